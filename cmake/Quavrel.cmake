@@ -1,0 +1,40 @@
+# Helpers shared by every subsystem folder.
+#
+# quavrel_subsystem(<name> [DEPS targets...])
+#   Builds the static library q_<name> from every .cpp/.h in the calling folder.
+#   The library's include root is src/, so headers are included as "<name>/file.h".
+function(quavrel_subsystem name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB _src CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
+  add_library(q_${name} STATIC ${_src})
+  target_include_directories(q_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(q_${name} PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets ${ARG_DEPS})
+endfunction()
+
+# quavrel_gtest(<name> [DEPS targets...])
+#   One GoogleTest executable test_<name> from every .cpp in the calling folder, run by CTest.
+#   The shared main creates a QApplication on the offscreen platform.
+function(quavrel_gtest name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  add_executable(test_${name} ${_src})
+  target_link_libraries(test_${name} PRIVATE quavrel_testsupport ${ARG_DEPS})
+  add_test(NAME ${name} COMMAND test_${name})
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QUAVREL_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+    TIMEOUT 600)
+endfunction()
+
+# quavrel_qtest(<name> <source> [DEPS targets...])
+#   One QTest executable for a window test.
+function(quavrel_qtest name source)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  add_executable(qtest_${name} ${source})
+  target_link_libraries(qtest_${name} PRIVATE Qt6::Test quavrel_testsupport_nomain ${ARG_DEPS})
+  add_test(NAME ${name} COMMAND qtest_${name})
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QUAVREL_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+    TIMEOUT 600)
+endfunction()

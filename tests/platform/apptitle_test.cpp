@@ -1,0 +1,8 @@
+#include <gtest/gtest.h>
+
+#include "platform/apptitle.h"
+
+TEST(AppTitle, IsTheProgramName)
+{
+    EXPECT_STREQ(AppTitle, "Quavrel");
+}

@@ -1,0 +1,62 @@
+#include "support/test_support.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace testsupport {
+
+QString sourcePath(const QString &relative)
+{
+    return QDir(QStringLiteral(QUAVREL_TEST_SOURCE_DIR)).filePath(relative);
+}
+
+QString copyInto(const QString &source, const QTemporaryDir &dir, const QString &newName)
+{
+    const QString name = newName.isEmpty() ? QFileInfo(source).fileName() : newName;
+    const QString target = QDir(dir.path()).filePath(name);
+    QFile::remove(target);
+    if (!QFile::copy(source, target))
+        return QString();
+    QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::WriteOwner);
+    return target;
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return f.readAll();
+}
+
+bool writeAll(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    return f.write(bytes) == bytes.size();
+}
+
+ScopedXdgHome::ScopedXdgHome()
+{
+    m_hadConfig = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
+    m_hadData = qEnvironmentVariableIsSet("XDG_DATA_HOME");
+    m_oldConfig = qgetenv("XDG_CONFIG_HOME");
+    m_oldData = qgetenv("XDG_DATA_HOME");
+    QDir(m_dir.path()).mkpath(QStringLiteral("config"));
+    QDir(m_dir.path()).mkpath(QStringLiteral("data"));
+    qputenv("XDG_CONFIG_HOME", configHome().toLocal8Bit());
+    qputenv("XDG_DATA_HOME", dataHome().toLocal8Bit());
+}
+
+ScopedXdgHome::~ScopedXdgHome()
+{
+    if (m_hadConfig) qputenv("XDG_CONFIG_HOME", m_oldConfig); else qunsetenv("XDG_CONFIG_HOME");
+    if (m_hadData) qputenv("XDG_DATA_HOME", m_oldData); else qunsetenv("XDG_DATA_HOME");
+}
+
+QString ScopedXdgHome::configHome() const { return QDir(m_dir.path()).filePath(QStringLiteral("config")); }
+QString ScopedXdgHome::dataHome() const { return QDir(m_dir.path()).filePath(QStringLiteral("data")); }
+
+} // namespace testsupport

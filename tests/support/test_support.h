@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+
+namespace testsupport {
+
+// Absolute path of a file in the source tree, e.g. sourcePath("tests/fixtures/audio/a.mp3").
+QString sourcePath(const QString &relative);
+
+// Copies a file into dir and returns the copy's path (tests never write to committed fixtures).
+QString copyInto(const QString &source, const QTemporaryDir &dir, const QString &newName = QString());
+
+// Reads or writes a whole file's bytes.
+QByteArray readAll(const QString &path);
+bool writeAll(const QString &path, const QByteArray &bytes);
+
+// Points XDG_CONFIG_HOME and XDG_DATA_HOME at a fresh temporary folder for the lifetime of the object.
+class ScopedXdgHome {
+public:
+    ScopedXdgHome();
+    ~ScopedXdgHome();
+    QString configHome() const;
+    QString dataHome() const;
+
+private:
+    QTemporaryDir m_dir;
+    QByteArray m_oldConfig, m_oldData;
+    bool m_hadConfig = false, m_hadData = false;
+};
+
+} // namespace testsupport
