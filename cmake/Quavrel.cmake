@@ -8,6 +8,12 @@ function(quavrel_subsystem name)
   file(GLOB _src CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
        ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
+  if(NOT _src)
+    # A folder whose first files have not landed yet still gives a library.
+    set(_empty ${CMAKE_CURRENT_BINARY_DIR}/q_${name}_empty.cpp)
+    file(WRITE ${_empty} "")
+    set(_src ${_empty})
+  endif()
   add_library(q_${name} STATIC ${_src})
   target_include_directories(q_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(q_${name} PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets ${ARG_DEPS})

@@ -1,0 +1,81 @@
+#pragma once
+
+// The one seam through which the program shows message boxes and the file, folder, colour and
+// font dialogs. The real responder shows Qt dialogs; tests install a ScriptedDialogs responder
+// that answers from a script and fails the test on any dialog it was not told to expect.
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace Dialogs {
+
+enum class Icon { None, Information, Warning, Error, Question };
+
+// Message box buttons, combinable as flags; a message box returns the one pressed.
+enum Button : int {
+    NoButton = 0,
+    Ok = 0x1,
+    Cancel = 0x2,
+    Yes = 0x4,
+    No = 0x8,
+    Abort = 0x10,
+    Retry = 0x20,
+    Ignore = 0x40,
+    YesToAll = 0x80,
+    NoToAll = 0x100,
+};
+
+struct MessageRequest {
+    QString caption;       // empty: AppTitle
+    QString text;
+    Icon icon = Icon::None;
+    int buttons = Ok;
+    int defaultButton = NoButton;
+};
+
+struct FileRequest {
+    enum Kind { OpenFile, OpenFiles, SaveFile, Folder };
+    Kind kind = OpenFile;
+    QString caption;
+    QString directory;     // initial folder (or initial file for SaveFile)
+    QString filter;        // Qt filter text: "Catalogs (*.qv);;All files (*)"
+    QString selectedFilter;
+};
+
+// Answers to dialogs. Implementations: the real one (Qt dialogs) and ScriptedDialogs (tests).
+class Responder {
+public:
+    virtual ~Responder() = default;
+    virtual int message(QWidget *parent, const MessageRequest &request) = 0;
+    // Empty list: the user cancelled. OpenFile, SaveFile and Folder give at most one entry.
+    virtual QStringList files(QWidget *parent, const FileRequest &request, QString *selectedFilter) = 0;
+    // False: cancelled.
+    virtual bool color(QWidget *parent, QColor &color) = 0;
+    virtual bool font(QWidget *parent, QFont &font) = 0;
+};
+
+// The responder in force; by default the real Qt dialogs. setResponder(nullptr) restores the default.
+Responder *responder();
+void setResponder(Responder *r);
+
+// Convenience calls used throughout the program.
+int messageBox(const QString &text, Icon icon = Icon::Information, int buttons = Ok,
+               int defaultButton = NoButton, QWidget *parent = nullptr, const QString &caption = QString());
+void showMessage(const QString &text, QWidget *parent = nullptr);   // information, OK
+void showError(const QString &text, QWidget *parent = nullptr);     // error icon, OK
+
+QString getOpenFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter,
+                        QString *selectedFilter = nullptr);
+QStringList getOpenFileNames(QWidget *parent, const QString &caption, const QString &dir, const QString &filter,
+                             QString *selectedFilter = nullptr);
+QString getSaveFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter,
+                        QString *selectedFilter = nullptr);
+QString getExistingDirectory(QWidget *parent, const QString &caption, const QString &dir);
+bool getColor(QWidget *parent, QColor &color);
+bool getFont(QWidget *parent, QFont &font);
+
+} // namespace Dialogs
