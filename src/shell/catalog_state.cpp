@@ -1,0 +1,7 @@
+#include "shell/catalog_state.h"
+
+bool CatalogSaved = true;
+bool FilterActive = false;
+bool CellsChangeLocked = false;
+bool ExplorerStale = true;
+QString CatalogFileName;
