@@ -61,6 +61,8 @@ public:
 // The responder in force; by default the real Qt dialogs. setResponder(nullptr) restores the default.
 Responder *responder();
 void setResponder(Responder *r);
+// The responder set by setResponder, or nullptr when the real Qt dialogs are in force.
+Responder *installedResponder();
 
 // Convenience calls used throughout the program.
 int messageBox(const QString &text, Icon icon = Icon::Information, int buttons = Ok,

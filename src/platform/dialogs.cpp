@@ -1,0 +1,233 @@
+#include "platform/dialogs.h"
+
+#include "platform/apptitle.h"
+
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QMessageBox>
+
+namespace Dialogs {
+
+namespace {
+
+struct ButtonPair {
+    int ours;
+    QMessageBox::StandardButton qt;
+};
+
+constexpr ButtonPair kButtons[] = {
+    {Ok, QMessageBox::Ok},           {Cancel, QMessageBox::Cancel}, {Yes, QMessageBox::Yes},
+    {No, QMessageBox::No},           {Abort, QMessageBox::Abort},   {Retry, QMessageBox::Retry},
+    {Ignore, QMessageBox::Ignore},   {YesToAll, QMessageBox::YesToAll},
+    {NoToAll, QMessageBox::NoToAll},
+};
+
+QMessageBox::StandardButtons toQtButtons(int buttons)
+{
+    QMessageBox::StandardButtons result;
+    for (const ButtonPair &b : kButtons)
+        if (buttons & b.ours)
+            result |= b.qt;
+    return result;
+}
+
+int fromQtButton(int qtButton)
+{
+    for (const ButtonPair &b : kButtons)
+        if (qtButton == b.qt)
+            return b.ours;
+    return NoButton;
+}
+
+QMessageBox::Icon toQtIcon(Icon icon)
+{
+    switch (icon) {
+    case Icon::Information: return QMessageBox::Information;
+    case Icon::Warning: return QMessageBox::Warning;
+    case Icon::Error: return QMessageBox::Critical;
+    case Icon::Question: return QMessageBox::Question;
+    case Icon::None: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+// The answer of a box closed with Escape or the window's close button.
+int escapeAnswer(int buttons)
+{
+    for (int b : {int(Cancel), int(No), int(Abort), int(Ok)})
+        if (buttons & b)
+            return b;
+    return NoButton;
+}
+
+class QtResponder final : public Responder {
+public:
+    int message(QWidget *parent, const MessageRequest &request) override
+    {
+        const int buttons = request.buttons == NoButton ? int(Ok) : request.buttons;
+        QMessageBox box(toQtIcon(request.icon),
+                        request.caption.isEmpty() ? QString::fromLatin1(AppTitle) : request.caption,
+                        request.text, toQtButtons(buttons), parent);
+        for (const ButtonPair &b : kButtons)
+            if (request.defaultButton == b.ours && (buttons & b.ours))
+                box.setDefaultButton(b.qt);
+        const int result = fromQtButton(box.exec());
+        return result == NoButton ? escapeAnswer(buttons) : result;
+    }
+
+    QStringList files(QWidget *parent, const FileRequest &request, QString *selectedFilter) override
+    {
+        QString filter = request.selectedFilter;
+        QStringList result;
+        switch (request.kind) {
+        case FileRequest::OpenFile: {
+            const QString f = QFileDialog::getOpenFileName(parent, request.caption, request.directory,
+                                                           request.filter, &filter);
+            if (!f.isEmpty())
+                result << f;
+            break;
+        }
+        case FileRequest::OpenFiles:
+            result = QFileDialog::getOpenFileNames(parent, request.caption, request.directory, request.filter,
+                                                   &filter);
+            break;
+        case FileRequest::SaveFile: {
+            const QString f = QFileDialog::getSaveFileName(parent, request.caption, request.directory,
+                                                           request.filter, &filter);
+            if (!f.isEmpty())
+                result << f;
+            break;
+        }
+        case FileRequest::Folder: {
+            const QString f = QFileDialog::getExistingDirectory(parent, request.caption, request.directory);
+            if (!f.isEmpty())
+                result << f;
+            break;
+        }
+        }
+        if (selectedFilter && !result.isEmpty())
+            *selectedFilter = filter;
+        return result;
+    }
+
+    bool color(QWidget *parent, QColor &color) override
+    {
+        const QColor chosen = QColorDialog::getColor(color, parent);
+        if (!chosen.isValid())
+            return false;
+        color = chosen;
+        return true;
+    }
+
+    bool font(QWidget *parent, QFont &font) override
+    {
+        bool ok = false;
+        const QFont chosen = QFontDialog::getFont(&ok, font, parent);
+        if (ok)
+            font = chosen;
+        return ok;
+    }
+};
+
+Responder *g_installed = nullptr;
+
+QtResponder &qtResponder()
+{
+    static QtResponder r;
+    return r;
+}
+
+QString singleFile(QWidget *parent, FileRequest::Kind kind, const QString &caption, const QString &dir,
+                   const QString &filter, QString *selectedFilter)
+{
+    FileRequest request;
+    request.kind = kind;
+    request.caption = caption;
+    request.directory = dir;
+    request.filter = filter;
+    if (selectedFilter)
+        request.selectedFilter = *selectedFilter;
+    return responder()->files(parent, request, selectedFilter).value(0);
+}
+
+} // namespace
+
+Responder *responder()
+{
+    return g_installed ? g_installed : &qtResponder();
+}
+
+void setResponder(Responder *r)
+{
+    g_installed = r;
+}
+
+Responder *installedResponder()
+{
+    return g_installed;
+}
+
+int messageBox(const QString &text, Icon icon, int buttons, int defaultButton, QWidget *parent,
+               const QString &caption)
+{
+    MessageRequest request;
+    request.caption = caption.isEmpty() ? QString::fromLatin1(AppTitle) : caption;
+    request.text = text;
+    request.icon = icon;
+    request.buttons = buttons == NoButton ? int(Ok) : buttons;
+    request.defaultButton = defaultButton;
+    return responder()->message(parent, request);
+}
+
+void showMessage(const QString &text, QWidget *parent)
+{
+    messageBox(text, Icon::Information, Ok, Ok, parent);
+}
+
+void showError(const QString &text, QWidget *parent)
+{
+    messageBox(text, Icon::Error, Ok, Ok, parent);
+}
+
+QString getOpenFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter,
+                        QString *selectedFilter)
+{
+    return singleFile(parent, FileRequest::OpenFile, caption, dir, filter, selectedFilter);
+}
+
+QStringList getOpenFileNames(QWidget *parent, const QString &caption, const QString &dir, const QString &filter,
+                             QString *selectedFilter)
+{
+    FileRequest request;
+    request.kind = FileRequest::OpenFiles;
+    request.caption = caption;
+    request.directory = dir;
+    request.filter = filter;
+    if (selectedFilter)
+        request.selectedFilter = *selectedFilter;
+    return responder()->files(parent, request, selectedFilter);
+}
+
+QString getSaveFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter,
+                        QString *selectedFilter)
+{
+    return singleFile(parent, FileRequest::SaveFile, caption, dir, filter, selectedFilter);
+}
+
+QString getExistingDirectory(QWidget *parent, const QString &caption, const QString &dir)
+{
+    return singleFile(parent, FileRequest::Folder, caption, dir, QString(), nullptr);
+}
+
+bool getColor(QWidget *parent, QColor &color)
+{
+    return responder()->color(parent, color);
+}
+
+bool getFont(QWidget *parent, QFont &font)
+{
+    return responder()->font(parent, font);
+}
+
+} // namespace Dialogs

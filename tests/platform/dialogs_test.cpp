@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include "platform/apptitle.h"
+#include "platform/dialogs.h"
+#include "platform/scripted_dialogs.h"
+#include "support/gtest_dialogs.h"
+
+namespace {
+
+// A scripted responder whose failures are collected instead of failing the test.
+struct Collecting {
+    QStringList failures;
+    ScriptedDialogs dialogs{[this](const QString &what) { failures << what; }};
+};
+
+} // namespace
+
+TEST(ScriptedDialogs, InstallsItselfAndRestoresThePreviousResponder)
+{
+    EXPECT_EQ(Dialogs::installedResponder(), nullptr);
+    {
+        testsupport::GtestDialogs outer;
+        EXPECT_EQ(Dialogs::responder(), &outer);
+        {
+            testsupport::GtestDialogs inner;
+            EXPECT_EQ(Dialogs::responder(), &inner);
+        }
+        EXPECT_EQ(Dialogs::responder(), &outer);
+    }
+    EXPECT_EQ(Dialogs::installedResponder(), nullptr);
+}
+
+TEST(ScriptedDialogs, AnswersExpectedMessagesInOrderAndRecordsThem)
+{
+    testsupport::GtestDialogs dialogs;
+    dialogs.expectMessage(QStringLiteral("Save changes"), Dialogs::Yes);
+    dialogs.expectMessage(QString(), Dialogs::Ok);
+
+    EXPECT_EQ(Dialogs::messageBox(QStringLiteral("Save changes to main.qv?"), Dialogs::Icon::Question,
+                                  Dialogs::Yes | Dialogs::No | Dialogs::Cancel),
+              Dialogs::Yes);
+    Dialogs::showError(QStringLiteral("Disk full"));
+
+    const auto shown = dialogs.messages();
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown[0].caption, QString::fromLatin1(AppTitle));
+    EXPECT_EQ(shown[0].icon, Dialogs::Icon::Question);
+    EXPECT_EQ(shown[0].buttons, Dialogs::Yes | Dialogs::No | Dialogs::Cancel);
+    EXPECT_EQ(shown[1].text, QStringLiteral("Disk full"));
+    EXPECT_EQ(shown[1].icon, Dialogs::Icon::Error);
+    EXPECT_EQ(dialogs.pendingCount(), 0);
+}
+
+TEST(ScriptedDialogs, UnexpectedDialogsFailAndBackOut)
+{
+    Collecting c;
+    struct Case {
+        int buttons;
+        int answer;
+    };
+    const Case cases[] = {
+        {Dialogs::Yes | Dialogs::No | Dialogs::Cancel, Dialogs::Cancel},
+        {Dialogs::Yes | Dialogs::No, Dialogs::No},
+        {Dialogs::Abort | Dialogs::Retry | Dialogs::Ignore, Dialogs::Abort},
+        {Dialogs::Ok, Dialogs::Ok},
+    };
+    for (const Case &k : cases)
+        EXPECT_EQ(Dialogs::messageBox(QStringLiteral("?"), Dialogs::Icon::Question, k.buttons), k.answer);
+
+    EXPECT_TRUE(Dialogs::getOpenFileName(nullptr, QStringLiteral("Open"), QString(), QString()).isEmpty());
+    QColor color(Qt::red);
+    EXPECT_FALSE(Dialogs::getColor(nullptr, color));
+    EXPECT_EQ(color, QColor(Qt::red));
+    QFont font;
+    EXPECT_FALSE(Dialogs::getFont(nullptr, font));
+
+    EXPECT_EQ(c.failures.size(), 7);
+    EXPECT_EQ(c.dialogs.shown().size(), 7);
+    EXPECT_FALSE(c.dialogs.shown().first().expected);
+}
+
+TEST(ScriptedDialogs, MessageWithOtherTextIsAFailure)
+{
+    Collecting c;
+    c.dialogs.expectMessage(QStringLiteral("Delete"), Dialogs::Yes);
+    EXPECT_EQ(Dialogs::messageBox(QStringLiteral("Overwrite?"), Dialogs::Icon::Question,
+                                  Dialogs::Yes | Dialogs::No),
+              Dialogs::No);
+    ASSERT_EQ(c.failures.size(), 1);
+    EXPECT_TRUE(c.failures.first().contains(QStringLiteral("Overwrite?")));
+}
+
+TEST(ScriptedDialogs, UnusedExpectationsAreReportedAtTheEnd)
+{
+    QStringList failures;
+    {
+        ScriptedDialogs dialogs([&](const QString &what) { failures << what; });
+        dialogs.expectMessage(QStringLiteral("never"), Dialogs::Ok);
+        dialogs.expectFiles({QStringLiteral("/tmp/a")});
+    }
+    EXPECT_EQ(failures.size(), 2);
+
+    failures.clear();
+    {
+        ScriptedDialogs dialogs([&](const QString &what) { failures << what; });
+        dialogs.expectColor(Qt::blue);
+        dialogs.clearExpectations();
+    }
+    EXPECT_TRUE(failures.isEmpty());
+}
+
+TEST(ScriptedDialogs, FileColourAndFontAnswers)
+{
+    testsupport::GtestDialogs dialogs;
+    dialogs.expectFiles({QStringLiteral("/music/a.mp3"), QStringLiteral("/music/b.mp3")});
+    dialogs.expectFiles({QStringLiteral("/out/list.m3u")}, QStringLiteral("M3U (*.m3u)"));
+    dialogs.expectFiles({});
+    dialogs.expectFiles({QStringLiteral("/music")});
+    dialogs.expectColor(QColor(1, 2, 3));
+    dialogs.expectColor(Qt::green, false);
+    dialogs.expectFont(QFont(QStringLiteral("Serif"), 13));
+
+    EXPECT_EQ(Dialogs::getOpenFileNames(nullptr, QStringLiteral("Add"), QString(), QString()),
+              (QStringList{QStringLiteral("/music/a.mp3"), QStringLiteral("/music/b.mp3")}));
+    QString filter;
+    EXPECT_EQ(Dialogs::getSaveFileName(nullptr, QStringLiteral("Save"), QStringLiteral("/out"),
+                                       QStringLiteral("PLS (*.pls);;M3U (*.m3u)"), &filter),
+              QStringLiteral("/out/list.m3u"));
+    EXPECT_EQ(filter, QStringLiteral("M3U (*.m3u)"));
+    EXPECT_TRUE(Dialogs::getOpenFileName(nullptr, QStringLiteral("Open"), QString(), QString()).isEmpty());
+    EXPECT_EQ(Dialogs::getExistingDirectory(nullptr, QStringLiteral("Folder"), QString()), QStringLiteral("/music"));
+
+    QColor color(Qt::white);
+    EXPECT_TRUE(Dialogs::getColor(nullptr, color));
+    EXPECT_EQ(color, QColor(1, 2, 3));
+    EXPECT_FALSE(Dialogs::getColor(nullptr, color));
+    EXPECT_EQ(color, QColor(1, 2, 3));
+    QFont font;
+    EXPECT_TRUE(Dialogs::getFont(nullptr, font));
+    EXPECT_EQ(font.pointSize(), 13);
+
+    const auto requests = dialogs.fileRequests();
+    ASSERT_EQ(requests.size(), 4);
+    EXPECT_EQ(requests[0].kind, Dialogs::FileRequest::OpenFiles);
+    EXPECT_EQ(requests[1].kind, Dialogs::FileRequest::SaveFile);
+    EXPECT_EQ(requests[1].directory, QStringLiteral("/out"));
+    EXPECT_EQ(requests[3].kind, Dialogs::FileRequest::Folder);
+}
