@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QDialog>
+
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+
+// The trim spaces window: removes spaces at the ends of tag fields or file names.
+class TfrmDelSpaces : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmDelSpaces(QWidget *parent = nullptr);
+
+    QLabel *lblCaption = nullptr;
+    QLabel *lblCaptionExt = nullptr;
+    QRadioButton *rbDelStart = nullptr;
+    QRadioButton *rbDelEnd = nullptr;
+    QRadioButton *rbDelBoth = nullptr;
+    QCheckBox *chbDelBetween = nullptr;
+    QPushButton *btnOK = nullptr;
+    QPushButton *btnCancel = nullptr;
+};
+
+extern TfrmDelSpaces *frmDelSpaces;
