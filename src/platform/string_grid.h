@@ -4,19 +4,24 @@
 // This is the data class only; StringGridView shows one on screen.
 //
 // Columns have their own index whatever their visibility. ColCount counts the shown columns only;
-// hidden columns are kept apart (their sum is totalColCount()). A grid can also hold cells at column
+// hidden columns are kept apart (their sum is totalColCount()). The shown columns are, in display
+// order, the first colCount() column indexes that are not hidden. A grid can also hold cells at column
 // indexes at or beyond totalColCount() (the catalog keeps a row map there); they move with their rows
 // but are never shown nor written to the grid text file.
 //
-// Storage is compact: one packed text buffer per row, no object per cell.
+// Storage is compact: per row one packed text buffer holding the non-empty cells one after the other,
+// plus a small sorted table of (column, end offset); no object per cell. Row colours and cell images
+// live in an optional per-row block, so they move with their rows as well.
 
 #include <QColor>
 #include <QObject>
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <QVector>
 
+#include <memory>
 #include <vector>
 
 class StringGrid : public QObject {
@@ -28,6 +33,8 @@ public:
     ~StringGrid() override;
 
     // Dimensions. Both counts are at least 1; a smaller value gives 1.
+    // Shrinking the column count drops the cells of the columns that no longer exist (the extra cells
+    // beyond the old total are kept); shrinking the row count drops the rows beyond it.
     int rowCount() const;
     void setRowCount(int rows);
     int colCount() const;              // shown columns
@@ -35,7 +42,12 @@ public:
     int hiddenColCount() const;
     int totalColCount() const;         // shown + hidden
 
-    // Hidden columns, by the column's own index.
+    // Inserts empty shown columns before column index atCol (cells, hidden columns and widths of the
+    // columns from atCol on move right by count); removes columns likewise (their cells are dropped).
+    void insertColumns(int atCol, int count);
+    void removeColumns(int atCol, int count);
+
+    // Hidden columns, by the column's own index. Hiding the last shown column is ignored.
     void hideColumn(int col);
     void unhideColumn(int col);
     void unhideAllColumns();
@@ -46,24 +58,34 @@ public:
     int positionOfColumn(int col) const;
 
     // Cells. Reading outside the stored area gives an empty text; writing beyond totalColCount()
-    // keeps the text in the row's extra cells; writing to a row >= rowCount() is ignored.
+    // keeps the text in the row's extra cells; writing to a row >= rowCount() or a negative column is
+    // ignored. cellView() is valid until the row is next changed.
     QString cell(int col, int row) const;
+    QStringView cellView(int col, int row) const;
+    bool isCellEmpty(int col, int row) const { return cellView(col, row).isEmpty(); }
     void setCell(int col, int row, const QString &text);
+    void setCell(int col, int row, QStringView text);
     QStringList rowCells(int row, int columns) const;          // columns 0 .. columns-1
     void setRowCells(int row, const QStringList &cells);        // from column 0
     void clearRow(int row);
-    void clear();          // all cells empty, dimensions kept
+    void clear();          // all cells empty, dimensions, colours and images kept
     void clearRows(int fromRow, int toRow); // inclusive
+    // Frees spare capacity left by cell edits (the grid text reader calls it after loading a row).
+    void squeezeRow(int row);
+    void squeeze();
 
-    // Rows: every cell moves with its row, hidden and extra cells included.
+    // Rows: every cell moves with its row, hidden and extra cells, colour and images included.
     void insertRows(int atRow, int count);   // empty rows before atRow (atRow == rowCount() appends)
     void removeRows(int atRow, int count);
-    void moveRow(int fromRow, int toRow);
+    void moveRow(int fromRow, int toRow);    // the row ends up at index toRow, the rows between shift
     void swapRows(int a, int b);
-    // Reorders the data rows [firstRow, firstRow + order.size()) so that new row i holds old row order[i].
+    // Reorders the rows [firstRow, firstRow + order.size()) so that row firstRow + i receives the old
+    // row order[i]. order holds absolute row indexes (a permutation of that range); a permutation of
+    // 0 .. order.size()-1 is taken as relative to firstRow. Anything else is ignored.
     void permuteRows(int firstRow, const QVector<int> &order);
 
     // Column widths by display position; positions beyond colCount() give defaultColWidth().
+    // A width stays with its column when columns are hidden or shown.
     int colWidth(int position) const;
     void setColWidth(int position, int width);
     int defaultColWidth() const;
@@ -75,7 +97,7 @@ public:
     bool multilineCells() const { return m_multilineCells; }
     void setMultilineCells(bool on) { m_multilineCells = on; }
 
-    // Presentation data kept per row / per cell.
+    // Presentation data kept per row / per cell (they move with their rows).
     QColor rowColor(int row) const;                 // invalid QColor: none
     void setRowColor(int row, const QColor &color);
     void clearRowColors();
@@ -83,11 +105,15 @@ public:
     void setCellImage(int col, int row, int imageIndex);
     void clearCellImages();
 
-    // Batched change notification: between beginUpdate() and endUpdate() no cellsChanged or
-    // layoutChanged is sent; endUpdate() sends one layoutChanged when anything changed.
+    // Batched change notification: between beginUpdate() and endUpdate() no cellsChanged,
+    // layoutChanged or columnWidthsChanged is sent; endUpdate() sends one layoutChanged when anything
+    // changed (and columnWidthsChanged when a width changed).
     void beginUpdate();
     void endUpdate();
     bool isUpdating() const { return m_updateDepth > 0; }
+
+    // Sends cellsChanged(area) now (the grid text reader reports the whole grid after a load).
+    void reportCellsChanged(const QRect &area);
 
 Q_SIGNALS:
     // Cells in the rectangle (left = first column, top = first row, right/bottom inclusive) changed.
@@ -97,20 +123,37 @@ Q_SIGNALS:
     void columnWidthsChanged();
 
 private:
-    struct Row;
+    struct Span {
+        qint32 col;   // column index
+        quint32 end;  // end offset of the cell's text in Row::text (start = previous span's end)
+    };
+    struct RowExtras {
+        QColor color;
+        std::vector<std::pair<int, int>> images; // (column, image index), sorted by column
+    };
+    struct Row {
+        QString text;
+        std::vector<Span> spans; // non-empty cells, ascending column
+        std::unique_ptr<RowExtras> extras;
+    };
+
+    bool validRow(int row) const { return row >= 0 && row < static_cast<int>(m_rows.size()); }
+    void setCellImpl(int col, int row, QStringView text);
+    void dropColumnRange(int fromCol, int toCol); // cells of columns [fromCol, toCol)
+    void rebuildPositions();
     void notifyCells(const QRect &area);
     void notifyLayout();
+    void notifyWidths();
 
     std::vector<Row> m_rows;
     int m_colCount = 1;
-    QVector<int> m_hidden;
-    QVector<int> m_widths;
+    QVector<int> m_hidden;     // ascending column indexes
+    QVector<int> m_posToCol;   // shown column index by display position
+    QVector<int> m_widths;     // by column index; < 0 = default
     int m_defaultWidth = DefaultColWidth;
     bool m_saveHiddenCells = false;
     bool m_multilineCells = false;
     int m_updateDepth = 0;
     bool m_pendingLayout = false;
-    QVector<QColor> m_rowColors;
-    struct CellImage { int col; int row; int image; };
-    std::vector<CellImage> m_images;
+    bool m_pendingWidths = false;
 };

@@ -1,0 +1,651 @@
+#include "platform/string_grid.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace {
+
+template <typename Vec>
+auto findSpan(Vec &spans, int col)
+{
+    return std::lower_bound(spans.begin(), spans.end(), col,
+                            [](const auto &s, int c) { return s.col < c; });
+}
+
+} // namespace
+
+StringGrid::StringGrid(QObject *parent)
+    : QObject(parent)
+{
+    m_rows.resize(1);
+    rebuildPositions();
+}
+
+StringGrid::~StringGrid() = default;
+
+// ---------------------------------------------------------------------------------------------
+// Dimensions
+
+int StringGrid::rowCount() const
+{
+    return static_cast<int>(m_rows.size());
+}
+
+void StringGrid::setRowCount(int rows)
+{
+    rows = std::max(rows, 1);
+    if (rows == rowCount())
+        return;
+    m_rows.resize(static_cast<size_t>(rows));
+    notifyLayout();
+}
+
+int StringGrid::colCount() const
+{
+    return m_colCount;
+}
+
+void StringGrid::setColCount(int shownColumns)
+{
+    shownColumns = std::max(shownColumns, 1);
+    if (shownColumns == m_colCount)
+        return;
+    const int oldTotal = totalColCount();
+    m_colCount = shownColumns;
+    const int newTotal = totalColCount();
+    if (newTotal < oldTotal) {
+        dropColumnRange(newTotal, oldTotal);
+        if (m_widths.size() > newTotal)
+            m_widths.resize(newTotal);
+    }
+    rebuildPositions();
+    notifyLayout();
+}
+
+int StringGrid::hiddenColCount() const
+{
+    return static_cast<int>(m_hidden.size());
+}
+
+int StringGrid::totalColCount() const
+{
+    return m_colCount + hiddenColCount();
+}
+
+void StringGrid::dropColumnRange(int fromCol, int toCol)
+{
+    if (fromCol >= toCol)
+        return;
+    for (size_t r = 0; r < m_rows.size(); ++r) {
+        const std::vector<Span> &spans = m_rows[r].spans;
+        for (size_t i = spans.size(); i-- > 0;) {
+            const int c = spans[i].col;
+            if (c >= fromCol && c < toCol)
+                setCellImpl(c, static_cast<int>(r), QStringView());
+        }
+    }
+}
+
+void StringGrid::insertColumns(int atCol, int count)
+{
+    if (atCol < 0 || count <= 0)
+        return;
+    for (Row &row : m_rows) {
+        for (auto it = findSpan(row.spans, atCol); it != row.spans.end(); ++it)
+            it->col += count;
+        if (row.extras) {
+            for (auto &img : row.extras->images)
+                if (img.first >= atCol)
+                    img.first += count;
+        }
+    }
+    for (int &h : m_hidden)
+        if (h >= atCol)
+            h += count;
+    if (atCol < m_widths.size())
+        m_widths.insert(atCol, count, -1);
+    m_colCount += count;
+    rebuildPositions();
+    notifyLayout();
+}
+
+void StringGrid::removeColumns(int atCol, int count)
+{
+    if (atCol < 0 || count <= 0)
+        return;
+    const int end = atCol + count;
+    for (size_t r = 0; r < m_rows.size(); ++r) {
+        Row &row = m_rows[r];
+        // Drop the cells of the removed columns, then renumber the ones after them.
+        for (size_t i = row.spans.size(); i-- > 0;) {
+            const int c = row.spans[i].col;
+            if (c >= atCol && c < end)
+                setCellImpl(c, static_cast<int>(r), QStringView());
+        }
+        for (auto it = findSpan(row.spans, end); it != row.spans.end(); ++it)
+            it->col -= count;
+        if (row.extras) {
+            auto &imgs = row.extras->images;
+            imgs.erase(std::remove_if(imgs.begin(), imgs.end(),
+                                      [&](const auto &i) { return i.first >= atCol && i.first < end; }),
+                       imgs.end());
+            for (auto &img : imgs)
+                if (img.first >= end)
+                    img.first -= count;
+        }
+    }
+    // Columns of the removed range that existed reduce the shown or hidden counts.
+    const int oldTotal = totalColCount();
+    int removedShown = 0;
+    QVector<int> hidden;
+    for (int h : std::as_const(m_hidden)) {
+        if (h >= atCol && h < end)
+            continue;
+        hidden.append(h >= end ? h - count : h);
+    }
+    for (int c = atCol; c < std::min(end, oldTotal); ++c)
+        if (!m_hidden.contains(c))
+            ++removedShown;
+    m_hidden = hidden;
+    m_colCount = std::max(1, m_colCount - removedShown);
+    if (atCol < m_widths.size())
+        m_widths.remove(atCol, std::min<int>(count, m_widths.size() - atCol));
+    rebuildPositions();
+    notifyLayout();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Hidden columns and positions
+
+void StringGrid::rebuildPositions()
+{
+    m_posToCol.resize(m_colCount);
+    int col = 0;
+    int h = 0;
+    for (int p = 0; p < m_colCount; ++p) {
+        while (h < m_hidden.size() && m_hidden[h] < col)
+            ++h;
+        while (h < m_hidden.size() && m_hidden[h] == col) {
+            ++col;
+            ++h;
+        }
+        m_posToCol[p] = col++;
+    }
+}
+
+void StringGrid::hideColumn(int col)
+{
+    if (col < 0 || isHiddenColumn(col) || positionOfColumn(col) < 0 || m_colCount <= 1)
+        return;
+    m_hidden.insert(std::lower_bound(m_hidden.begin(), m_hidden.end(), col), col);
+    --m_colCount;
+    rebuildPositions();
+    notifyLayout();
+}
+
+void StringGrid::unhideColumn(int col)
+{
+    const auto it = std::lower_bound(m_hidden.begin(), m_hidden.end(), col);
+    if (it == m_hidden.end() || *it != col)
+        return;
+    m_hidden.erase(it);
+    ++m_colCount;
+    rebuildPositions();
+    notifyLayout();
+}
+
+void StringGrid::unhideAllColumns()
+{
+    if (m_hidden.isEmpty())
+        return;
+    m_colCount += m_hidden.size();
+    m_hidden.clear();
+    rebuildPositions();
+    notifyLayout();
+}
+
+bool StringGrid::isHiddenColumn(int col) const
+{
+    return std::binary_search(m_hidden.begin(), m_hidden.end(), col);
+}
+
+QVector<int> StringGrid::hiddenColumns() const
+{
+    return m_hidden;
+}
+
+int StringGrid::columnAtPosition(int position) const
+{
+    if (position < 0 || position >= m_posToCol.size())
+        return -1;
+    return m_posToCol[position];
+}
+
+int StringGrid::positionOfColumn(int col) const
+{
+    if (col < 0 || isHiddenColumn(col))
+        return -1;
+    const int below = static_cast<int>(std::lower_bound(m_hidden.begin(), m_hidden.end(), col) - m_hidden.begin());
+    const int pos = col - below;
+    return pos < m_colCount ? pos : -1;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Cells
+
+QString StringGrid::cell(int col, int row) const
+{
+    return cellView(col, row).toString();
+}
+
+QStringView StringGrid::cellView(int col, int row) const
+{
+    if (!validRow(row))
+        return {};
+    const Row &r = m_rows[static_cast<size_t>(row)];
+    const auto it = findSpan(r.spans, col);
+    if (it == r.spans.end() || it->col != col)
+        return {};
+    const quint32 start = it == r.spans.begin() ? 0 : (it - 1)->end;
+    return QStringView(r.text).mid(start, it->end - start);
+}
+
+void StringGrid::setCell(int col, int row, const QString &text)
+{
+    setCell(col, row, QStringView(text));
+}
+
+void StringGrid::setCell(int col, int row, QStringView text)
+{
+    if (col < 0 || !validRow(row))
+        return;
+    if (cellView(col, row) == text)
+        return;
+    const QString &buffer = m_rows[static_cast<size_t>(row)].text;
+    if (!text.isEmpty() && text.data() >= buffer.constData() && text.data() < buffer.constData() + buffer.size()) {
+        const QString copy = text.toString(); // the text is a view into this very row
+        setCellImpl(col, row, copy);
+    } else {
+        setCellImpl(col, row, text);
+    }
+    notifyCells(QRect(col, row, 1, 1));
+}
+
+void StringGrid::setCellImpl(int col, int row, QStringView text)
+{
+    Row &r = m_rows[static_cast<size_t>(row)];
+    auto it = findSpan(r.spans, col);
+    const quint32 start = it == r.spans.begin() ? 0 : (it - 1)->end;
+    qint64 delta;
+    if (it != r.spans.end() && it->col == col) {
+        const quint32 oldLen = it->end - start;
+        if (text.isEmpty()) {
+            r.text.remove(start, oldLen);
+            it = r.spans.erase(it);
+        } else {
+            r.text.replace(start, oldLen, text.data(), text.size());
+            it->end = start + static_cast<quint32>(text.size());
+            ++it;
+        }
+        delta = text.size() - static_cast<qint64>(oldLen);
+    } else {
+        if (text.isEmpty())
+            return;
+        if (start == static_cast<quint32>(r.text.size()))
+            r.text.append(text);
+        else
+            r.text.insert(start, text.data(), text.size());
+        it = r.spans.insert(it, Span{col, start + static_cast<quint32>(text.size())});
+        ++it;
+        delta = text.size();
+    }
+    if (delta != 0)
+        for (; it != r.spans.end(); ++it)
+            it->end = static_cast<quint32>(it->end + delta);
+    if (r.spans.empty())
+        r.text = QString();
+}
+
+QStringList StringGrid::rowCells(int row, int columns) const
+{
+    QStringList out;
+    out.reserve(std::max(columns, 0));
+    for (int c = 0; c < columns; ++c)
+        out.append(cell(c, row));
+    return out;
+}
+
+void StringGrid::setRowCells(int row, const QStringList &cells)
+{
+    if (!validRow(row) || cells.isEmpty())
+        return;
+    bool changed = false;
+    for (int c = 0; c < cells.size(); ++c) {
+        if (cellView(c, row) != cells[c]) {
+            setCellImpl(c, row, cells[c]);
+            changed = true;
+        }
+    }
+    if (changed)
+        notifyCells(QRect(0, row, static_cast<int>(cells.size()), 1));
+}
+
+void StringGrid::clearRow(int row)
+{
+    if (!validRow(row))
+        return;
+    Row &r = m_rows[static_cast<size_t>(row)];
+    if (r.spans.empty())
+        return;
+    const int right = std::max(r.spans.back().col, totalColCount() - 1);
+    r.text = QString();
+    r.spans = {};
+    notifyCells(QRect(QPoint(0, row), QPoint(right, row)));
+}
+
+void StringGrid::clear()
+{
+    clearRows(0, rowCount() - 1);
+}
+
+void StringGrid::clearRows(int fromRow, int toRow)
+{
+    fromRow = std::max(fromRow, 0);
+    toRow = std::min(toRow, rowCount() - 1);
+    if (fromRow > toRow)
+        return;
+    int right = totalColCount() - 1;
+    bool changed = false;
+    for (int r = fromRow; r <= toRow; ++r) {
+        Row &row = m_rows[static_cast<size_t>(r)];
+        if (row.spans.empty())
+            continue;
+        right = std::max(right, row.spans.back().col);
+        row.text = QString();
+        row.spans = {};
+        changed = true;
+    }
+    if (changed)
+        notifyCells(QRect(QPoint(0, fromRow), QPoint(right, toRow)));
+}
+
+void StringGrid::squeezeRow(int row)
+{
+    if (!validRow(row))
+        return;
+    Row &r = m_rows[static_cast<size_t>(row)];
+    if (r.text.capacity() > r.text.size())
+        r.text.squeeze();
+    if (r.spans.capacity() > r.spans.size())
+        r.spans.shrink_to_fit();
+}
+
+void StringGrid::squeeze()
+{
+    for (int r = 0; r < rowCount(); ++r)
+        squeezeRow(r);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Rows
+
+void StringGrid::insertRows(int atRow, int count)
+{
+    if (count <= 0 || atRow < 0 || atRow > rowCount())
+        return;
+    std::vector<Row> fresh(static_cast<size_t>(count));
+    m_rows.insert(m_rows.begin() + atRow, std::make_move_iterator(fresh.begin()),
+                  std::make_move_iterator(fresh.end()));
+    notifyLayout();
+}
+
+void StringGrid::removeRows(int atRow, int count)
+{
+    if (count <= 0 || !validRow(atRow))
+        return;
+    count = std::min(count, rowCount() - atRow);
+    m_rows.erase(m_rows.begin() + atRow, m_rows.begin() + atRow + count);
+    if (m_rows.empty())
+        m_rows.resize(1);
+    notifyLayout();
+}
+
+void StringGrid::moveRow(int fromRow, int toRow)
+{
+    if (!validRow(fromRow) || !validRow(toRow) || fromRow == toRow)
+        return;
+    auto b = m_rows.begin();
+    if (fromRow < toRow)
+        std::rotate(b + fromRow, b + fromRow + 1, b + toRow + 1);
+    else
+        std::rotate(b + toRow, b + fromRow, b + fromRow + 1);
+    notifyLayout();
+}
+
+void StringGrid::swapRows(int a, int b)
+{
+    if (!validRow(a) || !validRow(b) || a == b)
+        return;
+    std::swap(m_rows[static_cast<size_t>(a)], m_rows[static_cast<size_t>(b)]);
+    notifyLayout();
+}
+
+void StringGrid::permuteRows(int firstRow, const QVector<int> &order)
+{
+    const int n = static_cast<int>(order.size());
+    if (n == 0 || firstRow < 0 || firstRow + n > rowCount())
+        return;
+    // Absolute indexes, or indexes relative to firstRow.
+    const auto isPermutation = [&](int base) {
+        std::vector<bool> seen(static_cast<size_t>(n), false);
+        for (int v : order) {
+            const int i = v - base;
+            if (i < 0 || i >= n || seen[static_cast<size_t>(i)])
+                return false;
+            seen[static_cast<size_t>(i)] = true;
+        }
+        return true;
+    };
+    int base;
+    if (isPermutation(firstRow))
+        base = firstRow;
+    else if (isPermutation(0))
+        base = 0;
+    else
+        return;
+    std::vector<Row> moved;
+    moved.reserve(static_cast<size_t>(n));
+    for (int v : order)
+        moved.push_back(std::move(m_rows[static_cast<size_t>(v - base + firstRow)]));
+    std::move(moved.begin(), moved.end(), m_rows.begin() + firstRow);
+    notifyLayout();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Widths
+
+int StringGrid::colWidth(int position) const
+{
+    const int col = columnAtPosition(position);
+    if (col < 0 || col >= m_widths.size() || m_widths[col] < 0)
+        return m_defaultWidth;
+    return m_widths[col];
+}
+
+void StringGrid::setColWidth(int position, int width)
+{
+    const int col = columnAtPosition(position);
+    if (col < 0)
+        return;
+    width = std::max(width, 0);
+    if (col >= m_widths.size())
+        m_widths.resize(col + 1, -1);
+    if (m_widths[col] == width)
+        return;
+    m_widths[col] = width;
+    notifyWidths();
+}
+
+int StringGrid::defaultColWidth() const
+{
+    return m_defaultWidth;
+}
+
+void StringGrid::setDefaultColWidth(int width)
+{
+    width = std::max(width, 0);
+    if (width == m_defaultWidth)
+        return;
+    m_defaultWidth = width;
+    notifyWidths();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Colours and images
+
+QColor StringGrid::rowColor(int row) const
+{
+    if (!validRow(row) || !m_rows[static_cast<size_t>(row)].extras)
+        return QColor();
+    return m_rows[static_cast<size_t>(row)].extras->color;
+}
+
+void StringGrid::setRowColor(int row, const QColor &color)
+{
+    if (!validRow(row))
+        return;
+    Row &r = m_rows[static_cast<size_t>(row)];
+    if (!r.extras) {
+        if (!color.isValid())
+            return;
+        r.extras = std::make_unique<RowExtras>();
+    }
+    if (r.extras->color == color)
+        return;
+    r.extras->color = color;
+    if (!color.isValid() && r.extras->images.empty())
+        r.extras.reset();
+    notifyCells(QRect(QPoint(0, row), QPoint(std::max(totalColCount() - 1, 0), row)));
+}
+
+void StringGrid::clearRowColors()
+{
+    bool changed = false;
+    for (Row &r : m_rows) {
+        if (!r.extras || !r.extras->color.isValid())
+            continue;
+        r.extras->color = QColor();
+        if (r.extras->images.empty())
+            r.extras.reset();
+        changed = true;
+    }
+    if (changed)
+        notifyLayout();
+}
+
+int StringGrid::cellImage(int col, int row) const
+{
+    if (!validRow(row) || !m_rows[static_cast<size_t>(row)].extras)
+        return -1;
+    const auto &imgs = m_rows[static_cast<size_t>(row)].extras->images;
+    const auto it = std::lower_bound(imgs.begin(), imgs.end(), col,
+                                     [](const auto &p, int c) { return p.first < c; });
+    return (it != imgs.end() && it->first == col) ? it->second : -1;
+}
+
+void StringGrid::setCellImage(int col, int row, int imageIndex)
+{
+    if (col < 0 || !validRow(row))
+        return;
+    if (imageIndex < 0)
+        imageIndex = -1;
+    if (cellImage(col, row) == imageIndex)
+        return;
+    Row &r = m_rows[static_cast<size_t>(row)];
+    if (!r.extras)
+        r.extras = std::make_unique<RowExtras>();
+    auto &imgs = r.extras->images;
+    auto it = std::lower_bound(imgs.begin(), imgs.end(), col,
+                               [](const auto &p, int c) { return p.first < c; });
+    if (imageIndex < 0) {
+        imgs.erase(it);
+        if (imgs.empty() && !r.extras->color.isValid())
+            r.extras.reset();
+    } else if (it != imgs.end() && it->first == col) {
+        it->second = imageIndex;
+    } else {
+        imgs.insert(it, {col, imageIndex});
+    }
+    notifyCells(QRect(col, row, 1, 1));
+}
+
+void StringGrid::clearCellImages()
+{
+    bool changed = false;
+    for (Row &r : m_rows) {
+        if (!r.extras || r.extras->images.empty())
+            continue;
+        r.extras->images = {};
+        if (!r.extras->color.isValid())
+            r.extras.reset();
+        changed = true;
+    }
+    if (changed)
+        notifyLayout();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Notification
+
+void StringGrid::beginUpdate()
+{
+    ++m_updateDepth;
+}
+
+void StringGrid::endUpdate()
+{
+    if (m_updateDepth <= 0)
+        return;
+    if (--m_updateDepth > 0)
+        return;
+    const bool layout = m_pendingLayout;
+    const bool widths = m_pendingWidths;
+    m_pendingLayout = false;
+    m_pendingWidths = false;
+    if (layout)
+        Q_EMIT layoutChanged();
+    if (widths)
+        Q_EMIT columnWidthsChanged();
+}
+
+void StringGrid::reportCellsChanged(const QRect &area)
+{
+    notifyCells(area);
+}
+
+void StringGrid::notifyCells(const QRect &area)
+{
+    if (m_updateDepth > 0) {
+        m_pendingLayout = true;
+        return;
+    }
+    Q_EMIT cellsChanged(area);
+}
+
+void StringGrid::notifyLayout()
+{
+    if (m_updateDepth > 0) {
+        m_pendingLayout = true;
+        return;
+    }
+    Q_EMIT layoutChanged();
+}
+
+void StringGrid::notifyWidths()
+{
+    if (m_updateDepth > 0) {
+        m_pendingWidths = true;
+        return;
+    }
+    Q_EMIT columnWidthsChanged();
+}

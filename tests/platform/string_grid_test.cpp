@@ -1,0 +1,178 @@
+#include <gtest/gtest.h>
+
+#include "platform/string_grid.h"
+
+#include <QSignalSpy>
+
+namespace {
+
+// A grid of cols x rows whose cell (c, r) holds "c:r".
+void fill(StringGrid &g, int cols, int rows)
+{
+    g.setColCount(cols);
+    g.setRowCount(rows);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c)
+            g.setCell(c, r, QStringLiteral("%1:%2").arg(c).arg(r));
+}
+
+} // namespace
+
+TEST(StringGrid, CountsNeverBelowOne)
+{
+    StringGrid g;
+    EXPECT_EQ(g.rowCount(), 1);
+    EXPECT_EQ(g.colCount(), 1);
+    g.setRowCount(0);
+    g.setColCount(-5);
+    EXPECT_EQ(g.rowCount(), 1);
+    EXPECT_EQ(g.colCount(), 1);
+    g.removeRows(0, 1);
+    EXPECT_EQ(g.rowCount(), 1);
+}
+
+TEST(StringGrid, CellsSetInAnyOrderAndReplaced)
+{
+    StringGrid g;
+    g.setColCount(5);
+    g.setRowCount(3);
+    g.setCell(3, 1, QStringLiteral("three"));
+    g.setCell(0, 1, QStringLiteral("zero"));
+    g.setCell(4, 1, QStringLiteral("four"));
+    g.setCell(1, 1, QStringLiteral("one"));
+    EXPECT_EQ(g.rowCells(1, 5), (QStringList{"zero", "one", "", "three", "four"}));
+    g.setCell(1, 1, QStringLiteral("a much longer one"));
+    g.setCell(3, 1, QString());
+    g.setCell(0, 1, QStringLiteral("0"));
+    EXPECT_EQ(g.rowCells(1, 5), (QStringList{"0", "a much longer one", "", "", "four"}));
+    EXPECT_TRUE(g.isCellEmpty(3, 1));
+    // Outside the grid: reads give empty text, writes are ignored.
+    g.setCell(0, 3, QStringLiteral("x"));
+    g.setCell(-1, 0, QStringLiteral("x"));
+    EXPECT_EQ(g.cell(0, 3), QString());
+    EXPECT_EQ(g.cell(-1, 0), QString());
+    // A view of the same row as the new text.
+    g.setCell(2, 1, g.cellView(1, 1));
+    EXPECT_EQ(g.cell(2, 1), QStringLiteral("a much longer one"));
+}
+
+TEST(StringGrid, HiddenColumnsKeepIndexAndCells)
+{
+    StringGrid g;
+    fill(g, 6, 2);
+    g.setColWidth(4, 40);
+    g.hideColumn(2);
+    g.hideColumn(5);
+    EXPECT_EQ(g.colCount(), 4);
+    EXPECT_EQ(g.hiddenColCount(), 2);
+    EXPECT_EQ(g.totalColCount(), 6);
+    EXPECT_EQ(g.hiddenColumns(), (QVector<int>{2, 5}));
+    EXPECT_EQ(g.columnAtPosition(2), 3);
+    EXPECT_EQ(g.columnAtPosition(3), 4);
+    EXPECT_EQ(g.columnAtPosition(4), -1);
+    EXPECT_EQ(g.positionOfColumn(4), 3);
+    EXPECT_EQ(g.positionOfColumn(2), -1);
+    EXPECT_EQ(g.cell(2, 1), QStringLiteral("2:1"));
+    // Widths follow their column; beyond the shown columns the default width is given.
+    EXPECT_EQ(g.colWidth(3), 40);
+    EXPECT_EQ(g.colWidth(4), StringGrid::DefaultColWidth);
+    g.unhideAllColumns();
+    EXPECT_EQ(g.colCount(), 6);
+    EXPECT_EQ(g.colWidth(4), 40);
+}
+
+TEST(StringGrid, ExtraCellsBeyondTotalMoveWithRows)
+{
+    StringGrid g;
+    fill(g, 3, 4);
+    g.setCell(25, 1, QStringLiteral("map1"));
+    g.setCell(25, 3, QStringLiteral("map3"));
+    g.hideColumn(2);
+    g.setRowColor(1, Qt::red);
+    g.setCellImage(1, 1, 4);
+    g.moveRow(1, 3);
+    EXPECT_EQ(g.cell(0, 3), QStringLiteral("0:1"));
+    EXPECT_EQ(g.cell(2, 3), QStringLiteral("2:1")); // hidden cell moved too
+    EXPECT_EQ(g.cell(25, 3), QStringLiteral("map1"));
+    EXPECT_EQ(g.cell(25, 2), QStringLiteral("map3"));
+    EXPECT_EQ(g.rowColor(3), QColor(Qt::red));
+    EXPECT_EQ(g.cellImage(1, 3), 4);
+    EXPECT_FALSE(g.rowColor(1).isValid());
+    g.moveRow(3, 1);
+    EXPECT_EQ(g.cell(0, 1), QStringLiteral("0:1"));
+    g.insertRows(1, 2);
+    EXPECT_EQ(g.rowCount(), 6);
+    EXPECT_EQ(g.cell(25, 3), QStringLiteral("map1"));
+    EXPECT_EQ(g.cell(0, 1), QString());
+    g.removeRows(1, 3);
+    EXPECT_EQ(g.cell(0, 1), QStringLiteral("0:2"));
+    g.swapRows(0, 1);
+    EXPECT_EQ(g.cell(0, 0), QStringLiteral("0:2"));
+}
+
+TEST(StringGrid, PermuteRowsTakesAbsoluteOrRelativeOrder)
+{
+    StringGrid g;
+    fill(g, 2, 5);
+    g.permuteRows(1, {4, 2, 3, 1});
+    EXPECT_EQ(g.cell(0, 1), QStringLiteral("0:4"));
+    EXPECT_EQ(g.cell(1, 4), QStringLiteral("1:1"));
+    g.permuteRows(1, {3, 1, 2, 0}); // relative: undoes it
+    for (int r = 0; r < 5; ++r)
+        EXPECT_EQ(g.cell(0, r), QStringLiteral("0:%1").arg(r));
+    g.permuteRows(1, {1, 1, 2, 3}); // no permutation: ignored
+    EXPECT_EQ(g.cell(0, 2), QStringLiteral("0:2"));
+}
+
+TEST(StringGrid, ColumnCountChangesKeepOrDropCells)
+{
+    StringGrid g;
+    fill(g, 5, 2);
+    g.setCell(25, 1, QStringLiteral("extra"));
+    g.setColCount(3);
+    EXPECT_EQ(g.cell(3, 1), QString());
+    EXPECT_EQ(g.cell(25, 1), QStringLiteral("extra"));
+    g.insertColumns(1, 1);
+    EXPECT_EQ(g.colCount(), 4);
+    EXPECT_EQ(g.rowCells(1, 4), (QStringList{"0:1", "", "1:1", "2:1"}));
+    EXPECT_EQ(g.cell(26, 1), QStringLiteral("extra"));
+    g.removeColumns(0, 2);
+    EXPECT_EQ(g.colCount(), 2);
+    EXPECT_EQ(g.rowCells(1, 2), (QStringList{"1:1", "2:1"}));
+}
+
+TEST(StringGrid, SignalsAreBatchedInUpdate)
+{
+    StringGrid g;
+    g.setColCount(3);
+    g.setRowCount(3);
+    QSignalSpy cells(&g, &StringGrid::cellsChanged);
+    QSignalSpy layout(&g, &StringGrid::layoutChanged);
+    g.setCell(2, 1, QStringLiteral("x"));
+    ASSERT_EQ(cells.size(), 1);
+    EXPECT_EQ(cells[0][0].toRect(), QRect(2, 1, 1, 1));
+    g.setCell(2, 1, QStringLiteral("x")); // unchanged: no signal
+    EXPECT_EQ(cells.size(), 1);
+    g.beginUpdate();
+    g.setRowCount(1000);
+    for (int r = 0; r < 1000; ++r)
+        g.setCell(0, r, QStringLiteral("y"));
+    g.endUpdate();
+    EXPECT_EQ(cells.size(), 1);
+    EXPECT_EQ(layout.size(), 1);
+}
+
+TEST(StringGrid, HoldsAHundredThousandRows)
+{
+    StringGrid g;
+    g.setColCount(25);
+    g.setRowCount(100001);
+    g.beginUpdate();
+    for (int r = 0; r < g.rowCount(); ++r)
+        for (int c = 0; c < 25; ++c)
+            g.setCell(c, r, QStringLiteral("text"));
+    g.endUpdate();
+    g.removeRows(1, 1);
+    EXPECT_EQ(g.rowCount(), 100000);
+    EXPECT_EQ(g.cell(24, 99999), QStringLiteral("text"));
+}
