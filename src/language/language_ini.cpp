@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 #include <QStringView>
 
 #include "language/utf8_check.h"
@@ -60,8 +61,11 @@ std::unique_ptr<TLanguageIni> TLanguageIni::fromBytes(const QByteArray &bytes)
     QByteArrayView data(bytes);
     if (data.startsWith("\xEF\xBB\xBF"))
         data = data.sliced(3);
-    if (isValidUtf8(data))
-        ini->parse(QString::fromUtf8(data));
+    if (isValidUtf8(data)) {
+        // Only the one mark dropped above is skipped; a further one stays in the text.
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+        ini->parse(decoder.decode(data));
+    }
     return ini;
 }
 

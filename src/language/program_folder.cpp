@@ -1,0 +1,68 @@
+#include "language/program_folder.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+QString executableFolder()
+{
+    std::error_code error;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error)
+        return QString();
+    return QString::fromStdString(exe.parent_path().string());
+}
+
+QString g_languagesOverride;
+
+const QLatin1String LanguageExtension(".lng");
+
+} // namespace
+
+QString ProgramFolder = executableFolder();
+
+QString LanguagesFolder()
+{
+    if (!g_languagesOverride.isEmpty())
+        return g_languagesOverride;
+    const QString beside = ProgramFolder + QLatin1String("/Languages");
+    if (QFileInfo(beside).isDir())
+        return beside;
+    const QString shared = QDir::cleanPath(ProgramFolder + QLatin1String("/../share/quavrel/Languages"));
+    if (QFileInfo(shared).isDir())
+        return shared;
+    const QString installed = QStandardPaths::locate(QStandardPaths::GenericDataLocation,
+                                                     QStringLiteral("quavrel/Languages"),
+                                                     QStandardPaths::LocateDirectory);
+    if (!installed.isEmpty())
+        return QDir::cleanPath(installed);
+    return beside;
+}
+
+void SetLanguagesFolderOverride(const QString &folder)
+{
+    g_languagesOverride = folder.size() > 1 && folder.endsWith(u'/') ? folder.chopped(1) : folder;
+}
+
+QString LanguageFilePath(const QString &languageName)
+{
+    // The name comes from the settings store too; it never leads out of the folder.
+    QString name = languageName;
+    name.replace(u'/', u'_');
+    const QString folder = LanguagesFolder();
+    const QString exact = folder + u'/' + name + LanguageExtension;
+    if (QFileInfo(exact).isFile())
+        return exact;
+    const QStringList entries = QDir(folder).entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QString &entry : entries) {
+        if (entry.size() == name.size() + 4 && entry.startsWith(name)
+            && entry.endsWith(LanguageExtension, Qt::CaseInsensitive))
+            return folder + u'/' + entry;
+    }
+    return exact;
+}
