@@ -1,0 +1,81 @@
+#pragma once
+
+// File operations that never lose data: whole-file saves through QSaveFile, renames and moves that
+// never replace an existing file silently, copies that never copy a file onto itself, a safe
+// replacement of a file's contents through a temporary file in the same folder, and lifting write
+// protection for the length of one write. Every failure carries the system's error text.
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+#include <sys/types.h>
+
+struct FileResult {
+    bool ok = true;
+    QString error;   // the system's error text when !ok
+
+    explicit operator bool() const { return ok; }
+    static FileResult success() { return {}; }
+    static FileResult failure(const QString &error) { return {false, error}; }
+    // The text of the C library's errno code.
+    static FileResult fromErrno(int errorCode);
+};
+
+namespace fileops {
+
+// Writes a whole file through QSaveFile: the old file stays intact until the new one is complete.
+// The mode bits of an existing file are kept.
+FileResult saveWholeFile(const QString &path, const QByteArray &bytes);
+
+// Renames without ever replacing an existing target (renameat2 RENAME_NOREPLACE; where the file
+// system lacks it, link + unlink). A change of letter case only, on a file system that ignores case,
+// is allowed.
+FileResult renameNoReplace(const QString &from, const QString &to);
+
+// Whether two paths name the same file (same device and inode; links followed). False when either
+// does not exist.
+bool isSameFile(const QString &a, const QString &b);
+
+// Copies a regular file with its mode bits and modification time. Never copies a file onto itself;
+// an existing target is replaced only when replaceExisting is set (atomically, by rename). The copy
+// is written to a temporary file beside the target first, so a failed copy leaves no partial target.
+FileResult copyFile(const QString &from, const QString &to, bool replaceExisting = false);
+
+// Moves a file without replacing an existing target. Across file systems: copies, checks the size of
+// the copy, then removes the source (a failed removal is reported; the copy stays).
+FileResult moveFile(const QString &from, const QString &to);
+
+// Replaces the contents of path safely: a temporary file is made in the same folder (a copy of the
+// original when copyOriginal is set, else empty), edit(tempPath) fills or changes it, then it is
+// flushed to disk, given the original's mode bits and renamed over the original. When edit returns a
+// failure, or any step fails, the original is left untouched and the temporary file is removed.
+FileResult replaceFileSafely(const QString &path, bool copyOriginal,
+                             const std::function<FileResult(const QString &tempPath)> &edit);
+// The same for a whole new content.
+FileResult replaceFileContents(const QString &path, const QByteArray &bytes);
+
+// Lifts write protection of one file for the lifetime of the object: adds the owner's write bit, but
+// only on a regular file the user owns. The destructor restores the exact original mode of whatever
+// file is then at that path (also after a rename over it).
+class WriteProtectionLift {
+public:
+    explicit WriteProtectionLift(const QString &path);
+    ~WriteProtectionLift();
+    WriteProtectionLift(const WriteProtectionLift &) = delete;
+    WriteProtectionLift &operator=(const WriteProtectionLift &) = delete;
+
+    // True when the file is writable now (it was, or its protection was lifted).
+    bool ok() const { return m_result.ok; }
+    const FileResult &result() const { return m_result; }
+    // Whether the mode was changed (and will be restored).
+    bool lifted() const { return m_lifted; }
+
+private:
+    QString m_path;
+    mode_t m_mode = 0;
+    bool m_lifted = false;
+    FileResult m_result;
+};
+
+} // namespace fileops

@@ -1,0 +1,213 @@
+#include <gtest/gtest.h>
+
+#include "platform/fileops.h"
+#include "support/test_support.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using testsupport::readAll;
+using testsupport::writeAll;
+
+namespace {
+
+mode_t modeOf(const QString &path)
+{
+    struct stat st;
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+void setMode(const QString &path, mode_t mode)
+{
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0);
+}
+
+class FileOpsTest : public ::testing::Test {
+protected:
+    QString path(const QString &name) const { return QDir(dir.path()).filePath(name); }
+    QString make(const QString &name, const QByteArray &bytes)
+    {
+        const QString p = path(name);
+        EXPECT_TRUE(writeAll(p, bytes));
+        return p;
+    }
+    // Entries of the folder, to see that no temporary file stayed behind.
+    QStringList entries() const
+    {
+        return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    }
+    QTemporaryDir dir;
+};
+
+} // namespace
+
+TEST_F(FileOpsTest, SaveWholeFileKeepsTheModeAndReportsFailures)
+{
+    const QString f = make(QStringLiteral("list.m3u"), "old");
+    setMode(f, 0640);
+    EXPECT_TRUE(fileops::saveWholeFile(f, "new").ok);
+    EXPECT_EQ(readAll(f), QByteArray("new"));
+    EXPECT_EQ(modeOf(f), mode_t(0640));
+
+    const FileResult r = fileops::saveWholeFile(path(QStringLiteral("missing/x.txt")), "x");
+    EXPECT_FALSE(r.ok);
+    EXPECT_FALSE(r.error.isEmpty());
+}
+
+TEST_F(FileOpsTest, RenameNeverReplaces)
+{
+    const QString a = make(QStringLiteral("a.mp3"), "A");
+    const QString b = make(QStringLiteral("b.mp3"), "B");
+    const FileResult r = fileops::renameNoReplace(a, b);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.error, qt_error_string(EEXIST));
+    EXPECT_EQ(readAll(a), QByteArray("A"));
+    EXPECT_EQ(readAll(b), QByteArray("B"));
+
+    EXPECT_TRUE(fileops::renameNoReplace(a, path(QStringLiteral("A.mp3"))).ok);   // names differ in case only
+    EXPECT_FALSE(QFileInfo::exists(a));
+    EXPECT_EQ(readAll(path(QStringLiteral("A.mp3"))), QByteArray("A"));
+    EXPECT_EQ(fileops::renameNoReplace(a, path(QStringLiteral("c.mp3"))).error, qt_error_string(ENOENT));
+}
+
+TEST_F(FileOpsTest, SameFileMeansSameInode)
+{
+    const QString a = make(QStringLiteral("a"), "A");
+    const QString copy = make(QStringLiteral("copy"), "A");
+    ASSERT_EQ(::link(QFile::encodeName(a).constData(), QFile::encodeName(path(QStringLiteral("hard"))).constData()), 0);
+    EXPECT_TRUE(fileops::isSameFile(a, path(QStringLiteral("hard"))));
+    EXPECT_TRUE(fileops::isSameFile(a, dir.path() + QStringLiteral("/./a")));
+    EXPECT_FALSE(fileops::isSameFile(a, copy));
+    EXPECT_FALSE(fileops::isSameFile(a, path(QStringLiteral("missing"))));
+}
+
+TEST_F(FileOpsTest, CopyKeepsModeAndTimeAndNeverCopiesOntoItself)
+{
+    const QString a = make(QStringLiteral("a.flac"), QByteArray(3 * 1024 * 1024 + 17, 'x'));
+    setMode(a, 0604);
+    const QDateTime when = QDateTime::fromSecsSinceEpoch(1000000000);
+    {
+        QFile f(a);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(when, QFileDevice::FileModificationTime));
+    }
+    const QString b = path(QStringLiteral("b.flac"));
+    ASSERT_TRUE(fileops::copyFile(a, b).ok);
+    EXPECT_EQ(readAll(b), readAll(a));
+    EXPECT_EQ(modeOf(b), mode_t(0604));
+    EXPECT_EQ(QFileInfo(b).lastModified(), when);
+
+    const QString other = make(QStringLiteral("c.flac"), "keep");
+    EXPECT_EQ(fileops::copyFile(a, other).error, qt_error_string(EEXIST));
+    EXPECT_EQ(readAll(other), QByteArray("keep"));
+    EXPECT_TRUE(fileops::copyFile(a, other, true).ok);
+    EXPECT_EQ(readAll(other), readAll(a));
+
+    ::link(QFile::encodeName(a).constData(), QFile::encodeName(path(QStringLiteral("hard.flac"))).constData());
+    EXPECT_FALSE(fileops::copyFile(a, a, true).ok);
+    EXPECT_FALSE(fileops::copyFile(a, path(QStringLiteral("hard.flac")), true).ok);
+    EXPECT_EQ(readAll(a).size(), 3 * 1024 * 1024 + 17);
+    EXPECT_FALSE(fileops::copyFile(dir.path(), path(QStringLiteral("d"))).ok);   // a folder
+    EXPECT_EQ(entries(), (QStringList{QStringLiteral("a.flac"), QStringLiteral("b.flac"), QStringLiteral("c.flac"),
+                                      QStringLiteral("hard.flac")}));
+}
+
+TEST_F(FileOpsTest, MoveWithinAndAcrossFileSystems)
+{
+    const QString a = make(QStringLiteral("a.ogg"), "AAA");
+    const QString b = make(QStringLiteral("b.ogg"), "B");
+    EXPECT_FALSE(fileops::moveFile(a, b).ok);
+    EXPECT_EQ(readAll(b), QByteArray("B"));
+    ASSERT_TRUE(fileops::moveFile(a, path(QStringLiteral("moved.ogg"))).ok);
+    EXPECT_FALSE(QFileInfo::exists(a));
+
+    QTemporaryDir shm(QStringLiteral("/dev/shm/quavrel-test-XXXXXX"));
+    struct stat s1, s2;
+    if (!shm.isValid() || ::stat(QFile::encodeName(shm.path()).constData(), &s1) != 0
+        || ::stat(QFile::encodeName(dir.path()).constData(), &s2) != 0 || s1.st_dev == s2.st_dev)
+        GTEST_SKIP() << "no second file system for the cross-device move";
+    const QString across = QDir(shm.path()).filePath(QStringLiteral("moved.ogg"));
+    ASSERT_TRUE(fileops::moveFile(path(QStringLiteral("moved.ogg")), across).ok);
+    EXPECT_EQ(readAll(across), QByteArray("AAA"));
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("moved.ogg"))));
+    EXPECT_FALSE(fileops::moveFile(across, b).ok);   // never replaces, across file systems either
+    EXPECT_EQ(readAll(b), QByteArray("B"));
+    EXPECT_TRUE(QFileInfo::exists(across));
+}
+
+TEST_F(FileOpsTest, ReplaceFileSafelyLeavesTheOriginalOnFailure)
+{
+    const QString song = make(QStringLiteral("song.mp3"), "original");
+    setMode(song, 0444);
+
+    QString seenTemp;
+    FileResult r = fileops::replaceFileSafely(song, true, [&](const QString &temp) {
+        seenTemp = temp;
+        EXPECT_EQ(readAll(temp), QByteArray("original"));
+        writeAll(temp, "half");
+        return FileResult::failure(QStringLiteral("tag library refused"));
+    });
+    EXPECT_EQ(r.error, QStringLiteral("tag library refused"));
+    EXPECT_TRUE(seenTemp.endsWith(QStringLiteral(".mp3")));
+    EXPECT_EQ(QFileInfo(seenTemp).absolutePath(), QFileInfo(song).absolutePath());
+    EXPECT_EQ(readAll(song), QByteArray("original"));
+    EXPECT_EQ(entries(), QStringList{QStringLiteral("song.mp3")});
+
+    r = fileops::replaceFileSafely(song, true, [](const QString &temp) {
+        QFile f(temp);
+        if (!f.open(QIODevice::Append))
+            return FileResult::failure(f.errorString());
+        f.write(" + tag");
+        return FileResult::success();
+    });
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(readAll(song), QByteArray("original + tag"));
+    EXPECT_EQ(modeOf(song), mode_t(0444));
+    EXPECT_EQ(entries(), QStringList{QStringLiteral("song.mp3")});
+
+    // Through a link the linked file changes and the link stays.
+    ASSERT_TRUE(QFile::link(song, path(QStringLiteral("link.mp3"))));
+    ASSERT_TRUE(fileops::replaceFileContents(path(QStringLiteral("link.mp3")), "via link").ok);
+    EXPECT_TRUE(QFileInfo(path(QStringLiteral("link.mp3"))).isSymLink());
+    EXPECT_EQ(readAll(song), QByteArray("via link"));
+    EXPECT_FALSE(fileops::replaceFileContents(dir.path(), "x").ok);
+}
+
+TEST_F(FileOpsTest, WriteProtectionIsLiftedOnlyForOwnFilesAndRestoredExactly)
+{
+    const QString f = make(QStringLiteral("ro.wma"), "x");
+    setMode(f, 0454);
+    {
+        fileops::WriteProtectionLift lift(f);
+        EXPECT_TRUE(lift.ok());
+        EXPECT_TRUE(lift.lifted());
+        EXPECT_EQ(modeOf(f), mode_t(0654));
+        EXPECT_TRUE(fileops::replaceFileContents(f, "y").ok);
+    }
+    EXPECT_EQ(modeOf(f), mode_t(0454));
+    EXPECT_EQ(readAll(f), QByteArray("y"));
+
+    setMode(f, 0644);
+    {
+        fileops::WriteProtectionLift lift(f);
+        EXPECT_TRUE(lift.ok());
+        EXPECT_FALSE(lift.lifted());
+    }
+    EXPECT_EQ(modeOf(f), mode_t(0644));
+    EXPECT_FALSE(fileops::WriteProtectionLift(path(QStringLiteral("missing"))).ok());
+
+    if (::geteuid() == 0) {
+        // Someone else's read-only file is never changed.
+        setMode(f, 0444);
+        ASSERT_EQ(::chown(QFile::encodeName(f).constData(), 65534, 65534), 0);
+        {
+            fileops::WriteProtectionLift lift(f);
+            EXPECT_FALSE(lift.lifted());
+        }
+        EXPECT_EQ(modeOf(f), mode_t(0444));
+    }
+}
