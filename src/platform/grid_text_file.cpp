@@ -1,0 +1,713 @@
+#include "platform/grid_text_file.h"
+
+#include "platform/string_grid.h"
+#include "platform/textcodec.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+
+namespace GridTextFile {
+
+namespace {
+
+constexpr char16_t CR = u'\r';
+constexpr char16_t LF = u'\n';
+constexpr char16_t TAB = u'\t';
+constexpr char16_t BS = u'\b';
+constexpr char16_t ONE = u'\x01';
+constexpr char16_t NUL = u'\0';
+
+const QStringView kExactPrefix = u"-1,-1,";
+
+int s_busy = 0;
+int s_eventInterval = 50;
+
+struct BusyScope {
+    BusyScope() { ++s_busy; }
+    ~BusyScope() { --s_busy; }
+    BusyScope(const BusyScope &) = delete;
+    BusyScope &operator=(const BusyScope &) = delete;
+};
+
+QString busyMessage()
+{
+    return QStringLiteral("Another grid file is being read; try again when it is done.");
+}
+
+// ------------------------------------------------------------------------------------------
+// Writing
+
+void appendNumber(QString &out, int value)
+{
+    char16_t digits[12];
+    int n = 0;
+    unsigned v = value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
+    do {
+        digits[n++] = static_cast<char16_t>(u'0' + v % 10);
+        v /= 10;
+    } while (v);
+    if (value < 0)
+        out.append(QLatin1Char('-'));
+    while (n)
+        out.append(QChar(digits[--n]));
+}
+
+// The old escape appended to out.
+void appendEscaped(QString &out, QStringView text)
+{
+    if (!text.contains(QChar(CR))) {
+        out.append(text);
+        return;
+    }
+    const qsizetype old = out.size();
+    out.resize(old + text.size());
+    char16_t *dst = reinterpret_cast<char16_t *>(out.data()) + old;
+    const char16_t *src = text.utf16();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t ch = src[i];
+        dst[i] = ch == CR ? TAB : ch == LF ? BS : ch == NUL ? ONE : ch;
+    }
+}
+
+// The text as an old reader should see it: line breaks as CR LF, no NUL.
+QString approximateText(QStringView text)
+{
+    QString out;
+    out.reserve(text.size() + 8);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar ch = text[i];
+        if (ch == CR) {
+            out.append(u"\r\n");
+            if (i + 1 < text.size() && text[i + 1] == LF)
+                ++i;
+        } else if (ch == LF) {
+            out.append(u"\r\n");
+        } else if (ch != NUL) {
+            out.append(ch);
+        }
+    }
+    return out;
+}
+
+void appendExact(QString &out, QStringView text)
+{
+    for (const QChar ch : text) {
+        switch (ch.unicode()) {
+        case u'%': out.append(u"%25"); break;
+        case CR: out.append(u"%0D"); break;
+        case LF: out.append(u"%0A"); break;
+        case NUL: out.append(u"%00"); break;
+        default: out.append(ch);
+        }
+    }
+}
+
+int hexDigit(QChar ch)
+{
+    const char16_t u = ch.unicode();
+    if (u >= u'0' && u <= u'9')
+        return u - u'0';
+    if (u >= u'a' && u <= u'f')
+        return u - u'a' + 10;
+    if (u >= u'A' && u <= u'F')
+        return u - u'A' + 10;
+    return -1;
+}
+
+QString decodeExact(QStringView text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar ch = text[i];
+        if (ch == u'%' && i + 2 < text.size()) {
+            const int hi = hexDigit(text[i + 1]);
+            const int lo = hexDigit(text[i + 2]);
+            if (hi >= 0 && lo >= 0) {
+                out.append(QChar(static_cast<char16_t>(hi * 16 + lo)));
+                i += 2;
+                continue;
+            }
+        }
+        out.append(ch);
+    }
+    return out;
+}
+
+class Writer {
+public:
+    Writer(QSaveFile &file, bool unicode)
+        : m_file(file), m_unicode(unicode)
+    {
+        m_buf.reserve(kFlushAt + 4096);
+        if (unicode) {
+            static const char bom[2] = {'\xFF', '\xFE'};
+            put(QByteArrayView(bom, 2));
+        }
+    }
+    QString &line() { return m_buf; }
+    void endLine()
+    {
+        m_buf.append(u"\r\n");
+        if (m_buf.size() >= kFlushAt)
+            flush();
+    }
+    bool flush()
+    {
+        if (m_buf.isEmpty())
+            return m_ok;
+        if (m_unicode) {
+            if (QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
+                put(QByteArrayView(reinterpret_cast<const char *>(m_buf.constData()), m_buf.size() * 2));
+            } else {
+                QByteArray le(m_buf.size() * 2, Qt::Uninitialized);
+                for (qsizetype i = 0; i < m_buf.size(); ++i) {
+                    const char16_t u = m_buf[i].unicode();
+                    le[2 * i] = static_cast<char>(u & 0xFF);
+                    le[2 * i + 1] = static_cast<char>(u >> 8);
+                }
+                put(le);
+            }
+        } else {
+            put(TextCodec::encode8Bit(m_buf));
+        }
+        m_buf.resize(0);
+        return m_ok;
+    }
+    bool ok() const { return m_ok; }
+
+private:
+    static constexpr qsizetype kFlushAt = 1 << 19;
+    void put(QByteArrayView bytes)
+    {
+        if (m_ok && m_file.write(bytes.data(), bytes.size()) != bytes.size())
+            m_ok = false;
+    }
+    QSaveFile &m_file;
+    bool m_unicode;
+    bool m_ok = true;
+    QString m_buf;
+};
+
+// ------------------------------------------------------------------------------------------
+// Reading
+
+// Splits text fed in blocks into lines at CR LF, lone CR and lone LF; a NUL ends the text. The last
+// piece after the final line break is a line only when it is not empty.
+class LineSplitter {
+public:
+    // Calls onLine(QStringView) for every complete line; returns false once onLine returned false or
+    // a NUL ended the text.
+    template <typename F>
+    bool feed(QStringView block, bool last, F &&onLine)
+    {
+        if (m_ended)
+            return false;
+        const char16_t *p = block.utf16();
+        const qsizetype n = block.size();
+        qsizetype pos = 0;
+        if (m_skipLF && n > 0) {
+            if (p[0] == LF)
+                pos = 1;
+            m_skipLF = false;
+        }
+        while (pos < n || (last && !m_carry.isEmpty())) {
+            qsizetype i = pos;
+            while (i < n && p[i] != CR && p[i] != LF && p[i] != NUL)
+                ++i;
+            if (i == n && !last) {
+                m_carry.append(QStringView(p + pos, n - pos));
+                return true;
+            }
+            const bool atEnd = i == n || p[i] == NUL;
+            QStringView piece(p + pos, i - pos);
+            bool go;
+            if (!m_carry.isEmpty()) {
+                m_carry.append(piece);
+                go = onLine(QStringView(m_carry));
+                m_carry.resize(0);
+            } else {
+                go = (atEnd && piece.isEmpty()) ? true : onLine(piece);
+            }
+            if (!go) {
+                m_ended = true;
+                return false;
+            }
+            if (atEnd) {
+                if (i < n) // a NUL
+                    m_ended = true;
+                return !m_ended;
+            }
+            pos = i + 1;
+            if (p[i] == CR) {
+                if (pos < n) {
+                    if (p[pos] == LF)
+                        ++pos;
+                } else {
+                    m_skipLF = true;
+                }
+            }
+        }
+        return true;
+    }
+
+private:
+    QString m_carry;
+    bool m_skipLF = false;
+    bool m_ended = false;
+};
+
+qsizetype indexOfChar(QStringView s, char16_t ch, qsizetype from = 0)
+{
+    return s.indexOf(QChar(ch), from);
+}
+
+class Loader {
+public:
+    explicit Loader(StringGrid &grid)
+        : m_grid(&grid)
+    {
+        m_pumpClock.start();
+    }
+
+    // Returns false to stop reading.
+    bool line(QStringView text)
+    {
+        if (m_firstLine) {
+            m_firstLine = false;
+            header(text);
+            return true;
+        }
+        StringGrid &g = *m_grid;
+        if (text.startsWith(u"cw")) {
+            width(text);
+            m_lastCol = -1;
+        } else if (text.startsWith(kExactPrefix)) {
+            if (m_lastCol >= 0)
+                exact(text.mid(kExactPrefix.size()));
+            m_lastCol = -1;
+        } else {
+            cellLine(g, text);
+        }
+        if (m_pumpClock.elapsed() >= s_eventInterval)
+            return pump();
+        return true;
+    }
+
+    void finish()
+    {
+        if (m_lastRow >= 0)
+            m_grid->squeezeRow(m_lastRow);
+    }
+
+    QString error() const { return m_error; }
+
+private:
+    void header(QStringView text)
+    {
+        if (text.isEmpty())
+            return;
+        const qsizetype comma = indexOfChar(text, u',');
+        int cols = 0;
+        int rows;
+        if (comma >= 0) {
+            cols = ReadNumber(text.first(comma));
+            rows = ReadNumber(text.mid(comma + 1));
+        } else {
+            rows = ReadNumber(text);
+        }
+        m_grid->setColCount(cols);
+        m_grid->setRowCount(rows);
+    }
+
+    void width(QStringView text)
+    {
+        const qsizetype comma = indexOfChar(text, u',');
+        const int col = comma > 3 ? ReadNumber(text.mid(3, comma - 3)) : 0;
+        const int w = ReadNumber(text.mid(comma + 1, 255));
+        if (col >= 0 && col < m_grid->colCount())
+            m_grid->setColWidth(col, w);
+    }
+
+    void cellLine(StringGrid &g, QStringView text)
+    {
+        m_lastCol = -1;
+        int col = 0;
+        int row = 0;
+        qsizetype comma = indexOfChar(text, u',');
+        if (comma >= 0) {
+            col = parseField(text.first(comma));
+            text = text.mid(comma + 1);
+        }
+        comma = indexOfChar(text, u',');
+        if (comma >= 0) {
+            row = parseField(text.first(comma));
+            text = text.mid(comma + 1);
+        }
+        if (col < 0 || col >= g.colCount() || row < 0 || row >= g.rowCount())
+            return;
+        if (row != m_lastRow) {
+            if (m_lastRow >= 0)
+                g.squeezeRow(m_lastRow);
+            m_lastRow = row;
+        }
+        if (indexOfChar(text, BS) < 0)
+            g.setCell(col, row, text); // nothing to decode, and a line never holds a CR
+        else
+            g.setCell(col, row, DecodeCellLineBreaks(text, g.multilineCells()));
+        m_lastCol = col;
+        m_lastCellRow = row;
+    }
+
+    void exact(QStringView text)
+    {
+        QString value = decodeExact(text);
+        if (!m_grid->multilineCells()) {
+            qsizetype cut = value.size();
+            for (qsizetype i = 0; i < value.size(); ++i)
+                if (value[i] == CR || value[i] == LF) {
+                    cut = i;
+                    break;
+                }
+            value.truncate(cut);
+        }
+        if (m_lastCellRow < m_grid->rowCount())
+            m_grid->setCell(m_lastCol, m_lastCellRow, value);
+    }
+
+    // Plain decimal digits are by far the common case.
+    static int parseField(QStringView f)
+    {
+        if (f.size() > 0 && f.size() <= 9) {
+            int v = 0;
+            bool plain = true;
+            for (const QChar ch : f) {
+                const char16_t u = ch.unicode();
+                if (u < u'0' || u > u'9') {
+                    plain = false;
+                    break;
+                }
+                v = v * 10 + (u - u'0');
+            }
+            if (plain)
+                return v;
+        }
+        return ReadNumber(f);
+    }
+
+    bool pump()
+    {
+        m_pumpClock.restart();
+        if (!QCoreApplication::instance())
+            return true;
+        QCoreApplication::processEvents();
+        if (!m_grid) {
+            m_error = QStringLiteral("The grid was closed while the file was being read.");
+            return false;
+        }
+        return true;
+    }
+
+    QPointer<StringGrid> m_grid;
+    QElapsedTimer m_pumpClock;
+    QString m_error;
+    bool m_firstLine = true;
+    int m_lastRow = -1;     // row being filled, squeezed when the next one starts
+    int m_lastCol = -1;     // cell taken from the previous line (for an exact-text line), or -1
+    int m_lastCellRow = -1;
+};
+
+Result readWholeFile(const QString &path, QByteArray &bytes)
+{
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile())
+        return Result::failure(QStringLiteral("%1 is not a regular file.").arg(path));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return Result::failure(file.errorString());
+    const qint64 size = file.size();
+    bytes.resize(size);
+    qint64 got = 0;
+    while (got < size) {
+        const qint64 n = file.read(bytes.data() + got, size - got);
+        if (n < 0)
+            return Result::failure(file.errorString());
+        if (n == 0)
+            break;
+        got += n;
+    }
+    bytes.truncate(got);
+    return {};
+}
+
+// Reads the first line's two counts without touching the grid, to refuse absurd ones.
+Result checkHeader(QStringView firstLine)
+{
+    const qsizetype comma = indexOfChar(firstLine, u',');
+    const qint64 cols = comma >= 0 ? ReadNumber(firstLine.first(comma)) : 0;
+    const qint64 rows = ReadNumber(comma >= 0 ? firstLine.mid(comma + 1) : firstLine);
+    if (rows > MaxRows || cols > MaxColumns)
+        return Result::failure(
+            QStringLiteral("The file is damaged or no grid file: it declares %1 columns and %2 rows.")
+                .arg(cols)
+                .arg(rows));
+    return {};
+}
+
+} // namespace
+
+// ----------------------------------------------------------------------------------------------
+
+void setEventInterval(int milliseconds)
+{
+    s_eventInterval = std::max(milliseconds, 0);
+}
+
+bool isBusy()
+{
+    return s_busy > 0;
+}
+
+QString EncodeCellLineBreaks(QStringView text)
+{
+    QString out;
+    appendEscaped(out, text);
+    return out;
+}
+
+QString DecodeCellLineBreaks(QStringView text, bool multiline)
+{
+    QString out = text.toString();
+    if (text.contains(QChar(BS))) {
+        char16_t *p = reinterpret_cast<char16_t *>(out.data());
+        for (qsizetype i = 0; i < out.size(); ++i) {
+            if (p[i] == TAB)
+                p[i] = CR;
+            else if (p[i] == BS)
+                p[i] = LF;
+            else if (p[i] == ONE)
+                p[i] = NUL;
+        }
+    }
+    if (!multiline) {
+        const qsizetype cr = out.indexOf(QChar(CR));
+        if (cr >= 0)
+            out.truncate(cr);
+    }
+    return out;
+}
+
+bool EscapeRoundTrips(QStringView text)
+{
+    bool cr = false, lf = false, nul = false, tab = false, bs = false, one = false;
+    for (const QChar ch : text) {
+        switch (ch.unicode()) {
+        case CR: cr = true; break;
+        case LF: lf = true; break;
+        case NUL: nul = true; break;
+        case TAB: tab = true; break;
+        case BS: bs = true; break;
+        case ONE: one = true; break;
+        default: break;
+        }
+    }
+    if (!cr)
+        return !lf && !nul && !bs;
+    return lf && !tab && !bs && !one;
+}
+
+QString GetNextToken(QString &line, QChar delimiter)
+{
+    const qsizetype at = line.indexOf(delimiter);
+    if (at < 0)
+        return QString();
+    QString token = line.left(at);
+    line.remove(0, at + 1);
+    return token;
+}
+
+int ReadNumber(QStringView field)
+{
+    qsizetype i = 0;
+    const qsizetype n = field.size();
+    while (i < n && (field[i] == u' ' || field[i] == u'\t'))
+        ++i;
+    bool negative = false;
+    if (i < n && (field[i] == u'+' || field[i] == u'-')) {
+        negative = field[i] == u'-';
+        ++i;
+    }
+    const qsizetype digitsFrom = i;
+    // A whole number: decimal digits, or "$" / "0x" and hexadecimal digits, to the end.
+    {
+        int base = 10;
+        qsizetype j = i;
+        if (j < n && field[j] == u'$') {
+            base = 16;
+            ++j;
+        } else if (j + 1 < n && field[j] == u'0' && (field[j + 1] == u'x' || field[j + 1] == u'X')) {
+            base = 16;
+            j += 2;
+        }
+        qint64 value = 0;
+        bool whole = j < n;
+        for (; j < n && whole; ++j) {
+            const int d = hexDigit(field[j]);
+            if (d < 0 || d >= base) {
+                whole = false;
+                break;
+            }
+            value = value * base + d;
+            if (value > 0xFFFFFFFFLL)
+                whole = false;
+        }
+        if (whole) {
+            if (base == 16 && value > INT_MAX)
+                value = static_cast<qint32>(static_cast<quint32>(value)); // "$FFFFFFFF" is -1
+            if (negative)
+                value = -value;
+            if (value >= INT_MIN && value <= INT_MAX)
+                return static_cast<int>(value);
+        }
+    }
+    // Otherwise the leading digits, without the sign.
+    qint64 value = 0;
+    for (i = digitsFrom; i < n && field[i] >= u'0' && field[i] <= u'9'; ++i) {
+        value = value * 10 + (field[i].unicode() - u'0');
+        if (value > INT_MAX)
+            return INT_MAX;
+    }
+    return static_cast<int>(value);
+}
+
+Result SaveToFile(const StringGrid &grid, const QString &path, bool unicode)
+{
+    if (isBusy())
+        return Result::failure(busyMessage());
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile())
+        return Result::failure(QStringLiteral("%1 is not a regular file.").arg(path));
+
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return Result::failure(file.errorString());
+
+    const int columns = grid.colCount() + (grid.saveHiddenCells() ? grid.hiddenColCount() : 0);
+    const int rows = grid.rowCount();
+    Writer out(file, unicode);
+    appendNumber(out.line(), columns);
+    out.line().append(u',');
+    appendNumber(out.line(), rows);
+    out.endLine();
+    for (int c = 0; c < columns; ++c) {
+        out.line().append(u"cw ");
+        appendNumber(out.line(), c);
+        out.line().append(u',');
+        appendNumber(out.line(), grid.colWidth(c));
+        out.endLine();
+    }
+    for (int r = 0; r < rows && out.ok(); ++r) {
+        for (int c = 0; c < columns; ++c) {
+            const QStringView text = grid.cellView(c, r);
+            if (text.isEmpty())
+                continue;
+            QString &line = out.line();
+            appendNumber(line, c);
+            line.append(u',');
+            appendNumber(line, r);
+            line.append(u',');
+            if (EscapeRoundTrips(text)) {
+                appendEscaped(line, text);
+                out.endLine();
+            } else {
+                appendEscaped(line, approximateText(text));
+                out.endLine();
+                out.line().append(kExactPrefix);
+                appendExact(out.line(), text);
+                out.endLine();
+            }
+        }
+    }
+    out.flush();
+    if (!out.ok()) {
+        const QString error = file.errorString();
+        file.cancelWriting();
+        return Result::failure(error);
+    }
+    if (!file.commit())
+        return Result::failure(file.errorString());
+    return {};
+}
+
+Result LoadFromFile(StringGrid &grid, const QString &path)
+{
+    if (isBusy())
+        return Result::failure(busyMessage());
+    BusyScope busy;
+
+    QByteArray bytes;
+    if (Result r = readWholeFile(path, bytes); !r)
+        return r;
+
+    const TextCodec::Bom bom = TextCodec::detectBom(bytes);
+    const QByteArrayView body = QByteArrayView(bytes).sliced(bom.length);
+    const TextCodec::Encoding encoding = bom.found ? bom.encoding : TextCodec::detect8Bit(body);
+
+    Loader loader(grid);
+    bool headerChecked = false;
+    Result refused;
+    const auto onLine = [&](QStringView line) {
+        if (!headerChecked) {
+            headerChecked = true;
+            refused = checkHeader(line);
+            if (!refused)
+                return false;
+            grid.beginUpdate();
+        }
+        return loader.line(line);
+    };
+
+    LineSplitter splitter;
+    if (encoding == TextCodec::Encoding::Utf16LE && QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
+        // The file's text is already in memory in our own form: read it in place.
+        const QStringView text(reinterpret_cast<const char16_t *>(body.data()), body.size() / 2);
+        splitter.feed(text, true, onLine);
+    } else {
+        TextCodec::StreamDecoder decoder(encoding);
+        constexpr qsizetype kChunk = 1 << 20;
+        QString block;
+        bool going = true;
+        for (qsizetype at = 0; going && at < body.size(); at += kChunk) {
+            block.resize(0);
+            decoder.decode(body.sliced(at, std::min(kChunk, body.size() - at)), block);
+            going = splitter.feed(block, false, onLine);
+        }
+        if (going) {
+            block.resize(0);
+            decoder.finish(block);
+            splitter.feed(block, true, onLine);
+        }
+    }
+    if (!refused)
+        return refused;
+    if (!headerChecked) { // an empty file: nothing changes
+        grid.reportCellsChanged(QRect(QPoint(0, 0), QPoint(grid.colCount(), grid.rowCount())));
+        return {};
+    }
+    if (!loader.error().isEmpty())
+        return Result::failure(loader.error());
+    loader.finish();
+    grid.endUpdate();
+    grid.reportCellsChanged(QRect(QPoint(0, 0), QPoint(grid.colCount(), grid.rowCount())));
+    return {};
+}
+
+} // namespace GridTextFile

@@ -1,0 +1,216 @@
+#include "platform/textcodec.h"
+
+#include <QStringDecoder>
+
+#include <cstring>
+
+namespace TextCodec {
+
+namespace {
+
+// Unicode of the bytes 0x80 .. 0x9F in Windows-1252 (the rest equals Latin-1).
+constexpr char16_t kHigh1252[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+// Length of the UTF-8 sequence a lead byte starts, 0 for a byte that cannot start one.
+int utf8SequenceLength(unsigned char b)
+{
+    if (b < 0x80)
+        return 1;
+    if (b >= 0xC2 && b <= 0xDF)
+        return 2;
+    if (b >= 0xE0 && b <= 0xEF)
+        return 3;
+    if (b >= 0xF0 && b <= 0xF4)
+        return 4;
+    return 0;
+}
+
+// Bytes at the end of data that begin a UTF-8 sequence not yet complete.
+int incompleteUtf8Tail(const unsigned char *data, qsizetype size)
+{
+    for (int back = 1; back <= 3 && back <= size; ++back) {
+        const unsigned char b = data[size - back];
+        if ((b & 0xC0) == 0x80)
+            continue; // continuation byte: look further back
+        const int need = utf8SequenceLength(b);
+        return need > back ? back : 0;
+    }
+    return 0;
+}
+
+void appendUtf16(const unsigned char *p, qsizetype units, bool bigEndian, QString &out)
+{
+    const qsizetype old = out.size();
+    out.resize(old + units);
+    char16_t *dst = reinterpret_cast<char16_t *>(out.data()) + old;
+    const bool swap = bigEndian != (QSysInfo::ByteOrder == QSysInfo::BigEndian);
+    if (!swap) {
+        std::memcpy(dst, p, static_cast<size_t>(units) * 2);
+        return;
+    }
+    for (qsizetype i = 0; i < units; ++i)
+        dst[i] = static_cast<char16_t>((p[2 * i] << 8) | p[2 * i + 1]);
+}
+
+} // namespace
+
+bool isValidUtf8(QByteArrayView bytes)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
+    const auto *end = p + bytes.size();
+    while (p < end) {
+        // Plain ASCII eight bytes at a time.
+        while (end - p >= 8) {
+            quint64 word;
+            std::memcpy(&word, p, 8);
+            if (word & 0x8080808080808080ULL)
+                break;
+            p += 8;
+        }
+        if (p >= end)
+            break;
+        const unsigned char b = *p;
+        if (b < 0x80) {
+            ++p;
+            continue;
+        }
+        const int len = utf8SequenceLength(b);
+        if (len == 0 || end - p < len)
+            return false;
+        const unsigned char b1 = p[1];
+        if ((b1 & 0xC0) != 0x80)
+            return false;
+        if (b == 0xE0 && b1 < 0xA0)
+            return false; // overlong
+        if (b == 0xED && b1 >= 0xA0)
+            return false; // surrogate
+        if (b == 0xF0 && b1 < 0x90)
+            return false; // overlong
+        if (b == 0xF4 && b1 >= 0x90)
+            return false; // above U+10FFFF
+        for (int i = 2; i < len; ++i)
+            if ((p[i] & 0xC0) != 0x80)
+                return false;
+        p += len;
+    }
+    return true;
+}
+
+char16_t windows1252ToUnicode(unsigned char byte)
+{
+    if (byte >= 0x80 && byte <= 0x9F)
+        return kHigh1252[byte - 0x80];
+    return byte;
+}
+
+QString decodeWindows1252(QByteArrayView bytes)
+{
+    QString out(bytes.size(), Qt::Uninitialized);
+    char16_t *dst = reinterpret_cast<char16_t *>(out.data());
+    const auto *src = reinterpret_cast<const unsigned char *>(bytes.data());
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        dst[i] = windows1252ToUnicode(src[i]);
+    return out;
+}
+
+QByteArray encode8Bit(QStringView text)
+{
+    return text.toUtf8();
+}
+
+Encoding detect8Bit(QByteArrayView bytes)
+{
+    return isValidUtf8(bytes) ? Encoding::Utf8 : Encoding::Windows1252;
+}
+
+QString decode8Bit(QByteArrayView bytes)
+{
+    if (detect8Bit(bytes) == Encoding::Utf8)
+        return QString::fromUtf8(bytes);
+    return decodeWindows1252(bytes);
+}
+
+Bom detectBom(QByteArrayView head)
+{
+    const auto *b = reinterpret_cast<const unsigned char *>(head.data());
+    if (head.size() >= 2 && b[0] == 0xFF && b[1] == 0xFE)
+        return {true, Encoding::Utf16LE, 2};
+    if (head.size() >= 2 && b[0] == 0xFE && b[1] == 0xFF)
+        return {true, Encoding::Utf16BE, 2};
+    if (head.size() >= 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF)
+        return {true, Encoding::Utf8, 3};
+    return {};
+}
+
+StreamDecoder::StreamDecoder(Encoding encoding)
+    : m_encoding(encoding)
+{
+}
+
+void StreamDecoder::decode(QByteArrayView chunk, QString &out)
+{
+    if (chunk.isEmpty())
+        return;
+    // Complete a character left over from the previous chunk first.
+    QByteArray joined;
+    if (m_pendingSize > 0) {
+        joined.reserve(m_pendingSize + chunk.size());
+        joined.append(reinterpret_cast<const char *>(m_pending), m_pendingSize);
+        joined.append(chunk);
+        chunk = joined;
+        m_pendingSize = 0;
+    }
+    const auto *p = reinterpret_cast<const unsigned char *>(chunk.data());
+    qsizetype size = chunk.size();
+    switch (m_encoding) {
+    case Encoding::Windows1252: {
+        const qsizetype old = out.size();
+        out.resize(old + size);
+        char16_t *dst = reinterpret_cast<char16_t *>(out.data()) + old;
+        for (qsizetype i = 0; i < size; ++i)
+            dst[i] = windows1252ToUnicode(p[i]);
+        return;
+    }
+    case Encoding::Utf16LE:
+    case Encoding::Utf16BE: {
+        if (size % 2) {
+            m_pending[0] = p[size - 1];
+            m_pendingSize = 1;
+            --size;
+        }
+        appendUtf16(p, size / 2, m_encoding == Encoding::Utf16BE, out);
+        return;
+    }
+    case Encoding::Utf8: {
+        const int tail = incompleteUtf8Tail(p, size);
+        if (tail) {
+            std::memcpy(m_pending, p + size - tail, static_cast<size_t>(tail));
+            m_pendingSize = tail;
+            size -= tail;
+        }
+        QStringDecoder dec(QStringDecoder::Utf8,
+                           QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+        const qsizetype old = out.size();
+        out.resize(old + dec.requiredSpace(size));
+        QChar *end = dec.appendToBuffer(out.data() + old,
+                                        QByteArrayView(reinterpret_cast<const char *>(p), size));
+        out.resize(end - out.constData());
+        return;
+    }
+    }
+}
+
+void StreamDecoder::finish(QString &out)
+{
+    if (m_pendingSize > 0) {
+        m_pendingSize = 0;
+        out.append(QChar::ReplacementCharacter);
+    }
+}
+
+} // namespace TextCodec

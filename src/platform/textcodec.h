@@ -1,0 +1,58 @@
+#pragma once
+
+// Text encodings of the files the program reads and writes.
+//
+// 8-bit text: written as UTF-8; read as UTF-8 when the bytes are well-formed UTF-8, else as
+// Windows-1252 (so files made on Windows open). Files with a byte-order mark follow the mark.
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringView>
+
+#include <cstdint>
+
+namespace TextCodec {
+
+enum class Encoding { Utf8, Utf16LE, Utf16BE, Windows1252 };
+
+// True when bytes are well-formed UTF-8: no stray continuation bytes, no truncated sequences, no
+// overlong forms, no surrogate code points and nothing above U+10FFFF. An empty text is valid.
+bool isValidUtf8(QByteArrayView bytes);
+
+// Windows-1252 to Unicode; the five bytes the code page leaves undefined map to U+0081, U+008D,
+// U+008F, U+0090 and U+009D, as Windows itself maps them.
+QString decodeWindows1252(QByteArrayView bytes);
+char16_t windows1252ToUnicode(unsigned char byte);
+
+// 8-bit text as the program writes and reads it.
+QByteArray encode8Bit(QStringView text);
+QString decode8Bit(QByteArrayView bytes);
+Encoding detect8Bit(QByteArrayView bytes); // Utf8 when valid, else Windows1252
+
+// Byte-order mark at the start of a file: FF FE UTF-16LE, FE FF UTF-16BE, EF BB BF UTF-8.
+struct Bom {
+    bool found = false;
+    Encoding encoding = Encoding::Utf8;
+    int length = 0; // bytes of the mark
+};
+Bom detectBom(QByteArrayView head);
+
+// Decodes a byte stream fed in chunks of any size (a character split between two chunks is kept
+// until its rest arrives). Malformed input never fails: it decodes to U+FFFD.
+class StreamDecoder {
+public:
+    explicit StreamDecoder(Encoding encoding);
+    // Appends the decoded text of chunk to out.
+    void decode(QByteArrayView chunk, QString &out);
+    // Appends what is left of an incomplete character (as U+FFFD) at the end of the stream.
+    void finish(QString &out);
+    Encoding encoding() const { return m_encoding; }
+
+private:
+    Encoding m_encoding;
+    unsigned char m_pending[4] = {};
+    int m_pendingSize = 0;
+};
+
+} // namespace TextCodec
