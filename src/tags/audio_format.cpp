@@ -165,6 +165,21 @@ AudioContent DetectAudioContentOfHead(const QByteArray &head, qint64 fileSize)
     return AudioContent::Unknown;
 }
 
+AudioContent DetectAudioContentFrom(qint64 size, const std::function<QByteArray(qint64, qint64)> &readAt)
+{
+    QByteArray head = readAt(0, kHeadBytes);
+    const qint64 skip = id3v2Size(head);
+    if (skip > 0 && skip + 16 > head.size()) {
+        // Present the bytes right after the tag behind a 10-byte header of an empty tag.
+        QByteArray fake = head.left(10);
+        fake[5] = 0;
+        fake[6] = fake[7] = fake[8] = fake[9] = 0;
+        fake.append(readAt(skip, kHeadBytes));
+        return DetectAudioContentOfHead(fake, size - skip + 10);
+    }
+    return DetectAudioContentOfHead(head, size);
+}
+
 AudioContent DetectAudioContent(const QString &path)
 {
     const QFileInfo info(path);
@@ -173,22 +188,11 @@ AudioContent DetectAudioContent(const QString &path)
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return AudioContent::Unknown;
-    const qint64 size = f.size();
-    QByteArray head = f.read(kHeadBytes);
-    const qint64 skip = id3v2Size(head);
-    if (skip > 0 && skip + 16 > head.size()) {
-        // Read the bytes right after the tag and present them as a head without the tag.
-        if (!f.seek(skip))
-            return AudioContent::Unknown;
-        QByteArray rest = f.read(kHeadBytes);
-        QByteArray fake = head.left(10);
-        // Rewrite the tag size so that it covers only the 10 header bytes: the detector then skips 10.
-        fake[5] = 0;
-        fake[6] = fake[7] = fake[8] = fake[9] = 0;
-        fake.append(rest);
-        return DetectAudioContentOfHead(fake, size - skip + 10);
-    }
-    return DetectAudioContentOfHead(head, size);
+    return DetectAudioContentFrom(f.size(), [&f](qint64 at, qint64 len) {
+        if (!f.seek(at))
+            return QByteArray();
+        return f.read(len);
+    });
 }
 
 TAudioFormatID FormatIdOf(AudioContent c)

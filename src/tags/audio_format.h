@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 // Format id answered by the analysis of a file.
 enum TAudioFormatID : int {
     UNKNOWN = 0,
@@ -45,6 +47,9 @@ enum class AudioContent {
 AudioContent DetectAudioContent(const QString &path);
 // The same over bytes already read from the start of a file (tests, callers holding the head).
 AudioContent DetectAudioContentOfHead(const QByteArray &head, qint64 fileSize);
+
+// The same through a reader of byte ranges: readAt(offset, length) returns what it can.
+AudioContent DetectAudioContentFrom(qint64 size, const std::function<QByteArray(qint64, qint64)> &readAt);
 
 TAudioFormatID FormatIdOf(AudioContent content);
 TAudioFormatID DetectAudioFormat(const QString &path);

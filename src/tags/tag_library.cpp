@@ -1,0 +1,1370 @@
+#include "tags/tag_library.h"
+
+#include "tags/ape_trailer.h"
+#include "tags/audio_rewrite.h"
+#include "tags/genres.h"
+#include "tags/id3v1_codec.h"
+#include "tags/raw_stream.h"
+#include "tags/taglib_open.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QMimeDatabase>
+
+#include <taglib/apefile.h>
+#include <taglib/apetag.h>
+#include <taglib/asffile.h>
+#include <taglib/attachedpictureframe.h>
+#include <taglib/commentsframe.h>
+#include <taglib/flacfile.h>
+#include <taglib/id3v2tag.h>
+#include <taglib/mp4file.h>
+#include <taglib/mpcfile.h>
+#include <taglib/mpegfile.h>
+#include <taglib/popularimeterframe.h>
+#include <taglib/textidentificationframe.h>
+#include <taglib/tfilestream.h>
+#include <taglib/trueaudiofile.h>
+#include <taglib/unsynchronizedlyricsframe.h>
+#include <taglib/urllinkframe.h>
+#include <taglib/wavfile.h>
+#include <taglib/wavpackfile.h>
+#include <taglib/xiphcomment.h>
+#include <taglib/infotag.h>
+
+#include <mutex>
+
+using namespace TagLib;
+
+namespace {
+
+QString qs(const String &s)
+{
+    return QString::fromUtf8(s.toCString(true));
+}
+
+String ts(const QString &s)
+{
+    return String(s.toUtf8().toStdString(), String::UTF8);
+}
+
+String latin1Key(const QByteArray &b)
+{
+    return String(b.toStdString(), String::Latin1);
+}
+
+bool fitsLatin1(const QString &s)
+{
+    for (QChar c : s)
+        if (c.unicode() > 255)
+            return false;
+    return true;
+}
+
+String::Type encodingFor(const QString &s)
+{
+    return fitsLatin1(s) ? String::Latin1 : String::UTF16;
+}
+
+enum class Family { None, Id3v2, Ape, Ogg, Flac, Wma, Mp4 };
+
+Family genericFamily(AudioContent c)
+{
+    switch (c) {
+    case AudioContent::Mpeg:
+    case AudioContent::Wav:
+    case AudioContent::Tta: return Family::Id3v2;
+    case AudioContent::Monkey:
+    case AudioContent::Musepack:
+    case AudioContent::WavPack:
+    case AudioContent::Ac3: return Family::Ape;
+    case AudioContent::OggVorbis:
+    case AudioContent::OggSpeex:
+    case AudioContent::OggOpus:
+    case AudioContent::OggFlac: return Family::Ogg;
+    case AudioContent::Flac: return Family::Flac;
+    case AudioContent::Asf: return Family::Wma;
+    case AudioContent::Mp4: return Family::Mp4;
+    case AudioContent::AdtsAac:
+    case AudioContent::Unknown: break;
+    }
+    return Family::None;
+}
+
+QByteArray id3FrameOf(TagField f)
+{
+    switch (f) {
+    case TagField::Artist: return "TPE1";
+    case TagField::Title: return "TIT2";
+    case TagField::Album: return "TALB";
+    case TagField::Year: return "TDRC";
+    case TagField::Track: return "TRCK";
+    case TagField::Genre: return "TCON";
+    case TagField::Comment: return "COMM";
+    case TagField::Composer: return "TCOM";
+    case TagField::Copyright: return "TCOP";
+    case TagField::Lyrics: return "USLT";
+    case TagField::Performer: return "TOPE";
+    case TagField::Contact: return "WXXX";
+    case TagField::Rating: return "POPM";
+    }
+    return QByteArray();
+}
+
+QString oggKeyOf(TagField f)
+{
+    switch (f) {
+    case TagField::Artist: return QStringLiteral("ARTIST");
+    case TagField::Title: return QStringLiteral("TITLE");
+    case TagField::Album: return QStringLiteral("ALBUM");
+    case TagField::Year: return QStringLiteral("DATE");
+    case TagField::Track: return QStringLiteral("TRACKNUMBER");
+    case TagField::Genre: return QStringLiteral("GENRE");
+    case TagField::Comment: return QStringLiteral("COMMENT");
+    case TagField::Composer: return QStringLiteral("COMPOSER");
+    case TagField::Copyright: return QStringLiteral("COPYRIGHT");
+    case TagField::Lyrics: return QStringLiteral("LYRICIST");
+    case TagField::Performer: return QStringLiteral("PERFORMER");
+    case TagField::Contact: return QStringLiteral("CONTACT");
+    case TagField::Rating: return QStringLiteral("RATING");
+    }
+    return QString();
+}
+
+QString apeKeyOf(TagField f)
+{
+    switch (f) {
+    case TagField::Year: return QStringLiteral("YEAR");
+    case TagField::Track: return QStringLiteral("TRACK");
+    case TagField::Lyrics: return QStringLiteral("LYRICS");
+    case TagField::Contact: return QStringLiteral("URL");
+    default: return oggKeyOf(f);
+    }
+}
+
+QString wmaKeyOf(TagField f)
+{
+    switch (f) {
+    case TagField::Album: return QStringLiteral("WM/AlbumTitle");
+    case TagField::Year: return QStringLiteral("WM/Year");
+    case TagField::Track: return QStringLiteral("WM/TrackNumber");
+    case TagField::Genre: return QStringLiteral("WM/Genre");
+    case TagField::Composer: return QStringLiteral("WM/Composer");
+    case TagField::Lyrics: return QStringLiteral("WM/Lyrics");
+    case TagField::Rating: return QStringLiteral("WM/ProviderRating");
+    case TagField::Performer: return QStringLiteral("WM/ORIGINALARTIST");
+    case TagField::Contact: return QStringLiteral("WM/URL");
+    // Content-description fields, addressed by these reserved names.
+    case TagField::Artist: return QStringLiteral("\x01" "Author");
+    case TagField::Title: return QStringLiteral("\x01" "Title");
+    case TagField::Comment: return QStringLiteral("\x01" "Description");
+    case TagField::Copyright: return QStringLiteral("\x01" "Copyright");
+    }
+    return QString();
+}
+
+QByteArray mp4AtomOf(TagField f)
+{
+    switch (f) {
+    case TagField::Artist: return "\xA9" "ART";
+    case TagField::Title: return "\xA9" "nam";
+    case TagField::Album: return "\xA9" "alb";
+    case TagField::Year: return "\xA9" "day";
+    case TagField::Track: return "trkn";
+    case TagField::Genre: return "\xA9" "gen";
+    case TagField::Comment: return "\xA9" "cmt";
+    case TagField::Composer: return "\xA9" "wrt";
+    case TagField::Copyright: return "\xA9" "cpy";
+    case TagField::Lyrics: return "\xA9" "lyr";
+    case TagField::Performer: return "\xA9" "ope";
+    case TagField::Contact: return "\xA9" "url";
+    case TagField::Rating: return "rate";
+    }
+    return QByteArray();
+}
+
+QString joinList(const StringList &l)
+{
+    QStringList out;
+    for (const String &s : l)
+        out.append(qs(s));
+    return out.join(QStringLiteral("; "));
+}
+
+// ---- ID3v2 frame access ---------------------------------------------------------------------
+
+QString id3GetFrame(const ID3v2::Tag *t, QByteArray id)
+{
+    if (!t)
+        return QString();
+    const auto &map = t->frameListMap();
+    if (id == "COMM") {
+        const ID3v2::FrameList &l = map["COMM"];
+        const ID3v2::CommentsFrame *first = nullptr;
+        for (ID3v2::Frame *f : l) {
+            auto *c = dynamic_cast<ID3v2::CommentsFrame *>(f);
+            if (!c)
+                continue;
+            if (c->description().isEmpty())
+                return qs(c->text());
+            if (!first)
+                first = c;
+        }
+        return first ? qs(first->text()) : QString();
+    }
+    if (id == "WXXX") {
+        const ID3v2::FrameList &l = map["WXXX"];
+        const ID3v2::UserUrlLinkFrame *first = nullptr;
+        for (ID3v2::Frame *f : l) {
+            auto *u = dynamic_cast<ID3v2::UserUrlLinkFrame *>(f);
+            if (!u)
+                continue;
+            if (u->description().isEmpty())
+                return qs(u->url());
+            if (!first)
+                first = u;
+        }
+        return first ? qs(first->url()) : QString();
+    }
+    if (id == "USLT") {
+        for (ID3v2::Frame *f : map["USLT"])
+            if (auto *u = dynamic_cast<ID3v2::UnsynchronizedLyricsFrame *>(f))
+                return qs(u->text());
+        return QString();
+    }
+    if (id == "POPM") {
+        for (ID3v2::Frame *f : map["POPM"])
+            if (auto *p = dynamic_cast<ID3v2::PopularimeterFrame *>(f))
+                return QString::number(p->rating());
+        return QString();
+    }
+    if (id == "TYER" && map["TYER"].isEmpty())
+        id = "TDRC";
+    const ID3v2::FrameList &l = map[ByteVector(id.constData(), 4)];
+    if (l.isEmpty())
+        return QString();
+    if (auto *tf = dynamic_cast<ID3v2::TextIdentificationFrame *>(l.front())) {
+        QStringList parts;
+        for (const String &s : tf->fieldList())
+            parts.append(qs(s));
+        return parts.join(QStringLiteral(" / "));
+    }
+    if (auto *uf = dynamic_cast<ID3v2::UrlLinkFrame *>(l.front()))
+        return qs(uf->url());
+    return qs(l.front()->toString());
+}
+
+void id3SetFrame(ID3v2::Tag *t, QByteArray id, const QString &value)
+{
+    if (id == "TYER")
+        id = "TDRC";
+    const ByteVector bid(id.constData(), 4);
+    if (id == "COMM") {
+        ID3v2::CommentsFrame *target = nullptr;
+        for (ID3v2::Frame *f : t->frameList("COMM"))
+            if (auto *c = dynamic_cast<ID3v2::CommentsFrame *>(f); c && c->description().isEmpty()) {
+                target = c;
+                break;
+            }
+        if (value.isEmpty()) {
+            if (target)
+                t->removeFrame(target);
+            return;
+        }
+        if (!target) {
+            target = new ID3v2::CommentsFrame(encodingFor(value));
+            target->setLanguage("eng");
+            t->addFrame(target);
+        }
+        target->setTextEncoding(encodingFor(value));
+        target->setText(ts(value));
+        return;
+    }
+    if (id == "WXXX") {
+        ID3v2::UserUrlLinkFrame *target = nullptr;
+        for (ID3v2::Frame *f : t->frameList("WXXX"))
+            if (auto *u = dynamic_cast<ID3v2::UserUrlLinkFrame *>(f); u && u->description().isEmpty()) {
+                target = u;
+                break;
+            }
+        if (value.isEmpty()) {
+            if (target)
+                t->removeFrame(target);
+            return;
+        }
+        if (!target) {
+            target = new ID3v2::UserUrlLinkFrame(encodingFor(value));
+            t->addFrame(target);
+        }
+        target->setTextEncoding(encodingFor(value));
+        target->setUrl(ts(value));
+        return;
+    }
+    if (id == "USLT") {
+        ID3v2::UnsynchronizedLyricsFrame *target = nullptr;
+        for (ID3v2::Frame *f : t->frameList("USLT"))
+            if ((target = dynamic_cast<ID3v2::UnsynchronizedLyricsFrame *>(f)))
+                break;
+        if (value.isEmpty()) {
+            if (target)
+                t->removeFrame(target);
+            return;
+        }
+        if (!target) {
+            target = new ID3v2::UnsynchronizedLyricsFrame(encodingFor(value));
+            target->setLanguage("eng");
+            t->addFrame(target);
+        }
+        target->setTextEncoding(encodingFor(value));
+        target->setText(ts(value));
+        return;
+    }
+    if (id == "POPM") {
+        ID3v2::PopularimeterFrame *target = nullptr;
+        for (ID3v2::Frame *f : t->frameList("POPM"))
+            if ((target = dynamic_cast<ID3v2::PopularimeterFrame *>(f)))
+                break;
+        bool ok = false;
+        const int v = value.trimmed().toInt(&ok);
+        if (!ok || value.trimmed().isEmpty()) {
+            if (target)
+                t->removeFrame(target);
+            return;
+        }
+        if (!target) {
+            target = new ID3v2::PopularimeterFrame();
+            t->addFrame(target);
+        }
+        target->setRating(qBound(0, v, 255));
+        return;
+    }
+    if (id.startsWith('T')) {
+        t->removeFrames(bid);
+        if (value.isEmpty())
+            return;
+        auto *f = new ID3v2::TextIdentificationFrame(bid, encodingFor(value));
+        f->setText(ts(value));
+        t->addFrame(f);
+        return;
+    }
+    if (id.startsWith('W')) {
+        t->removeFrames(bid);
+        if (value.isEmpty())
+            return;
+        auto *f = new ID3v2::UrlLinkFrame(bid);
+        f->setUrl(ts(value));
+        t->addFrame(f);
+        return;
+    }
+    // Other frames have no text form: only removal is offered.
+    if (value.isEmpty())
+        t->removeFrames(bid);
+}
+
+QList<ID3v2::AttachedPictureFrame *> pictures(const ID3v2::Tag *t)
+{
+    QList<ID3v2::AttachedPictureFrame *> out;
+    if (!t)
+        return out;
+    for (ID3v2::Frame *f : t->frameList("APIC"))
+        if (auto *p = dynamic_cast<ID3v2::AttachedPictureFrame *>(f))
+            out.append(p);
+    return out;
+}
+
+// ---- WMA attribute access -------------------------------------------------------------------
+
+QString wmaGet(const ASF::Tag *t, const QString &key)
+{
+    if (!t)
+        return QString();
+    if (key.startsWith(QChar(1))) {
+        const QString k = key.mid(1);
+        if (k == QLatin1String("Author"))
+            return qs(t->artist());
+        if (k == QLatin1String("Title"))
+            return qs(t->title());
+        if (k == QLatin1String("Description"))
+            return qs(t->comment());
+        if (k == QLatin1String("Copyright"))
+            return qs(t->copyright());
+        return QString();
+    }
+    const ASF::AttributeList l = t->attribute(ts(key));
+    if (l.isEmpty())
+        return QString();
+    const ASF::Attribute &a = l.front();
+    switch (a.type()) {
+    case ASF::Attribute::UnicodeType: return qs(a.toString());
+    case ASF::Attribute::DWordType: return QString::number(a.toUInt());
+    case ASF::Attribute::QWordType: return QString::number(a.toULongLong());
+    case ASF::Attribute::WordType: return QString::number(a.toUShort());
+    case ASF::Attribute::BoolType: return a.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    default: return QString();
+    }
+}
+
+void wmaSet(ASF::Tag *t, const QString &key, const QString &value)
+{
+    if (key.startsWith(QChar(1))) {
+        const QString k = key.mid(1);
+        if (k == QLatin1String("Author"))
+            t->setArtist(ts(value));
+        else if (k == QLatin1String("Title"))
+            t->setTitle(ts(value));
+        else if (k == QLatin1String("Description"))
+            t->setComment(ts(value));
+        else if (k == QLatin1String("Copyright"))
+            t->setCopyright(ts(value));
+        return;
+    }
+    if (value.isEmpty())
+        t->removeItem(ts(key));
+    else
+        t->setAttribute(ts(key), ASF::Attribute(ts(value)));
+}
+
+// ---- MP4 item access ------------------------------------------------------------------------
+
+QString mp4Get(const MP4::Tag *t, const QByteArray &atom)
+{
+    if (!t)
+        return QString();
+    const String key = latin1Key(atom);
+    if (!t->contains(key)) {
+        if (atom == "\xA9gen" && t->contains("gnre")) {
+            const int g = t->item("gnre").toInt();
+            return GenreIDToText(g - 1, true);
+        }
+        return QString();
+    }
+    const MP4::Item item = t->item(key);
+    if (atom == "trkn" || atom == "disk") {
+        const MP4::Item::IntPair p = item.toIntPair();
+        if (p.first == 0 && p.second == 0)
+            return QString();
+        return p.second > 0 ? QStringLiteral("%1/%2").arg(p.first).arg(p.second) : QString::number(p.first);
+    }
+    if (atom == "tmpo" || atom == "gnre" || atom == "rate")
+        return QString::number(item.toInt());
+    if (atom == "cpil")
+        return item.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    return joinList(item.toStringList());
+}
+
+void mp4Set(MP4::Tag *t, const QByteArray &atom, const QString &value)
+{
+    const String key = latin1Key(atom);
+    if (value.trimmed().isEmpty()) {
+        t->removeItem(key);
+        return;
+    }
+    if (atom == "trkn" || atom == "disk") {
+        const int n = value.section(QLatin1Char('/'), 0, 0).trimmed().toInt();
+        const int total = value.section(QLatin1Char('/'), 1, 1).trimmed().toInt();
+        t->setItem(key, MP4::Item(n, total));
+        return;
+    }
+    if (atom == "tmpo" || atom == "rate") {
+        t->setItem(key, MP4::Item(value.trimmed().toInt()));
+        return;
+    }
+    t->setItem(key, MP4::Item(StringList(ts(value))));
+}
+
+QString toLibraryError(const QString &what, const QString &path)
+{
+    return what + QStringLiteral(": ") + QFileInfo(path).fileName();
+}
+
+std::once_flag g_init;
+
+} // namespace
+
+QByteArray FourCCText(quint32 id)
+{
+    QByteArray b(4, '\0');
+    b[0] = char(id >> 24);
+    b[1] = char(id >> 16);
+    b[2] = char(id >> 8);
+    b[3] = char(id);
+    return b;
+}
+
+void TagLibraryInitialise()
+{
+    std::call_once(g_init, [] {
+        // Touch the library's lazily built singletons once, on one thread.
+        (void)ID3v2::FrameFactory::instance();
+        ByteVector v("x");
+        (void)String(v, String::Latin1).upper();
+        (void)ID3v2::Tag().isEmpty();
+    });
+}
+
+// =============================================================================================
+
+struct PendingPicture
+{
+    QByteArray data;
+    QString mime;
+    QString description;
+    int type = 3;
+};
+
+struct TAudioTagLibrary::Private
+{
+    QString path;
+    std::unique_ptr<OpenedAudioFile> of;
+    AudioContent content = AudioContent::Unknown;
+
+    mutable bool v1Loaded = false;
+    mutable bool v1Present = false;
+    mutable Id3v1Tag v1;
+    mutable bool trailerLoaded = false;
+    mutable ApeTrailer trailer;
+    mutable ApeLocation trailerLoc;
+    mutable bool rawLoaded = false;
+    mutable RawStreamProps raw;
+
+    QList<std::pair<TagField, QString>> genericSets;
+    QList<std::pair<TagField, QString>> v1Sets;
+    QList<std::pair<QByteArray, QString>> id3Sets;
+    QList<std::pair<QByteArray, int>> id3Deletes;
+    QList<QByteArray> id3DeleteAll;
+    QList<PendingPicture> pictureAdds;
+    QList<std::pair<QString, QString>> oggSets, wmaSets, apeSets, flacSets;
+    QList<std::pair<QByteArray, QString>> mp4Sets;
+    bool mp4Clear = false;
+
+    const ID3v2::Tag *id3() const { return of ? of->id3v2(false) : nullptr; }
+
+    const Ogg::XiphComment *xiph() const
+    {
+        if (!of)
+            return nullptr;
+        if (of->oggComment)
+            return of->oggComment;
+        if (of->flac)
+            return of->flac->xiphComment(false);
+        return nullptr;
+    }
+
+    void loadV1() const
+    {
+        if (v1Loaded)
+            return;
+        v1Loaded = true;
+        if (of && of->size >= kId3v1Size)
+            v1Present = ParseId3v1(of->readAt(of->size - kId3v1Size, kId3v1Size), v1);
+    }
+
+    void loadTrailer() const
+    {
+        if (trailerLoaded)
+            return;
+        trailerLoaded = true;
+        if (of)
+            ReadApeTrailer(of->size, [this](qint64 at, qint64 len) { return of->readAt(at, len); }, trailer,
+                           trailerLoc);
+    }
+
+    bool ownTrailer() const { return content == AudioContent::Tta || content == AudioContent::Ac3; }
+
+    QString apeGet(const QString &key) const
+    {
+        if (ownTrailer()) {
+            loadTrailer();
+            return trailer.text(key);
+        }
+        const APE::Tag *t = of ? of->apeTag(false) : nullptr;
+        if (!t)
+            return QString();
+        const auto &map = t->itemListMap();
+        const String k = ts(key.toUpper());
+        if (!map.contains(k))
+            return QString();
+        const APE::Item &item = map[k];
+        if (item.type() != APE::Item::Text)
+            return QString();
+        return joinList(item.values());
+    }
+
+    QString xiphGet(const QString &key) const
+    {
+        const Ogg::XiphComment *x = xiph();
+        if (!x)
+            return QString();
+        const auto &map = x->fieldListMap();
+        const String k = ts(key.toUpper());
+        if (!map.contains(k)) {
+            if (key.compare(QLatin1String("COMMENT"), Qt::CaseInsensitive) == 0 && map.contains("DESCRIPTION"))
+                return joinList(map["DESCRIPTION"]);
+            return QString();
+        }
+        return joinList(map[k]);
+    }
+
+    void loadRaw() const
+    {
+        if (rawLoaded || !of)
+            return;
+        rawLoaded = true;
+        if (content != AudioContent::Ac3 && content != AudioContent::AdtsAac)
+            return;
+        // Skip a leading ID3v2 tag and leave out the trailing tags.
+        QByteArray head = of->readAt(0, 10);
+        qint64 start = 0;
+        if (head.size() == 10 && head.startsWith("ID3")) {
+            qint64 sz = 0;
+            for (int i = 6; i < 10; ++i)
+                sz = (sz << 7) | (quint8(head[i]) & 0x7F);
+            start = sz + 10 + ((quint8(head[5]) & 0x10) ? 10 : 0);
+        }
+        loadTrailer();
+        loadV1();
+        qint64 end = trailerLoc.present ? trailerLoc.start : of->size - (v1Present ? kId3v1Size : 0);
+        if (end < start)
+            end = start;
+        const QByteArray body = of->readAt(start, qMin<qint64>(end - start, 1 << 20));
+        raw = content == AudioContent::Ac3 ? Ac3StreamProps(body, end - start) : AdtsStreamProps(body, end - start);
+    }
+
+    // ---- saving -------------------------------------------------------------------------
+
+    TagWriteResult checkedRewrite(const QString &target,
+                                  const std::function<TagWriteResult(OpenedAudioFile &)> &apply) const
+    {
+        if (target.isEmpty())
+            return TagWriteResult::failure(QStringLiteral("No file given"));
+        if (!QFileInfo(target).isFile())
+            return TagWriteResult::failure(toLibraryError(QStringLiteral("File not found"), target));
+        const AudioContent c = DetectAudioContent(target);
+        const QString ext = LowerExtension(target);
+        if (!ContentMatchesExtension(c, ext))
+            return TagWriteResult::failure(
+                toLibraryError(QStringLiteral("The file does not hold the audio its extension names"), target));
+        return RewriteAudioFile(target, [&](const QString &copy) {
+            auto file = OpenAudioFile(copy, false, false);
+            if (!file)
+                return TagWriteResult::failure(toLibraryError(QStringLiteral("Cannot open the file"), target));
+            if (file->content != c)
+                return TagWriteResult::failure(toLibraryError(QStringLiteral("Cannot parse the file"), target));
+            TagWriteResult r = apply(*file);
+            if (!r.ok && r.error.isEmpty())
+                r.error = toLibraryError(QStringLiteral("Cannot write the tag"), target);
+            return r;
+        });
+    }
+
+    void applyId3(ID3v2::Tag *t, bool withGeneric) const
+    {
+        // Deletions by index refer to the frames as the file held them before this save.
+        QList<ID3v2::Frame *> doomed;
+        for (const auto &[id, index] : id3Deletes) {
+            const ID3v2::FrameList l = t->frameList(ByteVector(id.constData(), 4));
+            if (index >= 1 && index <= int(l.size())) {
+                auto it = l.begin();
+                std::advance(it, index - 1);
+                doomed.append(*it);
+            }
+        }
+        for (ID3v2::Frame *f : doomed)
+            t->removeFrame(f);
+        for (const QByteArray &id : id3DeleteAll)
+            t->removeFrames(ByteVector(id.constData(), 4));
+        if (withGeneric)
+            for (const auto &[field, value] : genericSets)
+                id3SetFrame(t, id3FrameOf(field), value);
+        for (const auto &[id, value] : id3Sets)
+            id3SetFrame(t, id, value);
+        for (const PendingPicture &p : pictureAdds) {
+            auto *f = new ID3v2::AttachedPictureFrame();
+            f->setMimeType(ts(p.mime));
+            f->setDescription(ts(p.description));
+            f->setTextEncoding(encodingFor(p.description));
+            f->setType(ID3v2::AttachedPictureFrame::Type(p.type));
+            f->setPicture(ByteVector(p.data.constData(), unsigned(p.data.size())));
+            t->addFrame(f);
+        }
+    }
+
+    static TagWriteResult saveId3(OpenedAudioFile &f)
+    {
+        bool ok = false;
+        if (f.mpeg)
+            ok = f.mpeg->save(MPEG::File::ID3v2, File::StripNone, ID3v2::v4, File::DoNotDuplicate);
+        else if (f.wav)
+            ok = f.wav->save(RIFF::WAV::File::ID3v2, File::StripNone, ID3v2::v4);
+        else if (f.tta)
+            ok = f.tta->save();
+        return ok ? TagWriteResult::success() : TagWriteResult::failure(QString());
+    }
+
+    TagWriteResult saveId3v2(const QString &target, bool withGeneric) const
+    {
+        return checkedRewrite(target, [&](OpenedAudioFile &f) {
+            if (f.mpc || f.wavpack)
+                return TagWriteResult::failure(toLibraryError(
+                    QStringLiteral("An ID3v2 tag is not written into Musepack or WavPack files"), target));
+            ID3v2::Tag *t = f.id3v2(true);
+            if (!t)
+                return TagWriteResult::failure(
+                    toLibraryError(QStringLiteral("This file type carries no ID3v2 tag"), target));
+            applyId3(t, withGeneric);
+            return saveId3(f);
+        });
+    }
+
+    void applyXiph(Ogg::XiphComment *x, bool withGeneric, const QList<std::pair<QString, QString>> &sets,
+                   QString (*keyOf)(TagField)) const
+    {
+        auto put = [x](const QString &key, const QString &value) {
+            const String k = ts(key.toUpper());
+            if (value.isEmpty()) {
+                x->removeFields(k);
+                if (k == "COMMENT")
+                    x->removeFields("DESCRIPTION");
+            } else {
+                x->addField(k, ts(value), true);
+                if (k == "COMMENT")
+                    x->removeFields("DESCRIPTION");
+            }
+        };
+        if (withGeneric)
+            for (const auto &[field, value] : genericSets)
+                put(keyOf(field), value);
+        for (const auto &[key, value] : sets)
+            put(key, value);
+    }
+
+    void applyApe(APE::Tag *t, bool withGeneric) const
+    {
+        auto put = [t](const QString &key, const QString &value) {
+            const String k = ts(key.toUpper());
+            if (value.isEmpty())
+                t->removeItem(k);
+            else
+                t->addValue(k, ts(value), true);
+        };
+        if (withGeneric)
+            for (const auto &[field, value] : genericSets)
+                put(apeKeyOf(field), value);
+        for (const auto &[key, value] : apeSets)
+            put(key, value);
+    }
+
+    void applyTrailer(ApeTrailer &t, bool withGeneric) const
+    {
+        if (withGeneric)
+            for (const auto &[field, value] : genericSets)
+                t.setText(apeKeyOf(field), value);
+        for (const auto &[key, value] : apeSets)
+            t.setText(key.toUpper(), value);
+    }
+
+    TagWriteResult saveFamily(const QString &target, Family family, bool withGeneric) const;
+};
+
+namespace {
+
+// Rewrites the APE trailer of a file the library does not handle (TTA, AC3) inside the copy.
+TagWriteResult writeTrailer(OpenedAudioFile &f, const std::function<void(ApeTrailer &)> &edit, bool remove)
+{
+    ApeTrailer tag;
+    ApeLocation loc;
+    ReadApeTrailer(f.size, [&f](qint64 at, qint64 len) { return f.readAt(at, len); }, tag, loc);
+    if (!loc.present && remove)
+        return TagWriteResult::success();
+    qint64 start = f.size, end = f.size;
+    if (loc.present) {
+        start = loc.start;
+        end = loc.end;
+    } else if (f.size >= kId3v1Size && f.readAt(f.size - kId3v1Size, 3) == "TAG") {
+        start = end = f.size - kId3v1Size;
+    }
+    if (remove)
+        tag.clear();
+    else
+        edit(tag);
+    const QByteArray tail = f.readAt(end, f.size - end);
+    QByteArray out = RenderApeTrailer(tag);
+    out.append(tail);
+    f.stream->truncate(long(start));
+    f.stream->seek(long(start));
+    f.stream->writeBlock(ByteVector(out.constData(), unsigned(out.size())));
+    return TagWriteResult::success();
+}
+
+} // namespace
+
+TagWriteResult TAudioTagLibrary::Private::saveFamily(const QString &target, Family family, bool withGeneric) const
+{
+    switch (family) {
+    case Family::Id3v2: return saveId3v2(target, withGeneric);
+    case Family::Ogg:
+    case Family::Flac:
+        return checkedRewrite(target, [&](OpenedAudioFile &f) {
+            if (f.oggComment) {
+                applyXiph(f.oggComment, withGeneric, family == Family::Ogg ? oggSets : flacSets,
+                          family == Family::Ogg ? oggKeyOf : oggKeyOf);
+                return f.file->save() ? TagWriteResult::success() : TagWriteResult::failure(QString());
+            }
+            if (f.flac) {
+                applyXiph(f.flac->xiphComment(true), withGeneric, family == Family::Flac ? flacSets : oggSets,
+                          oggKeyOf);
+                return f.flac->save() ? TagWriteResult::success() : TagWriteResult::failure(QString());
+            }
+            return TagWriteResult::failure(toLibraryError(QStringLiteral("This file carries no Vorbis comment"), target));
+        });
+    case Family::Ape:
+        return checkedRewrite(target, [&](OpenedAudioFile &f) {
+            if (f.content == AudioContent::Tta || f.content == AudioContent::Ac3)
+                return writeTrailer(f, [&](ApeTrailer &t) { applyTrailer(t, withGeneric); }, false);
+            APE::Tag *t = f.apeTag(true);
+            if (!t)
+                return TagWriteResult::failure(toLibraryError(QStringLiteral("This file type carries no APE tag"), target));
+            applyApe(t, withGeneric);
+            return f.file->save() ? TagWriteResult::success() : TagWriteResult::failure(QString());
+        });
+    case Family::Wma:
+        return checkedRewrite(target, [&](OpenedAudioFile &f) {
+            if (!f.asf)
+                return TagWriteResult::failure(toLibraryError(QStringLiteral("This file is not a WMA file"), target));
+            ASF::Tag *t = f.asf->tag();
+            if (withGeneric)
+                for (const auto &[field, value] : genericSets)
+                    wmaSet(t, wmaKeyOf(field), value);
+            for (const auto &[key, value] : wmaSets)
+                wmaSet(t, key, value);
+            return f.asf->save() ? TagWriteResult::success() : TagWriteResult::failure(QString());
+        });
+    case Family::Mp4:
+        return checkedRewrite(target, [&](OpenedAudioFile &f) {
+            if (!f.mp4)
+                return TagWriteResult::failure(
+                    toLibraryError(QStringLiteral("This file carries no MP4 metadata (raw AAC stream)"), target));
+            MP4::Tag *t = f.mp4->tag();
+            if (mp4Clear) {
+                QList<String> keys;
+                for (const auto &kv : t->itemMap())
+                    keys.append(kv.first);
+                for (const String &k : keys)
+                    t->removeItem(k);
+            }
+            if (withGeneric)
+                for (const auto &[field, value] : genericSets)
+                    mp4Set(t, mp4AtomOf(field), value);
+            for (const auto &[atom, value] : mp4Sets) {
+                if (atom == "\xA9gen")
+                    t->removeItem("gnre");
+                mp4Set(t, atom, value);
+            }
+            return f.mp4->save() ? TagWriteResult::success() : TagWriteResult::failure(QString());
+        });
+    case Family::None: break;
+    }
+    return TagWriteResult::failure(toLibraryError(QStringLiteral("Tags cannot be written into this file type"), target));
+}
+
+// =============================================================================================
+
+TAudioTagLibrary::TAudioTagLibrary() : d(std::make_unique<Private>()) {}
+TAudioTagLibrary::~TAudioTagLibrary() = default;
+
+TAudioFormatID TAudioTagLibrary::AUDIOAnalyzeFileW(const QString &path)
+{
+    d->of.reset();
+    d->path = path;
+    d->content = AudioContent::Unknown;
+    d->v1Loaded = d->v1Present = false;
+    d->v1 = Id3v1Tag();
+    d->trailerLoaded = false;
+    d->trailer.clear();
+    d->trailerLoc = ApeLocation();
+    d->rawLoaded = false;
+    d->raw = RawStreamProps();
+    try {
+        d->of = OpenAudioFile(path, true, true);
+    } catch (...) {
+        d->of.reset();
+    }
+    if (!d->of)
+        return UNKNOWN;
+    d->content = d->of->content;
+    return FormatIdOf(d->content);
+}
+
+AudioContent TAudioTagLibrary::AnalysedContent() const { return d->content; }
+QString TAudioTagLibrary::AnalysedPath() const { return d->path; }
+
+int TAudioTagLibrary::AUDIOGetBitrateW() const
+{
+    if (d->of && d->of->file && d->of->file->audioProperties())
+        return d->of->file->audioProperties()->bitrate();
+    d->loadRaw();
+    return d->raw.bitrate;
+}
+
+int TAudioTagLibrary::AUDIOGetSampleRateW() const
+{
+    if (d->of && d->of->file && d->of->file->audioProperties())
+        return d->of->file->audioProperties()->sampleRate();
+    d->loadRaw();
+    return d->raw.sampleRate;
+}
+
+float TAudioTagLibrary::AUDIOGetDurationW() const
+{
+    if (d->of && d->of->file && d->of->file->audioProperties())
+        return float(d->of->file->audioProperties()->lengthInMilliseconds()) / 1000.0f;
+    d->loadRaw();
+    return float(d->raw.duration);
+}
+
+qint64 TAudioTagLibrary::AUDIOGetFileSizeW() const
+{
+    if (d->of)
+        return d->of->size;
+    const QFileInfo info(d->path);
+    return info.isFile() ? info.size() : 0;
+}
+
+int TAudioTagLibrary::WAVGetFormatIDW() const
+{
+    if (d->of && d->of->wav && d->of->wav->audioProperties())
+        return d->of->wav->audioProperties()->format();
+    return 0;
+}
+
+// ---- generic ---------------------------------------------------------------------------------
+
+QString TAudioTagLibrary::AUDIOGetW(TagField field) const
+{
+    switch (genericFamily(d->content)) {
+    case Family::Id3v2: {
+        const QString v = id3GetFrame(d->id3(), id3FrameOf(field));
+        if (v.isEmpty() && d->of && d->of->wav && d->of->wav->hasInfoTag()) {
+            const RIFF::Info::Tag *info = d->of->wav->InfoTag();
+            switch (field) {
+            case TagField::Artist: return qs(info->artist());
+            case TagField::Title: return qs(info->title());
+            case TagField::Album: return qs(info->album());
+            case TagField::Year: return info->year() ? QString::number(info->year()) : QString();
+            case TagField::Track: return info->track() ? QString::number(info->track()) : QString();
+            case TagField::Genre: return qs(info->genre());
+            case TagField::Comment: return qs(info->comment());
+            default: break;
+            }
+        }
+        if (field == TagField::Genre)
+            return ID3V2GetGenreW();
+        return v;
+    }
+    case Family::Ape: return d->apeGet(apeKeyOf(field));
+    case Family::Ogg:
+    case Family::Flac: return d->xiphGet(oggKeyOf(field));
+    case Family::Wma: return wmaGet(d->of && d->of->asf ? d->of->asf->tag() : nullptr, wmaKeyOf(field));
+    case Family::Mp4: return mp4Get(d->of && d->of->mp4 ? d->of->mp4->tag() : nullptr, mp4AtomOf(field));
+    case Family::None: break;
+    }
+    return QString();
+}
+
+void TAudioTagLibrary::AUDIOSetW(TagField field, const QString &value)
+{
+    d->genericSets.append({field, value});
+}
+
+TagWriteResult TAudioTagLibrary::AUDIOSaveChangesToFileW(const QString &path)
+{
+    const AudioContent c = DetectAudioContent(path);
+    Family fam = genericFamily(c);
+    if ((c == AudioContent::Musepack || c == AudioContent::WavPack)
+        && (!d->id3Sets.isEmpty() || !d->id3DeleteAll.isEmpty() || !d->id3Deletes.isEmpty()))
+        fam = Family::Id3v2; // the ID3v2 writer refuses these files and says so
+    if (fam == Family::None && c == AudioContent::AdtsAac)
+        fam = Family::Mp4;
+    return d->saveFamily(path, fam, true);
+}
+
+TagWriteResult TAudioTagLibrary::AUDIOSaveChangesW()
+{
+    return AUDIOSaveChangesToFileW(d->path);
+}
+
+// ---- ID3v1 -----------------------------------------------------------------------------------
+
+static QString v1Field(const Id3v1Tag &t, TagField f)
+{
+    switch (f) {
+    case TagField::Artist: return t.Artist;
+    case TagField::Title: return t.Title;
+    case TagField::Album: return t.Album;
+    case TagField::Year: return t.Year;
+    case TagField::Track: return t.Track;
+    case TagField::Genre: return t.Genre;
+    case TagField::Comment: return t.Comment;
+    default: return QString();
+    }
+}
+
+QString TAudioTagLibrary::ID3V1GetW(TagField field) const
+{
+    d->loadV1();
+    return d->v1Present ? v1Field(d->v1, field) : QString();
+}
+
+void TAudioTagLibrary::ID3V1SetW(TagField field, const QString &value)
+{
+    d->v1Sets.append({field, value});
+}
+
+QString TAudioTagLibrary::ID3V1GetVersionW() const
+{
+    d->loadV1();
+    if (!d->v1Present)
+        return QString();
+    return d->v1.v11 ? QStringLiteral("1.1") : QStringLiteral("1.0");
+}
+
+TagWriteResult TAudioTagLibrary::ID3V1SaveChangesToFileW(const QString &path)
+{
+    return d->checkedRewrite(path, [&](OpenedAudioFile &f) {
+        Id3v1Tag tag;
+        bool present = false;
+        if (f.size >= kId3v1Size)
+            present = ParseId3v1(f.readAt(f.size - kId3v1Size, kId3v1Size), tag);
+        for (const auto &[field, value] : d->v1Sets) {
+            switch (field) {
+            case TagField::Artist: tag.Artist = value; break;
+            case TagField::Title: tag.Title = value; break;
+            case TagField::Album: tag.Album = value; break;
+            case TagField::Year: tag.Year = value; break;
+            case TagField::Track: tag.Track = value; break;
+            case TagField::Genre: tag.Genre = value; break;
+            case TagField::Comment: tag.Comment = value; break;
+            default: break;
+            }
+        }
+        const QByteArray bytes = RenderId3v1(tag);
+        f.stream->seek(long(present ? f.size - kId3v1Size : f.size));
+        f.stream->writeBlock(ByteVector(bytes.constData(), unsigned(bytes.size())));
+        return TagWriteResult::success();
+    });
+}
+
+TagWriteResult TAudioTagLibrary::ID3V1RemoveTagFromFileW(const QString &path)
+{
+    {
+        TAudioTagLibrary probe;
+        probe.AUDIOAnalyzeFileW(path);
+        if (probe.d->of && probe.ID3V1GetVersionW().isEmpty())
+            return TagWriteResult::success(); // nothing to remove
+    }
+    return d->checkedRewrite(path, [](OpenedAudioFile &f) {
+        if (f.size >= kId3v1Size && f.readAt(f.size - kId3v1Size, 3) == "TAG")
+            f.stream->truncate(long(f.size - kId3v1Size));
+        return TagWriteResult::success();
+    });
+}
+
+// ---- ID3v2 -----------------------------------------------------------------------------------
+
+QString TAudioTagLibrary::ID3V2GetTextFrameW(TID3FrameID id) const
+{
+    return id3GetFrame(d->id3(), FourCCText(id));
+}
+
+void TAudioTagLibrary::ID3V2SetTextFrameW(TID3FrameID id, const QString &value)
+{
+    d->id3Sets.append({FourCCText(id), value});
+}
+
+QString TAudioTagLibrary::ID3V2GetGenreW() const
+{
+    const ID3v2::Tag *t = d->id3();
+    if (!t)
+        return QString();
+    const ID3v2::FrameList &l = t->frameListMap()["TCON"];
+    if (l.isEmpty())
+        return QString();
+    auto *tf = dynamic_cast<ID3v2::TextIdentificationFrame *>(l.front());
+    if (!tf)
+        return QString();
+    QStringList names;
+    for (const String &s : tf->fieldList()) {
+        QString v = qs(s).trimmed();
+        // "(17)" and "17" name genre 17; "(RX)" and "(CR)" are the remix and cover refinements.
+        if (v.startsWith(QLatin1Char('(')) && v.endsWith(QLatin1Char(')')))
+            v = v.mid(1, v.size() - 2);
+        bool ok = false;
+        const int n = v.toInt(&ok);
+        if (ok)
+            v = GenreIDToText(n, true);
+        else if (v == QLatin1String("RX"))
+            v = QStringLiteral("Remix");
+        else if (v == QLatin1String("CR"))
+            v = QStringLiteral("Cover");
+        if (!v.isEmpty() && !names.contains(v))
+            names.append(v);
+    }
+    return names.join(QStringLiteral(" / "));
+}
+
+QString TAudioTagLibrary::ID3V2GetVersionW() const
+{
+    const ID3v2::Tag *t = d->id3();
+    if (!t)
+        return QString();
+    return QStringLiteral("2.%1.%2").arg(t->header()->majorVersion()).arg(t->header()->revisionNumber());
+}
+
+bool TAudioTagLibrary::ID3V2ExistsW() const
+{
+    return d->of && d->of->hasId3v2();
+}
+
+int TAudioTagLibrary::ID3V2GetPopularimeterRatingW(int index) const
+{
+    const ID3v2::Tag *t = d->id3();
+    if (!t || index < 1)
+        return 0;
+    int i = 0;
+    for (ID3v2::Frame *f : t->frameList("POPM"))
+        if (auto *p = dynamic_cast<ID3v2::PopularimeterFrame *>(f); p && ++i == index)
+            return p->rating();
+    return 0;
+}
+
+qint64 TAudioTagLibrary::ID3V2GetPictureSizeW(int index) const
+{
+    const auto pics = pictures(d->id3());
+    return (index >= 1 && index <= pics.size()) ? qint64(pics[index - 1]->picture().size()) : 0;
+}
+
+QString TAudioTagLibrary::ID3V2GetPictureMimeW(int index) const
+{
+    const auto pics = pictures(d->id3());
+    return (index >= 1 && index <= pics.size()) ? qs(pics[index - 1]->mimeType()) : QString();
+}
+
+QString TAudioTagLibrary::ID3V2GetPictureDescriptionW(int index) const
+{
+    const auto pics = pictures(d->id3());
+    return (index >= 1 && index <= pics.size()) ? qs(pics[index - 1]->description()) : QString();
+}
+
+int TAudioTagLibrary::ID3V2GetPictureTypeW(int index) const
+{
+    const auto pics = pictures(d->id3());
+    return (index >= 1 && index <= pics.size()) ? int(pics[index - 1]->type()) : 0;
+}
+
+QByteArray TAudioTagLibrary::ID3V2GetPictureDataW(int index) const
+{
+    const auto pics = pictures(d->id3());
+    if (index < 1 || index > pics.size())
+        return QByteArray();
+    const ByteVector v = pics[index - 1]->picture();
+    return QByteArray(v.data(), qsizetype(v.size()));
+}
+
+bool TAudioTagLibrary::ID3V2DeleteSelectedFrameW(TID3FrameID id, int index)
+{
+    const ID3v2::Tag *t = d->id3();
+    if (!t || index < 1)
+        return false;
+    const QByteArray fid = FourCCText(id);
+    if (index > int(t->frameList(ByteVector(fid.constData(), 4)).size()))
+        return false;
+    const std::pair<QByteArray, int> key{fid, index};
+    if (d->id3Deletes.contains(key))
+        return false;
+    d->id3Deletes.append(key);
+    return true;
+}
+
+void TAudioTagLibrary::ID3V2DeleteAllFramesW(TID3FrameID id)
+{
+    d->id3DeleteAll.append(FourCCText(id));
+}
+
+bool TAudioTagLibrary::ID3V2AddPictureFileW(const QString &pictureFile, const QString &description, int pictureType)
+{
+    QFile f(pictureFile);
+    if (!QFileInfo(pictureFile).isFile() || !f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray data = f.readAll();
+    const QString mime = QMimeDatabase().mimeTypeForFileNameAndData(pictureFile, data).name();
+    ID3V2AddPictureW(data, mime, description, pictureType);
+    return true;
+}
+
+void TAudioTagLibrary::ID3V2AddPictureW(const QByteArray &data, const QString &mime, const QString &description,
+                                         int pictureType)
+{
+    d->pictureAdds.append({data, mime, description, pictureType});
+}
+
+TagWriteResult TAudioTagLibrary::ID3V2SaveChangesW()
+{
+    return ID3V2SaveChangesToFileW(d->path);
+}
+
+TagWriteResult TAudioTagLibrary::ID3V2SaveChangesToFileW(const QString &path)
+{
+    return d->saveId3v2(path, false);
+}
+
+TagWriteResult TAudioTagLibrary::ID3V2RemoveTagFromFileW(const QString &path)
+{
+    {
+        TAudioTagLibrary probe;
+        probe.AUDIOAnalyzeFileW(path);
+        if (probe.d->of && !probe.ID3V2ExistsW())
+            return TagWriteResult::success();
+    }
+    return d->checkedRewrite(path, [&](OpenedAudioFile &f) {
+        if (f.mpeg)
+            return f.mpeg->strip(MPEG::File::ID3v2, false) ? TagWriteResult::success() : TagWriteResult::failure(QString());
+        if (f.wav) {
+            f.wav->strip(RIFF::WAV::File::ID3v2);
+            return TagWriteResult::success();
+        }
+        if (f.tta) {
+            f.tta->strip(TrueAudio::File::ID3v2);
+            return TagWriteResult::success();
+        }
+        return TagWriteResult::success();
+    });
+}
+
+// ---- Ogg -------------------------------------------------------------------------------------
+
+QString TAudioTagLibrary::OGGGetW(TagField field) const { return d->xiphGet(oggKeyOf(field)); }
+void TAudioTagLibrary::OGGSetW(TagField field, const QString &value) { d->oggSets.append({oggKeyOf(field), value}); }
+QString TAudioTagLibrary::OGGGetUserItemW(const QString &key) const { return d->xiphGet(key); }
+void TAudioTagLibrary::OGGSetUserItemW(const QString &key, const QString &value) { d->oggSets.append({key, value}); }
+TagWriteResult TAudioTagLibrary::OGGSaveChangesW() { return d->saveFamily(d->path, Family::Ogg, false); }
+
+TagWriteResult TAudioTagLibrary::OGGRemoveTagW()
+{
+    return d->checkedRewrite(d->path, [&](OpenedAudioFile &f) {
+        if (!f.oggComment)
+            return TagWriteResult::failure(toLibraryError(QStringLiteral("This file is not an Ogg file"), d->path));
+        f.oggComment->removeAllFields();
+        return f.file->save() ? TagWriteResult::success() : TagWriteResult::failure(QString());
+    });
+}
+
+// ---- WMA -------------------------------------------------------------------------------------
+
+QString TAudioTagLibrary::WMAGetW(TagField field) const
+{
+    return wmaGet(d->of && d->of->asf ? d->of->asf->tag() : nullptr, wmaKeyOf(field));
+}
+void TAudioTagLibrary::WMASetW(TagField field, const QString &value) { d->wmaSets.append({wmaKeyOf(field), value}); }
+QString TAudioTagLibrary::WMAGetUserItemW(const QString &key) const
+{
+    return wmaGet(d->of && d->of->asf ? d->of->asf->tag() : nullptr, key);
+}
+void TAudioTagLibrary::WMASetUserItemW(const QString &key, const QString &value) { d->wmaSets.append({key, value}); }
+TagWriteResult TAudioTagLibrary::WMASaveChangesW() { return d->saveFamily(d->path, Family::Wma, false); }
+
+TagWriteResult TAudioTagLibrary::WMARemoveTagW()
+{
+    static const char *const kDescriptive[] = {
+        "WM/AlbumTitle", "WM/AlbumArtist", "WM/Composer", "WM/Conductor", "WM/Genre", "WM/GenreID", "WM/Year",
+        "WM/TrackNumber", "WM/Track", "WM/PartOfSet", "WM/Lyrics", "WM/Lyrics_Synchronised", "WM/Picture",
+        "WM/Publisher", "WM/ProviderRating", "WM/SharedUserRating", "WM/Mood", "WM/Writer", "WM/OriginalArtist",
+        "WM/OriginalAlbumTitle", "WM/OriginalReleaseYear", "WM/OriginalLyricist", "WM/OriginalFilename",
+        "WM/ContentGroupDescription", "WM/SubTitle", "WM/SetSubTitle", "WM/BeatsPerMinute", "WM/InitialKey",
+        "WM/Language", "WM/ISRC", "WM/Provider", "WM/ProviderStyle", "WM/AuthorURL", "WM/PromotionURL",
+        "WM/UserWebURL", "WM/AudioFileURL", "WM/AudioSourceURL", "WM/EncodedBy", "WM/Category", "WM/Director",
+        "WM/Producer", "WM/Period", "WM/Copyright", "WM/ProviderCopyright", "WM/Description", "WM/Text",
+        "WM/ORIGINALARTIST", "WM/URL", "WM/ENCODEDBY", "WM/Title", "WM/Author",
+    };
+    return d->checkedRewrite(d->path, [&](OpenedAudioFile &f) {
+        if (!f.asf)
+            return TagWriteResult::failure(toLibraryError(QStringLiteral("This file is not a WMA file"), d->path));
+        ASF::Tag *t = f.asf->tag();
+        t->setTitle(String());
+        t->setArtist(String());
+        t->setComment(String());
+        t->setCopyright(String());
+        t->setRating(String());
+        for (const char *name : kDescriptive)
+            t->removeItem(name);
+        return f.asf->save() ? TagWriteResult::success() : TagWriteResult::failure(QString());
+    });
+}
+
+// ---- APE -------------------------------------------------------------------------------------
+
+QString TAudioTagLibrary::APEGetW(TagField field) const { return d->apeGet(apeKeyOf(field)); }
+void TAudioTagLibrary::APESetW(TagField field, const QString &value) { d->apeSets.append({apeKeyOf(field), value}); }
+QString TAudioTagLibrary::APEGetUserItemW(const QString &key) const { return d->apeGet(key); }
+void TAudioTagLibrary::APESetUserItemW(const QString &key, const QString &value) { d->apeSets.append({key, value}); }
+
+bool TAudioTagLibrary::APEExistsW() const
+{
+    if (!d->of)
+        return false;
+    if (d->ownTrailer()) {
+        d->loadTrailer();
+        return d->trailerLoc.present;
+    }
+    return d->of->apeTag(false) != nullptr;
+}
+
+TagWriteResult TAudioTagLibrary::APESaveChangesW() { return d->saveFamily(d->path, Family::Ape, false); }
+
+TagWriteResult TAudioTagLibrary::APERemoveTagFromFileW(const QString &path)
+{
+    {
+        TAudioTagLibrary probe;
+        probe.AUDIOAnalyzeFileW(path);
+        if (probe.d->of && !probe.APEExistsW())
+            return TagWriteResult::success();
+    }
+    return d->checkedRewrite(path, [&](OpenedAudioFile &f) {
+        if (f.content == AudioContent::Tta || f.content == AudioContent::Ac3)
+            return writeTrailer(f, {}, true);
+        if (f.ape)
+            f.ape->strip(APE::File::APE);
+        else if (f.mpc)
+            f.mpc->strip(MPC::File::APE);
+        else if (f.wavpack)
+            f.wavpack->strip(WavPack::File::APE);
+        else if (f.mpeg)
+            f.mpeg->strip(MPEG::File::APE, false);
+        return TagWriteResult::success();
+    });
+}
+
+// ---- FLAC ------------------------------------------------------------------------------------
+
+QString TAudioTagLibrary::FLACGetW(TagField field) const { return d->xiphGet(oggKeyOf(field)); }
+void TAudioTagLibrary::FLACSetW(TagField field, const QString &value) { d->flacSets.append({oggKeyOf(field), value}); }
+QString TAudioTagLibrary::FLACGetUserItemW(const QString &key) const { return d->xiphGet(key); }
+void TAudioTagLibrary::FLACSetUserItemW(const QString &key, const QString &value) { d->flacSets.append({key, value}); }
+TagWriteResult TAudioTagLibrary::FLACSaveChangesW() { return d->saveFamily(d->path, Family::Flac, false); }
+
+// ---- MP4 -------------------------------------------------------------------------------------
+
+QString TAudioTagLibrary::MP4GetTextFrameW(TMP4FrameID atom) const
+{
+    return mp4Get(d->of && d->of->mp4 ? d->of->mp4->tag() : nullptr, FourCCText(atom));
+}
+void TAudioTagLibrary::MP4SetTextFrameW(TMP4FrameID atom, const QString &value)
+{
+    d->mp4Sets.append({FourCCText(atom), value});
+}
+void TAudioTagLibrary::MP4SetGenreW(const QString &genre) { d->mp4Sets.append({QByteArray("\xA9gen"), genre}); }
+void TAudioTagLibrary::MP4DeleteEntriesW()
+{
+    d->mp4Clear = true;
+    d->mp4Sets.clear();
+}
+TagWriteResult TAudioTagLibrary::MP4SaveChangesW() { return d->saveFamily(d->path, Family::Mp4, false); }
