@@ -1,0 +1,191 @@
+#include "platform/platform_shell.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+
+#ifdef QUAVREL_HAVE_DBUS
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCall>
+#include <QDBusPendingCallWatcher>
+#endif
+
+#include <cerrno>
+
+namespace {
+
+PlatformShell *g_installed = nullptr;
+
+SystemShell &systemShell()
+{
+    static SystemShell shell;
+    return shell;
+}
+
+bool existsOrIsLink(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+} // namespace
+
+PlatformShell &platformShell()
+{
+    return g_installed ? *g_installed : systemShell();
+}
+
+void setPlatformShell(PlatformShell *shell)
+{
+    g_installed = shell;
+}
+
+PlatformShell *installedPlatformShell()
+{
+    return g_installed;
+}
+
+// ---- the system's shell ----
+
+bool SystemShell::isAllowedUrl(const QUrl &url)
+{
+    if (!url.isValid())
+        return false;
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QLatin1String("file"))
+        return url.isLocalFile() && !url.toLocalFile().isEmpty();
+    return scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("ftp")
+           || scheme == QLatin1String("mailto");
+}
+
+bool SystemShell::openUrl(const QUrl &url)
+{
+    if (!isAllowedUrl(url))
+        return false;
+    return QDesktopServices::openUrl(url);
+}
+
+bool SystemShell::showInFileManager(const QString &path)
+{
+    const QFileInfo info(path);
+    const QString folder = info.absolutePath();
+    if (!QFileInfo(folder).isDir())
+        return false;
+    const QUrl folderUrl = QUrl::fromLocalFile(folder);
+    if (!existsOrIsLink(path))
+        return QDesktopServices::openUrl(folderUrl);
+#ifdef QUAVREL_HAVE_DBUS
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (bus.isConnected()) {
+        QDBusMessage call = QDBusMessage::createMethodCall(
+            QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
+            QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
+        call << QStringList{QUrl::fromLocalFile(info.absoluteFilePath()).toString()} << QString();
+        // Asynchronous, so that a file manager that starts slowly never holds up the program.
+        auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, 5000));
+        QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher,
+                         [folderUrl](QDBusPendingCallWatcher *w) {
+                             if (w->isError())
+                                 QDesktopServices::openUrl(folderUrl);
+                             w->deleteLater();
+                         });
+        return true;
+    }
+#endif
+    return QDesktopServices::openUrl(folderUrl);
+}
+
+FileResult SystemShell::moveToTrash(const QString &path)
+{
+    if (!existsOrIsLink(path))
+        return FileResult::fromErrno(ENOENT);
+    QFile file(path);
+    if (file.moveToTrash())
+        return FileResult::success();
+    const QString error = file.errorString();
+    return FileResult::failure(error.isEmpty() ? QStringLiteral("The trash cannot take this file") : error);
+}
+
+FileResult SystemShell::startProgram(const QString &program, const QStringList &arguments,
+                                     const QString &workingDirectory)
+{
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments(arguments);
+    if (!workingDirectory.isEmpty())
+        process.setWorkingDirectory(workingDirectory);
+    qint64 pid = 0;
+    if (process.startDetached(&pid))
+        return FileResult::success();
+    const QString error = process.errorString();
+    return FileResult::failure(error.isEmpty() ? QStringLiteral("The program could not be started") : error);
+}
+
+// ---- the recording shell ----
+
+RecordingShell::RecordingShell() : m_previous(installedPlatformShell())
+{
+    setPlatformShell(this);
+}
+
+RecordingShell::~RecordingShell()
+{
+    if (installedPlatformShell() == this)
+        setPlatformShell(m_previous);
+}
+
+QList<RecordingShell::Call> RecordingShell::callsOf(Call::Kind kind) const
+{
+    QList<Call> result;
+    for (const Call &c : m_calls)
+        if (c.kind == kind)
+            result << c;
+    return result;
+}
+
+QStringList RecordingShell::targetsOf(Call::Kind kind) const
+{
+    QStringList result;
+    for (const Call &c : m_calls)
+        if (c.kind == kind)
+            result << c.target;
+    return result;
+}
+
+bool RecordingShell::openUrl(const QUrl &url)
+{
+    m_calls.append({Call::OpenUrl, url.toString(), {}, {}});
+    return m_succeeds;
+}
+
+bool RecordingShell::showInFileManager(const QString &path)
+{
+    m_calls.append({Call::ShowInFileManager, path, {}, {}});
+    return m_succeeds;
+}
+
+FileResult RecordingShell::moveToTrash(const QString &path)
+{
+    m_calls.append({Call::MoveToTrash, path, {}, {}});
+    if (!existsOrIsLink(path))
+        return FileResult::fromErrno(ENOENT);
+    if (!m_trashError.isEmpty())
+        return FileResult::failure(m_trashError);
+    if (m_trashRemoves) {
+        const QFileInfo info(path);
+        const bool removed = info.isDir() && !info.isSymLink() ? QDir(path).removeRecursively() : QFile::remove(path);
+        if (!removed)
+            return FileResult::failure(QStringLiteral("Could not remove %1").arg(path));
+    }
+    return FileResult::success();
+}
+
+FileResult RecordingShell::startProgram(const QString &program, const QStringList &arguments,
+                                        const QString &workingDirectory)
+{
+    m_calls.append({Call::StartProgram, program, arguments, workingDirectory});
+    return m_succeeds ? FileResult::success() : FileResult::failure(QStringLiteral("The program could not be started"));
+}

@@ -1,0 +1,93 @@
+#pragma once
+
+// The desktop services the program asks for: opening web and mail addresses (and documents with
+// their default program), showing a file in the file manager, moving files to the trash and starting
+// programs. Everything goes through platformShell(); tests install a RecordingShell.
+
+#include "platform/fileops.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+class PlatformShell {
+public:
+    virtual ~PlatformShell() = default;
+
+    // Opens an http, https, ftp or mailto address, or a local file or folder (file URL), with the
+    // desktop's default program. Other schemes are refused. False when nothing was opened.
+    virtual bool openUrl(const QUrl &url) = 0;
+    // Shows the file (or folder) selected in the file manager (freedesktop FileManager1 over D-Bus);
+    // where that service is missing or fails, opens the folder that holds it.
+    virtual bool showInFileManager(const QString &path) = 0;
+    // Moves a file or folder to the desktop's trash. Never deletes permanently: when the trash cannot
+    // take it, the file stays and the error says why.
+    virtual FileResult moveToTrash(const QString &path) = 0;
+    // Starts a program detached, with an argument list (never through a shell command line).
+    virtual FileResult startProgram(const QString &program, const QStringList &arguments,
+                                    const QString &workingDirectory = QString()) = 0;
+};
+
+// The shell in force: the installed one, else the system's.
+PlatformShell &platformShell();
+// Installs a shell (nullptr: the system's again).
+void setPlatformShell(PlatformShell *shell);
+PlatformShell *installedPlatformShell();
+
+// The real desktop services.
+class SystemShell final : public PlatformShell {
+public:
+    bool openUrl(const QUrl &url) override;
+    bool showInFileManager(const QString &path) override;
+    FileResult moveToTrash(const QString &path) override;
+    FileResult startProgram(const QString &program, const QStringList &arguments,
+                            const QString &workingDirectory = QString()) override;
+    // Whether openUrl accepts the address.
+    static bool isAllowedUrl(const QUrl &url);
+};
+
+// For tests: records every request instead of acting on it. Installs itself in its constructor and
+// puts the previous shell back in its destructor. Requests succeed unless told otherwise;
+// moveToTrash of an existing file removes it (as the trash would take it away) unless a failure is set.
+class RecordingShell : public PlatformShell {
+public:
+    struct Call {
+        enum Kind { OpenUrl, ShowInFileManager, MoveToTrash, StartProgram };
+        Kind kind = OpenUrl;
+        QString target;              // the URL (as text), path or program
+        QStringList arguments;       // StartProgram
+        QString workingDirectory;    // StartProgram
+    };
+
+    RecordingShell();
+    ~RecordingShell() override;
+    RecordingShell(const RecordingShell &) = delete;
+    RecordingShell &operator=(const RecordingShell &) = delete;
+
+    const QList<Call> &calls() const { return m_calls; }
+    QList<Call> callsOf(Call::Kind kind) const;
+    // The targets of the calls of one kind, in order.
+    QStringList targetsOf(Call::Kind kind) const;
+    void clear() { m_calls.clear(); }
+
+    // openUrl, showInFileManager and startProgram answer this (default true).
+    void setSucceeds(bool succeeds) { m_succeeds = succeeds; }
+    // Every later moveToTrash fails with this text (empty: succeeds again).
+    void setTrashError(const QString &error) { m_trashError = error; }
+    // Whether a successful moveToTrash removes the file (default true).
+    void setTrashRemovesFiles(bool removes) { m_trashRemoves = removes; }
+
+    bool openUrl(const QUrl &url) override;
+    bool showInFileManager(const QString &path) override;
+    FileResult moveToTrash(const QString &path) override;
+    FileResult startProgram(const QString &program, const QStringList &arguments,
+                            const QString &workingDirectory = QString()) override;
+
+private:
+    PlatformShell *m_previous = nullptr;
+    QList<Call> m_calls;
+    bool m_succeeds = true;
+    bool m_trashRemoves = true;
+    QString m_trashError;
+};

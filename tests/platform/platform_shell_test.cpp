@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include "platform/platform_shell.h"
+#include "support/test_support.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QThread>
+
+using Call = RecordingShell::Call;
+
+TEST(RecordingShell, RecordsRequestsAndRestoresThePreviousShell)
+{
+    EXPECT_EQ(installedPlatformShell(), nullptr);
+    {
+        RecordingShell shell;
+        EXPECT_EQ(&platformShell(), &shell);
+        EXPECT_TRUE(platformShell().openUrl(QUrl(QStringLiteral("mailto:someone@example.org"))));
+        EXPECT_TRUE(platformShell().showInFileManager(QStringLiteral("/music/a b.mp3")));
+        EXPECT_TRUE(platformShell()
+                        .startProgram(QStringLiteral("/usr/bin/player"),
+                                      {QStringLiteral("--enqueue"), QStringLiteral("/music/a \"b\".mp3")})
+                        .ok);
+        shell.setSucceeds(false);
+        EXPECT_FALSE(platformShell().startProgram(QStringLiteral("x"), {}).ok);
+
+        ASSERT_EQ(shell.calls().size(), 4);
+        EXPECT_EQ(shell.targetsOf(Call::OpenUrl), QStringList{QStringLiteral("mailto:someone@example.org")});
+        EXPECT_EQ(shell.targetsOf(Call::ShowInFileManager), QStringList{QStringLiteral("/music/a b.mp3")});
+        const auto started = shell.callsOf(Call::StartProgram);
+        ASSERT_EQ(started.size(), 2);
+        EXPECT_EQ(started[0].arguments,
+                  (QStringList{QStringLiteral("--enqueue"), QStringLiteral("/music/a \"b\".mp3")}));
+    }
+    EXPECT_EQ(installedPlatformShell(), nullptr);
+}
+
+TEST(RecordingShell, TrashRemovesOrFailsAsTold)
+{
+    QTemporaryDir dir;
+    const QString a = dir.path() + QStringLiteral("/a.mp3");
+    const QString b = dir.path() + QStringLiteral("/b.mp3");
+    testsupport::writeAll(a, "a");
+    testsupport::writeAll(b, "b");
+    RecordingShell shell;
+    EXPECT_TRUE(platformShell().moveToTrash(a).ok);
+    EXPECT_FALSE(QFileInfo::exists(a));
+    EXPECT_FALSE(platformShell().moveToTrash(a).ok);   // gone already
+    shell.setTrashError(QStringLiteral("no trash here"));
+    EXPECT_EQ(platformShell().moveToTrash(b).error, QStringLiteral("no trash here"));
+    EXPECT_TRUE(QFileInfo::exists(b));
+    EXPECT_EQ(shell.targetsOf(Call::MoveToTrash), (QStringList{a, a, b}));
+}
+
+TEST(SystemShell, TrashMovesTheFileIntoTheUsersTrash)
+{
+    testsupport::ScopedXdgHome home;
+    // A file on the same file system as the data folder goes to $XDG_DATA_HOME/Trash.
+    const QString file = home.dataHome() + QStringLiteral("/../song.mp3");
+    ASSERT_TRUE(testsupport::writeAll(file, "x"));
+    SystemShell shell;
+    const FileResult r = shell.moveToTrash(file);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(file));
+    EXPECT_TRUE(QFileInfo::exists(home.dataHome() + QStringLiteral("/Trash/files/song.mp3")));
+    EXPECT_FALSE(shell.moveToTrash(file).ok);
+}
+
+TEST(SystemShell, RefusesAddressesThatAreNoWebMailOrFile)
+{
+    EXPECT_TRUE(SystemShell::isAllowedUrl(QUrl(QStringLiteral("https://example.org/files/quavrel"))));
+    EXPECT_TRUE(SystemShell::isAllowedUrl(QUrl(QStringLiteral("mailto:a@example.org"))));
+    EXPECT_TRUE(SystemShell::isAllowedUrl(QUrl::fromLocalFile(QStringLiteral("/usr/share/doc"))));
+    EXPECT_FALSE(SystemShell::isAllowedUrl(QUrl(QStringLiteral("javascript:alert(1)"))));
+    EXPECT_FALSE(SystemShell::isAllowedUrl(QUrl(QStringLiteral("smb://server/share"))));
+    EXPECT_FALSE(SystemShell::isAllowedUrl(QUrl()));
+    EXPECT_FALSE(SystemShell().openUrl(QUrl(QStringLiteral("foo:bar"))));
+}
+
+TEST(SystemShell, StartingAMissingProgramReportsWhy)
+{
+    SystemShell shell;
+    const FileResult r = shell.startProgram(QStringLiteral("/nonexistent/quavrel-no-such-program"), {});
+    EXPECT_FALSE(r.ok);
+    EXPECT_FALSE(r.error.isEmpty());
+    QTemporaryDir dir;
+    const QString marker = dir.path() + QStringLiteral("/started");
+    ASSERT_TRUE(shell.startProgram(QStringLiteral("/bin/touch"), {marker}).ok);
+    for (int i = 0; i < 200 && !QFileInfo::exists(marker); ++i)
+        QThread::msleep(10);
+    EXPECT_TRUE(QFileInfo::exists(marker));
+}
