@@ -1,0 +1,90 @@
+#pragma once
+
+// A table view over a StringGrid.
+//
+// The grid's row 0 is the header row: its texts are the horizontal header, and model row r shows grid
+// row r + 1 (setHeaderRow(false) shows every grid row as a data row and numbers the header instead).
+// Only the shown columns appear, in display order. Column widths follow the grid's widths and a
+// column resized by the user writes its width back. Row colours are the rows' background, cell images
+// the cells' decoration (from the image list given to the view).
+//
+// The model mirrors the grid's signals: a cellsChanged becomes one dataChanged (or headerDataChanged),
+// a layoutChanged one model reset. While the grid is inside beginUpdate() the model keeps the counts it
+// last announced, so views stay consistent while a batch runs.
+
+#include <QAbstractTableModel>
+#include <QPixmap>
+#include <QPointer>
+#include <QTableView>
+#include <QVector>
+
+class StringGrid;
+
+class StringGridModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit StringGridModel(StringGrid *grid, QObject *parent = nullptr);
+
+    StringGrid *grid() const { return m_grid; }
+    void setGrid(StringGrid *grid);
+
+    bool headerRow() const { return m_headerRow; }
+    void setHeaderRow(bool on);
+    bool isEditable() const { return m_editable; }
+    void setEditable(bool on) { m_editable = on; }
+    void setImageList(const QVector<QPixmap> &images);
+
+    // Model <-> grid coordinates (-1 when outside).
+    int gridRow(int modelRow) const { return modelRow < 0 ? -1 : modelRow + (m_headerRow ? 1 : 0); }
+    int modelRow(int gridRow) const;
+    int gridColumn(int modelColumn) const;
+    int modelColumn(int gridColumn) const;
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+
+private:
+    void onCellsChanged(const QRect &area);
+    void onLayoutChanged();
+    void resetNow();
+
+    QPointer<StringGrid> m_grid;
+    int m_rows = 0;
+    int m_cols = 0;
+    bool m_headerRow = true;
+    bool m_editable = false;
+    QVector<QPixmap> m_images;
+    QMetaObject::Connection m_c1, m_c2, m_c3;
+};
+
+class StringGridView : public QTableView {
+    Q_OBJECT
+public:
+    // A view owning a new, empty grid.
+    explicit StringGridView(QWidget *parent = nullptr);
+    // A view over an existing grid (not owned).
+    explicit StringGridView(StringGrid *grid, QWidget *parent = nullptr);
+    ~StringGridView() override;
+
+    StringGrid *grid() const;
+    void setGrid(StringGrid *grid);
+    StringGridModel *gridModel() const { return m_model; }
+
+    // Grid row of the current cell, and the grid rows of the selection, ascending (-1 / empty: none).
+    int currentGridRow() const;
+    QVector<int> selectedGridRows() const;
+    // Makes the cell current and scrolls to it.
+    void setCurrentGridCell(int col, int row);
+
+private:
+    void init(StringGrid *grid);
+    void applyWidths();
+    void onSectionResized(int logicalIndex, int oldSize, int newSize);
+
+    StringGridModel *m_model = nullptr;
+    bool m_applyingWidths = false;
+};

@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include "platform/string_grid.h"
+#include "platform/string_grid_view.h"
+
+#include <QHeaderView>
+#include <QSignalSpy>
+
+namespace {
+
+StringGrid *makeCatalogLikeGrid(QObject *parent, int dataRows)
+{
+    auto *g = new StringGrid(parent);
+    g->setColCount(4);
+    g->setRowCount(dataRows + 1);
+    g->setRowCells(0, {"Artist", "Title", "Hidden", "Rating"});
+    g->beginUpdate();
+    for (int r = 1; r <= dataRows; ++r)
+        g->setRowCells(r, {QStringLiteral("a%1").arg(r), QStringLiteral("t%1").arg(r), "h", "\r\n3"});
+    g->endUpdate();
+    g->hideColumn(2);
+    return g;
+}
+
+} // namespace
+
+TEST(StringGridView, ShowsDataRowsAndShownColumnsWithHeaderRow)
+{
+    StringGridView view;
+    StringGrid *g = makeCatalogLikeGrid(&view, 1000);
+    view.setGrid(g);
+    QAbstractItemModel *m = view.model();
+    EXPECT_EQ(m->rowCount(), 1000);
+    EXPECT_EQ(m->columnCount(), 3);
+    EXPECT_EQ(m->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Rating"));
+    EXPECT_EQ(m->data(m->index(0, 0)).toString(), QStringLiteral("a1"));
+    EXPECT_EQ(m->data(m->index(999, 1)).toString(), QStringLiteral("t1000"));
+    EXPECT_EQ(m->data(m->index(0, 2)).toString(), QString());            // first line of "\r\n3"
+    EXPECT_EQ(m->data(m->index(0, 2), Qt::EditRole).toString(), QStringLiteral("\r\n3"));
+    g->setRowColor(5, Qt::yellow);
+    EXPECT_EQ(m->data(m->index(4, 0), Qt::BackgroundRole).value<QColor>(), QColor(Qt::yellow));
+    view.gridModel()->setImageList({QPixmap(8, 8)});
+    g->setCellImage(3, 1, 0);
+    EXPECT_FALSE(m->data(m->index(0, 2), Qt::DecorationRole).isNull());
+    EXPECT_EQ(view.gridModel()->gridColumn(2), 3);
+    EXPECT_EQ(view.gridModel()->gridRow(0), 1);
+}
+
+TEST(StringGridView, GridSignalsBecomeFewModelSignals)
+{
+    StringGrid grid;
+    StringGridView view(&grid);
+    grid.setColCount(3);
+    grid.setRowCount(5000);
+    QAbstractItemModel *m = view.model();
+    QSignalSpy data(m, &QAbstractItemModel::dataChanged);
+    QSignalSpy header(m, &QAbstractItemModel::headerDataChanged);
+    QSignalSpy reset(m, &QAbstractItemModel::modelReset);
+    grid.setCell(1, 10, QStringLiteral("x"));
+    ASSERT_EQ(data.size(), 1);
+    EXPECT_EQ(data[0][0].toModelIndex(), m->index(9, 1));
+    grid.setCell(0, 0, QStringLiteral("Head"));
+    EXPECT_EQ(header.size(), 1);
+    EXPECT_EQ(m->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Head"));
+
+    grid.beginUpdate();
+    grid.insertRows(1, 3000);
+    for (int r = 1; r < grid.rowCount(); ++r)
+        grid.setCell(0, r, QStringLiteral("bulk"));
+    EXPECT_EQ(m->rowCount(), 4999); // the announced count holds during the batch
+    grid.endUpdate();
+    EXPECT_EQ(reset.size(), 1);
+    EXPECT_EQ(data.size(), 1);
+    EXPECT_EQ(m->rowCount(), 7999);
+}
+
+TEST(StringGridView, WidthsSyncBothWays)
+{
+    StringGrid grid;
+    grid.setColCount(3);
+    grid.setColWidth(1, 120);
+    StringGridView view(&grid);
+    EXPECT_EQ(view.horizontalHeader()->sectionSize(1), 120);
+    grid.setColWidth(2, 33);
+    EXPECT_EQ(view.horizontalHeader()->sectionSize(2), 33);
+    view.horizontalHeader()->resizeSection(0, 77);
+    EXPECT_EQ(grid.colWidth(0), 77);
+    grid.setRowCount(10); // a reset keeps the widths
+    EXPECT_EQ(view.horizontalHeader()->sectionSize(1), 120);
+}
+
+TEST(StringGridView, SelectionAndCurrentRowInGridRows)
+{
+    StringGridView view;
+    view.grid()->setColCount(2);
+    view.grid()->setRowCount(6);
+    view.setCurrentGridCell(1, 3);
+    EXPECT_EQ(view.currentGridRow(), 3);
+    view.selectRow(4);
+    EXPECT_EQ(view.selectedGridRows(), (QVector<int>{5}));
+}
+
+TEST(StringGridView, SurvivesTheGridGoingAway)
+{
+    auto *grid = new StringGrid;
+    grid->setRowCount(10);
+    StringGridView view(grid);
+    delete grid;
+    EXPECT_EQ(view.model()->rowCount(), 0);
+    EXPECT_EQ(view.grid(), nullptr);
+}
