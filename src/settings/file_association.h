@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// The association of catalog files (*.qv) with the program, for the current user only.
+//
+// Registering writes the four classes keys of the program's registry (".qv" naming the class
+// "Quavrel", the class key, its Shell\Open\Command and DefaultIcon) and registers the association
+// the freedesktop way below $XDG_DATA_HOME and $XDG_CONFIG_HOME: a shared-mime-info package that
+// gives "*.qv" its own type, a desktop entry that opens such files with this executable, and the
+// type's default application in mimeapps.list. Removing takes away what registering wrote, and
+// only when it is the program's own. Neither reports a failure; a step that fails ends the routine.
+
+inline constexpr const char *CatalogClassName = "Quavrel";
+inline constexpr const char *CatalogMimeType = "application/x-quavrel-catalog";
+inline constexpr const char *CatalogDesktopEntryName = "quavrel-catalog.desktop";
+
+struct CatalogAssociationFiles {
+    QString mimePackage;    // $XDG_DATA_HOME/mime/packages/quavrel-catalog.xml
+    QString mimeDatabase;   // $XDG_DATA_HOME/mime
+    QString desktopEntry;   // $XDG_DATA_HOME/applications/quavrel-catalog.desktop
+    QString applications;   // $XDG_DATA_HOME/applications
+    QString mimeAppsList;   // $XDG_CONFIG_HOME/mimeapps.list
+};
+CatalogAssociationFiles CatalogAssociationPaths();
+
+// The running program's executable.
+QString ProgramExecutablePath();
+
+void RegisterCatalogAssociation(const QString &executable = ProgramExecutablePath());
+void RemoveCatalogAssociation();
+
+// The class that catalog files are associated with, as the start-up check reads it: the default
+// value of "\.qv" in the classes view of the registry (empty when missing), and empty as well when
+// the desktop's default application for the catalog type is no longer the program's entry.
+QString CatalogAssociationClass();
+
+// The command and icon texts of the registry keys.
+QString CatalogOpenCommand(const QString &executable);
+QString CatalogDefaultIcon(const QString &executable);
+// The Exec line's value of the desktop entry: the quoted executable and %f.
+QString DesktopExecValue(const QString &executable);
+
+// Runs the desktop's cache tools after a change (update-mime-database, update-desktop-database),
+// each only when installed. Tests replace the runner with a recorder; an empty function restores
+// the real one.
+using AssociationToolRunner = std::function<void(const QString &program, const QStringList &arguments)>;
+void SetAssociationToolRunner(AssociationToolRunner runner);

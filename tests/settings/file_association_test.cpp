@@ -1,0 +1,128 @@
+#include "platform/registry.h"
+#include "settings/file_association.h"
+#include "support/test_support.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString defaultValue(const QString &key)
+{
+    TRegistry reg;
+    if (!reg.OpenKeyReadOnly(key))
+        return QStringLiteral("<missing>");
+    return reg.ReadString(QString());
+}
+
+class FileAssociationTest : public ::testing::Test {
+protected:
+    testsupport::ScopedXdgHome home;
+    QList<QStringList> toolRuns;
+    const QString exe = QStringLiteral("/opt/My Apps/quavrel");
+
+    void SetUp() override
+    {
+        SetAssociationToolRunner([this](const QString &program, const QStringList &args) {
+            toolRuns << (QStringList{program} + args);
+        });
+    }
+    void TearDown() override { SetAssociationToolRunner({}); }
+};
+
+TEST_F(FileAssociationTest, RegisteringWritesTheFourKeysAndTheDesktopFiles)
+{
+    RegisterCatalogAssociation(exe);
+
+    EXPECT_EQ(defaultValue(QStringLiteral("\\Software\\Classes\\.qv")), QStringLiteral("Quavrel"));
+    EXPECT_EQ(defaultValue(QStringLiteral("\\Software\\Classes\\Quavrel")), QStringLiteral("Quavrel"));
+    EXPECT_EQ(defaultValue(QStringLiteral("\\Software\\Classes\\Quavrel\\Shell\\Open\\Command")),
+              QStringLiteral("/opt/My Apps/quavrel \"%1\""));
+    EXPECT_EQ(defaultValue(QStringLiteral("\\Software\\Classes\\Quavrel\\DefaultIcon")),
+              QStringLiteral("/opt/My Apps/quavrel,0"));
+
+    const CatalogAssociationFiles f = CatalogAssociationPaths();
+    EXPECT_TRUE(f.mimePackage.startsWith(home.dataHome()));
+    EXPECT_TRUE(f.mimeAppsList.startsWith(home.configHome()));
+    const QByteArray package = testsupport::readAll(f.mimePackage);
+    EXPECT_TRUE(package.contains("<glob pattern=\"*.qv\"/>"));
+    EXPECT_TRUE(package.contains("type=\"application/x-quavrel-catalog\""));
+    const QByteArray entry = testsupport::readAll(f.desktopEntry);
+    EXPECT_TRUE(entry.contains("Exec=\"/opt/My Apps/quavrel\" %f\n")) << entry.constData();
+    EXPECT_TRUE(entry.contains("MimeType=application/x-quavrel-catalog;\n"));
+    EXPECT_TRUE(testsupport::readAll(f.mimeAppsList)
+                    .contains("[Default Applications]\napplication/x-quavrel-catalog=quavrel-catalog.desktop;"));
+    EXPECT_EQ(CatalogAssociationClass(), QStringLiteral("Quavrel"));
+    ASSERT_EQ(toolRuns.size(), 2);
+    EXPECT_EQ(toolRuns[0], (QStringList{QStringLiteral("update-mime-database"), f.mimeDatabase}));
+    EXPECT_EQ(toolRuns[1], (QStringList{QStringLiteral("update-desktop-database"), f.applications}));
+}
+
+TEST_F(FileAssociationTest, ExecQuotesSpecialCharacters)
+{
+    EXPECT_EQ(DesktopExecValue(QStringLiteral("/a b/q\"v$1%.bin")), QStringLiteral("\"/a b/q\\\\\"v\\\\$1%%.bin\" %f"));
+    EXPECT_EQ(CatalogOpenCommand(QStringLiteral("/x y/q")), QStringLiteral("/x y/q \"%1\""));
+}
+
+TEST_F(FileAssociationTest, RegisteringKeepsOtherEntriesOfMimeApps)
+{
+    const CatalogAssociationFiles f = CatalogAssociationPaths();
+    testsupport::writeAll(f.mimeAppsList, "[Added Associations]\ntext/plain=gedit.desktop;\n\n"
+                                          "[Default Applications]\ntext/html=firefox.desktop;\n");
+    RegisterCatalogAssociation(exe);
+    RemoveCatalogAssociation();
+    EXPECT_EQ(testsupport::readAll(f.mimeAppsList), QByteArray("[Added Associations]\ntext/plain=gedit.desktop;\n\n"
+                                                               "[Default Applications]\ntext/html=firefox.desktop;\n"));
+}
+
+TEST_F(FileAssociationTest, RemovingTakesAwayOnlyTheProgramsOwnRegistration)
+{
+    RegisterCatalogAssociation(exe);
+    toolRuns.clear();
+    RemoveCatalogAssociation();
+    EXPECT_EQ(defaultValue(QStringLiteral("\\Software\\Classes\\.qv")), QStringLiteral("<missing>"));
+    EXPECT_EQ(defaultValue(QStringLiteral("\\Software\\Classes\\Quavrel")), QStringLiteral("<missing>"));
+    const CatalogAssociationFiles f = CatalogAssociationPaths();
+    EXPECT_FALSE(QFileInfo::exists(f.mimePackage));
+    EXPECT_FALSE(QFileInfo::exists(f.desktopEntry));
+    EXPECT_FALSE(testsupport::readAll(f.mimeAppsList).contains("quavrel"));
+    EXPECT_EQ(CatalogAssociationClass(), QString());
+    EXPECT_EQ(toolRuns.size(), 2);
+
+    // Another program's class and default stay, and so does a desktop entry the program did not write.
+    {
+        TRegistry reg;
+        ASSERT_TRUE(reg.OpenKey(QStringLiteral("\\Software\\Classes\\.qv"), true));
+        reg.WriteString(QString(), QStringLiteral("OtherApp"));
+    }
+    testsupport::writeAll(f.mimeAppsList, "[Default Applications]\napplication/x-quavrel-catalog=other.desktop;\n");
+    testsupport::writeAll(f.desktopEntry, "[Desktop Entry]\nName=Hand made\n");
+    toolRuns.clear();
+    RemoveCatalogAssociation();
+    EXPECT_EQ(defaultValue(QStringLiteral("\\Software\\Classes\\.qv")), QStringLiteral("OtherApp"));
+    EXPECT_TRUE(testsupport::readAll(f.mimeAppsList).contains("other.desktop"));
+    EXPECT_TRUE(QFileInfo::exists(f.desktopEntry));
+    EXPECT_TRUE(toolRuns.isEmpty());
+    EXPECT_EQ(CatalogAssociationClass(), QStringLiteral("OtherApp"));
+}
+
+TEST_F(FileAssociationTest, RemovingWithNothingRegisteredDoesNothing)
+{
+    RemoveCatalogAssociation();
+    const CatalogAssociationFiles f = CatalogAssociationPaths();
+    EXPECT_FALSE(QFileInfo::exists(f.mimeAppsList));
+    EXPECT_TRUE(toolRuns.isEmpty());
+    EXPECT_EQ(CatalogAssociationClass(), QString());
+}
+
+TEST_F(FileAssociationTest, TheStartupCheckSeesADesktopDefaultTakenByAnotherProgram)
+{
+    RegisterCatalogAssociation(exe);
+    testsupport::writeAll(CatalogAssociationPaths().mimeAppsList,
+                          "[Default Applications]\napplication/x-quavrel-catalog=other.desktop;\n");
+    EXPECT_EQ(CatalogAssociationClass(), QString());
+}
+
+} // namespace
