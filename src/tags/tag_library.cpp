@@ -1214,7 +1214,7 @@ TagWriteResult TAudioTagLibrary::ID3V2SaveChangesW()
 
 TagWriteResult TAudioTagLibrary::ID3V2SaveChangesToFileW(const QString &path)
 {
-    return d->saveId3v2(path, false);
+    return d->saveId3v2(path, true);
 }
 
 TagWriteResult TAudioTagLibrary::ID3V2RemoveTagFromFileW(const QString &path)

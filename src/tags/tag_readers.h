@@ -16,3 +16,9 @@ void ReadTagsMp4(const QString &path, bool withStream);
 // .tta, .mpc and .wv: the APE reader when an APE tag is present, else the MP3 modes by the ID3
 // versions present, else stream values only ("No Tags").
 void ReadTagsId3OrApe(const QString &path, bool withStream);
+
+class TAudioTagLibrary;
+// Fills CurrentHeaderInfo from the file the library object has analysed.
+void ReadStreamProperties(const TAudioTagLibrary &lib);
+// Lines of a text joined by CR LF (LF and lone CR become CR LF).
+QString JoinLinesCrLf(const QString &text);

@@ -1,0 +1,166 @@
+#include "tags/tag_io.h"
+
+#include "tags/audio_format.h"
+#include "tags/tag_library.h"
+#include "tags/tag_readers.h"
+#include "tags/tag_writers.h"
+
+#include <QFileInfo>
+
+#if __has_include("tags/mp3_tag_writer.h")
+#include "tags/mp3_tag_writer.h"
+#else
+// Until the ID3 writer lands: the same calls through the library object, lyrics through its USLT.
+static TagWriteResult WriteTagsMp3(const QString &path, int mode, int exclusive)
+{
+    const StructTags &t = CurrentTags;
+    TAudioTagLibrary lib;
+    if (mode == -1) {
+        const TagWriteResult r1 = lib.ID3V1RemoveTagFromFileW(path);
+        const TagWriteResult r2 = lib.ID3V2RemoveTagFromFileW(path);
+        return r1.ok ? r2 : r1;
+    }
+    if (mode == 1) {
+        if (exclusive == 1)
+            if (TagWriteResult r = lib.ID3V2RemoveTagFromFileW(path); !r.ok)
+                return r;
+        lib.ID3V1SetArtistW(t.Artist);
+        lib.ID3V1SetTitleW(t.Title);
+        lib.ID3V1SetAlbumW(t.Album);
+        lib.ID3V1SetTrackW(t.Track);
+        lib.ID3V1SetYearW(t.Year);
+        lib.ID3V1SetGenreW(t.Genre);
+        lib.ID3V1SetCommentW(t.Comment);
+        return lib.ID3V1SaveChangesToFileW(path);
+    }
+    if (mode == 2) {
+        lib.AUDIOSetArtistW(t.Artist);
+        lib.AUDIOSetTitleW(t.Title);
+        lib.AUDIOSetAlbumW(t.Album);
+        lib.AUDIOSetTrackW(t.Track);
+        lib.AUDIOSetYearW(t.Year);
+        lib.AUDIOSetGenreW(t.Genre);
+        lib.AUDIOSetCommentW(t.Comment);
+        lib.AUDIOSetComposerW(t.Composer);
+        lib.ID3V2SetTextFrameW(FourCC("TOPE"), t.OrigArtist);
+        lib.ID3V2SetTextFrameW(FourCC("TCOP"), t.Copyright);
+        lib.ID3V2SetTextFrameW(FourCC("WXXX"), t.URL);
+        lib.ID3V2SetTextFrameW(FourCC("TENC"), t.EncodedBy);
+        lib.ID3V2SetTextFrameW(FourCC("TBPM"), t.BPM == QLatin1String("0") ? QString() : t.BPM);
+        lib.ID3V2SetTextFrameW(FourCC("USLT"), t.Lyrics);
+        if (t.Pictures.isEmpty())
+            lib.ID3V2DeleteAllFramesW(FourCC("APIC"));
+        if (exclusive == 1)
+            if (TagWriteResult r = lib.ID3V1RemoveTagFromFileW(path); !r.ok)
+                return r;
+        return lib.ID3V2SaveChangesToFileW(path);
+    }
+    return TagWriteResult::success();
+}
+#endif
+
+namespace {
+
+bool in(const QString &ext, std::initializer_list<const char *> list)
+{
+    for (const char *e : list)
+        if (ext == QLatin1String(e))
+            return true;
+    return false;
+}
+
+} // namespace
+
+bool IsAudioFileExt(const QString &path)
+{
+    return in(LowerExtension(path), {".mp3", ".ogg", ".wma", ".ape", ".flac", ".fla", ".wav", ".cda", ".vqf", ".spx",
+                                     ".tta", ".aac", ".m4a", ".m4b", ".m4p", ".mpc", ".ac3", ".wv"});
+}
+
+bool IsTaggableFile(const QString &path)
+{
+    const QString ext = LowerExtension(path);
+    if (in(ext, {".mp3", ".ogg", ".wma", ".ape", ".flac", ".fla", ".spx", ".tta", ".aac", ".m4a", ".m4b", ".m4p",
+                 ".mpc", ".ac3", ".wv"}))
+        return true;
+    if (ext == QLatin1String(".wav")) {
+        try {
+            TAudioTagLibrary lib;
+            lib.AUDIOAnalyzeFileW(path);
+            const int id = lib.WAVGetFormatIDW();
+            return id == 1 || id == 80;
+        } catch (...) {
+            return false;
+        }
+    }
+    return false;
+}
+
+static void readByExtension(const QString &path, const QString &ext, int mp3Mode, bool catalog)
+{
+    const bool stream = catalog;
+    if (ext == QLatin1String(".mp3"))
+        ReadTagsMp3(path, catalog ? 0 : mp3Mode);
+    else if (ext == QLatin1String(".wav"))
+        ReadTagsMp3(path, 1);
+    else if (in(ext, {".ogg", ".spx"}))
+        ReadTagsOgg(path, stream);
+    else if (ext == QLatin1String(".wma"))
+        ReadTagsWma(path, stream);
+    else if (in(ext, {".ape", ".ac3"}))
+        ReadTagsApe(path, stream);
+    else if (in(ext, {".flac", ".fla"}))
+        ReadTagsFlac(path, stream);
+    else if (in(ext, {".aac", ".m4a", ".m4b", ".m4p"}))
+        ReadTagsMp4(path, stream);
+    else if (in(ext, {".tta", ".mpc", ".wv"}))
+        ReadTagsId3OrApe(path, true);
+}
+
+void ReadTagsByExtension(const QString &path)
+{
+    ClearTagRecord();
+    // A reader that fails early must not leave the previous file's stream values behind.
+    CurrentHeaderInfo = StructHeaderInfo();
+    try {
+        readByExtension(path, LowerExtension(path), 0, true);
+    } catch (...) {
+    }
+    CleanTagRecordSpaces();
+}
+
+void ReadTagsForEditor(const QString &path, const QString &ext, int mp3Mode)
+{
+    readByExtension(path, ext, mp3Mode, false);
+    CleanTagRecordSpaces();
+}
+
+TagWriteResult WriteTagsByExtension(const QString &path, int tagMode, int flag)
+{
+    const QString ext = LowerExtension(path);
+    auto id3 = [&]() -> TagWriteResult {
+        if (tagMode == 3) {
+            const TagWriteResult r2 = WriteTagsMp3(path, 2, flag);
+            const TagWriteResult r1 = WriteTagsMp3(path, 1, flag);
+            if (!r2.ok)
+                return r2;
+            return r1;
+        }
+        return WriteTagsMp3(path, tagMode, flag);
+    };
+    if (in(ext, {".mp3", ".wav"}))
+        return id3();
+    if (ext == QLatin1String(".wma"))
+        return WriteTagsWma(path, flag);
+    if (in(ext, {".ogg", ".spx"}))
+        return WriteTagsOgg(path, flag);
+    if (in(ext, {".ape", ".ac3"}))
+        return WriteTagsApe(path, flag);
+    if (in(ext, {".flac", ".fla"}))
+        return WriteTagsFlac(path, flag);
+    if (in(ext, {".aac", ".m4a", ".m4b", ".m4p"}))
+        return WriteTagsMp4(path, flag);
+    if (in(ext, {".tta", ".mpc", ".wv"}))
+        return tagMode == 4 ? WriteTagsApe(path, flag) : id3();
+    return TagWriteResult::failure(QStringLiteral("Unsupported file format"));
+}
