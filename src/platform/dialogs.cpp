@@ -69,6 +69,7 @@ public:
         QMessageBox box(toQtIcon(request.icon),
                         request.caption.isEmpty() ? QString::fromLatin1(AppTitle) : request.caption,
                         request.text, toQtButtons(buttons), parent);
+        box.setTextFormat(Qt::PlainText);   // texts carry file names and tag values, never markup
         for (const ButtonPair &b : kButtons)
             if (request.defaultButton == b.ours && (buttons & b.ours))
                 box.setDefaultButton(b.qt);

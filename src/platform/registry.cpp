@@ -591,9 +591,14 @@ bool RegistryStore::flush()
 
 // ---- TRegistry ----
 
-TRegistry::TRegistry() : m_store(&RegistryStore::instance()) {}
+TRegistry::TRegistry() = default;
 TRegistry::TRegistry(RegistryStore &store) : m_store(&store) {}
 TRegistry::~TRegistry() = default;
+
+RegistryStore &TRegistry::store() const
+{
+    return m_store ? *m_store : RegistryStore::instance();
+}
 
 void TRegistry::SetRootKey(RegRootKey root)
 {
@@ -624,17 +629,17 @@ QStringList TRegistry::absolute(const QStringList &rel) const
 bool TRegistry::OpenKey(const QString &key, bool canCreate)
 {
     const QStringList rel = resolve(key);
-    Key *k = m_store->d->walk(absolute(rel), false);
+    Key *k = store().d->walk(absolute(rel), false);
     if (!k && canCreate) {
-        m_store->d->walk(absolute(rel), true);
-        m_store->changed();
-        k = m_store->d->walk(absolute(rel), false);
+        store().d->walk(absolute(rel), true);
+        store().changed();
+        k = store().d->walk(absolute(rel), false);
     }
     if (!k)
         return false;
     // Keep the stored spelling of each level.
     QStringList spelled;
-    Key *walker = m_store->d->walk(absolute({}), false);
+    Key *walker = store().d->walk(absolute({}), false);
     for (const QString &p : rel) {
         walker = walker->child(p);
         spelled << walker->name;
@@ -662,7 +667,7 @@ void TRegistry::CloseKey()
 
 bool TRegistry::KeyExists(const QString &key) const
 {
-    return m_store->d->walk(absolute(resolve(key)), false) != nullptr;
+    return store().d->walk(absolute(resolve(key)), false) != nullptr;
 }
 
 bool TRegistry::DeleteKey(const QString &key)
@@ -671,10 +676,10 @@ bool TRegistry::DeleteKey(const QString &key)
     if (path.isEmpty() || (m_root == HKEY_CLASSES_ROOT && path.size() <= 2))
         return false;
     const QString last = path.takeLast();
-    Key *parent = m_store->d->walk(path, false);
+    Key *parent = store().d->walk(path, false);
     if (!parent || !parent->removeChild(last))
         return false;
-    m_store->changed();
+    store().changed();
     return true;
 }
 
@@ -690,18 +695,18 @@ const Value *findValue(RegistryStore::Data &d, const QStringList &path, bool ope
 
 bool TRegistry::ValueExists(const QString &name) const
 {
-    return findValue(*m_store->d, absolute(m_path), m_open, name) != nullptr;
+    return findValue(*store().d, absolute(m_path), m_open, name) != nullptr;
 }
 
 RegDataType TRegistry::GetDataType(const QString &name) const
 {
-    const Value *v = findValue(*m_store->d, absolute(m_path), m_open, name);
+    const Value *v = findValue(*store().d, absolute(m_path), m_open, name);
     return v ? v->type : RegDataType::Unknown;
 }
 
 QString TRegistry::ReadString(const QString &name) const
 {
-    const Value *v = findValue(*m_store->d, absolute(m_path), m_open, name);
+    const Value *v = findValue(*store().d, absolute(m_path), m_open, name);
     if (!v)
         return QString();
     if (v->type != RegDataType::String)
@@ -711,7 +716,7 @@ QString TRegistry::ReadString(const QString &name) const
 
 int TRegistry::ReadInteger(const QString &name) const
 {
-    const Value *v = findValue(*m_store->d, absolute(m_path), m_open, name);
+    const Value *v = findValue(*store().d, absolute(m_path), m_open, name);
     if (!v)
         throw RegistryError(QStringLiteral("Failed to get data for '%1'").arg(name));
     if (v->type != RegDataType::Integer)
@@ -740,25 +745,25 @@ Value &writableValue(RegistryStore::Data &d, const QStringList &path, bool open,
 void TRegistry::WriteString(const QString &name, const QString &value)
 {
     bool created = false;
-    Value &v = writableValue(*m_store->d, absolute(m_path), m_open, m_readOnly, name, &created);
+    Value &v = writableValue(*store().d, absolute(m_path), m_open, m_readOnly, name, &created);
     if (!created && v.type == RegDataType::String && v.text == value)
         return;
     v.type = RegDataType::String;
     v.text = value;
     v.number = 0;
-    m_store->changed();
+    store().changed();
 }
 
 void TRegistry::WriteInteger(const QString &name, int value)
 {
     bool created = false;
-    Value &v = writableValue(*m_store->d, absolute(m_path), m_open, m_readOnly, name, &created);
+    Value &v = writableValue(*store().d, absolute(m_path), m_open, m_readOnly, name, &created);
     if (!created && v.type == RegDataType::Integer && v.number == quint32(value))
         return;
     v.type = RegDataType::Integer;
     v.text.clear();
     v.number = quint32(value);
-    m_store->changed();
+    store().changed();
 }
 
 void TRegistry::WriteBool(const QString &name, bool value)
@@ -770,10 +775,10 @@ bool TRegistry::DeleteValue(const QString &name)
 {
     if (!m_open || m_readOnly)
         return false;
-    Key *k = m_store->d->walk(absolute(m_path), false);
+    Key *k = store().d->walk(absolute(m_path), false);
     if (!k || !k->removeValue(name))
         return false;
-    m_store->changed();
+    store().changed();
     return true;
 }
 
@@ -782,7 +787,7 @@ QStringList TRegistry::GetValueNames() const
     QStringList names;
     if (!m_open)
         return names;
-    if (const Key *k = m_store->d->walk(absolute(m_path), false))
+    if (const Key *k = store().d->walk(absolute(m_path), false))
         for (const Value &v : k->values)
             names << v.name;
     return names;
@@ -791,7 +796,7 @@ QStringList TRegistry::GetValueNames() const
 QStringList TRegistry::GetKeyNames() const
 {
     QStringList names;
-    if (const Key *k = m_store->d->walk(absolute(m_open ? m_path : QStringList()), false))
+    if (const Key *k = store().d->walk(absolute(m_open ? m_path : QStringList()), false))
         for (const auto &c : k->keys)
             names << c->name;
     return names;

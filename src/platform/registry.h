@@ -85,7 +85,8 @@ bool FlushRegistry();
 
 class TRegistry {
 public:
-    // Works on the program's store, or on the given one. RootKey starts as HKEY_CURRENT_USER.
+    // Works on the program's store (looked up at each call, so it may be made before a test points
+    // XDG_CONFIG_HOME elsewhere), or on the given one. RootKey starts as HKEY_CURRENT_USER.
     TRegistry();
     explicit TRegistry(RegistryStore &store);
     ~TRegistry();
@@ -129,8 +130,9 @@ public:
 private:
     QStringList resolve(const QString &key) const;
     QStringList absolute(const QStringList &rel) const;
+    RegistryStore &store() const;
 
-    RegistryStore *m_store;
+    RegistryStore *m_store = nullptr;   // nullptr: the program's store
     RegRootKey m_root = HKEY_CURRENT_USER;
     bool m_open = false;
     bool m_readOnly = false;

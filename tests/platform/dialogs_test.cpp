@@ -5,6 +5,11 @@
 #include "platform/scripted_dialogs.h"
 #include "support/gtest_dialogs.h"
 
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
 namespace {
 
 // A scripted responder whose failures are collected instead of failing the test.
@@ -145,4 +150,34 @@ TEST(ScriptedDialogs, FileColourAndFontAnswers)
     EXPECT_EQ(requests[1].kind, Dialogs::FileRequest::SaveFile);
     EXPECT_EQ(requests[1].directory, QStringLiteral("/out"));
     EXPECT_EQ(requests[3].kind, Dialogs::FileRequest::Folder);
+}
+
+TEST(QtDialogs, MessageBoxShowsPlainTextWithTheProgramsCaptionAndMapsButtons)
+{
+    ASSERT_EQ(Dialogs::installedResponder(), nullptr);
+    QString title, text;
+    Qt::TextFormat format = Qt::AutoText;
+    bool hasYes = false, hasNo = false, hasOk = false;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QTimer::singleShot(0, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        title = box->windowTitle();
+        text = box->text();
+        format = box->textFormat();
+        icon = box->icon();
+        hasYes = box->button(QMessageBox::Yes) != nullptr;
+        hasNo = box->button(QMessageBox::No) != nullptr;
+        hasOk = box->button(QMessageBox::Ok) != nullptr;
+        box->button(QMessageBox::No)->click();
+    });
+    const int answer = Dialogs::messageBox(QStringLiteral("Delete <b>a.mp3</b>?"), Dialogs::Icon::Warning,
+                                           Dialogs::Yes | Dialogs::No, Dialogs::Yes);
+    EXPECT_EQ(answer, Dialogs::No);
+    EXPECT_EQ(title, QString::fromLatin1(AppTitle));
+    EXPECT_EQ(text, QStringLiteral("Delete <b>a.mp3</b>?"));
+    EXPECT_EQ(format, Qt::PlainText);
+    EXPECT_EQ(icon, QMessageBox::Warning);
+    EXPECT_TRUE(hasYes && hasNo && !hasOk);
 }

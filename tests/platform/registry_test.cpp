@@ -279,3 +279,19 @@ TEST(RegistryInstance, EachConfigFolderHasItsOwnStore)
     TRegistry reg;
     EXPECT_FALSE(reg.KeyExists(QStringLiteral("\\Software\\Quavrel\\NewCatalog")));
 }
+
+TEST(RegistryInstance, AnAccessObjectFollowsTheStoreInForce)
+{
+    TRegistry reg;   // made before the configuration folder is chosen
+    {
+        testsupport::ScopedXdgHome home;
+        ASSERT_TRUE(reg.OpenKey(QStringLiteral("\\Software\\Quavrel\\General"), true));
+        reg.WriteString(QStringLiteral("X"), QStringLiteral("1"));
+        ASSERT_TRUE(FlushRegistry());
+        EXPECT_TRUE(readAll(home.configHome() + QStringLiteral("/Quavrel/registry.reg"))
+                        .contains("[HKEY_CURRENT_USER\\Software\\Quavrel\\General]\n\"X\"=\"1\"\n"));
+    }
+    testsupport::ScopedXdgHome home;
+    EXPECT_FALSE(reg.ValueExists(QStringLiteral("X")));
+    EXPECT_FALSE(reg.KeyExists(QStringLiteral("\\Software\\Quavrel")));
+}
