@@ -1,9 +1,125 @@
 #include "shell/catalog_commands.h"
 
-// Placeholders until the catalog document lands.
-void CatalogNew() {}
-void CatalogOpen() {}
-bool LoadCatalog(const QString &) { return false; }
-bool CatalogSave() { return false; }
-bool CatalogSaveAs() { return false; }
-bool QuerySaveCatalog() { return true; }
+#include "shell/catalog_document.h"
+
+#include <memory>
+
+namespace {
+
+std::unique_ptr<CatalogDocument> &boundDocument()
+{
+    static std::unique_ptr<CatalogDocument> doc;
+    return doc;
+}
+
+} // namespace
+
+void BindCatalogDocument(StringGrid *sg, StringGrid *sgtmp)
+{
+    boundDocument().reset();
+    if (sg && sgtmp) {
+        boundDocument() = std::make_unique<CatalogDocument>(*sg, *sgtmp);
+        CatalogDocument::setCurrent(boundDocument().get());
+    }
+}
+
+CatalogDocument *TheCatalog()
+{
+    return CatalogDocument::current();
+}
+
+void CatalogNew()
+{
+    if (CatalogDocument *doc = TheCatalog())
+        doc->newEmpty();
+}
+
+void CatalogOpen()
+{
+    if (CatalogDocument *doc = TheCatalog())
+        doc->open();
+}
+
+bool LoadCatalog(const QString &path)
+{
+    CatalogDocument *doc = TheCatalog();
+    return doc && doc->load(path);
+}
+
+bool CatalogSave()
+{
+    CatalogDocument *doc = TheCatalog();
+    return doc && doc->save();
+}
+
+bool CatalogSaveAs()
+{
+    CatalogDocument *doc = TheCatalog();
+    return doc && doc->saveAs();
+}
+
+bool QuerySaveCatalog()
+{
+    CatalogDocument *doc = TheCatalog();
+    return !doc || doc->querySave();
+}
+
+void OpenRecentCatalog(const QString &path)
+{
+    if (CatalogDocument *doc = TheCatalog())
+        doc->openRecent(path);
+}
+
+void CheckCatalogVersion(const QString &path)
+{
+    if (CatalogDocument *doc = TheCatalog())
+        doc->checkVersion(path);
+}
+
+void BackupGrid()
+{
+    if (CatalogDocument *doc = TheCatalog())
+        doc->backupGrid();
+}
+
+void RestoreFullGrid()
+{
+    if (CatalogDocument *doc = TheCatalog())
+        doc->restoreFullGrid();
+}
+
+void BeginCatalogSave()
+{
+    if (CatalogDocument *doc = TheCatalog())
+        doc->beginCatalogSave();
+}
+
+void EndCatalogSave()
+{
+    if (CatalogDocument *doc = TheCatalog())
+        doc->endCatalogSave();
+}
+
+void UpdateItemCount()
+{
+    if (CatalogDocument *doc = TheCatalog())
+        doc->updateItemCount();
+}
+
+void ShowRatingImages()
+{
+    if (CatalogDocument *doc = TheCatalog())
+        doc->showRatingImages();
+}
+
+void EnsureDataRow()
+{
+    if (CatalogDocument *doc = TheCatalog())
+        doc->ensureDataRow();
+}
+
+void RemoveRowsQuiet(int firstRow, int count)
+{
+    if (CatalogDocument *doc = TheCatalog())
+        doc->removeRowsQuiet(firstRow, count);
+}

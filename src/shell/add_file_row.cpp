@@ -1,0 +1,73 @@
+#include "shell/add_file_row.h"
+
+#include "platform/string_grid.h"
+#include "shell/catalog_columns.h"
+#include "shell/catalog_commands.h"
+#include "shell/catalog_document.h"
+#include "tags/tag_io.h"
+#include "tags/tag_records.h"
+
+namespace {
+
+std::function<void(const QString &)> &tagReader()
+{
+    static std::function<void(const QString &)> reader;
+    return reader;
+}
+
+} // namespace
+
+void SetCatalogTagReader(std::function<void(const QString &path)> reader)
+{
+    tagReader() = std::move(reader);
+}
+
+void WriteCatalogRow(StringGrid &sg, int row, const QString &fileName, const StructTags &tags,
+                     const StructHeaderInfo &header)
+{
+    if (row < 0)
+        return;
+    if (row >= sg.rowCount())
+        sg.setRowCount(row + 1);
+    const QString *tagTexts[] = {
+        &tags.Artist,   &tags.Title,      &tags.Album,     &tags.Year,   &tags.Track,
+        &tags.Genre,    &tags.Comment,    &tags.Composer,  &tags.OrigArtist, &tags.Copyright,
+        &tags.URL,      &tags.EncodedBy,  &tags.Lyrics,    &tags.Pictures, &tags.PictureComments,
+    };
+    for (int c = ColArtist; c <= ColImageComment; ++c)
+        sg.setCell(c, row, *tagTexts[c]);
+    sg.setCell(ColRating, row, tags.Rating);
+    sg.setCell(ColBitrate, row, header.Bitrate);
+    sg.setCell(ColFrequency, row, header.SampleRate);
+    sg.setCell(ColDuration, row, header.Duration);
+    const SplitPath parts = SplitCatalogPath(fileName);
+    sg.setCell(ColFileName, row, parts.name);
+    sg.setCell(ColFilePath, row, parts.folder);
+    sg.setCell(ColFileSize, row, FileSizeText(header.SizeMB));
+    sg.setCell(ColFileDate, row, FileDateTextOf(fileName));
+    sg.setCell(ColEditedMark, row, QString());
+}
+
+void AddFileRow(StringGrid &sg, const QString &fileName, bool insertMode, int &rowCounter, int &insertRow)
+{
+    int row;
+    if (insertMode) {
+        row = insertRow++;
+    } else if (sg.rowCount() == 2 && sg.isCellEmpty(ColFilePath, 1)) {
+        row = rowCounter - 1;
+    } else {
+        ++rowCounter;
+        row = rowCounter - 1;
+    }
+    if (tagReader())
+        tagReader()(fileName);
+    else
+        ReadTagsByExtension(fileName);
+    WriteCatalogRow(sg, row, fileName, CurrentTags, CurrentHeaderInfo);
+}
+
+void AddFileRow(const QString &fileName, bool insertMode, int &rowCounter, int &insertRow)
+{
+    if (CatalogDocument *doc = TheCatalog())
+        AddFileRow(doc->sg(), fileName, insertMode, rowCounter, insertRow);
+}

@@ -1,0 +1,563 @@
+#include "shell/catalog_document.h"
+
+#include "language/language_ini.h"
+#include "platform/dialogs.h"
+#include "platform/grid_text_file.h"
+#include "platform/string_grid.h"
+#include "shell/catalog_columns.h"
+#include "shell/catalog_data_folder.h"
+#include "shell/catalog_file.h"
+#include "shell/catalog_hooks.h"
+#include "shell/catalog_state.h"
+#include "shell/recent_catalogs.h"
+
+#include <QFileInfo>
+
+namespace {
+
+bool s_busy = false;
+CatalogDocument *s_current = nullptr;
+
+// Keeps a second load or save from starting while one runs (the grid reader pumps events).
+class BusyGuard {
+public:
+    BusyGuard() : m_was(s_busy) { s_busy = true; }
+    ~BusyGuard() { s_busy = m_was; }
+    BusyGuard(const BusyGuard &) = delete;
+    BusyGuard &operator=(const BusyGuard &) = delete;
+
+private:
+    bool m_was;
+};
+
+// Sets CellsChangeLocked for a bulk change of the program's own and puts the old state back.
+class CellsLock {
+public:
+    CellsLock() : m_was(CellsChangeLocked) { CellsChangeLocked = true; }
+    ~CellsLock() { CellsChangeLocked = m_was; }
+    CellsLock(const CellsLock &) = delete;
+    CellsLock &operator=(const CellsLock &) = delete;
+
+private:
+    bool m_was;
+};
+
+class UpdateBracket {
+public:
+    explicit UpdateBracket(StringGrid &grid) : m_grid(grid) { m_grid.beginUpdate(); }
+    ~UpdateBracket() { m_grid.endUpdate(); }
+    UpdateBracket(const UpdateBracket &) = delete;
+    UpdateBracket &operator=(const UpdateBracket &) = delete;
+
+private:
+    StringGrid &m_grid;
+};
+
+QWidget *dialogParent()
+{
+    return catalogHooks().dialogParent ? catalogHooks().dialogParent() : nullptr;
+}
+
+void statusText(int panel, const QString &text)
+{
+    if (catalogHooks().statusText)
+        catalogHooks().statusText(panel, text);
+}
+
+QString catalogFilter()
+{
+    return QStringLiteral("Catalog files (*.qv);;All files (*)");
+}
+
+// Copies columns 0 .. CatalogColumnCount-1 of every row of from into to, which gets from's rows.
+// The rating column's cell images are not copied (they are a property of the view).
+void copyCatalogColumns(const StringGrid &from, StringGrid &to)
+{
+    to.setRowCount(from.rowCount());
+    const int rows = from.rowCount();
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < CatalogColumnCount; ++c)
+            to.setCell(c, r, from.cellView(c, r));
+    }
+}
+
+QString formatCount(QString text, int count)
+{
+    return text.replace(QStringLiteral("%d"), QString::number(count));
+}
+
+} // namespace
+
+CatalogHooks &catalogHooks()
+{
+    static CatalogHooks hooks;
+    return hooks;
+}
+
+CatalogDocument::CatalogDocument(StringGrid &sg, StringGrid &sgtmp, QObject *parent)
+    : QObject(parent), m_sg(sg), m_sgtmp(sgtmp)
+{
+    if (!s_current)
+        s_current = this;
+    m_sg.setMultilineCells(true);
+    m_sgtmp.setMultilineCells(true);
+    connect(&m_sg, &StringGrid::cellsChanged, this, &CatalogDocument::cellsChanged);
+    connect(&m_sg, &StringGrid::columnWidthsChanged, this, [this] {
+        if (!busy() && m_saveDepth == 0)
+            CatalogSaved = false;
+    });
+}
+
+CatalogDocument::~CatalogDocument()
+{
+    if (s_current == this)
+        s_current = nullptr;
+}
+
+CatalogDocument *CatalogDocument::current()
+{
+    return s_current;
+}
+
+void CatalogDocument::setCurrent(CatalogDocument *doc)
+{
+    s_current = doc;
+}
+
+bool CatalogDocument::busy()
+{
+    return s_busy || GridTextFile::isBusy();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The grid model
+
+bool CatalogDocument::IsEmptyCatalog(const StringGrid &grid)
+{
+    return grid.rowCount() <= 1 || (grid.rowCount() == 2 && grid.isCellEmpty(ColFilePath, 1));
+}
+
+int CatalogDocument::ItemCount(const StringGrid &grid)
+{
+    return IsEmptyCatalog(grid) ? 0 : grid.rowCount() - 1;
+}
+
+void CatalogDocument::InitCatalogGrid(StringGrid &grid)
+{
+    CellsLock lock;
+    UpdateBracket bracket(grid);
+    grid.unhideAllColumns();
+    grid.setColCount(CatalogColumnCount);
+    grid.setRowCount(2);
+    grid.clear();
+    grid.clearCellImages();
+    grid.clearRowColors();
+    for (int c = 0; c < ColFileDate; ++c)
+        grid.setCell(c, 0, CatalogColumnCaption(c));
+    grid.hideColumn(ColFileDate);
+    grid.hideColumn(ColEditedMark);
+    grid.setMultilineCells(true);
+}
+
+void CatalogDocument::ensureDataRow()
+{
+    if (m_sg.rowCount() != 1)
+        return;
+    CellsLock lock;
+    m_sg.setRowCount(2);
+    m_sg.clearRow(1);
+}
+
+void CatalogDocument::removeRowsQuiet(int firstRow, int count)
+{
+    CellsLock lock;
+    m_sg.removeRows(firstRow, count);
+}
+
+void CatalogDocument::backupGrid()
+{
+    UpdateBracket bracket(m_sgtmp);
+    if (m_sgtmp.totalColCount() < CatalogColumnCount)
+        m_sgtmp.setColCount(CatalogColumnCount - m_sgtmp.hiddenColCount());
+    copyCatalogColumns(m_sg, m_sgtmp);
+}
+
+void CatalogDocument::restoreFullGrid()
+{
+    CellsLock lock;
+    UpdateBracket bracket(m_sg);
+    copyCatalogColumns(m_sgtmp, m_sg);
+}
+
+void CatalogDocument::beginCatalogSave()
+{
+    if (m_saveDepth++ > 0)
+        return;
+    m_savedSelection = catalogHooks().selection ? catalogHooks().selection() : QRect();
+    m_sg.unhideAllColumns();
+    m_sg.setColCount(CatalogColumnCount);
+    m_sg.hideColumn(ColFileDate);
+    m_sg.hideColumn(ColEditedMark);
+}
+
+void CatalogDocument::endCatalogSave()
+{
+    if (m_saveDepth == 0 || --m_saveDepth > 0)
+        return;
+    hideUntickedColumns();
+    if (catalogHooks().setSelection && m_savedSelection.isValid())
+        catalogHooks().setSelection(m_savedSelection);
+}
+
+void CatalogDocument::hideUntickedColumns()
+{
+    if (!catalogHooks().untickedColumns)
+        return;
+    const QVector<int> unticked = catalogHooks().untickedColumns();
+    for (int col : unticked)
+        if (col >= 0 && col < m_sg.totalColCount())
+            m_sg.hideColumn(col);
+}
+
+void CatalogDocument::showRatingImages()
+{
+    if (m_sg.isHiddenColumn(ColRating))
+        return;
+    UpdateBracket bracket(m_sg);
+    beginCatalogSave();
+    const int rows = m_sg.rowCount();
+    for (int r = 1; r < rows; ++r) {
+        const QStringView text = m_sg.cellView(ColRating, r);
+        if (text.isEmpty()) {
+            m_sg.setCellImage(ColRating, r, -1);
+            continue;
+        }
+        for (char digit = '1'; digit <= '5'; ++digit) {
+            if (text.contains(QLatin1Char(digit))) {
+                m_sg.setCellImage(ColRating, r, digit - '1');
+                break;
+            }
+        }
+    }
+    endCatalogSave();
+}
+
+void CatalogDocument::updateItemCount()
+{
+    const int count = ItemCount(m_sg);
+    statusText(StatusPanelItems, formatCount(LangText(QStringLiteral("Strings"), 11,
+                                                      QStringLiteral("Items in database: %d")), count));
+    if (catalogHooks().itemCountChanged)
+        catalogHooks().itemCountChanged(count);
+}
+
+void CatalogDocument::cellsChanged(const QRect &area)
+{
+    if (CellsChangeLocked || area.top() <= 0)
+        return;
+    CellsLock lock; // the edited mark written below is no change to report
+    const int bottom = std::min(area.bottom(), m_sg.rowCount() - 1);
+    for (int r = area.top(); r <= bottom; ++r) {
+        int target = r;
+        if (FilterActive) {
+            bool ok = false;
+            target = m_sg.cell(ColRowMap, r).toInt(&ok);
+            if (!ok || target < 1 || target >= m_sgtmp.rowCount())
+                continue;
+        } else if (r >= m_sgtmp.rowCount()) {
+            m_sgtmp.setRowCount(r + 1);
+        }
+        m_sg.setCell(ColEditedMark, r, QStringLiteral("+"));
+        for (int c = 0; c < CatalogColumnCount; ++c)
+            m_sgtmp.setCell(c, target, m_sg.cellView(c, r));
+    }
+    CatalogSaved = false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The catalog file
+
+void CatalogDocument::showName()
+{
+    statusText(StatusPanelName, CatalogFileName);
+}
+
+bool CatalogDocument::load(const QString &path)
+{
+    if (busy())
+        return false;
+    BusyGuard guard;
+
+    const CatalogFileHeader header = ReadCatalogFileHeader(path);
+    switch (header.status) {
+    case CatalogFileHeader::Ok:
+        break;
+    case CatalogFileHeader::Unreadable:
+        Dialogs::messageBox(QStringLiteral("Cannot open the catalog \"%1\": %2").arg(path, header.error),
+                            Dialogs::Icon::Error, Dialogs::Ok, Dialogs::NoButton, dialogParent());
+        return false;
+    case CatalogFileHeader::NotACatalog:
+    case CatalogFileHeader::UnknownFormat:
+        Dialogs::messageBox(QStringLiteral("Unknown catalog format"), Dialogs::Icon::Error, Dialogs::Ok,
+                            Dialogs::NoButton, dialogParent());
+        return false;
+    }
+
+    if (catalogHooks().catalogLoading)
+        catalogHooks().catalogLoading();
+    bool opened = false;
+    {
+        CellsLock lock;
+        UpdateBracket bracket(m_sg);
+        FilterActive = false;
+        m_sg.unhideAllColumns();
+        m_sg.clear();
+        m_sg.clearCellImages();
+        m_sg.clearRowColors();
+        m_sg.setMultilineCells(true);
+        QString error;
+        opened = ReadCatalogGrid(m_sg, path, &error);
+        if (!opened) {
+            // The file went bad between the first look and the reading: the previous catalog
+            // comes back from the full copy.
+            m_sg.setColCount(CatalogColumnCount);
+            restoreFullGrid();
+            m_sg.hideColumn(ColFileDate);
+            m_sg.hideColumn(ColEditedMark);
+            hideUntickedColumns();
+            Dialogs::messageBox(QStringLiteral("Cannot open the catalog \"%1\": %2").arg(path, error),
+                                Dialogs::Icon::Error, Dialogs::Ok, Dialogs::NoButton, dialogParent());
+        } else {
+            if (UpgradeCatalogColumns(m_sg, header.columns)) {
+                const int answer = Dialogs::messageBox(
+                    LangText(QStringLiteral("Strings"), 55,
+                             QStringLiteral("Catalog updated to new version. Save it now?")),
+                    Dialogs::Icon::Question, Dialogs::Yes | Dialogs::No, Dialogs::NoButton, dialogParent());
+                if (answer == Dialogs::Yes && !WriteCatalogGrid(m_sg, path, &error))
+                    Dialogs::messageBox(QStringLiteral("Cannot save the catalog \"%1\": %2").arg(path, error),
+                                        Dialogs::Icon::Error, Dialogs::Ok, Dialogs::NoButton, dialogParent());
+            }
+            m_sg.hideColumn(ColFileDate);
+            m_sg.hideColumn(ColEditedMark);
+            hideUntickedColumns();
+            CatalogFileName = path;
+            showName();
+        }
+        ExplorerStale = true;
+    }
+    if (opened) {
+        CatalogSaved = true;
+        backupGrid();
+    }
+    if (catalogHooks().catalogLoaded)
+        catalogHooks().catalogLoaded(opened);
+    updateItemCount();
+    return opened;
+}
+
+void CatalogDocument::checkVersion(const QString &path)
+{
+    const CatalogFileHeader header = ReadCatalogFileHeader(path);
+    if (header.status == CatalogFileHeader::UnknownFormat) {
+        Dialogs::messageBox(QStringLiteral("Unknown catalog format"), Dialogs::Icon::Error, Dialogs::Ok,
+                            Dialogs::NoButton, dialogParent());
+        return;
+    }
+    {
+        CellsLock lock;
+        if (header.status == CatalogFileHeader::Ok && UpgradeCatalogColumns(m_sg, header.columns)) {
+            const int answer = Dialogs::messageBox(
+                LangText(QStringLiteral("Strings"), 55, QStringLiteral("Catalog updated to new version. Save it now?")),
+                Dialogs::Icon::Question, Dialogs::Yes | Dialogs::No, Dialogs::NoButton, dialogParent());
+            QString error;
+            if (answer == Dialogs::Yes && !WriteCatalogGrid(m_sg, path, &error))
+                Dialogs::messageBox(QStringLiteral("Cannot save the catalog \"%1\": %2").arg(path, error),
+                                    Dialogs::Icon::Error, Dialogs::Ok, Dialogs::NoButton, dialogParent());
+        }
+        if (m_sg.totalColCount() < CatalogColumnCount)
+            m_sg.setColCount(CatalogColumnCount - m_sg.hiddenColCount());
+        m_sg.hideColumn(ColFileDate);
+        m_sg.hideColumn(ColEditedMark);
+    }
+    ExplorerStale = true;
+    updateItemCount();
+    backupGrid();
+}
+
+bool CatalogDocument::writeTo(const QString &path)
+{
+    if (busy())
+        return false;
+    BusyGuard guard;
+    QString error;
+    bool written = false;
+    {
+        UpdateBracket bracket(m_sg);
+        beginCatalogSave();
+        if (FilterActive) {
+            // The shown rows are one group; the whole catalog is in the full copy, whose row-map
+            // column (when it has one) is hidden so that the file gets the 25 catalog columns.
+            UpdateBracket tmpBracket(m_sgtmp);
+            m_sgtmp.unhideAllColumns();
+            if (m_sgtmp.colCount() > CatalogColumnCount) {
+                for (int c = CatalogColumnCount; c < m_sgtmp.totalColCount(); ++c)
+                    m_sgtmp.hideColumn(c);
+            } else if (m_sgtmp.colCount() < CatalogColumnCount) {
+                m_sgtmp.setColCount(CatalogColumnCount);
+            }
+            for (int p = 0; p < CatalogColumnCount; ++p)
+                m_sgtmp.setColWidth(p, m_sg.colWidth(p));
+            const bool wasSavingHidden = m_sgtmp.saveHiddenCells();
+            m_sgtmp.setSaveHiddenCells(false);
+            written = WriteCatalogGrid(m_sgtmp, path, &error);
+            m_sgtmp.setSaveHiddenCells(wasSavingHidden);
+            m_sgtmp.unhideAllColumns();
+        } else {
+            // Only the catalog file carries the hidden columns; exports keep their own setting.
+            const bool wasSavingHidden = m_sg.saveHiddenCells();
+            m_sg.setSaveHiddenCells(true);
+            written = WriteCatalogGrid(m_sg, path, &error);
+            m_sg.setSaveHiddenCells(wasSavingHidden);
+        }
+        endCatalogSave();
+    }
+    if (!written)
+        Dialogs::messageBox(QStringLiteral("Cannot save the catalog \"%1\": %2").arg(path, error),
+                            Dialogs::Icon::Error, Dialogs::Ok, Dialogs::NoButton, dialogParent());
+    return written;
+}
+
+bool CatalogDocument::saveUnder(const QString &path)
+{
+    if (!writeTo(path))
+        return false;
+    UpdateRecent(path);
+    CatalogFileName = path;
+    showName();
+    CatalogSaved = true;
+    return true;
+}
+
+bool CatalogDocument::save()
+{
+    if (busy())
+        return false;
+    if (CatalogFileName.isEmpty())
+        return saveAs();
+    return saveUnder(CatalogFileName);
+}
+
+bool CatalogDocument::saveAs()
+{
+    if (busy())
+        return false;
+    QString path = Dialogs::getSaveFileName(dialogParent(), QStringLiteral("Save catalog"), CatalogFileName,
+                                            catalogFilter());
+    if (path.isEmpty())
+        return false;
+    if (QFileInfo(path).suffix().isEmpty()) {
+        // The catalog extension is added to a bare name; the dialog did not see that name, so the
+        // question before replacing a file is asked here.
+        path += QStringLiteral(".qv");
+        if (QFileInfo::exists(path)) {
+            const int answer = Dialogs::messageBox(
+                QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(path), Dialogs::Icon::Warning,
+                Dialogs::Yes | Dialogs::No, Dialogs::No, dialogParent());
+            if (answer != Dialogs::Yes)
+                return false;
+        }
+    }
+    return saveUnder(path);
+}
+
+bool CatalogDocument::querySave()
+{
+    if (busy())
+        return false;
+    if (CatalogSaved)
+        return true;
+    const CatalogOptions options = catalogHooks().options ? catalogHooks().options() : CatalogOptions();
+    if (options.autoSave) {
+        if (!CatalogFileName.isEmpty())
+            return save();
+        // An unnamed catalog is kept as "main.qv" in the data folder; it stays unnamed and unsaved,
+        // so the next settling writes it again.
+        return writeTo(DataFolder() + QStringLiteral("main.qv"));
+    }
+    const QString text = CatalogFileName.isEmpty()
+        ? LangText(QStringLiteral("Strings"), 57, QStringLiteral("Save changes to catalog?"))
+        : LangText(QStringLiteral("Strings"), 56, QStringLiteral("Save changes to catalog: '%s'?"))
+              .replace(QStringLiteral("%s"), CatalogFileName);
+    const int answer = Dialogs::messageBox(text, Dialogs::Icon::Question,
+                                           Dialogs::Yes | Dialogs::No | Dialogs::Cancel, Dialogs::NoButton,
+                                           dialogParent());
+    if (answer == Dialogs::Yes)
+        return save();
+    return answer == Dialogs::No;
+}
+
+void CatalogDocument::open()
+{
+    if (busy() || !querySave())
+        return;
+    const QString path = Dialogs::getOpenFileName(dialogParent(), QStringLiteral("Open catalog"),
+                                                  CatalogFileName, catalogFilter());
+    if (path.isEmpty())
+        return;
+    const QString ext = QFileInfo(path).suffix().toLower();
+    CatalogHooks &hooks = catalogHooks();
+    if (ext == QLatin1String("qv")) {
+        if (load(path)) {
+            UpdateRecent(path);
+            showRatingImages();
+        }
+    } else if (ext == QLatin1String("qvp")) {
+        if (hooks.openPlaylist)
+            hooks.openPlaylist(path);
+    } else if (ext == QLatin1String("bin") || ext == QLatin1String("csv") || ext == QLatin1String("xls")
+               || ext == QLatin1String("sql")) {
+        if (hooks.importDataFile)
+            hooks.importDataFile(path);
+    } else if (ext == QLatin1String("m3u") || ext == QLatin1String("pls")) {
+        if (hooks.importPlaylist)
+            hooks.importPlaylist(path, ext == QLatin1String("m3u") ? 3 : 4);
+    } else {
+        Dialogs::messageBox(LangText(QStringLiteral("Main"), 96, QStringLiteral("Unknown File Format")),
+                            Dialogs::Icon::Warning, Dialogs::Ok, Dialogs::NoButton, dialogParent());
+    }
+}
+
+void CatalogDocument::openRecent(const QString &path)
+{
+    if (busy() || !querySave())
+        return;
+    if (load(path)) {
+        UpdateRecent(path);
+        showRatingImages();
+    }
+}
+
+bool CatalogDocument::newEmpty()
+{
+    if (busy() || !querySave())
+        return false;
+    // The header keeps the captions of the language in force.
+    QStringList captions;
+    for (int c = 0; c < ColFileDate; ++c)
+        captions << m_sg.cell(c, 0);
+    InitCatalogGrid(m_sg);
+    {
+        CellsLock lock;
+        for (int c = 0; c < ColFileDate; ++c)
+            if (!captions.at(c).isEmpty())
+                m_sg.setCell(c, 0, captions.at(c));
+    }
+    FilterActive = false;
+    CatalogFileName.clear();
+    showName();
+    ExplorerStale = true;
+    backupGrid();
+    CatalogSaved = true;
+    updateItemCount();
+    return true;
+}

@@ -1,0 +1,99 @@
+#pragma once
+
+// The catalog document: the catalog grid the user sees (sg), its hidden full copy (sgtmp), the
+// document flags of catalog_state.h, and the catalog file. A plain object over two grids, so
+// the whole document works without a window; the main window's commands are thin wrappers
+// (catalog_commands.h) and the window itself answers through catalogHooks().
+
+#include <QObject>
+#include <QRect>
+#include <QString>
+
+class StringGrid;
+
+class CatalogDocument : public QObject {
+    Q_OBJECT
+public:
+    // Binds the document to the grids; sg's cell changes are followed from now on. The first
+    // document made becomes the program's catalog (TheCatalog()) until it is destroyed.
+    CatalogDocument(StringGrid &sg, StringGrid &sgtmp, QObject *parent = nullptr);
+    ~CatalogDocument() override;
+
+    static CatalogDocument *current();
+    static void setCurrent(CatalogDocument *doc);
+
+    StringGrid &sg() { return m_sg; }
+    StringGrid &sgtmp() { return m_sgtmp; }
+
+    // --- The grid model -------------------------------------------------------------------
+
+    // A grid with only its header row, or with two rows and an empty File Path in row 1.
+    static bool IsEmptyCatalog(const StringGrid &grid);
+    // Catalog rows of a grid (0 for an empty catalog).
+    static int ItemCount(const StringGrid &grid);
+    // Makes a grid an empty catalog: 25 columns with their captions, header and one blank row,
+    // columns 23 and 24 hidden.
+    static void InitCatalogGrid(StringGrid &grid);
+
+    // A header-only sg gets one blank data row.
+    void ensureDataRow();
+    // Removes rows of sg without marking anything as edited.
+    void removeRowsQuiet(int firstRow, int count);
+    // Renews sgtmp from sg (columns 0 to 24, the rating column as text only).
+    void backupGrid();
+    // Renews sg from sgtmp (the full view); column count, FilterActive and rating images are the
+    // caller's.
+    void restoreFullGrid();
+    // The column state around saving and bulk changes: all columns shown but 23 and 24, 25
+    // columns, the selection kept; and back: the columns unticked in the column chooser hidden,
+    // the selection restored.
+    void beginCatalogSave();
+    void endCatalogSave();
+    // The rating stars of column 16 as cell images 0 to 4.
+    void showRatingImages();
+    // Status panel 0 and the commands that depend on the count.
+    void updateItemCount();
+    // sg reported changed cells: mark the rows as edited and copy them into sgtmp.
+    void cellsChanged(const QRect &area);
+
+    // --- The catalog file -----------------------------------------------------------------
+
+    // Opens a catalog file. False when it could not be opened: the message was shown and the
+    // previous catalog, its name and its saved state are kept.
+    bool load(const QString &path);
+    // The version test and upgrade for a catalog the start-up has read into sg already.
+    void checkVersion(const QString &path);
+    // Writes the whole catalog to path (the full copy while a group is shown). False, after an
+    // error message, when the file could not be written; nothing else changes then.
+    bool writeTo(const QString &path);
+    // Saves under a name: written, put at the front of the recent list, shown, saved state set.
+    bool saveUnder(const QString &path);
+    // Save: under the catalog's name, or Save As when unnamed. False when not saved.
+    bool save();
+    // Save As: asks for a name. False when cancelled or not saved.
+    bool saveAs();
+    // Settles a modified catalog before it is replaced or the program closes; false: cancelled.
+    bool querySave();
+    // The Open command: settles the catalog, asks for a file and opens it by its extension.
+    void open();
+    // A recent-list item was chosen.
+    void openRecent(const QString &path);
+    // Replaces the catalog by an empty, unnamed one (after settling the modified one).
+    bool newEmpty();
+
+    // True while a load or save runs (the grid reader lets events through meanwhile).
+    static bool busy();
+
+private:
+    void hideUntickedColumns();
+    void showName();
+
+    StringGrid &m_sg;
+    StringGrid &m_sgtmp;
+    QRect m_savedSelection;
+    int m_saveDepth = 0;
+};
+
+// Status panel that shows the catalog name, and the one that shows the item count.
+inline constexpr int StatusPanelItems = 0;
+inline constexpr int StatusPanelName = 2;

@@ -1,0 +1,119 @@
+#include "shell/catalog_file.h"
+
+#include "language/language_ini.h"
+#include "platform/grid_text_file.h"
+#include "platform/string_grid.h"
+#include "platform/textcodec.h"
+#include "shell/catalog_columns.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace {
+
+// Enough bytes for any first line a catalog can have.
+constexpr qint64 HeadBytes = 256;
+
+QString decodeHead(const QByteArray &head)
+{
+    const TextCodec::Bom bom = TextCodec::detectBom(head);
+    const QByteArray body = head.mid(bom.length);
+    QString text;
+    if (!bom.found) {
+        // The head may end inside a character; only its first line matters.
+        text = TextCodec::decode8Bit(body);
+    } else {
+        TextCodec::StreamDecoder decoder(bom.encoding);
+        decoder.decode(body, text);
+    }
+    const qsizetype nul = text.indexOf(QChar(0));
+    if (nul >= 0)
+        text.truncate(nul);
+    return text;
+}
+
+} // namespace
+
+CatalogFileHeader ParseCatalogFirstLine(const QString &line)
+{
+    static const QRegularExpression form(QStringLiteral("^\\s*([+-]?\\d{1,9})\\s*,\\s*(\\d{1,9})\\s*$"));
+    CatalogFileHeader header;
+    const QRegularExpressionMatch m = form.match(line);
+    if (!m.hasMatch()) {
+        header.status = CatalogFileHeader::NotACatalog;
+        return header;
+    }
+    header.columns = m.captured(1).toInt();
+    header.rows = m.captured(2).toInt();
+    header.status = header.columns == -1 ? CatalogFileHeader::UnknownFormat
+                  : header.columns < 1  ? CatalogFileHeader::NotACatalog
+                                        : CatalogFileHeader::Ok;
+    return header;
+}
+
+CatalogFileHeader ReadCatalogFileHeader(const QString &path)
+{
+    CatalogFileHeader header;
+    const QFileInfo info(path);
+    if (!info.isFile()) {
+        header.error = info.exists() ? QStringLiteral("not a regular file") : QStringLiteral("no such file");
+        return header;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        header.error = file.errorString();
+        return header;
+    }
+    const QByteArray head = file.read(HeadBytes);
+    if (file.error() != QFileDevice::NoError) {
+        header.error = file.errorString();
+        return header;
+    }
+    const QString text = decodeHead(head);
+    qsizetype end = 0;
+    while (end < text.size() && text.at(end) != QLatin1Char('\r') && text.at(end) != QLatin1Char('\n'))
+        ++end;
+    if (end == text.size() && head.size() == HeadBytes) {
+        header.status = CatalogFileHeader::NotACatalog; // no line break in the head: no catalog
+        return header;
+    }
+    return ParseCatalogFirstLine(text.left(end));
+}
+
+bool UpgradeCatalogColumns(StringGrid &grid, int fileColumns)
+{
+    if (fileColumns == CatalogColumnCount)
+        return false;
+    grid.unhideAllColumns();
+    if (grid.colCount() > ColRating)
+        grid.insertColumns(ColRating, 1);
+    grid.setColCount(CatalogColumnCount);
+    grid.setCell(ColRating, 0, LangText(QStringLiteral("ColumnsHeaders"), 28, QStringLiteral("Rating")));
+    return true;
+}
+
+bool ReadCatalogGrid(StringGrid &grid, const QString &path, QString *error)
+{
+    // Only a catalog is read: a file of another kind must never take the catalog's place (and
+    // later be overwritten by a save under its name).
+    const CatalogFileHeader header = ReadCatalogFileHeader(path);
+    if (header.status != CatalogFileHeader::Ok) {
+        if (error)
+            *error = header.status == CatalogFileHeader::Unreadable ? header.error
+                                                                     : QStringLiteral("Unknown catalog format");
+        return false;
+    }
+    const GridTextFile::Result result = GridTextFile::LoadFromFile(grid, path);
+    if (!result && error)
+        *error = result.error;
+    return result.ok;
+}
+
+bool WriteCatalogGrid(const StringGrid &grid, const QString &path, QString *error)
+{
+    const GridTextFile::Result result = GridTextFile::SaveToFile(grid, path, true);
+    if (!result && error)
+        *error = result.error;
+    return result.ok;
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+// The catalog file (.qv): a grid text file with the 25 catalog columns. These routines read the
+// first line to learn the file's layout, bring an older layout to 25 columns, and read and write
+// the grid through the grid text file.
+
+#include <QString>
+
+class StringGrid;
+
+// What the first line of a catalog file says.
+struct CatalogFileHeader {
+    enum Status { Ok, Unreadable, NotACatalog, UnknownFormat };
+    Status status = Unreadable;
+    int columns = 0;   // column count of the file (Ok only)
+    int rows = 0;
+    QString error;     // for Unreadable: the system's reason
+};
+
+// Reads the start of the file: it must be a regular file whose first line is "number,number" in
+// any of the encodings the grid text file reader takes. A column count of -1 is the marker of a
+// layout this program does not know (UnknownFormat).
+CatalogFileHeader ReadCatalogFileHeader(const QString &path);
+// The same for a first line already at hand (tests, and the reader of the header above).
+CatalogFileHeader ParseCatalogFirstLine(const QString &line);
+
+// Brings a grid read from a file with the given column count to the 25 catalog columns: the Rating
+// column is inserted at 16 (header from the language), then the grid is cut or padded to 25
+// columns. False, and nothing changes, when the file already had 25 columns.
+bool UpgradeCatalogColumns(StringGrid &grid, int fileColumns);
+
+// Reads a catalog file into the grid (which the caller has emptied) / writes the grid to a file
+// as UTF-16 with byte-order mark, replacing it only when the new file is complete. False with a
+// reason in *error on failure.
+bool ReadCatalogGrid(StringGrid &grid, const QString &path, QString *error = nullptr);
+bool WriteCatalogGrid(const StringGrid &grid, const QString &path, QString *error = nullptr);
