@@ -156,6 +156,9 @@ int renameNoReplaceErrno(const QString &from, const QString &to)
 
 FileResult saveWholeFile(const QString &path, const QByteArray &bytes)
 {
+    struct stat st;
+    if (::stat(native(path).constData(), &st) == 0 && !S_ISREG(st.st_mode))
+        return FileResult::failure(kNotRegular);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return FileResult::failure(file.errorString());
@@ -185,7 +188,8 @@ bool isSameFile(const QString &a, const QString &b)
 
 FileResult copyFile(const QString &from, const QString &to, bool replaceExisting)
 {
-    Fd source(::open(native(from).constData(), O_RDONLY | O_CLOEXEC));
+    // Non-blocking, so that a FIFO given as the source is refused below instead of waited on.
+    Fd source(::open(native(from).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (source.get() < 0)
         return FileResult::fromErrno(errno);
     struct stat st;
@@ -277,7 +281,7 @@ FileResult replaceFileSafely(const QString &path, bool copyOriginal,
         return r;
     };
     if (copyOriginal) {
-        Fd in(::open(native(target).constData(), O_RDONLY | O_CLOEXEC));
+        Fd in(::open(native(target).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
         if (in.get() < 0)
             return discard(FileResult::fromErrno(errno));
         if (const int e = copyContents(in.get(), out.get()))

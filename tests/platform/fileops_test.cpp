@@ -38,7 +38,7 @@ protected:
     // Entries of the folder, to see that no temporary file stayed behind.
     QStringList entries() const
     {
-        return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+        return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     }
     QTemporaryDir dir;
 };
@@ -210,4 +210,15 @@ TEST_F(FileOpsTest, WriteProtectionIsLiftedOnlyForOwnFilesAndRestoredExactly)
         }
         EXPECT_EQ(modeOf(f), mode_t(0444));
     }
+}
+
+TEST_F(FileOpsTest, SpecialFilesAreNeverOpened)
+{
+    const QString fifo = path(QStringLiteral("pipe.mp3"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+    EXPECT_EQ(fileops::copyFile(fifo, path(QStringLiteral("copy.mp3"))).error, QStringLiteral("Not a regular file"));
+    EXPECT_FALSE(fileops::saveWholeFile(fifo, "x").ok);
+    EXPECT_FALSE(fileops::replaceFileContents(fifo, "x").ok);
+    EXPECT_FALSE(fileops::WriteProtectionLift(fifo).ok());
+    EXPECT_EQ(entries(), QStringList{QStringLiteral("pipe.mp3")});
 }
