@@ -25,7 +25,8 @@ struct FileResult {
 namespace fileops {
 
 // Writes a whole file through QSaveFile: the old file stays intact until the new one is complete.
-// The mode bits of an existing file are kept.
+// The mode bits of an existing file are kept; an existing path that is no regular file (a FIFO, a
+// device, a folder) is refused.
 FileResult saveWholeFile(const QString &path, const QByteArray &bytes);
 
 // Renames without ever replacing an existing target (renameat2 RENAME_NOREPLACE; where the file
