@@ -1,0 +1,666 @@
+#include "tags/id3v2_controller.h"
+
+#include "tags/id3v2_frame_classes.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QString osError(int err)
+{
+    return QString::fromLocal8Bit(std::strerror(err));
+}
+
+// Write access to a file for an in-place write: a write-protected file is opened for writing only
+// when the user owns it, and gets back its exact mode afterwards.
+class WriteAccess {
+public:
+    explicit WriteAccess(const QString &path) : m_path(QFile::encodeName(path))
+    {
+        struct stat st;
+        if (::stat(m_path.constData(), &st) != 0)
+            ID3Error(QStringLiteral("Cannot open '%1': %2").arg(path, osError(errno)));
+        if (::access(m_path.constData(), W_OK) == 0)
+            return;
+        if (st.st_uid != ::geteuid())
+            ID3Error(QStringLiteral("'%1' is write-protected").arg(path));
+        m_mode = st.st_mode & 07777;
+        if (::chmod(m_path.constData(), m_mode | S_IWUSR) != 0)
+            ID3Error(QStringLiteral("Cannot lift the write protection of '%1': %2").arg(path, osError(errno)));
+        m_lifted = true;
+    }
+    ~WriteAccess()
+    {
+        if (m_lifted)
+            ::chmod(m_path.constData(), m_mode);
+    }
+    WriteAccess(const WriteAccess &) = delete;
+    WriteAccess &operator=(const WriteAccess &) = delete;
+
+private:
+    QByteArray m_path;
+    mode_t m_mode = 0;
+    bool m_lifted = false;
+};
+
+bool writeAllFd(int fd, const char *data, qint64 size)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size_t(size));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += n;
+        size -= n;
+    }
+    return true;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Free routines
+
+qint64 GetTagSizeInFile(QIODevice &Stream)
+{
+    qint64 size = 0;
+    if (Stream.seek(0)) {
+        const QByteArray head = Stream.read(10);
+        if (head.size() == 10 && head.startsWith("ID3")) {
+            quint32 s = 0;
+            for (int i = 6; i < 10; ++i)
+                s = (s << 7) | (uchar(head[i]) & 0x7F);
+            size = qint64(s) + 10;
+        }
+    }
+    Stream.seek(0);
+    return size;
+}
+
+qint64 ID3PaddingSize(qint64 OldSize, qint64 NewSize)
+{
+    if (NewSize < OldSize)
+        ID3Assert("NewSize below OldSize");
+    qint64 padding = 2048;
+    if (OldSize > 0) {
+        qint64 x = OldSize;
+        while (NewSize >= x)
+            x = x + x / 2 + 1;
+        padding = qMax<qint64>(x - NewSize, 2048);
+    }
+    const qint64 total = (NewSize + padding + 2047) / 2048 * 2048;
+    return total - NewSize;
+}
+
+void ChangeTagSize(const QString &FileName, qint64 NewSize, const QByteArray &ATag)
+{
+    if (NewSize > 0 && ATag.size() != NewSize)
+        ID3Assert("ChangeTagSize needs the new tag");
+    const QFileInfo info(FileName);
+    // Write through a symbolic link to the file it names.
+    const QString target = info.canonicalFilePath();
+    if (target.isEmpty() || !QFileInfo(target).isFile())
+        ID3Error(QStringLiteral("Cannot open '%1'").arg(FileName));
+    QFile source(target);
+    if (!source.open(QIODevice::ReadOnly))
+        ID3Error(QStringLiteral("Cannot open '%1': %2").arg(FileName, source.errorString()));
+    const qint64 fileSize = source.size();
+    const qint64 oldSize = GetTagSizeInFile(source);
+    if (oldSize > fileSize)
+        ID3Error(QStringLiteral("The tag of '%1' claims more bytes than the file holds").arg(FileName));
+    if (oldSize == NewSize && NewSize == 0)
+        return;
+
+    struct stat st;
+    if (::fstat(source.handle(), &st) != 0)
+        ID3Error(QStringLiteral("Cannot read the attributes of '%1': %2").arg(FileName, osError(errno)));
+    if (::access(QFile::encodeName(target).constData(), W_OK) != 0 && st.st_uid != ::geteuid())
+        ID3Error(QStringLiteral("'%1' is write-protected").arg(FileName));
+
+    const QFileInfo targetInfo(target);
+    QByteArray pattern = QFile::encodeName(targetInfo.absolutePath() + QLatin1String("/.")
+                                           + targetInfo.fileName() + QLatin1String(".XXXXXX"));
+    const int fd = ::mkstemp(pattern.data());
+    if (fd < 0)
+        ID3Error(QStringLiteral("Cannot create a temporary file beside '%1': %2").arg(FileName, osError(errno)));
+    auto fail = [&](const QString &why) {
+        const int err = errno;
+        ::close(fd);
+        ::unlink(pattern.constData());
+        ID3Error(QStringLiteral("Cannot write '%1': %2").arg(FileName, why.isEmpty() ? osError(err) : why));
+    };
+    if (!writeAllFd(fd, ATag.constData(), ATag.size()))
+        fail(QString());
+    if (!source.seek(oldSize))
+        fail(source.errorString());
+    QByteArray buffer(1 << 20, Qt::Uninitialized);
+    qint64 copied = 0;
+    for (;;) {
+        const qint64 n = source.read(buffer.data(), buffer.size());
+        if (n < 0)
+            fail(source.errorString());
+        if (n == 0)
+            break;
+        if (!writeAllFd(fd, buffer.constData(), n))
+            fail(QString());
+        copied += n;
+    }
+    if (copied != fileSize - oldSize)
+        fail(QStringLiteral("the file changed while it was copied"));
+    if (::fchmod(fd, st.st_mode & 07777) != 0 || ::fsync(fd) != 0)
+        fail(QString());
+    if (::close(fd) != 0) {
+        const int err = errno;
+        ::unlink(pattern.constData());
+        ID3Error(QStringLiteral("Cannot write '%1': %2").arg(FileName, osError(err)));
+    }
+    source.close();
+    if (::rename(pattern.constData(), QFile::encodeName(target).constData()) != 0) {
+        const int err = errno;
+        ::unlink(pattern.constData());
+        ID3Error(QStringLiteral("Cannot replace '%1': %2").arg(FileName, osError(err)));
+    }
+    const int dirFd = ::open(QFile::encodeName(targetInfo.absolutePath()).constData(), O_RDONLY | O_DIRECTORY);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Controller
+
+TJvID3Controller::TJvID3Controller(const QString &AName)
+    : FName(AName), FFrames(this), FHeader(this), FExtendedHeader(this)
+{
+}
+
+TJvID3Controller::~TJvID3Controller()
+{
+    FDestroying = true;
+    FActive = false;
+    FFrames.Clear();
+}
+
+void TJvID3Controller::Error(const QString &message) const
+{
+    ID3Error(message, FName);
+}
+
+void TJvID3Controller::SetActive(bool AActive)
+{
+    if (AActive == FActive)
+        return;
+    if (AActive)
+        DoOpen();
+    else
+        DoClose();
+}
+
+void TJvID3Controller::SetFileName(const QString &AFileName)
+{
+    if (AFileName == FFileName)
+        return;
+    const bool wasActive = FActive;
+    Close();
+    FFileName = AFileName;
+    if (wasActive)
+        Open();
+}
+
+void TJvID3Controller::DoOpen()
+{
+    if (!QFileInfo(FFileName).isFile())
+        Error(QStringLiteral("Cannot open file '%1'").arg(FFileName));
+    QFile file(FFileName);
+    if (!file.open(QIODevice::ReadOnly))
+        Error(QStringLiteral("Cannot open file '%1': %2").arg(FFileName, file.errorString()));
+    FFromDevice = false;
+    ReadTag(file);
+    FActive = true;
+    FModified = false;
+    if (FReadVersionAs != ifvDontCare)
+        FFrames.ChangeToVersion(ReadVersion());
+}
+
+void TJvID3Controller::OpenFromDevice(QIODevice &ADevice)
+{
+    Close();
+    ReadTag(ADevice);
+    FFromDevice = true;
+    FActive = true;
+    FModified = false;
+}
+
+void TJvID3Controller::DoClose()
+{
+    FFrames.Clear();
+    FFileInfo.Reset();
+    FActive = false;
+    FModified = false;
+}
+
+void TJvID3Controller::BeginReading()
+{
+    if (!FState.isEmpty())
+        Error(QStringLiteral("Already reading or writing"));
+    FState.add(icsReading);
+    FStream = std::make_unique<TJvID3Stream>();
+    FStream->SetErrorName(FName);
+    BeginUpdate();
+}
+
+void TJvID3Controller::EndReading()
+{
+    FState = {};
+    FStream.reset();
+    FTempStream.reset();
+    EndUpdate();
+}
+
+void TJvID3Controller::BeginWriting()
+{
+    if (!FState.isEmpty())
+        Error(QStringLiteral("Already reading or writing"));
+    FState.add(icsWriting);
+    FStream = std::make_unique<TJvID3Stream>();
+    FStream->SetErrorName(FName);
+    BeginUpdate();
+}
+
+void TJvID3Controller::EndWriting()
+{
+    FState = {};
+    FStream.reset();
+    FTempStream.reset();
+    EndUpdate();
+}
+
+void TJvID3Controller::MarkIncomplete(const QString &reason)
+{
+    if (FReadComplete) {
+        FReadComplete = false;
+        FIncompleteReason = reason;
+    }
+}
+
+void TJvID3Controller::ReadTag(QIODevice &AFile)
+{
+    BeginReading();
+    try {
+        FHeader.Reset();
+        FExtendedHeader.Reset();
+        FFrames.Reset();
+        FReadComplete = true;
+        FIncompleteReason.clear();
+        const qint64 fileSize = AFile.size();
+        if (fileSize >= 10 && AFile.seek(0)) {
+            FStream->SetData(AFile.read(10));
+            FHeader.Read();
+            if (FHeader.HasTag()) {
+                const TJvID3Version v = FHeader.Version();
+                if (v == ive2_2 || v == ive2_3 || v == ive2_4) {
+                    FStream->InitAllowedEncodings(v, FReadEncodingAs);
+                    qint64 size = FHeader.Size();
+                    if (size > fileSize - 10) {
+                        size = fileSize - 10;
+                        MarkIncomplete(QStringLiteral("the tag claims more bytes than the file holds"));
+                    }
+                    if (FHeader.Flags().has(hfUnsynchronisation) && v != ive2_4) {
+                        FStream->Clear();
+                        RemoveUnsync(AFile, *FStream, size, FName);
+                    } else {
+                        FStream->ReadFromStream(AFile, size);
+                    }
+                    FStream->Seek(0);
+                    FExtendedHeader.Read();
+                    FFrames.Read();
+                } else {
+                    MarkIncomplete(QStringLiteral("tag version 2.%1 is not read").arg(FHeader.MajorVersion()));
+                }
+            }
+        }
+        FFileInfo.Read(AFile, FHeader.HasTag() ? qint64(FHeader.Size()) + 10 : 0);
+    } catch (...) {
+        EndReading();
+        FFrames.Clear();
+        throw;
+    }
+    EndReading();
+}
+
+TJvID3Version TJvID3Controller::ReadVersion() const
+{
+    if (FReadVersionAs == ifvDontCare || FState.has(icsReading)) {
+        const TJvID3Version v = FHeader.Version();
+        if (v == iveLowerThan2_2)
+            return ive2_2;
+        if (v == iveHigherThan2_4)
+            return ive2_4;
+        return v;
+    }
+    return ID3ForceToVersion(FReadVersionAs);
+}
+
+TJvID3Version TJvID3Controller::WriteVersion() const
+{
+    if (FWriteVersionAs == ifvDontCare) {
+        const TJvID3Version v = FHeader.Version();
+        return (v == ive2_2 || v == ive2_3 || v == ive2_4) ? v : ive2_4;
+    }
+    return ID3ForceToVersion(FWriteVersionAs);
+}
+
+void TJvID3Controller::SetVersion(TJvID3Version AVersion)
+{
+    if (AVersion == iveLowerThan2_2)
+        AVersion = ive2_2;
+    if (AVersion == iveHigherThan2_4)
+        AVersion = ive2_4;
+    if (AVersion == FHeader.Version())
+        return;
+    FFrames.ChangeToVersion(AVersion);
+    FHeader.ChangeToVersion(AVersion);
+    FExtendedHeader.ChangeToVersion(AVersion);
+    FModified = true;
+}
+
+void TJvID3Controller::SetReadEncodingAs(TJvID3ForceEncoding AEncoding)
+{
+    if ((AEncoding == ifeUTF_16BE || AEncoding == ifeUTF_8) && (FReadVersionAs == ifv2_2 || FReadVersionAs == ifv2_3))
+        Error(QStringLiteral("Encoding not supported in this version"));
+    FReadEncodingAs = AEncoding;
+}
+
+void TJvID3Controller::SetWriteEncodingAs(TJvID3ForceEncoding AEncoding)
+{
+    if ((AEncoding == ifeUTF_16BE || AEncoding == ifeUTF_8) && (FWriteVersionAs == ifv2_2 || FWriteVersionAs == ifv2_3))
+        Error(QStringLiteral("Encoding not supported in this version"));
+    FWriteEncodingAs = AEncoding;
+}
+
+void TJvID3Controller::EndUpdate()
+{
+    if (FUpdateCount > 0 && --FUpdateCount == 0)
+        ID3Event(ideID3Change);
+}
+
+void TJvID3Controller::ID3Event(TJvID3Event AEvent)
+{
+    if ((AEvent == ideFrameChange || AEvent == ideFrameListChange) && !FState.has(icsReading)
+        && !FState.has(icsWriting) && !FDestroying)
+        FModified = true;
+}
+
+TJvID3Stream &TJvID3Controller::TagStream()
+{
+    if (!FStream)
+        Error(QStringLiteral("Not reading"));
+    return *FStream;
+}
+
+TJvID3Stream &TJvID3Controller::TempStream()
+{
+    if (!FStream)
+        Error(QStringLiteral("No temp stream"));
+    if (!FTempStream) {
+        FTempStream = std::make_unique<TJvID3Stream>();
+        FTempStream->SetErrorName(FName);
+        FTempStream->InitAllowedEncodings(FState.has(icsWriting) ? WriteVersion() : ReadVersion(),
+                                          FState.has(icsWriting) ? FWriteEncodingAs : FReadEncodingAs);
+    }
+    return *FTempStream;
+}
+
+TJvID3Stream &TJvID3Controller::CurrentStream()
+{
+    if (FState.has(icsUsingTempStream))
+        return TempStream();
+    return TagStream();
+}
+
+void TJvID3Controller::BeginUseTempStream()
+{
+    if (FState.has(icsUsingTempStream))
+        Error(QStringLiteral("Already using temp stream"));
+    TempStream();
+    FState.add(icsUsingTempStream);
+}
+
+void TJvID3Controller::EndUseTempStream()
+{
+    if (!FState.has(icsUsingTempStream))
+        Error(QStringLiteral("Not using temp stream"));
+    FState.remove(icsUsingTempStream);
+}
+
+QString TJvID3Controller::UniqueFrameName(const TJvID3Frame *Frame) const
+{
+    QString suffix;
+    for (char c : Frame->FrameName()) {
+        const QChar ch = QLatin1Char(c);
+        if ((ch >= QLatin1Char('a') && ch <= QLatin1Char('z')) || (ch >= QLatin1Char('A') && ch <= QLatin1Char('Z'))
+            || (ch >= QLatin1Char('0') && ch <= QLatin1Char('9')) || ch == QLatin1Char('_'))
+            suffix.append(ch);
+    }
+    if (suffix.isEmpty() || suffix.at(0).isDigit()) {
+        QString cls = Frame->ClassName();
+        if (cls.startsWith(QLatin1Char('T')))
+            cls.remove(0, 1);
+        suffix = cls + suffix;
+    }
+    auto taken = [this, Frame](const QString &name) {
+        for (int i = 0; i < FFrames.Count(); ++i)
+            if (FFrames[i] != Frame && FFrames[i]->Name().compare(name, Qt::CaseInsensitive) == 0)
+                return true;
+        return false;
+    };
+    QString name = QStringLiteral("%1%2").arg(FName, suffix);
+    for (int n = 2; taken(name); ++n)
+        name = QStringLiteral("%1%2%3").arg(FName, suffix).arg(n);
+    return name;
+}
+
+void TJvID3Controller::AttachFrame(TJvID3Frame *Frame)
+{
+    Frame->SetName(UniqueFrameName(Frame));
+    try {
+        FFrames.Add(Frame);
+    } catch (...) {
+        delete Frame;
+        throw;
+    }
+}
+
+TJvID3Frame *TJvID3Controller::AddFrame(TJvID3FrameID AFrameID)
+{
+    if (!FActive && !FState.has(icsReading))
+        Error(QStringLiteral("Controller is not active"));
+    if (AFrameID == fiErrorFrame || AFrameID == fiPaddingFrame)
+        Error(QStringLiteral("Frame ID '%1' not supported by this frame")
+                  .arg(QString::fromLatin1(FrameIDToString(AFrameID, 4))));
+    TJvID3Frame *frame = ID3CreateFrame(this, AFrameID);
+    AttachFrame(frame);
+    return frame;
+}
+
+TJvID3Frame *TJvID3Controller::AddRawFrame(TJvID3FrameID AFrameID)
+{
+    TJvID3Frame *frame = ID3CreateFrame(this, AFrameID, true);
+    AttachFrame(frame);
+    return frame;
+}
+
+bool TJvID3Controller::CanAddFrame(TJvID3FrameID AFrameID) const
+{
+    if (FState.has(icsReading))
+        return true;
+    return ID3ClassCanAddFrame(this, AFrameID);
+}
+
+bool TJvID3Controller::FindFirstFrame(TJvID3FrameID AFrameID, TJvID3Frame *&Frame) const
+{
+    Frame = FFrames.FindFrame(AFrameID);
+    return Frame != nullptr;
+}
+
+bool TJvID3Controller::FindNextFrame(TJvID3FrameID AFrameID, TJvID3Frame *&From) const
+{
+    const int start = From ? FFrames.IndexOf(From) + 1 : 0;
+    for (int i = start; i < FFrames.Count(); ++i) {
+        if (FFrames[i]->FrameID() == AFrameID) {
+            From = FFrames[i];
+            return true;
+        }
+    }
+    From = nullptr;
+    return false;
+}
+
+int TJvID3Controller::GetFrameCountFor(TJvID3FrameID AFrameID) const
+{
+    int n = 0;
+    for (int i = 0; i < FFrames.Count(); ++i)
+        if (FFrames[i]->FrameID() == AFrameID)
+            ++n;
+    return n;
+}
+
+void TJvID3Controller::EnsureExists(const QList<TJvID3FrameID> &FrameIDs)
+{
+    if (!FActive)
+        Error(QStringLiteral("Controller is not active"));
+    for (TJvID3FrameID id : FrameIDs)
+        if (!HasFrame(id) && GetFrameClass(id) != TJvID3FrameClass::Skip)
+            AddFrame(id);
+}
+
+QByteArray TJvID3Controller::BuildTagImage(qint64 AOldSize)
+{
+    BeginWriting();
+    QByteArray result;
+    try {
+        const TJvID3Version v = WriteVersion();
+        FStream->InitAllowedEncodings(v, FWriteEncodingAs);
+        // We never write a footer or compute a CRC.
+        TJvID3HeaderFlags flags = FHeader.Flags();
+        flags.remove(hfFooterPresent);
+        if (v == ive2_2)
+            flags.remove(hfExtendedHeader);
+        FHeader.SetFlagsUnchecked(flags);
+        TJvID3HeaderExtendedFlags extFlags = FExtendedHeader.Flags();
+        extFlags.remove(hefCRCDataPresent);
+        FExtendedHeader.SetFlagsUnchecked(extFlags);
+
+        FHeader.SetSize(0);
+        FHeader.Write();
+        FExtendedHeader.Write();
+        FFrames.Write();
+        const QByteArray body = FStream->Data().mid(10);
+        const qint64 paddingField = FExtendedHeader.PaddingFieldPosition();
+        const bool wholeUnsync = flags.has(hfUnsynchronisation) && v != ive2_4;
+
+        // The 2.3 extended header states the padding; with unsynchronisation its bytes may change
+        // the tag's length, so the value is settled in a few rounds.
+        qint64 padding = 0;
+        QByteArray image;
+        for (int round = 0; round < 4; ++round) {
+            QByteArray b = body;
+            if (paddingField >= 10) {
+                const quint32 p = quint32(padding);
+                const char be[4] = {char(p >> 24), char(p >> 16), char(p >> 8), char(p)};
+                b.replace(paddingField - 10, 4, be, 4);
+            }
+            image = wholeUnsync ? ID3ApplyUnsync(b) : b;
+            const qint64 streamSize = 10 + image.size();
+            qint64 p = AOldSize - streamSize;
+            if (p <= 0)
+                p = ID3PaddingSize(AOldSize, streamSize);
+            const bool settled = p == padding;
+            padding = p;
+            if (paddingField < 10 || settled)
+                break;
+        }
+        if (paddingField >= 10)
+            FExtendedHeader.SetSizeOfPadding(quint32(padding));
+
+        const qint64 newSize = 10 + image.size() + padding;
+        FHeader.SetSize(quint32(qMin<qint64>(newSize - 10, 0xFFFFFFFFLL)));
+        if (newSize - 10 > 0x0FFFFFFF)
+            Error(QStringLiteral("Tag is too big"));
+        FStream->Clear();
+        FHeader.Write();
+        FStream->Write(image);
+        FStream->WritePadding(padding);
+        result = FStream->Data();
+    } catch (...) {
+        EndWriting();
+        throw;
+    }
+    EndWriting();
+    return result;
+}
+
+void TJvID3Controller::Commit()
+{
+    if (!FActive)
+        Error(QStringLiteral("Controller is not active"));
+    if (FFromDevice)
+        Error(QStringLiteral("The tag was not read from a file"));
+    if (!FReadComplete)
+        Error(QStringLiteral("The tag of '%1' was not read completely (%2) and is not written")
+                  .arg(FFileName, FIncompleteReason));
+    const bool onlyChanged = FOptions.has(coOnlyChangedFrames);
+    if (FOptions.has(coRemoveEmptyFrames))
+        FFrames.RemoveEmptyFrames(onlyChanged);
+    FFrames.CheckFrames(FOptions.has(coAutoCorrect) ? heAutoCorrect : heRaise, onlyChanged);
+
+    // The sizes come from the file, not from what was read at Open.
+    qint64 oldSize = 0;
+    {
+        if (!QFileInfo(FFileName).isFile())
+            Error(QStringLiteral("Cannot open file '%1'").arg(FFileName));
+        QFile file(FFileName);
+        if (!file.open(QIODevice::ReadOnly))
+            Error(QStringLiteral("Cannot open file '%1': %2").arg(FFileName, file.errorString()));
+        oldSize = GetTagSizeInFile(file);
+        if (oldSize > file.size())
+            Error(QStringLiteral("The tag of '%1' claims more bytes than the file holds").arg(FFileName));
+    }
+    const QByteArray image = BuildTagImage(oldSize);
+
+    if (image.size() == oldSize) {
+        WriteAccess access(FFileName);
+        QFile file(FFileName);
+        if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
+            Error(QStringLiteral("Cannot open file '%1': %2").arg(FFileName, file.errorString()));
+        if (file.write(image) != image.size() || !file.flush() || ::fsync(file.handle()) != 0)
+            Error(QStringLiteral("Cannot write '%1': %2").arg(FFileName, file.errorString()));
+        file.close();
+    } else {
+        ChangeTagSize(FFileName, image.size(), image);
+    }
+    FLastWritten = image;
+    FModified = false;
+}
+
+void TJvID3Controller::Erase()
+{
+    const bool wasActive = FActive;
+    Close();
+    ChangeTagSize(FFileName, 0);
+    if (wasActive) {
+        Open();
+        FModified = true;
+    }
+}

@@ -1,0 +1,157 @@
+#pragma once
+
+// The ID3v2 controller: binds one audio file to the tag objects, reads the tag at Open, lets
+// callers find, add and change frames, and writes the whole tag back at Commit.
+//
+// Writing: the new tag is written in place when it has exactly the size of the old one; otherwise
+// the whole file (new tag, then everything after the old tag) is written to a temporary file in the
+// same folder, synced, given the original's mode bits and renamed over the original.
+// A tag that was not read completely (cut short, clamped to the file, or of an unread version) is
+// never written back.
+
+#include "tags/id3v2_file_info.h"
+#include "tags/id3v2_frame.h"
+#include "tags/id3v2_header.h"
+#include "tags/id3v2_stream.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <memory>
+
+class QIODevice;
+
+class TJvID3Controller {
+public:
+    explicit TJvID3Controller(const QString &AName = QString());
+    ~TJvID3Controller();
+    TJvID3Controller(const TJvID3Controller &) = delete;
+    TJvID3Controller &operator=(const TJvID3Controller &) = delete;
+
+    QString Name() const { return FName; }
+    void SetName(const QString &AName) { FName = AName; }
+
+    // Activation.
+    bool Active() const { return FActive; }
+    void SetActive(bool AActive);
+    void Open() { SetActive(true); }
+    void Close() { SetActive(false); }
+    QString FileName() const { return FFileName; }
+    void SetFileName(const QString &AFileName);
+    // Reads a tag from a device (whole-device image) instead of a file; for checks and tools that
+    // never write. Commit is refused afterwards.
+    void OpenFromDevice(QIODevice &ADevice);
+
+    void Commit();
+    void Erase();
+
+    bool Modified() const { return FModified; }
+    void SetModified(bool AModified) { FModified = AModified; }
+    quint32 TagSize() const { return FActive ? FHeader.Size() : 0; }
+    // False when the tag was read only in part; such a tag is never committed.
+    bool ReadComplete() const { return FReadComplete; }
+    QString IncompleteReason() const { return FIncompleteReason; }
+
+    int FrameCount() const { return FFrames.Count(); }
+    TJvID3Frames &Frames() { return FFrames; }
+    const TJvID3Frames &Frames() const { return FFrames; }
+    TJvID3Header &Header() { return FHeader; }
+    TJvID3ExtendedHeader &ExtendedHeader() { return FExtendedHeader; }
+    const TJvID3FileInfo &FileInfo() const { return FFileInfo; }
+
+    TJvID3Version ReadVersion() const;
+    TJvID3Version WriteVersion() const;
+    TJvID3Version Version() const { return FHeader.Version(); }
+    void SetVersion(TJvID3Version AVersion);
+
+    TJvID3ControllerOptions Options() const { return FOptions; }
+    void SetOptions(TJvID3ControllerOptions AOptions) { FOptions = AOptions; }
+    TJvID3ForceEncoding ReadEncodingAs() const { return FReadEncodingAs; }
+    TJvID3ForceEncoding WriteEncodingAs() const { return FWriteEncodingAs; }
+    void SetReadEncodingAs(TJvID3ForceEncoding AEncoding);
+    void SetWriteEncodingAs(TJvID3ForceEncoding AEncoding);
+    TJvID3ForceVersion ReadVersionAs() const { return FReadVersionAs; }
+    TJvID3ForceVersion WriteVersionAs() const { return FWriteVersionAs; }
+    void SetReadVersionAs(TJvID3ForceVersion AVersion) { FReadVersionAs = AVersion; }
+    void SetWriteVersionAs(TJvID3ForceVersion AVersion) { FWriteVersionAs = AVersion; }
+
+    TJvID3FrameClass GetFrameClass(TJvID3FrameID AFrameID) const { return ID3RegisteredClass(AFrameID); }
+
+    void BeginUpdate() { ++FUpdateCount; }
+    void EndUpdate();
+    void ID3Event(TJvID3Event AEvent);
+
+    TJvID3Frame *AddFrame(TJvID3FrameID AFrameID);
+    bool CanAddFrame(TJvID3FrameID AFrameID) const;
+    bool HasFrame(TJvID3FrameID AFrameID) const { return FFrames.FindFrame(AFrameID) != nullptr; }
+    bool FindFirstFrame(TJvID3FrameID AFrameID, TJvID3Frame *&Frame) const;
+    bool FindNextFrame(TJvID3FrameID AFrameID, TJvID3Frame *&From) const;
+    int GetFrameCountFor(TJvID3FrameID AFrameID) const;
+    void EnsureExists(const QList<TJvID3FrameID> &FrameIDs);
+
+    TJvID3ControllerStates State() const { return FState; }
+    // The stream frames read from and write to: the tag image, or the temporary stream while one
+    // unsynchronised 2.4 frame is handled.
+    TJvID3Stream &CurrentStream();
+    TJvID3Stream &TagStream();
+    TJvID3Stream &TempStream();
+    void BeginUseTempStream();
+    void EndUseTempStream();
+
+    [[noreturn]] void Error(const QString &message) const;
+
+    // Used while reading the frames: a frame ran past the end of the tag.
+    void MarkIncomplete(const QString &reason);
+    // Creates a frame of the given class whatever its identity (raw frames) and adds it.
+    TJvID3Frame *AddRawFrame(TJvID3FrameID AFrameID);
+
+    // The serialised tag (header, extended header, frames, padding) of the last Commit; for tests.
+    const QByteArray &LastWrittenTag() const { return FLastWritten; }
+
+private:
+    void DoOpen();
+    void DoClose();
+    void ReadTag(QIODevice &AFile);
+    QByteArray BuildTagImage(qint64 AOldSize);
+    void BeginReading();
+    void EndReading();
+    void BeginWriting();
+    void EndWriting();
+    QString UniqueFrameName(const TJvID3Frame *Frame) const;
+    void AttachFrame(TJvID3Frame *Frame);
+
+    friend class TJvID3Frame;
+
+    QString FName;
+    TJvID3ControllerStates FState;
+    std::unique_ptr<TJvID3Stream> FStream;
+    std::unique_ptr<TJvID3Stream> FTempStream;
+    TJvID3Frames FFrames;
+    TJvID3FileInfo FFileInfo;
+    TJvID3Header FHeader;
+    TJvID3ExtendedHeader FExtendedHeader;
+    bool FActive = false;
+    QString FFileName;
+    bool FModified = false;
+    TJvID3ControllerOptions FOptions{coAutoCorrect, coRemoveEmptyFrames};
+    TJvID3ForceEncoding FWriteEncodingAs = ifeAuto;
+    TJvID3ForceEncoding FReadEncodingAs = ifeAuto;
+    TJvID3ForceVersion FReadVersionAs = ifvDontCare;
+    TJvID3ForceVersion FWriteVersionAs = ifvDontCare;
+    int FUpdateCount = 0;
+    bool FDestroying = false;
+    bool FReadComplete = true;
+    bool FFromDevice = false;
+    QString FIncompleteReason;
+    QByteArray FLastWritten;
+};
+
+// Size of the tag at the start of a device: the header's size + 10 when it begins with "ID3", else 0
+// (a footer is not counted). The device's position is left at 0.
+qint64 GetTagSizeInFile(QIODevice &Stream);
+// Padding for a new tag of NewSize bytes replacing one of OldSize bytes.
+qint64 ID3PaddingSize(qint64 OldSize, qint64 NewSize);
+// Gives the file a tag space of NewSize bytes (NewSize 0 removes the tag): writes a new file of
+// ATag (NewSize bytes; zero-filled when empty) followed by everything after the old tag, and
+// replaces the original with it. Raises EJvID3Error with the reason on failure, file untouched.
+void ChangeTagSize(const QString &FileName, qint64 NewSize, const QByteArray &ATag = QByteArray());

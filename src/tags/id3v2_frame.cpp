@@ -1,0 +1,666 @@
+#include "tags/id3v2_frame.h"
+
+#include "tags/id3v2_controller.h"
+#include "tags/id3v2_stream.h"
+
+#include <QHash>
+
+// ---------------------------------------------------------------------------------------------
+// Registry
+
+TJvID3FrameClass ID3RegisteredClass(TJvID3FrameID AFrameID)
+{
+    using C = TJvID3FrameClass;
+    static const QHash<int, C> table = [] {
+        QHash<int, C> t;
+        auto put = [&t](C c, std::initializer_list<const char *> ids) {
+            for (const char *id : ids)
+                t.insert(ID3LongTextToFrameID(id), c);
+        };
+        put(C::AudioEncryption, {"AENC"});
+        put(C::Picture, {"APIC"});
+        put(C::Content, {"COMM", "USLT"});
+        put(C::GeneralObj, {"GEOB"});
+        put(C::DoubleList, {"IPLS", "TIPL", "TMCL"});
+        put(C::Binary, {"MCDI"});
+        put(C::Ownership, {"OWNE"});
+        put(C::PlayCounter, {"PCNT"});
+        put(C::Popularimeter, {"POPM"});
+        put(C::SimpleList, {"TCOM", "TCON", "TEXT", "TLAN", "TOLY", "TOPE", "TPE1"});
+        put(C::Number, {"TDLY", "TLEN", "TORY", "TSIZ", "TYER"});
+        put(C::Timestamp, {"TDEN", "TDOR", "TDRC", "TDRL", "TDTG"});
+        put(C::Text, {"TALB", "TBPM", "TCOP", "TDAT", "TENC", "TFLT", "TIME", "TIT1", "TIT2", "TIT3", "TKEY",
+                      "TMED", "TMOO", "TOAL", "TOFN", "TOWN", "TPE2", "TPE3", "TPE4", "TPOS", "TPRO", "TPUB",
+                      "TRCK", "TRDA", "TRSN", "TRSO", "TSOA", "TSOP", "TSOT", "TSRC", "TSSE", "TSST"});
+        put(C::User, {"TXXX"});
+        put(C::TermsOfUse, {"USER"});
+        put(C::URL, {"WCOM", "WCOP", "WOAF", "WOAR", "WOAS", "WORS", "WPAY", "WPUB"});
+        put(C::URLUser, {"WXXX"});
+        return t;
+    }();
+    return table.value(AFrameID, C::Skip);
+}
+
+const char *ID3FrameClassName(TJvID3FrameClass AClass)
+{
+    switch (AClass) {
+    case TJvID3FrameClass::Skip: return "TJvID3SkipFrame";
+    case TJvID3FrameClass::Binary: return "TJvID3BinaryFrame";
+    case TJvID3FrameClass::AudioEncryption: return "TJvID3AudioEncryptionFrame";
+    case TJvID3FrameClass::GeneralObj: return "TJvID3GeneralObjFrame";
+    case TJvID3FrameClass::Picture: return "TJvID3PictureFrame";
+    case TJvID3FrameClass::DoubleList: return "TJvID3DoubleListFrame";
+    case TJvID3FrameClass::Content: return "TJvID3ContentFrame";
+    case TJvID3FrameClass::Popularimeter: return "TJvID3PopularimeterFrame";
+    case TJvID3FrameClass::PlayCounter: return "TJvID3PlayCounterFrame";
+    case TJvID3FrameClass::TermsOfUse: return "TJvID3TermsOfUseFrame";
+    case TJvID3FrameClass::Ownership: return "TJvID3OwnershipFrame";
+    case TJvID3FrameClass::Text: return "TJvID3TextFrame";
+    case TJvID3FrameClass::SimpleList: return "TJvID3SimpleListFrame";
+    case TJvID3FrameClass::Number: return "TJvID3NumberFrame";
+    case TJvID3FrameClass::Timestamp: return "TJvID3TimestampFrame";
+    case TJvID3FrameClass::URL: return "TJvID3URLFrame";
+    case TJvID3FrameClass::User: return "TJvID3UserFrame";
+    case TJvID3FrameClass::URLUser: return "TJvID3URLUserFrame";
+    }
+    return "TJvID3Frame";
+}
+
+// ---------------------------------------------------------------------------------------------
+// Frame base
+
+TJvID3Frame::TJvID3Frame(TJvID3Controller *AOwner, TJvID3FrameID AFrameID, const QByteArray &AFrameIDStr)
+    : FController(AOwner), FFrameID(AFrameID), FFrameIDStr(AFrameID == fiUnknownFrame ? AFrameIDStr : QByteArray())
+{
+}
+
+TJvID3Frame::~TJvID3Frame()
+{
+    Detach();
+}
+
+void TJvID3Frame::Detach()
+{
+    if (FFrames) {
+        TJvID3Frames *frames = FFrames;
+        FFrames = nullptr;
+        frames->Remove(this);
+    }
+}
+
+void TJvID3Frame::SetFrameID(TJvID3FrameID AFrameID)
+{
+    if (AFrameID == fiErrorFrame || AFrameID == fiPaddingFrame
+        || (ID3RegisteredClass(AFrameID) != FrameClass() && !KeepsCodecFlags()))
+        ID3Error(QStringLiteral("Frame ID '%1' not supported by this frame")
+                     .arg(QString::fromLatin1(FrameIDToString(AFrameID, 4))),
+                 FController ? FController->Name() : QString());
+    if (FFrameID != AFrameID) {
+        FFrameID = AFrameID;
+        FFrameIDStr.clear();
+        UpdateFrameSize();
+    }
+}
+
+QByteArray TJvID3Frame::FrameName() const
+{
+    if (!FFrameIDStr.isEmpty())
+        return FFrameIDStr;
+    int size = 4;
+    if (FController) {
+        TJvID3Version v = FController->State().has(icsReading) ? FController->ReadVersion() : FController->WriteVersion();
+        size = v == ive2_2 ? 3 : 4;
+    }
+    return FrameIDToString(FFrameID, size);
+}
+
+void TJvID3Frame::SetFrameName(const QByteArray &AName)
+{
+    const TJvID3FrameID id = StringToFrameID(AName);
+    if (id == fiErrorFrame || id == fiPaddingFrame || (ID3RegisteredClass(id) != FrameClass() && !KeepsCodecFlags()))
+        ID3Error(QStringLiteral("Frame ID string '%1' not supported by this frame").arg(QString::fromLatin1(AName)),
+                 FController ? FController->Name() : QString());
+    FFrameID = id;
+    FFrameIDStr = id == fiUnknownFrame ? AName : QByteArray();
+}
+
+void TJvID3Frame::SetEncoding(TJvID3Encoding AEncoding)
+{
+    if (FEncoding != AEncoding) {
+        FEncoding = AEncoding;
+        UpdateFrameSize();
+    }
+}
+
+void TJvID3Frame::SetFlags(TJvID3FrameHeaderFlags AFlags)
+{
+    if (AFlags.has(fhfIsCompressed) && !FFlags.has(fhfIsCompressed))
+        ID3Error(QStringLiteral("Controller does not support compression"), FController ? FController->Name() : QString());
+    if (AFlags.has(fhfIsEncrypted) && !FFlags.has(fhfIsEncrypted))
+        ID3Error(QStringLiteral("Controller does not support encryption"), FController ? FController->Name() : QString());
+    if (!(AFlags == FFlags)) {
+        FFlags = AFlags;
+        MarkChanged();
+    }
+}
+
+int TJvID3Frame::Index() const
+{
+    return FFrames ? FFrames->IndexOf(this) : -1;
+}
+
+void TJvID3Frame::ChangeToVersion(TJvID3Version)
+{
+}
+
+bool TJvID3Frame::SupportsVersion(TJvID3Version AVersion) const
+{
+    return AVersion == ive2_2 || AVersion == ive2_3 || AVersion == ive2_4;
+}
+
+bool TJvID3Frame::SameUniqueIDAs(const TJvID3Frame &) const
+{
+    return false;
+}
+
+void TJvID3Frame::UpdateFrameSize()
+{
+    FFrameSize = GetFrameSize(FEncoding);
+    if (!FReading) {
+        FChanged = true;
+        if (FController)
+            FController->ID3Event(ideFrameChange);
+    }
+}
+
+bool TJvID3Frame::CheckFrame(TJvID3HandleError)
+{
+    return false;
+}
+
+void TJvID3Frame::Clear()
+{
+    UpdateFrameSize();
+}
+
+void TJvID3Frame::Assign(const TJvID3Frame *Source)
+{
+    if (!Source) {
+        Clear();
+        return;
+    }
+    FFlags = Source->FFlags;
+    FEncryptionID = Source->FEncryptionID;
+    FGroupID = Source->FGroupID;
+    FDecompressedSize = Source->FDecompressedSize;
+    FEncoding = Source->FEncoding;
+    FDataLengthIndicator = Source->FDataLengthIndicator;
+    UpdateFrameSize();
+}
+
+void TJvID3Frame::ErrorFrame(const QString &message) const
+{
+    ID3Error(QStringLiteral("Error in frame %1 (%2), %3").arg(QString::fromLatin1(FrameName()), FName, message),
+             FController ? FController->Name() : QString());
+}
+
+TJvID3Stream &TJvID3Frame::Stream() const
+{
+    if (!FController)
+        ID3Error(QStringLiteral("No controller specified"));
+    return FController->CurrentStream();
+}
+
+TJvID3Version TJvID3Frame::WriteVersionOrDefault() const
+{
+    return FController ? FController->WriteVersion() : ive2_4;
+}
+
+bool TJvID3Frame::KeptRawAvailable(TJvID3Version AVersion) const
+{
+    if (FChanged || FOriginal.isEmpty() || FOriginalVersion != AVersion)
+        return false;
+    if (AVersion == ive2_4 && FController
+        && FController->Header().Flags().has(hfUnsynchronisation) != FOriginalTagUnsync)
+        return false;
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Frame header
+
+TJvID3FrameHeaderData TJvID3Frame::ReadHeader(TJvID3Stream &s, TJvID3Version AVersion)
+{
+    TJvID3FrameHeaderData h;
+    const qint64 start = s.Position();
+    if (AVersion == ive2_2) {
+        s.ReadFixedNumber3(h.Size);
+    } else if (AVersion == ive2_3) {
+        quint8 f1 = 0, f2 = 0;
+        s.ReadFixedNumber(h.Size);
+        s.ReadByte(f1);
+        s.ReadByte(f2);
+        h.Flags.set(fhfOnTagAlterDiscardFrame, f1 & 0x80);
+        h.Flags.set(fhfOnFileAlterDiscardFrame, f1 & 0x40);
+        h.Flags.set(fhfReadOnly, f1 & 0x20);
+        h.Flags.set(fhfIsCompressed, f2 & 0x80);
+        h.Flags.set(fhfIsEncrypted, f2 & 0x40);
+        h.Flags.set(fhfContainsGroupInformation, f2 & 0x20);
+        if (h.Flags.has(fhfIsCompressed))
+            s.ReadFixedNumber(h.DecompressedSize);
+        if (h.Flags.has(fhfIsEncrypted))
+            s.ReadByte(h.EncryptionID);
+        if (h.Flags.has(fhfContainsGroupInformation))
+            s.ReadByte(h.GroupID);
+    } else {
+        quint8 f1 = 0, f2 = 0;
+        s.ReadSyncSafeInteger(h.Size, 4);
+        s.ReadByte(f1);
+        s.ReadByte(f2);
+        h.Flags.set(fhfOnTagAlterDiscardFrame, f1 & 0x40);
+        h.Flags.set(fhfOnFileAlterDiscardFrame, f1 & 0x20);
+        h.Flags.set(fhfReadOnly, f1 & 0x10);
+        h.Flags.set(fhfContainsGroupInformation, f2 & 0x40);
+        h.Flags.set(fhfIsCompressed, f2 & 0x08);
+        h.Flags.set(fhfIsEncrypted, f2 & 0x04);
+        h.Flags.set(fhfUnsynchronisationApplied, f2 & 0x02);
+        h.Flags.set(fhfDataLengthIndicator, f2 & 0x01);
+        if (h.Flags.has(fhfContainsGroupInformation))
+            s.ReadByte(h.GroupID);
+        if (h.Flags.has(fhfIsEncrypted))
+            s.ReadByte(h.EncryptionID);
+        if (h.Flags.has(fhfDataLengthIndicator))
+            s.ReadSyncSafeInteger(h.DataLengthIndicator, 4);
+    }
+    h.HeaderLength = s.Position() - start;
+    return h;
+}
+
+void TJvID3Frame::WriteHeader(TJvID3Stream &s, TJvID3Version AVersion, quint32 ASize, TJvID3FrameHeaderFlags AFlags) const
+{
+    const bool codec = KeepsCodecFlags();
+    if (AVersion == ive2_2) {
+        if (ASize > 0xFFFFFF)
+            ErrorFrame(QStringLiteral("Frame size is too big"));
+        s.WriteFixedNumber3(ASize);
+    } else if (AVersion == ive2_3) {
+        quint32 extra = 0;
+        if (codec && AFlags.has(fhfIsCompressed))
+            extra += 4;
+        if (codec && AFlags.has(fhfIsEncrypted))
+            extra += 1;
+        if (AFlags.has(fhfContainsGroupInformation))
+            extra += 1;
+        s.WriteFixedNumber(ASize + extra);
+        quint8 f1 = 0, f2 = 0;
+        if (AFlags.has(fhfOnTagAlterDiscardFrame)) f1 |= 0x80;
+        if (AFlags.has(fhfOnFileAlterDiscardFrame)) f1 |= 0x40;
+        if (AFlags.has(fhfReadOnly)) f1 |= 0x20;
+        if (codec && AFlags.has(fhfIsCompressed)) f2 |= 0x80;
+        if (codec && AFlags.has(fhfIsEncrypted)) f2 |= 0x40;
+        if (AFlags.has(fhfContainsGroupInformation)) f2 |= 0x20;
+        s.WriteByte(f1);
+        s.WriteByte(f2);
+        if (codec && AFlags.has(fhfIsCompressed))
+            s.WriteFixedNumber(FDecompressedSize);
+        if (codec && AFlags.has(fhfIsEncrypted))
+            s.WriteByte(FEncryptionID);
+        if (AFlags.has(fhfContainsGroupInformation))
+            s.WriteByte(FGroupID);
+    } else {
+        quint32 extra = 0;
+        if (AFlags.has(fhfContainsGroupInformation))
+            extra += 1;
+        if (codec && AFlags.has(fhfIsEncrypted))
+            extra += 1;
+        if (AFlags.has(fhfDataLengthIndicator))
+            extra += 4;
+        s.WriteSyncSafeInteger(ASize + extra, 4);
+        quint8 f1 = 0, f2 = 0;
+        if (AFlags.has(fhfOnTagAlterDiscardFrame)) f1 |= 0x40;
+        if (AFlags.has(fhfOnFileAlterDiscardFrame)) f1 |= 0x20;
+        if (AFlags.has(fhfReadOnly)) f1 |= 0x10;
+        if (AFlags.has(fhfContainsGroupInformation)) f2 |= 0x40;
+        if (codec && AFlags.has(fhfIsCompressed)) f2 |= 0x08;
+        if (codec && AFlags.has(fhfIsEncrypted)) f2 |= 0x04;
+        if (AFlags.has(fhfUnsynchronisationApplied)) f2 |= 0x02;
+        if (AFlags.has(fhfDataLengthIndicator)) f2 |= 0x01;
+        s.WriteByte(f1);
+        s.WriteByte(f2);
+        if (AFlags.has(fhfContainsGroupInformation))
+            s.WriteByte(FGroupID);
+        if (codec && AFlags.has(fhfIsEncrypted))
+            s.WriteByte(FEncryptionID);
+        if (AFlags.has(fhfDataLengthIndicator))
+            s.WriteSyncSafeInteger(FDataLengthIndicator, 4);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reading and writing one frame
+
+namespace {
+struct TempStreamUse {
+    TJvID3Controller *c;
+    explicit TempStreamUse(TJvID3Controller *controller) : c(controller) { c->BeginUseTempStream(); }
+    ~TempStreamUse() { c->EndUseTempStream(); }
+};
+struct ReadingFlag {
+    bool &flag;
+    explicit ReadingFlag(bool &f) : flag(f) { flag = true; }
+    ~ReadingFlag() { flag = false; }
+};
+} // namespace
+
+bool TJvID3Frame::Read(const TJvID3FrameHeaderData &AHeader, qint64 AFrameStart)
+{
+    ReadingFlag reading(FReading);
+    TJvID3Stream &tag = FController->TagStream();
+    const TJvID3Version v = FController->ReadVersion();
+    FFlags = AHeader.Flags;
+    FDecompressedSize = AHeader.DecompressedSize;
+    FEncryptionID = AHeader.EncryptionID;
+    FGroupID = AHeader.GroupID;
+    FDataLengthIndicator = AHeader.DataLengthIndicator;
+
+    // The extra header bytes (decompressed size, encryption method, group, data length) count in
+    // the frame size.
+    const qint64 extra = AHeader.HeaderLength - (v == ive2_2 ? 3 : v == ive2_3 ? 6 : 6);
+    const qint64 dataSize = qint64(AHeader.Size) - extra;
+    if (dataSize < 0 || tag.BytesTillEndOfTag() < dataSize) {
+        tag.Seek(tag.Size());
+        FController->MarkIncomplete(QStringLiteral("frame %1 runs past the end of the tag")
+                                        .arg(QString::fromLatin1(FrameName())));
+        UpdateFrameSize();
+        FChanged = false;
+        return false;
+    }
+
+    const bool tagUnsync = FController->Header().Flags().has(hfUnsynchronisation);
+    const bool unsync = v == ive2_4 && !KeepsCodecFlags() && (AHeader.Flags.has(fhfUnsynchronisationApplied) || tagUnsync);
+    if (unsync) {
+        TJvID3Stream &tmp = FController->TempStream();
+        tmp.Clear();
+        RemoveUnsync(tag, tmp, dataSize);
+        tmp.Seek(0);
+        TempStreamUse use(FController);
+        tmp.BeginReadFrame(qint32(tmp.Size()));
+        ReadFrame();
+        tmp.EndReadFrame();
+    } else {
+        tag.BeginReadFrame(qint32(dataSize));
+        ReadFrame();
+        tag.EndReadFrame();
+    }
+    FOriginal = tag.Data().mid(AFrameStart, tag.Position() - AFrameStart);
+    FOriginalVersion = v;
+    FOriginalTagUnsync = tagUnsync;
+    UpdateFrameSize();
+    FChanged = false;
+    return true;
+}
+
+void TJvID3Frame::Write()
+{
+    const TJvID3Version v = FController->WriteVersion();
+    if (!SupportsVersion(v))
+        return;
+    TJvID3Stream &tag = FController->TagStream();
+    if (KeptRawAvailable(v)) {
+        tag.Write(FOriginal);
+        return;
+    }
+    // An identity without text in this version would be written as zero bytes and end the tag
+    // for every reader: such a frame is left out.
+    const int idLength = v == ive2_2 ? 3 : 4;
+    const QByteArray id = FrameName();
+    if (id.size() != idLength || id == QByteArray(idLength, '\0'))
+        return;
+
+    if (FController->WriteEncodingAs() == ifeAuto && !KeepsCodecFlags())
+        FEncoding = NeedsUnicode() ? ienUTF_16 : ienISO_8859_1;
+
+    TJvID3FrameHeaderFlags flags = FFlags;
+    const bool unsync = v == ive2_4 && !KeepsCodecFlags()
+                        && (flags.has(fhfUnsynchronisationApplied) || FController->Header().Flags().has(hfUnsynchronisation));
+    if (unsync) {
+        TJvID3Stream &tmp = FController->TempStream();
+        tmp.Clear();
+        QByteArray data;
+        {
+            TempStreamUse use(FController);
+            tmp.SetSourceEncoding(FEncoding);
+            const quint32 size = GetFrameSize(tmp.DestEncoding());
+            tmp.BeginWriteFrame(qint32(size));
+            WriteFrame();
+            tmp.EndWriteFrame();
+            data = tmp.Data();
+        }
+        FDataLengthIndicator = quint32(data.size());
+        flags.add(fhfUnsynchronisationApplied);
+        flags.add(fhfDataLengthIndicator);
+        const QByteArray unsynced = ID3ApplyUnsync(data);
+        tag.Write(id);
+        WriteHeader(tag, v, quint32(unsynced.size()), flags);
+        tag.Write(unsynced);
+    } else {
+        if (!KeepsCodecFlags()) {
+            flags.remove(fhfUnsynchronisationApplied);
+            flags.remove(fhfDataLengthIndicator);
+        }
+        tag.SetSourceEncoding(FEncoding);
+        const quint32 size = GetFrameSize(tag.DestEncoding());
+        tag.Write(id);
+        WriteHeader(tag, v, size, flags);
+        tag.BeginWriteFrame(qint32(size));
+        WriteFrame();
+        tag.EndWriteFrame();
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Container
+
+TJvID3Frames::~TJvID3Frames()
+{
+    Clear();
+}
+
+void TJvID3Frames::Add(TJvID3Frame *Frame)
+{
+    if (FController && !FController->CanAddFrame(Frame->FrameID()))
+        Error(QStringLiteral("Tag already contains a '%1' frame")
+                  .arg(QString::fromLatin1(FrameIDToString(Frame->FrameID(), 4))));
+    FList.append(Frame);
+    Frame->FFrames = this;
+    Frame->FController = FController;
+    if (FController)
+        FController->ID3Event(ideFrameListChange);
+}
+
+void TJvID3Frames::Remove(TJvID3Frame *Frame)
+{
+    if (FList.removeOne(Frame)) {
+        Frame->FFrames = nullptr;
+        if (FController)
+            FController->ID3Event(ideFrameListChange);
+    }
+}
+
+void TJvID3Frames::Clear()
+{
+    while (!FList.isEmpty())
+        delete FList.last();
+}
+
+void TJvID3Frames::SetIndex(TJvID3Frame *Frame, int NewIndex)
+{
+    const int old = IndexOf(Frame);
+    if (old < 0)
+        return;
+    NewIndex = qBound(0, NewIndex, int(FList.size()) - 1);
+    if (old != NewIndex) {
+        FList.move(old, NewIndex);
+        if (FController)
+            FController->ID3Event(ideFrameListChange);
+    }
+}
+
+TJvID3Frame *TJvID3Frames::FindFrame(TJvID3FrameID AFrameID) const
+{
+    for (TJvID3Frame *f : FList)
+        if (f->FrameID() == AFrameID)
+            return f;
+    return nullptr;
+}
+
+TJvID3Frame *TJvID3Frames::FindFrame(const QByteArray &AFrameName) const
+{
+    for (TJvID3Frame *f : FList)
+        if (f->FrameName() == AFrameName)
+            return f;
+    return nullptr;
+}
+
+TJvID3Frame *TJvID3Frames::FrameByID(TJvID3FrameID AFrameID) const
+{
+    TJvID3Frame *f = FindFrame(AFrameID);
+    if (!f)
+        Error(QStringLiteral("Frame not found"));
+    return f;
+}
+
+TJvID3Frame *TJvID3Frames::FrameByName(const QByteArray &AFrameName) const
+{
+    TJvID3Frame *f = FindFrame(AFrameName);
+    if (!f)
+        Error(QStringLiteral("Frame not found"));
+    return f;
+}
+
+void TJvID3Frames::GetFrameNames(QStringList &List) const
+{
+    List.clear();
+    for (TJvID3Frame *f : FList)
+        List << QString::fromLatin1(f->FrameName());
+}
+
+QList<TJvID3FrameID> TJvID3Frames::GetFrameIDs() const
+{
+    QList<TJvID3FrameID> ids;
+    for (TJvID3Frame *f : FList)
+        if (!ids.contains(f->FrameID()))
+            ids << f->FrameID();
+    return ids;
+}
+
+bool TJvID3Frames::CheckIsUnique(const TJvID3Frame *Frame) const
+{
+    const int index = IndexOf(Frame);
+    for (int i = 0; i < index; ++i) {
+        const TJvID3Frame *other = FList.at(i);
+        if (other->FrameID() == Frame->FrameID() && Frame->SameUniqueIDAs(*other))
+            return false;
+    }
+    return true;
+}
+
+bool TJvID3Frames::CheckFrames(TJvID3HandleError HandleError, bool AOnlyChanged)
+{
+    for (TJvID3Frame *f : QList<TJvID3Frame *>(FList)) {
+        if (AOnlyChanged && !f->Changed())
+            continue;
+        if (!f->CheckFrame(HandleError))
+            return false;
+    }
+    bool result = true;
+    for (int i = int(FList.size()) - 1; i >= 0; --i) {
+        if (i >= FList.size())
+            continue;
+        TJvID3Frame *f = FList.at(i);
+        if (AOnlyChanged && !f->Changed())
+            continue;
+        if (CheckIsUnique(f))
+            continue;
+        switch (HandleError) {
+        case heAutoCorrect:
+            delete f;
+            break;
+        case heRaise:
+            f->ErrorFrame(QStringLiteral("Frame is a duplicate of another frame in the tag"));
+        case heBoolean:
+            result = false;
+            break;
+        }
+    }
+    return result;
+}
+
+void TJvID3Frames::RemoveEmptyFrames(bool AOnlyChanged)
+{
+    for (int i = int(FList.size()) - 1; i >= 0; --i) {
+        TJvID3Frame *f = FList.at(i);
+        if (AOnlyChanged && !f->Changed())
+            continue;
+        if (f->IsEmpty())
+            delete f;
+    }
+}
+
+void TJvID3Frames::ChangeToVersion(TJvID3Version ANewVersion)
+{
+    if (ANewVersion != ive2_2 && ANewVersion != ive2_3 && ANewVersion != ive2_4)
+        Error(QStringLiteral("Version not supported"));
+    for (int i = int(FList.size()) - 1; i >= 0; --i)
+        if (i < FList.size())
+            FList.at(i)->ChangeToVersion(ANewVersion);
+    for (int i = int(FList.size()) - 1; i >= 0; --i) {
+        TJvID3Frame *f = FList.at(i);
+        if (!f->SupportsVersion(ANewVersion))
+            delete f;
+    }
+}
+
+void TJvID3Frames::Read()
+{
+    const TJvID3Version v = ReadVersion();
+    if (v != ive2_2 && v != ive2_3 && v != ive2_4)
+        Error(QStringLiteral("Unknown version"));
+    const int idLength = v == ive2_2 ? 3 : 4;
+    const qint64 minSize = v == ive2_2 ? 6 : 10;
+    TJvID3Stream &tag = FController->TagStream();
+    auto restIsPadding = [&tag](qint64 from) {
+        const QByteArray &d = tag.Data();
+        for (qint64 i = from; i < d.size(); ++i)
+            if (d[i] != 0)
+                return false;
+        return true;
+    };
+    while (tag.BytesTillEndOfTag() >= minSize) {
+        const qint64 start = tag.Position();
+        const QByteArray id = tag.ReadBytes(idLength);
+        if (id.size() < idLength)
+            break;
+        const TJvID3FrameID fid = StringToFrameID(id);
+        if (fid == fiErrorFrame || fid == fiPaddingFrame) {
+            if (!restIsPadding(start))
+                FController->MarkIncomplete(QStringLiteral("unreadable data after the last frame"));
+            tag.Seek(tag.Size());
+            return;
+        }
+        const TJvID3FrameHeaderData header = TJvID3Frame::ReadHeader(tag, v);
+        const bool raw = header.Flags.has(fhfIsCompressed) || header.Flags.has(fhfIsEncrypted);
+        TJvID3Frame *frame = raw ? FController->AddRawFrame(fid) : FController->AddFrame(fid);
+        frame->SetFrameName(id);
+        if (!frame->Read(header, start))
+            return;
+    }
+    if (!restIsPadding(tag.Position()))
+        FController->MarkIncomplete(QStringLiteral("unreadable data after the last frame"));
+}
+
+void TJvID3Frames::Write()
+{
+    for (TJvID3Frame *f : QList<TJvID3Frame *>(FList))
+        f->Write();
+}

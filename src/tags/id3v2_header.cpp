@@ -1,0 +1,313 @@
+#include "tags/id3v2_header.h"
+
+#include "tags/id3v2_controller.h"
+#include "tags/id3v2_stream.h"
+
+TJvID3Stream &TJvID3Base::Stream() const
+{
+    if (!FController)
+        ID3Error(QStringLiteral("No controller specified"));
+    return FController->CurrentStream();
+}
+
+void TJvID3Base::Error(const QString &message) const
+{
+    ID3Error(message, FController ? FController->Name() : QString());
+}
+
+TJvID3Version TJvID3Base::WriteVersion() const
+{
+    return FController ? FController->WriteVersion() : ive2_4;
+}
+
+TJvID3Version TJvID3Base::ReadVersion() const
+{
+    return FController ? FController->ReadVersion() : ive2_4;
+}
+
+quint8 ID3PackRestrictions(const TJvID3Restrictions &R)
+{
+    return quint8((R.RTagSize & 3) << 6 | (R.RTextEncoding & 1) << 5 | (R.RTextFieldsSize & 3) << 3
+                  | (R.RImageEncoding & 1) << 2 | (R.RImageSize & 3));
+}
+
+TJvID3Restrictions ID3UnpackRestrictions(quint8 b)
+{
+    TJvID3Restrictions R;
+    R.RTagSize = TJvID3TagSizeRestriction((b >> 6) & 3);
+    R.RTextEncoding = TJvID3TextEncodingRestriction((b >> 5) & 1);
+    R.RTextFieldsSize = TJvID3TextFieldsSizeRestriction((b >> 3) & 3);
+    R.RImageEncoding = TJvID3ImageEncodingRestriction((b >> 2) & 1);
+    R.RImageSize = TJvID3ImageSizeRestriction(b & 3);
+    return R;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Header
+
+void TJvID3Header::Reset()
+{
+    FFlags = {};
+    FHasTag = false;
+    FMajorVersion = 0;
+    FRevisionNumber = 0;
+    FSize = 0;
+}
+
+void TJvID3Header::Assign(const TJvID3Header &Source)
+{
+    FFlags = Source.FFlags;
+    FHasTag = Source.FHasTag;
+    FMajorVersion = Source.FMajorVersion;
+    FRevisionNumber = Source.FRevisionNumber;
+    FSize = Source.FSize;
+}
+
+void TJvID3Header::SetFlags(TJvID3HeaderFlags AFlags)
+{
+    if (AFlags.has(hfFooterPresent) && !FFlags.has(hfFooterPresent))
+        Error(QStringLiteral("Controller does not support footer"));
+    FFlags = AFlags;
+}
+
+void TJvID3Header::Read()
+{
+    Reset();
+    TJvID3Stream &s = Stream();
+    s.BeginReadFrame(10);
+    QByteArray b = s.ReadBytes(10);
+    if (b.size() == 10 && b.startsWith("ID3")) {
+        FHasTag = true;
+        FMajorVersion = quint8(b[3]);
+        FRevisionNumber = quint8(b[4]);
+        const uchar f = uchar(b[5]);
+        FFlags.set(hfUnsynchronisation, f & 0x80);
+        FFlags.set(hfExtendedHeader, (f & 0x40) && Version() != ive2_2);
+        FFlags.set(hfExperimentalIndicator, f & 0x20);
+        FFlags.set(hfFooterPresent, f & 0x10);
+        FSize = 0;
+        for (int i = 6; i < 10; ++i)
+            FSize = (FSize << 7) | (uchar(b[i]) & 0x7F);
+    }
+    s.EndReadFrame();
+}
+
+void TJvID3Header::Write()
+{
+    if (FSize > 0x0FFFFFFF)
+        Error(QStringLiteral("Tag is too big"));
+    const TJvID3Version v = WriteVersion();
+    TJvID3Stream &s = Stream();
+    s.BeginWriteFrame(10);
+    s.Write("ID3", 3);
+    quint8 major = 4;
+    switch (v) {
+    case iveLowerThan2_2:
+    case ive2_2:
+        major = 2;
+        break;
+    case ive2_3:
+        major = 3;
+        break;
+    default:
+        major = 4;
+        break;
+    }
+    s.WriteByte(major);
+    s.WriteByte(0);
+    quint8 flags = 0;
+    if (FFlags.has(hfUnsynchronisation))
+        flags |= 0x80;
+    if (v == ive2_3 || v == ive2_4) {
+        if (FFlags.has(hfExtendedHeader))
+            flags |= 0x40;
+        if (FFlags.has(hfExperimentalIndicator))
+            flags |= 0x20;
+    }
+    if (v == ive2_4 && FFlags.has(hfFooterPresent))
+        flags |= 0x10;
+    s.WriteByte(flags);
+    s.WriteSyncSafeInteger(FSize, 4);
+    s.EndWriteFrame();
+}
+
+void TJvID3Header::ChangeToVersion(TJvID3Version ANewVersion)
+{
+    switch (ANewVersion) {
+    case ive2_2: {
+        const bool unsync = FFlags.has(hfUnsynchronisation);
+        FFlags = {};
+        FFlags.set(hfUnsynchronisation, unsync);
+        FMajorVersion = 2;
+        break;
+    }
+    case ive2_3:
+        FFlags.remove(hfFooterPresent);
+        FMajorVersion = 3;
+        break;
+    case ive2_4:
+        FMajorVersion = 4;
+        break;
+    default:
+        Error(QStringLiteral("Version not supported"));
+    }
+    FRevisionNumber = 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Extended header
+
+void TJvID3ExtendedHeader::Reset()
+{
+    FFlags = {};
+    FSizeOfPadding = 0;
+    FTotalFrameCRC = 0;
+    FRestrictions = {};
+    FPaddingFieldPosition = -1;
+}
+
+void TJvID3ExtendedHeader::Assign(const TJvID3ExtendedHeader &Source)
+{
+    FFlags = Source.FFlags;
+    FRestrictions = Source.FRestrictions;
+    FSizeOfPadding = Source.FSizeOfPadding;
+    FTotalFrameCRC = Source.FTotalFrameCRC;
+}
+
+void TJvID3ExtendedHeader::SetFlags(TJvID3HeaderExtendedFlags AFlags)
+{
+    if (AFlags.has(hefCRCDataPresent) && !FFlags.has(hefCRCDataPresent))
+        Error(QStringLiteral("Controller does not support CRC"));
+    FFlags = AFlags;
+}
+
+quint32 TJvID3ExtendedHeader::SizeFor(TJvID3Version AVersion) const
+{
+    switch (AVersion) {
+    case ive2_3:
+        return FFlags.has(hefCRCDataPresent) ? 10 : 6;
+    case ive2_4: {
+        quint32 size = 6;
+        if (FFlags.has(hefTagIsAnUpdate))
+            size += 1;
+        if (FFlags.has(hefCRCDataPresent))
+            size += 6;
+        if (FFlags.has(hefTagRestrictions))
+            size += 2;
+        return size;
+    }
+    default:
+        return 0;
+    }
+}
+
+quint32 TJvID3ExtendedHeader::Size() const
+{
+    return SizeFor(WriteVersion());
+}
+
+void TJvID3ExtendedHeader::Read()
+{
+    Reset();
+    if (!FController || !FController->Header().Flags().has(hfExtendedHeader))
+        return;
+    TJvID3Stream &s = Stream();
+    const TJvID3Version v = ReadVersion();
+    if (v == ive2_3) {
+        quint32 size = 0;
+        s.ReadFixedNumber(size);
+        s.BeginReadFrame(qint32(qMin<quint64>(size, quint64(s.BytesTillEndOfTag()))));
+        quint8 f1 = 0, f2 = 0;
+        s.ReadByte(f1);
+        s.ReadByte(f2);
+        FFlags.set(hefCRCDataPresent, f1 & 0x80);
+        s.ReadFixedNumber(FSizeOfPadding);
+        if (FFlags.has(hefCRCDataPresent))
+            s.ReadFixedNumber(FTotalFrameCRC);
+        s.EndReadFrame();
+    } else if (v == ive2_4) {
+        quint32 size = 0;
+        s.ReadSyncSafeInteger(size, 4);
+        if (size < 6)
+            return;
+        s.BeginReadFrame(qint32(qMin<quint64>(size - 4, quint64(s.BytesTillEndOfTag()))));
+        quint8 count = 0, f = 0, len = 0;
+        s.ReadByte(count);
+        s.ReadByte(f);
+        FFlags.set(hefTagIsAnUpdate, f & 0x40);
+        FFlags.set(hefCRCDataPresent, f & 0x20);
+        FFlags.set(hefTagRestrictions, f & 0x10);
+        if (FFlags.has(hefTagIsAnUpdate))
+            s.ReadByte(len);
+        if (FFlags.has(hefCRCDataPresent)) {
+            s.ReadByte(len);
+            quint64 crc = 0;
+            s.ReadSyncSafeInteger(crc, 5);
+            FTotalFrameCRC = quint32(crc);
+        }
+        if (FFlags.has(hefTagRestrictions)) {
+            quint8 r = 0;
+            s.ReadByte(len);
+            s.ReadByte(r);
+            FRestrictions = ID3UnpackRestrictions(r);
+        }
+        s.EndReadFrame();
+    }
+}
+
+void TJvID3ExtendedHeader::Write()
+{
+    FPaddingFieldPosition = -1;
+    if (!FController || !FController->Header().Flags().has(hfExtendedHeader))
+        return;
+    TJvID3Stream &s = Stream();
+    const TJvID3Version v = WriteVersion();
+    if (v == ive2_3) {
+        const quint32 size = SizeFor(v);
+        s.WriteFixedNumber(size);
+        s.WriteByte(FFlags.has(hefCRCDataPresent) ? 0x80 : 0);
+        s.WriteByte(0);
+        FPaddingFieldPosition = s.Position();
+        s.WriteFixedNumber(FSizeOfPadding);
+        if (FFlags.has(hefCRCDataPresent))
+            s.WriteFixedNumber(FTotalFrameCRC);
+    } else if (v == ive2_4) {
+        s.WriteSyncSafeInteger(SizeFor(v), 4);
+        s.WriteByte(1);
+        quint8 f = 0;
+        if (FFlags.has(hefTagIsAnUpdate))
+            f |= 0x40;
+        if (FFlags.has(hefCRCDataPresent))
+            f |= 0x20;
+        if (FFlags.has(hefTagRestrictions))
+            f |= 0x10;
+        s.WriteByte(f);
+        if (FFlags.has(hefTagIsAnUpdate))
+            s.WriteByte(0);
+        if (FFlags.has(hefCRCDataPresent)) {
+            s.WriteByte(5);
+            s.WriteSyncSafeInteger(quint64(FTotalFrameCRC), 5);
+        }
+        if (FFlags.has(hefTagRestrictions)) {
+            s.WriteByte(1);
+            s.WriteByte(ID3PackRestrictions(FRestrictions));
+        }
+    }
+}
+
+void TJvID3ExtendedHeader::ChangeToVersion(TJvID3Version ANewVersion)
+{
+    switch (ANewVersion) {
+    case ive2_2:
+        FFlags = {};
+        break;
+    case ive2_3:
+        FFlags.remove(hefTagIsAnUpdate);
+        FFlags.remove(hefTagRestrictions);
+        break;
+    case ive2_4:
+        break;
+    default:
+        Error(QStringLiteral("Version not supported"));
+    }
+}
