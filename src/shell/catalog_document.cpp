@@ -337,6 +337,7 @@ bool CatalogDocument::load(const QString &path)
                     Dialogs::messageBox(QStringLiteral("Cannot save the catalog \"%1\": %2").arg(path, error),
                                         Dialogs::Icon::Error, Dialogs::Ok, Dialogs::NoButton, dialogParent());
             }
+            NormalizeCatalogPaths(m_sg);
             m_sg.hideColumn(ColFileDate);
             m_sg.hideColumn(ColEditedMark);
             hideUntickedColumns();
@@ -376,6 +377,7 @@ void CatalogDocument::checkVersion(const QString &path)
         }
         if (m_sg.totalColCount() < CatalogColumnCount)
             m_sg.setColCount(CatalogColumnCount - m_sg.hiddenColCount());
+        NormalizeCatalogPaths(m_sg);
         m_sg.hideColumn(ColFileDate);
         m_sg.hideColumn(ColEditedMark);
     }

@@ -93,6 +93,23 @@ bool UpgradeCatalogColumns(StringGrid &grid, int fileColumns)
     return true;
 }
 
+bool NormalizeCatalogPaths(StringGrid &grid)
+{
+    bool changed = false;
+    const auto normalize = [&](int col, int row) {
+        if (!grid.cellView(col, row).contains(QLatin1Char('\\')))
+            return;
+        QString text = grid.cell(col, row);
+        text.replace(QLatin1Char('\\'), QLatin1Char('/'));
+        grid.setCell(col, row, text);
+        changed = true;
+    };
+    normalize(ColFileDate, 0);
+    for (int r = 1; r < grid.rowCount(); ++r)
+        normalize(ColFilePath, r);
+    return changed;
+}
+
 bool ReadCatalogGrid(StringGrid &grid, const QString &path, QString *error)
 {
     // Only a catalog is read: a file of another kind must never take the catalog's place (and
@@ -105,9 +122,12 @@ bool ReadCatalogGrid(StringGrid &grid, const QString &path, QString *error)
         return false;
     }
     const GridTextFile::Result result = GridTextFile::LoadFromFile(grid, path);
-    if (!result && error)
-        *error = result.error;
-    return result.ok;
+    if (!result) {
+        if (error)
+            *error = result.error;
+        return false;
+    }
+    return true;
 }
 
 bool WriteCatalogGrid(const StringGrid &grid, const QString &path, QString *error)

@@ -29,6 +29,10 @@ CatalogFileHeader ParseCatalogFirstLine(const QString &line);
 // columns. False, and nothing changes, when the file already had 25 columns.
 bool UpgradeCatalogColumns(StringGrid &grid, int fileColumns);
 
+// Catalogs made on Windows hold folders with "\" (and drive letters): the File Path column and the
+// scanned root folder in the header get "/" instead. True when anything changed.
+bool NormalizeCatalogPaths(StringGrid &grid);
+
 // Reads a catalog file into the grid (which the caller has emptied) / writes the grid to a file
 // as UTF-16 with byte-order mark, replacing it only when the new file is complete. False with a
 // reason in *error on failure.
