@@ -1,0 +1,120 @@
+// Times the catalog document's open (CatalogDocument::load: first-line check, reading, column
+// state, full copy, item count) and save (saveUnder: column state, hidden columns, writing, recent
+// list) of a generated 100,000-row catalog against GridTextFile::LoadFromFile and SaveToFile of the
+// same grid alone, and times BackupGrid and RestoreFullGrid. Best of three runs each.
+//
+//   bench_catalog [folder]        (default: a temporary folder)
+
+#include "platform/grid_text_file.h"
+#include "platform/string_grid.h"
+#include "shell/catalog_columns.h"
+#include "shell/catalog_document.h"
+#include "shell/catalog_state.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+constexpr int kRows = 100000;
+
+void fill(StringGrid &grid)
+{
+    static const QStringList words = {"love", "night", "blue", "river", "fire", "dream", "road", "heart",
+                                      "moon", "city", "rain", "gold", "wild", "summer", "shadow", "light"};
+    QRandomGenerator rng(42);
+    auto w = [&](int n) {
+        QStringList out;
+        for (int i = 0; i < n; ++i)
+            out << words[int(rng.bounded(quint32(words.size())))];
+        return out.join(u' ');
+    };
+    CatalogDocument::InitCatalogGrid(grid);
+    grid.setRowCount(kRows + 1);
+    for (int r = 1; r <= kRows; ++r) {
+        QStringList cells(CatalogColumnCount);
+        cells[ColArtist] = w(2);
+        cells[ColTitle] = w(3);
+        cells[ColAlbum] = w(2);
+        cells[ColYear] = QString::number(1960 + r % 60);
+        cells[ColTrack] = QString::number(r % 20 + 1);
+        cells[ColGenre] = QStringLiteral("Rock");
+        if (r % 7 == 0)
+            cells[ColComment] = w(6);
+        if (r % 10 == 0)
+            cells[ColLyrics] = w(8) + QStringLiteral("\r\n") + w(8) + QStringLiteral("\r\n") + w(8);
+        if (r % 3 == 0)
+            cells[ColRating] = QStringLiteral("\r\n%1").arg(r % 5 + 1);
+        cells[ColBitrate] = QStringLiteral("192");
+        cells[ColFrequency] = QStringLiteral("44100");
+        cells[ColDuration] = QStringLiteral("%1:%2").arg(r % 9).arg(r % 60, 2, 10, QLatin1Char('0'));
+        cells[ColFileName] = cells[ColTitle] + QStringLiteral(".mp3");
+        cells[ColFilePath] = QStringLiteral("/home/user/Music/%1/%2/").arg(cells[ColArtist], cells[ColAlbum]);
+        cells[ColFileSize] = QStringLiteral("%1.%2 MB").arg(r % 12).arg(r % 100, 2, 10, QLatin1Char('0'));
+        cells[ColFileDate] = QStringLiteral("3/5/24 2:07:08 PM");
+        grid.setRowCells(r, cells);
+    }
+}
+
+double best(const std::function<void()> &run, const std::function<void()> &prepare = {})
+{
+    double ms = 1e12;
+    for (int i = 0; i < 3; ++i) {
+        if (prepare)
+            prepare();
+        QElapsedTimer t;
+        t.start();
+        run();
+        ms = std::min(ms, t.nsecsElapsed() / 1e6);
+    }
+    return ms;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir tmp;
+    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : tmp.path();
+    const QString bare = folder + QStringLiteral("/bare.qv");
+    const QString doc = folder + QStringLiteral("/document.qv");
+
+    StringGrid source;
+    fill(source);
+    source.setSaveHiddenCells(true);
+    GridTextFile::SaveToFile(source, bare, true);
+
+    // The bare format: a grid saved and loaded by the grid text file alone.
+    StringGrid plain;
+    const double bareLoad = best([&] { GridTextFile::LoadFromFile(plain, bare); }, [&] { plain.clear(); });
+    plain.setSaveHiddenCells(true);
+    const double bareSave = best([&] { GridTextFile::SaveToFile(plain, bare, true); });
+
+    // The document on the grids the main window has.
+    StringGrid sg, sgtmp;
+    CatalogDocument catalog(sg, sgtmp);
+    CatalogDocument::InitCatalogGrid(sg);
+    const double docLoad = best([&] { catalog.load(bare); });
+    const double docSave = best([&] { catalog.saveUnder(doc); }, [] { CatalogSaved = false; });
+    const double backup = best([&] { catalog.backupGrid(); });
+    const double restore = best([&] { catalog.restoreFullGrid(); });
+
+    const bool same = QFileInfo(bare).size() == QFileInfo(doc).size();
+    std::printf("catalog of %d rows, %.1f MB file%s\n", kRows, QFileInfo(bare).size() / 1048576.0,
+                same ? "" : " (document file differs in size!)");
+    std::printf("open:  document %8.1f ms   bare grid text file %8.1f ms   ratio %.2f\n", docLoad, bareLoad,
+                docLoad / bareLoad);
+    std::printf("save:  document %8.1f ms   bare grid text file %8.1f ms   ratio %.2f\n", docSave, bareSave,
+                docSave / bareSave);
+    std::printf("BackupGrid %.1f ms   RestoreFullGrid %.1f ms\n", backup, restore);
+    return 0;
+}
