@@ -5,3 +5,9 @@ bool FilterActive = false;
 bool CellsChangeLocked = false;
 bool ExplorerStale = true;
 QString CatalogFileName;
+bool DragFromCatalog = false;
+
+void ClearDragFromCatalog()
+{
+    DragFromCatalog = false;
+}
