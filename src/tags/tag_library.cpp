@@ -1234,7 +1234,7 @@ TagWriteResult TAudioTagLibrary::ID3V2RemoveTagFromFileW(const QString &path)
         }
         if (f.tta) {
             f.tta->strip(TrueAudio::File::ID3v2);
-            return TagWriteResult::success();
+            return f.tta->save() ? TagWriteResult::success() : TagWriteResult::failure(QString());
         }
         return TagWriteResult::success();
     });
@@ -1331,15 +1331,21 @@ TagWriteResult TAudioTagLibrary::APERemoveTagFromFileW(const QString &path)
     return d->checkedRewrite(path, [&](OpenedAudioFile &f) {
         if (f.content == AudioContent::Tta || f.content == AudioContent::Ac3)
             return writeTrailer(f, {}, true);
-        if (f.ape)
+        // These classes strip in memory; the save makes it permanent.
+        bool ok = true;
+        if (f.ape) {
             f.ape->strip(APE::File::APE);
-        else if (f.mpc)
+            ok = f.ape->save();
+        } else if (f.mpc) {
             f.mpc->strip(MPC::File::APE);
-        else if (f.wavpack)
+            ok = f.mpc->save();
+        } else if (f.wavpack) {
             f.wavpack->strip(WavPack::File::APE);
-        else if (f.mpeg)
-            f.mpeg->strip(MPEG::File::APE, false);
-        return TagWriteResult::success();
+            ok = f.wavpack->save();
+        } else if (f.mpeg) {
+            ok = f.mpeg->strip(MPEG::File::APE, false);
+        }
+        return ok ? TagWriteResult::success() : TagWriteResult::failure(QString());
     });
 }
 

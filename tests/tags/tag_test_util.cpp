@@ -68,3 +68,95 @@ QByteArray makeApeFile(const QList<std::pair<QString, QString>> &items)
 }
 
 } // namespace tagtest
+
+namespace tagtest {
+
+namespace {
+quint32 be32(const QByteArray &b, qsizetype at)
+{
+    return qFromBigEndian<quint32>(b.constData() + at);
+}
+qint64 leadingId3v2(const QByteArray &b)
+{
+    if (b.size() < 10 || !b.startsWith("ID3"))
+        return 0;
+    qint64 s = 0;
+    for (int i = 6; i < 10; ++i)
+        s = (s << 7) | (quint8(b[i]) & 0x7F);
+    return s + 10 + ((quint8(b[5]) & 0x10) ? 10 : 0);
+}
+} // namespace
+
+QByteArray audioPayload(const QByteArray &b, AudioContent c)
+{
+    switch (c) {
+    case AudioContent::Wav: {
+        qsizetype at = 12;
+        while (at + 8 <= b.size()) {
+            const quint32 len = qFromLittleEndian<quint32>(b.constData() + at + 4);
+            if (b.mid(at, 4) == "data")
+                return b.mid(at + 8, len);
+            at += 8 + len + (len & 1);
+        }
+        return QByteArray();
+    }
+    case AudioContent::Flac: {
+        qsizetype at = leadingId3v2(b) + 4;
+        for (;;) {
+            if (at + 4 > b.size())
+                return QByteArray();
+            const bool last = quint8(b[at]) & 0x80;
+            const quint32 len = be32(b, at) & 0xFFFFFF;
+            at += 4 + len;
+            if (last)
+                return b.mid(at);
+        }
+    }
+    case AudioContent::OggVorbis:
+    case AudioContent::OggSpeex:
+    case AudioContent::OggOpus:
+    case AudioContent::OggFlac: {
+        // Pages whose granule position is set carry audio.
+        QByteArray out;
+        qsizetype at = 0;
+        while (at + 27 <= b.size() && b.mid(at, 4) == "OggS") {
+            const int segs = quint8(b[at + 26]);
+            qsizetype len = 27 + segs;
+            for (int i = 0; i < segs; ++i)
+                len += quint8(b[at + 27 + i]);
+            const qint64 granule = qFromLittleEndian<qint64>(b.constData() + at + 6);
+            if (granule != 0)
+                out.append(b.mid(at + 27 + segs, len - 27 - segs)); // page body, without the header
+            at += len;
+        }
+        return out;
+    }
+    case AudioContent::Asf: {
+        const QByteArray guid = QByteArray::fromHex("3626B2758E66CF11A6D900AA0062CE6C");
+        const qsizetype at = b.indexOf(guid);
+        if (at < 0)
+            return QByteArray();
+        const quint64 len = qFromLittleEndian<quint64>(b.constData() + at + 16);
+        return b.mid(at + 24, qsizetype(len) - 24);
+    }
+    case AudioContent::Mp4: {
+        const qsizetype at = b.indexOf("mdat");
+        if (at < 4)
+            return QByteArray();
+        return b.mid(at + 4, be32(b, at - 4) - 8);
+    }
+    default: {
+        qint64 start = leadingId3v2(b);
+        qint64 end = b.size();
+        if (end - start >= 128 && b.mid(end - 128, 3) == "TAG")
+            end -= 128;
+        ApeTrailer tag;
+        ApeLocation loc;
+        if (ReadApeTrailer(end, [&b](qint64 at, qint64 len) { return b.mid(at, len); }, tag, loc))
+            end = loc.start;
+        return b.mid(start, end - start);
+    }
+    }
+}
+
+} // namespace tagtest

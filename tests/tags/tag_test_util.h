@@ -28,3 +28,10 @@ QByteArray makeApeFile(const QList<std::pair<QString, QString>> &items);
 QByteArray makeApeTag(const QList<std::pair<QString, QString>> &items);
 
 } // namespace tagtest
+
+#include "tags/audio_format.h"
+
+namespace tagtest {
+// The audio bytes of a file without its tags: the part a tag write must leave byte-identical.
+QByteArray audioPayload(const QByteArray &file, AudioContent content);
+} // namespace tagtest
