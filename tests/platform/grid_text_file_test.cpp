@@ -203,6 +203,25 @@ TEST_F(GridTextFileTest, ReaderEdgeCases)
     }
 }
 
+TEST_F(GridTextFileTest, LinesAcrossDecodingChunks)
+{
+    // 8-bit files are decoded a megabyte at a time: a CR LF pair or a two-byte character may straddle
+    // the boundary.
+    constexpr int kChunk = 1 << 20;
+    for (int shift = -1; shift < 3; ++shift) { // -1: the é is split; 1: the CR LF is
+        QByteArray file = "2,3\r\n0,1,";
+        file.append(QByteArray(kChunk - file.size() - 2 - shift, 'x'));
+        file.append("\xC3\xA9\r\n1,2,\xC3\xA9nd\r\n");
+        StringGrid g;
+        ASSERT_TRUE(load(g, file));
+        const QString first = g.cell(0, 1);
+        EXPECT_EQ(first.size(), kChunk - 10 - shift) << shift;
+        EXPECT_TRUE(first.endsWith(QStringLiteral("x\u00E9"))) << shift;
+        EXPECT_EQ(g.cell(1, 2), QStringLiteral("\u00E9nd")) << shift;
+        EXPECT_EQ(g.cell(0, 0), QString()) << shift; // no stray blank line from a split CR LF
+    }
+}
+
 TEST_F(GridTextFileTest, EmptyFirstLineKeepsCounts)
 {
     StringGrid g;
@@ -307,6 +326,32 @@ TEST_F(GridTextFileTest, BadInputNeverCrashesNorChangesTheFile)
         const Result jr = load(j, junk);
         EXPECT_TRUE(jr.ok || !jr.error.isEmpty());
         EXPECT_EQ(readAll(path(QStringLiteral("in.qv"))), junk);
+    }
+}
+
+TEST_F(GridTextFileTest, DamagedCopiesOfAGoodFileLoad)
+{
+    StringGrid g;
+    g.setColCount(4);
+    g.setRowCount(30);
+    for (int r = 0; r < 30; ++r)
+        g.setRowCells(r, {QStringLiteral("a%1").arg(r), "x\r\ny", "lone\nLF", QStringLiteral("%1%").arg(r)});
+    for (const bool unicode : {true, false}) {
+        ASSERT_TRUE(SaveToFile(g, path(), unicode));
+        const QByteArray good = readAll(path());
+        QRandomGenerator rng(7);
+        for (int i = 0; i < 200; ++i) {
+            QByteArray bad = good;
+            const int edits = 1 + static_cast<int>(rng.bounded(8u));
+            for (int e = 0; e < edits; ++e)
+                bad[static_cast<int>(rng.bounded(static_cast<quint32>(bad.size())))] = static_cast<char>(rng.bounded(256u));
+            if (i % 3 == 0)
+                bad.truncate(static_cast<int>(rng.bounded(static_cast<quint32>(bad.size()))));
+            StringGrid back;
+            back.setMultilineCells(i % 2);
+            const Result r = load(back, bad);
+            EXPECT_TRUE(r.ok || !r.error.isEmpty());
+        }
     }
 }
 
