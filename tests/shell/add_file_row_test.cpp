@@ -138,3 +138,49 @@ TEST_F(AddFileRowTest, RowBeyondTheEndGrowsTheGrid)
     EXPECT_EQ(sg.cell(ColFileName, 2), "a.mp3");
     EXPECT_EQ(sg.cell(ColUserField, 2), "");
 }
+
+TEST(AddFileRowFixtures, RowsOfRealFilesInTwoLocales)
+{
+    struct Case { const char *file; QStringList tags; const char *bitrate; const char *rate; } cases[] = {
+        {"tagged.flac", {"Flac Artist", "Flac Title", "Flac Album", "2004", "2", "Blues", "Flac comment"}, "19", "8000"},
+        {"id3v1.mp3", {"V1 Artist", "V1 Title", "V1 Album", "1999", "7", "Rock", "V1 comment"}, "8", "8000"},
+        {"plain.mp3", {"", "", "", "", "", "", ""}, "8", "8000"},
+    };
+    QTemporaryDir dir;
+    const QLocale saved;
+    for (const QLocale &locale : {QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::German, QLocale::Germany)}) {
+        QLocale::setDefault(locale);
+        StringGrid sg;
+        CatalogDocument::InitCatalogGrid(sg);
+        int counter = sg.rowCount(), insertRow = 0;
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.file);
+            const QString path = testsupport::copyInto(testsupport::sourcePath(QStringLiteral("tests/fixtures/audio/") + QString::fromLatin1(c.file)), dir);
+            ASSERT_FALSE(path.isEmpty());
+            {
+                QFile f(path);
+                ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+                f.setFileTime(QDateTime(QDate(2024, 3, 5), QTime(0, 0), QTimeZone::utc()), QFileDevice::FileModificationTime);
+            }
+            AddFileRow(sg, path, false, counter, insertRow);
+            const int row = counter - 1;
+            for (int col = 0; col < c.tags.size(); ++col)
+                EXPECT_EQ(sg.cell(col, row), c.tags.at(col)) << col;
+            EXPECT_EQ(sg.cell(ColBitrate, row), QString::fromLatin1(c.bitrate));
+            EXPECT_EQ(sg.cell(ColFrequency, row), QString::fromLatin1(c.rate));
+            EXPECT_EQ(sg.cell(ColDuration, row), CurrentHeaderInfo.Duration);
+            EXPECT_FALSE(sg.cell(ColDuration, row).isEmpty());
+            EXPECT_EQ(sg.cell(ColFileName, row), QString::fromLatin1(c.file));
+            EXPECT_EQ(sg.cell(ColFilePath, row), dir.path() + QStringLiteral("/"));
+            QString size = QString::number(double(float(QFileInfo(path).size() / 1048576.0)), 'f', 2) + " MB";
+            if (locale.language() == QLocale::German)
+                size.replace(QLatin1Char('.'), QLatin1Char(','));
+            EXPECT_EQ(sg.cell(ColFileSize, row), size);
+            EXPECT_EQ(sg.cell(ColFileDate, row), locale.language() == QLocale::German ? "05.03.24" : "3/5/24");
+            EXPECT_EQ(sg.cell(ColEditedMark, row), "");
+            EXPECT_EQ(sg.cell(ColUserField, row), "");
+        }
+        EXPECT_EQ(counter, 4);
+    }
+    QLocale::setDefault(saved);
+}
