@@ -869,7 +869,10 @@ TagWriteResult TAudioTagLibrary::Private::saveFamily(const QString &target, Fami
 
 // =============================================================================================
 
-TAudioTagLibrary::TAudioTagLibrary() : d(std::make_unique<Private>()) {}
+TAudioTagLibrary::TAudioTagLibrary() : d(std::make_unique<Private>())
+{
+    TagLibraryInitialise();
+}
 TAudioTagLibrary::~TAudioTagLibrary() = default;
 
 TAudioFormatID TAudioTagLibrary::AUDIOAnalyzeFileW(const QString &path)

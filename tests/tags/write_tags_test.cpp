@@ -203,7 +203,7 @@ TEST(WriteTags, RefusedWritesLeaveTheFileAlone)
     EXPECT_FALSE(WriteTagsByExtension(dir.filePath(QStringLiteral("missing.ogg")), 0, 0).ok);
     EXPECT_FALSE(WriteTagsByExtension(dir.filePath(QStringLiteral("x.cda")), 0, 0).ok);
     // No temporary files are left behind.
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("qvtag")).size(), 0);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".~")).size(), 0);
 }
 
 TEST(WriteTags, ModeBitsAreRestoredExactly)
