@@ -1287,6 +1287,8 @@ TagWriteResult TAudioTagLibrary::WMARemoveTagW()
         "WM/UserWebURL", "WM/AudioFileURL", "WM/AudioSourceURL", "WM/EncodedBy", "WM/Category", "WM/Director",
         "WM/Producer", "WM/Period", "WM/Copyright", "WM/ProviderCopyright", "WM/Description", "WM/Text",
         "WM/ORIGINALARTIST", "WM/URL", "WM/ENCODEDBY", "WM/Title", "WM/Author",
+        // Content-description fields that some writers store as attributes as well.
+        "Title", "Author", "Description", "Copyright", "Rating", "Date", "Album", "Genre", "Comment",
     };
     return d->checkedRewrite(d->path, [&](OpenedAudioFile &f) {
         if (!f.asf)
@@ -1297,8 +1299,15 @@ TagWriteResult TAudioTagLibrary::WMARemoveTagW()
         t->setComment(String());
         t->setCopyright(String());
         t->setRating(String());
-        for (const char *name : kDescriptive)
-            t->removeItem(name);
+        QStringList doomed;
+        for (const auto &kv : t->attributeListMap()) {
+            const QString name = qs(kv.first);
+            for (const char *d : kDescriptive)
+                if (name.compare(QLatin1String(d), Qt::CaseInsensitive) == 0)
+                    doomed.append(name);
+        }
+        for (const QString &name : doomed)
+            t->removeItem(ts(name));
         return f.asf->save() ? TagWriteResult::success() : TagWriteResult::failure(QString());
     });
 }

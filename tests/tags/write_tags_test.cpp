@@ -328,3 +328,24 @@ TEST(WriteTags, WavKeepsItsId3v2InTheRiffChunk)
     EXPECT_EQ(CurrentTags.Year, QStringLiteral("1999-05"));
     EXPECT_EQ(CurrentTags.TagType, QStringLiteral("ID3v1"));
 }
+
+TEST(WriteTags, WmaRemovalKeepsTechnicalAttributes)
+{
+    QTemporaryDir dir;
+    const QString wma = copyFixture(QStringLiteral("tagged.wma"), dir);
+    fillRecord();
+    ASSERT_TRUE(WriteTagsWma(wma, 0).ok);
+    ASSERT_TRUE(WriteTagsWma(wma, 1).ok);
+    ReadTagsByExtension(wma);
+    for (const QString *s : {&CurrentTags.Artist, &CurrentTags.Title, &CurrentTags.Album, &CurrentTags.Year,
+                             &CurrentTags.Track, &CurrentTags.Genre, &CurrentTags.Comment, &CurrentTags.Composer,
+                             &CurrentTags.OrigArtist, &CurrentTags.Copyright, &CurrentTags.URL,
+                             &CurrentTags.EncodedBy, &CurrentTags.Lyrics})
+        EXPECT_TRUE(s->isEmpty()) << qPrintable(*s);
+    EXPECT_EQ(CurrentTags.Rating, QStringLiteral("\r\n"));
+    TAudioTagLibrary lib;
+    lib.AUDIOAnalyzeFileW(wma);
+    EXPECT_FALSE(lib.WMAGetUserItemW(QStringLiteral("WM/EncodingSettings")).isEmpty());
+    EXPECT_TRUE(lib.WMAGetUserItemW(QStringLiteral("Description")).isEmpty());
+    EXPECT_EQ(CurrentHeaderInfo.SampleRate, QStringLiteral("44100"));
+}
