@@ -1,0 +1,90 @@
+#pragma once
+
+// Hand-built ID3v2 byte strings for the tests of our ID3v2 reader and writer.
+
+#include <QByteArray>
+#include <QString>
+
+namespace id3t {
+
+inline QByteArray be32(quint32 v)
+{
+    return QByteArray() + char(v >> 24) + char(v >> 16) + char(v >> 8) + char(v);
+}
+
+inline QByteArray syncsafe(quint32 v)
+{
+    return QByteArray() + char((v >> 21) & 0x7F) + char((v >> 14) & 0x7F) + char((v >> 7) & 0x7F) + char(v & 0x7F);
+}
+
+inline QByteArray bytes(const char *s, int n)
+{
+    return QByteArray(s, n);
+}
+
+inline QByteArray frame22(const char *id, const QByteArray &data)
+{
+    const quint32 n = quint32(data.size());
+    return QByteArray(id, 3) + char(n >> 16) + char(n >> 8) + char(n) + data;
+}
+
+inline QByteArray frame23(const char *id, const QByteArray &data, quint16 flags = 0)
+{
+    return QByteArray(id, 4) + be32(quint32(data.size())) + char(flags >> 8) + char(flags) + data;
+}
+
+inline QByteArray frame24(const char *id, const QByteArray &data, quint16 flags = 0)
+{
+    return QByteArray(id, 4) + syncsafe(quint32(data.size())) + char(flags >> 8) + char(flags) + data;
+}
+
+inline QByteArray header(int major, quint32 size, quint8 flags = 0)
+{
+    return QByteArray("ID3") + char(major) + char(0) + char(flags) + syncsafe(size);
+}
+
+// A whole tag: header, body, then padding zero bytes.
+inline QByteArray tag(int major, const QByteArray &body, int padding = 0, quint8 flags = 0)
+{
+    return header(major, quint32(body.size() + padding), flags) + body + QByteArray(padding, '\0');
+}
+
+// Bytes that stand for the audio after the tag (two MPEG-1 layer III frame headers and filler).
+inline QByteArray audio(int size = 5000)
+{
+    QByteArray a(size, '\0');
+    for (int i = 0; i < size; ++i)
+        a[i] = char((i * 7 + 3) & 0xFF);
+    a[0] = char(0xFF);
+    a[1] = char(0xFB);
+    a[2] = char(0x90);
+    a[3] = char(0x00);
+    return a;
+}
+
+inline QByteArray latin1(const char *s)
+{
+    return QByteArray(s);
+}
+
+// Text frame data: the ISO-8859-1 encoding byte, then the text.
+inline QByteArray iso(const char *s)
+{
+    return QByteArray(1, '\0') + QByteArray(s);
+}
+
+inline QByteArray z()
+{
+    return QByteArray(1, '\0');
+}
+
+// UTF-16 with the byte-order mark FF FE.
+inline QByteArray utf16(const QString &s)
+{
+    QByteArray out("\xFF\xFE", 2);
+    for (QChar c : s)
+        out += char(c.unicode() & 0xFF), out += char(c.unicode() >> 8);
+    return out;
+}
+
+} // namespace id3t
