@@ -2,71 +2,15 @@
 
 #include "tags/id3v2_frame_classes.h"
 
+#include "platform/fileops.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
-
-QString osError(int err)
-{
-    return QString::fromLocal8Bit(std::strerror(err));
-}
-
-// Write access to a file for an in-place write: a write-protected file is opened for writing only
-// when the user owns it, and gets back its exact mode afterwards.
-class WriteAccess {
-public:
-    explicit WriteAccess(const QString &path) : m_path(QFile::encodeName(path))
-    {
-        struct stat st;
-        if (::stat(m_path.constData(), &st) != 0)
-            ID3Error(QStringLiteral("Cannot open '%1': %2").arg(path, osError(errno)));
-        if (::access(m_path.constData(), W_OK) == 0)
-            return;
-        if (st.st_uid != ::geteuid())
-            ID3Error(QStringLiteral("'%1' is write-protected").arg(path));
-        m_mode = st.st_mode & 07777;
-        if (::chmod(m_path.constData(), m_mode | S_IWUSR) != 0)
-            ID3Error(QStringLiteral("Cannot lift the write protection of '%1': %2").arg(path, osError(errno)));
-        m_lifted = true;
-    }
-    ~WriteAccess()
-    {
-        if (m_lifted)
-            ::chmod(m_path.constData(), m_mode);
-    }
-    WriteAccess(const WriteAccess &) = delete;
-    WriteAccess &operator=(const WriteAccess &) = delete;
-
-private:
-    QByteArray m_path;
-    mode_t m_mode = 0;
-    bool m_lifted = false;
-};
-
-bool writeAllFd(int fd, const char *data, qint64 size)
-{
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size_t(size));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += n;
-        size -= n;
-    }
-    return true;
-}
-
-} // namespace
 
 // ---------------------------------------------------------------------------------------------
 // Free routines
@@ -106,12 +50,9 @@ void ChangeTagSize(const QString &FileName, qint64 NewSize, const QByteArray &AT
 {
     if (NewSize > 0 && ATag.size() != NewSize)
         ID3Assert("ChangeTagSize needs the new tag");
-    const QFileInfo info(FileName);
-    // Write through a symbolic link to the file it names.
-    const QString target = info.canonicalFilePath();
-    if (target.isEmpty() || !QFileInfo(target).isFile())
+    if (!QFileInfo(FileName).isFile())
         ID3Error(QStringLiteral("Cannot open '%1'").arg(FileName));
-    QFile source(target);
+    QFile source(FileName);
     if (!source.open(QIODevice::ReadOnly))
         ID3Error(QStringLiteral("Cannot open '%1': %2").arg(FileName, source.errorString()));
     const qint64 fileSize = source.size();
@@ -120,61 +61,42 @@ void ChangeTagSize(const QString &FileName, qint64 NewSize, const QByteArray &AT
         ID3Error(QStringLiteral("The tag of '%1' claims more bytes than the file holds").arg(FileName));
     if (oldSize == NewSize && NewSize == 0)
         return;
-
-    struct stat st;
-    if (::fstat(source.handle(), &st) != 0)
-        ID3Error(QStringLiteral("Cannot read the attributes of '%1': %2").arg(FileName, osError(errno)));
-    if (::access(QFile::encodeName(target).constData(), W_OK) != 0 && st.st_uid != ::geteuid())
-        ID3Error(QStringLiteral("'%1' is write-protected").arg(FileName));
-
-    const QFileInfo targetInfo(target);
-    QByteArray pattern = QFile::encodeName(targetInfo.absolutePath() + QLatin1String("/.")
-                                           + targetInfo.fileName() + QLatin1String(".XXXXXX"));
-    const int fd = ::mkstemp(pattern.data());
-    if (fd < 0)
-        ID3Error(QStringLiteral("Cannot create a temporary file beside '%1': %2").arg(FileName, osError(errno)));
-    auto fail = [&](const QString &why) {
-        const int err = errno;
-        ::close(fd);
-        ::unlink(pattern.constData());
-        ID3Error(QStringLiteral("Cannot write '%1': %2").arg(FileName, why.isEmpty() ? osError(err) : why));
-    };
-    if (!writeAllFd(fd, ATag.constData(), ATag.size()))
-        fail(QString());
-    if (!source.seek(oldSize))
-        fail(source.errorString());
-    QByteArray buffer(1 << 20, Qt::Uninitialized);
-    qint64 copied = 0;
-    for (;;) {
-        const qint64 n = source.read(buffer.data(), buffer.size());
-        if (n < 0)
-            fail(source.errorString());
-        if (n == 0)
-            break;
-        if (!writeAllFd(fd, buffer.constData(), n))
-            fail(QString());
-        copied += n;
+    if (::access(QFile::encodeName(FileName).constData(), W_OK) != 0) {
+        struct stat st;
+        if (::stat(QFile::encodeName(FileName).constData(), &st) != 0 || st.st_uid != ::geteuid())
+            ID3Error(QStringLiteral("'%1' is write-protected").arg(FileName));
     }
-    if (copied != fileSize - oldSize)
-        fail(QStringLiteral("the file changed while it was copied"));
-    if (::fchmod(fd, st.st_mode & 07777) != 0 || ::fsync(fd) != 0)
-        fail(QString());
-    if (::close(fd) != 0) {
-        const int err = errno;
-        ::unlink(pattern.constData());
-        ID3Error(QStringLiteral("Cannot write '%1': %2").arg(FileName, osError(err)));
-    }
-    source.close();
-    if (::rename(pattern.constData(), QFile::encodeName(target).constData()) != 0) {
-        const int err = errno;
-        ::unlink(pattern.constData());
-        ID3Error(QStringLiteral("Cannot replace '%1': %2").arg(FileName, osError(err)));
-    }
-    const int dirFd = ::open(QFile::encodeName(targetInfo.absolutePath()).constData(), O_RDONLY | O_DIRECTORY);
-    if (dirFd >= 0) {
-        ::fsync(dirFd);
-        ::close(dirFd);
-    }
+    // The new file (new tag, then everything after the old tag) is written completely beside the
+    // original before it takes the original's place.
+    const FileResult result = fileops::replaceFileSafely(FileName, false, [&](const QString &tempPath) {
+        QFile out(tempPath);
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return FileResult::failure(out.errorString());
+        if (out.write(ATag) != ATag.size())
+            return FileResult::failure(out.errorString());
+        if (!source.seek(oldSize))
+            return FileResult::failure(source.errorString());
+        QByteArray buffer(1 << 20, Qt::Uninitialized);
+        qint64 copied = 0;
+        for (;;) {
+            const qint64 n = source.read(buffer.data(), buffer.size());
+            if (n < 0)
+                return FileResult::failure(source.errorString());
+            if (n == 0)
+                break;
+            if (out.write(buffer.constData(), n) != n)
+                return FileResult::failure(out.errorString());
+            copied += n;
+        }
+        if (copied != fileSize - oldSize)
+            return FileResult::failure(QStringLiteral("the file changed while it was copied"));
+        if (!out.flush())
+            return FileResult::failure(out.errorString());
+        out.close();
+        return FileResult::success();
+    });
+    if (!result)
+        ID3Error(QStringLiteral("Cannot write '%1': %2").arg(FileName, result.error));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -640,7 +562,9 @@ void TJvID3Controller::Commit()
     const QByteArray image = BuildTagImage(oldSize);
 
     if (image.size() == oldSize) {
-        WriteAccess access(FFileName);
+        fileops::WriteProtectionLift access(FFileName);
+        if (!access.ok())
+            Error(QStringLiteral("Cannot write '%1': %2").arg(FFileName, access.result().error));
         QFile file(FFileName);
         if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
             Error(QStringLiteral("Cannot open file '%1': %2").arg(FFileName, file.errorString()));

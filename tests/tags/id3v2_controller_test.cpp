@@ -1,0 +1,321 @@
+#include "id3v2_test_bytes.h"
+
+#include "tags/id3v2_controller.h"
+#include "tags/id3v2_frame_classes.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+
+using namespace id3t;
+
+namespace {
+
+QString errorOf(const std::function<void()> &f)
+{
+    try {
+        f();
+    } catch (const EJvID3Error &e) {
+        return e.message();
+    }
+    return QString();
+}
+
+class Id3v2Controller : public ::testing::Test {
+protected:
+    QString write(const QByteArray &bytes)
+    {
+        path = dir.filePath(QStringLiteral("song.mp3"));
+        QFile f(path);
+        f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        f.write(bytes);
+        f.close();
+        c.SetFileName(path);
+        return path;
+    }
+    QByteArray content()
+    {
+        QFile f(path);
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }
+    static quint32 tagSizeOf(const QByteArray &file)
+    {
+        quint32 s = 0;
+        for (int i = 6; i < 10; ++i)
+            s = (s << 7) | (uchar(file[i]) & 0x7F);
+        return s;
+    }
+    ino_t inode()
+    {
+        struct stat st;
+        ::stat(QFile::encodeName(path).constData(), &st);
+        return st.st_ino;
+    }
+    mode_t mode()
+    {
+        struct stat st;
+        ::stat(QFile::encodeName(path).constData(), &st);
+        return st.st_mode & 07777;
+    }
+
+    QTemporaryDir dir;
+    QString path;
+    TJvID3Controller c{QStringLiteral("JvID3v2")};
+};
+
+} // namespace
+
+TEST_F(Id3v2Controller, PaddingSizes)
+{
+    EXPECT_EQ(ID3PaddingSize(0, 100), 3996);
+    EXPECT_EQ(ID3PaddingSize(4096, 4096), 4096);
+    EXPECT_EQ((4000 + ID3PaddingSize(3000, 4000)) % 2048, 0);
+}
+
+TEST_F(Id3v2Controller, FileWithoutTagGetsA24TagInFrontOfTheUnchangedAudio)
+{
+    const QByteArray a = audio();
+    write(a);
+    c.Open();
+    EXPECT_EQ(c.FrameCount(), 0);
+    auto *f = TJvID3ContentFrame::FindOrCreate(&c, fiUnsyncedLyrics);
+    f->SetText(QStringLiteral("words"));
+    c.Commit();
+    const QByteArray file = content();
+    EXPECT_TRUE(file.startsWith(QByteArray("ID3\x04\x00\x00", 6)));
+    const qint64 total = tagSizeOf(file) + 10;
+    EXPECT_EQ(total % 2048, 0);
+    EXPECT_EQ(file.mid(total), a);
+    EXPECT_EQ(file.mid(10, 4), QByteArray("USLT"));
+    c.Close();
+    c.Open();
+    EXPECT_EQ(TJvID3ContentFrame::Find(&c, fiUnsyncedLyrics)->Text(), QStringLiteral("words"));
+}
+
+TEST_F(Id3v2Controller, SmallerTagIsRewrittenInPlace)
+{
+    const QByteArray frames = frame23("TIT2", iso("title")) + frame23("TALB", iso(QByteArray(2000, 'a').constData()));
+    const QByteArray a = audio();
+    write(tag(3, frames, 4096 - 10 - frames.size()) + a);
+    const ino_t before = inode();
+    c.Open();
+    TJvID3TextFrame::Find(&c, fiAlbum)->SetText(QStringLiteral("short"));
+    c.Commit();
+    const QByteArray file = content();
+    EXPECT_EQ(inode(), before);
+    EXPECT_EQ(file.size(), 4096 + a.size());
+    EXPECT_EQ(quint8(file[3]), 3);
+    EXPECT_EQ(tagSizeOf(file), 4096u - 10);
+    const QByteArray expected = frame23("TIT2", iso("title")) + frame23("TALB", iso("short"));
+    EXPECT_EQ(file.mid(10, expected.size()), expected);
+    EXPECT_EQ(file.mid(10 + expected.size(), 4096 - 10 - expected.size()), QByteArray(4096 - 10 - expected.size(), '\0'));
+    EXPECT_EQ(file.mid(4096), a);
+}
+
+TEST_F(Id3v2Controller, TagOfExactlyTheOldSizeIsRewrittenLarger)
+{
+    const QByteArray frames = frame23("TIT2", iso("abc"));
+    write(tag(3, frames) + audio());
+    c.Open();
+    c.Commit();
+    const QByteArray file = content();
+    EXPECT_EQ(tagSizeOf(file) + 10, 10 + frames.size() + ID3PaddingSize(10 + frames.size(), 10 + frames.size()));
+    EXPECT_EQ(file.mid(10, frames.size()), frames);
+    EXPECT_EQ(file.mid(tagSizeOf(file) + 10), audio());
+}
+
+TEST_F(Id3v2Controller, UnchangedTagIsWrittenBackInOrder)
+{
+    const QByteArray frames = frame23("TPE1", iso("b")) + frame23("TIT2", iso("a")) + frame23("PRIV", "owner\0data")
+                              + frame23("COMM", QByteArray("\0engdesc\0text", 13));
+    write(tag(3, frames, 500) + audio());
+    c.Open();
+    c.Commit();
+    const QByteArray file = content();
+    EXPECT_EQ(file.left(10 + frames.size()), tag(3, frames, 500).left(10 + frames.size()));
+    EXPECT_EQ(file.size(), 10 + frames.size() + 500 + audio().size());
+}
+
+TEST_F(Id3v2Controller, TinyFileOpensWithoutFrames)
+{
+    write(QByteArray("ID3\x03", 4));
+    c.Open();
+    EXPECT_EQ(c.FrameCount(), 0);
+    EXPECT_TRUE(c.ReadComplete());
+}
+
+TEST_F(Id3v2Controller, EraseRemovesTheTagAndLeavesAFileWithoutOneAlone)
+{
+    const QByteArray a = audio();
+    write(a);
+    c.Erase();
+    EXPECT_EQ(content(), a);
+    write(tag(4, frame24("TIT2", iso("x")), 30) + a);
+    c.Erase();
+    EXPECT_EQ(content(), a);
+}
+
+TEST_F(Id3v2Controller, TagLargerThanTheFileIsClampedAndNeverWritten)
+{
+    const QByteArray bytes = header(3, 100000) + frame23("TIT2", iso("t")) + QByteArray(20, '\0');
+    write(bytes);
+    c.Open();
+    EXPECT_EQ(TJvID3TextFrame::Find(&c, fiTitle)->Text(), QStringLiteral("t"));
+    EXPECT_FALSE(c.ReadComplete());
+    TJvID3TextFrame::Find(&c, fiTitle)->SetText(QStringLiteral("u"));
+    EXPECT_EQ(errorOf([&] { c.Commit(); }),
+              QStringLiteral("JvID3v2: The tag of '%1' was not read completely (the tag claims more bytes than the "
+                             "file holds) and is not written").arg(path));
+    EXPECT_EQ(content(), bytes);
+}
+
+TEST_F(Id3v2Controller, UnreadVersionIsNeverWritten)
+{
+    const QByteArray bytes = tag(5, frame24("TIT2", iso("t")), 10) + audio();
+    write(bytes);
+    c.Open();
+    EXPECT_EQ(c.FrameCount(), 0);
+    EXPECT_FALSE(c.ReadComplete());
+    EXPECT_FALSE(errorOf([&] { c.Commit(); }).isEmpty());
+    EXPECT_EQ(content(), bytes);
+}
+
+TEST_F(Id3v2Controller, JunkAfterTheFramesIsNotThrownAway)
+{
+    const QByteArray bytes = tag(3, frame23("TIT2", iso("t")) + "garbage!!!", 10) + audio();
+    write(bytes);
+    c.Open();
+    EXPECT_EQ(c.FrameCount(), 1);
+    EXPECT_FALSE(c.ReadComplete());
+    EXPECT_FALSE(errorOf([&] { c.Commit(); }).isEmpty());
+    EXPECT_EQ(content(), bytes);
+}
+
+TEST_F(Id3v2Controller, MalformedFrameMakesOpenFail)
+{
+    write(tag(3, frame23("TIT2", QByteArray("\x07x", 2)), 10) + audio());
+    EXPECT_EQ(errorOf([&] { c.Open(); }), QStringLiteral("JvID3v2: Unknown encoding"));
+    EXPECT_FALSE(c.Active());
+    EXPECT_EQ(c.FrameCount(), 0);
+}
+
+TEST_F(Id3v2Controller, HeadersOfEachVersion)
+{
+    struct Case {
+        int major;
+        QByteArray frames;
+    } cases[] = {
+        {2, frame22("TT2", iso("x"))},
+        {3, frame23("TIT2", iso("x"))},
+        {4, frame24("TIT2", iso("x"))},
+    };
+    for (const Case &k : cases) {
+        write(tag(k.major, k.frames, 100, 0x80 >> 0 & 0) + audio());
+        c.Close();
+        c.Open();
+        EXPECT_EQ(c.WriteVersion(), ID3MajorToVersion(quint8(k.major)));
+        c.Commit();
+        const QByteArray file = content();
+        EXPECT_EQ(file.left(6), QByteArray("ID3") + char(k.major) + QByteArray(2, '\0'));
+        EXPECT_EQ(file.mid(10, k.frames.size()), k.frames);
+    }
+}
+
+TEST_F(Id3v2Controller, FooterAndCrcAreDroppedAndTheRealPaddingWritten)
+{
+    // 2.3 with an extended header carrying a CRC and a wrong padding size.
+    const QByteArray ext = be32(10) + QByteArray("\x80\x00", 2) + be32(7) + be32(0xDEADBEEF);
+    const QByteArray frames = frame23("TIT2", iso("x"));
+    write(tag(3, ext + frames, 200, 0x40) + audio());
+    c.Open();
+    EXPECT_TRUE(c.ExtendedHeader().Flags().has(hefCRCDataPresent));
+    EXPECT_EQ(c.ExtendedHeader().SizeOfPadding(), 7u);
+    EXPECT_EQ(c.ExtendedHeader().TotalFrameCRC(), 0xDEADBEEFu);
+    TJvID3TextFrame::Find(&c, fiTitle)->SetText(QStringLiteral("y"));
+    c.Commit();
+    const QByteArray file = content();
+    const quint32 size = tagSizeOf(file);
+    EXPECT_EQ(qint64(size) + 10, 10 + ext.size() + frames.size() + 200); // in place: same size as before
+    EXPECT_EQ(quint8(file[5]), 0x40);
+    const quint32 padding = size - 10 - quint32(frame23("TIT2", iso("y")).size());
+    EXPECT_EQ(file.mid(10, 10), be32(6) + QByteArray(2, '\0') + be32(padding));
+    EXPECT_EQ(file.mid(20, 12), frame23("TIT2", iso("y")));
+
+    // 2.4 with footer flag and restrictions: the footer flag goes, the restrictions stay.
+    const QByteArray ext4 = syncsafe(8) + QByteArray("\x01\x10\x01\x5A", 4);
+    write(tag(4, ext4 + frame24("TIT2", iso("x")), 100, 0x50) + audio());
+    c.Close();
+    c.Open();
+    EXPECT_TRUE(c.Header().Flags().has(hfFooterPresent));
+    EXPECT_EQ(ID3PackRestrictions(c.ExtendedHeader().Restrictions()), 0x5A);
+    c.Commit();
+    const QByteArray file4 = content();
+    EXPECT_EQ(quint8(file4[5]), 0x40);
+    EXPECT_EQ(file4.mid(10, 8), ext4);
+}
+
+TEST_F(Id3v2Controller, FlagSettersRefuseFooterAndCrc)
+{
+    EXPECT_EQ(errorOf([&] { c.Header().SetFlags({hfFooterPresent}); }), QStringLiteral("JvID3v2: Controller does not support footer"));
+    EXPECT_EQ(errorOf([&] { c.ExtendedHeader().SetFlags({hefCRCDataPresent}); }),
+              QStringLiteral("JvID3v2: Controller does not support CRC"));
+    EXPECT_TRUE(c.Header().Flags().isEmpty());
+    EXPECT_EQ(errorOf([&] { c.Header().ChangeToVersion(iveHigherThan2_4); }), QStringLiteral("JvID3v2: Version not supported"));
+    EXPECT_EQ(errorOf([&] { c.Frames().ChangeToVersion(iveLowerThan2_2); }), QStringLiteral("JvID3v2: Version not supported"));
+    c.SetWriteVersionAs(ifv2_3);
+    EXPECT_EQ(errorOf([&] { c.SetWriteEncodingAs(ifeUTF_8); }), QStringLiteral("JvID3v2: Encoding not supported in this version"));
+}
+
+TEST_F(Id3v2Controller, HeaderOfAFileWithoutId3)
+{
+    write(QByteArray("RIFF0000WAVEfmt ") + audio());
+    c.Open();
+    EXPECT_FALSE(c.Header().HasTag());
+    EXPECT_EQ(c.Header().Size(), 0u);
+    EXPECT_EQ(c.Header().Version(), iveLowerThan2_2);
+}
+
+TEST_F(Id3v2Controller, VersionChangeTo22)
+{
+    write(tag(3, frame23("TIT2", iso("x")) + frame23("PRIV", "p") + frame23("TSSE", iso("enc")), 50) + audio());
+    c.Open();
+    c.SetVersion(ive2_2);
+    TJvID3TextFrame::Find(&c, fiTitle)->SetText(QStringLiteral("y"));
+    c.Commit();
+    const QByteArray file = content();
+    EXPECT_EQ(quint8(file[3]), 2);
+    // PRIV has no 2.2 identity, TSSE is not a 2.2 frame: both are left out.
+    EXPECT_EQ(file.mid(10, 8), frame22("TT2", iso("y")));
+    EXPECT_EQ(file.mid(18, 6), QByteArray(6, '\0'));
+}
+
+TEST_F(Id3v2Controller, ReadOnlyFileKeepsItsExactMode)
+{
+    write(tag(3, frame23("TIT2", iso("title")), 300) + audio());
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0444), 0);
+    c.Open();
+    TJvID3TextFrame::Find(&c, fiTitle)->SetText(QStringLiteral("t2")); // fits: in place
+    c.Commit();
+    EXPECT_EQ(mode(), mode_t(0444));
+    TJvID3TextFrame::Find(&c, fiTitle)->SetText(QString(400, QLatin1Char('x'))); // grows: new file
+    c.Commit();
+    EXPECT_EQ(mode(), mode_t(0444));
+    c.Close();
+    c.Open();
+    EXPECT_EQ(TJvID3TextFrame::Find(&c, fiTitle)->Text().size(), 400);
+    EXPECT_EQ(content().right(audio().size()), audio());
+}
+
+TEST_F(Id3v2Controller, NoTemporaryFileIsLeftBehind)
+{
+    write(audio());
+    c.Open();
+    TJvID3ContentFrame::FindOrCreate(&c, fiUnsyncedLyrics)->SetText(QStringLiteral("x"));
+    c.Commit();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+}
