@@ -1,0 +1,424 @@
+#include "shell/main_window.h"
+
+#include "language/language_menu.h"
+#include "platform/apptitle.h"
+#include "platform/string_grid.h"
+#include "platform/string_grid_view.h"
+#include "player/audio_output.h"
+#include "settings/options_window.h"
+#include "shell/about_window.h"
+#include "shell/app_icon.h"
+#include "shell/catalog_commands.h"
+#include "shell/catalog_data_folder.h"
+#include "shell/catalog_document.h"
+#include "shell/catalog_hooks.h"
+#include "shell/catalog_state.h"
+#include "shell/playlist_current_row.h"
+#include "shell/recent_catalogs.h"
+#include "settings/settings_ini.h"
+#include "shell/splash_window.h"
+#include "shell/startup_catalog.h"
+#include "shell/startup_settings.h"
+#include "shell/status_bar_panels.h"
+#include "shell/circular_progress.h"
+#include "shell/tray_policy.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QScreen>
+#include <QSplitter>
+#include <QSplitterHandle>
+#include <QSystemTrayIcon>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWindowStateChangeEvent>
+
+#include <cstdlib>
+#include <ctime>
+#include <exception>
+
+TfrmMain *frmMain = nullptr;
+
+bool (*TfrmMain::trayAvailable)() = &QSystemTrayIcon::isSystemTrayAvailable;
+
+TfrmMain::TfrmMain(QWidget *parent)
+    : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(QString::fromLatin1(AppTitle));
+    setWindowIcon(AppIcon());
+    resize(1180, 760);
+
+    buildMenus();
+    buildPopups();
+    buildToolbar();
+    buildStatusBar();
+    buildGroupsPanel();
+    buildPager();
+    buildPlayer();
+    buildTray();
+
+    // Groups panel | pager | playlist editor, with the player bar under them.
+    auto *central = new QWidget(this);
+    central->setObjectName(QStringLiteral("paMain"));
+    auto *column = new QVBoxLayout(central);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto *split = new QSplitter(Qt::Horizontal, central);
+    split->setObjectName(QStringLiteral("splitMain"));
+    split->setChildrenCollapsible(false);
+    split->addWidget(Panel);
+    split->addWidget(AdvOfficePager);
+    split->addWidget(paFitPlayer);
+    split->setStretchFactor(0, 0);
+    split->setStretchFactor(1, 1);
+    split->setStretchFactor(2, 0);
+    split->setSizes({195, 740, 248});
+    split->handle(1)->setObjectName(QStringLiteral("Splitter2"));
+    split->handle(2)->setObjectName(QStringLiteral("SplitterPlayer"));
+    column->addWidget(split, 1);
+    column->addWidget(paPlayer);
+    setCentralWidget(central);
+
+    // The catalog: sg with its 25 columns and the hidden full copy.
+    sgtmp = new StringGrid(this);
+    sgtmp->setObjectName(QStringLiteral("sgtmp"));
+    CatalogDocument::InitCatalogGrid(*sg->grid());
+    catalog = new CatalogDocument(*sg->grid(), *sgtmp, this);
+    CatalogDocument::setCurrent(catalog);
+    catalog->backupGrid();
+
+    TimerAfterShowProcess = new QTimer(this);
+    TimerAfterShowProcess->setObjectName(QStringLiteral("TimerAfterShowProcess"));
+    TimerAfterShowProcess->setInterval(100);
+    TimerWinamp = new QTimer(this);
+    TimerWinamp->setObjectName(QStringLiteral("TimerWinamp"));
+    TimerWinamp->setInterval(1000);
+    TimerPlayer = new QTimer(this);
+    TimerPlayer->setObjectName(QStringLiteral("TimerPlayer"));
+    TimerPlayer->setInterval(2000);
+    TimerPlayer->setSingleShot(true);
+    TimerExplorerSel = new QTimer(this);
+    TimerExplorerSel->setObjectName(QStringLiteral("TimerExplorerSel"));
+    TimerExplorerSel->setInterval(100);
+    TimerExplorerSel->setSingleShot(true);
+
+    TrayIcon = new QSystemTrayIcon(AppIcon(), this);
+    TrayIcon->setObjectName(QStringLiteral("TrayIcon"));
+    TrayIcon->setToolTip(QString::fromLatin1(AppTitle));
+    TrayIcon->setContextMenu(AdvPopupMenuTray);
+
+    connectCommands();
+    FormCreate();
+}
+
+TfrmMain::~TfrmMain()
+{
+    if (frmMain == this)
+        frmMain = nullptr;
+}
+
+// What the catalog document asks of the main window.
+static void installCatalogHooks(TfrmMain *w)
+{
+    CatalogHooks &hooks = catalogHooks();
+    hooks.dialogParent = [w] { return static_cast<QWidget *>(w); };
+    hooks.options = [w] {
+        CatalogOptions o;
+        o.autoSave = w->mAutosave->isChecked();
+        return o;
+    };
+    hooks.statusText = [w](int panel, const QString &text) { w->SetStatusText(panel, text); };
+}
+
+void TfrmMain::FormCreate()
+{
+    // The language menu, with the language chosen at the last run.
+    BuildLanguageMenu(mLanguage, StartupSettingString(QStringLiteral("General"), QStringLiteral("Language"),
+                                                      QStringLiteral("English")));
+
+    // The recent catalogs, when they are kept.
+    SetRecentMenuHook([this](const QVector<RecentMenuItem> &items) { fillRecentMenu(items); });
+    bool hasRecent = false;
+    if (StartupSettingBool(QStringLiteral("General"), QStringLiteral("SaveRecent"), true)) {
+        QStringList paths;
+        try {
+            if (SettingsIni)
+                paths = SettingsIni->ReadSectionValueNames(QStringLiteral("Recent"));
+        } catch (const std::exception &) {
+        }
+        hasRecent = LoadRecentList(paths, CatalogFileName.isEmpty() ? QStringLiteral("0") : CatalogFileName);
+    }
+    showRecentMenu(hasRecent);
+
+    // The built-in player's audio output.
+    StartAudioOutput();
+
+    std::srand(unsigned(std::time(nullptr)));
+    CatalogSaved = true;
+    setAcceptDrops(true);
+    installCatalogHooks(this);
+
+    // The playlist: hidden cells are kept in its file, row 1 selected.
+    sgPlaylist->grid()->setSaveHiddenCells(true);
+    sgPlaylist->setCurrentGridCell(0, 1);
+
+    // The last playlist opened or saved names the playlist dialogs and the editor's title.
+    playlistFileName = StartupSettingString(QStringLiteral("Player"), QStringLiteral("LastPlaylist"), QString());
+    lblPlaylistTitle->setText(QFileInfo(playlistFileName).fileName());
+
+    // The data folder exists from now on.
+    DataFolder();
+}
+
+void TfrmMain::fillRecentMenu(const QVector<RecentMenuItem> &items)
+{
+    mRecent->clear();
+    for (const RecentMenuItem &item : items) {
+        QAction *a = mRecent->addAction(item.caption);
+        a->setToolTip(item.path);
+        a->setEnabled(item.enabled);
+        if (item.isDefault) {
+            QFont bold = a->font();
+            bold.setBold(true);
+            a->setFont(bold);
+        }
+        const QString path = item.path;
+        connect(a, &QAction::triggered, this, [path] { OpenRecentCatalog(path); });
+    }
+    showRecentMenu(!items.isEmpty());
+}
+
+// The Open Recent menu and the Open button's drop-down arrow show while the list has entries.
+void TfrmMain::showRecentMenu(bool show)
+{
+    mRecent->menuAction()->setVisible(show);
+    tbOpen->setMenu(show ? mRecent : nullptr);
+    tbOpen->setPopupMode(QToolButton::MenuButtonPopup);
+}
+
+void TfrmMain::connectCommands()
+{
+    // Catalog document.
+    connect(mOpen, &QAction::triggered, this, [] { CatalogOpen(); });
+    connect(tbOpen, &QToolButton::clicked, this, [] { CatalogOpen(); });
+    connect(mSave, &QAction::triggered, this, [] { CatalogSave(); });
+    connect(tbSave, &QToolButton::clicked, this, [] { CatalogSave(); });
+    connect(mSaveAs, &QAction::triggered, this, [] { CatalogSaveAs(); });
+    connect(mExit, &QAction::triggered, this, &QWidget::close);
+    connect(pTrayClose, &QAction::triggered, this, &QWidget::close);
+
+    // Windows that open as they are.
+    connect(mOptions, &QAction::triggered, this, [] {
+        if (frmOptions)
+            frmOptions->exec();
+    });
+    connect(tbOptions, &QToolButton::clicked, mOptions, &QAction::trigger);
+    auto about = [] {
+        if (frmAbout)
+            frmAbout->exec();
+    };
+    connect(mAbout, &QAction::triggered, this, about);
+    connect(pTrayAbout, &QAction::triggered, this, about);
+
+    // View menu.
+    connect(mToolbar, &QAction::toggled, AdvToolBar, &QWidget::setVisible);
+    connect(mStatusBar, &QAction::toggled, AdvStatusBar, &QWidget::setVisible);
+    connect(mGroups, &QAction::toggled, this, [this](bool on) {
+        Panel->setVisible(on);
+        tbGroups->setChecked(on);
+    });
+    connect(tbGroups, &QToolButton::clicked, mGroups, &QAction::setChecked);
+    connect(mPlayer, &QAction::toggled, paPlayer, &QWidget::setVisible);
+    connect(mPlaylistEditor, &QAction::triggered, this, &TfrmMain::lblPlaylistClick);
+    connect(lblPlaylist, &QToolButton::clicked, this, &TfrmMain::lblPlaylistClick);
+    connect(mGridBrowser, &QAction::triggered, this, [this] { AdvOfficePager->setCurrentIndex(0); });
+    connect(mCatExplorer, &QAction::triggered, this, [this] { AdvOfficePager->setCurrentIndex(1); });
+    connect(mView, &QMenu::aboutToShow, this, [this] {
+        // Ctrl+Tab always reaches the page that is not shown.
+        const bool gridPage = AdvOfficePager->currentIndex() == 0;
+        mGridBrowser->setEnabled(!gridPage);
+        mGridBrowser->setShortcut(gridPage ? QKeySequence() : QKeySequence(Qt::CTRL | Qt::Key_Tab));
+        mCatExplorer->setEnabled(gridPage);
+        mCatExplorer->setShortcut(gridPage ? QKeySequence(Qt::CTRL | Qt::Key_Tab) : QKeySequence());
+    });
+
+    // Toolbar caption modes.
+    connect(AdvToolBar, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { AdvPopupMenuToolbar->popup(AdvToolBar->mapToGlobal(pos)); });
+    connect(pToolBarShowText, &QAction::triggered, this, &TfrmMain::pToolBarShowTextClick);
+    connect(pToolBarSelTextRight, &QAction::triggered, this, &TfrmMain::pToolBarSelTextRightClick);
+    connect(pToolBarNoText, &QAction::triggered, this, &TfrmMain::pToolBarNoTextClick);
+
+    // Popup menus of the grid, the explorer and the player bar.
+    connect(sg, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { sgPopupMenu->popup(sg->mapToGlobal(pos)); });
+    connect(lvExplorer, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { AdvPopupMenuExplorer->popup(lvExplorer->mapToGlobal(pos)); });
+    connect(paPlayer, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { AdvPMPlayer->popup(paPlayer->mapToGlobal(pos)); });
+    connect(sgPlaylist, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { AdvPopupMenuPlaylist->popup(sgPlaylist->mapToGlobal(pos)); });
+
+    // Tray.
+    connect(pTrayShow, &QAction::triggered, this, &TfrmMain::TrayIconDblClick);
+    connect(TrayIcon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::DoubleClick || reason == QSystemTrayIcon::Trigger)
+            TrayIconDblClick();
+    });
+
+    connect(TimerAfterShowProcess, &QTimer::timeout, this, &TfrmMain::TimerAfterShowProcessTimer);
+}
+
+void TfrmMain::SetStatusText(int panel, const QString &text)
+{
+    AdvStatusBar->setPanelText(panel, text);
+}
+
+bool TfrmMain::LoadStartupCatalog(const StartupCatalogChoice &choice)
+{
+    try {
+        if (!ReadStartupCatalog(choice, *sg->grid()))
+            return false;
+        CatalogFileName = choice.catalogName;
+        SetStatusText(StatusPanelName, choice.catalogName);
+        catalog->checkVersion(choice.catalogName);
+        return true;
+    } catch (const std::exception &) {
+        CatalogDocument::InitCatalogGrid(*sg->grid());
+        CatalogFileName.clear();
+        return false;
+    }
+}
+
+void TfrmMain::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    // A show by the program (the first show and the return from the tray); the window manager's
+    // own restore of a minimised window is no new show.
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TfrmMain::FormShow()
+{
+    if (m_firstShowPending) {
+        m_firstShowPending = false;
+        ++m_firstShowRuns;
+        catalog->updateItemCount();
+        CatalogSaved = true;
+        const int mode = StartupSettingInt(QStringLiteral("ToolBar"), QStringLiteral("ButtonsText"), 1);
+        if (mode == 2)
+            pToolBarNoTextClick();
+        else if (mode == 0)
+            pToolBarShowTextClick();
+    }
+    if (frmSplashScr)
+        frmSplashScr->AdvCircularProgress->setInterval(600000);
+    TimerAfterShowProcess->start();
+}
+
+bool TfrmMain::optionChecked(const char *name) const
+{
+    if (!frmOptions)
+        return false;
+    auto *box = frmOptions->findChild<QCheckBox *>(QString::fromLatin1(name));
+    return box && box->isChecked();
+}
+
+void TfrmMain::TimerAfterShowProcessTimer()
+{
+    TimerAfterShowProcess->stop();
+    ++m_afterShowRuns;
+
+    if (AdvOfficePager->currentIndex() == 0)
+        sg->setFocus();
+
+    // The playlist's current row.
+    const int row = RestorePlaylistCurrentRow(*sgPlaylist->grid());
+    if (row > 0)
+        sgPlaylist->setCurrentGridCell(0, row);
+
+    const bool first = m_firstAfterShowPending;
+    m_firstAfterShowPending = false;
+
+    // Bring back the playlist editor that was open at the last close (once: a return from the tray
+    // keeps the editor as the user left it).
+    if (first && mPlaylistEditor->isChecked() && paFitPlayer->isHidden())
+        lblPlaylistClick();
+
+    if (pIntToWinamp->isChecked()) {
+        TimerWinamp->start();
+        imgIntPlayer->setVisible(false);
+        imgWinamp->setVisible(true);
+    }
+
+    // The silent update check runs once per run.
+    if (first && optionChecked("cbAutoCheckUpdates"))
+        Q_EMIT automaticUpdateCheckRequested();
+}
+
+void TfrmMain::lblPlaylistClick()
+{
+    const bool show = paFitPlayer->isHidden();
+    paFitPlayer->setVisible(show);
+    mPlaylistEditor->setChecked(show);
+    imgHgPl->setVisible(show);
+}
+
+void TfrmMain::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange || !(windowState() & Qt::WindowMinimized))
+        return;
+    const auto *change = static_cast<QWindowStateChangeEvent *>(event);
+    if (change->oldState() & Qt::WindowMinimized)
+        return;
+    if (MinimiseActionFor(optionChecked("cbSysTray"), trayAvailable()) == MinimiseAction::ToTray)
+        minimiseToTray(change->oldState());
+}
+
+void TfrmMain::minimiseToTray(Qt::WindowStates previous)
+{
+    TrayRestoreState = previous & (Qt::WindowMaximized | Qt::WindowFullScreen);
+    TrayIcon->setVisible(true);
+    // Hiding from inside the state change confuses some window managers: hide right after it.
+    QTimer::singleShot(0, this, [this] {
+        if (windowState() & Qt::WindowMinimized)
+            hide();
+    });
+}
+
+void TfrmMain::TrayIconDblClick()
+{
+    TrayIcon->setVisible(false);
+    setWindowState(TrayRestoreState);
+    show();
+    raise();
+    activateWindow();
+}
+
+void TfrmMain::closeEvent(QCloseEvent *event)
+{
+    if (!QuerySaveCatalog()) {
+        event->ignore();
+        return;
+    }
+    hide();
+    TrayIcon->setVisible(false);
+    Q_EMIT closing();
+    event->accept();
+    // The program ends with the main window, whatever tool window is still open.
+    QCoreApplication::quit();
+}

@@ -1,0 +1,40 @@
+#include "shell/startup_catalog.h"
+
+#include "platform/string_grid.h"
+#include "shell/catalog_document.h"
+#include "shell/catalog_file.h"
+
+#include <QFileInfo>
+
+StartupCatalogChoice ChooseStartupCatalog(const QStringList &args, int onStartup, const QString &recent)
+{
+    StartupCatalogChoice choice;
+    const QString first = args.value(0);
+    if (first.toLower().endsWith(QLatin1String(".qv"))) {
+        const QFileInfo info(first);
+        if (info.isFile()) {
+            choice.source = StartupCatalogChoice::CommandLine;
+            choice.readPath = first;
+            choice.catalogName = info.absoluteFilePath();
+        }
+        return choice;
+    }
+    if (onStartup == StartupOpenLastCatalog && !recent.isEmpty() && recent != QLatin1String(NoRecentCatalog)
+        && QFileInfo(recent).isFile()) {
+        choice.source = StartupCatalogChoice::LastCatalog;
+        choice.readPath = recent;
+        choice.catalogName = recent;
+    }
+    return choice;
+}
+
+bool ReadStartupCatalog(const StartupCatalogChoice &choice, StringGrid &grid)
+{
+    if (choice.source == StartupCatalogChoice::None)
+        return false;
+    if (ReadCatalogGrid(grid, choice.readPath))
+        return true;
+    // A file that could not be read leaves the designed empty catalog.
+    CatalogDocument::InitCatalogGrid(grid);
+    return false;
+}

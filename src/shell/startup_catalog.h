@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class StringGrid;
+
+// Which catalog the program opens while it starts: the catalog file named by the first
+// command-line argument, else the last catalog when the start-up option asks for it.
+struct StartupCatalogChoice {
+    enum Source { None, CommandLine, LastCatalog };
+    Source source = None;
+    QString readPath;     // the file to read, as given
+    QString catalogName;  // the name the catalog takes (absolute path)
+};
+
+// The start-up option General/OnStartup value that reopens the last catalog.
+inline constexpr int StartupOpenLastCatalog = 1;
+// General/Recent's value when no catalog was open at the last close.
+inline constexpr const char *NoRecentCatalog = "?none";
+
+// args: the command-line arguments after the program name. A first argument ending in ".qv" (any
+// letter case) names the catalog; it is chosen only when it names an existing regular file (a
+// missing one leaves the catalog unnamed and opens nothing). Otherwise, with onStartup == 1, the
+// last catalog recent is chosen when it is set and exists. Every later argument is ignored.
+StartupCatalogChoice ChooseStartupCatalog(const QStringList &args, int onStartup, const QString &recent);
+
+// Reads the chosen catalog into grid, which holds the designed empty catalog. Nothing is shown on
+// failure: the grid is left as it was and false is returned. On success the caller names the
+// catalog and runs the version check.
+bool ReadStartupCatalog(const StartupCatalogChoice &choice, StringGrid &grid);

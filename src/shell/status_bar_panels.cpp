@@ -1,0 +1,60 @@
+#include "shell/status_bar_panels.h"
+
+#include <QLabel>
+
+StatusBarPanels::StatusBarPanels(const QVector<int> &widths, QWidget *parent)
+    : QStatusBar(parent)
+{
+    setSizeGripEnabled(true);
+    for (int i = 0; i < widths.size(); ++i) {
+        auto *label = new QLabel(this);
+        label->setObjectName(QStringLiteral("Panel%1").arg(i));
+        label->setContentsMargins(4, 0, 4, 0);
+        label->setTextInteractionFlags(Qt::NoTextInteraction);
+        const bool last = i == widths.size() - 1;
+        if (last) {
+            label->setMinimumWidth(widths[i]);
+            addWidget(label, 1);
+        } else {
+            label->setFixedWidth(widths[i]);
+            addWidget(label);
+        }
+        m_panels.append(label);
+    }
+}
+
+QLabel *StatusBarPanels::panel(int index) const
+{
+    return index >= 0 && index < m_panels.size() ? m_panels[index] : nullptr;
+}
+
+QString StatusBarPanels::panelText(int index) const
+{
+    QLabel *p = panel(index);
+    return p ? p->text() : QString();
+}
+
+void StatusBarPanels::setPanelText(int index, const QString &text)
+{
+    if (QLabel *p = panel(index)) {
+        p->setText(text);
+        p->setToolTip(text);
+    }
+}
+
+int StatusBarPanels::panelWidth(int index) const
+{
+    QLabel *p = panel(index);
+    return p ? p->width() : 0;
+}
+
+void StatusBarPanels::setPanelWidth(int index, int width)
+{
+    QLabel *p = panel(index);
+    if (!p)
+        return;
+    if (index == m_panels.size() - 1)
+        p->setMinimumWidth(width);
+    else
+        p->setFixedWidth(width);
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QStatusBar>
+#include <QVector>
+
+class QLabel;
+
+// A status bar of fixed panels, numbered from 0 at the left; the last panel takes the rest of the
+// width.
+class StatusBarPanels : public QStatusBar {
+    Q_OBJECT
+public:
+    // widths: one entry per panel; the last entry is the panel's minimum width.
+    explicit StatusBarPanels(const QVector<int> &widths, QWidget *parent = nullptr);
+
+    int panelCount() const { return int(m_panels.size()); }
+    QLabel *panel(int index) const;
+    QString panelText(int index) const;
+    void setPanelText(int index, const QString &text);
+    int panelWidth(int index) const;
+    void setPanelWidth(int index, int width);
+
+private:
+    QVector<QLabel *> m_panels;
+};

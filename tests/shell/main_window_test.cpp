@@ -1,0 +1,249 @@
+#include <gtest/gtest.h>
+
+#include "platform/string_grid.h"
+#include "platform/string_grid_view.h"
+#include "settings/options_window.h"
+#include "shell/main_window.h"
+#include "shell/status_bar_panels.h"
+#include "shell/tray_policy.h"
+#include "support/test_support.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDeadlineTimer>
+#include <QFrame>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QSystemTrayIcon>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+bool waitFor(const std::function<bool()> &done)
+{
+    QDeadlineTimer deadline(5000);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QTest::qWait(10);
+    }
+    return true;
+}
+
+bool trayYes() { return true; }
+bool trayNo() { return false; }
+
+// A main window with the Options window's boxes it reads.
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        frmOptions = new TfrmOptions;
+        sysTray = optionBox("cbSysTray");
+        autoCheck = optionBox("cbAutoCheckUpdates");
+        sysTray->setChecked(false);
+        autoCheck->setChecked(false);
+        window = std::make_unique<TfrmMain>();
+        frmMain = window.get();
+    }
+    void TearDown() override
+    {
+        TfrmMain::trayAvailable = &QSystemTrayIcon::isSystemTrayAvailable;
+        window.reset();
+        frmMain = nullptr;
+        delete frmOptions;
+        frmOptions = nullptr;
+    }
+    static QCheckBox *optionBox(const char *name)
+    {
+        auto *box = frmOptions->findChild<QCheckBox *>(QString::fromLatin1(name));
+        if (!box) {
+            box = new QCheckBox(frmOptions);
+            box->setObjectName(QString::fromLatin1(name));
+        }
+        return box;
+    }
+    void showAndSettle(int expectedRuns)
+    {
+        window->show();
+        ASSERT_TRUE(waitFor([&] { return window->afterShowRuns() == expectedRuns; }));
+    }
+
+    testsupport::ScopedXdgHome home;
+    QCheckBox *sysTray = nullptr;
+    QCheckBox *autoCheck = nullptr;
+    std::unique_ptr<TfrmMain> window;
+};
+
+} // namespace
+
+TEST(TrayPolicy, MinimiseAction)
+{
+    EXPECT_EQ(MinimiseActionFor(true, true), MinimiseAction::ToTray);
+    EXPECT_EQ(MinimiseActionFor(true, false), MinimiseAction::Normal);
+    EXPECT_EQ(MinimiseActionFor(false, true), MinimiseAction::Normal);
+    EXPECT_EQ(MinimiseActionFor(false, false), MinimiseAction::Normal);
+}
+
+TEST_F(MainWindowTest, FrameComponentsByName)
+{
+    for (const char *name : {"mFile", "mCreate", "mOpen", "mImpM3U", "mExpWPL", "mExit", "mSelAll", "mFileDel",
+                             "mSearchFooter", "mSFShowMatchCase", "mPlaylistEditor", "mGridBrowser", "mCatExplorer",
+                             "mWMPPause", "mAIMPAddtoPlaylist", "mIntVolTurnDown", "pIntToAIMP", "mConvAAC",
+                             "mLanguage", "mHelpProgram", "mCheckUpdates", "pTrayShow", "pTrayClose",
+                             "pToolBarSelTextRight", "pRating5", "pPlRating0", "pEdUndoDiz", "pSelectNone",
+                             "pExpViewMarks", "pwaPrewTrack", "pAIMPNext"}) {
+        EXPECT_NE(window->findChild<QAction *>(QString::fromLatin1(name)), nullptr) << name;
+    }
+    EXPECT_EQ(window->mSFShowMatchCase->text(), QStringLiteral("Show \"Match Case\""));
+    EXPECT_EQ(window->mCreate->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N));
+    EXPECT_EQ(window->mRowsDel->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    EXPECT_EQ(window->mID3Edit->shortcut(), QKeySequence(Qt::ALT | Qt::Key_3));
+    EXPECT_EQ(window->mHelpProgram->shortcut(), QKeySequence(Qt::Key_F1));
+    EXPECT_FALSE(window->mGridBrowser->isEnabled());
+    EXPECT_TRUE(window->mSearchFooter->isChecked());
+    EXPECT_TRUE(window->mPlayer->isChecked());
+
+    // The catalog: 25 columns, 23 and 24 hidden, and the full copy.
+    StringGrid *sg = window->sg->grid();
+    EXPECT_EQ(sg->totalColCount(), 25);
+    EXPECT_TRUE(sg->isHiddenColumn(23));
+    EXPECT_TRUE(sg->isHiddenColumn(24));
+    EXPECT_EQ(sg->cell(0, 0), QStringLiteral("Artist"));
+    ASSERT_NE(window->sgtmp, nullptr);
+    EXPECT_EQ(window->sgtmp->objectName(), QStringLiteral("sgtmp"));
+
+    // The playlist: header plus one empty row.
+    StringGrid *playlist = window->sgPlaylist->grid();
+    EXPECT_EQ(playlist->totalColCount(), 4);
+    EXPECT_EQ(playlist->rowCount(), 2);
+    EXPECT_EQ(playlist->cell(1, 0), QStringLiteral("Artist - Title"));
+    EXPECT_TRUE(playlist->saveHiddenCells());
+
+    EXPECT_EQ(window->AdvStatusBar->panelCount(), 3);
+    EXPECT_TRUE(window->paFitPlayer->isHidden());
+    EXPECT_TRUE(window->Panel->isHidden());
+}
+
+TEST_F(MainWindowTest, ToolbarCaptionModes)
+{
+    auto shown = [&] {
+        int n = 0;
+        for (QToolButton *b : window->AdvToolBar->findChildren<QToolButton *>())
+            if (b->objectName().startsWith(QLatin1String("tb")) && b->toolButtonStyle() == Qt::ToolButtonTextBesideIcon)
+                ++n;
+        return n;
+    };
+    EXPECT_EQ(shown(), 7);
+    window->pToolBarNoTextClick();
+    EXPECT_EQ(shown(), 0);
+    EXPECT_TRUE(window->pToolBarNoText->isChecked());
+    window->pToolBarShowTextClick();
+    EXPECT_EQ(shown(), 13);
+    window->pToolBarSelTextRightClick();
+    EXPECT_EQ(shown(), 7);
+}
+
+TEST_F(MainWindowTest, DeferredWorkOncePerShowFirstShowStepsOncePerRun)
+{
+    QSignalSpy updateChecks(window.get(), &TfrmMain::automaticUpdateCheckRequested);
+    autoCheck->setChecked(true);
+    sysTray->setChecked(true);
+    TfrmMain::trayAvailable = &trayYes;
+    window->mPlaylistEditor->setChecked(true);
+
+    showAndSettle(1);
+    EXPECT_EQ(window->firstShowRuns(), 1);
+    EXPECT_FALSE(window->TimerAfterShowProcess->isActive());
+    EXPECT_FALSE(window->paFitPlayer->isHidden());   // the editor open at the last close is back
+    EXPECT_EQ(updateChecks.count(), 1);
+    QTest::qWait(250);
+    EXPECT_EQ(window->afterShowRuns(), 1);
+
+    // To the tray and back: the deferred work runs again, the first-show steps do not.
+    window->setWindowState(Qt::WindowMinimized);
+    ASSERT_TRUE(waitFor([&] { return window->isHidden(); }));
+    window->TrayIconDblClick();
+    ASSERT_TRUE(waitFor([&] { return window->afterShowRuns() == 2; }));
+    EXPECT_EQ(window->firstShowRuns(), 1);
+    EXPECT_FALSE(window->paFitPlayer->isHidden());   // the editor stays as the user left it
+    EXPECT_TRUE(window->mPlaylistEditor->isChecked());
+    EXPECT_EQ(updateChecks.count(), 1);
+}
+
+TEST_F(MainWindowTest, PlaylistEditorStaysClosedWhenItWasClosed)
+{
+    showAndSettle(1);
+    EXPECT_TRUE(window->paFitPlayer->isHidden());
+    window->lblPlaylistClick();
+    EXPECT_FALSE(window->paFitPlayer->isHidden());
+    EXPECT_TRUE(window->mPlaylistEditor->isChecked());
+    window->lblPlaylistClick();
+    EXPECT_TRUE(window->paFitPlayer->isHidden());
+    EXPECT_FALSE(window->mPlaylistEditor->isChecked());
+}
+
+TEST_F(MainWindowTest, PlaylistCurrentRowRestoredAfterShow)
+{
+    StringGrid *playlist = window->sgPlaylist->grid();
+    playlist->setRowCount(4);
+    playlist->setCell(3, 0, QStringLiteral("2"));
+    showAndSettle(1);
+    EXPECT_EQ(window->sgPlaylist->currentGridRow(), 2);
+    EXPECT_TRUE(playlist->rowColor(2).isValid());
+}
+
+TEST_F(MainWindowTest, StalePlaylistRowSelectsNothing)
+{
+    StringGrid *playlist = window->sgPlaylist->grid();
+    playlist->setRowCount(3);
+    playlist->setCell(3, 0, QStringLiteral("5"));
+    window->sgPlaylist->clearSelection();
+    showAndSettle(1);
+    EXPECT_EQ(playlist->cell(3, 0), QString());
+    EXPECT_FALSE(playlist->rowColor(0).isValid());
+}
+
+TEST_F(MainWindowTest, MinimiseToTrayAndRestore)
+{
+    sysTray->setChecked(true);
+    TfrmMain::trayAvailable = &trayYes;
+    window->showMaximized();
+    ASSERT_TRUE(waitFor([&] { return window->afterShowRuns() == 1; }));
+    window->setWindowState(Qt::WindowMinimized);
+    ASSERT_TRUE(waitFor([&] { return window->isHidden(); }));
+    EXPECT_TRUE(window->TrayIcon->isVisible());
+    EXPECT_EQ(window->TrayRestoreState, Qt::WindowMaximized);
+
+    window->TrayIconDblClick();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(window->TrayIcon->isVisible());
+    EXPECT_TRUE(window->windowState() & Qt::WindowMaximized);
+}
+
+TEST_F(MainWindowTest, MinimiseWithoutTrayStaysOnTaskBar)
+{
+    struct Case {
+        const char *what;
+        bool option;
+        bool (*tray)();
+    };
+    const Case cases[] = {{"no system tray", true, &trayNo}, {"option off", false, &trayYes}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        sysTray->setChecked(c.option);
+        TfrmMain::trayAvailable = c.tray;
+        window->setWindowState(Qt::WindowNoState);
+        window->show();
+        window->setWindowState(Qt::WindowMinimized);
+        QTest::qWait(20);
+        EXPECT_FALSE(window->isHidden());
+        EXPECT_FALSE(window->TrayIcon->isVisible());
+    }
+}

@@ -1,0 +1,53 @@
+#include <gtest/gtest.h>
+
+#include "settings/options_window.h"
+#include "shell/main_window.h"
+#include "shell/splash_window.h"
+#include "shell/window_factory.h"
+#include "support/test_support.h"
+
+#include <QApplication>
+#include <QDialog>
+
+TEST(WindowFactory, CreatesEveryWindowOnceInOrder)
+{
+    testsupport::ScopedXdgHome home;
+    TfrmSplashScr::fadeStepMs = 0;
+    CreateProgramWindows();
+
+    const QStringList expected = {
+        QStringLiteral("TfrmMain"),        QStringLiteral("TfrmSplashScr"),    QStringLiteral("TfrmTagEdit"),
+        QStringLiteral("TfrmNewCatalog"),  QStringLiteral("TfrmColumns"),      QStringLiteral("TfrmFind"),
+        QStringLiteral("TfrmAbout"),       QStringLiteral("TfrmTagImg"),       QStringLiteral("TfrmTagTrackNum"),
+        QStringLiteral("TfrmProgress"),    QStringLiteral("TfrmTagFName"),     QStringLiteral("TfrmFNameTag"),
+        QStringLiteral("TfrmSymbReplace"), QStringLiteral("TfrmSymbAdd"),      QStringLiteral("TfrmSymbDel"),
+        QStringLiteral("TfrmDelSpaces"),   QStringLiteral("TfrmImportPlaylist"), QStringLiteral("TfrmExport"),
+        QStringLiteral("TfrmDupFinder"),   QStringLiteral("TfrmAddItems"),     QStringLiteral("TfrmCopyMove"),
+        QStringLiteral("TfrmRefresh"),     QStringLiteral("TfrmFilter"),       QStringLiteral("TfrmJumpToTime"),
+        QStringLiteral("TfrmAutoUpdate"),  QStringLiteral("TfrmOptions"),      QStringLiteral("TfrmLyrics"),
+    };
+    EXPECT_EQ(CreatedWindowClasses(), expected);
+
+    // Every window is a top-level window named like its global pointer, reachable by that name.
+    ASSERT_NE(frmMain, nullptr);
+    ASSERT_NE(frmOptions, nullptr);
+    QStringList names;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName().startsWith(QLatin1String("frm")))
+            names << w->objectName();
+    for (const QString &cls : expected) {
+        const QString global = QStringLiteral("frm") + cls.mid(4);
+        EXPECT_EQ(names.count(global), 1) << qPrintable(global);
+    }
+
+    // A closed tool window is hidden, not destroyed.
+    frmOptions->show();
+    frmOptions->close();
+    EXPECT_NE(frmOptions, nullptr);
+    EXPECT_TRUE(frmOptions->isHidden());
+
+    DestroyProgramWindows();
+    EXPECT_EQ(frmMain, nullptr);
+    EXPECT_EQ(frmSplashScr, nullptr);
+    EXPECT_EQ(frmOptions, nullptr);
+}
