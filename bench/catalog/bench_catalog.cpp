@@ -1,7 +1,8 @@
 // Times the catalog document's open (CatalogDocument::load: first-line check, reading, column
 // state, full copy, item count) and save (saveUnder: column state, hidden columns, writing, recent
 // list) of a generated 100,000-row catalog against GridTextFile::LoadFromFile and SaveToFile of the
-// same grid alone, and times BackupGrid and RestoreFullGrid. Best of three runs each.
+// same grid alone, and times BackupGrid and RestoreFullGrid. Then the same open and save through the
+// main window (LoadCatalog and the Save command on an offscreen TfrmMain). Best of three runs each.
 //
 //   bench_catalog [folder]        (default: a temporary folder)
 
@@ -9,10 +10,15 @@
 #include "platform/string_grid.h"
 #include "shell/catalog_columns.h"
 #include "shell/catalog_document.h"
+#include "shell/catalog_commands.h"
 #include "shell/catalog_state.h"
+#include "shell/main_window.h"
+#include "settings/options_window.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -82,8 +88,13 @@ double best(const std::function<void()> &run, const std::function<void()> &prepa
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
     QTemporaryDir tmp;
+    // The main window reads and writes its settings and data folder here, not in the user's home.
+    QDir(tmp.path()).mkpath(QStringLiteral("config"));
+    QDir(tmp.path()).mkpath(QStringLiteral("data"));
+    qputenv("XDG_CONFIG_HOME", (tmp.path() + QStringLiteral("/config")).toLocal8Bit());
+    qputenv("XDG_DATA_HOME", (tmp.path() + QStringLiteral("/data")).toLocal8Bit());
+    QApplication app(argc, argv);
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : tmp.path();
     const QString bare = folder + QStringLiteral("/bare.qv");
     const QString doc = folder + QStringLiteral("/document.qv");
@@ -108,6 +119,21 @@ int main(int argc, char **argv)
     const double backup = best([&] { catalog.backupGrid(); });
     const double restore = best([&] { catalog.restoreFullGrid(); });
 
+    // The same through the main window.
+    double winLoad = 0, winSave = 0;
+    {
+        frmOptions = new TfrmOptions;
+        TfrmMain window;
+        frmMain = &window;
+        const QString winFile = folder + QStringLiteral("/window.qv");
+        QFile::copy(bare, winFile);
+        winLoad = best([&] { LoadCatalog(winFile); });
+        winSave = best([&] { CatalogSave(); }, [] { CatalogSaved = false; });
+        frmMain = nullptr;
+        delete frmOptions;
+        frmOptions = nullptr;
+    }
+
     const bool same = QFileInfo(bare).size() == QFileInfo(doc).size();
     std::printf("catalog of %d rows, %.1f MB file%s\n", kRows, QFileInfo(bare).size() / 1048576.0,
                 same ? "" : " (document file differs in size!)");
@@ -116,5 +142,7 @@ int main(int argc, char **argv)
     std::printf("save:  document %8.1f ms   bare grid text file %8.1f ms   ratio %.2f\n", docSave, bareSave,
                 docSave / bareSave);
     std::printf("BackupGrid %.1f ms   RestoreFullGrid %.1f ms\n", backup, restore);
+    std::printf("main window (offscreen): LoadCatalog %8.1f ms (ratio %.2f)   Save %8.1f ms (ratio %.2f)\n", winLoad,
+                winLoad / bareLoad, winSave, winSave / bareSave);
     return 0;
 }
