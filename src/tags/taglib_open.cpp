@@ -3,6 +3,11 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <taglib/apefile.h>
 #include <taglib/apetag.h>
 #include <taglib/asffile.h>
@@ -32,11 +37,23 @@ OpenedAudioFile::~OpenedAudioFile()
 
 QByteArray OpenedAudioFile::readAt(qint64 offset, qint64 length) const
 {
-    if (!stream || offset < 0 || length <= 0 || offset >= size)
+    if (fd < 0 || offset < 0 || length <= 0 || offset >= size)
         return QByteArray();
-    stream->seek(long(offset));
-    const ByteVector v = stream->readBlock(static_cast<unsigned long>(length));
-    return QByteArray(v.data(), qsizetype(v.size()));
+    // Bytes the stream has written but not yet flushed must be visible to pread.
+    if (stream && !stream->readOnly())
+        stream->seek(stream->tell());
+    QByteArray out(qsizetype(qMin(length, size - offset)), Qt::Uninitialized);
+    qsizetype done = 0;
+    while (done < out.size()) {
+        const ssize_t n = ::pread(fd, out.data() + done, size_t(out.size() - done), off_t(offset + done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += n;
+    }
+    out.truncate(done);
+    return out;
 }
 
 ID3v2::Tag *OpenedAudioFile::id3v2(bool create) const
@@ -68,17 +85,27 @@ APE::Tag *OpenedAudioFile::apeTag(bool create) const
 
 std::unique_ptr<OpenedAudioFile> OpenAudioFile(const QString &path, bool readOnly, bool readProperties)
 {
-    if (!QFileInfo(path).isFile())
-        return nullptr;
-    auto of = std::make_unique<OpenedAudioFile>();
     const QByteArray name = QFile::encodeName(path);
-    of->stream = std::make_unique<FileStream>(name.constData(), readOnly);
-    if (!of->stream->isOpen())
+    // Non-blocking open so that a FIFO never hangs us; only regular files go on.
+    const int fd = ::open(name.constData(), (readOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
         return nullptr;
-    of->size = of->stream->length();
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return nullptr;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    auto of = std::make_unique<OpenedAudioFile>();
+    of->fd = fd;
+    of->size = st.st_size;
+    of->stream = std::make_unique<FileStream>(fd, readOnly);
+    if (!of->stream->isOpen()) {
+        ::close(fd);
+        return nullptr;
+    }
     const OpenedAudioFile *self = of.get();
     of->content = DetectAudioContentFrom(of->size, [self](qint64 at, qint64 len) { return self->readAt(at, len); });
-    of->stream->seek(0);
 
     IOStream *s = of->stream.get();
     const auto style = AudioProperties::Average;

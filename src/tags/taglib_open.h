@@ -30,6 +30,7 @@ struct OpenedAudioFile
     std::unique_ptr<TagLib::File> file; // null for content the library does not parse (AC3, ADTS)
     AudioContent content = AudioContent::Unknown;
     qint64 size = 0;
+    int fd = -1; // owned by the stream; read with pread so the stream's position is never disturbed
 
     TagLib::MPEG::File *mpeg = nullptr;
     TagLib::RIFF::WAV::File *wav = nullptr;
