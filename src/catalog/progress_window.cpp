@@ -1,33 +1,202 @@
 #include "catalog/progress_window.h"
 
+#include "catalog/process_param.h"
+#include "language/language_ini.h"
+
+#include <QCloseEvent>
+#include <QFont>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QTimer>
-#include <QVBoxLayout>
 
 TfrmProgress *frmProgress = nullptr;
 
 TfrmProgress::TfrmProgress(QWidget *parent)
-    : QDialog(parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                          | Qt::WindowMinimizeButtonHint | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("frmProgress"));
-    setWindowTitle(QStringLiteral("Status"));
-    auto *layout = new QVBoxLayout(this);
-    lblCaption = new QLabel(QStringLiteral(""), this);
+    setWindowTitle(QStringLiteral("Progress"));
+    setFixedSize(394, 130);
+    setModal(true);
+
+    lblCaption = new QLabel(this);
     lblCaption->setObjectName(QStringLiteral("lblCaption"));
-    layout->addWidget(lblCaption);
-    lblProgress = new QLabel(QStringLiteral(""), this);
+    lblCaption->setGeometry(8, 12, 377, 18);
+    QFont bold = lblCaption->font();
+    bold.setBold(true);
+    lblCaption->setFont(bold);
+
+    lblProgress = new QLabel(this);
     lblProgress->setObjectName(QStringLiteral("lblProgress"));
-    layout->addWidget(lblProgress);
+    lblProgress->setGeometry(8, 36, 377, 18);
+    lblProgress->setTextFormat(Qt::PlainText);
+
     ProgressBar = new QProgressBar(this);
     ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
+    ProgressBar->setGeometry(8, 61, 377, 25);
     ProgressBar->setRange(0, 100);
-    layout->addWidget(ProgressBar);
+    ProgressBar->setValue(0);
+    ProgressBar->setTextVisible(false);
+
     btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-    layout->addWidget(btnCancel);
-    Timer = new QTimer(this);
-    Timer->setObjectName(QStringLiteral("Timer"));
+    btnCancel->setGeometry(159, 97, 75, 25);
+    btnCancel->setAutoDefault(false);
+    connect(btnCancel, &QPushButton::clicked, this, &TfrmProgress::btnCancelClick);
+
+    TimerShow = new QTimer(this);
+    TimerShow->setObjectName(QStringLiteral("TimerShow"));
+    TimerShow->setInterval(20);
+    TimerShow->setSingleShot(true);
+    connect(TimerShow, &QTimer::timeout, this, &TfrmProgress::TimerShowTimer);
+
+    TimerClose = new QTimer(this);
+    TimerClose->setObjectName(QStringLiteral("TimerClose"));
+    TimerClose->setInterval(20);
+    TimerClose->setSingleShot(true);
+    connect(TimerClose, &QTimer::timeout, this, &TfrmProgress::TimerCloseTimer);
+
+    if (!JobRunner::instance().ui())
+        JobRunner::instance().setUi(this);
+}
+
+TfrmProgress::~TfrmProgress()
+{
+    if (JobRunner::instance().ui() == this)
+        JobRunner::instance().setUi(nullptr);
+    if (frmProgress == this)
+        frmProgress = nullptr;
+}
+
+void TfrmProgress::ApplyLanguage()
+{
+    setWindowTitle(Lang(QStringLiteral("Status"), 1, QStringLiteral("Status")));
+    btnCancel->setText(Lang(QStringLiteral("Status"), 2, QStringLiteral("Cancel")));
+}
+
+void TfrmProgress::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous()) {
+        m_closing = false;
+        TimerClose->stop();
+        TimerShow->start();
+    }
+}
+
+void TfrmProgress::TimerShowTimer()
+{
+    TimerShow->stop();
+    if (!isVisible())
+        return;   // closed before the tick: the job does not run
+    JobRunner &runner = JobRunner::instance();
+    ProgressUi *previous = runner.ui();
+    runner.setUi(this);
+    runner.runTick();
+    if (previous && previous != this)
+        runner.setUi(previous);
+}
+
+void TfrmProgress::TimerCloseTimer()
+{
+    TimerClose->stop();
+    CloseProgress();
+}
+
+void TfrmProgress::btnCancelClick()
+{
+    ProgressCancelled = true;
+    CloseProgress();
+}
+
+void TfrmProgress::CloseProgress()
+{
+    TimerShow->stop();
+    TimerClose->stop();
+    m_closing = true;
+    if (isModal() && isVisible())
+        done(QDialog::Rejected);
+    else
+        hide();
+    m_closing = false;
+}
+
+void TfrmProgress::reject()
+{
+    // Escape and the caption's close button do nothing; Cancel and the runner close the window.
+}
+
+void TfrmProgress::closeEvent(QCloseEvent *event)
+{
+    if (m_closing)
+        QDialog::closeEvent(event);
+    else
+        event->ignore();
+}
+
+void TfrmProgress::setBarPosition(int percent)
+{
+    ProgressBar->setValue(qBound(0, percent, 100));
+}
+
+int TfrmProgress::barPosition() const
+{
+    return ProgressBar->value();
+}
+
+void TfrmProgress::setMarquee(bool on)
+{
+    if (on)
+        ProgressBar->setRange(0, 0);
+    else if (isMarquee())
+        ProgressBar->setRange(0, 100);
+}
+
+bool TfrmProgress::isMarquee() const
+{
+    return ProgressBar->maximum() == 0;
+}
+
+void TfrmProgress::setCancelEnabled(bool on)
+{
+    btnCancel->setEnabled(on);
+}
+
+void TfrmProgress::setCaption(const QString &text)
+{
+    lblCaption->setText(text);
+}
+
+QString TfrmProgress::caption() const
+{
+    return lblCaption->text();
+}
+
+void TfrmProgress::setCaptionHint(const QString &text)
+{
+    lblCaption->setToolTip(text);
+}
+
+QString TfrmProgress::captionHint() const
+{
+    return lblCaption->toolTip();
+}
+
+void TfrmProgress::setProgressText(const QString &text)
+{
+    m_progressText = text;
+    lblProgress->setText(lblProgress->fontMetrics().elidedText(text, Qt::ElideMiddle, lblProgress->width()));
+}
+
+void TfrmProgress::finish()
+{
+    TimerClose->start();
+}
+
+void TfrmProgress::closeNow()
+{
+    CloseProgress();
 }

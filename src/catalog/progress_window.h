@@ -1,24 +1,66 @@
 #pragma once
 
 #include <QDialog>
+#include <QString>
+
+#include "catalog/job_runner.h"
 
 class QLabel;
 class QProgressBar;
 class QPushButton;
 class QTimer;
 
-// The progress window: runs one numbered job over a list of files with a bar and Cancel.
-// The job runner itself comes with the catalog building work.
-class TfrmProgress : public QDialog {
+// The progress window: shown modally by a starter, it runs the job stored in ProcessParam 20 ms
+// later in one timer tick (JobRunner), shows its bar and texts, and closes itself at the end or on
+// Cancel. It cannot be closed from its caption or with Escape.
+class TfrmProgress : public QDialog, public ProgressUi {
     Q_OBJECT
 public:
     explicit TfrmProgress(QWidget *parent = nullptr);
+    ~TfrmProgress() override;
 
     QLabel *lblCaption = nullptr;
     QLabel *lblProgress = nullptr;
     QProgressBar *ProgressBar = nullptr;
     QPushButton *btnCancel = nullptr;
-    QTimer *Timer = nullptr;
+    QTimer *TimerShow = nullptr;    // 20 ms after the show: the runner
+    QTimer *TimerClose = nullptr;   // 20 ms after the bar reached 100: closes the window
+
+    // Handlers.
+    void TimerShowTimer();
+    void TimerCloseTimer();
+    void btnCancelClick();
+    // Closes the window (ends the modal call, or hides a window shown without it); Find uses it.
+    void CloseProgress();
+    // Caption and Cancel text from the language file.
+    void ApplyLanguage();
+
+    // ProgressUi
+    void setBarPosition(int percent) override;
+    int barPosition() const override;
+    void setMarquee(bool on) override;
+    void setCancelEnabled(bool on) override;
+    void setCaption(const QString &text) override;
+    QString caption() const override;
+    void setCaptionHint(const QString &text) override;
+    QString captionHint() const override;
+    void setProgressText(const QString &text) override;
+    void finish() override;
+    void closeNow() override;
+    QWidget *messageParent() override { return this; }
+
+    bool isMarquee() const;
+
+public Q_SLOTS:
+    void reject() override;   // Escape: ignored while shown
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    bool m_closing = false;
+    QString m_progressText;
 };
 
 extern TfrmProgress *frmProgress;

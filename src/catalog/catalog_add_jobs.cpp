@@ -1,0 +1,247 @@
+#include "catalog/catalog_add_jobs.h"
+
+#include "catalog/folder_scan.h"
+#include "catalog/job_runner.h"
+#include "catalog/playlist_entries.h"
+#include "catalog/process_param.h"
+#include "language/language_ini.h"
+#include "platform/apptitle.h"
+#include "platform/dialogs.h"
+#include "platform/string_grid.h"
+#include "shell/add_file_row.h"
+#include "shell/catalog_columns.h"
+#include "shell/catalog_commands.h"
+#include "shell/catalog_document.h"
+#include "shell/catalog_state.h"
+#include "tags/tag_io.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace {
+
+// Writes one file into row (insert mode of the row writer).
+void writeRow(StringGrid &sg, const QString &path, int &row)
+{
+    int unusedCounter = 0;
+    AddFileRow(sg, path, true, unusedCounter, row);
+}
+
+// A path that names something on disk other than a regular file (FIFO, device, socket, folder).
+bool isNonRegular(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.exists() && !info.isFile();
+}
+
+// Removes rows without the edited-row bookkeeping.
+void removeRowsQuiet(StringGrid &sg, int first, int count)
+{
+    if (count <= 0 || first >= sg.rowCount())
+        return;
+    const bool locked = CellsChangeLocked;
+    CellsChangeLocked = true;
+    sg.removeRows(first, std::min(count, sg.rowCount() - first));
+    CellsChangeLocked = locked;
+}
+
+bool isEmptyPlaceholder(const StringGrid &sg)
+{
+    return sg.rowCount() == 2 && sg.isCellEmpty(ColFilePath, 1);
+}
+
+} // namespace
+
+AddJobHooks &addJobHooks()
+{
+    static AddJobHooks hooks;
+    return hooks;
+}
+
+QStringList ExpandDroppedFolders(const QStringList &folders, const std::function<void(int k)> &afterFolder)
+{
+    QStringList list;
+    for (int k = 0; k < folders.size(); ++k) {
+        const QString folder = WithTrailingSlash(folders.at(k));
+        list << folder;
+        ListSubFolders(folder, list);
+        if (afterFolder)
+            afterFolder(k);
+    }
+    SortFolderList(list);
+    QStringList files;
+    CollectAudioFiles(list, files);
+    return files;
+}
+
+int RunAddToCatalog(JobRunner &runner, StringGrid &sg, const QStringList &chosen, int startRow)
+{
+    sg.beginUpdate();
+    QStringList files;
+    files.reserve(chosen.size());
+    for (const QString &path : chosen) {
+        if (!isNonRegular(path))
+            files << path;
+    }
+    const int n = files.size();
+    int written = 0;
+    if (n > 0) {
+        startRow = qBound(1, startRow, sg.rowCount());
+        const bool placeholder = sg.isCellEmpty(ColFileName, 1);
+        const int inserted = placeholder ? n - 1 : n;
+        if (inserted > 0)
+            sg.insertRows(startRow, inserted);
+        int row = startRow;
+        try {
+            runner.beginItemCounter();
+            int percent = 0, lastPercent = 0;
+            for (int i = 0; i < n; ++i) {
+                writeRow(sg, files.at(i), row);
+                ++written;
+                runner.UpdateProgress(percent, lastPercent, i, n);
+                runner.itemCounter(i, n);
+                if (runner.cancelled())
+                    break;
+            }
+        } catch (...) {
+            // The rows written so far stay; the unfilled ones go below.
+        }
+        if (written < n)
+            removeRowsQuiet(sg, startRow + written, n - written);
+    }
+    sg.endUpdate();
+    return written;
+}
+
+void RunDropFiles(JobRunner &runner, StringGrid &sg, const QStringList &names)
+{
+    ProgressUi *ui = runner.ui();
+    const int originalRows = sg.rowCount();
+    const bool placeholder = isEmptyPlaceholder(sg);
+    const int firstRow = placeholder ? 1 : originalRows;
+    int row = firstRow;
+    EnableAllFormats();
+    sg.beginUpdate();
+    try {
+        QStringList toAdd;
+        bool addPhase = false;
+        if (names.size() == 1) {
+            const QString &name = names.first();
+            const QFileInfo info(name);
+            if (info.isDir()) {
+                toAdd = ExpandDroppedFolders({name});
+                addPhase = true;
+            } else if (info.isFile() && IsAudioFileExt(name)) {
+                writeRow(sg, name, row);
+            } else if (info.isFile()) {
+                Dialogs::messageBox(QStringLiteral("Unsupported file format"), Dialogs::Icon::Error, Dialogs::Ok,
+                                    Dialogs::NoButton, ui ? ui->messageParent() : nullptr, AppTitle);
+            }
+        } else if (names.size() > 1) {
+            QStringList folders;
+            for (const QString &name : names) {
+                const QFileInfo info(name);
+                if (info.isDir())
+                    folders << name;
+                else if (info.isFile() && IsAudioFileExt(name))
+                    toAdd << name;
+            }
+            toAdd << ExpandDroppedFolders(folders, [&runner](int k) {
+                if (k % 500 != 0)
+                    runner.pumpMessages();
+            });
+            addPhase = true;
+        }
+
+        if (addPhase) {
+            if (ui) {
+                ui->setCancelEnabled(true);
+                ui->setMarquee(false);
+                ui->setBarPosition(0);
+                ui->setCaption(Lang(QStringLiteral("Strings"), 22, QStringLiteral("Scanning Tags...")));
+            }
+            runner.beginItemCounter();
+            const int n = toAdd.size();
+            if (n > 0)
+                sg.setRowCount(std::max(sg.rowCount(), firstRow + n));   // one block
+            int percent = 0, lastPercent = 0;
+            for (int i = 0; i < n; ++i) {
+                writeRow(sg, toAdd.at(i), row);
+                runner.UpdateProgress(percent, lastPercent, i, n);
+                runner.itemCounter(i, n);
+                if (runner.cancelled())
+                    break;
+            }
+        }
+    } catch (...) {
+        // The rows written so far stay.
+    }
+    if (ui)
+        ui->setMarquee(false);
+    sg.setRowCount(std::max(row, placeholder ? originalRows : firstRow));
+    sg.endUpdate();
+}
+
+void RunImportPlaylistFiles(JobRunner &runner, StringGrid &sg, const QString &playlistPath, const QStringList &lines,
+                            int startRow, bool existingOnly)
+{
+    sg.beginUpdate();
+    sg.setRowCount(2);
+    const QStringList paths = PlaylistEntryPaths(playlistPath, lines,
+                                                 PlaylistKindOf(playlistPath) == PlaylistKind::Pls ? startRow : -1);
+    int row = 1;
+    int total = paths.size() - 1;
+    if (total == 0)
+        total = 1;
+    if (!paths.isEmpty())
+        sg.setRowCount(1 + paths.size());   // one block; cut to the rows written below
+    int percent = 0, lastPercent = 0;
+    for (int i = 0; i < paths.size(); ++i) {
+        const QString &path = paths.at(i);
+        try {
+            const QFileInfo info(path);
+            const bool take = info.exists() ? info.isFile() : !existingOnly;
+            if (take)
+                writeRow(sg, path, row);
+        } catch (...) {
+            // This entry's row stays as far as it was written.
+        }
+        runner.UpdateProgress(percent, lastPercent, i, total);
+        if (runner.cancelled())
+            break;
+    }
+    sg.setRowCount(row);
+    sg.endUpdate();
+}
+
+void RegisterCatalogAddJobs(JobRunner &runner)
+{
+    runner.registerJob(ProgressJobCode::AddToCatalog, [](JobRunner &r) {
+        CatalogDocument *doc = TheCatalog();
+        if (!doc)
+            return;
+        RunAddToCatalog(r, doc->sg(), ProcessParam.FileList, ProcessParam.StartRow);
+        ExplorerStale = true;
+        CatalogSaved = false;
+        if (addJobHooks().updateDriveCommands)
+            addJobHooks().updateDriveCommands();
+        ShowRatingImages();
+        UpdateItemCount();
+    });
+    runner.registerJob(ProgressJobCode::DropFiles, [](JobRunner &r) {
+        const QStringList names = ProcessParam.DropHandle;
+        ProcessParam.DropHandle.clear();   // the drop is released whatever happens
+        if (CatalogDocument *doc = TheCatalog())
+            RunDropFiles(r, doc->sg(), names);
+    });
+    runner.registerJob(ProgressJobCode::ImportPlaylistFiles, [](JobRunner &r) {
+        CatalogDocument *doc = TheCatalog();
+        if (!doc)
+            return;
+        const AddJobHooks &hooks = addJobHooks();
+        const QString playlist = hooks.playlistFileName ? hooks.playlistFileName() : QString();
+        const bool existingOnly = hooks.importExistingOnly && hooks.importExistingOnly();
+        RunImportPlaylistFiles(r, doc->sg(), playlist, ProcessParam.FileList, ProcessParam.StartRow, existingOnly);
+    });
+}

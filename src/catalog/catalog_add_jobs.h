@@ -1,0 +1,45 @@
+#pragma once
+
+// The jobs that put new rows into the catalog grid, one row per audio file:
+// job 6 inserts chosen files at a row, job 1 appends dropped files and folders, job 3 fills the
+// emptied catalog with the entries of an imported playlist.
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class JobRunner;
+class StringGrid;
+
+// What the add jobs need of windows that are not theirs; empty hooks do nothing.
+struct AddJobHooks {
+    std::function<void()> updateDriveCommands;
+    // Job 3: the imported playlist's path (the import dialog's file name) and whether only
+    // existing files are imported ("Import existing files only").
+    std::function<QString()> playlistFileName;
+    std::function<bool()> importExistingOnly;
+};
+AddJobHooks &addJobHooks();
+
+// Registers jobs 1, 3 and 6 with the runner; their bodies work on the program's catalog grid.
+void RegisterCatalogAddJobs(JobRunner &runner);
+
+// Job 6 on a grid: inserts rows at startRow for the files (one row fewer when row 1 is the empty
+// placeholder, which takes the last file) and writes them. Cancel or an error removes the inserted
+// rows that were not written. Files that exist but are no regular files are passed over.
+// Returns the number of rows written.
+int RunAddToCatalog(JobRunner &runner, StringGrid &sg, const QStringList &files, int startRow);
+
+// Job 1 on a grid: the dropped names (files and folders) appended to the catalog.
+void RunDropFiles(JobRunner &runner, StringGrid &sg, const QStringList &names);
+
+// Job 3 on a grid: the playlist's lines turned into paths and written from row 1 on.
+void RunImportPlaylistFiles(JobRunner &runner, StringGrid &sg, const QString &playlistPath,
+                            const QStringList &lines, int startRow, bool existingOnly);
+
+// The drop job's expansion of folders (the types of FormatFlags): each folder and all folders below it,
+// sorted, then the audio files of each folder, sorted per folder. Folders end in "/". Symbolic
+// links to folders are not followed, /proc, /sys and /dev are never entered, and only regular
+// files are listed. afterFolder(k) runs after dropped folder k has been walked.
+QStringList ExpandDroppedFolders(const QStringList &folders, const std::function<void(int k)> &afterFolder = {});

@@ -1,0 +1,175 @@
+#include "catalog/job_runner.h"
+
+#include "catalog/catalog_add_jobs.h"
+#include "catalog/process_param.h"
+#include "catalog/row_removal_jobs.h"
+#include "platform/dialogs.h"
+#include "shell/catalog_document.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+
+#include <exception>
+
+namespace {
+
+bool s_jobRunning = false;
+
+class RunningGuard {
+public:
+    RunningGuard() { s_jobRunning = true; }
+    ~RunningGuard() { s_jobRunning = false; }
+};
+
+} // namespace
+
+JobRunner &JobRunner::instance()
+{
+    static JobRunner runner;
+    return runner;
+}
+
+JobRunner::JobRunner()
+{
+    RegisterCatalogAddJobs(*this);
+    RegisterRowRemovalJobs(*this);
+    m_busy = [] { return CatalogDocument::busy(); };
+}
+
+void JobRunner::setClock(Clock clock)
+{
+    m_clock = std::move(clock);
+}
+
+void JobRunner::setPump(Pump pump)
+{
+    m_pump = std::move(pump);
+}
+
+void JobRunner::registerJob(int code, JobBody body)
+{
+    if (body)
+        m_jobs[code] = std::move(body);
+    else
+        m_jobs.erase(code);
+}
+
+bool JobRunner::hasJob(int code) const
+{
+    return m_jobs.count(code) != 0;
+}
+
+bool JobRunner::jobRunning()
+{
+    return s_jobRunning;
+}
+
+bool JobRunner::cancelled() const
+{
+    return ProgressCancelled;
+}
+
+qint64 JobRunner::now() const
+{
+    return m_clock ? m_clock() : QDateTime::currentMSecsSinceEpoch();
+}
+
+JobRunner::Outcome JobRunner::runTick()
+{
+    if (s_jobRunning || (m_busy && m_busy())) {
+        if (m_ui)
+            m_ui->closeNow();
+        return Outcome::Refused;
+    }
+    ProgressCancelled = false;
+    if (m_ui) {
+        m_ui->setCancelEnabled(true);
+        m_ui->setMarquee(false);
+    }
+    const int code = ProcessParam.ProgressJob;
+    if (code == ProgressJobCode::Find)
+        return Outcome::Find;
+
+    // Codes 0, 2, 7 and codes outside the table run nothing and complete.
+    const bool known = code == 1 || (code >= 3 && code <= 6) || (code >= 8 && code <= 19);
+    if (known) {
+        auto it = m_jobs.find(code);
+        if (it != m_jobs.end()) {
+            const JobBody body = it->second;   // a pump may re-register bodies
+            QString error;
+            bool failed = false;
+            {
+                RunningGuard running;
+                try {
+                    body(*this);
+                } catch (const std::exception &e) {
+                    failed = true;
+                    error = QString::fromLocal8Bit(e.what());
+                } catch (...) {
+                    failed = true;
+                }
+            }
+            if (failed) {
+                if (m_ui)
+                    m_ui->closeNow();
+                if (error.isEmpty())
+                    error = QStringLiteral("The operation failed.");
+                Dialogs::messageBox(error, Dialogs::Icon::Error, Dialogs::Ok, Dialogs::NoButton,
+                                    m_ui ? m_ui->messageParent() : nullptr);
+                return Outcome::Failed;
+            }
+        }
+    }
+
+    if (ProgressCancelled)
+        return Outcome::Cancelled;
+    if (m_ui) {
+        m_ui->setBarPosition(100);
+        m_ui->finish();
+    }
+    return Outcome::Completed;
+}
+
+void JobRunner::UpdateProgress(int &percent, int &lastPercent, int index, int total)
+{
+    percent = total > 0 ? static_cast<int>(static_cast<qint64>(index) * 100 / total) : 0;
+    if (percent != lastPercent) {
+        lastPercent = percent;
+        if (m_ui)
+            m_ui->setBarPosition(percent);
+    }
+    const qint64 t = now();
+    if (qAbs(t - m_lastPumpTime) / 1000 >= 2) {
+        m_lastPumpTime = t;
+        pumpMessages();
+    }
+}
+
+void JobRunner::pumpMessages()
+{
+    if (m_pumping)
+        return;
+    struct Reset {
+        bool &flag;
+        ~Reset() { flag = false; }
+    } reset{m_pumping};
+    m_pumping = true;
+    if (m_pump)
+        m_pump();
+    else
+        QCoreApplication::processEvents();
+}
+
+void JobRunner::beginItemCounter()
+{
+    if (m_ui)
+        m_ui->setCaptionHint(m_ui->caption());
+}
+
+void JobRunner::itemCounter(int index, int total)
+{
+    if (!m_ui || index % 79 != 0)
+        return;
+    m_ui->setCaption(m_ui->captionHint() + QStringLiteral(" [") + QString::number(index) + QLatin1Char('/')
+                     + QString::number(total) + QLatin1Char(']'));
+}

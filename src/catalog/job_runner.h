@@ -1,0 +1,105 @@
+#pragma once
+
+// The job runner of the progress window: runs the job stored in ProcessParam in one go, moves the
+// bar, pumps messages now and then so that Cancel can be pressed, and ends the job. It works
+// without the window: the window (or a test) hands it a ProgressUi, a clock and a pump.
+
+#include <QString>
+#include <QtGlobal>
+
+#include <functional>
+#include <map>
+
+class QWidget;
+
+// What the runner and the jobs need of the progress window.
+class ProgressUi {
+public:
+    virtual ~ProgressUi() = default;
+    virtual void setBarPosition(int percent) = 0;
+    virtual int barPosition() const = 0;
+    virtual void setMarquee(bool on) = 0;
+    virtual void setCancelEnabled(bool on) = 0;
+    virtual void setCaption(const QString &text) = 0;
+    virtual QString caption() const = 0;
+    // The title kept while the caption shows the item counter.
+    virtual void setCaptionHint(const QString &text) = 0;
+    virtual QString captionHint() const = 0;
+    virtual void setProgressText(const QString &text) = 0;
+    // The job is complete: close the window shortly.
+    virtual void finish() = 0;
+    // A job failed: close the window now.
+    virtual void closeNow() = 0;
+    // Parent of the jobs' message boxes.
+    virtual QWidget *messageParent() = 0;
+};
+
+class JobRunner {
+public:
+    using Clock = std::function<qint64()>;   // milliseconds of some steady count
+    using Pump = std::function<void()>;
+    using JobBody = std::function<void(JobRunner &)>;
+
+    enum class Outcome {
+        Completed,   // the job (or nothing, for an unknown code) ran to its end: bar 100, window closes
+        Cancelled,   // Cancel was pressed: the window is closed already
+        Find,        // code -1: the window is left to Find
+        Failed,      // an error escaped the job: reported, window closed
+        Refused,     // another job, load or save was running: nothing ran, window closed
+    };
+
+    static JobRunner &instance();
+
+    void setUi(ProgressUi *ui) { m_ui = ui; }
+    ProgressUi *ui() const { return m_ui; }
+    // Null functions put the defaults back (wall clock, QCoreApplication::processEvents).
+    void setClock(Clock clock);
+    void setPump(Pump pump);
+
+    // The body run for a job code; an empty body removes it. Codes without a body run nothing.
+    void registerJob(int code, JobBody body);
+    bool hasJob(int code) const;
+
+    // One tick: clears ProgressCancelled, enables Cancel, leaves marquee mode and runs the job of
+    // ProcessParam.ProgressJob; then the common end.
+    Outcome runTick();
+
+    // The per-item progress step: the bar follows the integer percentage, and messages are pumped
+    // when the last pump lies 2 seconds or more away.
+    void UpdateProgress(int &percent, int &lastPercent, int index, int total);
+    // Pumps messages now (the jobs that pump after every item). Never nests.
+    void pumpMessages();
+
+    // Item counter in the title (add jobs): keep the title, then show "title [i/total]" every 79 items.
+    void beginItemCounter();
+    void itemCounter(int index, int total);
+
+    bool cancelled() const;
+    // True while a job body runs (a pump must not start another job, load or save meanwhile).
+    static bool jobRunning();
+
+    qint64 lastPumpTime() const { return m_lastPumpTime; }
+    void setLastPumpTime(qint64 ms) { m_lastPumpTime = ms; }
+
+    // Something else that must not be interrupted by a job (a catalog load or save); checked
+    // before a job starts.
+    void setBusyCheck(std::function<bool()> busy) { m_busy = std::move(busy); }
+
+private:
+    JobRunner();
+    qint64 now() const;
+
+    ProgressUi *m_ui = nullptr;
+    Clock m_clock;
+    Pump m_pump;
+    std::function<bool()> m_busy;
+    std::map<int, JobBody> m_jobs;
+    qint64 m_lastPumpTime = 0;
+    bool m_pumping = false;
+};
+
+// The shared helpers of the jobs, on the runner in force.
+inline void UpdateProgress(int &percent, int &lastPercent, int index, int total)
+{
+    JobRunner::instance().UpdateProgress(percent, lastPercent, index, total);
+}

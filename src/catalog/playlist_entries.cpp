@@ -1,0 +1,124 @@
+#include "catalog/playlist_entries.h"
+
+#include <QFileInfo>
+
+namespace {
+
+bool isDriveLetterEntry(const QString &entry)
+{
+    return entry.size() >= 2 && entry.at(1) == QLatin1Char(':') && entry.at(0).isLetter()
+        && entry.at(0).unicode() < 128;
+}
+
+QString folderOf(const QString &path)
+{
+    const int slash = path.lastIndexOf(QLatin1Char('/'));
+    return slash < 0 ? QString() : path.left(slash);
+}
+
+QString joined(const QString &folder, const QString &rest)
+{
+    if (folder.endsWith(QLatin1Char('/')))
+        return folder + rest;
+    return folder + QLatin1Char('/') + rest;
+}
+
+} // namespace
+
+PlaylistKind PlaylistKindOf(const QString &playlistPath)
+{
+    const QString name = playlistPath.mid(playlistPath.lastIndexOf(QLatin1Char('/')) + 1);
+    const int dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0)
+        return PlaylistKind::Other;
+    const QString ext = name.mid(dot).toLower();
+    if (ext == QLatin1String(".pls"))
+        return PlaylistKind::Pls;
+    if (ext == QLatin1String(".m3u"))
+        return PlaylistKind::M3u;
+    if (ext == QLatin1String(".wpl"))
+        return PlaylistKind::Wpl;
+    return PlaylistKind::Other;
+}
+
+bool RegularFileExists(const QString &path)
+{
+    return QFileInfo(path).isFile();
+}
+
+QString ResolvePlaylistEntry(const QString &rawEntry, const QString &playlistFolder, const FileExistsFn &exists)
+{
+    QString entry = rawEntry;
+    entry.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (entry.isEmpty())
+        return entry;
+    if (entry.startsWith(QLatin1Char('/')) || isDriveLetterEntry(entry))
+        return entry;
+
+    QString folder = playlistFolder;
+    while (folder.size() > 1 && folder.endsWith(QLatin1Char('/')))
+        folder.chop(1);
+
+    if (entry.startsWith(QLatin1String("../"))) {
+        while (entry.startsWith(QLatin1String("../"))) {
+            entry.remove(0, 3);
+            const int slash = folder.lastIndexOf(QLatin1Char('/'));
+            if (slash > 0)
+                folder.truncate(slash);
+            else if (slash == 0)
+                folder = QStringLiteral("/");
+        }
+        return joined(folder, entry);
+    }
+
+    QString rest = entry;
+    while (rest.startsWith(QLatin1String("./")))
+        rest.remove(0, 2);
+    const QString beside = joined(folder, rest);
+    if (!folder.isEmpty() && exists && exists(beside))
+        return beside;
+    return QLatin1Char('/') + rest;
+}
+
+QStringList PlaylistEntryPaths(const QString &playlistPath, const QStringList &lines, int entryCount,
+                               const FileExistsFn &exists)
+{
+    QString path = playlistPath;
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const QString folder = folderOf(path);
+    QStringList paths;
+    switch (PlaylistKindOf(path)) {
+    case PlaylistKind::Pls:
+        for (const QString &line : lines) {
+            if (entryCount >= 0 && paths.size() >= entryCount)
+                break;
+            const QString trimmed = line.trimmed();
+            if (!trimmed.startsWith(QLatin1String("file"), Qt::CaseInsensitive))
+                continue;
+            const int eq = trimmed.indexOf(QLatin1Char('='));
+            if (eq < 0)
+                continue;
+            const QString value = trimmed.mid(eq + 1).trimmed();
+            if (!value.isEmpty())
+                paths << ResolvePlaylistEntry(value, folder, exists);
+        }
+        break;
+    case PlaylistKind::M3u:
+        for (const QString &line : lines) {
+            const QString trimmed = line.trimmed();
+            if (trimmed.isEmpty() || trimmed.startsWith(QLatin1Char('#')))
+                continue;
+            paths << ResolvePlaylistEntry(trimmed, folder, exists);
+        }
+        break;
+    case PlaylistKind::Wpl:
+        for (const QString &line : lines) {
+            if (!line.isEmpty())
+                paths << ResolvePlaylistEntry(line, folder, exists);
+        }
+        break;
+    case PlaylistKind::Other:
+        break;
+    }
+    return paths;
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+// Turning the lines of an imported playlist into the paths of its files.
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+enum class PlaylistKind { Other, Pls, M3u, Wpl };
+
+// By the playlist file's extension, ignoring case.
+PlaylistKind PlaylistKindOf(const QString &playlistPath);
+
+// Whether a regular file exists at a path (replaceable for tests).
+using FileExistsFn = std::function<bool(const QString &path)>;
+bool RegularFileExists(const QString &path);
+
+// One entry of a playlist made here or on Windows, resolved against the playlist's folder:
+// "\" becomes "/"; an absolute entry is kept; a drive-letter entry ("X:\...", "X:...") is kept as
+// text (it names nothing here); "../" steps go up from the playlist's folder (never above "/");
+// any other relative entry is taken in the playlist's folder when a file is there, else from the
+// root folder. playlistFolder is the folder of the playlist (with or without a trailing "/").
+QString ResolvePlaylistEntry(const QString &entry, const QString &playlistFolder,
+                             const FileExistsFn &exists = RegularFileExists);
+
+// The paths of a playlist's entries, from the lines the Import Playlist window hands over:
+// PLS: the "[playlist]" line removed; each "FileN=" line gives one entry, at most entryCount
+//      entries (entryCount < 0: no limit).
+// M3U: header and empty lines removed; every line that is not a "#" directive is one entry
+//      (with or without "#EXTINF" lines).
+// WPL: one path per line.
+// Lines beyond the list are never read; an unknown kind gives no paths.
+QStringList PlaylistEntryPaths(const QString &playlistPath, const QStringList &lines, int entryCount,
+                               const FileExistsFn &exists = RegularFileExists);

@@ -1,0 +1,193 @@
+#include "shell/drop_files.h"
+
+#include "catalog/job_runner.h"
+#include "catalog/process_param.h"
+#include "catalog/progress_window.h"
+#include "language/language_ini.h"
+#include "shell/catalog_commands.h"
+#include "shell/catalog_document.h"
+#include "shell/catalog_hooks.h"
+#include "shell/catalog_state.h"
+#include "shell/recent_catalogs.h"
+
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QTimer>
+#include <QUrl>
+#include <QWidget>
+
+namespace {
+
+bool s_handling = false;
+
+void showAllFiles()
+{
+    if (dropHooks().showAllFiles) {
+        dropHooks().showAllFiles();
+    } else if (FilterActive) {
+        RestoreFullGrid();
+        FilterActive = false;
+    }
+}
+
+void runDropJob()
+{
+    if (dropHooks().runProgressJob) {
+        dropHooks().runProgressJob();
+    } else if (frmProgress) {
+        frmProgress->exec();
+    } else {
+        JobRunner::instance().runTick();
+    }
+}
+
+class DropFilter : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::DragEnter:
+        case QEvent::DragMove: {
+            auto *drag = static_cast<QDragMoveEvent *>(event);
+            if (!DroppedFileNames(drag->mimeData()).isEmpty()) {
+                drag->acceptProposedAction();
+                return true;
+            }
+            break;
+        }
+        case QEvent::Drop: {
+            auto *drop = static_cast<QDropEvent *>(event);
+            const QStringList names = DroppedFileNames(drop->mimeData());
+            if (names.isEmpty())
+                break;
+            drop->acceptProposedAction();
+            QTimer::singleShot(0, this, [names] { HandleDroppedFiles(names); });
+            return true;
+        }
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
+DropHooks &dropHooks()
+{
+    static DropHooks hooks;
+    return hooks;
+}
+
+QString DropExtension(const QString &name)
+{
+    const int slash = name.lastIndexOf(QLatin1Char('/'));
+    const int dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0 || dot < slash)
+        return QString();
+    return name.mid(dot).toLower();
+}
+
+DropAction DropActionFor(const QString &firstName)
+{
+    const QString ext = DropExtension(firstName);
+    if (ext == QLatin1String(".qv"))
+        return DropAction::OpenCatalog;
+    if (ext == QLatin1String(".bin") || ext == QLatin1String(".csv") || ext == QLatin1String(".xls")
+        || ext == QLatin1String(".sql"))
+        return DropAction::ImportDataFile;
+    if (ext == QLatin1String(".m3u") || ext == QLatin1String(".pls"))
+        return DropAction::ImportPlaylist;
+    return DropAction::AddFiles;
+}
+
+void HandleDroppedFiles(const QStringList &names)
+{
+    // A drop never starts inside a running job, load, save or another drop.
+    if (names.isEmpty() || s_handling || JobRunner::jobRunning() || CatalogDocument::busy())
+        return;
+    s_handling = true;
+    struct Reset {
+        ~Reset() { s_handling = false; }
+    } reset;
+
+    const QString first = names.first();
+    const DropAction action = DropActionFor(first);
+    if (action != DropAction::AddFiles) {
+        if (!QuerySaveCatalog())
+            return;
+        showAllFiles();
+        switch (action) {
+        case DropAction::OpenCatalog:
+            UpdateRecent(first);
+            LoadCatalog(first);
+            ShowRatingImages();
+            break;
+        case DropAction::ImportDataFile:
+            if (dropHooks().importDataFile)
+                dropHooks().importDataFile(first);
+            else if (catalogHooks().importDataFile)
+                catalogHooks().importDataFile(first);
+            break;
+        case DropAction::ImportPlaylist:
+            if (dropHooks().openPlaylistImport)
+                dropHooks().openPlaylistImport(first);
+            else if (catalogHooks().importPlaylist)
+                catalogHooks().importPlaylist(first, DropExtension(first) == QLatin1String(".m3u") ? 3 : 4);
+            break;
+        case DropAction::AddFiles:
+            break;
+        }
+        return;
+    }
+
+    showAllFiles();
+    StartProgressJob(Lang(QStringLiteral("Strings"), 6, QStringLiteral("Making List of Files...")), QString(),
+                     ProgressJobCode::DropFiles, 0, false);
+    ProcessParam.DropHandle = names;
+    if (ProgressUi *ui = JobRunner::instance().ui()) {
+        ui->setCancelEnabled(false);
+        ui->setMarquee(true);
+    }
+    runDropJob();
+    ProcessParam.DropHandle.clear();
+
+    CatalogSaved = false;
+    ExplorerStale = true;
+    UpdateItemCount();
+    if (dropHooks().afterAddFiles)
+        dropHooks().afterAddFiles();
+    BackupGrid();
+    ShowRatingImages();
+}
+
+QStringList DroppedFileNames(const QMimeData *data)
+{
+    QStringList names;
+    if (!data || !data->hasUrls())
+        return names;
+    const QList<QUrl> urls = data->urls();
+    for (const QUrl &url : urls) {
+        if (url.isLocalFile()) {
+            QString path = url.toLocalFile();
+            if (path.size() > 1 && path.endsWith(QLatin1Char('/')))
+                path.chop(1);
+            if (!path.isEmpty())
+                names << path;
+        }
+    }
+    return names;
+}
+
+void InstallDropTarget(QWidget *window)
+{
+    if (!window)
+        return;
+    window->setAcceptDrops(true);
+    window->installEventFilter(new DropFilter(window));
+}

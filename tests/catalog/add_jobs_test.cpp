@@ -1,0 +1,242 @@
+#include "job_fakes.h"
+
+#include "catalog/catalog_add_jobs.h"
+#include "platform/string_grid.h"
+#include "shell/catalog_columns.h"
+#include "shell/catalog_commands.h"
+#include "shell/catalog_document.h"
+#include "shell/catalog_state.h"
+#include "support/gtest_dialogs.h"
+#include "support/test_support.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+
+namespace {
+
+class AddJobs : public JobRunnerTest {
+protected:
+    void SetUp() override
+    {
+        JobRunnerTest::SetUp();
+        ASSERT_TRUE(tmp.isValid());
+        CatalogDocument::InitCatalogGrid(sg);
+        CatalogDocument::InitCatalogGrid(sgtmp);
+        BindCatalogDocument(&sg, &sgtmp);
+    }
+    void TearDown() override
+    {
+        BindCatalogDocument(nullptr, nullptr);
+        JobRunnerTest::TearDown();
+    }
+
+    QString touch(const QString &relative)
+    {
+        const QString path = tmp.path() + QLatin1Char('/') + relative;
+        QDir().mkpath(path.left(path.lastIndexOf(QLatin1Char('/'))));
+        testsupport::writeAll(path, QByteArray("x"));
+        return path;
+    }
+    // Catalog rows 1.. as their titles ("" for an empty row).
+    QStringList titles() const
+    {
+        QStringList out;
+        for (int r = 1; r < sg.rowCount(); ++r)
+            out << sg.cell(ColTitle, r);
+        return out;
+    }
+    void fillRows(const QStringList &names)
+    {
+        sg.setRowCount(1 + names.size());
+        for (int i = 0; i < names.size(); ++i) {
+            sg.setCell(ColTitle, i + 1, names.at(i));
+            sg.setCell(ColFileName, i + 1, names.at(i) + QStringLiteral(".mp3"));
+            sg.setCell(ColFilePath, i + 1, QStringLiteral("/m/"));
+        }
+    }
+
+    QTemporaryDir tmp;
+    StringGrid sg, sgtmp;
+};
+
+TEST_F(AddJobs, Job6InsertsAtARowAndIntoAnEmptyCatalog)
+{
+    const QStringList files = {touch("a.mp3"), touch("b.mp3"), touch("c.mp3")};
+    // Empty catalog: 2 rows inserted, the placeholder takes the last file.
+    EXPECT_EQ(RunAddToCatalog(runner(), sg, files, 1), 3);
+    EXPECT_EQ(titles(), (QStringList{"a", "b", "c"}));
+    EXPECT_EQ(sg.cell(ColFilePath, 1), tmp.path() + QLatin1Char('/'));
+
+    // After row 1 of a filled catalog.
+    fillRows({"x", "y", "z"});
+    EXPECT_EQ(RunAddToCatalog(runner(), sg, {files.at(0), files.at(1)}, 2), 2);
+    EXPECT_EQ(titles(), (QStringList{"x", "a", "b", "y", "z"}));
+
+    // Nothing to add changes nothing.
+    CatalogDocument::InitCatalogGrid(sg);
+    EXPECT_EQ(RunAddToCatalog(runner(), sg, {}, 1), 0);
+    EXPECT_EQ(sg.rowCount(), 2);
+    EXPECT_TRUE(sg.isCellEmpty(ColFilePath, 1));
+}
+
+TEST_F(AddJobs, Job6CancelRemovesTheUnfilledRows)
+{
+    QStringList files;
+    for (const char *n : {"a", "b", "c", "d", "e"})
+        files << touch(QString::fromLatin1(n) + QStringLiteral(".mp3"));
+    step = 2000;   // every progress step pumps; the click arrives at the second
+    onPump = [this] {
+        if (pumps == 2)
+            ProgressCancelled = true;
+    };
+
+    QStringList rows;
+    for (int i = 1; i <= 12; ++i)
+        rows << QStringLiteral("r%1").arg(i);
+    fillRows(rows);
+    EXPECT_EQ(RunAddToCatalog(runner(), sg, files, 11), 2);
+    EXPECT_EQ(sg.rowCount(), 15);
+    EXPECT_EQ(sg.cell(ColTitle, 10), QStringLiteral("r10"));
+    EXPECT_EQ(sg.cell(ColTitle, 11), QStringLiteral("a"));
+    EXPECT_EQ(sg.cell(ColTitle, 12), QStringLiteral("b"));
+    EXPECT_EQ(sg.cell(ColTitle, 13), QStringLiteral("r11"));
+
+    CatalogDocument::InitCatalogGrid(sg);
+    pumps = 0;
+    ProgressCancelled = false;
+    EXPECT_EQ(RunAddToCatalog(runner(), sg, files, 1), 2);
+    EXPECT_EQ(titles(), (QStringList{"a", "b"}));
+}
+
+TEST_F(AddJobs, Job6ThroughTheRunnerMarksTheCatalog)
+{
+    CatalogSaved = true;
+    ExplorerStale = false;
+    ProcessParam.ProgressJob = ProgressJobCode::AddToCatalog;
+    ProcessParam.FileList = {touch("a.mp3")};
+    ProcessParam.StartRow = 1;
+    EXPECT_EQ(runner().runTick(), JobRunner::Outcome::Completed);
+    EXPECT_EQ(titles(), QStringList{"a"});
+    EXPECT_FALSE(CatalogSaved);
+    EXPECT_TRUE(ExplorerStale);
+}
+
+TEST_F(AddJobs, Job6PassesOverFilesThatAreNoRegularFiles)
+{
+    const QString fifo = tmp.path() + QStringLiteral("/pipe.mp3");
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    EXPECT_EQ(RunAddToCatalog(runner(), sg, {fifo, touch("a.mp3")}, 1), 1);
+    EXPECT_EQ(titles(), QStringList{"a"});
+}
+
+TEST_F(AddJobs, Job1OneFileSeveralFilesAndFolders)
+{
+    const QString a = touch("a.mp3");
+    RunDropFiles(runner(), sg, {a});
+    EXPECT_EQ(titles(), QStringList{"a"});   // into the placeholder row
+
+    // Two files and a folder: the files first in drop order, then the folder's files folder by
+    // folder in sorted order (nested folders included, case-insensitive).
+    touch("dir/Zed.ogg");
+    touch("dir/alpha.MP3");
+    touch("dir/notes.txt");
+    touch("dir/B/inner.flac");
+    touch("dir/a/first.wv");
+    const QString c = touch("c.wma");
+    const QString b = touch("b.mp3");
+    const QString text = touch("readme.txt");
+    RunDropFiles(runner(), sg, {c, tmp.path() + QStringLiteral("/dir"), text, b});
+    EXPECT_EQ(titles(), (QStringList{"a", "c", "b", "alpha", "Zed", "first", "inner"}));
+    EXPECT_EQ(ui.caption().left(16), QStringLiteral("Scanning Tags..."));
+    EXPECT_TRUE(ui.cancelEnabled);
+    EXPECT_FALSE(ui.marquee);
+}
+
+TEST_F(AddJobs, Job1SingleFolderAndEmptyFolder)
+{
+    touch("one/sub/deeper/x.ape");
+    touch("one/y.mpc");
+    touch("empty/nothing.txt");
+    RunDropFiles(runner(), sg, {tmp.path() + QStringLiteral("/empty")});
+    EXPECT_EQ(sg.rowCount(), 2);
+    EXPECT_TRUE(sg.isCellEmpty(ColFilePath, 1));
+    RunDropFiles(runner(), sg, {tmp.path() + QStringLiteral("/one/")});
+    EXPECT_EQ(titles(), (QStringList{"y", "x"}));
+}
+
+TEST_F(AddJobs, Job1UnsupportedSingleFile)
+{
+    const QString text = touch("list.wpl");
+    {
+        testsupport::GtestDialogs dialogs;
+        dialogs.expectMessage(QStringLiteral("Unsupported file format"), Dialogs::Ok);
+        RunDropFiles(runner(), sg, {text});
+        ASSERT_EQ(dialogs.messages().size(), 1);
+        EXPECT_EQ(dialogs.messages().first().icon, Dialogs::Icon::Error);
+    }
+    EXPECT_EQ(sg.rowCount(), 2);
+    EXPECT_TRUE(sg.isCellEmpty(ColFilePath, 1));
+    // With an audio file: only that is added, silently.
+    RunDropFiles(runner(), sg, {text, touch("s.mp3")});
+    EXPECT_EQ(titles(), QStringList{"s"});
+}
+
+TEST_F(AddJobs, Job1SkipsSpecialFilesAndDropsLongNamesWhole)
+{
+    const QString fifo = tmp.path() + QStringLiteral("/pipe.mp3");
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QString longName = QStringLiteral("deep");
+    for (int i = 0; i < 6; ++i)
+        longName += QLatin1Char('/') + QString(60, QLatin1Char('n' + i));
+    const QString deep = touch(longName + QStringLiteral("/long.mp3"));
+    ASSERT_GT(deep.size(), 260);
+    RunDropFiles(runner(), sg, {fifo, deep});
+    EXPECT_EQ(titles(), QStringList{"long"});
+    EXPECT_EQ(sg.cell(ColFilePath, 1) + sg.cell(ColFileName, 1), deep);
+}
+
+TEST_F(AddJobs, Job1ThroughTheRunnerReleasesTheDrop)
+{
+    fillRows({"x"});
+    ProcessParam.ProgressJob = ProgressJobCode::DropFiles;
+    ProcessParam.DropHandle = {touch("a.mp3"), touch("b.mp3")};
+    EXPECT_EQ(runner().runTick(), JobRunner::Outcome::Completed);
+    EXPECT_EQ(titles(), (QStringList{"x", "a", "b"}));
+    EXPECT_TRUE(ProcessParam.DropHandle.isEmpty());
+}
+
+TEST_F(AddJobs, Job3WritesThePlaylistEntriesFromRowOne)
+{
+    const QString a = touch("music/a.mp3");
+    touch("music/b.mp3");
+    const QString playlist = tmp.path() + QStringLiteral("/lists/x.m3u");
+    const QStringList lines = {QStringLiteral("#EXTINF:1,A"), QStringLiteral("../music/a.mp3"),
+                               QStringLiteral("#EXTINF:1,Missing"), QStringLiteral("../music/gone.mp3"),
+                               QStringLiteral("#EXTINF:1,B"), QStringLiteral("../music/b.mp3")};
+    fillRows({"old"});
+    RunImportPlaylistFiles(runner(), sg, playlist, lines, 2, false);
+    EXPECT_EQ(titles(), (QStringList{"a", "gone", "b"}));
+    EXPECT_EQ(sg.cell(ColFilePath, 1) + sg.cell(ColFileName, 1), a);
+
+    RunImportPlaylistFiles(runner(), sg, playlist, lines, 2, true);
+    EXPECT_EQ(titles(), (QStringList{"a", "b"}));
+
+    // Nothing that exists: only the header is left.
+    RunImportPlaylistFiles(runner(), sg, playlist, {QStringLiteral("nope.mp3")}, 0, true);
+    EXPECT_EQ(sg.rowCount(), 1);
+}
+
+TEST_F(AddJobs, Job3OneEntryShowsZeroPercentThenTheCommonEndSetsHundred)
+{
+    addJobHooks().playlistFileName = [this] { return tmp.path() + QStringLiteral("/x.wpl"); };
+    ProcessParam.ProgressJob = ProgressJobCode::ImportPlaylistFiles;
+    ProcessParam.FileList = {touch("one.mp3")};
+    EXPECT_EQ(runner().runTick(), JobRunner::Outcome::Completed);
+    addJobHooks().playlistFileName = {};
+    EXPECT_EQ(titles(), QStringList{"one"});
+    EXPECT_EQ(ui.barHistory, QVector<int>{100});
+}
+
+} // namespace
