@@ -1,0 +1,117 @@
+#include "tags/lyrics_frame.h"
+
+#include "platform/fileops.h"
+#include "tags/audio_format.h"
+#include "tags/id3v2_controller.h"
+#include "tags/id3v2_frame_classes.h"
+#include "tags/tag_library.h"
+#include "tags/tag_records.h"
+
+#include <QFileInfo>
+
+namespace {
+
+const QString kControllerName = QStringLiteral("JvID3v2");
+
+bool isWav(const QString &ext)
+{
+    return ext == QLatin1String(".wav");
+}
+
+bool refusesLyrics(const QString &ext)
+{
+    return ext == QLatin1String(".mpc") || ext == QLatin1String(".wv");
+}
+
+} // namespace
+
+bool ReadId3v2Lyrics(const QString &path, QString &lyrics, QString *error)
+{
+    auto fail = [error](const QString &why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    if (!QFileInfo(path).isFile())
+        return fail(QStringLiteral("File '%1' not found").arg(path));
+    if (isWav(LowerExtension(path))) {
+        TAudioTagLibrary lib;
+        if (lib.AUDIOAnalyzeFileW(path) == UNKNOWN)
+            return fail(QStringLiteral("Cannot read '%1'").arg(path));
+        lyrics = lib.ID3V2GetTextFrameW(FourCC("USLT"));
+        return true;
+    }
+    try {
+        TJvID3Controller controller(kControllerName);
+        controller.SetFileName(path);
+        controller.Open();
+        const TJvID3ContentFrame *frame = TJvID3ContentFrame::Find(&controller, fiUnsyncedLyrics);
+        lyrics = frame ? frame->Text() : QString();
+        return true;
+    } catch (const EJvID3Error &e) {
+        return fail(e.message());
+    }
+}
+
+void ReadId3v2Lyrics(const QString &path)
+{
+    ReadId3v2Lyrics(path, CurrentTags.Lyrics);
+}
+
+TagWriteResult WriteId3v2Lyrics(const QString &path, const QString &lyrics)
+{
+    const QString ext = LowerExtension(path);
+    if (refusesLyrics(ext)) {
+        if (lyrics.isEmpty())
+            return TagWriteResult::success();
+        return TagWriteResult::failure(
+            QStringLiteral("Lyrics are not written into Musepack or WavPack files: '%1'").arg(path));
+    }
+    if (!QFileInfo(path).isFile())
+        return TagWriteResult::failure(QStringLiteral("File '%1' not found").arg(path));
+
+    if (isWav(ext)) {
+        TAudioTagLibrary lib;
+        if (lib.AUDIOAnalyzeFileW(path) != WAV)
+            return TagWriteResult::failure(QStringLiteral("'%1' is not a WAV file").arg(path));
+        if (lib.ID3V2GetTextFrameW(FourCC("USLT")) == lyrics)
+            return TagWriteResult::success();
+        fileops::WriteProtectionLift lift(path);
+        if (!lift.ok())
+            return TagWriteResult::failure(QStringLiteral("Cannot write '%1': %2").arg(path, lift.result().error));
+        lib.ID3V2SetTextFrameW(FourCC("USLT"), lyrics);
+        return lib.ID3V2SaveChangesToFileW(path);
+    }
+
+    // Our own writer puts the tag at byte 0: only into files whose content is what their name says.
+    const AudioContent content = DetectAudioContent(path);
+    if ((content != AudioContent::Mpeg && content != AudioContent::Tta) || !ContentMatchesExtension(content, ext))
+        return TagWriteResult::failure(QStringLiteral("'%1' does not hold the audio its name says").arg(path));
+    try {
+        TJvID3Controller controller(kControllerName);
+        controller.SetOptions({coAutoCorrect, coRemoveEmptyFrames, coOnlyChangedFrames});
+        controller.SetFileName(path);
+        controller.Open();
+        TJvID3ContentFrame *frame = TJvID3ContentFrame::Find(&controller, fiUnsyncedLyrics);
+        if (!frame && lyrics.isEmpty())
+            return TagWriteResult::success();
+        if (!frame)
+            frame = TJvID3ContentFrame::FindOrCreate(&controller, fiUnsyncedLyrics);
+        else if (frame->Text() == lyrics)
+            return TagWriteResult::success();
+        frame->SetText(lyrics);
+        fileops::WriteProtectionLift lift(path);
+        if (!lift.ok())
+            return TagWriteResult::failure(QStringLiteral("Cannot write '%1': %2").arg(path, lift.result().error));
+        controller.Commit();
+        controller.Close();
+        return TagWriteResult::success();
+    } catch (const EJvID3Error &e) {
+        return TagWriteResult::failure(e.message());
+    }
+}
+
+TagWriteResult WriteId3v2Lyrics(const QString &path)
+{
+    return WriteId3v2Lyrics(path, CurrentTags.Lyrics);
+}
