@@ -64,11 +64,6 @@ void statusText(int panel, const QString &text)
         catalogHooks().statusText(panel, text);
 }
 
-QString catalogFilter()
-{
-    return QStringLiteral("Catalog files (*.qv);;All files (*)");
-}
-
 // Copies columns 0 .. CatalogColumnCount-1 of every row of from into to, which gets from's rows.
 // The rating column's cell images are not copied (they are a property of the view).
 void copyCatalogColumns(const StringGrid &from, StringGrid &to)
@@ -453,8 +448,8 @@ bool CatalogDocument::saveAs()
 {
     if (busy())
         return false;
-    QString path = Dialogs::getSaveFileName(dialogParent(), QStringLiteral("Save catalog"), CatalogFileName,
-                                            catalogFilter());
+    QString path = Dialogs::getSaveFileName(dialogParent(), catalogHooks().saveDialogTitle, CatalogFileName,
+                                            catalogHooks().dialogFilter);
     if (path.isEmpty())
         return false;
     if (QFileInfo(path).suffix().isEmpty()) {
@@ -502,8 +497,8 @@ void CatalogDocument::open()
 {
     if (busy() || !querySave())
         return;
-    const QString path = Dialogs::getOpenFileName(dialogParent(), QStringLiteral("Open catalog"),
-                                                  CatalogFileName, catalogFilter());
+    const QString path = Dialogs::getOpenFileName(dialogParent(), catalogHooks().openDialogTitle,
+                                                  CatalogFileName, catalogHooks().dialogFilter);
     if (path.isEmpty())
         return;
     const QString ext = QFileInfo(path).suffix().toLower();

@@ -38,6 +38,11 @@ struct CatalogHooks {
     // renewed).
     std::function<void()> catalogLoading;
     std::function<void(bool opened)> catalogLoaded;
+    // Titles and filter of the Open and Save As dialogs (a language sets the titles to the captions
+    // of the Open and Save menu items, and the filter to its own text when it has one).
+    QString openDialogTitle = QStringLiteral("Open catalog");
+    QString saveDialogTitle = QStringLiteral("Save catalog");
+    QString dialogFilter = QStringLiteral("Catalog files (*.qv);;All files (*)");
     // The Open command hands other file kinds on.
     std::function<void(const QString &path)> openPlaylist;       // ".qvp": the player's playlist
     std::function<void(const QString &path)> importDataFile;     // ".bin", ".csv", ".xls", ".sql"

@@ -438,3 +438,37 @@ TEST_F(CatalogFileTest, VersionCheckAfterTheStartUpRead)
     EXPECT_EQ(error, "Unknown catalog format");
     EXPECT_EQ(sg.rowCount(), 3);
 }
+
+TEST_F(CatalogFileTest, SaveAsAddsTheCatalogExtensionAndAsksBeforeReplacing)
+{
+    makeCatalog();
+    const QString bare = path(QStringLiteral("mine"));
+    {
+        testsupport::GtestDialogs dialogs;
+        dialogs.expectFiles({bare});
+        ASSERT_TRUE(doc.saveAs());
+        EXPECT_EQ(CatalogFileName, bare + QStringLiteral(".qv"));
+    }
+    CatalogSaved = false;
+    CatalogFileName.clear();
+    const QByteArray before = readAll(bare + QStringLiteral(".qv"));
+    writeAll(bare + QStringLiteral(".qv"), "keep");
+    testsupport::GtestDialogs dialogs;
+    dialogs.expectFiles({bare});
+    dialogs.expectMessage(QStringLiteral("already exists"), Dialogs::No);
+    EXPECT_FALSE(doc.saveAs());
+    EXPECT_EQ(readAll(bare + QStringLiteral(".qv")), QByteArray("keep"));
+    EXPECT_FALSE(CatalogSaved);
+    EXPECT_FALSE(before.isEmpty());
+}
+
+TEST_F(CatalogFileTest, AFailedSaveInTheQuestionKeepsTheCatalog)
+{
+    makeCatalog();
+    CatalogFileName = path(QStringLiteral("gone/folder/c.qv"));
+    testsupport::GtestDialogs dialogs;
+    dialogs.expectMessage(QStringLiteral("Save changes to catalog"), Dialogs::Yes);
+    dialogs.expectMessage(QStringLiteral("Cannot save the catalog"), Dialogs::Ok);
+    EXPECT_FALSE(doc.querySave());
+    EXPECT_FALSE(CatalogSaved);
+}
