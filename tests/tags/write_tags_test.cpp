@@ -42,12 +42,14 @@ void fillRecord()
     t.BPM = QStringLiteral("128");
 }
 
-QString libArtist(const QString &path)
+// Artist and title as TagLib itself reads them.
+QString libArtistTitle(const QString &path)
 {
     TagLib::FileRef ref(QFile::encodeName(path).constData());
     if (ref.isNull() || !ref.tag())
         return QStringLiteral("<none>");
-    return QString::fromUtf8(ref.tag()->artist().toCString(true));
+    return QString::fromUtf8(ref.tag()->artist().toCString(true)) + QLatin1Char('|')
+           + QString::fromUtf8(ref.tag()->title().toCString(true));
 }
 
 struct WriteCase
@@ -118,10 +120,12 @@ TEST(WriteTags, EveryFormatRoundTripsAndKeepsTheAudio)
             EXPECT_EQ(t.EncodedBy, QStringLiteral("New Encoder"));
             EXPECT_EQ(t.Lyrics, QStringLiteral("line one\r\nline two"));
         }
-        if (c.rating && c.tagMode != 2)
+        if (c.rating && c.tagMode != 2) {
             EXPECT_EQ(t.RatingStars, 4);
-        if (c.viaTagLib)
-            EXPECT_EQ(libArtist(path), QStringLiteral("Ärtist 中"));
+        }
+        if (c.viaTagLib) {
+            EXPECT_EQ(libArtistTitle(path), QStringLiteral("Ärtist 中|New Title"));
+        }
     }
 }
 
@@ -348,4 +352,26 @@ TEST(WriteTags, WmaRemovalKeepsTechnicalAttributes)
     EXPECT_FALSE(lib.WMAGetUserItemW(QStringLiteral("WM/EncodingSettings")).isEmpty());
     EXPECT_TRUE(lib.WMAGetUserItemW(QStringLiteral("Description")).isEmpty());
     EXPECT_EQ(CurrentHeaderInfo.SampleRate, QStringLiteral("44100"));
+}
+
+TEST(WriteTags, Id3v1OnWavAndTheFileStaysReadable)
+{
+    QTemporaryDir dir;
+    const QString wav = copyFixture(QStringLiteral("pcm.wav"), dir);
+    const QByteArray payload = tagtest::audioPayload(testsupport::readAll(wav), AudioContent::Wav);
+    fillRecord();
+    CurrentTags.Artist = QStringLiteral("Wav v1");
+    ASSERT_TRUE(WriteTagsByExtension(wav, 1, 0).ok);
+    const QByteArray after = testsupport::readAll(wav);
+    EXPECT_TRUE(after.right(128).startsWith("TAG"));
+    EXPECT_EQ(tagtest::audioPayload(after, AudioContent::Wav), payload);
+    ReadTagsByExtension(wav);
+    EXPECT_EQ(CurrentTags.Artist, QStringLiteral("Wav v1"));
+    EXPECT_EQ(CurrentTags.Year, QStringLiteral("1999"));
+    EXPECT_EQ(CurrentHeaderInfo.SampleRate, QStringLiteral("8000"));
+    TagLib::FileRef ref(QFile::encodeName(wav).constData());
+    EXPECT_FALSE(ref.isNull());
+    // Writing it again replaces the tag instead of adding a second one.
+    ASSERT_TRUE(WriteTagsByExtension(wav, 1, 0).ok);
+    EXPECT_EQ(testsupport::readAll(wav).size(), after.size());
 }
