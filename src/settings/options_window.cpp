@@ -5,6 +5,7 @@
 #include "settings/color_swatch.h"
 #include "settings/file_association.h"
 #include "settings/player_paths.h"
+#include "settings/setting_binding.h"
 #include "settings/settings_ini.h"
 #include "settings/tcolor.h"
 #include "settings/up_down.h"
@@ -83,6 +84,7 @@ QLineEdit *numberEdit(QWidget *parent, const char *name, const QString &text)
     auto *e = named(new QLineEdit(parent), name);
     e->setText(text);
     e->setMaximumWidth(60);
+    e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), e));
     return e;
 }
 
@@ -893,8 +895,7 @@ void TfrmOptions::btnAIMPBrowseClick() { browsePlayer(edAIMP); }
 void TfrmOptions::cbSaveRecentClick()
 {
     const bool on = cbSaveRecent->isChecked();
-    if (auto *m = FindWindowChild<QAction>(QStringLiteral("frmMain"), QStringLiteral("mRecent")))
-        m->setVisible(on);
+    SetControlVisible(QStringLiteral("frmMain"), QStringLiteral("mRecent"), on);
     if (auto *b = FindWindowChild<QToolButton>(QStringLiteral("frmMain"), QStringLiteral("tbOpen")))
         b->setPopupMode(on ? QToolButton::MenuButtonPopup : QToolButton::DelayedPopup);
 }

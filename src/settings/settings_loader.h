@@ -1,0 +1,44 @@
+#pragma once
+
+#include "settings/setting_binding.h"
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+// Work of other parts of the program that the settings loading and the close call at their
+// places. Each hook is optional; an unset hook is passed over.
+struct SettingsHooks {
+    std::function<void()> applyLanguage;      // after the language file is chosen (step 2)
+    std::function<void()> applyProgramStyle;  // the style handlers, after both style indexes (step 3)
+    std::function<void()> applyGridStyle;
+    std::function<void()> loadPrintSettings;  // the catalog grid's print settings (step 4)
+    std::function<void()> loadPlaylist;       // the player's playlist file (end of step 5)
+    std::function<void()> applyGridSettings;  // copy the appearance to every grid (step 11)
+    std::function<void()> layoutCorrections;  // the tool windows' layout fit (step 12)
+    std::function<void()> showRatingImages;   // the catalog's rating stars (step 13)
+    std::function<void()> savePrintSettings;  // at close
+    std::function<void()> savePlaylist;       // at close: playlist file saved or deleted
+};
+SettingsHooks &SettingsLoaderHooks();
+
+// Runs step; an error raised inside ends it at once and is not reported. False when it failed.
+bool RunContainedStep(const std::function<void()> &step);
+// Loads the values in order; a failing value ends the list (the error passes to the caller).
+void LoadBindings(const QList<SettingBinding> &bindings);
+void SaveBindings(const QList<SettingBinding> &bindings);
+
+// What the last run of the loader found.
+struct SettingsLoadResult {
+    bool firstRun = false;
+    QList<int> failedSteps;   // 1 to 12
+};
+
+// The start-up loading, run once when the Options window has been created: every setting from the
+// store into the controls of the Options window and of the windows created before it, in thirteen
+// steps; each of steps 1 to 12 is contained, so a bad value costs only the rest of its step.
+SettingsLoadResult LoadAllSettings();
+
+// The data folder of the program (with a trailing "/").
+QString SettingsDataFolder();
