@@ -150,6 +150,15 @@ TEST(ReadTags, MalformedFilesReadEmptyWithoutCrash)
         ReadTagsByExtension(dir.filePath(QStringLiteral("missing") + ext));
         EXPECT_TRUE(CurrentTags.Artist.isEmpty());
     }
+    // Each reader still names its kind, with HasTag 0, for content it does not recognise.
+    const std::pair<const char *, const char *> kinds[] = {
+        {".mp3", "No Tags"}, {".ogg", "No Tags"}, {".spx", "No Tags"}, {".wma", "WMA"}, {".ape", "APE"},
+        {".flac", "FLAC"}, {".m4a", "MP4"}, {".ac3", "APE"}, {".tta", "No Tags"}, {".wav", "No Tags"}};
+    for (const auto &[ext, kind] : kinds) {
+        ReadTagsByExtension(dir.filePath(QStringLiteral("noise") + QLatin1String(ext)));
+        EXPECT_EQ(CurrentTags.TagType, QString::fromLatin1(kind)) << ext;
+        EXPECT_EQ(CurrentTags.HasTag, 0) << ext;
+    }
     ReadTagsByExtension(fixture(QStringLiteral("text.mp3")));
     EXPECT_EQ(CurrentTags.TagType, QStringLiteral("No Tags"));
     ReadTagsByExtension(fixture(QStringLiteral("truncated.mp3")));
