@@ -6,6 +6,7 @@
 #include "settings/column_widths.h"
 #include "settings/file_association.h"
 #include "settings/options_window.h"
+#include "settings/player_playlist_file.h"
 #include "settings/settings_ini.h"
 #include "settings/settings_sections.h"
 #include "settings/window_lookup.h"
@@ -41,6 +42,26 @@ void SaveBindings(const QList<SettingBinding> &bindings)
 {
     for (const SettingBinding &b : bindings)
         SaveBinding(b);
+}
+
+void ReloadLanguageDependentLists()
+{
+    if (!SettingsIni || !frmOptions)
+        return;
+    const char *const opt = "frmOptions";
+    const QList<SettingBinding> lists = {
+        IndexSetting("General", "OnStartup", 1, opt, "cbAtTheStart"),
+        IndexSetting("Grids", "DblClick", 5, opt, "cbGridMouseClick"),
+        IndexSetting("Grids", "EnterKeyPress", 0, opt, "cbGridKeyPress"),
+        IndexSetting("Grids", "ScrollBars", 0, opt, "cbScrollBars"),
+        IndexSetting("Grids", "HomeEndKey", 1, opt, "cbHomeEndKeyNav"),
+        IndexSetting("Grids", "ScrollHints", 1, opt, "cbScrollHints"),
+        IndexSetting("Grids", "Look", 3, opt, "cbLook"),
+        IndexSetting("Colors", "BitmapCells", 2, opt, "cbCells"),
+        IndexSetting("Colors", "BitmapDisplay", 1, opt, "cbDisplay"),
+    };
+    for (const SettingBinding &b : lists)
+        RunContainedStep([&b] { LoadBinding(b); });
 }
 
 QString SettingsDataFolder()
@@ -133,7 +154,8 @@ SettingsLoadResult LoadAllSettings()
         // 5. player and its playlist
         [&hooks] {
             LoadBindings(PlayerMain());
-            run(hooks.loadPlaylist);
+            if (LoadPlayerPlaylistFile())
+                run(hooks.playlistLoaded);
         },
         // 6. tool windows and appearance
         [] {

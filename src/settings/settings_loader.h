@@ -14,12 +14,11 @@ struct SettingsHooks {
     std::function<void()> applyProgramStyle;  // the style handlers, after both style indexes (step 3)
     std::function<void()> applyGridStyle;
     std::function<void()> loadPrintSettings;  // the catalog grid's print settings (step 4)
-    std::function<void()> loadPlaylist;       // the player's playlist file (end of step 5)
+    std::function<void()> playlistLoaded;     // after the playlist file was read (end of step 5)
     std::function<void()> applyGridSettings;  // copy the appearance to every grid (step 11)
     std::function<void()> layoutCorrections;  // the tool windows' layout fit (step 12)
     std::function<void()> showRatingImages;   // the catalog's rating stars (step 13)
     std::function<void()> savePrintSettings;  // at close
-    std::function<void()> savePlaylist;       // at close: playlist file saved or deleted
 };
 SettingsHooks &SettingsLoaderHooks();
 
@@ -39,6 +38,10 @@ struct SettingsLoadResult {
 // store into the controls of the Options window and of the windows created before it, in thirteen
 // steps; each of steps 1 to 12 is contained, so a bad value costs only the rest of its step.
 SettingsLoadResult LoadAllSettings();
+
+// After another language has been applied: the option lists whose items come from the language
+// file take their stored choice again (a language switch never changes a setting).
+void ReloadLanguageDependentLists();
 
 // The data folder of the program (with a trailing "/").
 QString SettingsDataFolder();

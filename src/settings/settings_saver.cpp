@@ -3,6 +3,7 @@
 #include "platform/registry.h"
 #include "settings/column_widths.h"
 #include "settings/options_window.h"
+#include "settings/player_playlist_file.h"
 #include "settings/settings_ini.h"
 #include "settings/settings_loader.h"
 #include "settings/settings_sections.h"
@@ -50,8 +51,7 @@ void saveSettings()
     if (!CatalogFileName.isEmpty())
         SettingsIni->WriteString(QStringLiteral("General"), QStringLiteral("Recent"), CatalogFileName);
     SaveBindings(PlayerMain());
-    if (hooks.savePlaylist)
-        hooks.savePlaylist();
+    SavePlayerPlaylistFile();
     const QString winampList = SettingsDataFolder() + QStringLiteral("winamppls.m3u");
     if (QFile::exists(winampList))
         QFile::remove(winampList);

@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -402,6 +403,46 @@ TEST_F(SettingsRoundTripTest, FontStyleTexts)
     EXPECT_TRUE(bold.bold());
     SettingsSections::ApplyFontStyleText(bold, QString(), false);
     EXPECT_FALSE(bold.bold());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SettingsRoundTripTest, PlayerPlaylistFileIsSavedOrDeletedAndLoadedAgain)
+{
+    FakeWindow main("frmMain");
+    StringGrid *playlist = main.grid("sgPlaylist", 4, 2);
+    const QString file = SettingsDataFolder() + QStringLiteral("playlist.qvp");
+    QDir().mkpath(SettingsDataFolder());
+    testsupport::writeAll(file, "old");
+    SaveAllSettings();
+    EXPECT_FALSE(QFile::exists(file)) << "one empty row: the file goes";
+
+    playlist->setCell(1, 1, QStringLiteral("Artist - Title"));
+    playlist->setCell(3, 1, QStringLiteral("/music/a.mp3"));
+    SaveAllSettings();
+    ASSERT_TRUE(QFile::exists(file));
+    EXPECT_TRUE(testsupport::readAll(file).startsWith("\xFF\xFE"));
+
+    playlist->clear();
+    int loadedHookRuns = 0;
+    SettingsLoaderHooks().playlistLoaded = [&loadedHookRuns] { ++loadedHookRuns; };
+    LoadAllSettings();
+    SettingsLoaderHooks().playlistLoaded = {};
+    EXPECT_EQ(playlist->cell(3, 1), QStringLiteral("/music/a.mp3"));
+    EXPECT_EQ(loadedHookRuns, 1);
+}
+
+TEST_F(SettingsRoundTripTest, LanguageListsTakeTheirStoredChoiceAgain)
+{
+    writeRaw("Grids", "Look", "1");
+    writeRaw("Colors", "BitmapDisplay", "0");
+    options->applyLanguageTexts();
+    ReloadLanguageDependentLists();
+    EXPECT_EQ(options->cbLook->currentIndex(), 1);
+    EXPECT_EQ(options->cbDisplay->currentIndex(), 0);
+    EXPECT_EQ(options->cbGridMouseClick->currentIndex(), 5);
 }
 
 } // namespace
