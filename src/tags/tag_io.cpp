@@ -1,63 +1,12 @@
 #include "tags/tag_io.h"
 
 #include "tags/audio_format.h"
+#include "tags/mp3_tag_writer.h"
 #include "tags/tag_library.h"
 #include "tags/tag_readers.h"
 #include "tags/tag_writers.h"
 
 #include <QFileInfo>
-
-#if __has_include("tags/mp3_tag_writer.h")
-#include "tags/mp3_tag_writer.h"
-#else
-// Until the ID3 writer lands: the same calls through the library object, lyrics through its USLT.
-static TagWriteResult WriteTagsMp3(const QString &path, int mode, int exclusive)
-{
-    const StructTags &t = CurrentTags;
-    TAudioTagLibrary lib;
-    if (mode == -1) {
-        const TagWriteResult r1 = lib.ID3V1RemoveTagFromFileW(path);
-        const TagWriteResult r2 = lib.ID3V2RemoveTagFromFileW(path);
-        return r1.ok ? r2 : r1;
-    }
-    if (mode == 1) {
-        if (exclusive == 1)
-            if (TagWriteResult r = lib.ID3V2RemoveTagFromFileW(path); !r.ok)
-                return r;
-        lib.ID3V1SetArtistW(t.Artist);
-        lib.ID3V1SetTitleW(t.Title);
-        lib.ID3V1SetAlbumW(t.Album);
-        lib.ID3V1SetTrackW(t.Track);
-        lib.ID3V1SetYearW(t.Year);
-        lib.ID3V1SetGenreW(t.Genre);
-        lib.ID3V1SetCommentW(t.Comment);
-        return lib.ID3V1SaveChangesToFileW(path);
-    }
-    if (mode == 2) {
-        lib.AUDIOSetArtistW(t.Artist);
-        lib.AUDIOSetTitleW(t.Title);
-        lib.AUDIOSetAlbumW(t.Album);
-        lib.AUDIOSetTrackW(t.Track);
-        lib.AUDIOSetYearW(t.Year);
-        lib.AUDIOSetGenreW(t.Genre);
-        lib.AUDIOSetCommentW(t.Comment);
-        lib.AUDIOSetComposerW(t.Composer);
-        lib.ID3V2SetTextFrameW(FourCC("TOPE"), t.OrigArtist);
-        lib.ID3V2SetTextFrameW(FourCC("TCOP"), t.Copyright);
-        lib.ID3V2SetTextFrameW(FourCC("WXXX"), t.URL);
-        lib.ID3V2SetTextFrameW(FourCC("TENC"), t.EncodedBy);
-        lib.ID3V2SetTextFrameW(FourCC("TBPM"), t.BPM == QLatin1String("0") ? QString() : t.BPM);
-        lib.ID3V2SetTextFrameW(FourCC("USLT"), t.Lyrics);
-        if (t.Pictures.isEmpty())
-            lib.ID3V2DeleteAllFramesW(FourCC("APIC"));
-        if (exclusive == 1)
-            if (TagWriteResult r = lib.ID3V1RemoveTagFromFileW(path); !r.ok)
-                return r;
-        return lib.ID3V2SaveChangesToFileW(path);
-    }
-    return TagWriteResult::success();
-}
-#endif
 
 namespace {
 

@@ -139,7 +139,7 @@ TEST(WriteTags, Mp3Modes)
     ASSERT_TRUE(WriteTagsByExtension(path, 3, 0).ok);
     ReadTagsByExtension(path);
     EXPECT_EQ(CurrentTags.TagType, QStringLiteral("ID3v1, ID3v2"));
-    EXPECT_EQ(CurrentTags.BPM, QStringLiteral("128"));
+    EXPECT_EQ(CurrentTags.Composer, QStringLiteral("New Composer"));
     ClearTagRecord();
     ReadTagsForEditor(path, QStringLiteral(".mp3"), 1);
     EXPECT_EQ(CurrentTags.Artist, QStringLiteral("Plain Artist"));
