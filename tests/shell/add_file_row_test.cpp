@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QTimeZone>
 
+#include <ctime>
+
 namespace {
 
 // A tag reader that fills the records from the file name, so every column is known.
@@ -183,4 +185,32 @@ TEST(AddFileRowFixtures, RowsOfRealFilesInTwoLocales)
         EXPECT_EQ(counter, 4);
     }
     QLocale::setDefault(saved);
+}
+
+TEST(AddFileRowFixtures, DateFollowsTheTimeZone)
+{
+    QTemporaryDir dir;
+    const QString path = testsupport::copyInto(testsupport::sourcePath(QStringLiteral("tests/fixtures/audio/plain.mp3")), dir);
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.setFileTime(QDateTime(QDate(2024, 3, 5), QTime(0, 0), QTimeZone::utc()), QFileDevice::FileModificationTime);
+    }
+    const QByteArray oldTz = qgetenv("TZ");
+    struct Case { const char *tz; const char *text; } cases[] = {
+        {"UTC", "3/5/24"},
+        {"Asia/Tokyo", "3/5/24 9:00:00 AM"},
+        {"America/New_York", "3/4/24 7:00:00 PM"},
+    };
+    for (const Case &c : cases) {
+        qputenv("TZ", c.tz);
+        tzset();
+        StringGrid sg;
+        CatalogDocument::InitCatalogGrid(sg);
+        int counter = 2, insertRow = 0;
+        AddFileRow(sg, path, false, counter, insertRow);
+        EXPECT_EQ(sg.cell(ColFileDate, 1), QString::fromLatin1(c.text)) << c.tz;
+    }
+    qputenv("TZ", oldTz);
+    tzset();
 }
