@@ -105,6 +105,9 @@ public:
     // Creates a frame of the given class whatever its identity (raw frames) and adds it.
     TJvID3Frame *AddRawFrame(TJvID3FrameID AFrameID);
 
+    // The tag as Commit would write it over an old tag of AOldSize bytes (header, extended header,
+    // frames, padding), without checks and without touching any file.
+    QByteArray TagImage(qint64 AOldSize = 0) { return BuildTagImage(AOldSize); }
     // The serialised tag (header, extended header, frames, padding) of the last Commit; for tests.
     const QByteArray &LastWrittenTag() const { return FLastWritten; }
 
