@@ -6,6 +6,7 @@
 namespace {
 
 constexpr qsizetype kHeadBytes = 4096;
+constexpr qsizetype kScanBytes = 65536;
 
 // Size of an ID3v2 tag at the start of the bytes (header, body and footer), 0 when there is none.
 qint64 id3v2Size(const QByteArray &b)
@@ -88,6 +89,50 @@ const QByteArray kAsfGuid = QByteArray::fromHex("3026B2758E66CF11A6D900AA0062CE6
 
 } // namespace
 
+namespace {
+
+// Length in bytes of the MPEG audio frame whose header is at 'at', 0 when there is none.
+int mpegFrameLength(const QByteArray &b, qsizetype at)
+{
+    if (!isMpegSync(b, at))
+        return 0;
+    const quint8 b1 = quint8(b[at + 1]), b2 = quint8(b[at + 2]);
+    const int version = (b1 >> 3) & 3; // 3 MPEG1, 2 MPEG2, 0 MPEG2.5
+    const int layer = 4 - ((b1 >> 1) & 3);
+    static const int br[2][3][16] = {
+        {{0, 32, 64, 96, 128, 160, 192, 224, 256, 288, 320, 352, 384, 416, 448, 0},
+         {0, 32, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384, 0},
+         {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 0}},
+        {{0, 32, 48, 56, 64, 80, 96, 112, 128, 144, 160, 176, 192, 224, 256, 0},
+         {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160, 0},
+         {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160, 0}}};
+    static const int rates[3] = {44100, 48000, 32000};
+    const int lsf = version == 3 ? 0 : 1;
+    const int kbps = br[lsf][layer - 1][(b2 >> 4) & 0xF];
+    int rate = rates[(b2 >> 2) & 3];
+    if (version == 2)
+        rate /= 2;
+    else if (version == 0)
+        rate /= 4;
+    const int pad = (b2 >> 1) & 1;
+    int frame = 0;
+    if (layer == 1)
+        frame = (12 * kbps * 1000 / rate + pad) * 4;
+    else if (layer == 3 && lsf)
+        frame = 72 * kbps * 1000 / rate + pad;
+    else
+        frame = 144 * kbps * 1000 / rate + pad;
+    return frame > 4 ? frame : 0;
+}
+
+// A frame header at 'next' of the same version and layer as the one at 'at'.
+bool sameStream(const QByteArray &b, qsizetype at, qsizetype next)
+{
+    return next + 4 <= b.size() && isMpegSync(b, next) && ((quint8(b[next + 1]) & 0xFE) == (quint8(b[at + 1]) & 0xFE));
+}
+
+} // namespace
+
 AudioContent DetectAudioContentOfHead(const QByteArray &head, qint64 fileSize)
 {
     if (head.size() < 4)
@@ -124,60 +169,53 @@ AudioContent DetectAudioContentOfHead(const QByteArray &head, qint64 fileSize)
         return AudioContent::AdtsAac;
     if (isAc3(b, at))
         return AudioContent::Ac3;
-    if (isMpegSync(b, at)) {
+    if (const int frame = mpegFrameLength(b, at)) {
         // A lone sync pattern in random bytes is common: ask for a second frame header where the
         // first frame ends, unless the stream is shorter than that.
-        const quint8 b1 = quint8(b[at + 1]), b2 = quint8(b[at + 2]);
-        const int version = (b1 >> 3) & 3; // 3 MPEG1, 2 MPEG2, 0 MPEG2.5
-        const int layer = 4 - ((b1 >> 1) & 3);
-        static const int br[2][3][16] = {
-            {{0, 32, 64, 96, 128, 160, 192, 224, 256, 288, 320, 352, 384, 416, 448, 0},
-             {0, 32, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384, 0},
-             {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 0}},
-            {{0, 32, 48, 56, 64, 80, 96, 112, 128, 144, 160, 176, 192, 224, 256, 0},
-             {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160, 0},
-             {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160, 0}}};
-        static const int rates[3] = {44100, 48000, 32000};
-        const int lsf = version == 3 ? 0 : 1;
-        const int kbps = br[lsf][layer - 1][(b2 >> 4) & 0xF];
-        int rate = rates[(b2 >> 2) & 3];
-        if (version == 2)
-            rate /= 2;
-        else if (version == 0)
-            rate /= 4;
-        const int pad = (b2 >> 1) & 1;
-        int frame = 0;
-        if (layer == 1)
-            frame = (12 * kbps * 1000 / rate + pad) * 4;
-        else if (layer == 3 && lsf)
-            frame = 72 * kbps * 1000 / rate + pad;
-        else
-            frame = 144 * kbps * 1000 / rate + pad;
-        if (frame <= 4)
-            return AudioContent::Unknown;
         const qsizetype next = at + frame;
-        if (next + 4 <= b.size())
-            return isMpegSync(b, next) && ((quint8(b[next + 1]) & 0xFE) == (b1 & 0xFE)) ? AudioContent::Mpeg
-                                                                                          : AudioContent::Unknown;
-        return (fileSize > 0 && next + 4 > fileSize) || next + 4 > kHeadBytes ? AudioContent::Mpeg
-                                                                              : AudioContent::Unknown;
+        if (next + 4 <= b.size()) {
+            if (sameStream(b, at, next))
+                return AudioContent::Mpeg;
+        } else if ((fileSize > 0 && next + 4 > fileSize) || next + 4 > kHeadBytes) {
+            return AudioContent::Mpeg;
+        }
+    }
+    // Junk or padding before the first frame: look further for three frames in a row.
+    for (qsizetype p = at; p + 4 <= b.size(); ++p) {
+        const int f1 = mpegFrameLength(b, p);
+        if (!f1 || !sameStream(b, p, p + f1))
+            continue;
+        const int f2 = mpegFrameLength(b, p + f1);
+        if (f2 && sameStream(b, p + f1, p + f1 + f2))
+            return AudioContent::Mpeg;
     }
     return AudioContent::Unknown;
 }
 
 AudioContent DetectAudioContentFrom(qint64 size, const std::function<QByteArray(qint64, qint64)> &readAt)
 {
-    QByteArray head = readAt(0, kHeadBytes);
+    const QByteArray head = readAt(0, kHeadBytes);
     const qint64 skip = id3v2Size(head);
-    if (skip > 0 && skip + 16 > head.size()) {
-        // Present the bytes right after the tag behind a 10-byte header of an empty tag.
-        QByteArray fake = head.left(10);
-        fake[5] = 0;
-        fake[6] = fake[7] = fake[8] = fake[9] = 0;
-        fake.append(readAt(skip, kHeadBytes));
-        return DetectAudioContentOfHead(fake, size - skip + 10);
+    // The bytes from the start of the stream on, behind the 10-byte header of an empty tag when
+    // the file has a tag in front (the detector then skips exactly those 10 bytes).
+    auto streamView = [&](qint64 length) {
+        QByteArray v = head.left(10);
+        v[5] = 0;
+        v[6] = v[7] = v[8] = v[9] = 0;
+        v.append(readAt(skip, length));
+        return v;
+    };
+    const qint64 viewSize = skip > 0 ? size - skip + 10 : size;
+    AudioContent c = AudioContent::Unknown;
+    if (skip > 0 && skip + 16 > head.size())
+        c = DetectAudioContentOfHead(streamView(kHeadBytes), viewSize);
+    else
+        c = DetectAudioContentOfHead(head, size);
+    if (c == AudioContent::Unknown && viewSize > kHeadBytes) {
+        // Nothing recognised: an MPEG stream may start after a long run of junk or padding.
+        c = DetectAudioContentOfHead(skip > 0 ? streamView(kScanBytes) : readAt(0, kScanBytes), viewSize);
     }
-    return DetectAudioContentOfHead(head, size);
+    return c;
 }
 
 AudioContent DetectAudioContent(const QString &path)

@@ -46,3 +46,17 @@ TEST(AudioFormat, ExtensionsAndContentMatch)
     EXPECT_FALSE(ContentMatchesExtension(AudioContent::Unknown, QStringLiteral(".mp3")));
     EXPECT_FALSE(ContentMatchesExtension(AudioContent::Mpeg, QStringLiteral(".wav")));
 }
+
+TEST(AudioFormat, MpegAfterJunkOrPadding)
+{
+    const QByteArray mp3 = testsupport::readAll(tagtest::fixture(QStringLiteral("plain.mp3")));
+    // Zero padding (or junk) between an ID3v2 tag and the first frame, and junk with no tag.
+    QByteArray tag("ID3\x03\x00\x00\x00\x00\x00\x0A", 10);
+    tag.append(QByteArray(10, '\0'));
+    for (const QByteArray &file : {tag + QByteArray(5000, '\0') + mp3, QByteArray(700, 'j') + mp3 + mp3}) {
+        const AudioContent c = DetectAudioContentFrom(file.size(), [&file](qint64 at, qint64 len) {
+            return file.mid(at, len);
+        });
+        EXPECT_EQ(c, AudioContent::Mpeg);
+    }
+}
