@@ -154,6 +154,15 @@ void CatalogDocument::InitCatalogGrid(StringGrid &grid)
     grid.setMultilineCells(true);
 }
 
+int CatalogDocument::FullCopyRow(const StringGrid &sg, int viewRow)
+{
+    if (!FilterActive)
+        return viewRow;
+    bool ok = false;
+    const int row = sg.cellView(ColRowMap, viewRow).trimmed().toInt(&ok);
+    return ok ? row : -1;
+}
+
 void CatalogDocument::ensureDataRow()
 {
     if (m_sg.rowCount() != 1)
@@ -253,11 +262,9 @@ void CatalogDocument::cellsChanged(const QRect &area)
     CellsLock lock; // the edited mark written below is no change to report
     const int bottom = std::min(area.bottom(), m_sg.rowCount() - 1);
     for (int r = area.top(); r <= bottom; ++r) {
-        int target = r;
+        const int target = FullCopyRow(m_sg, r);
         if (FilterActive) {
-            bool ok = false;
-            target = m_sg.cell(ColRowMap, r).toInt(&ok);
-            if (!ok || target < 1 || target >= m_sgtmp.rowCount())
+            if (target < 1 || target >= m_sgtmp.rowCount())
                 continue;
         } else if (r >= m_sgtmp.rowCount()) {
             m_sgtmp.setRowCount(r + 1);

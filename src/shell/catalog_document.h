@@ -35,6 +35,10 @@ public:
     // columns 23 and 24 hidden.
     static void InitCatalogGrid(StringGrid &grid);
 
+    // The row of the full copy that a row of sg shows: the row itself without a group, else the
+    // index kept in the row-map column 25; -1 when that is no number.
+    static int FullCopyRow(const StringGrid &sg, int viewRow);
+
     // A header-only sg gets one blank data row.
     void ensureDataRow();
     // Removes rows of sg without marking anything as edited.

@@ -148,8 +148,11 @@ TEST_F(CatalogModelTest, CellChangesInAGroupGoThroughTheRowMap)
     EXPECT_EQ(sgtmp.cell(ColArtist, 1), "artist 1");
     sg.setCell(ColTitle, 3, QStringLiteral("t"));
     EXPECT_EQ(sg.cell(ColEditedMark, 3), "");
+    EXPECT_EQ(CatalogDocument::FullCopyRow(sg, 2), 5);
+    EXPECT_EQ(CatalogDocument::FullCopyRow(sg, 3), -1);
     EXPECT_FALSE(CatalogSaved);
     FilterActive = false;
+    EXPECT_EQ(CatalogDocument::FullCopyRow(sg, 3), 3);
 }
 
 TEST_F(CatalogModelTest, RatingImages)
