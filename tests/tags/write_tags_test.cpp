@@ -375,3 +375,39 @@ TEST(WriteTags, Id3v1OnWavAndTheFileStaysReadable)
     ASSERT_TRUE(WriteTagsByExtension(wav, 1, 0).ok);
     EXPECT_EQ(testsupport::readAll(wav).size(), after.size());
 }
+
+TEST(WriteTags, TagModePlaysNoPartForOgg)
+{
+    QTemporaryDir dir;
+    const QString ogg = copyFixture(QStringLiteral("tagged.ogg"), dir);
+    fillRecord();
+    ASSERT_TRUE(WriteTagsByExtension(ogg, 1, 0).ok);
+    ReadTagsByExtension(ogg);
+    EXPECT_EQ(CurrentTags.Title, QStringLiteral("New Title"));
+}
+
+TEST(TagLibrary, PictureDeletionByIndexDoesNotRenumber)
+{
+    QTemporaryDir dir;
+    const QString path = copyFixture(QStringLiteral("rich.mp3"), dir);
+    {
+        TAudioTagLibrary lib;
+        lib.ID3V2AddPictureW(QByteArray(10, 'a'), QStringLiteral("image/png"), QStringLiteral("second"), 4);
+        ASSERT_TRUE(lib.ID3V2SaveChangesToFileW(path).ok);
+    }
+    TAudioTagLibrary lib;
+    lib.AUDIOAnalyzeFileW(path);
+    ASSERT_EQ(lib.ID3V2GetPictureSizeW(2), 10);
+    EXPECT_EQ(lib.ID3V2GetPictureSizeW(3), 0);
+    EXPECT_TRUE(lib.ID3V2DeleteSelectedFrameW(FourCC("APIC"), 1));
+    EXPECT_FALSE(lib.ID3V2DeleteSelectedFrameW(FourCC("APIC"), 1));
+    EXPECT_TRUE(lib.ID3V2DeleteSelectedFrameW(FourCC("APIC"), 2));
+    EXPECT_FALSE(lib.ID3V2DeleteSelectedFrameW(FourCC("APIC"), 3));
+    ASSERT_TRUE(lib.ID3V2SaveChangesW().ok);
+    ReadTagsMp3(path, 2);
+    EXPECT_TRUE(CurrentTags.Pictures.isEmpty());
+    EXPECT_EQ(CurrentTags.Artist, QStringLiteral("Rich Artist"));
+    // Without an analysed file nothing can be marked.
+    TAudioTagLibrary fresh;
+    EXPECT_FALSE(fresh.ID3V2DeleteSelectedFrameW(FourCC("APIC"), 1));
+}
