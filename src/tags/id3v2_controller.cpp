@@ -561,19 +561,9 @@ void TJvID3Controller::Commit()
     }
     const QByteArray image = BuildTagImage(oldSize);
 
-    if (image.size() == oldSize) {
-        fileops::WriteProtectionLift access(FFileName);
-        if (!access.ok())
-            Error(QStringLiteral("Cannot write '%1': %2").arg(FFileName, access.result().error));
-        QFile file(FFileName);
-        if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
-            Error(QStringLiteral("Cannot open file '%1': %2").arg(FFileName, file.errorString()));
-        if (file.write(image) != image.size() || !file.flush() || ::fsync(file.handle()) != 0)
-            Error(QStringLiteral("Cannot write '%1': %2").arg(FFileName, file.errorString()));
-        file.close();
-    } else {
-        ChangeTagSize(FFileName, image.size(), image);
-    }
+    // Also a tag of the old size goes through a complete new file: an interrupted write leaves the
+    // old file or the new one, never a mixture.
+    ChangeTagSize(FFileName, image.size(), image);
     FLastWritten = image;
     FModified = false;
 }

@@ -3,9 +3,10 @@
 // The ID3v2 controller: binds one audio file to the tag objects, reads the tag at Open, lets
 // callers find, add and change frames, and writes the whole tag back at Commit.
 //
-// Writing: the new tag is written in place when it has exactly the size of the old one; otherwise
-// the whole file (new tag, then everything after the old tag) is written to a temporary file in the
-// same folder, synced, given the original's mode bits and renamed over the original.
+// Writing: the tag keeps its size when the new content fits with at least one byte of padding to
+// spare, else it grows by the padding rule. Either way the whole file (new tag, then everything
+// after the old tag) is written to a temporary file in the same folder, synced, given the
+// original's mode bits and renamed over the original.
 // A tag that was not read completely (cut short, clamped to the file, or of an unread version) is
 // never written back.
 

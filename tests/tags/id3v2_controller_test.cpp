@@ -50,12 +50,6 @@ protected:
             s = (s << 7) | (uchar(file[i]) & 0x7F);
         return s;
     }
-    ino_t inode()
-    {
-        struct stat st;
-        ::stat(QFile::encodeName(path).constData(), &st);
-        return st.st_ino;
-    }
     mode_t mode()
     {
         struct stat st;
@@ -97,17 +91,15 @@ TEST_F(Id3v2Controller, FileWithoutTagGetsA24TagInFrontOfTheUnchangedAudio)
     EXPECT_EQ(TJvID3ContentFrame::Find(&c, fiUnsyncedLyrics)->Text(), QStringLiteral("words"));
 }
 
-TEST_F(Id3v2Controller, SmallerTagIsRewrittenInPlace)
+TEST_F(Id3v2Controller, SmallerTagKeepsItsSize)
 {
     const QByteArray frames = frame23("TIT2", iso("title")) + frame23("TALB", iso(QByteArray(2000, 'a').constData()));
     const QByteArray a = audio();
     write(tag(3, frames, 4096 - 10 - frames.size()) + a);
-    const ino_t before = inode();
     c.Open();
     TJvID3TextFrame::Find(&c, fiAlbum)->SetText(QStringLiteral("short"));
     c.Commit();
     const QByteArray file = content();
-    EXPECT_EQ(inode(), before);
     EXPECT_EQ(file.size(), 4096 + a.size());
     EXPECT_EQ(quint8(file[3]), 3);
     EXPECT_EQ(tagSizeOf(file), 4096u - 10);
@@ -240,7 +232,7 @@ TEST_F(Id3v2Controller, FooterAndCrcAreDroppedAndTheRealPaddingWritten)
     c.Commit();
     const QByteArray file = content();
     const quint32 size = tagSizeOf(file);
-    EXPECT_EQ(qint64(size) + 10, 10 + ext.size() + frames.size() + 200); // in place: same size as before
+    EXPECT_EQ(qint64(size) + 10, 10 + ext.size() + frames.size() + 200); // same size as before
     EXPECT_EQ(quint8(file[5]), 0x40);
     const quint32 padding = size - 10 - quint32(frame23("TIT2", iso("y")).size());
     EXPECT_EQ(file.mid(10, 10), be32(6) + QByteArray(2, '\0') + be32(padding));
@@ -299,7 +291,7 @@ TEST_F(Id3v2Controller, ReadOnlyFileKeepsItsExactMode)
     write(tag(3, frame23("TIT2", iso("title")), 300) + audio());
     ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0444), 0);
     c.Open();
-    TJvID3TextFrame::Find(&c, fiTitle)->SetText(QStringLiteral("t2")); // fits: in place
+    TJvID3TextFrame::Find(&c, fiTitle)->SetText(QStringLiteral("t2")); // fits: same tag size
     c.Commit();
     EXPECT_EQ(mode(), mode_t(0444));
     TJvID3TextFrame::Find(&c, fiTitle)->SetText(QString(400, QLatin1Char('x'))); // grows: new file
@@ -318,4 +310,33 @@ TEST_F(Id3v2Controller, NoTemporaryFileIsLeftBehind)
     TJvID3ContentFrame::FindOrCreate(&c, fiUnsyncedLyrics)->SetText(QStringLiteral("x"));
     c.Commit();
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+}
+
+TEST_F(Id3v2Controller, StateErrors)
+{
+    EXPECT_EQ(errorOf([&] { c.CurrentStream(); }), QStringLiteral("JvID3v2: Not reading"));
+    EXPECT_EQ(errorOf([&] { c.BeginUseTempStream(); }), QStringLiteral("JvID3v2: No temp stream"));
+    EXPECT_EQ(errorOf([&] { c.EndUseTempStream(); }), QStringLiteral("JvID3v2: Not using temp stream"));
+    EXPECT_EQ(errorOf([&] { c.EnsureExists({fiTitle}); }), QStringLiteral("JvID3v2: Controller is not active"));
+    write(audio());
+    c.Open();
+    c.EnsureExists({fiTitle, fiPrivate, fiComment});
+    EXPECT_EQ(c.FrameCount(), 2); // no skip frame for PRIV
+    EXPECT_EQ(c.GetFrameCountFor(fiComment), 1);
+    TJvID3Frame *f = nullptr;
+    EXPECT_TRUE(c.FindFirstFrame(fiComment, f));
+    EXPECT_FALSE(c.FindNextFrame(fiComment, f));
+    EXPECT_EQ(f, nullptr);
+}
+
+TEST_F(Id3v2Controller, FileInfoOfTheAudioAfterTheTag)
+{
+    QFile fixture(QString::fromLatin1(QUAVREL_TEST_SOURCE_DIR) + QStringLiteral("/tests/fixtures/audio/plain.mp3"));
+    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+    write(tag(3, frame23("TIT2", iso("x")), 90) + fixture.readAll());
+    c.Open();
+    EXPECT_EQ(c.FileInfo().HeaderFoundAt(), 10 + 12 + 90);
+    EXPECT_TRUE(c.FileInfo().IsValid());
+    EXPECT_GT(c.FileInfo().SamplingRateFrequency(), 0);
+    EXPECT_FALSE(c.FileInfo().HasID3v1Tag());
 }
