@@ -5,6 +5,7 @@
 #include "language/program_folder.h"
 #include "settings/column_widths.h"
 #include "settings/file_association.h"
+#include "settings/layout_corrections.h"
 #include "settings/options_window.h"
 #include "settings/player_playlist_file.h"
 #include "settings/settings_ini.h"
@@ -194,6 +195,7 @@ SettingsLoadResult LoadAllSettings()
         },
         // 12. layout corrections and window positions
         [&hooks, &result] {
+            ApplyLayoutCorrections();
             run(hooks.layoutCorrections);
             if (result.firstRun)
                 ApplyFirstRunPlacement();

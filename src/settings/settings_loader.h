@@ -16,7 +16,10 @@ struct SettingsHooks {
     std::function<void()> loadPrintSettings;  // the catalog grid's print settings (step 4)
     std::function<void()> playlistLoaded;     // after the playlist file was read (end of step 5)
     std::function<void()> applyGridSettings;  // copy the appearance to every grid (step 11)
-    std::function<void()> layoutCorrections;  // the tool windows' layout fit (step 12)
+    std::function<void()> layoutCorrections;  // further layout fitting of the tool windows (step 12)
+    // After Volume and WinampVolume are read (step 5): the player places its volume bar for the
+    // target in force; volume is the stored Volume, left as it is.
+    std::function<void(int volume)> applyPlayerVolume;
     std::function<void()> showRatingImages;   // the catalog's rating stars (step 13)
     std::function<void()> savePrintSettings;  // at close
 };

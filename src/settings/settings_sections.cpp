@@ -6,6 +6,7 @@
 #include "settings/options_window.h"
 #include "settings/player_paths.h"
 #include "settings/settings_ini.h"
+#include "settings/settings_loader.h"
 #include "settings/tcolor.h"
 
 #include <QAction>
@@ -288,6 +289,10 @@ QList<SettingBinding> PlayerMain()
             if (QObject *bar = FindControl(S(Main), S("paVolFront")); bar && bar->property("Tag").isValid())
                 ini().WriteInteger(S("Player"), S("WinampVolume"), bar->property("Tag").toInt());
         });
+    l << CustomSetting("Player", "", [] {
+            if (SettingsLoaderHooks().applyPlayerVolume)
+                SettingsLoaderHooks().applyPlayerVolume(ini().ReadInteger(S("Player"), S("Volume"), 51));
+        }, {});
     l << CheckSetting("General", "Player", true, Main, "mPlayer", [] {
         SetControlVisible(S(Main), S("paPlayer"), ControlChecked(S(Main), S("mPlayer")).value_or(true));
     });
