@@ -30,7 +30,7 @@ void TJvID3FileInfo::Read(QIODevice &AStream, qint64 Offset)
     FFileSize = AStream.size();
     if (FFileSize >= 128 && AStream.seek(FFileSize - 128))
         FHasID3v1Tag = AStream.read(3) == "TAG";
-    if (!AStream.seek(Offset))
+    if (Offset < 0 || Offset >= FFileSize || !AStream.seek(Offset))
         return;
     QByteArray head = AStream.read(3840 + 4);
     int at = -1;

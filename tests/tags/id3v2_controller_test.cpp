@@ -200,21 +200,30 @@ TEST_F(Id3v2Controller, HeadersOfEachVersion)
 {
     struct Case {
         int major;
+        quint8 flagsIn;
+        quint8 flagsOut;
         QByteArray frames;
+        QByteArray changed;
     } cases[] = {
-        {2, frame22("TT2", iso("x"))},
-        {3, frame23("TIT2", iso("x"))},
-        {4, frame24("TIT2", iso("x"))},
+        // 2.2: the extended-header bit means nothing and is not written back.
+        {2, 0x40, 0x00, frame22("TT2", iso("x")), frame22("TT2", iso("y"))},
+        {3, 0x20, 0x20, frame23("TIT2", iso("x")), frame23("TIT2", iso("y"))},
+        {4, 0x20, 0x20, frame24("TIT2", iso("x")), frame24("TIT2", iso("y"))},
     };
     for (const Case &k : cases) {
-        write(tag(k.major, k.frames, 100, 0x80 >> 0 & 0) + audio());
+        const QByteArray original = tag(k.major, k.frames, 100, k.flagsIn);
+        write(original + audio());
         c.Close();
         c.Open();
         EXPECT_EQ(c.WriteVersion(), ID3MajorToVersion(quint8(k.major)));
         c.Commit();
-        const QByteArray file = content();
-        EXPECT_EQ(file.left(6), QByteArray("ID3") + char(k.major) + QByteArray(2, '\0'));
-        EXPECT_EQ(file.mid(10, k.frames.size()), k.frames);
+        EXPECT_EQ(content().left(original.size()), header(k.major, quint32(k.frames.size() + 100), k.flagsOut)
+                                                     + k.frames + QByteArray(100, '\0'));
+        static_cast<TJvID3CustomTextFrame *>(c.Frames()[0])->SetText(QStringLiteral("y"));
+        c.Commit();
+        EXPECT_EQ(content().left(original.size()), header(k.major, quint32(k.frames.size() + 100), k.flagsOut)
+                                                     + k.changed + QByteArray(100, '\0'));
+        EXPECT_EQ(content().mid(original.size()), audio());
     }
 }
 
