@@ -446,3 +446,30 @@ TEST_F(SettingsRoundTripTest, LanguageListsTakeTheirStoredChoiceAgain)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SettingsRoundTripTest, FirstRunPlacementFollowsTheScreenSize)
+{
+    PlacementScreen small{QSize(800, 600), QRect(0, 0, 800, 570), {QRect(0, 0, 800, 600)}};
+    SetPlacementScreenOverride(&small);
+    FakeWindow main("frmMain");
+    FakeWindow find("frmFind");
+    FakeWindow tagEdit("frmTagEdit");
+    writeRaw("Positions", "FindLeft", "3");   // not read on a first run
+    EXPECT_TRUE(LoadAllSettings().firstRun);
+    EXPECT_TRUE(main.w->windowState() & Qt::WindowMaximized);
+    EXPECT_EQ(find.w->pos(), QPoint(132, 50));
+    EXPECT_EQ(find.w->size(), QSize(535, 500));
+    EXPECT_EQ(tagEdit.w->size(), QSize(750, 570));
+    EXPECT_TRUE(tagEdit.w->windowState() & Qt::WindowMaximized);
+
+    PlacementScreen wide{QSize(1920, 1080), QRect(0, 0, 1920, 1040), {QRect(0, 0, 1920, 1080)}};
+    SetPlacementScreenOverride(&wide);
+    find.w->resize(535, 450);
+    ApplyFirstRunPlacement();
+    EXPECT_EQ(find.w->pos(), QPoint(960 - 267, 540 - 225));
+    SetPlacementScreenOverride(nullptr);
+}
+
+} // namespace
