@@ -25,6 +25,9 @@ qint64 GetTagSizeInFile(QIODevice &Stream)
             for (int i = 6; i < 10; ++i)
                 s = (s << 7) | (uchar(head[i]) & 0x7F);
             size = qint64(s) + 10;
+            // A 2.4 footer belongs to the tag: it goes with it when the tag is replaced.
+            if (head[3] == 4 && (uchar(head[5]) & 0x10) && Stream.seek(size) && Stream.read(3) == "3DI")
+                size += 10;
         }
     }
     Stream.seek(0);

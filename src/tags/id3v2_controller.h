@@ -150,8 +150,8 @@ private:
     QByteArray FLastWritten;
 };
 
-// Size of the tag at the start of a device: the header's size + 10 when it begins with "ID3", else 0
-// (a footer is not counted). The device's position is left at 0.
+// Size of the tag at the start of a device: the header's size + 10 when it begins with "ID3", plus
+// 10 for the footer of a 2.4 tag that has one; else 0. The device's position is left at 0.
 qint64 GetTagSizeInFile(QIODevice &Stream);
 // Padding for a new tag of NewSize bytes replacing one of OldSize bytes.
 qint64 ID3PaddingSize(qint64 OldSize, qint64 NewSize);

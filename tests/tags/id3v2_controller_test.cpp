@@ -349,3 +349,16 @@ TEST_F(Id3v2Controller, FileInfoOfTheAudioAfterTheTag)
     EXPECT_GT(c.FileInfo().SamplingRateFrequency(), 0);
     EXPECT_FALSE(c.FileInfo().HasID3v1Tag());
 }
+
+TEST_F(Id3v2Controller, FooterGoesWithTheOldTag)
+{
+    const QByteArray body = frame24("TIT2", iso("x"));
+    const QByteArray footer = QByteArray("3DI\x04\x00\x10", 6) + syncsafe(quint32(body.size()));
+    write(header(4, quint32(body.size()), 0x10) + body + footer + audio());
+    c.Open();
+    TJvID3TextFrame::Find(&c, fiTitle)->SetText(QStringLiteral("longer title"));
+    c.Commit();
+    const QByteArray file = content();
+    EXPECT_EQ(quint8(file[5]), 0x00);
+    EXPECT_EQ(file.mid(10 + tagSizeOf(file)), audio());
+}
