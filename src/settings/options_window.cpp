@@ -7,6 +7,7 @@
 #include "settings/player_paths.h"
 #include "settings/setting_binding.h"
 #include "settings/settings_ini.h"
+#include "settings/settings_saver.h"
 #include "settings/tcolor.h"
 #include "settings/up_down.h"
 #include "settings/window_lookup.h"
@@ -1005,6 +1006,11 @@ void TfrmOptions::lblAcColFontClick(QLabel *sample)
     swatch->setBrushColor(sample->property("fontColor").isValid() ? sample->property("fontColor").toInt()
                                                                   : TColors::clBlack);
     Q_EMIT sampleFontApplied(sample);
+}
+
+void TfrmOptions::saveSettingsAtClose()
+{
+    SaveAllSettings();
 }
 
 bool TfrmOptions::eventFilter(QObject *watched, QEvent *event)

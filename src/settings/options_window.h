@@ -231,6 +231,8 @@ public Q_SLOTS:
     void cbOutputSameAsSourceClick();
     void shGridSelColorMouseUp(ColorSwatch *swatch);
     void lblAcColFontClick(QLabel *label);
+    // Writes every setting back (the main window's close, once its catalog is settled).
+    void saveSettingsAtClose();
 
 Q_SIGNALS:
     // A swatch's colour was chosen (or the dialog cancelled): its targets take it again.

@@ -207,6 +207,13 @@ SettingsLoadResult LoadAllSettings()
         if (!RunContainedStep(steps[i]))
             result.failedSteps << i + 1;
     }
+    // The close writes the settings back once the main window has settled its catalog.
+    if (QWidget *main = FindProgramWindow(QStringLiteral("frmMain"));
+        main && !main->property("settingsSavedAtClose").toBool()
+        && main->metaObject()->indexOfSignal("closing()") >= 0) {
+        main->setProperty("settingsSavedAtClose", true);
+        QObject::connect(main, SIGNAL(closing()), o, SLOT(saveSettingsAtClose()));
+    }
     // 13. rating stars, then the splash window goes.
     run(hooks.showRatingImages);
     if (QWidget *splash = FindProgramWindow(QStringLiteral("frmSplashScr")))

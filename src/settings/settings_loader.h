@@ -40,6 +40,7 @@ struct SettingsLoadResult {
 // The start-up loading, run once when the Options window has been created: every setting from the
 // store into the controls of the Options window and of the windows created before it, in thirteen
 // steps; each of steps 1 to 12 is contained, so a bad value costs only the rest of its step.
+// It also ties the writing at close (SaveAllSettings) to the main window's closing() signal.
 SettingsLoadResult LoadAllSettings();
 
 // After another language has been applied: the option lists whose items come from the language

@@ -473,3 +473,27 @@ TEST_F(SettingsRoundTripTest, FirstRunPlacementFollowsTheScreenSize)
 }
 
 } // namespace
+
+namespace {
+
+class ClosingWindow : public QWidget {
+    Q_OBJECT
+public:
+    ClosingWindow() { setObjectName(QStringLiteral("frmMain")); }
+Q_SIGNALS:
+    void closing();
+};
+
+TEST_F(SettingsRoundTripTest, TheMainWindowsCloseWritesTheSettings)
+{
+    ClosingWindow main;
+    LoadAllSettings();
+    LoadAllSettings();   // tied once only
+    EXPECT_FALSE(SettingsIni->KeyExists(QStringLiteral("Grids")));
+    Q_EMIT main.closing();
+    EXPECT_EQ(SettingsIni->ReadString(QStringLiteral("Grids"), QStringLiteral("Look"), QString()), QStringLiteral("3"));
+}
+
+} // namespace
+
+#include "settings_roundtrip_test.moc"
