@@ -1,0 +1,214 @@
+#include "catalog/folder_scan.h"
+
+#include <QCollator>
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QSet>
+#include <QStorageInfo>
+
+#include <algorithm>
+#include <vector>
+
+FormatFlagArray FormatFlags = {};
+
+namespace {
+
+VolumeRootsSource &volumeRootsSource()
+{
+    static VolumeRootsSource source;
+    return source;
+}
+
+// The extensions of each flag, in the order of the masks.
+const QStringList &extensionsOf(int index)
+{
+    static const QStringList table[FormatCount] = {
+        {QStringLiteral(".mp3")},
+        {QStringLiteral(".ogg")},
+        {QStringLiteral(".wma")},
+        {QStringLiteral(".ape")},
+        {QStringLiteral(".fla"), QStringLiteral(".flac")},
+        {QStringLiteral(".wav")},
+        {QStringLiteral(".spx")},
+        {QStringLiteral(".tta")},
+        {QStringLiteral(".aac"), QStringLiteral(".m4a"), QStringLiteral(".m4b"), QStringLiteral(".m4p")},
+        {QStringLiteral(".mpc")},
+        {QStringLiteral(".ac3")},
+        {QStringLiteral(".wv")},
+    };
+    static const QStringList none;
+    return index >= 0 && index < FormatCount ? table[index] : none;
+}
+
+// The extensions of the set flags.
+QStringList chosenExtensions(bool noWavMp4)
+{
+    QStringList exts;
+    for (int i = 0; i < FormatCount; ++i) {
+        if (FormatFlags[static_cast<size_t>(i)])
+            exts << FormatExtensions(i, noWavMp4);
+    }
+    return exts;
+}
+
+bool hasExtension(const QString &name, const QStringList &exts)
+{
+    for (const QString &e : exts) {
+        if (name.size() >= e.size() && name.endsWith(e, Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
+void collect(const QStringList &folders, QStringList &files, bool noWavMp4)
+{
+    const QStringList exts = chosenExtensions(noWavMp4);
+    if (exts.isEmpty())
+        return;
+    QStringList group;
+    for (const QString &folder : folders) {
+        group.clear();
+        if (IsSystemTree(folder))
+            continue;
+        // Files (and links to files) only: folders, FIFOs, sockets and devices are left out.
+        QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+        while (it.hasNext()) {
+            it.next();
+            const QString name = it.fileName();
+            if (hasExtension(name, exts))
+                group << folder + name;
+        }
+        SortFolderList(group);
+        group.removeDuplicates();
+        files << group;
+    }
+}
+
+} // namespace
+
+void EnableAllFormats()
+{
+    FormatFlags.fill(true);
+}
+
+QStringList FormatExtensions(int index, bool noWavMp4)
+{
+    if (noWavMp4 && index == FormatWav)
+        return {};
+    if (noWavMp4 && index == FormatAac)
+        return {QStringLiteral(".aac")};
+    return extensionsOf(index);
+}
+
+bool IsSystemTree(const QString &path)
+{
+    for (const char *root : {"/proc", "/sys", "/dev"}) {
+        const QLatin1String r(root);
+        if (path.startsWith(r) && (path.size() == r.size() || path.at(r.size()) == QLatin1Char('/')))
+            return true;
+    }
+    return false;
+}
+
+QString WithTrailingSlash(const QString &folder)
+{
+    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+}
+
+void SortFolderList(QStringList &list)
+{
+    if (list.size() < 2)
+        return;
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    struct Entry {
+        QCollatorSortKey key;
+        QString text;
+    };
+    std::vector<Entry> entries;
+    entries.reserve(static_cast<size_t>(list.size()));
+    for (QString &s : list)
+        entries.push_back({collator.sortKey(s), std::move(s)});
+    std::sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) {
+        const int c = a.key.compare(b.key);
+        if (c != 0)
+            return c < 0;
+        return a.text < b.text;
+    });
+    for (qsizetype i = 0; i < list.size(); ++i)
+        list[i] = std::move(entries[static_cast<size_t>(i)].text);
+}
+
+void ListSubFolders(const QString &folder, QStringList &list, int /*flag*/)
+{
+    // Depth first, each folder followed at once by the folders below it.
+    std::vector<QString> pending;
+    pending.push_back(WithTrailingSlash(folder));
+    while (!pending.empty()) {
+        const QString current = pending.back();
+        pending.pop_back();
+        if (IsSystemTree(current))
+            continue;
+        QStringList children;
+        QDirIterator it(current, QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot | QDir::NoSymLinks);
+        while (it.hasNext()) {
+            it.next();
+            const QString sub = current + it.fileName() + QLatin1Char('/');
+            if (IsSystemTree(sub))
+                continue;
+            children << sub;
+        }
+        // Kept in the order found; the stack takes them back to front.
+        for (qsizetype i = children.size() - 1; i >= 0; --i)
+            pending.push_back(children.at(i));
+        list << children;
+    }
+    SortFolderList(list);
+}
+
+void CollectAudioFiles(const QStringList &folders, QStringList &files)
+{
+    collect(folders, files, false);
+}
+
+void CollectAudioFilesNoWavMp4(const QStringList &folders, QStringList &files)
+{
+    collect(folders, files, true);
+}
+
+QStringList SystemVolumeRoots()
+{
+    static const QSet<QByteArray> skipped = {
+        "proc", "sysfs", "devtmpfs", "devpts", "tmpfs", "ramfs", "cgroup", "cgroup2", "securityfs",
+        "pstore", "debugfs", "tracefs", "configfs", "fusectl", "mqueue", "hugetlbfs", "bpf", "autofs",
+        "binfmt_misc", "efivarfs", "nsfs", "squashfs", "iso9660", "udf", "rpc_pipefs", "nfsd",
+        "nfs", "nfs4", "cifs", "smb3", "smbfs", "ncpfs", "afs", "9p", "fuse.sshfs", "fuse.gvfsd-fuse",
+        "fuse.portal", "fuse.rclone",
+    };
+    QStringList roots;
+    for (const QStorageInfo &volume : QStorageInfo::mountedVolumes()) {
+        if (!volume.isValid() || !volume.isReady())
+            continue;
+        if (skipped.contains(volume.fileSystemType()))
+            continue;
+        const QString root = WithTrailingSlash(volume.rootPath());
+        if (IsSystemTree(root) || roots.contains(root))
+            continue;
+        roots << root;
+    }
+    SortFolderList(roots);
+    return roots;
+}
+
+QStringList MountedVolumeRoots()
+{
+    if (volumeRootsSource())
+        return volumeRootsSource()();
+    return SystemVolumeRoots();
+}
+
+void SetVolumeRootsSource(VolumeRootsSource source)
+{
+    volumeRootsSource() = std::move(source);
+}

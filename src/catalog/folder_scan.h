@@ -1,0 +1,80 @@
+#pragma once
+
+// Turning folders into lists of audio files: a walk that lists every folder below a folder, and
+// the collectors that list, folder by folder, the audio files of the types chosen in FormatFlags.
+// They read the disk only; they show nothing, pump no messages and report no errors (a folder
+// that cannot be read simply yields nothing).
+//
+// Folder paths in the lists end in "/"; a file path is its folder text exactly as it stood in the
+// folder list followed by the name as the file system reports it. Symbolic links to folders are
+// never followed, and /proc, /sys and /dev are never entered. Lists are sorted case-insensitively
+// with the locale's collation; names that differ only in letter case stay two entries.
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <functional>
+
+// The twelve audio types, in the fixed order of FormatFlags.
+enum FormatIndex : int {
+    FormatMp3 = 0,
+    FormatOgg,
+    FormatWma,
+    FormatApe,
+    FormatFla,
+    FormatWav,
+    FormatSpx,
+    FormatTta,
+    FormatAac,
+    FormatMpc,
+    FormatAc3,
+    FormatWv,
+};
+inline constexpr int FormatCount = 12;
+
+using FormatFlagArray = std::array<bool, FormatCount>;
+
+// The audio types chosen by the window that starts a collection (written in full before it
+// collects); read only by the collectors.
+extern FormatFlagArray FormatFlags;
+
+// Sets all twelve flags (the drop job collects every type).
+void EnableAllFormats();
+
+// The extensions (lower case, with the dot) that a flag stands for. The variant without WAV and
+// MP4 gives nothing for the wav flag and only ".aac" for the aac flag.
+QStringList FormatExtensions(int index, bool noWavMp4 = false);
+
+// Appends every folder below folder, at any depth, and leaves the whole list sorted (entries it
+// held before included). folder may end in "/" or not; it is not added itself. The third
+// argument is not read.
+void ListSubFolders(const QString &folder, QStringList &list, int flag = 0);
+
+// For each folder of folders in order, appends the audio files of that folder (not of its
+// sub-folders) whose extension belongs to a set flag of FormatFlags, as one sorted, duplicate-free
+// group per folder. Only regular files are listed (a symbolic link to one counts). Folders must
+// end in "/".
+void CollectAudioFiles(const QStringList &folders, QStringList &files);
+// The same without WAV files and, for the aac flag, with ".aac" files only (the tag editor and the
+// file-name-to-tag tool).
+void CollectAudioFilesNoWavMp4(const QStringList &folders, QStringList &files);
+
+// Sorts a list the way folder and file lists are shown: case-insensitive locale collation, names
+// that compare equal kept in exact (code point) order.
+void SortFolderList(QStringList &list);
+
+// True for /proc, /sys, /dev and everything below them.
+bool IsSystemTree(const QString &path);
+
+// The folder with "/" appended unless it ends in one.
+QString WithTrailingSlash(const QString &folder);
+
+// The root folders of the mounted local disk volumes, each ending in "/" ("All hard drives").
+// Tests replace the source; a null function puts the system's list back.
+using VolumeRootsSource = std::function<QStringList()>;
+QStringList MountedVolumeRoots();
+void SetVolumeRootsSource(VolumeRootsSource source);
+// The system's list: mounted volumes that are valid and ready, not pseudo, memory or network file
+// systems.
+QStringList SystemVolumeRoots();

@@ -1,0 +1,103 @@
+#pragma once
+
+// The New Catalog scan: builds a new catalog in a grid from root folders (or every local disk),
+// one row per audio file of the chosen types. It runs its own loop on the user-interface thread,
+// shows its progress through a ScanView, pumps messages now and then so that Stop can be pressed,
+// and is stopped through ScanStopRequested. Windows are not needed: the New Catalog window hands
+// it its grid, a view and a pump; tests hand their own.
+
+#include "catalog/folder_scan.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <functional>
+
+class StringGrid;
+
+// Set by Stop, cleared when a scan starts; the scan leaves its loop after the current file.
+extern bool ScanStopRequested;
+
+// What the scan shows while it runs.
+class ScanView {
+public:
+    virtual ~ScanView() = default;
+    virtual void setStatus1(const QString &text) = 0;
+    virtual void setStatus2(const QString &text) = 0;
+    virtual void setBarPosition(int percent) = 0;
+    // Indeterminate ("running") mode with its percentage hidden, or back to normal.
+    virtual void setBarRunning(bool running) = 0;
+    // The program's task-bar title during the scan; an empty text puts the normal title back.
+    virtual void setAppTitle(const QString &text) = 0;
+    virtual void setTrayHint(const QString &text) = 0;
+};
+
+// What the window hands to a scan.
+struct ScanRequest {
+    QStringList folders;           // the listed root folders, each ending in "/"
+    bool includeSubDirs = true;    // "Include subfolders"
+    bool scanComputer = false;     // "Scan all hard drives"
+    FormatFlagArray formats{};     // the twelve format boxes
+};
+
+// Status texts of the scan.
+QString ScanCounterText(const QString &prefix, int index, int total);          // "prefix [i/n]"
+int ScanPercent(int index, int total);                                          // i * 101 / n
+QString ScanTitleText(int percent, const QString &completeText);                // "37% Scan complete - Quavrel"
+QString ScanTrayHintText(int percent, const QString &completeText);             // "Quavrel - 37% Scan complete"
+QString ScanFoldersText(int folderCounter, int rootCount);                      // "%d Folders Scanned" / "Scanned 1 Folder"
+QString ScanGotTagsText(int files);                                             // "Got Tags from %d Files"
+
+// The root folders scanned for a request, in order, each ending in "/". Listed folders, then (with
+// sub-folders or all disks) every folder below the walked roots, the whole list sorted. A folder
+// that lies inside another root whose sub-folders are scanned anyway is left out, so that every
+// file gets one row; a folder listed twice counts once. With all disks, the disk roots are walked
+// but not scanned themselves.
+QStringList ScanRootList(const ScanRequest &request);
+
+class NewCatalogScan {
+public:
+    using Pump = std::function<void()>;
+    using Interval = std::function<int()>;              // a whole number from 10 to 19
+    using TagReader = std::function<void(const QString &path)>;  // fills CurrentTags, CurrentHeaderInfo
+
+    NewCatalogScan(StringGrid &sg, ScanView &view);
+
+    // Null functions put the defaults back: QCoreApplication::processEvents, a pseudo-random
+    // generator, ReadTagsByExtension.
+    void setPump(Pump pump);
+    void setInterval(Interval interval);
+    void setTagReader(TagReader reader);
+
+    // Empties the grid for a new catalog: all cells of the data rows gone (the header row keeps
+    // its texts, header cells 23 and 24 included), two rows, 25 columns, columns 23 and 24 hidden
+    // and the given columns hidden too. Also clears the current-file records.
+    static void ResetGrid(StringGrid &sg, const QVector<int> &hiddenColumns);
+
+    // The scan loop: walks and collects the folders, reads every file into its row, and returns
+    // the row counter (the header row plus the rows written). The grid is written in one block:
+    // its row count is raised once for all files; Complete cuts it to the rows written.
+    int ScanFolders(const ScanRequest &request);
+
+    // The end of a scan: the row count cut to rowCounter (at least 2), the bar at 100, the
+    // "Got Tags" text, the header cells (23,0) = the first listed folder (kept when there is none)
+    // and (24,0) = "+" with sub-folders.
+    void Complete(int rowCounter, const ScanRequest &request);
+
+    int fileCount() const { return m_fileCount; }
+    int folderCounter() const { return m_folderCounter; }
+    int rootCount() const { return m_rootCount; }
+
+private:
+    void pump();
+
+    StringGrid &m_sg;
+    ScanView &m_view;
+    Pump m_pump;
+    Interval m_interval;
+    TagReader m_reader;
+    int m_fileCount = 0;
+    int m_folderCounter = 0;
+    int m_rootCount = 0;
+};
