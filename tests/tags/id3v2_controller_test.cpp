@@ -362,3 +362,14 @@ TEST_F(Id3v2Controller, FooterGoesWithTheOldTag)
     EXPECT_EQ(quint8(file[5]), 0x00);
     EXPECT_EQ(file.mid(10 + tagSizeOf(file)), audio());
 }
+
+TEST_F(Id3v2Controller, SizeLimitsAreCheckedBeforeTheFileIsTouched)
+{
+    const QByteArray original = tag(2, frame22("TT2", iso("x")), 10) + audio();
+    write(original);
+    c.Open();
+    TJvID3BinaryFrame::FindOrCreate(&c, fiCDID)->SetData(QByteArray(0x1000000, 'm'));
+    EXPECT_EQ(errorOf([&] { c.Commit(); }), QStringLiteral("JvID3v2: Error in frame MCI (JvID3v2MCI), Frame size is too big"));
+    EXPECT_EQ(content(), original);
+    EXPECT_EQ(errorOf([] { ID3ForceToVersion(ifvDontCare); }), QStringLiteral("Unknown version"));
+}
