@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 
 using namespace id3t;
@@ -465,4 +466,20 @@ TEST_F(Id3v2Frames, WholeTagUnsynchronisationIn23)
     EXPECT_EQ(quint8(written[5]), 0x80);
     EXPECT_EQ(ID3RemoveUnsync(written.mid(10)).left(13), frame23("TIT2", QByteArray("\0\xFF\xE1", 3)));
     EXPECT_TRUE(written.mid(10).contains(QByteArray("\xFF\x00\xE1", 3)));
+}
+
+TEST_F(Id3v2Frames, PicturesAreDecodedFromMemory)
+{
+    open(QByteArray());
+    QImage image(3, 2, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    auto *f = TJvID3PictureFrame::FindOrCreate(&c, ptCoverFront);
+    ASSERT_TRUE(f->AssignFrom(image, "PNG"));
+    EXPECT_EQ(f->MIMEType(), QByteArray("image/png"));
+    QImage back;
+    ASSERT_TRUE(f->AssignTo(back));
+    EXPECT_EQ(back.size(), QSize(3, 2));
+    f->SetData(QByteArray());
+    f->SetURL("http://x");
+    EXPECT_FALSE(f->AssignTo(back));
 }
