@@ -1,6 +1,7 @@
 #include "tags/tag_readers.h"
 
 #include "language/language_ini.h"
+#include "tags/lyrics_frame.h"
 #include "tags/tag_library.h"
 #include "tags/tag_records.h"
 
@@ -60,9 +61,17 @@ void readId3v2Extras(const TAudioTagLibrary &lib)
     t.BPM = frame(lib, "TBPM");
 }
 
-void readLyrics(const TAudioTagLibrary &lib)
+// The lyrics frame through our own ID3v2 reader; when that cannot read the tag, the library's view
+// of the same frame. A tag in which the library finds no lyrics frame is not read a second time.
+void readLyrics(const QString &path, const TAudioTagLibrary &lib)
 {
-    CurrentTags.Lyrics = JoinLinesCrLf(frame(lib, "USLT"));
+    QString lyrics = frame(lib, "USLT");
+    if (lyrics.isEmpty())
+        return;
+    QString own;
+    if (ReadId3v2Lyrics(path, own))
+        lyrics = own;
+    CurrentTags.Lyrics = JoinLinesCrLf(lyrics);
 }
 
 } // namespace
@@ -118,7 +127,7 @@ void ReadTagsMp3(const QString &path, int mode)
                 t.TagType = TagKind::NoTags;
                 t.HasTag = 0;
             }
-            readLyrics(lib);
+            readLyrics(path, lib);
         } else if (mode == 1) {
             if (!lib.ID3V1GetArtistW().isEmpty()) {
                 t.Artist = lib.ID3V1GetArtistW();
@@ -157,7 +166,7 @@ void ReadTagsMp3(const QString &path, int mode)
             t.Genre = !g2.isEmpty() ? g2 : frame(lib, "TCON");
             readPopularimeter(lib);
             readPictures(lib);
-            readLyrics(lib);
+            readLyrics(path, lib);
             if (lib.ID3V2ExistsW()) {
                 t.TagType = TagKind::ID3v2;
                 t.HasTag = 1;
