@@ -231,10 +231,14 @@ void TJvID3Controller::ReadTag(QIODevice &AFile)
         const qint64 fileSize = AFile.size();
         if (fileSize >= 10 && AFile.seek(0)) {
             FStream->SetData(AFile.read(10));
+            const bool compressed22 = FStream->Data().size() == 10 && (uchar(FStream->Data()[5]) & 0x40);
             FHeader.Read();
             if (FHeader.HasTag()) {
                 const TJvID3Version v = FHeader.Version();
-                if (v == ive2_2 || v == ive2_3 || v == ive2_4) {
+                if (v == ive2_2 && compressed22) {
+                    // 2.2 defines this bit as compression of the whole tag, with no scheme to undo it.
+                    MarkIncomplete(QStringLiteral("the 2.2 tag is compressed"));
+                } else if (v == ive2_2 || v == ive2_3 || v == ive2_4) {
                     FStream->InitAllowedEncodings(v, FReadEncodingAs);
                     qint64 size = FHeader.Size();
                     if (size > fileSize - 10) {

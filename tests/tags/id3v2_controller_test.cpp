@@ -205,8 +205,8 @@ TEST_F(Id3v2Controller, HeadersOfEachVersion)
         QByteArray frames;
         QByteArray changed;
     } cases[] = {
-        // 2.2: the extended-header bit means nothing and is not written back.
-        {2, 0x40, 0x00, frame22("TT2", iso("x")), frame22("TT2", iso("y"))},
+        // 2.2 has no experimental bit: it is not written back.
+        {2, 0x20, 0x00, frame22("TT2", iso("x")), frame22("TT2", iso("y"))},
         {3, 0x20, 0x20, frame23("TIT2", iso("x")), frame23("TIT2", iso("y"))},
         {4, 0x20, 0x20, frame24("TIT2", iso("x")), frame24("TIT2", iso("y"))},
     };
@@ -372,4 +372,15 @@ TEST_F(Id3v2Controller, SizeLimitsAreCheckedBeforeTheFileIsTouched)
     EXPECT_EQ(errorOf([&] { c.Commit(); }), QStringLiteral("JvID3v2: Error in frame MCI (JvID3v2MCI), Frame size is too big"));
     EXPECT_EQ(content(), original);
     EXPECT_EQ(errorOf([] { ID3ForceToVersion(ifvDontCare); }), QStringLiteral("Unknown version"));
+}
+
+TEST_F(Id3v2Controller, Compressed22TagIsNeverWritten)
+{
+    const QByteArray original = tag(2, frame22("TT2", iso("x")), 10, 0x40) + audio();
+    write(original);
+    c.Open();
+    EXPECT_EQ(c.FrameCount(), 0);
+    EXPECT_FALSE(c.ReadComplete());
+    EXPECT_FALSE(errorOf([&] { c.Commit(); }).isEmpty());
+    EXPECT_EQ(content(), original);
 }
