@@ -1,0 +1,28 @@
+#include "catalog/scan_groups_hooks.h"
+
+#include "shell/catalog_commands.h"
+#include "shell/catalog_state.h"
+#include "shell/main_window.h"
+
+#include <QListWidget>
+
+ScanGroupsHooks &scanGroupsHooks()
+{
+    static ScanGroupsHooks hooks;
+    return hooks;
+}
+
+void ReturnCatalogToAllFiles()
+{
+    if (scanGroupsHooks().showAllFiles) {
+        if (frmMain && frmMain->ListBoxGr && frmMain->ListBoxGr->currentRow() > 0)
+            scanGroupsHooks().showAllFiles();
+        return;
+    }
+    if (FilterActive) {
+        RestoreFullGrid();
+        FilterActive = false;
+        if (frmMain && frmMain->ListBoxGr && frmMain->ListBoxGr->count() > 0)
+            frmMain->ListBoxGr->setCurrentRow(0);
+    }
+}

@@ -1,0 +1,227 @@
+#include "catalog/new_catalog_window.h"
+
+#include "platform/string_grid.h"
+#include "shell/catalog_columns.h"
+#include "shell/catalog_commands.h"
+#include "shell/catalog_document.h"
+#include "shell/catalog_state.h"
+#include "support/gtest_dialogs.h"
+#include "tags/tag_records.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void nameReader(const QString &path)
+{
+    ClearTagRecord();
+    CurrentHeaderInfo = StructHeaderInfo();
+    CurrentTags.Title = QFileInfo(path).completeBaseName();
+}
+
+class NewCatalogWindowTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString root;
+    StringGrid sg, sgtmp;
+    std::unique_ptr<TfrmNewCatalog> w;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        root = dir.path() + QLatin1Char('/');
+        CatalogDocument::InitCatalogGrid(sg);
+        CatalogDocument::InitCatalogGrid(sgtmp);
+        BindCatalogDocument(&sg, &sgtmp);
+        CatalogSaved = true;
+        w = std::make_unique<TfrmNewCatalog>();
+        w->scanTagReader = nameReader;
+        w->scanInterval = [] { return 10; };
+    }
+    void TearDown() override
+    {
+        w.reset();
+        BindCatalogDocument(nullptr, nullptr);
+        ScanStopRequested = false;
+    }
+    void touch(const QString &rel)
+    {
+        QDir().mkpath(QFileInfo(root + rel).path());
+        QFile f(root + rel);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    QStringList selectedRows() const
+    {
+        QStringList out;
+        for (int i = 0; i < w->lvDirList->count(); ++i) {
+            if (w->lvDirList->item(i)->isSelected())
+                out << w->lvDirList->item(i)->text();
+        }
+        return out;
+    }
+};
+
+TEST_F(NewCatalogWindowTest, ListTakesTrailingSeparatorKeepsOneItemPerFolderAndCaseMatters)
+{
+    EXPECT_TRUE(w->lblDirList->isVisibleTo(w.get()));
+    w->AddFolderToList("/x/Music");
+    w->AddFolderToList("/x/Music/");
+    w->AddFolderToList("/x/music/");
+    EXPECT_EQ(w->listedFolders(), (QStringList{"/x/Music/", "/x/music/"}));
+    EXPECT_FALSE(w->lblDirList->isVisibleTo(w.get()));
+    EXPECT_FALSE(w->lvDirList->item(0)->icon().isNull());
+
+    // Listing it again selects the item that is there; the items selected before stay selected.
+    w->lvDirList->item(1)->setSelected(true);
+    w->AddFolderToList("/x/Music");
+    EXPECT_EQ(selectedRows(), (QStringList{"/x/Music/", "/x/music/"}));
+    EXPECT_TRUE(w->btnListDel->isEnabled());
+}
+
+TEST_F(NewCatalogWindowTest, DroppedFilesAddTheirFolderAndFoldersThemselves)
+{
+    touch("A/song.mp3");
+    QDir().mkpath(root + "B");
+    w->WMDropFiles({root + "A/song.mp3", root + "B", root + "A/"});
+    EXPECT_EQ(w->listedFolders(), (QStringList{root + "A/", root + "B/"}));
+}
+
+TEST_F(NewCatalogWindowTest, RemoveDeletesTheSelectionAndSelectsTheItemBeforeIt)
+{
+    for (const char *f : {"/a/", "/b/", "/c/", "/d/", "/e/", "/f/"})
+        w->AddFolderToList(f);
+    w->lvDirList->clearSelection();
+    for (int i : {2, 3, 5})
+        w->lvDirList->item(i)->setSelected(true);
+    w->btnListDelClick();
+    EXPECT_EQ(w->listedFolders(), (QStringList{"/a/", "/b/", "/e/"}));
+    EXPECT_EQ(selectedRows(), QStringList{"/b/"});
+
+    w->lvDirList->selectAll();
+    w->btnListDelClick();
+    EXPECT_EQ(w->lvDirList->count(), 0);
+    EXPECT_FALSE(w->btnListDel->isEnabled());
+    EXPECT_TRUE(w->lblDirList->isVisibleTo(w.get()));
+}
+
+TEST_F(NewCatalogWindowTest, AllDisksSwitchesTheFolderControlsAndRemoveStaysOffWithoutSelection)
+{
+    w->AddFolderToList("/a/");
+    w->lvDirList->clearSelection();
+    w->cbScanComputer->setChecked(true);
+    EXPECT_FALSE(w->lvDirList->isEnabled());
+    EXPECT_FALSE(w->cbScanSubDirs->isEnabled());
+    EXPECT_FALSE(w->btnListAdd->isEnabled());
+    w->cbScanComputer->setChecked(false);
+    EXPECT_TRUE(w->lvDirList->isEnabled());
+    EXPECT_TRUE(w->btnListAdd->isEnabled());
+    EXPECT_FALSE(w->btnListDel->isEnabled());
+}
+
+TEST_F(NewCatalogWindowTest, ScanFillsTheCatalogAndTheEndRestoresTheWindow)
+{
+    touch("Music/b.mp3");
+    touch("Music/a.mp3");
+    touch("Music/Rock/c.ogg");
+    touch("Music/Rock/d.wav");
+    w->formats.cbWav->setChecked(false);
+    w->AddFolderToList(root + "Music");
+    sgtmp.setCell(ColArtist, 1, QStringLiteral("old"));
+
+    bool lockedDuringScan = false;
+    w->scanPump = [&] {
+        lockedDuringScan = !w->btnScan->isEnabled() && w->btnStop->isEnabled() && !w->btnClose->isEnabled()
+                           && !w->lvDirList->isEnabled() && !w->gbFormats->isEnabled() && w->scanning();
+    };
+    w->btnScanClick();
+    EXPECT_TRUE(lockedDuringScan);
+    EXPECT_TRUE(w->TimerComplete->isActive());
+    EXPECT_EQ(w->completeTag(), 4);
+    EXPECT_EQ(w->lblStatus1->text(), QStringLiteral("2 Folders Scanned"));
+    EXPECT_EQ(w->TimerComplete->interval(), 500);
+
+    w->TimerCompleteTimer();
+    EXPECT_FALSE(w->TimerComplete->isActive());
+    EXPECT_FALSE(w->scanning());
+    EXPECT_TRUE(w->btnScan->isEnabled());
+    EXPECT_FALSE(w->btnStop->isEnabled());
+    EXPECT_EQ(w->lblStatus2->text(), QStringLiteral("Got Tags from 3 Files"));
+    EXPECT_EQ(w->AdvProgressBar->value(), 100);
+    ASSERT_EQ(sg.rowCount(), 4);
+    EXPECT_EQ(sg.cell(ColFileName, 1), QStringLiteral("a.mp3"));
+    EXPECT_EQ(sg.cell(ColFileName, 3), QStringLiteral("c.ogg"));
+    EXPECT_EQ(sg.cell(ColFileDate, 0), root + "Music/");
+    EXPECT_EQ(sg.cell(ColEditedMark, 0), QStringLiteral("+"));
+    EXPECT_EQ(w->listedFolders(), QStringList{root + "Music/"});
+    // The full copy holds the new catalog, which is not saved and has no name.
+    EXPECT_EQ(sgtmp.rowCount(), 4);
+    EXPECT_EQ(sgtmp.cell(ColArtist, 1), QString());
+    EXPECT_EQ(sgtmp.cell(ColFileName, 2), QStringLiteral("b.mp3"));
+    EXPECT_FALSE(CatalogSaved);
+    EXPECT_TRUE(CatalogFileName.isEmpty());
+}
+
+TEST_F(NewCatalogWindowTest, EnterDuringTheScanStopsItAndIdleEnterStartsIt)
+{
+    for (int i = 0; i < 60; ++i)
+        touch(QStringLiteral("M/f%1.mp3").arg(i, 2, 10, QLatin1Char('0')));
+    w->AddFolderToList(root + "M/");
+    int pumps = 0;
+    w->scanPump = [&] {
+        if (++pumps == 10)
+            w->FormKeyPress();   // Enter while the scan runs presses Stop
+    };
+    w->FormKeyPress();            // Enter while idle presses Scan
+    EXPECT_GE(pumps, 10);
+    w->TimerCompleteTimer();
+    EXPECT_GT(sg.rowCount(), 2);
+    EXPECT_LT(sg.rowCount(), 61);
+    EXPECT_EQ(w->lblStatus2->text(), QStringLiteral("Got Tags from %1 Files").arg(sg.rowCount() - 1));
+}
+
+TEST_F(NewCatalogWindowTest, EmptyListOpensTheFolderBrowserAndScansTheChosenFolder)
+{
+    touch("Chosen/x.mp3");
+    testsupport::GtestDialogs dialogs;
+    dialogs.expectFiles({root + "Chosen"});
+    w->btnScanClick();
+    EXPECT_EQ(w->listedFolders(), QStringList{root + "Chosen/"});
+    ASSERT_EQ(dialogs.fileRequests().size(), 1);
+    EXPECT_EQ(dialogs.fileRequests().first().caption, QStringLiteral("Specify a path to the folder"));
+    w->TimerCompleteTimer();
+    EXPECT_EQ(sg.cell(ColFileName, 1), QStringLiteral("x.mp3"));
+
+    // A cancelled browser starts nothing.
+    w->lvDirList->clear();
+    CatalogSaved = true;
+    dialogs.expectFiles({});
+    w->btnScanClick();
+    EXPECT_FALSE(w->scanning());
+    EXPECT_FALSE(w->TimerComplete->isActive());
+}
+
+TEST_F(NewCatalogWindowTest, CancellingTheSaveQuestionScansNothing)
+{
+    CatalogSaved = false;
+    sg.setCell(ColFileName, 1, QStringLiteral("keep.mp3"));
+    w->AddFolderToList(root);
+    testsupport::GtestDialogs dialogs;
+    dialogs.expectMessage(QString(), Dialogs::Cancel);
+    w->btnScanClick();
+    EXPECT_FALSE(w->scanning());
+    EXPECT_EQ(sg.cell(ColFileName, 1), QStringLiteral("keep.mp3"));
+}
+
+} // namespace
