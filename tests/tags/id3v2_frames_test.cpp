@@ -483,3 +483,17 @@ TEST_F(Id3v2Frames, PicturesAreDecodedFromMemory)
     f->SetURL("http://x");
     EXPECT_FALSE(f->AssignTo(back));
 }
+
+TEST_F(Id3v2Frames, CompressedAndEncryptedFramesOf24StayAsTheyAre)
+{
+    // Group byte, encryption method, data length indicator, then the stored bytes.
+    const QByteArray encrypted = QByteArray("COMM", 4) + syncsafe(9) + QByteArray("\x00\x45", 2) + QByteArray("\x07\x80", 2)
+                                 + syncsafe(40) + "abc";
+    open(tag(4, encrypted + frame24("TIT2", iso("t")), 20));
+    ASSERT_EQ(c.FrameCount(), 2);
+    EXPECT_EQ(c.Frames()[0]->FrameClass(), TJvID3FrameClass::Skip);
+    EXPECT_FALSE(TJvID3ContentFrame::Find(&c, fiComment));
+    TJvID3TextFrame::Find(&c, fiTitle)->SetText(QStringLiteral("u"));
+    c.Commit();
+    expectFrames(encrypted + frame24("TIT2", iso("u")));
+}
