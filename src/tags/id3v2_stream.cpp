@@ -1,7 +1,8 @@
 #include "tags/id3v2_stream.h"
 
+#include "platform/textcodec.h"
+
 #include <QIODevice>
-#include <QStringDecoder>
 
 #include <algorithm>
 #include <functional>
@@ -68,36 +69,9 @@ TJvID3Encoding ID3ForceToEncoding(TJvID3ForceEncoding e)
 // ---------------------------------------------------------------------------------------------
 // 8-bit text
 
-static const char16_t kCp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-static bool isValidUtf8(const QByteArray &bytes, QString *out)
-{
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = decoder.decode(bytes);
-    if (decoder.hasError())
-        return false;
-    if (out)
-        *out = text;
-    return true;
-}
-
 QString ID3DecodeAnsi(const QByteArray &bytes)
 {
-    bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x80; });
-    if (ascii)
-        return QString::fromLatin1(bytes);
-    QString text;
-    if (isValidUtf8(bytes, &text))
-        return text;
-    text.resize(bytes.size());
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        uchar c = uchar(bytes[i]);
-        text[i] = (c >= 0x80 && c < 0xA0) ? QChar(kCp1252High[c - 0x80]) : QChar(c);
-    }
-    return text;
+    return TextCodec::decode8Bit(bytes);
 }
 
 QByteArray ID3EncodeLatin1(const QString &text)
@@ -121,7 +95,7 @@ bool ID3NeedsUnicode(const QString &text)
             high = true;
     }
     // Latin-1 bytes that happen to form UTF-8 would read back as other text.
-    return high && isValidUtf8(ID3EncodeLatin1(text), nullptr);
+    return high && TextCodec::isValidUtf8(ID3EncodeLatin1(text));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -337,12 +311,9 @@ qint32 TJvID3Stream::ReadStringEnc(QString &S)
         if (m_sourceEncoding == ienISO_8859_1) {
             S = ID3DecodeAnsi(bytes);
         } else {
-            QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-            S = decoder.decode(bytes);
-            if (decoder.hasError()) {
-                S.clear();
+            if (!TextCodec::isValidUtf8(bytes))
                 Error(QStringLiteral("Invalid UTF-8 text"));
-            }
+            S = QString::fromUtf8(bytes);
         }
         m_position = p < limit ? p + 1 : p;
         break;
