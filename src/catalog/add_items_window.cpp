@@ -1,58 +1,376 @@
 #include "catalog/add_items_window.h"
 
-#include <QDialogButtonBox>
+#include "catalog/add_items_job.h"
+#include "catalog/folder_scan.h"
+#include "catalog/process_param.h"
+#include "catalog/scan_groups_hooks.h"
+#include "language/language_ini.h"
+#include "platform/dialogs.h"
+#include "platform/string_grid.h"
+#include "shell/catalog_columns.h"
+#include "shell/catalog_commands.h"
+#include "shell/catalog_document.h"
+#include "shell/catalog_hooks.h"
+#include "shell/catalog_state.h"
+#include "shell/main_window.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
+#include <QStyle>
+#include <QTimer>
 #include <QVBoxLayout>
 
 TfrmAddItems *frmAddItems = nullptr;
 QString AddItemsTarget = QStringLiteral("0");
 
+namespace {
+
+const char *const FormatCaptions[FormatCount] = {
+    "MP3 - Mp3 Audio Files",    "OGG - OGG Vorbis Files",      "WMA - Windows Media Audio",
+    "APE - Monkey Audio Files", "FLAC - FLAC Files",           "WAV - Wave Files",
+    "SPX - Speex Files",        "TTA - True Audio Files",      "AAC - Advanced Audio Coding",
+    "MPC - Musepack (MPEG Plus)", "AC3 - AC3 Files",           "WV - WavPack Files",
+};
+
+// The filter of the "Add Files" dialog: all audio types, then one per type.
+QString addFilesFilter()
+{
+    QStringList patterns;
+    QStringList perType;
+    for (int i = 0; i < FormatCount; ++i) {
+        QStringList masks;
+        for (const QString &ext : FormatExtensions(i))
+            masks << QLatin1Char('*') + ext;
+        patterns << masks;
+        perType << QString::fromLatin1(FormatCaptions[i]) + QStringLiteral(" (") + masks.join(QLatin1Char(' '))
+                       + QLatin1Char(')');
+    }
+    return QStringLiteral("Audio files (") + patterns.join(QLatin1Char(' ')) + QStringLiteral(");;")
+           + perType.join(QStringLiteral(";;"));
+}
+
+AddItemsJobStarter &jobStarter()
+{
+    static AddItemsJobStarter starter;
+    return starter;
+}
+
+} // namespace
+
+QString TfrmAddItems::MultipleFilesText()
+{
+    return Lang(QStringLiteral("AddItems"), 10, QStringLiteral("<Multiple files>"));
+}
+
 TfrmAddItems::TfrmAddItems(QWidget *parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmAddItems"));
-    setWindowTitle(QStringLiteral("Add Items"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
+                   | Qt::MSWindowsFixedSizeDialogHint);
     auto *layout = new QVBoxLayout(this);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    lblCaption = new QLabel(QStringLiteral("Add Items"), this);
+    auto *header = new QHBoxLayout;
+    imgAddFiles = new QLabel(this);
+    imgAddFiles->setObjectName(QStringLiteral("imgAddFiles"));
+    imgAddFiles->setPixmap(style()->standardIcon(QStyle::SP_FileIcon).pixmap(32, 32));
+    imgAddFolder = new QLabel(this);
+    imgAddFolder->setObjectName(QStringLiteral("imgAddFolder"));
+    imgAddFolder->setPixmap(style()->standardIcon(QStyle::SP_DirIcon).pixmap(32, 32));
+    imgAddFolder->hide();
+    header->addWidget(imgAddFiles);
+    header->addWidget(imgAddFolder);
+    auto *captions = new QVBoxLayout;
+    lblCaption = new QLabel(this);
     lblCaption->setObjectName(QStringLiteral("lblCaption"));
-    layout->addWidget(lblCaption);
+    QFont captionFont = lblCaption->font();
+    captionFont.setBold(true);
+    captionFont.setPointSizeF(captionFont.pointSizeF() * 1.3);
+    lblCaption->setFont(captionFont);
     lblCaptionExt = new QLabel(this);
     lblCaptionExt->setObjectName(QStringLiteral("lblCaptionExt"));
-    layout->addWidget(lblCaptionExt);
+    captions->addWidget(lblCaption);
+    captions->addWidget(lblCaptionExt);
+    header->addLayout(captions, 1);
+    layout->addLayout(header);
 
+    lblPathCaption = new QLabel(this);
+    lblPathCaption->setObjectName(QStringLiteral("lblPathCaption"));
+    layout->addWidget(lblPathCaption);
     auto *pathRow = new QHBoxLayout;
     edPath = new QLineEdit(this);
     edPath->setObjectName(QStringLiteral("edPath"));
+    edPath->setMinimumWidth(360);
     pathRow->addWidget(edPath, 1);
     btnBrowse = new QPushButton(QStringLiteral("..."), this);
     btnBrowse->setObjectName(QStringLiteral("btnBrowse"));
+    btnBrowse->setFixedWidth(32);
     pathRow->addWidget(btnBrowse);
     layout->addLayout(pathRow);
 
-    gbFormats = new QGroupBox(QStringLiteral("Audio formats"), this);
-    gbFormats->setObjectName(QStringLiteral("gbFormats"));
-    formats = CreateFormatCheckBoxes(gbFormats, false);
-    layout->addWidget(gbFormats);
-
-    rbAddInEnd = new QRadioButton(QStringLiteral("Add at the end"), this);
+    gbOptions = new QGroupBox(this);
+    gbOptions->setObjectName(QStringLiteral("gbOptions"));
+    auto *options = new QVBoxLayout(gbOptions);
+    rbAddInEnd = new QRadioButton(gbOptions);
     rbAddInEnd->setObjectName(QStringLiteral("rbAddInEnd"));
     rbAddInEnd->setChecked(true);
-    layout->addWidget(rbAddInEnd);
-    rbAddInSelected = new QRadioButton(QStringLiteral("Insert at the selected row"), this);
+    rbAddInSelected = new QRadioButton(gbOptions);
     rbAddInSelected->setObjectName(QStringLiteral("rbAddInSelected"));
-    layout->addWidget(rbAddInSelected);
+    options->addWidget(rbAddInEnd);
+    options->addWidget(rbAddInSelected);
+    layout->addWidget(gbOptions);
 
-    auto *buttons = new QDialogButtonBox(this);
-    btnOK = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+    gbFormats = new QGroupBox(this);
+    gbFormats->setObjectName(QStringLiteral("gbFormats"));
+    formats = CreateFormatCheckBoxes(gbFormats, false);
+    if (auto *grid = qobject_cast<QGridLayout *>(gbFormats->layout())) {
+        int i = 0;
+        for (QCheckBox *box : formats.all()) {
+            box->setText(QString::fromLatin1(FormatCaptions[i]));
+            grid->addWidget(box, i % 6, i / 6);
+            ++i;
+        }
+    }
+    gbFormats->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(gbFormats, &QWidget::customContextMenuRequested, this, [this] { gbFormatsContextPopup(); });
+    layout->addWidget(gbFormats);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    btnOK = new QPushButton(this);
     btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnCancel = buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
+    btnCancel = new QPushButton(this);
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    layout->addWidget(buttons);
+    for (QPushButton *b : {btnOK, btnCancel, btnBrowse}) {
+        b->setAutoDefault(false);
+        if (b != btnBrowse) {
+            b->setMinimumWidth(80);
+            buttons->addWidget(b);
+        }
+    }
+    layout->addLayout(buttons);
+
+    TimerClose = new QTimer(this);
+    TimerClose->setObjectName(QStringLiteral("TimerClose"));
+    TimerClose->setInterval(1);
+
+    connect(btnBrowse, &QPushButton::clicked, this, [this] { btnBrowseClick(); });
+    connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
+    connect(btnCancel, &QPushButton::clicked, this, [this] { btnCancelClick(); });
+    connect(TimerClose, &QTimer::timeout, this, [this] { TimerCloseTimer(); });
+    for (const QKeySequence &key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}) {
+        auto *shortcut = new QShortcut(key, this);
+        connect(shortcut, &QShortcut::activated, this, [this] { FormKeyPress(); });
+    }
+    ApplyLanguage();
+}
+
+void TfrmAddItems::ApplyLanguage()
+{
+    const QString ai = QStringLiteral("AddItems");
+    const QString caption = Lang(ai, 1, QStringLiteral("Add Items"));
+    setWindowTitle(caption);
+    lblCaption->setText(caption);
+    lblCaptionExt->setText(Lang(ai, 8, QStringLiteral("Add new items to the catalog")));
+    lblPathCaption->setText(Lang(ai, 2, QStringLiteral("Path:")));
+    gbOptions->setTitle(Lang(ai, 3, QStringLiteral("Options")));
+    rbAddInSelected->setText(Lang(ai, 4, QStringLiteral("Insert after the selected item")));
+    rbAddInEnd->setText(Lang(ai, 5, QStringLiteral("Add to the end of the catalog")));
+    gbFormats->setTitle(Lang(QStringLiteral("NewCatalog"), 10, QStringLiteral("File formats")));
+    btnOK->setText(Lang(ai, 6, QStringLiteral("OK")));
+    btnCancel->setText(Lang(ai, 7, QStringLiteral("Cancel")));
+}
+
+void TfrmAddItems::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    // The dialog of the mode opens as soon as the window stands on screen.
+    QTimer::singleShot(0, this, [this] {
+        if (isVisible())
+            FormShow();
+    });
+}
+
+bool TfrmAddItems::runOpenDialogAdd()
+{
+    const QString start = edPath->text() == MultipleFilesText() ? QString() : edPath->text();
+    const QStringList chosen = Dialogs::getOpenFileNames(this, windowTitle(), start, addFilesFilter());
+    if (chosen.isEmpty())
+        return false;
+    OpenDialogAddFiles = chosen;
+    return true;
+}
+
+void TfrmAddItems::setPathFromDialogFiles()
+{
+    edPath->setText(OpenDialogAddFiles.size() == 1 ? OpenDialogAddFiles.first() : MultipleFilesText());
+}
+
+QString TfrmAddItems::browseFolder(const QString &start)
+{
+    const QString chosen = Dialogs::getExistingDirectory(
+        this, Lang(QStringLiteral("Strings"), 40, QStringLiteral("Specify a path to the folder")), start);
+    return chosen.isEmpty() ? QString() : WithTrailingSlash(chosen);
+}
+
+void TfrmAddItems::FormShow()
+{
+    const bool files = m_mode == 0;
+    imgAddFiles->setVisible(files);
+    imgAddFolder->setVisible(!files);
+    // The insertion choice only concerns the catalog.
+    gbOptions->setVisible(AddItemsTarget == QLatin1String("0"));
+    gbFormats->setEnabled(!files);
+    if (m_mode == 0) {
+        if (!runOpenDialogAdd())
+            TimerClose->start();
+        setPathFromDialogFiles();
+    } else if (m_mode == 1) {
+        const QString start = edPath->text() == MultipleFilesText() ? QString() : edPath->text();
+        QString result = browseFolder(start);
+        if (result.isEmpty()) {
+            TimerClose->start();
+            result = start;
+        }
+        edPath->setText(result);
+    }
+}
+
+void TfrmAddItems::btnBrowseClick()
+{
+    if (m_mode == 0) {
+        if (runOpenDialogAdd())
+            setPathFromDialogFiles();
+        return;
+    }
+    const QString chosen = browseFolder(edPath->text());
+    if (!chosen.isEmpty())
+        edPath->setText(chosen);
+}
+
+void TfrmAddItems::btnOKClick()
+{
+    const bool files = m_mode == 0;
+    const QString root = edPath->text().trimmed();
+    if (!files && root.isEmpty()) {
+        // An emptied path is never read as the whole disk.
+        Dialogs::messageBox(Lang(QStringLiteral("Strings"), 40, QStringLiteral("Specify a path to the folder")),
+                            Dialogs::Icon::Warning, Dialogs::Ok, Dialogs::NoButton, this);
+        edPath->setFocus();
+        return;
+    }
+    hide();
+    int i = 0;
+    for (QCheckBox *box : formats.all())
+        FormatFlags[static_cast<size_t>(i++)] = box->isChecked();
+
+    const AddItemsJob job = AddItemsJobFor(files ? QStringLiteral("0") : AddItemsTarget);
+    int startRow = 0;
+    if (job.catalog) {
+        ReturnCatalogToAllFiles();
+        if (CatalogDocument *doc = TheCatalog()) {
+            const QRect selection = catalogHooks().selection ? catalogHooks().selection() : QRect();
+            startRow = AddItemsInsertionRow(doc->sg(), rbAddInSelected->isChecked(), selection.bottom());
+        }
+    }
+    const QStringList list = files ? OpenDialogAddFiles : AddItemsFolderFiles(root, AddItemsTarget);
+    StartAddItemsJob(job, startRow, list);
+    if (job.catalog)
+        BackupGrid();
+    close();
+}
+
+void TfrmAddItems::btnCancelClick()
+{
+    close();
+}
+
+void TfrmAddItems::TimerCloseTimer()
+{
+    TimerClose->stop();
+    close();
+}
+
+void TfrmAddItems::FormKeyPress()
+{
+    btnOKClick();
+}
+
+void TfrmAddItems::gbFormatsContextPopup()
+{
+    // The main window's check-box menu acts on the group named by its Tag: 3 is this window's.
+    if (frmMain && frmMain->AdvPMCheckBoxes) {
+        frmMain->AdvPMCheckBoxes->setProperty("Tag", 3);
+        frmMain->AdvPMCheckBoxes->popup(QCursor::pos());
+    }
+}
+
+void ShowAddItemsWindow(int mode, const QString &target)
+{
+    if (!frmAddItems)
+        return;
+    frmAddItems->setMode(mode);
+    AddItemsTarget = target;
+    const bool catalog = target == QLatin1String("0");
+    if (catalog)
+        CellsChangeLocked = true;
+    frmAddItems->exec();
+    if (catalog)
+        CellsChangeLocked = false;
+}
+
+AddItemsJob AddItemsJobFor(const QString &target)
+{
+    if (target == QLatin1String("0"))
+        return {ProgressJobCode::AddToCatalog, 0, false, true};
+    if (target == QLatin1String("1"))
+        return {ProgressJobCode::LoadTagEditor, 3, true, false};
+    if (target == QLatin1String("2"))
+        return {ProgressJobCode::AddToTagToFileName, 1, true, false};
+    return {ProgressJobCode::AddToFileNameToTag, 1, true, false};
+}
+
+int AddItemsInsertionRow(const StringGrid &sg, bool insertAfterSelection, int selectionBottom)
+{
+    if (sg.rowCount() < 2 || sg.isCellEmpty(ColFileName, 1))
+        return 1;
+    if (insertAfterSelection && selectionBottom >= 1)
+        return qMin(selectionBottom + 1, sg.rowCount());
+    return sg.rowCount();
+}
+
+QStringList AddItemsFolderFiles(const QString &root, const QString &target)
+{
+    QStringList folders;
+    folders << WithTrailingSlash(root);
+    ListSubFolders(folders.first(), folders, 0);
+    QStringList files;
+    if (target == QLatin1String("0") || target == QLatin1String("2"))
+        CollectAudioFiles(folders, files);
+    else
+        CollectAudioFilesNoWavMp4(folders, files);
+    return files;
+}
+
+void SetAddItemsJobStarter(AddItemsJobStarter starter)
+{
+    jobStarter() = std::move(starter);
+}
+
+void StartAddItemsJob(const AddItemsJob &job, int startRow, const QStringList &files)
+{
+    if (jobStarter()) {
+        jobStarter()(job, startRow, files);
+        return;
+    }
+    RunAddItemsJobInProgressWindow(job, startRow, files);
 }
