@@ -206,6 +206,10 @@ TEST(WriteTags, RefusedWritesLeaveTheFileAlone)
     }
     EXPECT_FALSE(WriteTagsByExtension(dir.filePath(QStringLiteral("missing.ogg")), 0, 0).ok);
     EXPECT_FALSE(WriteTagsByExtension(dir.filePath(QStringLiteral("x.cda")), 0, 0).ok);
+    const QString noExt = copyFixture(QStringLiteral("id3v2.mp3"), dir, QStringLiteral("noext"));
+    const QByteArray noExtBefore = testsupport::readAll(noExt);
+    EXPECT_FALSE(WriteTagsByExtension(noExt, 2, 0).ok);
+    EXPECT_EQ(testsupport::readAll(noExt), noExtBefore);
     // No temporary files are left behind.
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".~")).size(), 0);
 }
@@ -379,7 +383,7 @@ TEST(WriteTags, Id3v1OnWavAndTheFileStaysReadable)
 TEST(WriteTags, TagModePlaysNoPartForOgg)
 {
     QTemporaryDir dir;
-    const QString ogg = copyFixture(QStringLiteral("tagged.ogg"), dir);
+    const QString ogg = copyFixture(QStringLiteral("tagged.ogg"), dir, QStringLiteral("UP.OGG"));
     fillRecord();
     ASSERT_TRUE(WriteTagsByExtension(ogg, 1, 0).ok);
     ReadTagsByExtension(ogg);
