@@ -45,7 +45,8 @@ bool IsTaggableFile(const QString &path)
     return false;
 }
 
-static void readByExtension(const QString &path, const QString &ext, int mp3Mode, bool catalog)
+// True when a reader takes the extension.
+static bool readByExtension(const QString &path, const QString &ext, int mp3Mode, bool catalog)
 {
     const bool stream = catalog;
     if (ext == QLatin1String(".mp3"))
@@ -64,6 +65,9 @@ static void readByExtension(const QString &path, const QString &ext, int mp3Mode
         ReadTagsMp4(path, stream);
     else if (in(ext, {".tta", ".mpc", ".wv"}))
         ReadTagsId3OrApe(path, true);
+    else
+        return false;
+    return true;
 }
 
 void ReadTagsByExtension(const QString &path)
@@ -72,7 +76,12 @@ void ReadTagsByExtension(const QString &path)
     // A reader that fails early must not leave the previous file's stream values behind.
     CurrentHeaderInfo = StructHeaderInfo();
     try {
-        readByExtension(path, LowerExtension(path), 0, true);
+        if (!readByExtension(path, LowerExtension(path), 0, true)) {
+            // No reader (".cda", ".vqf"): no stream values, but the catalog still shows the size.
+            const QFileInfo info(path);
+            if (info.isFile())
+                CurrentHeaderInfo.SizeMB = float(info.size()) * 9.5367431640625e-07f;
+        }
     } catch (...) {
     }
     CleanTagRecordSpaces();

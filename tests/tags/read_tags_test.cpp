@@ -104,6 +104,7 @@ TEST(ReadTags, DispatchByExtension)
         EXPECT_TRUE(CurrentTags.Artist.isEmpty()) << name;
         EXPECT_EQ(CurrentTags.BPM, QStringLiteral("0")) << name;
         EXPECT_EQ(CurrentHeaderInfo.Bitrate, QString()) << name;
+        EXPECT_GT(CurrentHeaderInfo.SizeMB, 0.0f) << name;
     }
     EXPECT_TRUE(IsAudioFileExt(QStringLiteral("/x/a.CDA")));
     EXPECT_TRUE(IsAudioFileExt(QStringLiteral("/x/a.vqf")));
