@@ -632,18 +632,26 @@ struct TAudioTagLibrary::Private
 
     // ---- saving -------------------------------------------------------------------------
 
-    TagWriteResult checkedRewrite(const QString &target,
-                                  const std::function<TagWriteResult(OpenedAudioFile &)> &apply) const
+    // A file is written only when it exists and holds the audio its extension names.
+    static TagWriteResult checkTarget(const QString &target)
     {
         if (target.isEmpty())
             return TagWriteResult::failure(QStringLiteral("No file given"));
         if (!QFileInfo(target).isFile())
             return TagWriteResult::failure(toLibraryError(QStringLiteral("File not found"), target));
-        const AudioContent c = DetectAudioContent(target);
-        const QString ext = LowerExtension(target);
-        if (!ContentMatchesExtension(c, ext))
+        if (!ContentMatchesExtension(DetectAudioContent(target), LowerExtension(target)))
             return TagWriteResult::failure(
                 toLibraryError(QStringLiteral("The file does not hold the audio its extension names"), target));
+        return TagWriteResult::success();
+    }
+
+    TagWriteResult checkedRewrite(const QString &target,
+                                  const std::function<TagWriteResult(OpenedAudioFile &)> &apply) const
+    {
+        const TagWriteResult checked = checkTarget(target);
+        if (!checked.ok)
+            return checked;
+        const AudioContent c = DetectAudioContent(target);
         return RewriteAudioFile(target, [&](const QString &copy) {
             auto file = OpenAudioFile(copy, false, false);
             if (!file)
@@ -1060,10 +1068,12 @@ TagWriteResult TAudioTagLibrary::ID3V1SaveChangesToFileW(const QString &path)
 TagWriteResult TAudioTagLibrary::ID3V1RemoveTagFromFileW(const QString &path)
 {
     {
+        if (const TagWriteResult checked = Private::checkTarget(path); !checked.ok)
+            return checked;
         TAudioTagLibrary probe;
         probe.AUDIOAnalyzeFileW(path);
         if (probe.d->of && probe.ID3V1GetVersionW().isEmpty())
-            return TagWriteResult::success(); // nothing to remove
+            return TagWriteResult::success(); // nothing to remove // nothing to remove
     }
     return d->checkedRewrite(path, [](OpenedAudioFile &f) {
         if (f.size >= kId3v1Size && f.readAt(f.size - kId3v1Size, 3) == "TAG")
@@ -1223,10 +1233,12 @@ TagWriteResult TAudioTagLibrary::ID3V2SaveChangesToFileW(const QString &path)
 TagWriteResult TAudioTagLibrary::ID3V2RemoveTagFromFileW(const QString &path)
 {
     {
+        if (const TagWriteResult checked = Private::checkTarget(path); !checked.ok)
+            return checked;
         TAudioTagLibrary probe;
         probe.AUDIOAnalyzeFileW(path);
         if (probe.d->of && !probe.ID3V2ExistsW())
-            return TagWriteResult::success();
+            return TagWriteResult::success(); // nothing to remove
     }
     return d->checkedRewrite(path, [&](OpenedAudioFile &f) {
         if (f.mpeg)
@@ -1335,10 +1347,12 @@ TagWriteResult TAudioTagLibrary::APESaveChangesW() { return d->saveFamily(d->pat
 TagWriteResult TAudioTagLibrary::APERemoveTagFromFileW(const QString &path)
 {
     {
+        if (const TagWriteResult checked = Private::checkTarget(path); !checked.ok)
+            return checked;
         TAudioTagLibrary probe;
         probe.AUDIOAnalyzeFileW(path);
         if (probe.d->of && !probe.APEExistsW())
-            return TagWriteResult::success();
+            return TagWriteResult::success(); // nothing to remove
     }
     return d->checkedRewrite(path, [&](OpenedAudioFile &f) {
         if (f.content == AudioContent::Tta || f.content == AudioContent::Ac3)

@@ -195,6 +195,7 @@ TEST(WriteTags, RefusedWritesLeaveTheFileAlone)
         {"text.mp3", "t.mp3", 2}, {"text.mp3", "t1.mp3", 1}, {"empty.mp3", "e.mp3", 2},
         {"tagged.flac", "f.ogg", 0}, {"plain.aac", "a.aac", 0}, {"tagged.mpc", "m.mpc", 2},
         {"tagged.wv", "v.wv", 2}, {"truncated.mp3", "tr.flac", 0}, {"text.mp3", "t.ape", 0},
+        {"text.mp3", "r.mp3", -1}, {"plain.ogg", "r.ape", 0},
     };
     for (const Case &c : cases) {
         const QString path = copyFixture(QString::fromLatin1(c.fixture), dir, QString::fromLatin1(c.name));
