@@ -14,8 +14,10 @@
 #include "shell/catalog_document.h"
 #include "shell/catalog_state.h"
 #include "tags/tag_io.h"
+#include "views/import_playlist_window.h"
 
 #include <QFileInfo>
+#include <QLineEdit>
 
 #include <algorithm>
 
@@ -240,7 +242,11 @@ void RegisterCatalogAddJobs(JobRunner &runner)
         if (!doc)
             return;
         const AddJobHooks &hooks = addJobHooks();
-        const QString playlist = hooks.playlistFileName ? hooks.playlistFileName() : QString();
+        QString playlist;
+        if (hooks.playlistFileName)
+            playlist = hooks.playlistFileName();
+        else if (frmImportPlaylist && frmImportPlaylist->edPath)
+            playlist = frmImportPlaylist->edPath->text();
         const bool existingOnly = hooks.importExistingOnly && hooks.importExistingOnly();
         RunImportPlaylistFiles(r, doc->sg(), playlist, ProcessParam.FileList, ProcessParam.StartRow, existingOnly);
     });

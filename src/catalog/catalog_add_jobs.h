@@ -15,8 +15,8 @@ class StringGrid;
 // What the add jobs need of windows that are not theirs; empty hooks do nothing.
 struct AddJobHooks {
     std::function<void()> updateDriveCommands;
-    // Job 3: the imported playlist's path (the import dialog's file name) and whether only
-    // existing files are imported ("Import existing files only").
+    // Job 3: the imported playlist's path (without a hook: the Import Playlist window's path) and
+    // whether only existing files are imported ("Import existing files only"; without a hook: no).
     std::function<QString()> playlistFileName;
     std::function<bool()> importExistingOnly;
 };

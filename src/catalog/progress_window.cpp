@@ -59,6 +59,7 @@ TfrmProgress::TfrmProgress(QWidget *parent)
     TimerClose->setSingleShot(true);
     connect(TimerClose, &QTimer::timeout, this, &TfrmProgress::TimerCloseTimer);
 
+    ApplyLanguage();
     if (!JobRunner::instance().ui())
         JobRunner::instance().setUi(this);
 }

@@ -9,10 +9,12 @@
 #include "shell/catalog_hooks.h"
 #include "shell/catalog_state.h"
 #include "shell/recent_catalogs.h"
+#include "views/import_playlist_window.h"
 
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QTimer>
 #include <QUrl>
@@ -135,9 +137,12 @@ void HandleDroppedFiles(const QStringList &names)
                 catalogHooks().importDataFile(first);
             break;
         case DropAction::ImportPlaylist:
-            if (dropHooks().openPlaylistImport)
+            if (dropHooks().openPlaylistImport) {
                 dropHooks().openPlaylistImport(first);
-            else if (catalogHooks().importPlaylist)
+            } else if (frmImportPlaylist && frmImportPlaylist->edPath) {
+                frmImportPlaylist->edPath->setText(first);
+                frmImportPlaylist->exec();
+            } else if (catalogHooks().importPlaylist)
                 catalogHooks().importPlaylist(first, DropExtension(first) == QLatin1String(".m3u") ? 3 : 4);
             break;
         case DropAction::AddFiles:

@@ -27,7 +27,7 @@ struct DropHooks {
     std::function<void()> showAllFiles;
     // A ".bin", ".csv", ".xls" or ".sql" file (fallback: catalogHooks().importDataFile).
     std::function<void(const QString &path)> importDataFile;
-    // A ".m3u" or ".pls" file: the playlist import window with it (fallback: catalogHooks().importPlaylist).
+    // A ".m3u" or ".pls" file (fallback: the Import Playlist window shown modally with its path).
     std::function<void(const QString &path)> openPlaylistImport;
     // Shows the progress window modally for the drop job (fallback: frmProgress, or the runner's
     // tick straight away when there is no window).
