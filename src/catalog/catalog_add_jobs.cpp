@@ -201,13 +201,19 @@ void RunImportPlaylistFiles(JobRunner &runner, StringGrid &sg, const QString &pl
     int percent = 0, lastPercent = 0;
     for (int i = 0; i < paths.size(); ++i) {
         const QString &path = paths.at(i);
+        const int before = row;
         try {
             const QFileInfo info(path);
             const bool take = info.exists() ? info.isFile() : !existingOnly;
             if (take)
                 writeRow(sg, path, row);
         } catch (...) {
-            // This entry's row stays as far as it was written.
+            // This entry's row stays as far as it was written; a row left without its file's
+            // name is taken by the next entry instead of staying empty in the catalog.
+            if (row > before && sg.isCellEmpty(ColFilePath, before)) {
+                sg.clearRow(before);
+                row = before;
+            }
         }
         runner.UpdateProgress(percent, lastPercent, i, total);
         if (runner.cancelled())

@@ -2,6 +2,7 @@
 
 #include "catalog/catalog_add_jobs.h"
 #include "platform/string_grid.h"
+#include "shell/add_file_row.h"
 #include "shell/catalog_columns.h"
 #include "shell/catalog_commands.h"
 #include "shell/catalog_document.h"
@@ -10,7 +11,12 @@
 #include "support/test_support.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
+
+#include "tags/tag_records.h"
+
+#include <stdexcept>
 
 #include <sys/stat.h>
 
@@ -129,6 +135,24 @@ TEST_F(AddJobs, Job6PassesOverFilesThatAreNoRegularFiles)
     ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     EXPECT_EQ(RunAddToCatalog(runner(), sg, {fifo, touch("a.mp3")}, 1), 1);
     EXPECT_EQ(titles(), QStringList{"a"});
+}
+
+TEST_F(AddJobs, AnErrorEndsJob6AndSkipsOneEntryOfJob3)
+{
+    SetCatalogTagReader([](const QString &path) {
+        if (path.endsWith(QStringLiteral("bad.mp3")))
+            throw std::runtime_error("unreadable");
+        CurrentTags = StructTags();
+        CurrentTags.Title = QFileInfo(path).completeBaseName();
+    });
+    const QStringList files = {touch("a.mp3"), touch("bad.mp3"), touch("c.mp3")};
+    fillRows({"x", "y"});
+    EXPECT_EQ(RunAddToCatalog(runner(), sg, files, 2), 1);
+    EXPECT_EQ(titles(), (QStringList{"x", "a", "y"}));   // no empty rows are left behind
+
+    RunImportPlaylistFiles(runner(), sg, tmp.path() + QStringLiteral("/p.m3u"),
+                           {QStringLiteral("a.mp3"), QStringLiteral("bad.mp3"), QStringLiteral("c.mp3")}, 0, false);
+    EXPECT_EQ(titles(), (QStringList{"a", "c"}));
 }
 
 TEST_F(AddJobs, Job1OneFileSeveralFilesAndFolders)
