@@ -16,10 +16,13 @@
 #include "tags/tag_io.h"
 #include "views/import_playlist_window.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 
 #include <algorithm>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -31,10 +34,13 @@ void writeRow(StringGrid &sg, const QString &path, int &row)
 }
 
 // A path that names something on disk other than a regular file (FIFO, device, socket, folder).
+// (One stat call: this runs once per file of an add job.)
 bool isNonRegular(const QString &path)
 {
-    const QFileInfo info(path);
-    return info.exists() && !info.isFile();
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return false;
+    return !S_ISREG(st.st_mode);
 }
 
 // Removes rows without the edited-row bookkeeping.
