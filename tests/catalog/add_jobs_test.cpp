@@ -190,6 +190,14 @@ TEST_F(AddJobs, Job1SingleFolderAndEmptyFolder)
     EXPECT_EQ(titles(), (QStringList{"y", "x"}));
 }
 
+TEST_F(AddJobs, Job1TwoFoldersGiveEachNestedFileOneRow)
+{
+    touch("A/nested/x.mp3");
+    touch("B/y.mp3");
+    RunDropFiles(runner(), sg, {tmp.path() + QStringLiteral("/B"), tmp.path() + QStringLiteral("/A")});
+    EXPECT_EQ(titles(), (QStringList{"x", "y"}));   // folder by folder in sorted folder order
+}
+
 TEST_F(AddJobs, Job1UnsupportedSingleFile)
 {
     const QString text = touch("list.wpl");
