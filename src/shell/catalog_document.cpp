@@ -411,17 +411,12 @@ bool CatalogDocument::writeTo(const QString &path)
             }
             for (int p = 0; p < CatalogColumnCount; ++p)
                 m_sgtmp.setColWidth(p, m_sg.colWidth(p));
-            const bool wasSavingHidden = m_sgtmp.saveHiddenCells();
-            m_sgtmp.setSaveHiddenCells(false);
             written = WriteCatalogGrid(m_sgtmp, path, &error);
-            m_sgtmp.setSaveHiddenCells(wasSavingHidden);
             m_sgtmp.unhideAllColumns();
         } else {
-            // Only the catalog file carries the hidden columns; exports keep their own setting.
-            const bool wasSavingHidden = m_sg.saveHiddenCells();
-            m_sg.setSaveHiddenCells(true);
+            // The hidden columns are written by switching the grid's hidden-cells switch on for
+            // this one write only, so exports keep their own setting.
             written = WriteCatalogGrid(m_sg, path, &error);
-            m_sg.setSaveHiddenCells(wasSavingHidden);
         }
         endCatalogSave();
     }

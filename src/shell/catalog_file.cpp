@@ -130,9 +130,15 @@ bool ReadCatalogGrid(StringGrid &grid, const QString &path, QString *error)
     return true;
 }
 
-bool WriteCatalogGrid(const StringGrid &grid, const QString &path, QString *error)
+bool WriteCatalogGrid(StringGrid &grid, const QString &path, QString *error)
 {
+    const bool wasSavingHidden = grid.saveHiddenCells();
+    if (grid.totalColCount() == CatalogColumnCount)
+        grid.setSaveHiddenCells(true);
+    else if (grid.colCount() == CatalogColumnCount)
+        grid.setSaveHiddenCells(false);
     const GridTextFile::Result result = GridTextFile::SaveToFile(grid, path, true);
+    grid.setSaveHiddenCells(wasSavingHidden);
     if (!result && error)
         *error = result.error;
     return result.ok;

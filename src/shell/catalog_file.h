@@ -33,8 +33,11 @@ bool UpgradeCatalogColumns(StringGrid &grid, int fileColumns);
 // scanned root folder in the header get "/" instead. True when anything changed.
 bool NormalizeCatalogPaths(StringGrid &grid);
 
-// Reads a catalog file into the grid (which the caller has emptied) / writes the grid to a file
-// as UTF-16 with byte-order mark, replacing it only when the new file is complete. False with a
-// reason in *error on failure.
+// Reads a catalog file into the grid (which the caller has emptied). Only a file whose first line
+// is that of a catalog is read. False with a reason in *error on failure; the grid is unchanged then.
 bool ReadCatalogGrid(StringGrid &grid, const QString &path, QString *error = nullptr);
-bool WriteCatalogGrid(const StringGrid &grid, const QString &path, QString *error = nullptr);
+// Writes the grid to a file as UTF-16 with byte-order mark, replacing it only when the new file is
+// complete. A grid of 25 columns in all, or of 25 shown columns, gives a file of exactly those 25
+// columns whatever its hidden-cells switch (which is left as it was). False with a reason in
+// *error on failure; the file is then as it was.
+bool WriteCatalogGrid(StringGrid &grid, const QString &path, QString *error = nullptr);

@@ -30,6 +30,7 @@ TEST(CatalogCommands, WithoutADocumentNothingHappens)
 TEST(CatalogCommands, RecentItemOpensAndMovesToTheFront)
 {
     catalogHooks() = CatalogHooks();
+    SetRecentMenuHook({});
     QTemporaryDir dir;
     StringGrid sg, sgtmp;
     CatalogDocument::InitCatalogGrid(sg);
