@@ -1,11 +1,20 @@
 #include "catalog/job_runner.h"
 #include "catalog/process_param.h"
 #include "catalog/progress_window.h"
+#include "platform/string_grid.h"
+#include "shell/add_file_row.h"
+#include "shell/catalog_columns.h"
+#include "shell/catalog_commands.h"
+#include "shell/catalog_document.h"
 #include "support/gtest_dialogs.h"
+#include "support/test_support.h"
+#include "tags/tag_records.h"
 
+#include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -131,6 +140,35 @@ TEST_F(ProgressWindow, AFailedJobWithCancelDisabledStillClosesAndDoesNotRunAgain
     QTest::qWait(80);
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(runs, 1);
+}
+
+TEST_F(ProgressWindow, Job6RunsInTheModalWindowAndTheCallReturnsAfterIt)
+{
+    QTemporaryDir tmp;
+    StringGrid sg, sgtmp;
+    CatalogDocument::InitCatalogGrid(sg);
+    CatalogDocument::InitCatalogGrid(sgtmp);
+    BindCatalogDocument(&sg, &sgtmp);
+    SetCatalogTagReader([](const QString &path) {
+        CurrentTags = StructTags();
+        CurrentTags.Title = QFileInfo(path).completeBaseName();
+    });
+    QStringList files;
+    for (int i = 0; i < 200; ++i) {
+        files << tmp.filePath(QStringLiteral("f%1.mp3").arg(i, 3, 10, QLatin1Char('0')));
+        testsupport::writeAll(files.last(), QByteArray("x"));
+    }
+    StartProgressJob(QStringLiteral("Scanning Tags..."), QString(), ProgressJobCode::AddToCatalog);
+    ProcessParam.FileList = files;
+    ProcessParam.StartRow = 1;
+    execWindow();
+    SetCatalogTagReader({});
+    BindCatalogDocument(nullptr, nullptr);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(w.ProgressBar->value(), 100);
+    EXPECT_EQ(w.lblCaption->text(), QStringLiteral("Scanning Tags... [158/200]"));
+    ASSERT_EQ(sg.rowCount(), 201);
+    EXPECT_EQ(sg.cell(ColTitle, 200), QStringLiteral("f199"));
 }
 
 TEST_F(ProgressWindow, MarqueeModeAndTheItemCounterHint)
