@@ -239,6 +239,7 @@ TEST_F(CatalogFileTest, FilesThatAreNoCatalogKeepThePreviousCatalog)
         {"text.qv", QByteArray("Dear diary,\r\nnot a catalog\r\n"), "Unknown catalog format"},
         {"minus.qv", utf16(QStringLiteral("-1,3\r\n0,0,x\r\n")), "Unknown catalog format"},
         {"missing.qv", QByteArray(), "Cannot open the catalog"},
+        {"huge.qv", utf16(QStringLiteral("25,6000000\r\n0,1,x\r\n")), "Cannot open the catalog"},
     };
     for (const Case &c : cases) {
         const QString f = path(QString::fromLatin1(c.name));
