@@ -30,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -169,6 +170,9 @@ TEST(SettingsWithProgramWindows, EveryStoredControlComesBack)
     for (const SettingBinding &b : tables) {
         const QString s = stateOf(b);
         found += s.isNull() ? 0 : 1;
+        if (s.isNull() && b.kind != SettingBinding::Custom && qEnvironmentVariableIsSet("QUAVREL_LIST_MISSING"))
+            std::printf("missing control: %s.%s (%s/%s)\n", qPrintable(b.window), qPrintable(b.control),
+                        qPrintable(b.section), qPrintable(b.name));
         before << b.section + QLatin1Char('/') + b.name + QLatin1Char('=') + s;
     }
     EXPECT_GT(found, 100) << "most stored controls exist in the program's windows";
