@@ -12,6 +12,7 @@
 #include "settings/settings_sections.h"
 #include "settings/window_lookup.h"
 #include "settings/window_positions.h"
+#include "shell/catalog_commands.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -215,6 +216,7 @@ SettingsLoadResult LoadAllSettings()
         QObject::connect(main, SIGNAL(closing()), o, SLOT(saveSettingsAtClose()));
     }
     // 13. rating stars, then the splash window goes.
+    ShowRatingImages();
     run(hooks.showRatingImages);
     if (QWidget *splash = FindProgramWindow(QStringLiteral("frmSplashScr")))
         splash->close();

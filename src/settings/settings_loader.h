@@ -20,7 +20,7 @@ struct SettingsHooks {
     // After Volume and WinampVolume are read (step 5): the player places its volume bar for the
     // target in force; volume is the stored Volume, left as it is.
     std::function<void(int volume)> applyPlayerVolume;
-    std::function<void()> showRatingImages;   // the catalog's rating stars (step 13)
+    std::function<void()> showRatingImages;   // further work after the catalog's rating stars (step 13)
     std::function<void()> savePrintSettings;  // at close
 };
 SettingsHooks &SettingsLoaderHooks();
