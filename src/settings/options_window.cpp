@@ -1,12 +1,15 @@
 #include "settings/options_window.h"
 
 #include "language/language_ini.h"
+#include "language/language_menu.h"
+#include "language/program_folder.h"
 #include "platform/dialogs.h"
 #include "settings/color_swatch.h"
 #include "settings/file_association.h"
 #include "settings/player_paths.h"
 #include "settings/setting_binding.h"
 #include "settings/settings_ini.h"
+#include "settings/settings_loader.h"
 #include "settings/settings_saver.h"
 #include "settings/tcolor.h"
 #include "settings/up_down.h"
@@ -16,6 +19,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -269,6 +273,7 @@ QWidget *TfrmOptions::buildGeneralPage()
     connect(cbSaveRecent, &QCheckBox::toggled, this, &TfrmOptions::cbSaveRecentClick);
     connect(cbAssociateFiles, &QCheckBox::toggled, this, &TfrmOptions::cbAssociateFilesClick);
     connect(cbAtTheStart, &QComboBox::activated, this, &TfrmOptions::cbAtTheStartChange);
+    connect(cbLanguages, &QComboBox::activated, this, &TfrmOptions::cbLanguagesChange);
     return page;
 }
 
@@ -892,6 +897,39 @@ void TfrmOptions::browsePlayer(QLineEdit *edit)
 void TfrmOptions::btnWinAmpBrowseClick() { browsePlayer(edWinAmp); }
 void TfrmOptions::btnWMPBrowseClick() { browsePlayer(edWMP); }
 void TfrmOptions::btnAIMPBrowseClick() { browsePlayer(edAIMP); }
+
+void TfrmOptions::cbLanguagesChange()
+{
+    const QString main = QStringLiteral("frmMain");
+    // Without language files (only "English" offered) there is nothing to switch to.
+    QAction *englishOnly = qobject_cast<QAction *>(FindControl(main, QStringLiteral("mEnglishDef")));
+    const bool filesFound = englishOnly ? !englishOnly->isVisible() : !LanguageNames.isEmpty();
+    if (filesFound) {
+        const QString name = cbLanguages->currentIndex() >= 0 ? cbLanguages->currentText() : QString();
+        const QString path = LanguageFilePath(name);
+        if (QFileInfo(path).isFile()) {
+            LoadLanguageFile(path);
+            applyLanguageTexts();
+            if (SettingsLoaderHooks().applyLanguage)
+                SettingsLoaderHooks().applyLanguage();
+            ListView->setCurrentRow(0);
+        } else {
+            Dialogs::messageBox(T(200, "Language file not found:\n") + path, Dialogs::Icon::Error, Dialogs::Ok, 0, this);
+        }
+        SetControlChecked(main, QStringLiteral("mLang") + name, true);
+    }
+    // The toolbar captions are laid out again in their mode.
+    for (const char *mode : {"pToolBarSelTextRight", "pToolBarShowText"}) {
+        if (ControlChecked(main, QString::fromLatin1(mode)).value_or(false)) {
+            if (auto *a = qobject_cast<QAction *>(FindControl(main, QString::fromLatin1(mode))))
+                a->trigger();
+            break;
+        }
+    }
+    if (SettingsLoaderHooks().languageSwitched)
+        SettingsLoaderHooks().languageSwitched();
+    ReloadLanguageDependentLists();
+}
 
 void TfrmOptions::cbSaveRecentClick()
 {

@@ -216,6 +216,9 @@ public Q_SLOTS:
     void btnWinAmpBrowseClick();
     void btnWMPBrowseClick();
     void btnAIMPBrowseClick();
+    // The language list's change: applies the chosen language file and renews what applying a
+    // language does not renew itself. Also run by the main window's language menu.
+    void cbLanguagesChange();
     void cbSaveRecentClick();
     void cbAssociateFilesClick();
     void cbAtTheStartChange();

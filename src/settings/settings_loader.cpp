@@ -48,7 +48,7 @@ void SaveBindings(const QList<SettingBinding> &bindings)
 
 void ReloadLanguageDependentLists()
 {
-    if (!SettingsIni || !frmOptions)
+    if (!SettingsIni)
         return;
     const char *const opt = "frmOptions";
     const QList<SettingBinding> lists = {

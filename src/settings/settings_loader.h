@@ -10,7 +10,9 @@
 // Work of other parts of the program that the settings loading and the close call at their
 // places. Each hook is optional; an unset hook is passed over.
 struct SettingsHooks {
-    std::function<void()> applyLanguage;      // after the language file is chosen (step 2)
+    // After a language file has been made current (start-up step 2 and every switch): the texts of
+    // every other window.
+    std::function<void()> applyLanguage;
     std::function<void()> applyProgramStyle;  // the style handlers, after both style indexes (step 3)
     std::function<void()> applyGridStyle;
     std::function<void()> loadPrintSettings;  // the catalog grid's print settings (step 4)
@@ -22,6 +24,9 @@ struct SettingsHooks {
     std::function<void(int volume)> applyPlayerVolume;
     std::function<void()> showRatingImages;   // further work after the catalog's rating stars (step 13)
     std::function<void()> savePrintSettings;  // at close
+    // After a language switch from the Options window or the language menu: the main window's
+    // selection statistics and item count in the new language.
+    std::function<void()> languageSwitched;
 };
 SettingsHooks &SettingsLoaderHooks();
 

@@ -1,3 +1,6 @@
+#include "language/language_ini.h"
+#include "language/language_menu.h"
+#include "language/program_folder.h"
 #include "platform/registry.h"
 #include "settings/color_swatch.h"
 #include "settings/file_association.h"
@@ -16,6 +19,7 @@
 #include <QListWidget>
 #include <QMainWindow>
 #include <QStackedWidget>
+#include <QTemporaryDir>
 #include <QTabWidget>
 #include <QGroupBox>
 #include <QPushButton>
@@ -247,6 +251,38 @@ TEST_F(OptionsWindowTest, PagePictures)
             w.grab().save(QStringLiteral("%1/options-4-%2.png").arg(dir).arg(tab));
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(OptionsWindowTest, SwitchingTheLanguageKeepsEveryStoredChoice)
+{
+    QTemporaryDir langs;
+    testsupport::writeAll(langs.filePath(QStringLiteral("Deutsch.lng")),
+                          "[Options]\n1=Optionen\n67=Keine\n");
+    SetLanguagesFolderOverride(langs.path());
+    const QStringList savedNames = LanguageNames;
+    LanguageNames = {QStringLiteral("Deutsch"), QStringLiteral("Klingon")};
+    w.cbLanguages->clear();
+    w.cbLanguages->addItems(LanguageNames);
+    SettingsIni->WriteInteger(QStringLiteral("Grids"), QStringLiteral("ScrollBars"), 1);
+    SettingsIni->WriteInteger(QStringLiteral("Grids"), QStringLiteral("DblClick"), 8);
+
+    choose(w.cbLanguages, 0);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Optionen"));
+    EXPECT_EQ(w.cbScrollBars->currentText(), QStringLiteral("Keine"));
+    EXPECT_EQ(w.cbScrollBars->currentIndex(), 1);
+    EXPECT_EQ(w.cbGridMouseClick->currentIndex(), 8);
+
+    dialogs.expectMessage(QStringLiteral("Language file not found:\n"), Dialogs::Ok);
+    choose(w.cbLanguages, 1);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Optionen")) << "the texts stay as they were";
+
+    LoadLanguageFile(QStringLiteral("0"));
+    SetLanguagesFolderOverride(QString());
+    LanguageNames = savedNames;
 }
 
 } // namespace
