@@ -497,3 +497,45 @@ TEST_F(SettingsRoundTripTest, TheMainWindowsCloseWritesTheSettings)
 } // namespace
 
 #include "settings_roundtrip_test.moc"
+
+namespace {
+
+TEST_F(SettingsRoundTripTest, ColumnChoiceAndTrimOptions)
+{
+    FakeWindow columns("frmColumns");
+    auto *clb = new QListWidget(columns.w.get());
+    clb->setObjectName(QStringLiteral("clb"));
+    for (int i = 0; i < 23; ++i) {
+        auto *item = new QListWidgetItem(QString::number(i), clb);
+        item->setCheckState(Qt::Unchecked);
+    }
+    FakeWindow main("frmMain");
+    StringGrid *sg = main.grid("sg", 25, 2);
+    FakeWindow trim("frmDelSpaces");
+    QRadioButton *radios[3];
+    const char *names[3] = {"rbDelStart", "rbDelEnd", "rbDelBoth"};
+    for (int i = 0; i < 3; ++i) {
+        radios[i] = new QRadioButton(trim.w.get());
+        radios[i]->setObjectName(QString::fromLatin1(names[i]));
+    }
+    radios[2]->setChecked(true);
+    writeRaw("DelSpaces", "DeleteFrom", "7");
+
+    LoadAllSettings();   // no Columns section: 13 columns shown
+    for (int i = 0; i < 23; ++i) {
+        const bool shown = i <= 5 || i >= 16;
+        EXPECT_EQ(clb->item(i)->checkState() == Qt::Checked, shown) << i;
+        EXPECT_EQ(sg->isHiddenColumn(i), !shown) << i;
+    }
+    EXPECT_TRUE(radios[2]->isChecked());
+
+    radios[1]->setChecked(true);
+    clb->item(7)->setCheckState(Qt::Checked);
+    SaveAllSettings();
+    EXPECT_EQ(SettingsIni->ReadString(QStringLiteral("DelSpaces"), QStringLiteral("DeleteFrom"), QString()),
+              QStringLiteral("1"));
+    EXPECT_TRUE(SettingsIni->ReadBool(QStringLiteral("Columns"), QStringLiteral("7"), false));
+    EXPECT_FALSE(SettingsIni->ReadBool(QStringLiteral("Columns"), QStringLiteral("8"), true));
+}
+
+} // namespace
