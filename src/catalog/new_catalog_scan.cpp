@@ -139,10 +139,14 @@ void NewCatalogScan::setTagReader(TagReader reader)
 
 void NewCatalogScan::pump()
 {
-    if (m_pump)
+    if (m_pump) {
         m_pump();
-    else
-        QCoreApplication::processEvents();
+        return;
+    }
+    if (m_sincePump.isValid() && m_sincePump.elapsed() < PumpGapMs)
+        return;
+    QCoreApplication::processEvents();
+    m_sincePump.start();
 }
 
 void NewCatalogScan::ResetGrid(StringGrid &sg, const QVector<int> &hiddenColumns)

@@ -10,6 +10,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QElapsedTimer>
 #include <QVector>
 
 #include <functional>
@@ -64,8 +65,10 @@ public:
 
     NewCatalogScan(StringGrid &sg, ScanView &view);
 
-    // Null functions put the defaults back: QCoreApplication::processEvents, a pseudo-random
-    // generator, ReadTagsByExtension.
+    // Null functions put the defaults back: a pseudo-random generator, ReadTagsByExtension, and
+    // QCoreApplication::processEvents run at most once in PumpGapMs (the window repaints its status
+    // and takes Stop at that rate; a pump point reached sooner is passed over).
+    static constexpr qint64 PumpGapMs = 25;
     void setPump(Pump pump);
     void setInterval(Interval interval);
     void setTagReader(TagReader reader);
@@ -100,4 +103,5 @@ private:
     int m_fileCount = 0;
     int m_folderCounter = 0;
     int m_rootCount = 0;
+    QElapsedTimer m_sincePump;
 };

@@ -28,7 +28,6 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMimeData>
-#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QShortcut>
@@ -42,23 +41,6 @@
 TfrmNewCatalog *frmNewCatalog = nullptr;
 
 namespace {
-
-// A label that cuts a text too long for it with an ellipsis at its end; text() keeps the whole.
-class ElidedLabel : public QLabel {
-public:
-    using QLabel::QLabel;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        const QRect area = contentsRect();
-        const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, area.width());
-        painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
-        painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter, shown);
-    }
-    QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
-};
 
 const char *const FormatCaptions[FormatCount] = {
     "MP3 - MP3 Audio Files",    "OGG - OGG Vorbis Files",      "WMA - Windows Media Audio",
@@ -202,7 +184,7 @@ TfrmNewCatalog::TfrmNewCatalog(QWidget *parent)
     connect(gbFormats, &QWidget::customContextMenuRequested, this, [this] { gbFormatsContextPopup(); });
     layout->addWidget(gbFormats);
 
-    lblStatus1 = new QLabel(this);
+    lblStatus1 = new ScanStatusLine(this);
     lblStatus1->setObjectName(QStringLiteral("lblStatus1"));
     layout->addWidget(lblStatus1);
     AdvProgressBar = new QProgressBar(this);
@@ -210,7 +192,7 @@ TfrmNewCatalog::TfrmNewCatalog(QWidget *parent)
     AdvProgressBar->setRange(0, 100);
     AdvProgressBar->setValue(0);
     layout->addWidget(AdvProgressBar);
-    lblStatus2 = new ElidedLabel(this);
+    lblStatus2 = new ScanStatusLine(this, true);
     lblStatus2->setObjectName(QStringLiteral("lblStatus2"));
     layout->addWidget(lblStatus2);
 

@@ -6,6 +6,7 @@
 
 #include "catalog/format_check_boxes.h"
 #include "catalog/new_catalog_scan.h"
+#include "catalog/scan_status_line.h"
 
 #include <functional>
 #include <memory>
@@ -39,8 +40,8 @@ public:
     QCheckBox *cbRemoveSpaces = nullptr;
     QGroupBox *gbFormats = nullptr;
     FormatCheckBoxes formats;
-    QLabel *lblStatus1 = nullptr;
-    QLabel *lblStatus2 = nullptr;        // long texts end in an ellipsis
+    ScanStatusLine *lblStatus1 = nullptr;
+    ScanStatusLine *lblStatus2 = nullptr;  // long texts end in an ellipsis
     QProgressBar *AdvProgressBar = nullptr;
     QPushButton *btnScan = nullptr;
     QPushButton *btnStop = nullptr;
