@@ -1,5 +1,8 @@
 #include "nametools/filename_to_tag_window.h"
 
+#include "platform/string_grid.h"
+#include "platform/string_grid_view.h"
+
 #include <QAction>
 #include <QComboBox>
 #include <QFrame>
@@ -125,4 +128,10 @@ TfrmFNameTag::TfrmFNameTag(QWidget *parent)
     btnClose->setObjectName(QStringLiteral("btnClose"));
     connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
     AdvPanel->layout()->addWidget(btnClose);
+    sg1 = new StringGridView(this);
+    sg1->setObjectName(QStringLiteral("sg1"));
+    layout->addWidget(sg1);
+    sg2 = new StringGridView(this);
+    sg2->setObjectName(QStringLiteral("sg2"));
+    layout->addWidget(sg2);
 }

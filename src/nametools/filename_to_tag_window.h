@@ -8,6 +8,7 @@ class QFrame;
 class QLabel;
 class QPushButton;
 class QTabBar;
+class StringGridView;
 
 // The file name to tag window: fills tags from the files' names by a template.
 class TfrmFNameTag : public QDialog {
@@ -46,6 +47,8 @@ public:
     QPushButton *btnReView = nullptr;
     QPushButton *btnRename = nullptr;
     QPushButton *btnClose = nullptr;
+    StringGridView *sg1 = nullptr;
+    StringGridView *sg2 = nullptr;
 };
 
 extern TfrmFNameTag *frmFNameTag;

@@ -1,5 +1,8 @@
 #include "nametools/replace_list_window.h"
 
+#include "platform/string_grid.h"
+#include "platform/string_grid_view.h"
+
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
@@ -29,4 +32,13 @@ TfrmSymbReplace::TfrmSymbReplace(QWidget *parent)
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     layout->addWidget(btnCancel);
+    sg = new StringGridView(this);
+    sg->setObjectName(QStringLiteral("sg"));
+    sg->grid()->setColCount(2);
+    sg->grid()->setRowCount(2);
+    sg->grid()->setCell(0, 0, QStringLiteral("Find Text"));
+    sg->grid()->setCell(1, 0, QStringLiteral("Replace Text"));
+    sg->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    sg->gridModel()->setEditable(true);
+    layout->addWidget(sg);
 }

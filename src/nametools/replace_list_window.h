@@ -5,6 +5,7 @@
 class QCheckBox;
 class QLabel;
 class QPushButton;
+class StringGridView;
 
 // The replace list window: pairs of texts to find and replace.
 class TfrmSymbReplace : public QDialog {
@@ -17,6 +18,7 @@ public:
     QCheckBox *cbCase = nullptr;
     QPushButton *btnOK = nullptr;
     QPushButton *btnCancel = nullptr;
+    StringGridView *sg = nullptr;
 };
 
 extern TfrmSymbReplace *frmSymbReplace;

@@ -1,5 +1,8 @@
 #include "nametools/tag_to_filename_window.h"
 
+#include "platform/string_grid.h"
+#include "platform/string_grid_view.h"
+
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -148,4 +151,10 @@ TfrmTagFName::TfrmTagFName(QWidget *parent)
     Splitter = new QSplitter(this);
     Splitter->setObjectName(QStringLiteral("Splitter"));
     layout->addWidget(Splitter);
+    sg = new StringGridView(Splitter);
+    sg->setObjectName(QStringLiteral("sg"));
+    Splitter->addWidget(sg);
+    sgTmp = new StringGridView(Splitter);
+    sgTmp->setObjectName(QStringLiteral("sgTmp"));
+    Splitter->addWidget(sgTmp);
 }

@@ -9,6 +9,7 @@ class QFrame;
 class QLabel;
 class QPushButton;
 class QSplitter;
+class StringGridView;
 
 // The tag to file name window: renames files from their tags by a template.
 class TfrmTagFName : public QDialog {
@@ -54,6 +55,8 @@ public:
     QPushButton *btnPrev = nullptr;
     QPushButton *btnRename = nullptr;
     QSplitter *Splitter = nullptr;
+    StringGridView *sg = nullptr;
+    StringGridView *sgTmp = nullptr;
 };
 
 extern TfrmTagFName *frmTagFName;

@@ -93,7 +93,7 @@ void TfrmSplashScr::loadStartupCatalog()
         return;
     try {
         const StartupCatalogChoice choice = ChooseStartupCatalog(
-            QCoreApplication::arguments().mid(1),
+            StartupArguments(),
             StartupSettingInt(QStringLiteral("General"), QStringLiteral("OnStartup"), StartupOpenLastCatalog),
             StartupSettingString(QStringLiteral("General"), QStringLiteral("Recent"), QString::fromLatin1(NoRecentCatalog)));
         frmMain->LoadStartupCatalog(choice);

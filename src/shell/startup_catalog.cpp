@@ -4,7 +4,33 @@
 #include "shell/catalog_document.h"
 #include "shell/catalog_file.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
+
+#include <optional>
+
+namespace {
+std::optional<QStringList> &argumentsOverride()
+{
+    static std::optional<QStringList> args;
+    return args;
+}
+} // namespace
+
+QStringList StartupArguments()
+{
+    if (argumentsOverride())
+        return *argumentsOverride();
+    return QCoreApplication::arguments().mid(1);
+}
+
+void SetStartupArgumentsForTest(const QStringList *args)
+{
+    if (args)
+        argumentsOverride() = *args;
+    else
+        argumentsOverride().reset();
+}
 
 StartupCatalogChoice ChooseStartupCatalog(const QStringList &args, int onStartup, const QString &recent)
 {

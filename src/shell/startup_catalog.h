@@ -19,6 +19,11 @@ inline constexpr int StartupOpenLastCatalog = 1;
 // General/Recent's value when no catalog was open at the last close.
 inline constexpr const char *NoRecentCatalog = "?none";
 
+// The command-line arguments after the program name. Tests set their own (null restores the real
+// ones).
+QStringList StartupArguments();
+void SetStartupArgumentsForTest(const QStringList *args);
+
 // args: the command-line arguments after the program name. A first argument ending in ".qv" (any
 // letter case) names the catalog; it is chosen only when it names an existing regular file (a
 // missing one leaves the catalog unnamed and opens nothing). Otherwise, with onStartup == 1, the

@@ -1,5 +1,8 @@
 #include "tageditor/tag_editor_window.h"
 
+#include "platform/string_grid.h"
+#include "platform/string_grid_view.h"
+
 #include <QAction>
 #include <QFrame>
 #include <QLabel>
@@ -120,4 +123,10 @@ TfrmTagEdit::TfrmTagEdit(QWidget *parent)
     sbtnDelPic = new QPushButton(QStringLiteral("Delete"), PanelTextPic);
     sbtnDelPic->setObjectName(QStringLiteral("sbtnDelPic"));
     PanelTextPic->layout()->addWidget(sbtnDelPic);
+    sgid3v1 = new StringGridView(PanelID3v1);
+    sgid3v1->setObjectName(QStringLiteral("sgid3v1"));
+    PanelID3v1->layout()->addWidget(sgid3v1);
+    sg = new StringGridView(PanelID3v2);
+    sg->setObjectName(QStringLiteral("sg"));
+    PanelID3v2->layout()->addWidget(sg);
 }

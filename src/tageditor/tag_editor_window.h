@@ -10,6 +10,7 @@ class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 class QTabBar;
+class StringGridView;
 
 // The tag editor: edits the tags, pictures and lyrics of the files it was given.
 class TfrmTagEdit : public QDialog {
@@ -45,6 +46,8 @@ public:
     QPushButton *sbtnLoadImg = nullptr;
     QPushButton *sbtnSaveImg = nullptr;
     QPushButton *sbtnDelPic = nullptr;
+    StringGridView *sgid3v1 = nullptr;
+    StringGridView *sg = nullptr;
 };
 
 extern TfrmTagEdit *frmTagEdit;

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+class ColorSwatch;
 class QCheckBox;
 class QFrame;
 class QLabel;
@@ -17,20 +18,20 @@ public:
     QLabel *lblCaptionExt = nullptr;
     QCheckBox *cbColor = nullptr;
     QFrame *PanelSwatches = nullptr;
-    QFrame *shMp3 = nullptr;
-    QFrame *shOgg = nullptr;
-    QFrame *shWma = nullptr;
-    QFrame *shApe = nullptr;
-    QFrame *shFla = nullptr;
-    QFrame *shWav = nullptr;
-    QFrame *shCda = nullptr;
-    QFrame *shVqf = nullptr;
-    QFrame *shSpx = nullptr;
-    QFrame *shTta = nullptr;
-    QFrame *shAac = nullptr;
-    QFrame *shMpc = nullptr;
-    QFrame *shAc3 = nullptr;
-    QFrame *shWv = nullptr;
+    ColorSwatch *shMp3 = nullptr;
+    ColorSwatch *shOgg = nullptr;
+    ColorSwatch *shWma = nullptr;
+    ColorSwatch *shApe = nullptr;
+    ColorSwatch *shFla = nullptr;
+    ColorSwatch *shWav = nullptr;
+    ColorSwatch *shCda = nullptr;
+    ColorSwatch *shVqf = nullptr;
+    ColorSwatch *shSpx = nullptr;
+    ColorSwatch *shTta = nullptr;
+    ColorSwatch *shAac = nullptr;
+    ColorSwatch *shMpc = nullptr;
+    ColorSwatch *shAc3 = nullptr;
+    ColorSwatch *shWv = nullptr;
     QPushButton *btnOK = nullptr;
     QPushButton *btnCancel = nullptr;
 };

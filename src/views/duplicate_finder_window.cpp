@@ -1,5 +1,8 @@
 #include "views/duplicate_finder_window.h"
 
+#include "platform/string_grid.h"
+#include "platform/string_grid_view.h"
+
 #include <QAction>
 #include <QCheckBox>
 #include <QFrame>
@@ -77,4 +80,7 @@ TfrmDupFinder::TfrmDupFinder(QWidget *parent)
     pSearchFooter = menu->addAction(QStringLiteral("Search Footer"));
     pSearchFooter->setObjectName(QStringLiteral("pSearchFooter"));
     pSearchFooter->setCheckable(true);
+    sg = new StringGridView(this);
+    sg->setObjectName(QStringLiteral("sg"));
+    layout->addWidget(sg);
 }

@@ -7,6 +7,7 @@ class QCheckBox;
 class QFrame;
 class QGroupBox;
 class QPushButton;
+class StringGridView;
 
 // The duplicate finder: lists catalog rows that agree in the chosen fields.
 class TfrmDupFinder : public QDialog {
@@ -31,6 +32,7 @@ public:
     QPushButton *btnShow = nullptr;
     QPushButton *btnClose = nullptr;
     QAction *pSearchFooter = nullptr;
+    StringGridView *sg = nullptr;
 };
 
 extern TfrmDupFinder *frmDupFinder;

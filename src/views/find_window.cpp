@@ -1,5 +1,8 @@
 #include "views/find_window.h"
 
+#include "platform/string_grid.h"
+#include "platform/string_grid_view.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -94,4 +97,7 @@ TfrmFind::TfrmFind(QWidget *parent)
     btnClose->setObjectName(QStringLiteral("btnClose"));
     connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
     Panel->layout()->addWidget(btnClose);
+    sg = new StringGridView(this);
+    sg->setObjectName(QStringLiteral("sg"));
+    layout->addWidget(sg);
 }

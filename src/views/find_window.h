@@ -7,6 +7,7 @@ class QComboBox;
 class QFrame;
 class QGroupBox;
 class QPushButton;
+class StringGridView;
 
 // The Find window: searches the catalog's fields and lists the matching rows.
 class TfrmFind : public QDialog {
@@ -37,6 +38,7 @@ public:
     QPushButton *btnFind = nullptr;
     QPushButton *btnShow = nullptr;
     QPushButton *btnClose = nullptr;
+    StringGridView *sg = nullptr;
 };
 
 extern TfrmFind *frmFind;

@@ -3,9 +3,15 @@
 #include "platform/string_grid.h"
 #include "platform/string_grid_view.h"
 #include "settings/options_window.h"
+#include "shell/catalog_document.h"
+#include "shell/catalog_file.h"
+#include "shell/catalog_state.h"
 #include "shell/main_window.h"
+#include "shell/splash_window.h"
+#include "shell/startup_catalog.h"
 #include "shell/status_bar_panels.h"
 #include "shell/tray_policy.h"
+#include "support/gtest_dialogs.h"
 #include "support/test_support.h"
 
 #include <QAction>
@@ -15,6 +21,7 @@
 #include <QMenu>
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -76,6 +83,7 @@ protected:
     }
 
     testsupport::ScopedXdgHome home;
+    testsupport::GtestDialogs dialogs;
     QCheckBox *sysTray = nullptr;
     QCheckBox *autoCheck = nullptr;
     std::unique_ptr<TfrmMain> window;
@@ -246,4 +254,49 @@ TEST_F(MainWindowTest, MinimiseWithoutTrayStaysOnTaskBar)
         EXPECT_FALSE(window->isHidden());
         EXPECT_FALSE(window->TrayIcon->isVisible());
     }
+}
+
+TEST_F(MainWindowTest, SplashLoadsTheCommandLineCatalog)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("start.qv"));
+    StringGrid written;
+    CatalogDocument::InitCatalogGrid(written);
+    written.setSaveHiddenCells(true);
+    written.setCell(1, 1, QStringLiteral("Title One"));
+    written.setCell(21, 1, QStringLiteral("/music/"));
+    ASSERT_TRUE(WriteCatalogGrid(written, path));
+
+    const QStringList args = {path, QStringLiteral("ignored.qv")};
+    SetStartupArgumentsForTest(&args);
+    TfrmSplashScr::fadeStepMs = 0;
+    CatalogFileName.clear();
+    auto splash = std::make_unique<TfrmSplashScr>();
+    frmSplashScr = splash.get();
+    SetStartupArgumentsForTest(nullptr);
+
+    EXPECT_TRUE(splash->isVisible());
+    EXPECT_EQ(window->sg->grid()->cell(1, 1), QStringLiteral("Title One"));
+    EXPECT_EQ(CatalogFileName, path);
+    EXPECT_EQ(window->AdvStatusBar->panelText(StatusPanelName), path);
+
+    // Esc closes the splash; the window stays for the rest of the run.
+    QTest::keyClick(splash.get(), Qt::Key_Escape);
+    EXPECT_TRUE(splash->isHidden());
+    frmSplashScr = nullptr;
+    CatalogFileName.clear();
+}
+
+TEST_F(MainWindowTest, MissingCommandLineCatalogLeavesItUnnamed)
+{
+    QTemporaryDir dir;
+    const QStringList args = {dir.filePath(QStringLiteral("gone.qv"))};
+    SetStartupArgumentsForTest(&args);
+    TfrmSplashScr::fadeStepMs = 0;
+    CatalogFileName.clear();
+    auto splash = std::make_unique<TfrmSplashScr>();
+    SetStartupArgumentsForTest(nullptr);
+    EXPECT_TRUE(CatalogFileName.isEmpty());
+    EXPECT_TRUE(window->AdvStatusBar->panelText(StatusPanelName).isEmpty());
+    EXPECT_TRUE(CatalogDocument::IsEmptyCatalog(*window->sg->grid()));
 }
