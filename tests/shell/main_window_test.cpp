@@ -3,10 +3,12 @@
 #include "platform/string_grid.h"
 #include "platform/string_grid_view.h"
 #include "settings/options_window.h"
+#include "settings/settings_ini.h"
 #include "shell/catalog_document.h"
 #include "shell/catalog_file.h"
 #include "shell/catalog_state.h"
 #include "shell/main_window.h"
+#include "shell/recent_catalogs.h"
 #include "shell/splash_window.h"
 #include "shell/startup_catalog.h"
 #include "shell/status_bar_panels.h"
@@ -299,4 +301,25 @@ TEST_F(MainWindowTest, MissingCommandLineCatalogLeavesItUnnamed)
     EXPECT_TRUE(CatalogFileName.isEmpty());
     EXPECT_TRUE(window->AdvStatusBar->panelText(StatusPanelName).isEmpty());
     EXPECT_TRUE(CatalogDocument::IsEmptyCatalog(*window->sg->grid()));
+}
+
+TEST(MainWindowRecent, OpenButtonArrowFollowsTheSaveRecentOption)
+{
+    testsupport::ScopedXdgHome home;
+    testsupport::GtestDialogs dialogs;
+    CreateSettingsIni();
+    SettingsIni->WriteString(QStringLiteral("Recent"), QStringLiteral("/music/a.qv"), QString());
+    SettingsIni->WriteString(QStringLiteral("Recent"), QStringLiteral("/music/b.qv"), QString());
+    for (bool saveRecent : {false, true}) {
+        SCOPED_TRACE(saveRecent);
+        RecentFiles.clear();
+        SettingsIni->WriteBool(QStringLiteral("General"), QStringLiteral("SaveRecent"), saveRecent);
+        TfrmMain window;
+        EXPECT_EQ(window.tbOpen->menu() != nullptr, saveRecent);
+        EXPECT_EQ(window.mRecent->menuAction()->isVisible(), saveRecent);
+        EXPECT_EQ(window.mRecent->actions().size(), saveRecent ? 2 : 0);
+        EXPECT_EQ(RecentFiles.size(), saveRecent ? 2 : 0);
+    }
+    RecentFiles.clear();
+    ReleaseSettingsIni();
 }
