@@ -222,6 +222,13 @@ void TfrmMain::FormCreate()
 
     // The data folder exists from now on.
     DataFolder();
+
+    // A store without the New Catalog section has never been closed by the program: the first run.
+    try {
+        m_firstRun = SettingsIni && !SettingsIni->KeyExists(QStringLiteral("NewCatalog"));
+    } catch (const std::exception &) {
+        m_firstRun = false;
+    }
 }
 
 void TfrmMain::fillRecentMenu(const QVector<RecentMenuItem> &items)
@@ -409,6 +416,14 @@ void TfrmMain::TimerAfterShowProcessTimer()
     // The silent update check runs once per run.
     if (first && optionChecked("cbAutoCheckUpdates"))
         Q_EMIT automaticUpdateCheckRequested();
+
+    // On the first run, or when the start-up option asks for it, the user starts with a new catalog.
+    if (first && NewCatalogAtStartup(
+                     StartupSettingInt(QStringLiteral("General"), QStringLiteral("OnStartup"), StartupOpenLastCatalog),
+                     m_firstRun)) {
+        startedWithNewCatalog = true;
+        QTimer::singleShot(0, mCreate, &QAction::trigger);
+    }
 }
 
 void TfrmMain::lblPlaylistClick()

@@ -170,6 +170,9 @@ public:
     // Shows or hides the playlist editor panel; the View menu's check item follows it.
     void lblPlaylistClick();
 
+    // The run began with the New Catalog window (first run, or the start-up option asks for it).
+    bool startedWithNewCatalog = false;
+
     // Window state the window had when it went to the tray.
     Qt::WindowStates TrayRestoreState = Qt::WindowNoState;
 
@@ -209,6 +212,7 @@ private:
     void minimiseToTray(Qt::WindowStates previous);
     bool optionChecked(const char *name) const;
 
+    bool m_firstRun = false;
     bool m_firstShowPending = true;
     bool m_firstAfterShowPending = true;
     int m_firstShowRuns = 0;

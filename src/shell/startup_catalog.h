@@ -14,8 +14,9 @@ struct StartupCatalogChoice {
     QString catalogName;  // the name the catalog takes (absolute path)
 };
 
-// The start-up option General/OnStartup value that reopens the last catalog.
+// The start-up option General/OnStartup: 1 reopens the last catalog, 2 starts with a new one.
 inline constexpr int StartupOpenLastCatalog = 1;
+inline constexpr int StartupNewCatalog = 2;
 // General/Recent's value when no catalog was open at the last close.
 inline constexpr const char *NoRecentCatalog = "?none";
 
@@ -29,6 +30,13 @@ void SetStartupArgumentsForTest(const QStringList *args);
 // missing one leaves the catalog unnamed and opens nothing). Otherwise, with onStartup == 1, the
 // last catalog recent is chosen when it is set and exists. Every later argument is ignored.
 StartupCatalogChoice ChooseStartupCatalog(const QStringList &args, int onStartup, const QString &recent);
+
+// Whether the New Catalog window opens once the main window is up: on the first run of the program
+// and when the start-up option asks for a new catalog.
+inline bool NewCatalogAtStartup(int onStartup, bool firstRun)
+{
+    return firstRun || onStartup == StartupNewCatalog;
+}
 
 // Reads the chosen catalog into grid, which holds the designed empty catalog. Nothing is shown on
 // failure: the grid is left as it was and false is returned. On success the caller names the

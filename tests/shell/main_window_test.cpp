@@ -323,3 +323,28 @@ TEST(MainWindowRecent, OpenButtonArrowFollowsTheSaveRecentOption)
     RecentFiles.clear();
     ReleaseSettingsIni();
 }
+
+TEST(MainWindowStartup, NewCatalogOnceWhenTheOptionAsksForIt)
+{
+    testsupport::ScopedXdgHome home;
+    testsupport::GtestDialogs dialogs;
+    CreateSettingsIni();
+    SettingsIni->WriteString(QStringLiteral("NewCatalog"), QStringLiteral("ScanSubDirs"), QStringLiteral("1"));
+    for (int option : {1, 2}) {
+        SCOPED_TRACE(option);
+        SettingsIni->WriteInteger(QStringLiteral("General"), QStringLiteral("OnStartup"), option);
+        TfrmMain window;
+        QSignalSpy created(window.mCreate, &QAction::triggered);
+        window.show();
+        ASSERT_TRUE(waitFor([&] { return window.afterShowRuns() == 1; }));
+        QTest::qWait(20);
+        EXPECT_EQ(created.count(), option == 2 ? 1 : 0);
+        EXPECT_EQ(window.startedWithNewCatalog, option == 2);
+        window.hide();
+        window.show();
+        ASSERT_TRUE(waitFor([&] { return window.afterShowRuns() == 2; }));
+        QTest::qWait(20);
+        EXPECT_EQ(created.count(), option == 2 ? 1 : 0);
+    }
+    ReleaseSettingsIni();
+}

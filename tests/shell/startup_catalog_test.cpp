@@ -121,3 +121,12 @@ TEST(StartupCatalog, UnreadableFileLeavesTheEmptyCatalog)
     choice.source = StartupCatalogChoice::None;
     EXPECT_FALSE(ReadStartupCatalog(choice, grid));
 }
+
+TEST(StartupCatalog, NewCatalogAtStartup)
+{
+    EXPECT_TRUE(NewCatalogAtStartup(2, false));
+    EXPECT_TRUE(NewCatalogAtStartup(1, true));
+    EXPECT_TRUE(NewCatalogAtStartup(0, true));
+    EXPECT_FALSE(NewCatalogAtStartup(1, false));
+    EXPECT_FALSE(NewCatalogAtStartup(0, false));
+}
