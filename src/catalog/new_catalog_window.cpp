@@ -107,6 +107,7 @@ TfrmNewCatalog::TfrmNewCatalog(QWidget *parent)
     setAcceptDrops(true);
     auto *layout = new QVBoxLayout(this);
     layout->setSpacing(6);
+    layout->setContentsMargins(8, 8, 8, 8);
 
     lblCaption = new QLabel(this);
     lblCaption->setObjectName(QStringLiteral("lblCaption"));
@@ -173,6 +174,9 @@ TfrmNewCatalog::TfrmNewCatalog(QWidget *parent)
     gbFormats->setObjectName(QStringLiteral("gbFormats"));
     formats = CreateFormatCheckBoxes(gbFormats, true);
     if (auto *grid = qobject_cast<QGridLayout *>(gbFormats->layout())) {
+        // Narrow margins: the twelve captions fit two columns of the fixed-width window.
+        grid->setContentsMargins(4, 4, 4, 4);
+        grid->setHorizontalSpacing(4);
         int i = 0;
         for (QCheckBox *box : formats.all()) {
             box->setText(QString::fromLatin1(FormatCaptions[i]));
@@ -298,7 +302,9 @@ void TfrmNewCatalog::AddFolderToList(const QString &folder)
             return;
         }
     }
-    lvDirList->addItem(new QListWidgetItem(style()->standardIcon(QStyle::SP_DirIcon), path));
+    auto *item = new QListWidgetItem(style()->standardIcon(QStyle::SP_DirIcon), path);
+    item->setToolTip(path);
+    lvDirList->addItem(item);
 }
 
 void TfrmNewCatalog::WMDropFiles(const QStringList &names)
@@ -505,8 +511,11 @@ void TfrmNewCatalog::btnScanClick()
     UpdateRecent(QStringLiteral("0"));
 
     // Every listed folder is shown with its trailing "/".
-    for (int i = 0; i < lvDirList->count(); ++i)
-        lvDirList->item(i)->setText(WithTrailingSlash(lvDirList->item(i)->text()));
+    for (int i = 0; i < lvDirList->count(); ++i) {
+        QListWidgetItem *item = lvDirList->item(i);
+        item->setText(WithTrailingSlash(item->text()));
+        item->setToolTip(item->text());
+    }
     m_request = currentRequest();
 
     setScanning(true);
