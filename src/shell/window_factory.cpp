@@ -14,6 +14,8 @@
 #include "player/jump_to_time_window.h"
 #include "player/lyrics_window.h"
 #include "settings/options_window.h"
+#include "settings/settings_ini.h"
+#include "settings/settings_loader.h"
 #include "shell/about_window.h"
 #include "shell/auto_update_window.h"
 #include "shell/main_window.h"
@@ -96,6 +98,10 @@ void CreateProgramWindows()
     create(frmJumpToTime, owner);
     create(frmAutoUpdate, owner);
     create(frmOptions, owner);
+    // The Options window is made: every setting goes into the windows made so far, the language and
+    // the appearance are applied, and the splash window closes.
+    if (SettingsIni)
+        LoadAllSettings();
     create(frmLyrics, owner);
 }
 

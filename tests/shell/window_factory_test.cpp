@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "settings/options_window.h"
+#include "settings/settings_ini.h"
 #include "shell/main_window.h"
 #include "shell/splash_window.h"
 #include "shell/window_factory.h"
+#include "support/gtest_dialogs.h"
 #include "support/test_support.h"
 
 #include <QApplication>
@@ -12,8 +14,13 @@
 TEST(WindowFactory, CreatesEveryWindowOnceInOrder)
 {
     testsupport::ScopedXdgHome home;
+    testsupport::GtestDialogs dialogs;
+    CreateSettingsIni();
     TfrmSplashScr::fadeStepMs = 0;
     CreateProgramWindows();
+    // The settings were loaded once the Options window existed, and the splash went.
+    ASSERT_NE(frmSplashScr, nullptr);
+    EXPECT_TRUE(frmSplashScr->isHidden());
 
     const QStringList expected = {
         QStringLiteral("TfrmMain"),        QStringLiteral("TfrmSplashScr"),    QStringLiteral("TfrmTagEdit"),
@@ -50,4 +57,5 @@ TEST(WindowFactory, CreatesEveryWindowOnceInOrder)
     EXPECT_EQ(frmMain, nullptr);
     EXPECT_EQ(frmSplashScr, nullptr);
     EXPECT_EQ(frmOptions, nullptr);
+    ReleaseSettingsIni();
 }
