@@ -338,7 +338,12 @@ void TfrmMain::SetStatusText(int panel, const QString &text)
 bool TfrmMain::LoadStartupCatalog(const StartupCatalogChoice &choice)
 {
     try {
-        if (!ReadStartupCatalog(choice, *sg->grid()))
+        // Reading fills cells: no row counts as edited by it.
+        const bool locked = CellsChangeLocked;
+        CellsChangeLocked = true;
+        const bool read = ReadStartupCatalog(choice, *sg->grid());
+        CellsChangeLocked = locked;
+        if (!read)
             return false;
         CatalogFileName = choice.catalogName;
         SetStatusText(StatusPanelName, choice.catalogName);

@@ -281,6 +281,9 @@ TEST_F(MainWindowTest, SplashLoadsTheCommandLineCatalog)
     EXPECT_EQ(window->sg->grid()->cell(1, 1), QStringLiteral("Title One"));
     EXPECT_EQ(CatalogFileName, path);
     EXPECT_EQ(window->AdvStatusBar->panelText(StatusPanelName), path);
+    EXPECT_TRUE(window->sg->grid()->cell(24, 1).isEmpty());   // no row marked as edited
+    EXPECT_EQ(window->sgtmp->cell(1, 1), QStringLiteral("Title One"));
+    EXPECT_TRUE(CatalogSaved);
 
     // Esc closes the splash; the window stays for the rest of the run.
     QTest::keyClick(splash.get(), Qt::Key_Escape);
