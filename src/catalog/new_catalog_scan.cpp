@@ -212,10 +212,10 @@ int NewCatalogScan::ScanFolders(const ScanRequest &request)
                 ReadTagsByExtension(path);
             WriteCatalogRow(m_sg, row, path, CurrentTags, CurrentHeaderInfo);
 
-            const QString folder = SplitCatalogPath(path).folder;
+            const QStringView folder = QStringView(path).left(path.lastIndexOf(QLatin1Char('/')) + 1);
             if (folder != previousFolder) {
-                previousFolder = folder;
-                m_view.setStatus2(folder);
+                previousFolder = folder.toString();
+                m_view.setStatus2(previousFolder);
                 m_view.setStatus1(ScanCounterText(prefix, i, n));
                 ++m_folderCounter;
                 pump();

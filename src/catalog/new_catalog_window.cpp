@@ -231,8 +231,13 @@ TfrmNewCatalog::TfrmNewCatalog(QWidget *parent)
     // Items put in by others (the settings) get the folder picture too.
     connect(lvDirList->model(), &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex &, int first, int last) {
         for (int i = first; i <= last; ++i) {
-            if (QListWidgetItem *item = lvDirList->item(i); item && item->icon().isNull())
+            QListWidgetItem *item = lvDirList->item(i);
+            if (!item)
+                continue;
+            if (item->icon().isNull())
                 item->setIcon(style()->standardIcon(QStyle::SP_DirIcon));
+            if (item->toolTip().isEmpty())
+                item->setToolTip(item->text());
         }
         updateDirListHint();
     });
@@ -302,9 +307,7 @@ void TfrmNewCatalog::AddFolderToList(const QString &folder)
             return;
         }
     }
-    auto *item = new QListWidgetItem(style()->standardIcon(QStyle::SP_DirIcon), path);
-    item->setToolTip(path);
-    lvDirList->addItem(item);
+    lvDirList->addItem(new QListWidgetItem(style()->standardIcon(QStyle::SP_DirIcon), path));
 }
 
 void TfrmNewCatalog::WMDropFiles(const QStringList &names)

@@ -1,6 +1,10 @@
 #include "catalog/new_catalog_window.h"
 
 #include "platform/string_grid.h"
+#include "settings/settings_ini.h"
+#include "settings/settings_loader.h"
+#include "settings/settings_sections.h"
+#include "support/test_support.h"
 #include "shell/catalog_columns.h"
 #include "shell/catalog_commands.h"
 #include "shell/catalog_document.h"
@@ -222,6 +226,33 @@ TEST_F(NewCatalogWindowTest, CancellingTheSaveQuestionScansNothing)
     w->btnScanClick();
     EXPECT_FALSE(w->scanning());
     EXPECT_EQ(sg.cell(ColFileName, 1), QStringLiteral("keep.mp3"));
+}
+
+TEST_F(NewCatalogWindowTest, SettingsKeepFoldersOptionsAndTypesBetweenRuns)
+{
+    testsupport::ScopedXdgHome home;
+    CreateSettingsIni();
+    for (int i = 0; i < 12; ++i)
+        w->AddFolderToList(QStringLiteral("/m/%1/").arg(i));
+    w->cbScanSubDirs->setChecked(false);
+    w->cbScanComputer->setChecked(true);
+    w->formats.cbOgg->setChecked(false);
+    SaveBindings(SettingsSections::NewCatalog());
+    EXPECT_EQ(SettingsIni->ReadInteger("NewCatalog", "PathsCount", 0), 10);
+
+    w.reset();   // the next run's window is the only one of that name
+    TfrmNewCatalog fresh;
+    LoadBindings(SettingsSections::NewCatalog());
+    ASSERT_EQ(fresh.lvDirList->count(), 10);
+    EXPECT_EQ(fresh.lvDirList->item(9)->text(), QStringLiteral("/m/9/"));
+    EXPECT_FALSE(fresh.lvDirList->item(0)->icon().isNull());
+    EXPECT_FALSE(fresh.cbScanSubDirs->isChecked());
+    // The folder controls follow "Scan all hard drives" as loaded.
+    EXPECT_TRUE(fresh.cbScanComputer->isChecked());
+    EXPECT_FALSE(fresh.lvDirList->isEnabled());
+    EXPECT_FALSE(fresh.formats.cbOgg->isChecked());
+    EXPECT_TRUE(fresh.formats.cbWv->isChecked());
+    ReleaseSettingsIni();
 }
 
 } // namespace
