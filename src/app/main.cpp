@@ -31,6 +31,7 @@ int main(int argc, char *argv[])
         return 0;
     }
     app.exec();
+    DestroyProgramWindows();
     FreeMainGlobals();
     return 0;
 }

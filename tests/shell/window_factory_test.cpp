@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QSignalSpy>
 
 TEST(WindowFactory, CreatesEveryWindowOnceInOrder)
 {
@@ -52,6 +53,14 @@ TEST(WindowFactory, CreatesEveryWindowOnceInOrder)
     frmOptions->close();
     EXPECT_NE(frmOptions, nullptr);
     EXPECT_TRUE(frmOptions->isHidden());
+
+    // Closing the main window with a saved catalog ends the run: the window hides, the settings are
+    // written, and the windows can go.
+    QSignalSpy closing(frmMain, &TfrmMain::closing);
+    frmMain->show();
+    EXPECT_TRUE(frmMain->close());
+    EXPECT_TRUE(frmMain->isHidden());
+    EXPECT_EQ(closing.count(), 1);
 
     DestroyProgramWindows();
     EXPECT_EQ(frmMain, nullptr);
