@@ -88,11 +88,11 @@ void TfrmMain::buildToolbar()
                              QStringLiteral("Winamp management"));
     tbWinamp->setMenu(AdvPopupWA);
     tbWinamp->setPopupMode(QToolButton::MenuButtonPopup);
-    tbAIMP = addToolButton(AdvToolBar, "tbAIMP", QStringLiteral("AIMP Controls"), QStyle::SP_MediaVolume,
+    tbAIMP = addToolButton(AdvToolBar, "tbAIMP", QStringLiteral("AIMP Controls"), QStyle::SP_MediaPlay,
                            QStringLiteral("AIMP Controls"));
     tbAIMP->setMenu(AdvPopupAIMP);
     tbAIMP->setPopupMode(QToolButton::MenuButtonPopup);
-    tbWMP = addToolButton(AdvToolBar, "tbWMP", QStringLiteral("Media Player"), QStyle::SP_MediaVolume,
+    tbWMP = addToolButton(AdvToolBar, "tbWMP", QStringLiteral("Media Player"), QStyle::SP_DesktopIcon,
                           QStringLiteral("Windows Media Plager management"));
     tbWMP->setMenu(AdvPopupWMP);
     tbWMP->setPopupMode(QToolButton::MenuButtonPopup);
