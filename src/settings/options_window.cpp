@@ -14,6 +14,7 @@
 #include "settings/tcolor.h"
 #include "settings/up_down.h"
 #include "settings/window_lookup.h"
+#include "tags/tag_options.h"
 
 #include <QAction>
 #include <QApplication>
@@ -29,6 +30,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
@@ -245,6 +247,8 @@ QWidget *TfrmOptions::buildGeneralPage()
     cbAutoCheckUpdates = checkBox(page, "cbAutoCheckUpdates", false);
     for (QCheckBox *b : {cbSaveRecent, cbAssociateFiles, cbRemoveSpaces, cbSysTray, cbAutoCheckUpdates})
         v->addWidget(b);
+    // Tag reading trims the record's fields while this box is ticked.
+    TagOptions::SetTrimSpacesProvider([box = QPointer<QCheckBox>(cbRemoveSpaces)] { return box && box->isChecked(); });
 
     auto *players = new QGridLayout;
     lblCWinAmp = label(page, "lblCWinAmp");

@@ -1,5 +1,7 @@
 #include "shell/catalog_document.h"
 
+#include "catalog/job_runner.h"
+
 #include "language/language_ini.h"
 #include "platform/dialogs.h"
 #include "platform/grid_text_file.h"
@@ -117,6 +119,12 @@ CatalogDocument *CatalogDocument::current()
 void CatalogDocument::setCurrent(CatalogDocument *doc)
 {
     s_current = doc;
+}
+
+// Open, save and close wait for a running progress job as they wait for a load.
+static bool commandRefused()
+{
+    return CatalogDocument::busy() || JobRunner::jobRunning();
 }
 
 bool CatalogDocument::busy()
@@ -286,7 +294,7 @@ void CatalogDocument::showName()
 
 bool CatalogDocument::load(const QString &path)
 {
-    if (busy())
+    if (commandRefused())
         return false;
     BusyGuard guard;
 
@@ -390,7 +398,7 @@ void CatalogDocument::checkVersion(const QString &path)
 
 bool CatalogDocument::writeTo(const QString &path)
 {
-    if (busy())
+    if (commandRefused())
         return false;
     BusyGuard guard;
     QString error;
@@ -439,7 +447,7 @@ bool CatalogDocument::saveUnder(const QString &path)
 
 bool CatalogDocument::save()
 {
-    if (busy())
+    if (commandRefused())
         return false;
     if (CatalogFileName.isEmpty())
         return saveAs();
@@ -448,7 +456,7 @@ bool CatalogDocument::save()
 
 bool CatalogDocument::saveAs()
 {
-    if (busy())
+    if (commandRefused())
         return false;
     QString path = Dialogs::getSaveFileName(dialogParent(), catalogHooks().saveDialogTitle, CatalogFileName,
                                             catalogHooks().dialogFilter);
@@ -471,7 +479,7 @@ bool CatalogDocument::saveAs()
 
 bool CatalogDocument::querySave()
 {
-    if (busy())
+    if (commandRefused())
         return false;
     if (CatalogSaved)
         return true;
@@ -497,7 +505,7 @@ bool CatalogDocument::querySave()
 
 void CatalogDocument::open()
 {
-    if (busy() || !querySave())
+    if (commandRefused() || !querySave())
         return;
     const QString path = Dialogs::getOpenFileName(dialogParent(), catalogHooks().openDialogTitle,
                                                   CatalogFileName, catalogHooks().dialogFilter);
@@ -528,7 +536,7 @@ void CatalogDocument::open()
 
 void CatalogDocument::openRecent(const QString &path)
 {
-    if (busy() || !querySave())
+    if (commandRefused() || !querySave())
         return;
     if (load(path)) {
         UpdateRecent(path);
@@ -538,7 +546,7 @@ void CatalogDocument::openRecent(const QString &path)
 
 bool CatalogDocument::newEmpty()
 {
-    if (busy() || !querySave())
+    if (commandRefused() || !querySave())
         return false;
     // The header keeps the captions of the language in force.
     QStringList captions;

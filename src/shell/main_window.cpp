@@ -1,4 +1,5 @@
 #include "shell/main_window.h"
+#include "shell/drop_files.h"
 
 #include "language/language_menu.h"
 #include "platform/apptitle.h"
@@ -209,7 +210,7 @@ void TfrmMain::FormCreate()
 
     std::srand(unsigned(std::time(nullptr)));
     CatalogSaved = true;
-    setAcceptDrops(true);
+    InstallDropTarget(this);
     installCatalogHooks(this);
 
     // The playlist: hidden cells are kept in its file, row 1 selected.
