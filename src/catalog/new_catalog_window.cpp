@@ -63,7 +63,19 @@ public:
     explicit View(TfrmNewCatalog &w) : m_w(w) {}
     void setStatus1(const QString &text) override { m_w.lblStatus1->setText(text); }
     void setStatus2(const QString &text) override { m_w.lblStatus2->setText(text); }
-    void setBarPosition(int percent) override { m_w.AdvProgressBar->setValue(percent); }
+    // The bar repaints at once on every new value; during the scan it takes the latest value when
+    // events are next processed, so it costs one repaint per pump, not one per percent.
+    void setBarPosition(int percent) override
+    {
+        m_pendingBar = percent;
+        if (m_barScheduled)
+            return;
+        m_barScheduled = true;
+        QTimer::singleShot(0, &m_w, [this] {
+            m_barScheduled = false;
+            m_w.AdvProgressBar->setValue(m_pendingBar);
+        });
+    }
     void setBarRunning(bool running) override
     {
         m_w.AdvProgressBar->setRange(0, running ? 0 : 100);
@@ -93,6 +105,8 @@ public:
 
 private:
     TfrmNewCatalog &m_w;
+    int m_pendingBar = 0;
+    bool m_barScheduled = false;
 };
 
 TfrmNewCatalog::TfrmNewCatalog(QWidget *parent)
