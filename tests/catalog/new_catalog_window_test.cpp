@@ -9,6 +9,9 @@
 #include "shell/catalog_commands.h"
 #include "shell/catalog_document.h"
 #include "shell/catalog_state.h"
+#include "shell/main_window.h"
+#include "shell/status_bar_panels.h"
+#include "platform/string_grid_view.h"
 #include "support/gtest_dialogs.h"
 #include "tags/tag_records.h"
 
@@ -22,6 +25,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QSystemTrayIcon>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -253,6 +257,43 @@ TEST_F(NewCatalogWindowTest, SettingsKeepFoldersOptionsAndTypesBetweenRuns)
     EXPECT_FALSE(fresh.formats.cbOgg->isChecked());
     EXPECT_TRUE(fresh.formats.cbWv->isChecked());
     ReleaseSettingsIni();
+}
+
+TEST(NewCatalogWithMainWindow, TitleAndTrayShowThePercentageAndTheCatalogIsTheMainWindows)
+{
+    testsupport::ScopedXdgHome home;
+    QTemporaryDir dir;
+    for (int i = 0; i < 30; ++i) {
+        QFile f(dir.filePath(QStringLiteral("s%1.mp3").arg(i, 2, 10, QLatin1Char('0'))));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    auto main = std::make_unique<TfrmMain>();
+    frmMain = main.get();
+    const QString normalTitle = frmMain->windowTitle();
+    CatalogSaved = true;
+    {
+        TfrmNewCatalog w;
+        w.scanTagReader = nameReader;
+        w.scanInterval = [] { return 10; };
+        QStringList titles, hints;
+        w.scanPump = [&] {
+            titles << frmMain->windowTitle();
+            hints << frmMain->TrayIcon->toolTip();
+        };
+        w.AddFolderToList(dir.path());
+        w.btnScanClick();
+        EXPECT_TRUE(titles.contains(QStringLiteral("37% Scan complete - Quavrel")));   // 11 * 101 / 30
+        EXPECT_TRUE(hints.contains(QStringLiteral("Quavrel - 37% Scan complete")));
+        EXPECT_EQ(frmMain->AdvStatusBar->panelText(0), QString());
+        w.TimerCompleteTimer();
+    }
+    EXPECT_EQ(frmMain->windowTitle(), normalTitle);
+    EXPECT_EQ(frmMain->TrayIcon->toolTip(), QStringLiteral("Quavrel"));
+    EXPECT_EQ(frmMain->sg->grid()->rowCount(), 31);
+    EXPECT_EQ(frmMain->sgtmp->rowCount(), 31);
+    EXPECT_TRUE(frmMain->AdvStatusBar->panelText(0).contains(QStringLiteral("30")));
+    main.reset();
+    frmMain = nullptr;
 }
 
 } // namespace
