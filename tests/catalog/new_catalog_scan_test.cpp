@@ -212,6 +212,27 @@ TEST_F(NewCatalogScanTest, NothingFoundLeavesOneBlankRowAndKeepsTheOldRootWithou
     EXPECT_EQ(view.status1.last(), QStringLiteral("Scanned 1 Folder"));   // an empty root list counts as one
 }
 
+TEST_F(NewCatalogScanTest, FileDeletedBeforeItsReadingKeepsARowWithoutDateAndTheScanGoesOn)
+{
+    touch("D/a.mp3");
+    touch("D/b.mp3");
+    touch("D/c.mp3");
+    NewCatalogScan scan = makeScan();
+    scan.setTagReader([this](const QString &path) {
+        if (path.endsWith(QLatin1String("a.mp3")))
+            QFile::remove(root + "D/b.mp3");
+        nameReader(path);
+    });
+    const ScanRequest r = request({root + "D/"});
+    const int rows = scan.ScanFolders(r);
+    scan.Complete(rows, r);
+    ASSERT_EQ(sg.rowCount(), 4);
+    EXPECT_EQ(column(ColFileName), (QStringList{"a.mp3", "b.mp3", "c.mp3"}));
+    EXPECT_EQ(sg.cell(ColFilePath, 2), root + "D/");
+    EXPECT_TRUE(sg.cell(ColFileDate, 2).isEmpty());
+    EXPECT_FALSE(sg.cell(ColFileDate, 3).isEmpty());
+}
+
 TEST_F(NewCatalogScanTest, FolderCounterCountsFoldersThatHeldFiles)
 {
     touch("M/a.mp3");
