@@ -68,8 +68,17 @@ QString FileDateText(const QDateTime &lastWrite, const QLocale &locale)
     QTime time = local.time();
     time = QTime(time.hour(), time.minute(), time.second() & ~1);
     const QDate date = local.date();
-    const QString shortDate = locale.toString(date, QLocale::ShortFormat);
-    const QString longTime = locale.toString(time, LongTimeFormat(locale));
+    // The formats are worked out once per locale: this runs for every row of a scan.
+    static QLocale cachedLocale(QLocale::C);
+    static QString dateFormat = cachedLocale.dateFormat(QLocale::ShortFormat);
+    static QString timeFormat = LongTimeFormat(cachedLocale);
+    if (!(locale == cachedLocale)) {
+        cachedLocale = locale;
+        dateFormat = locale.dateFormat(QLocale::ShortFormat);
+        timeFormat = LongTimeFormat(locale);
+    }
+    const QString shortDate = locale.toString(date, dateFormat);
+    const QString longTime = locale.toString(time, timeFormat);
     if (date == QDate(1899, 12, 30))
         return longTime;
     if (time == QTime(0, 0))

@@ -1,5 +1,7 @@
 #include "shell/main_window.h"
 #include "shell/drop_files.h"
+#include "catalog/add_items_window.h"
+#include "catalog/new_catalog_window.h"
 
 #include "language/language_menu.h"
 #include "platform/apptitle.h"
@@ -266,6 +268,14 @@ void TfrmMain::connectCommands()
     connect(mSave, &QAction::triggered, this, [] { CatalogSave(); });
     connect(tbSave, &QToolButton::clicked, this, [] { CatalogSave(); });
     connect(mSaveAs, &QAction::triggered, this, [] { CatalogSaveAs(); });
+
+    // Building the catalog.
+    connect(mCreate, &QAction::triggered, this, [] { ShowNewCatalogWindow(); });
+    connect(tbNew, &QToolButton::clicked, mCreate, &QAction::trigger);
+    connect(mAddFiles, &QAction::triggered, this, [] { ShowAddItemsWindow(0, QStringLiteral("0")); });
+    connect(tbAddFiles, &QToolButton::clicked, mAddFiles, &QAction::trigger);
+    connect(mAddFolder, &QAction::triggered, this, [] { ShowAddItemsWindow(1, QStringLiteral("0")); });
+    connect(tbAddFolder, &QToolButton::clicked, mAddFolder, &QAction::trigger);
     connect(mExit, &QAction::triggered, this, &QWidget::close);
     connect(pTrayClose, &QAction::triggered, this, &QWidget::close);
 

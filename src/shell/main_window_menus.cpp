@@ -3,6 +3,7 @@
 
 #include "shell/main_window.h"
 
+#include "shell/check_list_popup.h"
 #include "shell/menu_builder.h"
 
 #include <QAction>
@@ -273,9 +274,15 @@ void TfrmMain::buildPopups()
 
     // Shared check-list popup.
     AdvPMCheckBoxes = MakePopupMenu(this, "AdvPMCheckBoxes");
-    AddMenuItem(AdvPMCheckBoxes, "pInvert", QStringLiteral("Invert"));
-    AddMenuItem(AdvPMCheckBoxes, "pSelectAll", QStringLiteral("Check All"));
-    AddMenuItem(AdvPMCheckBoxes, "pSelectNone", QStringLiteral("Uncheck All"));
+    const auto checkListItem = [this](const char *name, const QString &text, CheckListAction action) {
+        QAction *a = AddMenuItem(AdvPMCheckBoxes, name, text);
+        connect(a, &QAction::triggered, this,
+                [this, action] { ApplyCheckListAction(AdvPMCheckBoxes->property("Tag").toInt(), action); });
+    };
+    checkListItem("pInvert", QStringLiteral("Invert"), CheckListAction::Invert);
+    AdvPMCheckBoxes->addSeparator()->setObjectName(QStringLiteral("N24"));
+    checkListItem("pSelectAll", QStringLiteral("Check All"), CheckListAction::CheckAll);
+    checkListItem("pSelectNone", QStringLiteral("Uncheck All"), CheckListAction::UncheckAll);
 
     // Toolbar popup: the caption modes.
     AdvPopupMenuToolbar = MakePopupMenu(this, "AdvPopupMenuToolbar");
