@@ -1,5 +1,7 @@
 #include "nametools/add_characters_window.h"
 
+#include "shell/named_widgets.h"
+
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -11,18 +13,9 @@ TfrmSymbAdd::TfrmSymbAdd(QWidget *parent)
 {
     setObjectName(QStringLiteral("frmSymbAdd"));
     setWindowTitle(QStringLiteral("Add Symbols"));
-    auto *layout = new QVBoxLayout(this);
-    lblCaption = new QLabel(QStringLiteral("Add Symbols"), this);
-    lblCaption->setObjectName(QStringLiteral("lblCaption"));
-    layout->addWidget(lblCaption);
-    lblCaptionExt = new QLabel(QStringLiteral(""), this);
-    lblCaptionExt->setObjectName(QStringLiteral("lblCaptionExt"));
-    layout->addWidget(lblCaptionExt);
-    btnOK = new QPushButton(QStringLiteral("OK"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    layout->addWidget(btnOK);
-    btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-    layout->addWidget(btnCancel);
+    new QVBoxLayout(this);
+    lblCaption = AddNamed<QLabel>(this, "lblCaption", QStringLiteral("Add Symbols"));
+    lblCaptionExt = AddNamed<QLabel>(this, "lblCaptionExt", QStringLiteral(""));
+    btnOK = AddNamed<QPushButton>(this, "btnOK", QStringLiteral("OK"));
+    btnCancel = AddCloseButton(this, this, "btnCancel", QStringLiteral("Cancel"));
 }

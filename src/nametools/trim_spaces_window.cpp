@@ -1,5 +1,7 @@
 #include "nametools/trim_spaces_window.h"
 
+#include "shell/named_widgets.h"
+
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
@@ -13,32 +15,15 @@ TfrmDelSpaces::TfrmDelSpaces(QWidget *parent)
 {
     setObjectName(QStringLiteral("frmDelSpaces"));
     setWindowTitle(QStringLiteral("Trim spaces"));
-    auto *layout = new QVBoxLayout(this);
-    lblCaption = new QLabel(QStringLiteral("Trim spaces"), this);
-    lblCaption->setObjectName(QStringLiteral("lblCaption"));
-    layout->addWidget(lblCaption);
-    lblCaptionExt = new QLabel(QStringLiteral(""), this);
-    lblCaptionExt->setObjectName(QStringLiteral("lblCaptionExt"));
-    layout->addWidget(lblCaptionExt);
-    rbDelStart = new QRadioButton(QStringLiteral("Trim from the beginning"), this);
-    rbDelStart->setObjectName(QStringLiteral("rbDelStart"));
-    layout->addWidget(rbDelStart);
-    rbDelEnd = new QRadioButton(QStringLiteral("Trim from the end"), this);
-    rbDelEnd->setObjectName(QStringLiteral("rbDelEnd"));
-    layout->addWidget(rbDelEnd);
-    rbDelBoth = new QRadioButton(QStringLiteral("Trim both"), this);
-    rbDelBoth->setObjectName(QStringLiteral("rbDelBoth"));
+    new QVBoxLayout(this);
+    lblCaption = AddNamed<QLabel>(this, "lblCaption", QStringLiteral("Trim spaces"));
+    lblCaptionExt = AddNamed<QLabel>(this, "lblCaptionExt", QStringLiteral(""));
+    rbDelStart = AddNamed<QRadioButton>(this, "rbDelStart", QStringLiteral("Trim from the beginning"));
+    rbDelEnd = AddNamed<QRadioButton>(this, "rbDelEnd", QStringLiteral("Trim from the end"));
+    rbDelBoth = AddNamed<QRadioButton>(this, "rbDelBoth", QStringLiteral("Trim both"));
     rbDelBoth->setChecked(true);
-    layout->addWidget(rbDelBoth);
-    chbDelBetween = new QCheckBox(QStringLiteral("Trim spaces between words"), this);
-    chbDelBetween->setObjectName(QStringLiteral("chbDelBetween"));
+    chbDelBetween = AddNamed<QCheckBox>(this, "chbDelBetween", QStringLiteral("Trim spaces between words"));
     chbDelBetween->setChecked(true);
-    layout->addWidget(chbDelBetween);
-    btnOK = new QPushButton(QStringLiteral("OK"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    layout->addWidget(btnOK);
-    btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-    layout->addWidget(btnCancel);
+    btnOK = AddNamed<QPushButton>(this, "btnOK", QStringLiteral("OK"));
+    btnCancel = AddCloseButton(this, this, "btnCancel", QStringLiteral("Cancel"));
 }

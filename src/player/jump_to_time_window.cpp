@@ -1,5 +1,7 @@
 #include "player/jump_to_time_window.h"
 
+#include "shell/named_widgets.h"
+
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -11,18 +13,9 @@ TfrmJumpToTime::TfrmJumpToTime(QWidget *parent)
 {
     setObjectName(QStringLiteral("frmJumpToTime"));
     setWindowTitle(QStringLiteral("Jump to time"));
-    auto *layout = new QVBoxLayout(this);
-    lblCaption = new QLabel(QStringLiteral("Jump to time"), this);
-    lblCaption->setObjectName(QStringLiteral("lblCaption"));
-    layout->addWidget(lblCaption);
-    lblCaptionExt = new QLabel(QStringLiteral(""), this);
-    lblCaptionExt->setObjectName(QStringLiteral("lblCaptionExt"));
-    layout->addWidget(lblCaptionExt);
-    btnOK = new QPushButton(QStringLiteral("OK"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    layout->addWidget(btnOK);
-    btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-    layout->addWidget(btnCancel);
+    new QVBoxLayout(this);
+    lblCaption = AddNamed<QLabel>(this, "lblCaption", QStringLiteral("Jump to time"));
+    lblCaptionExt = AddNamed<QLabel>(this, "lblCaptionExt", QStringLiteral(""));
+    btnOK = AddNamed<QPushButton>(this, "btnOK", QStringLiteral("OK"));
+    btnCancel = AddCloseButton(this, this, "btnCancel", QStringLiteral("Cancel"));
 }

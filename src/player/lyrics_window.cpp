@@ -1,5 +1,7 @@
 #include "player/lyrics_window.h"
 
+#include "shell/named_widgets.h"
+
 #include <QStatusBar>
 #include <QTextEdit>
 #include <QVBoxLayout>
@@ -13,13 +15,9 @@ TfrmLyrics::TfrmLyrics(QWidget *parent)
     setWindowTitle(QStringLiteral("Lyrics"));
     setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowCloseButtonHint);
     resize(407, 439);
-    auto *layout = new QVBoxLayout(this);
-    reLyrics = new QTextEdit(this);
-    reLyrics->setObjectName(QStringLiteral("reLyrics"));
+    new QVBoxLayout(this);
+    reLyrics = AddNamed<QTextEdit>(this, "reLyrics");
     reLyrics->setReadOnly(true);
-    layout->addWidget(reLyrics);
-    StatusBar = new QStatusBar(this);
-    StatusBar->setObjectName(QStringLiteral("StatusBar"));
+    StatusBar = AddNamed<QStatusBar>(this, "StatusBar");
     StatusBar->setVisible(false);
-    layout->addWidget(StatusBar);
 }

@@ -1,5 +1,7 @@
 #include "tageditor/picture_viewer_window.h"
 
+#include "shell/named_widgets.h"
+
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -10,10 +12,8 @@ TfrmTagImg::TfrmTagImg(QWidget *parent)
 {
     setObjectName(QStringLiteral("frmTagImg"));
     setWindowTitle(QStringLiteral("Picture"));
-    auto *layout = new QVBoxLayout(this);
-    WebImage = new QLabel(this);
-    WebImage->setObjectName(QStringLiteral("WebImage"));
+    new QVBoxLayout(this);
+    WebImage = AddNamed<QLabel>(this, "WebImage");
     WebImage->setAlignment(Qt::AlignCenter);
     WebImage->setScaledContents(true);
-    layout->addWidget(WebImage);
 }

@@ -1,5 +1,7 @@
 #include "tageditor/track_numbering_window.h"
 
+#include "shell/named_widgets.h"
+
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -11,18 +13,9 @@ TfrmTagTrackNum::TfrmTagTrackNum(QWidget *parent)
 {
     setObjectName(QStringLiteral("frmTagTrackNum"));
     setWindowTitle(QStringLiteral("Track numbering"));
-    auto *layout = new QVBoxLayout(this);
-    lblCaption = new QLabel(QStringLiteral("Track numbering"), this);
-    lblCaption->setObjectName(QStringLiteral("lblCaption"));
-    layout->addWidget(lblCaption);
-    lblCaptionExt = new QLabel(QStringLiteral(""), this);
-    lblCaptionExt->setObjectName(QStringLiteral("lblCaptionExt"));
-    layout->addWidget(lblCaptionExt);
-    btnOK = new QPushButton(QStringLiteral("OK"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    layout->addWidget(btnOK);
-    btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-    layout->addWidget(btnCancel);
+    new QVBoxLayout(this);
+    lblCaption = AddNamed<QLabel>(this, "lblCaption", QStringLiteral("Track numbering"));
+    lblCaptionExt = AddNamed<QLabel>(this, "lblCaptionExt", QStringLiteral(""));
+    btnOK = AddNamed<QPushButton>(this, "btnOK", QStringLiteral("OK"));
+    btnCancel = AddCloseButton(this, this, "btnCancel", QStringLiteral("Cancel"));
 }

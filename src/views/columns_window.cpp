@@ -1,5 +1,7 @@
 #include "views/columns_window.h"
 
+#include "shell/named_widgets.h"
+
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -12,23 +14,14 @@ TfrmColumns::TfrmColumns(QWidget *parent)
 {
     setObjectName(QStringLiteral("frmColumns"));
     setWindowTitle(QStringLiteral("Column editor"));
-    auto *layout = new QVBoxLayout(this);
-    lblCaption = new QLabel(QStringLiteral("Column editor"), this);
-    lblCaption->setObjectName(QStringLiteral("lblCaption"));
-    layout->addWidget(lblCaption);
-    clb = new QListWidget(this);
-    clb->setObjectName(QStringLiteral("clb"));
+    new QVBoxLayout(this);
+    lblCaption = AddNamed<QLabel>(this, "lblCaption", QStringLiteral("Column editor"));
+    clb = AddNamed<QListWidget>(this, "clb");
     for (const char *name : {"Artist", "Title", "Album", "Year", "Track", "Genre", "Comment", "Composer", "Orig. Artist", "Copyright", "URL", "Encoded by", "Lyrics", "Image", "Image Comment", "User Field", "Rating", "Bitrate", "Frequency", "Duration", "File Name", "File Path", "File Size"}) {
         auto *item = new QListWidgetItem(QString::fromLatin1(name), clb);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);
     }
-    layout->addWidget(clb);
-    btnOK = new QPushButton(QStringLiteral("OK"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    layout->addWidget(btnOK);
-    btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-    layout->addWidget(btnCancel);
+    btnOK = AddNamed<QPushButton>(this, "btnOK", QStringLiteral("OK"));
+    btnCancel = AddCloseButton(this, this, "btnCancel", QStringLiteral("Cancel"));
 }
