@@ -4,6 +4,7 @@
 // rounds of each, run alternately, and their ratio.
 #include "catalog/job_runner.h"
 #include "catalog/process_param.h"
+#include "common/bench_fixtures.h"
 #include "platform/string_grid.h"
 #include "shell/catalog_commands.h"
 #include "shell/catalog_document.h"
@@ -11,25 +12,11 @@
 #include "tags/tag_library.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QFileInfo>
 #include <QTemporaryDir>
 
-#include <algorithm>
 #include <cstdio>
 #include <vector>
-
-namespace {
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-} // namespace
 
 int main(int argc, char **argv)
 {
@@ -38,25 +25,14 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const int count = 10000;
     const int rounds = 5;
-    const QStringList sources = {QStringLiteral("both.mp3"), QStringLiteral("tagged.flac"),
-                                 QStringLiteral("tagged.ogg"), QStringLiteral("tagged.m4a")};
-    QTemporaryDir tmp(argc > 1 ? QString::fromLocal8Bit(argv[1]) + QStringLiteral("/addjob-XXXXXX")
-                               : QDir::tempPath() + QStringLiteral("/addjob-XXXXXX"));
+    QTemporaryDir tmp(WorkFolderPattern(argc, argv, "addjob"));
     if (!tmp.isValid()) {
         std::fprintf(stderr, "cannot create the work folder\n");
         return 1;
     }
-    QStringList files;
-    for (int i = 0; i < count; ++i) {
-        const QString src = QStringLiteral(QUAVREL_FIXTURE_DIR "/") + sources[i % sources.size()];
-        const QString dst = tmp.filePath(QStringLiteral("f%1%2").arg(i, 5, 10, QLatin1Char('0'))
-                                             .arg(src.mid(src.lastIndexOf(QLatin1Char('.')))));
-        if (!QFile::copy(src, dst)) {
-            std::fprintf(stderr, "cannot copy %s\n", qPrintable(src));
-            return 1;
-        }
-        files.append(dst);
-    }
+    const QStringList files = CopyFixtureFiles(tmp.path(), count);
+    if (files.isEmpty())
+        return 1;
     TagLibraryInitialise();
 
     StringGrid sg, sgtmp;
@@ -97,7 +73,7 @@ int main(int argc, char **argv)
     BackupGrid();
     const double backupMs = timer.nsecsElapsed() / 1e6;
 
-    const double b = median(bareMs), j = median(jobMs);
+    const double b = Median(bareMs), j = Median(jobMs);
     std::printf("files: %d (mp3, flac, ogg, m4a), rounds: %d, medians\n", count, rounds);
     std::printf("bare ReadTagsByExtension loop: %8.1f ms\n", b);
     std::printf("job 6 through the runner:      %8.1f ms  (%.2f x the bare loop)\n", j, j / b);

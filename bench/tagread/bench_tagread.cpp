@@ -1,58 +1,38 @@
 // Reads the tags and stream values of a generated folder of 10,000 audio files (MP3, FLAC, Ogg
 // Vorbis, MP4) through ReadTagsByExtension and, in the same run, through a plain TagLib FileRef loop
 // that reads the same generic fields and stream values. Prints the median of several rounds.
+#include "common/bench_fixtures.h"
 #include "tags/tag_io.h"
 #include "tags/tag_library.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <taglib/fileref.h>
 #include <taglib/tag.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <vector>
-
-namespace {
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-} // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const int count = 10000;
     const int rounds = 5;
-    const QStringList sources = {QStringLiteral("both.mp3"), QStringLiteral("tagged.flac"),
-                                 QStringLiteral("tagged.ogg"), QStringLiteral("tagged.m4a")};
-    QTemporaryDir tmp(argc > 1 ? QString::fromLocal8Bit(argv[1]) + QStringLiteral("/tagread-XXXXXX")
-                               : QDir::tempPath() + QStringLiteral("/tagread-XXXXXX"));
+    QTemporaryDir tmp(WorkFolderPattern(argc, argv, "tagread"));
     if (!tmp.isValid()) {
         std::fprintf(stderr, "cannot create the work folder\n");
         return 1;
     }
-    QStringList files;
+    const QStringList files = CopyFixtureFiles(tmp.path(), count);
+    if (files.isEmpty())
+        return 1;
     qint64 bytes = 0;
-    for (int i = 0; i < count; ++i) {
-        const QString src = QStringLiteral(QUAVREL_FIXTURE_DIR "/") + sources[i % sources.size()];
-        const QString dst = tmp.filePath(QStringLiteral("f%1%2").arg(i, 5, 10, QLatin1Char('0'))
-                                             .arg(src.mid(src.lastIndexOf(QLatin1Char('.')))));
-        if (!QFile::copy(src, dst)) {
-            std::fprintf(stderr, "cannot copy %s\n", qPrintable(src));
-            return 1;
-        }
-        bytes += QFileInfo(dst).size();
-        files.append(dst);
-    }
+    for (const QString &f : files)
+        bytes += QFileInfo(f).size();
     TagLibraryInitialise();
 
     qint64 sink = 0;
@@ -92,7 +72,7 @@ int main(int argc, char **argv)
         ours();
         tOurs.push_back(t.nsecsElapsed() / 1e6);
     }
-    const double p = median(tPlain), o = median(tOurs);
+    const double p = Median(tPlain), o = Median(tOurs);
     std::printf("files: %d (MP3, FLAC, Ogg Vorbis, MP4 in turn), %.1f MiB\n", count, bytes / 1048576.0);
     std::printf("median of %d rounds (warm cache):\n", rounds);
     std::printf("  plain TagLib FileRef loop (baseline): %8.1f ms  (%.1f us/file)\n", p, p * 1000.0 / count);

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+// Shared by the bench programs that time tag reading over a flat folder of generated audio files.
+
+// The middle value of a set of timings.
+double Median(std::vector<double> v);
+
+// The pattern of a temporary work folder named for the bench: under the folder given as the
+// program's first argument, else under the system's temporary folder.
+QString WorkFolderPattern(int argc, char **argv, const char *bench);
+
+// Copies the committed audio fixtures (MP3, FLAC, Ogg Vorbis, MP4 in turn) into folder as count files
+// f00000.mp3, f00001.flac... and returns their paths; says so on stderr and returns an empty list when
+// a copy fails.
+QStringList CopyFixtureFiles(const QString &folder, int count);
