@@ -15,7 +15,6 @@
 #include "shell/main_window.h"
 
 #include <QCheckBox>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -129,19 +128,7 @@ TfrmAddItems::TfrmAddItems(QWidget *parent)
     options->addWidget(rbAddInSelected);
     layout->addWidget(gbOptions);
 
-    gbFormats = new QGroupBox(this);
-    gbFormats->setObjectName(QStringLiteral("gbFormats"));
-    formats = CreateFormatCheckBoxes(gbFormats, false);
-    if (auto *grid = qobject_cast<QGridLayout *>(gbFormats->layout())) {
-        int i = 0;
-        for (QCheckBox *box : formats.all()) {
-            box->setText(QString::fromLatin1(FormatCaptions[i]));
-            grid->addWidget(box, i % 6, i / 6);
-            ++i;
-        }
-    }
-    gbFormats->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(gbFormats, &QWidget::customContextMenuRequested, this, [this] { gbFormatsContextPopup(); });
+    gbFormats = CreateFormatGroup(this, formats, false, FormatCaptions, [this] { gbFormatsContextPopup(); });
     layout->addWidget(gbFormats);
 
     auto *buttons = new QHBoxLayout;

@@ -32,3 +32,23 @@ FormatCheckBoxes CreateFormatCheckBoxes(QGroupBox *group, bool allChecked)
     }
     return boxes;
 }
+
+QGroupBox *CreateFormatGroup(QWidget *parent, FormatCheckBoxes &boxes, bool allChecked,
+                             const char *const captions[], std::function<void()> onContextMenu)
+{
+    auto *group = new QGroupBox(parent);
+    group->setObjectName(QStringLiteral("gbFormats"));
+    boxes = CreateFormatCheckBoxes(group, allChecked);
+    if (auto *grid = qobject_cast<QGridLayout *>(group->layout())) {
+        int i = 0;
+        for (QCheckBox *box : boxes.all()) {
+            box->setText(QString::fromLatin1(captions[i]));
+            grid->addWidget(box, i % 6, i / 6);
+            ++i;
+        }
+    }
+    group->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(group, &QWidget::customContextMenuRequested, group,
+                     [onContextMenu = std::move(onContextMenu)] { onContextMenu(); });
+    return group;
+}

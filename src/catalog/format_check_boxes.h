@@ -1,9 +1,11 @@
 #pragma once
 
 #include <array>
+#include <functional>
 
 class QCheckBox;
 class QGroupBox;
+class QWidget;
 
 // The twelve audio-type check boxes of the windows that scan folders, in the order of the format
 // flags: mp3, ogg, wma, ape, fla, wav, spx, tta, aac, mpc, ac3, wv.
@@ -29,3 +31,9 @@ struct FormatCheckBoxes {
 
 // Creates the twelve boxes in a grid inside the group box; all ticked, or only MP3.
 FormatCheckBoxes CreateFormatCheckBoxes(QGroupBox *group, bool allChecked);
+
+// Makes the group box "gbFormats" of a scanning window with its boxes in two columns of six, each with
+// the window's caption for its type (captions in the order of all()); a right click in the group
+// calls onContextMenu.
+QGroupBox *CreateFormatGroup(QWidget *parent, FormatCheckBoxes &boxes, bool allChecked,
+                             const char *const captions[], std::function<void()> onContextMenu);

@@ -184,22 +184,12 @@ TfrmNewCatalog::TfrmNewCatalog(QWidget *parent)
     cbRemoveSpaces->setObjectName(QStringLiteral("cbRemoveSpaces"));
     layout->addWidget(cbRemoveSpaces);
 
-    gbFormats = new QGroupBox(this);
-    gbFormats->setObjectName(QStringLiteral("gbFormats"));
-    formats = CreateFormatCheckBoxes(gbFormats, true);
+    gbFormats = CreateFormatGroup(this, formats, true, FormatCaptions, [this] { gbFormatsContextPopup(); });
     if (auto *grid = qobject_cast<QGridLayout *>(gbFormats->layout())) {
         // Narrow margins: the twelve captions fit two columns of the fixed-width window.
         grid->setContentsMargins(4, 4, 4, 4);
         grid->setHorizontalSpacing(4);
-        int i = 0;
-        for (QCheckBox *box : formats.all()) {
-            box->setText(QString::fromLatin1(FormatCaptions[i]));
-            grid->addWidget(box, i % 6, i / 6);
-            ++i;
-        }
     }
-    gbFormats->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(gbFormats, &QWidget::customContextMenuRequested, this, [this] { gbFormatsContextPopup(); });
     layout->addWidget(gbFormats);
 
     lblStatus1 = new ScanStatusLine(this);
