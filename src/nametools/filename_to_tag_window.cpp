@@ -1,5 +1,6 @@
 #include "nametools/filename_to_tag_window.h"
 
+#include "nametools/template_panel.h"
 #include "platform/string_grid.h"
 #include "platform/string_grid_view.h"
 #include "shell/menu_builder.h"
@@ -22,11 +23,9 @@ TfrmFNameTag::TfrmFNameTag(QWidget *parent)
 {
     setObjectName(QStringLiteral("frmFNameTag"));
     setWindowTitle(QStringLiteral("File Name to Tag"));
-    auto *layout = new QVBoxLayout(this);
-    auto *menuBar = new QMenuBar(this);
-    layout->setMenuBar(menuBar);
-    QMenu *menu = nullptr;
-    menu = menuBar->addMenu(QStringLiteral("Options"));
+    new QVBoxLayout(this);
+    QMenuBar *menuBar = AddMenuBar(this);
+    QMenu *menu = menuBar->addMenu(QStringLiteral("Options"));
     mDelSpacesAuto = AddCheckItem(menu, "mDelSpacesAuto", QStringLiteral("Remove spaces automatically"), false);
     mReadID3v1 = AddCheckItem(menu, "mReadID3v1", QStringLiteral("Read ID3v1"), true);
     mReadID3v2 = AddCheckItem(menu, "mReadID3v2", QStringLiteral("Read ID3v2"), true);
@@ -37,11 +36,7 @@ TfrmFNameTag::TfrmFNameTag(QWidget *parent)
     mRefreshInCatalog = AddCheckItem(menu, "mRefreshInCatalog", QStringLiteral("Update catalog"), true);
     AdvPanel = AddPanel<QFrame>(this, "AdvPanel");
     AdvTabSet = AddNamed<QTabBar>(AdvPanel, "AdvTabSet");
-    AdvPanelTemplates = AddPanel<QFrame>(AdvPanel, "AdvPanelTemplates");
-    ComboBox = AddNamed<QComboBox>(AdvPanelTemplates, "ComboBox");
-    ComboBox->setEditable(true);
-    btnAddTemplate = AddNamed<QPushButton>(AdvPanelTemplates, "btnAddTemplate", QStringLiteral("Add"));
-    btnDelTemplate = AddNamed<QPushButton>(AdvPanelTemplates, "btnDelTemplate", QStringLiteral("Delete"));
+    AddTemplatePanel(AdvPanel, "ComboBox", AdvPanelTemplates, ComboBox, btnAddTemplate, btnDelTemplate);
     AdvPanelGeneral = AddPanel<QFrame>(AdvPanel, "AdvPanelGeneral");
     lblArtist = AddNamed<QLabel>(AdvPanelGeneral, "lblArtist", QStringLiteral("<Artist>"));
     lblcArtist = AddNamed<QLabel>(AdvPanelGeneral, "lblcArtist", QStringLiteral(""));

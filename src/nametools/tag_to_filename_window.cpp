@@ -1,5 +1,6 @@
 #include "nametools/tag_to_filename_window.h"
 
+#include "nametools/template_panel.h"
 #include "platform/string_grid.h"
 #include "platform/string_grid_view.h"
 #include "shell/menu_builder.h"
@@ -23,11 +24,9 @@ TfrmTagFName::TfrmTagFName(QWidget *parent)
 {
     setObjectName(QStringLiteral("frmTagFName"));
     setWindowTitle(QStringLiteral("Tag to File Name"));
-    auto *layout = new QVBoxLayout(this);
-    auto *menuBar = new QMenuBar(this);
-    layout->setMenuBar(menuBar);
-    QMenu *menu = nullptr;
-    menu = menuBar->addMenu(QStringLiteral("Options"));
+    new QVBoxLayout(this);
+    QMenuBar *menuBar = AddMenuBar(this);
+    QMenu *menu = menuBar->addMenu(QStringLiteral("Options"));
     mDelSpacesAuto = AddCheckItem(menu, "mDelSpacesAuto", QStringLiteral("Remove spaces automatically"), false);
     mApplyToExt = AddCheckItem(menu, "mApplyToExt", QStringLiteral("Apply to extension"), false);
     mReadID3v1 = AddCheckItem(menu, "mReadID3v1", QStringLiteral("Read ID3v1"), true);
@@ -37,11 +36,7 @@ TfrmTagFName::TfrmTagFName(QWidget *parent)
     mRefreshInCatalog = AddCheckItem(menu, "mRefreshInCatalog", QStringLiteral("Update catalog"), true);
     mShowColor = AddCheckItem(menu, "mShowColor", QStringLiteral("Color Highlighting"), true);
     AdvPanel = AddPanel<QFrame>(this, "AdvPanel");
-    AdvPanelTemplates = AddPanel<QFrame>(AdvPanel, "AdvPanelTemplates");
-    Edit = AddNamed<QComboBox>(AdvPanelTemplates, "Edit");
-    Edit->setEditable(true);
-    btnAddTemplate = AddNamed<QPushButton>(AdvPanelTemplates, "btnAddTemplate", QStringLiteral("Add"));
-    btnDelTemplate = AddNamed<QPushButton>(AdvPanelTemplates, "btnDelTemplate", QStringLiteral("Delete"));
+    AddTemplatePanel(AdvPanel, "Edit", AdvPanelTemplates, Edit, btnAddTemplate, btnDelTemplate);
     AdvPanelOptions = AddPanel<QFrame>(AdvPanel, "AdvPanelOptions");
     cbRefreshInCatalog = AddNamed<QCheckBox>(AdvPanelOptions, "cbRefreshInCatalog", QStringLiteral("Update catalog"));
     cbRefreshInCatalog->setChecked(true);

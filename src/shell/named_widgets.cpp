@@ -2,8 +2,16 @@
 
 #include <QDialog>
 #include <QLayout>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QSplitter>
+
+QMenuBar *AddMenuBar(QWidget *window)
+{
+    auto *bar = new QMenuBar(window);
+    window->layout()->setMenuBar(bar);
+    return bar;
+}
 
 void PlaceNamed(QWidget *parent, QWidget *w, const char *name)
 {

@@ -7,11 +7,15 @@
 #include <utility>
 
 class QDialog;
+class QMenuBar;
 class QPushButton;
 
 // Helpers for building window skeletons: every widget carries its design name as object name, so
 // that the language, the settings and the tests find it, and joins its parent's layout (or its
 // splitter) in the order it is made.
+
+// A menu bar at the top of window's layout.
+QMenuBar *AddMenuBar(QWidget *window);
 
 // Gives w its name and adds it to parent's layout, or to parent itself when parent is a splitter.
 void PlaceNamed(QWidget *parent, QWidget *w, const char *name);

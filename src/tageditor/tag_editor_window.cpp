@@ -24,11 +24,9 @@ TfrmTagEdit::TfrmTagEdit(QWidget *parent)
 {
     setObjectName(QStringLiteral("frmTagEdit"));
     setWindowTitle(QStringLiteral("Tag Editor"));
-    auto *layout = new QVBoxLayout(this);
-    auto *menuBar = new QMenuBar(this);
-    layout->setMenuBar(menuBar);
-    QMenu *menu = nullptr;
-    menu = menuBar->addMenu(QStringLiteral("Options"));
+    new QVBoxLayout(this);
+    QMenuBar *menuBar = AddMenuBar(this);
+    QMenu *menu = menuBar->addMenu(QStringLiteral("Options"));
     mDelSpacesAuto = AddCheckItem(menu, "mDelSpacesAuto", QStringLiteral("Remove spaces automatically"), false);
     mSaveID3v1 = AddCheckItem(menu, "mSaveID3v1", QStringLiteral("Save ID3v1"), true);
     mSaveID3v2 = AddCheckItem(menu, "mSaveID3v2", QStringLiteral("Save ID3v2"), true);

@@ -21,10 +21,8 @@ TfrmDupFinder::TfrmDupFinder(QWidget *parent)
 {
     setObjectName(QStringLiteral("frmDupFinder"));
     setWindowTitle(QStringLiteral("Search for Duplicates"));
-    auto *layout = new QVBoxLayout(this);
-    auto *menuBar = new QMenuBar(this);
-    layout->setMenuBar(menuBar);
-    QMenu *menu = nullptr;
+    new QVBoxLayout(this);
+    QMenuBar *menuBar = AddMenuBar(this);
     PanelMain = AddPanel<QFrame>(this, "PanelMain");
     AdvGroupBox = AddPanel<QGroupBox>(PanelMain, "AdvGroupBox", QStringLiteral("Compare"));
     cbArtist = AddNamed<QCheckBox>(AdvGroupBox, "cbArtist", QStringLiteral("Artist"));
@@ -43,7 +41,7 @@ TfrmDupFinder::TfrmDupFinder(QWidget *parent)
     btnSearch = AddNamed<QPushButton>(PanelMain, "btnSearch", QStringLiteral("Search"));
     btnShow = AddNamed<QPushButton>(PanelMain, "btnShow", QStringLiteral("Show"));
     btnClose = AddCloseButton(this, PanelMain, "btnClose", QStringLiteral("Close"));
-    menu = menuBar->addMenu(QStringLiteral("View"));
+    QMenu *menu = menuBar->addMenu(QStringLiteral("View"));
     pSearchFooter = AddCheckItem(menu, "pSearchFooter", QStringLiteral("Search Footer"), false);
     sg = AddNamed<StringGridView>(this, "sg");
 }
