@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <vector>
 
@@ -14,7 +15,7 @@ double Median(std::vector<double> v);
 // program's first argument, else under the system's temporary folder.
 QString WorkFolderPattern(int argc, char **argv, const char *bench);
 
-// Copies the committed audio fixtures (MP3, FLAC, Ogg Vorbis, MP4 in turn) into folder as count files
-// f00000.mp3, f00001.flac... and returns their paths; says so on stderr and returns an empty list when
-// a copy fails.
-QStringList CopyFixtureFiles(const QString &folder, int count);
+// Copies the committed audio fixtures (MP3, FLAC, Ogg Vorbis, MP4 in turn) into the work folder as
+// count files f00000.mp3, f00001.flac... and returns their paths; says so on stderr and returns an
+// empty list when the folder could not be made or a copy fails.
+QStringList CopyFixtureFiles(const QTemporaryDir &folder, int count);

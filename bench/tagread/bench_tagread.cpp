@@ -23,11 +23,7 @@ int main(int argc, char **argv)
     const int count = 10000;
     const int rounds = 5;
     QTemporaryDir tmp(WorkFolderPattern(argc, argv, "tagread"));
-    if (!tmp.isValid()) {
-        std::fprintf(stderr, "cannot create the work folder\n");
-        return 1;
-    }
-    const QStringList files = CopyFixtureFiles(tmp.path(), count);
+    const QStringList files = CopyFixtureFiles(tmp, count);
     if (files.isEmpty())
         return 1;
     qint64 bytes = 0;
