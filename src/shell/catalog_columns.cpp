@@ -1,6 +1,11 @@
 #include "shell/catalog_columns.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QHash>
+
+#include <sys/stat.h>
+#include <time.h>
 
 namespace {
 
@@ -60,34 +65,69 @@ QString LongTimeFormat(const QLocale &locale)
     return out.simplified();
 }
 
+namespace {
+
+// Formats a local date and time as column 23 shows it. Scans call this for every file, so the
+// locale's formats are worked out once and the texts of dates and times already seen are reused.
+QString FormatFileDate(const QDate &date, const QTime &time, const QLocale &locale)
+{
+    struct Cache {
+        QLocale locale{QLocale::C};
+        QString dateFormat, timeFormat;
+        QHash<qint64, QString> dates;   // by Julian day
+        QHash<int, QString> times;      // by seconds of the day
+        bool ready = false;
+    };
+    static Cache cache;
+    if (!cache.ready || !(locale == cache.locale) || cache.dates.size() > 100000) {
+        cache.locale = locale;
+        cache.dateFormat = locale.dateFormat(QLocale::ShortFormat);
+        cache.timeFormat = LongTimeFormat(locale);
+        cache.dates.clear();
+        cache.times.clear();
+        cache.ready = true;
+    }
+    auto d = cache.dates.find(date.toJulianDay());
+    if (d == cache.dates.end())
+        d = cache.dates.insert(date.toJulianDay(), locale.toString(date, cache.dateFormat));
+    const int secs = time.msecsSinceStartOfDay() / 1000;
+    auto t = cache.times.find(secs);
+    if (t == cache.times.end())
+        t = cache.times.insert(secs, locale.toString(time, cache.timeFormat));
+    if (date == QDate(1899, 12, 30))
+        return *t;
+    if (time == QTime(0, 0))
+        return *d;
+    return *d + QLatin1Char(' ') + *t;
+}
+
+} // namespace
+
 QString FileDateText(const QDateTime &lastWrite, const QLocale &locale)
 {
     if (!lastWrite.isValid())
         return QString();
-    QDateTime local = lastWrite.toLocalTime();
-    QTime time = local.time();
-    time = QTime(time.hour(), time.minute(), time.second() & ~1);
-    const QDate date = local.date();
-    // The formats are worked out once per locale: this runs for every row of a scan.
-    static QLocale cachedLocale(QLocale::C);
-    static QString dateFormat = cachedLocale.dateFormat(QLocale::ShortFormat);
-    static QString timeFormat = LongTimeFormat(cachedLocale);
-    if (!(locale == cachedLocale)) {
-        cachedLocale = locale;
-        dateFormat = locale.dateFormat(QLocale::ShortFormat);
-        timeFormat = LongTimeFormat(locale);
-    }
-    const QString shortDate = locale.toString(date, dateFormat);
-    const QString longTime = locale.toString(time, timeFormat);
-    if (date == QDate(1899, 12, 30))
-        return longTime;
-    if (time == QTime(0, 0))
-        return shortDate;
-    return shortDate + QLatin1Char(' ') + longTime;
+    const QDateTime local = lastWrite.toLocalTime();
+    const QTime time = local.time();
+    return FormatFileDate(local.date(), QTime(time.hour(), time.minute(), time.second() & ~1), locale);
 }
 
 QString FileDateTextOf(const QString &path, const QLocale &locale)
 {
+    // The common case straight from the file system: one stat and the C library's local time,
+    // which is what QDateTime uses for local time too.
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) == 0) {
+        const time_t mtime = st.st_mtime;
+        struct tm tm;
+        tzset();
+        if (localtime_r(&mtime, &tm) && tm.tm_sec < 60) {
+            const QDate date(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
+            const QTime time(tm.tm_hour, tm.tm_min, tm.tm_sec & ~1);
+            if (date.isValid() && time.isValid())
+                return FormatFileDate(date, time, locale);
+        }
+    }
     const QFileInfo info(path);
     if (!info.exists() && !info.isSymLink())
         return QString();

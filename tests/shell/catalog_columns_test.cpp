@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTimeZone>
 
 #include <cstdlib>
@@ -97,4 +99,31 @@ TEST(CatalogColumns, SplitPathAtLastSlash)
     p = SplitCatalogPath(QStringLiteral("Song.mp3"));
     EXPECT_EQ(p.folder, "");
     EXPECT_EQ(p.name, "Song.mp3");
+}
+
+TEST(CatalogColumns, FileDateOfAFileMatchesItsLastWriteTime)
+{
+    // The file path reads the time from the file system itself; it must give the same text as
+    // the last-write time does, in every zone and locale, including the cached texts.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("a.mp3"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    const QDateTime written(QDate(2024, 7, 1), QTime(21, 30, 7), QTimeZone::utc());
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(written, QFileDevice::FileModificationTime));
+    f.close();
+
+    for (const char *zone : {"UTC", "Asia/Tokyo", "America/New_York"}) {
+        ScopedTimeZone tz(zone);
+        for (const QLocale &locale : {English, German}) {
+            EXPECT_EQ(FileDateTextOf(path, locale), FileDateText(written, locale)) << zone;
+        }
+    }
+    {
+        ScopedTimeZone tz("America/New_York"); // UTC-4 in July
+        EXPECT_EQ(FileDateTextOf(path, English), "7/1/24 5:30:06 PM");
+    }
+    EXPECT_EQ(FileDateTextOf(dir.filePath(QStringLiteral("missing.mp3")), English), "");
 }
