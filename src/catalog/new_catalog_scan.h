@@ -68,7 +68,7 @@ public:
     // Null functions put the defaults back: a pseudo-random generator, ReadTagsByExtension, and
     // QCoreApplication::processEvents run at most once in PumpGapMs (the window repaints its status
     // and takes Stop at that rate; a pump point reached sooner is passed over).
-    static constexpr qint64 PumpGapMs = 25;
+    static constexpr qint64 PumpGapMs = 60;
     void setPump(Pump pump);
     void setInterval(Interval interval);
     void setTagReader(TagReader reader);
