@@ -5,7 +5,7 @@
 #include <QStringDecoder>
 #include <QStringView>
 
-#include "language/utf8_check.h"
+#include "platform/textcodec.h"
 
 namespace {
 
@@ -61,7 +61,7 @@ std::unique_ptr<TLanguageIni> TLanguageIni::fromBytes(const QByteArray &bytes)
     QByteArrayView data(bytes);
     if (data.startsWith("\xEF\xBB\xBF"))
         data = data.sliced(3);
-    if (isValidUtf8(data)) {
+    if (TextCodec::isValidUtf8(data)) {
         // Only the one mark dropped above is skipped; a further one stays in the text.
         QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
         ini->parse(decoder.decode(data));

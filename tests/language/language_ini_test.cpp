@@ -4,7 +4,7 @@
 #include <QTemporaryDir>
 
 #include "language/language_ini.h"
-#include "language/utf8_check.h"
+#include "platform/textcodec.h"
 #include "support/test_support.h"
 
 namespace {
@@ -187,7 +187,7 @@ TEST(Utf8Check, AcceptsWellFormedAndRejectsTheRest)
         {B("\xE2\x28\xA1"), false}, // bad continuation
     };
     for (const auto &c : cases)
-        EXPECT_EQ(isValidUtf8(c.bytes), c.valid) << c.bytes.toHex().constData();
+        EXPECT_EQ(TextCodec::isValidUtf8(c.bytes), c.valid) << c.bytes.toHex().constData();
 }
 
 } // namespace
