@@ -183,7 +183,10 @@ void RunDropFiles(JobRunner &runner, StringGrid &sg, const QStringList &names)
             }
         }
     } catch (...) {
-        // The rows written so far stay.
+        // The rows written so far stay; the row of the file that failed was counted before it was
+        // written and must not stay behind as an empty row.
+        if (row > firstRow && sg.isCellEmpty(ColFilePath, row - 1))
+            --row;
     }
     if (ui)
         ui->setMarquee(false);
@@ -196,6 +199,7 @@ void RunImportPlaylistFiles(JobRunner &runner, StringGrid &sg, const QString &pl
 {
     sg.beginUpdate();
     sg.setRowCount(2);
+    sg.clearRow(1);   // nothing of the previous first row (user field, row map) joins the new one
     const QStringList paths = PlaylistEntryPaths(playlistPath, lines,
                                                  PlaylistKindOf(playlistPath) == PlaylistKind::Pls ? startRow : -1);
     int row = 1;

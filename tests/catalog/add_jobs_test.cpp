@@ -271,4 +271,34 @@ TEST_F(AddJobs, Job3OneEntryShowsZeroPercentThenTheCommonEndSetsHundred)
     EXPECT_EQ(ui.barHistory, QVector<int>{100});
 }
 
+TEST_F(AddJobs, Job1ErrorLeavesNoEmptyRow)
+{
+    SetCatalogTagReader([](const QString &path) {
+        if (path.endsWith(QStringLiteral("bad.mp3")))
+            throw std::runtime_error("unreadable");
+        CurrentTags = StructTags();
+        CurrentTags.Title = QFileInfo(path).completeBaseName();
+    });
+    // One file dropped on a filled catalog, then several: the failing file ends the job.
+    fillRows({"x"});
+    RunDropFiles(runner(), sg, {touch("bad.mp3")});
+    EXPECT_EQ(titles(), QStringList{"x"});
+    RunDropFiles(runner(), sg, {touch("a.mp3"), touch("bad.mp3"), touch("c.mp3")});
+    EXPECT_EQ(titles(), (QStringList{"x", "a"}));
+    for (int r = 1; r < sg.rowCount(); ++r)
+        EXPECT_FALSE(sg.isCellEmpty(ColFilePath, r)) << r;
+}
+
+TEST_F(AddJobs, Job3KeepsNothingOfThePreviousFirstRow)
+{
+    fillRows({"old", "older"});
+    sg.setCell(ColUserField, 1, QStringLiteral("note"));
+    sg.setCell(ColRowMap, 1, QStringLiteral("7"));
+    RunImportPlaylistFiles(runner(), sg, tmp.path() + QStringLiteral("/p.m3u"), {QStringLiteral("a.mp3")}, 0,
+                           false);
+    EXPECT_EQ(titles(), QStringList{"a"});
+    EXPECT_TRUE(sg.isCellEmpty(ColUserField, 1));
+    EXPECT_TRUE(sg.isCellEmpty(ColRowMap, 1));
+}
+
 } // namespace
