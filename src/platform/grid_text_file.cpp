@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <new>
 
 namespace GridTextFile {
 
@@ -434,7 +435,12 @@ Result readWholeFile(const QString &path, QByteArray &bytes)
     if (!file.open(QIODevice::ReadOnly))
         return Result::failure(file.errorString());
     const qint64 size = file.size();
-    bytes.resize(size);
+    try {
+        bytes.resize(size);
+    } catch (const std::bad_alloc &) {
+        // A file this large is no grid file of ours; refusing it beats ending the program.
+        return Result::failure(QStringLiteral("%1 is too large to read.").arg(path));
+    }
     qint64 got = 0;
     while (got < size) {
         const qint64 n = file.read(bytes.data() + got, size - got);

@@ -329,6 +329,26 @@ TEST_F(GridTextFileTest, BadInputNeverCrashesNorChangesTheFile)
     }
 }
 
+TEST_F(GridTextFileTest, FileTooLargeForMemoryIsRefused)
+{
+    // Where memory is promised without limit the reading itself would take hours: nothing to test.
+    if (readAll(QStringLiteral("/proc/sys/vm/overcommit_memory")).trimmed() == "1")
+        GTEST_SKIP();
+    QFile file(path(QStringLiteral("huge.qv")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("1,1\r\n0,0,x\r\n");
+    if (!file.resize(qint64(1) << 43)) // sparse: takes no room on disk
+        GTEST_SKIP();
+    file.close();
+    StringGrid g;
+    g.setCell(0, 0, QStringLiteral("keep"));
+    const Result r = LoadFromFile(g, file.fileName());
+    EXPECT_FALSE(r);
+    EXPECT_FALSE(r.error.isEmpty());
+    EXPECT_EQ(g.cell(0, 0), QStringLiteral("keep"));
+    EXPECT_FALSE(isBusy());
+}
+
 TEST_F(GridTextFileTest, DamagedCopiesOfAGoodFileLoad)
 {
     StringGrid g;
