@@ -6,6 +6,7 @@
 #include "shell/catalog_columns.h"
 #include "shell/catalog_document.h"
 #include "shell/catalog_hooks.h"
+#include "shell/catalog_state.h"
 #include "shell/catalog_commands.h"
 
 #include <algorithm>
@@ -108,8 +109,10 @@ void RemoveParallelRows(StringGrid &first, StringGrid &second, int top, int bott
 void RegisterRowRemovalJobs(JobRunner &runner)
 {
     runner.registerJob(ProgressJobCode::RemoveCatalogRows, [](JobRunner &r) {
+        // The row map in column 25 is only kept while a group is shown; outside a group it may
+        // hold stale indexes, so the job removes nothing then.
         CatalogDocument *doc = TheCatalog();
-        if (!doc || !catalogHooks().selection)
+        if (!doc || !catalogHooks().selection || !FilterActive)
             return;
         const QRect sel = catalogHooks().selection();
         RunRemoveCatalogRows(r, doc->sg(), doc->sgtmp(), sel.top(), sel.bottom());

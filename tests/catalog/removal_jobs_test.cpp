@@ -3,6 +3,7 @@
 #include "catalog/row_removal_jobs.h"
 #include "platform/string_grid.h"
 #include "shell/catalog_columns.h"
+#include "shell/catalog_state.h"
 #include "shell/catalog_commands.h"
 #include "shell/catalog_document.h"
 #include "shell/catalog_hooks.h"
@@ -97,7 +98,16 @@ TEST_F(RemovalJobs, Job17ThroughTheRunnerUsesTheGridSelection)
     BindCatalogDocument(&sg, &sgtmp);
     catalogHooks().selection = [] { return QRect(QPoint(0, 2), QPoint(3, 3)); };
     ProcessParam.ProgressJob = ProgressJobCode::RemoveCatalogRows;
+
+    // Outside a group column 25 is not kept up to date: nothing is removed.
+    FilterActive = false;
     EXPECT_EQ(runner().runTick(), JobRunner::Outcome::Completed);
+    EXPECT_EQ(viewMap(), (QStringList{"4", "9", "12", "20"}));
+    EXPECT_EQ(sgtmp.rowCount(), 26);
+
+    FilterActive = true;
+    EXPECT_EQ(runner().runTick(), JobRunner::Outcome::Completed);
+    FilterActive = false;
     catalogHooks().selection = {};
     BindCatalogDocument(nullptr, nullptr);
     EXPECT_EQ(viewMap(), (QStringList{"4", "18"}));
