@@ -117,6 +117,9 @@ int RunAddToCatalog(JobRunner &runner, StringGrid &sg, const QStringList &chosen
         }
         if (written < n)
             removeRowsQuiet(sg, startRow + written, n - written);
+        // A catalog whose placeholder row went with the unfilled rows gets it back.
+        if (sg.rowCount() < 2)
+            sg.setRowCount(2);
     }
     sg.endUpdate();
     return written;

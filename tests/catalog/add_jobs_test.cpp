@@ -150,6 +150,13 @@ TEST_F(AddJobs, AnErrorEndsJob6AndSkipsOneEntryOfJob3)
     EXPECT_EQ(RunAddToCatalog(runner(), sg, files, 2), 1);
     EXPECT_EQ(titles(), (QStringList{"x", "a", "y"}));   // no empty rows are left behind
 
+    // The first file of an empty catalog fails: the catalog keeps its empty placeholder row.
+    sg.setRowCount(1);
+    sg.setRowCount(2);
+    EXPECT_EQ(RunAddToCatalog(runner(), sg, {touch("bad.mp3"), files.at(2)}, 1), 0);
+    EXPECT_EQ(sg.rowCount(), 2);
+    EXPECT_EQ(titles(), QStringList{""});
+
     RunImportPlaylistFiles(runner(), sg, tmp.path() + QStringLiteral("/p.m3u"),
                            {QStringLiteral("a.mp3"), QStringLiteral("bad.mp3"), QStringLiteral("c.mp3")}, 0, false);
     EXPECT_EQ(titles(), (QStringList{"a", "c"}));
