@@ -254,69 +254,56 @@ QString id3GetFrame(const ID3v2::Tag *t, QByteArray id)
     return qs(l.front()->toString());
 }
 
+// Sets the text of the first frame of a kind (with an empty description only, when asked), adding
+// it when missing; an empty value removes that frame. Frames with a description are left alone.
+template <class F, class Fill>
+void setDescribedFrame(ID3v2::Tag *t, const char *id, bool emptyDescriptionOnly, const QString &value, Fill fill)
+{
+    F *target = nullptr;
+    for (ID3v2::Frame *f : t->frameList(id))
+        if (auto *c = dynamic_cast<F *>(f); c && (!emptyDescriptionOnly || c->description().isEmpty())) {
+            target = c;
+            break;
+        }
+    if (value.isEmpty()) {
+        if (target)
+            t->removeFrame(target);
+        return;
+    }
+    const bool created = !target;
+    if (created) {
+        target = new F(encodingFor(value));
+        t->addFrame(target);
+    }
+    target->setTextEncoding(encodingFor(value));
+    fill(target, ts(value), created);
+}
+
 void id3SetFrame(ID3v2::Tag *t, QByteArray id, const QString &value)
 {
     if (id == "TYER")
         id = "TDRC";
     const ByteVector bid(id.constData(), 4);
     if (id == "COMM") {
-        ID3v2::CommentsFrame *target = nullptr;
-        for (ID3v2::Frame *f : t->frameList("COMM"))
-            if (auto *c = dynamic_cast<ID3v2::CommentsFrame *>(f); c && c->description().isEmpty()) {
-                target = c;
-                break;
-            }
-        if (value.isEmpty()) {
-            if (target)
-                t->removeFrame(target);
-            return;
-        }
-        if (!target) {
-            target = new ID3v2::CommentsFrame(encodingFor(value));
-            target->setLanguage("eng");
-            t->addFrame(target);
-        }
-        target->setTextEncoding(encodingFor(value));
-        target->setText(ts(value));
+        setDescribedFrame<ID3v2::CommentsFrame>(t, "COMM", true, value, [](ID3v2::CommentsFrame *f, const String &text, bool created) {
+            if (created)
+                f->setLanguage("eng");
+            f->setText(text);
+        });
         return;
     }
     if (id == "WXXX") {
-        ID3v2::UserUrlLinkFrame *target = nullptr;
-        for (ID3v2::Frame *f : t->frameList("WXXX"))
-            if (auto *u = dynamic_cast<ID3v2::UserUrlLinkFrame *>(f); u && u->description().isEmpty()) {
-                target = u;
-                break;
-            }
-        if (value.isEmpty()) {
-            if (target)
-                t->removeFrame(target);
-            return;
-        }
-        if (!target) {
-            target = new ID3v2::UserUrlLinkFrame(encodingFor(value));
-            t->addFrame(target);
-        }
-        target->setTextEncoding(encodingFor(value));
-        target->setUrl(ts(value));
+        setDescribedFrame<ID3v2::UserUrlLinkFrame>(t, "WXXX", true, value,
+                                                   [](ID3v2::UserUrlLinkFrame *f, const String &text, bool) { f->setUrl(text); });
         return;
     }
     if (id == "USLT") {
-        ID3v2::UnsynchronizedLyricsFrame *target = nullptr;
-        for (ID3v2::Frame *f : t->frameList("USLT"))
-            if ((target = dynamic_cast<ID3v2::UnsynchronizedLyricsFrame *>(f)))
-                break;
-        if (value.isEmpty()) {
-            if (target)
-                t->removeFrame(target);
-            return;
-        }
-        if (!target) {
-            target = new ID3v2::UnsynchronizedLyricsFrame(encodingFor(value));
-            target->setLanguage("eng");
-            t->addFrame(target);
-        }
-        target->setTextEncoding(encodingFor(value));
-        target->setText(ts(value));
+        setDescribedFrame<ID3v2::UnsynchronizedLyricsFrame>(
+            t, "USLT", false, value, [](ID3v2::UnsynchronizedLyricsFrame *f, const String &text, bool created) {
+                if (created)
+                    f->setLanguage("eng");
+                f->setText(text);
+            });
         return;
     }
     if (id == "POPM") {
