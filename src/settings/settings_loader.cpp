@@ -50,18 +50,18 @@ void ReloadLanguageDependentLists()
 {
     if (!SettingsIni)
         return;
-    const char *const opt = "frmOptions";
-    const QList<SettingBinding> lists = {
-        IndexSetting("General", "OnStartup", 1, opt, "cbAtTheStart"),
-        IndexSetting("Grids", "DblClick", 5, opt, "cbGridMouseClick"),
-        IndexSetting("Grids", "EnterKeyPress", 0, opt, "cbGridKeyPress"),
-        IndexSetting("Grids", "ScrollBars", 0, opt, "cbScrollBars"),
-        IndexSetting("Grids", "HomeEndKey", 1, opt, "cbHomeEndKeyNav"),
-        IndexSetting("Grids", "ScrollHints", 1, opt, "cbScrollHints"),
-        IndexSetting("Grids", "Look", 3, opt, "cbLook"),
-        IndexSetting("Colors", "BitmapCells", 2, opt, "cbCells"),
-        IndexSetting("Colors", "BitmapDisplay", 1, opt, "cbDisplay"),
+    // The lists whose items come from the language file, as the section tables bind them.
+    static const QStringList listControls = {
+        QStringLiteral("cbAtTheStart"),    QStringLiteral("cbGridMouseClick"), QStringLiteral("cbGridKeyPress"),
+        QStringLiteral("cbScrollBars"),    QStringLiteral("cbHomeEndKeyNav"),  QStringLiteral("cbScrollHints"),
+        QStringLiteral("cbLook"),          QStringLiteral("cbCells"),          QStringLiteral("cbDisplay"),
     };
+    QList<SettingBinding> lists;
+    for (const QList<SettingBinding> &section : {SettingsSections::GeneralMain(), SettingsSections::Grids(), SettingsSections::Colors()})
+        for (const SettingBinding &b : section)
+            if (b.kind == SettingBinding::Index && b.window == QLatin1String("frmOptions")
+                && listControls.contains(b.control))
+                lists << b;
     for (const SettingBinding &b : lists)
         RunContainedStep([&b] { LoadBinding(b); });
 }
