@@ -167,6 +167,23 @@ void TJvID3Controller::OpenFromDevice(QIODevice &ADevice)
     FModified = false;
 }
 
+void TJvID3Controller::OpenFrameFromDevice(QIODevice &ADevice, TJvID3FrameID AOnly)
+{
+    Close();
+    FReadsOnlyOne = true;
+    FOnlyFrame = AOnly;
+    try {
+        ReadTag(ADevice);
+    } catch (...) {
+        FReadsOnlyOne = false;
+        throw;
+    }
+    FReadsOnlyOne = false;
+    FFromDevice = true;
+    FActive = true;
+    FModified = false;
+}
+
 void TJvID3Controller::DoClose()
 {
     FFrames.Clear();
@@ -259,7 +276,8 @@ void TJvID3Controller::ReadTag(QIODevice &AFile)
                 }
             }
         }
-        FFileInfo.Read(AFile, FHeader.HasTag() ? qint64(FHeader.Size()) + 10 : 0);
+        if (!FReadsOnlyOne)
+            FFileInfo.Read(AFile, FHeader.HasTag() ? qint64(FHeader.Size()) + 10 : 0);
     } catch (...) {
         EndReading();
         FFrames.Clear();
