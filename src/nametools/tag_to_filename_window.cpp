@@ -130,6 +130,36 @@ QString selectionText(const StringGrid &grid, const QRect &area)
     return lines.join(QStringLiteral("\r\n"));
 }
 
+// Puts both grids' selections and current cells back when it goes (a bulk change of a grid resets
+// its view, which would lose them).
+class SelectionKeeper {
+public:
+    explicit SelectionKeeper(TfrmTagFName *w)
+        : m_views{w->sg, w->sgTmp},
+          m_areas{TfrmTagFName::selectionOf(w->sg), TfrmTagFName::selectionOf(w->sgTmp)},
+          m_current{w->sg->currentIndex(), w->sgTmp->currentIndex()}
+    {
+    }
+    ~SelectionKeeper()
+    {
+        for (int i = 0; i < 2; ++i) {
+            StringGridView *v = m_views[i];
+            const QModelIndex c = m_current[i];
+            if (c.isValid() && c.row() < v->model()->rowCount() && c.column() < v->model()->columnCount())
+                v->selectionModel()->setCurrentIndex(v->model()->index(c.row(), c.column()), QItemSelectionModel::NoUpdate);
+            if (!m_areas[i].isNull())
+                TfrmTagFName::selectRect(v, m_areas[i]);
+        }
+    }
+    SelectionKeeper(const SelectionKeeper &) = delete;
+    SelectionKeeper &operator=(const SelectionKeeper &) = delete;
+
+private:
+    StringGridView *m_views[2];
+    QRect m_areas[2];
+    QModelIndex m_current[2];
+};
+
 } // namespace
 
 TfrmTagFName::TfrmTagFName(QWidget *parent)
@@ -566,6 +596,7 @@ RenameColors TfrmTagFName::rowColors() const
 
 void TfrmTagFName::mPreViewClick()
 {
+    const SelectionKeeper keep(this);
     PreviewOptions o;
     o.trim = mDelSpacesAuto->isChecked();
     o.trimText = &TfrmDelSpaces::TrimText;
@@ -600,6 +631,7 @@ void TfrmTagFName::UpdateRenameEnabled()
 
 void TfrmTagFName::mRenameClick()
 {
+    const SelectionKeeper keep(this);
     ExplorerStale = true;
     CatalogDocument *doc = TheCatalog();
     const bool refresh = mRefreshInCatalog->isChecked();
@@ -629,6 +661,7 @@ void TfrmTagFName::sgEditingDone(int row)
 
 void TfrmTagFName::sgDeleteKey()
 {
+    const SelectionKeeper keep(this);
     const QRect area = selectionOf(sg);
     if (area.isNull() || isEmptyWindow())
         return;
@@ -711,6 +744,7 @@ void TfrmTagFName::mCounterClick()
 
 void TfrmTagFName::CaseCommand(NameCase mode)
 {
+    const SelectionKeeper keep(this);
     const QRect nameArea = selectionOf(sg);
     const bool onNames = focusedGrid() == sg && !nameArea.isNull()
                          && (mode != NameCase::Lower || nameArea.left() == RenameCol::NewName
@@ -729,6 +763,7 @@ void TfrmTagFName::CaseCommand(NameCase mode)
 
 void TfrmTagFName::mReplaceClick()
 {
+    const SelectionKeeper keep(this);
     if (!frmSymbReplace || isEmptyWindow())
         return;
     const StringGrid &list = *frmSymbReplace->sg->grid();
@@ -761,6 +796,7 @@ void TfrmTagFName::mReplaceClick()
 
 void TfrmTagFName::mDelSpacesClick()
 {
+    const SelectionKeeper keep(this);
     if (!frmDelSpaces || frmDelSpaces->exec() != QDialog::Accepted || isEmptyWindow())
         return;
     if (focusedGrid() == sg) {
@@ -839,6 +875,7 @@ void TfrmTagFName::pDelRowID3Click()
 
 void TfrmTagFName::mClearSelectedClick()
 {
+    const SelectionKeeper keep(this);
     if (isEmptyWindow())
         return;
     if (focusedGrid() == sg) {
@@ -871,6 +908,7 @@ void TfrmTagFName::mCutClick()
 
 void TfrmTagFName::mPasteClick()
 {
+    const SelectionKeeper keep(this);
     if (isEmptyWindow())
         return;
     StringGridView *v = focusedGrid();
