@@ -168,7 +168,6 @@ TfrmTagFName::TfrmTagFName(QWidget *parent)
     setObjectName(QStringLiteral("frmTagFName"));
     setWindowTitle(T(1, "Tag to File Name"));
     setMinimumSize(700, 500);
-    resize(700, 602);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -284,7 +283,6 @@ void TfrmTagFName::buildMenus()
 void TfrmTagFName::buildTopPanel()
 {
     AdvPanel = AddNamed<QFrame>(this, "AdvPanel");
-    AdvPanel->setFixedHeight(241);
     auto *grid = new QGridLayout(AdvPanel);
     lblcFNameFormat = new QLabel(T(50, "File Name Format Based on Tags:"), AdvPanel);
     lblcFNameFormat->setObjectName(QStringLiteral("lblcFNameFormat"));
@@ -313,9 +311,10 @@ void TfrmTagFName::buildTopPanel()
     AdvPanelTemplates->setObjectName(QStringLiteral("AdvPanelTemplates"));
     AdvPanelTemplates->setFrameShape(QFrame::StyledPanel);
     auto *tl = new QGridLayout(AdvPanelTemplates);
-    tl->setVerticalSpacing(1);
+    tl->setVerticalSpacing(0);
+    tl->setContentsMargins(6, 4, 6, 4);
     auto *templatesCaption = new QLabel(T(51, "Templates:"), AdvPanelTemplates);
-    tl->addWidget(templatesCaption, 0, 0, 1, 6);
+    tl->addWidget(templatesCaption, 0, 0, 1, 4);
     int i = 0;
     for (const PlaceholderDef &d : placeholders) {
         auto *label = new QLabel(QString::fromLatin1(d.caption), AdvPanelTemplates);
@@ -325,7 +324,7 @@ void TfrmTagFName::buildTopPanel()
         label->installEventFilter(this);
         auto *caption = new QLabel(Lang(QString::fromLatin1(Section), d.key, QString::fromLatin1(d.text)), AdvPanelTemplates);
         caption->setObjectName(QString::fromLatin1(d.captionLabel));
-        const int r = 1 + i % 6, c = (i / 6) * 2;
+        const int r = 1 + i % 9, c = (i / 9) * 2;
         tl->addWidget(label, r, c);
         tl->addWidget(caption, r, c + 1);
         ++i;
