@@ -154,6 +154,24 @@ int renameNoReplaceErrno(const QString &from, const QString &to)
 
 } // namespace
 
+FileResult readWholeFile(const QString &path, qint64 maxBytes, QByteArray *bytes)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return FileResult::failure(QStringLiteral("Cannot open file \"%1\". No such file or directory").arg(path));
+    if (!info.isFile())
+        return FileResult::failure(QStringLiteral("Cannot open file \"%1\". It is no regular file").arg(path));
+    if (info.size() > maxBytes)
+        return FileResult::failure(QStringLiteral("Cannot open file \"%1\". The file is too large").arg(path));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return FileResult::failure(QStringLiteral("Cannot open file \"%1\". %2").arg(path, file.errorString()));
+    *bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return FileResult::failure(QStringLiteral("Cannot read file \"%1\". %2").arg(path, file.errorString()));
+    return FileResult::success();
+}
+
 FileResult saveWholeFile(const QString &path, const QByteArray &bytes)
 {
     struct stat st;

@@ -29,6 +29,11 @@ namespace fileops {
 // device, a folder) is refused.
 FileResult saveWholeFile(const QString &path, const QByteArray &bytes);
 
+// Reads a whole regular file into *bytes. Fails, with a reason naming the file, when it does not
+// exist, is no regular file (FIFOs and devices are never opened), is larger than maxBytes or cannot
+// be read.
+FileResult readWholeFile(const QString &path, qint64 maxBytes, QByteArray *bytes);
+
 // Renames without ever replacing an existing target (renameat2 RENAME_NOREPLACE; where the file
 // system lacks it, link + unlink). A change of letter case only, on a file system that ignores case,
 // is allowed.

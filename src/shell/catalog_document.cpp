@@ -11,6 +11,7 @@
 #include "shell/catalog_file.h"
 #include "shell/catalog_hooks.h"
 #include "shell/catalog_state.h"
+#include "shell/import_catalog_file.h"
 #include "shell/recent_catalogs.h"
 
 #include <QFileInfo>
@@ -516,8 +517,7 @@ void CatalogDocument::open()
     } else if (ext == QLatin1String("qvp")) {
         if (hooks.openPlaylist)
             hooks.openPlaylist(path);
-    } else if (ext == QLatin1String("bin") || ext == QLatin1String("csv") || ext == QLatin1String("xls")
-               || ext == QLatin1String("sql")) {
+    } else if (DataFileKindOf(path) != DataFileKind::None) {
         if (hooks.importDataFile)
             hooks.importDataFile(path);
     } else if (ext == QLatin1String("m3u") || ext == QLatin1String("pls")) {

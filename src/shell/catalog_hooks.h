@@ -45,7 +45,7 @@ struct CatalogHooks {
     QString dialogFilter = QStringLiteral("Catalog files (*.qv);;All files (*)");
     // The Open command hands other file kinds on.
     std::function<void(const QString &path)> openPlaylist;       // ".qvp": the player's playlist
-    std::function<void(const QString &path)> importDataFile;     // ".bin", ".csv", ".xls", ".sql"
+    std::function<void(const QString &path)> importDataFile;     // ".bin", ".csv", ".xls", ".xlsx", ".sql", ".mdb"
     std::function<void(const QString &path, int filterIndex)> importPlaylist; // ".m3u" 3, ".pls" 4
 };
 

@@ -8,6 +8,7 @@
 #include "shell/catalog_document.h"
 #include "shell/catalog_hooks.h"
 #include "shell/catalog_state.h"
+#include "shell/import_catalog_file.h"
 #include "shell/recent_catalogs.h"
 #include "views/import_playlist_window.h"
 
@@ -100,8 +101,7 @@ DropAction DropActionFor(const QString &firstName)
     const QString ext = DropExtension(firstName);
     if (ext == QLatin1String(".qv"))
         return DropAction::OpenCatalog;
-    if (ext == QLatin1String(".bin") || ext == QLatin1String(".csv") || ext == QLatin1String(".xls")
-        || ext == QLatin1String(".sql"))
+    if (DataFileKindOf(firstName) != DataFileKind::None)
         return DropAction::ImportDataFile;
     if (ext == QLatin1String(".m3u") || ext == QLatin1String(".pls"))
         return DropAction::ImportPlaylist;

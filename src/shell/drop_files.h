@@ -25,7 +25,7 @@ struct DropHooks {
     // Returns the groups panel to "All Files" (fallback: the full catalog is restored when a group
     // is shown).
     std::function<void()> showAllFiles;
-    // A ".bin", ".csv", ".xls" or ".sql" file (fallback: catalogHooks().importDataFile).
+    // A ".bin", ".csv", ".xls", ".xlsx", ".sql" or ".mdb" file (fallback: catalogHooks().importDataFile).
     std::function<void(const QString &path)> importDataFile;
     // A ".m3u" or ".pls" file (fallback: the Import Playlist window shown modally with its path).
     std::function<void(const QString &path)> openPlaylistImport;

@@ -18,6 +18,7 @@
 #include "shell/catalog_hooks.h"
 #include "shell/catalog_state.h"
 #include "shell/catalog_view_hooks.h"
+#include "shell/import_export_menus.h"
 #include "shell/playlist_current_row.h"
 #include "shell/recent_catalogs.h"
 #include "settings/settings_ini.h"
@@ -278,6 +279,7 @@ void TfrmMain::connectCommands()
     connect(mSave, &QAction::triggered, this, [] { CatalogSave(); });
     connect(tbSave, &QToolButton::clicked, this, [] { CatalogSave(); });
     connect(mSaveAs, &QAction::triggered, this, [] { CatalogSaveAs(); });
+    WireImportExportMenus(this);
 
     // Building the catalog.
     connect(mCreate, &QAction::triggered, this, [] { ShowNewCatalogWindow(); });

@@ -1,0 +1,117 @@
+// Times the CSV and binary grid file writers and the catalog import of their files against the
+// baselines of the same run: writing the same bytes in one QSaveFile write, and reading the same file
+// and decoding it to one QString. Median of five runs each.
+//
+// CSV: a generated catalog of 100,000 rows. Binary grid file: the same catalog cut to 65,535 rows,
+// the most the format holds (its cell numbers are 16-bit).
+//
+//   bench_importexport [folder]        (default: a temporary folder)
+
+#include "common/bench_catalog_grid.h"
+#include "platform/csv_file.h"
+#include "platform/grid_binary_file.h"
+#include "platform/string_grid.h"
+#include "shell/catalog_document.h"
+#include "shell/catalog_state.h"
+#include "shell/import_catalog_file.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+constexpr int kRows = 100000;
+constexpr int kRuns = 5;
+
+double medianMs(const std::function<bool()> &run)
+{
+    std::vector<double> times;
+    QElapsedTimer t;
+    for (int i = 0; i < kRuns; ++i) {
+        t.start();
+        if (!run()) {
+            std::printf("a run failed\n");
+            std::exit(1);
+        }
+        times.push_back(t.nsecsElapsed() / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+bool writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.commit();
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void line(const char *what, double ms, double base)
+{
+    std::printf("  %-44s %8.1f ms  (%.2fx baseline)\n", what, ms, ms / base);
+}
+
+void formatRuns(const char *name, StringGrid &catalog, const QString &path,
+                const std::function<bool(const StringGrid &, const QString &)> &write,
+                const std::function<QString(const QByteArray &)> &decode)
+{
+    if (!write(catalog, path)) {
+        std::printf("writing %s failed\n", name);
+        std::exit(1);
+    }
+    const QByteArray bytes = fileBytes(path);
+    const QString copy = path + QStringLiteral(".copy");
+    const double writeBase = medianMs([&] { return writeBytes(copy, bytes); });
+    const double writeMs = medianMs([&] { return write(catalog, path); });
+    const double readBase = medianMs([&] { return !decode(fileBytes(path)).isEmpty(); });
+
+    StringGrid sg, sgtmp;
+    CatalogDocument::InitCatalogGrid(sg);
+    CatalogDocument doc(sg, sgtmp);
+    const double importMs = medianMs([&] { return ImportCatalogFile(doc, path, false); });
+
+    std::printf("%s: %.1f MiB, %d rows x %d columns\n", name, bytes.size() / 1048576.0, catalog.rowCount(),
+                catalog.colCount());
+    std::printf("  %-44s %8.1f ms\n", "write the same bytes in one call (baseline)", writeBase);
+    line("export", writeMs, writeBase);
+    std::printf("  %-44s %8.1f ms\n", "read + decode to one QString (baseline)", readBase);
+    line("import (ImportCatalogFile, full copy included)", importMs, readBase);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QTemporaryDir tmp;
+    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : tmp.path();
+
+    std::printf("Building a catalog of %d rows...\n", kRows);
+    StringGrid catalog;
+    BuildBenchCatalog(catalog, kRows);
+    catalog.setSaveHiddenCells(false); // exports write the shown columns
+
+    formatRuns("CSV", catalog, folder + QStringLiteral("/bench.csv"),
+               [](const StringGrid &g, const QString &p) { return bool(CsvFile::SaveToCSV(g, p)); },
+               [](const QByteArray &b) { return QString::fromUtf8(b); });
+
+    catalog.setRowCount(BinaryGridFile::MaxRowsOrColumns);
+    formatRuns("Binary grid file", catalog, folder + QStringLiteral("/bench.bin"),
+               [](const StringGrid &g, const QString &p) { return bool(BinaryGridFile::SaveToBinFile(g, p)); },
+               [](const QByteArray &b) { return QString::fromUtf8(b); });
+    return 0;
+}

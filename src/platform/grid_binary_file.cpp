@@ -1,0 +1,972 @@
+#include "platform/grid_binary_file.h"
+
+#include "platform/cell_save_text.h"
+#include "platform/csv_file.h"
+#include "platform/string_grid.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace BinaryGridFile {
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------
+// Names of the format
+
+struct NamedColor {
+    const char *name;
+    quint32 value;
+};
+
+const NamedColor Colors[] = {
+    {"clBlack", 0x000000},      {"clMaroon", 0x000080},     {"clGreen", 0x008000},
+    {"clOlive", 0x008080},      {"clNavy", 0x800000},       {"clPurple", 0x800080},
+    {"clTeal", 0x808000},       {"clGray", 0x808080},       {"clSilver", 0xC0C0C0},
+    {"clRed", 0x0000FF},        {"clLime", 0x00FF00},       {"clYellow", 0x00FFFF},
+    {"clBlue", 0xFF0000},       {"clFuchsia", 0xFF00FF},    {"clAqua", 0xFFFF00},
+    {"clWhite", 0xFFFFFF},      {"clMoneyGreen", 0xC0DCC0}, {"clSkyBlue", 0xF0CAA6},
+    {"clCream", 0xF0FBFF},      {"clMedGray", 0xA4A0A0},    {"clActiveBorder", 0xFF00000A},
+    {"clActiveCaption", 0xFF000002}, {"clAppWorkSpace", 0xFF00000C}, {"clBackground", 0xFF000001},
+    {"clBtnFace", 0xFF00000F},  {"clBtnHighlight", 0xFF000014}, {"clBtnShadow", 0xFF000010},
+    {"clBtnText", 0xFF000012},  {"clCaptionText", 0xFF000009}, {"clDefault", 0x20000000},
+    {"clGradientActiveCaption", 0xFF00001B}, {"clGradientInactiveCaption", 0xFF00001C},
+    {"clGrayText", 0xFF000011}, {"clHighlight", 0xFF00000D}, {"clHighlightText", 0xFF00000E},
+    {"clHotLight", 0xFF00001A}, {"clInactiveBorder", 0xFF00000B}, {"clInactiveCaption", 0xFF000003},
+    {"clInactiveCaptionText", 0xFF000013}, {"clInfoBk", 0xFF000018}, {"clInfoText", 0xFF000017},
+    {"clMenu", 0xFF000004},     {"clMenuBar", 0xFF00001E},  {"clMenuHighlight", 0xFF00001D},
+    {"clMenuText", 0xFF000007}, {"clNone", 0x1FFFFFFF},     {"clScrollBar", 0xFF000000},
+    {"cl3DDkShadow", 0xFF000015}, {"cl3DLight", 0xFF000016}, {"clWindow", 0xFF000005},
+    {"clWindowFrame", 0xFF000006}, {"clWindowText", 0xFF000008},
+};
+
+// Aliases a reader takes but a writer never chooses.
+const NamedColor ColorAliases[] = {{"clLtGray", 0xC0C0C0}, {"clDkGray", 0x808080}};
+
+const char *const CellTypes[] = {
+    "ctBitmap",   "ctIcon",       "ctNone",        "ctImageList",  "ctCheckBox",        "ctDataCheckBox",
+    "ctRotated",  "ctDataImage",  "ctNode",        "ctRadio",      "ctEmpty",           "ctImages",
+    "ctPicture",  "ctFilePicture", "ctValue",      "ctProgress",   "ctComment",         "ctButton",
+    "ctBitButton", "ctVirtCheckBox", "ctRowCheckBox", "ctProgressPie", "ctSummary",     "ctRangeIndicator",
+    "ctXPProgress", "ctInterface", "ctScrollbar",  "ctRadioButton", "ctBalloon",        "ctShape",
+    "ctRating",   "ctTriStateCheckBox", "ctExpand"};
+constexpr int ctImageList = 3;
+
+const char *const Editors[] = {
+    "edNormal", "edSpinEdit", "edComboEdit", "edComboList", "edEditBtn", "edCheckBox", "edDateEdit",
+    "edDateEditUpDown", "edTimeEdit", "edButton", "edDataCheckBox", "edNumeric", "edPositiveNumeric",
+    "edFloat", "edCapital", "edMixedCase", "edPassword", "edUnitEditBtn", "edLowerCase", "edUpperCase",
+    "edFloatSpinEdit", "edTimeSpinEdit", "edDateSpinEdit", "edNumericEditBtn", "edFloatEditBtn", "edCustom",
+    "edRichEdit", "edNone", "edDateTimeEdit", "edValidChars", "edTrackbarDropDown", "edMemoDropDown",
+    "edCalculatorDropDown", "edTimePickerDropDown", "edDetailDropDown", "edGridDropDown",
+    "edColorPickerDropDown", "edImagePickerDropDown", "edAdvGridDropDown", "edControlDropDown",
+    "edPositiveFloat", "edNumericUnitEditBtn", "edFloatUnitEditBtn", "edMaskEditBtn"};
+const char *const Alignments[] = {"taLeftJustify", "taRightJustify", "taCenter"};
+const char *const BrushStyles[] = {"bsSolid", "bsClear", "bsHorizontal", "bsVertical",
+                                   "bsFDiagonal", "bsBDiagonal", "bsCross", "bsDiagCross"};
+const char *const GradientDirections[] = {"GradientVertical", "GradientHorizontal"};
+const char *const VAlignments[] = {"vtaTop", "vtaCenter", "vtaBottom"};
+const char *const CellVAligns[] = {"vaTop", "vaBottom", "vaCenter", "vaUnderText", "vaAboveText", "vaFull"};
+const char *const CellHAligns[] = {"haLeft", "haRight", "haCenter", "haBeforeText", "haAfterText", "haFull"};
+const char *const CheckBoxStates[] = {"cbUnchecked", "cbChecked", "cbGrayed"};
+const char *const FontStyles[] = {"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"};
+
+template <size_t N>
+int identIndex(const char *const (&names)[N], const QString &ident)
+{
+    for (size_t i = 0; i < N; ++i)
+        if (ident == QLatin1String(names[i]))
+            return int(i);
+    return -1;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Writing
+
+class Writer {
+public:
+    explicit Writer(QByteArray &out) : m_out(out) {}
+
+    void beginRecord(QLatin1String className)
+    {
+        m_out.append("TPF0", 4);
+        shortName(className);
+        m_out.append('\0'); // no object name
+    }
+    void endRecord() { m_out.append("\0\0", 2); }
+
+    void integer(QLatin1String name, qint64 value)
+    {
+        shortName(name);
+        integerValue(value);
+    }
+    void boolean(QLatin1String name, bool value)
+    {
+        shortName(name);
+        m_out.append(char(value ? vaTrue : vaFalse));
+    }
+    void ident(QLatin1String name, const char *value)
+    {
+        shortName(name);
+        m_out.append(char(vaIdent));
+        shortName(QLatin1String(value));
+    }
+    void color(QLatin1String name, qint32 value)
+    {
+        const QString id = ColorIdent(value);
+        if (id.isEmpty()) {
+            integer(name, value);
+        } else {
+            shortName(name);
+            m_out.append(char(vaIdent));
+            shortName(QLatin1String(id.toLatin1()));
+        }
+    }
+    void set(QLatin1String name, const QStringList &members)
+    {
+        shortName(name);
+        m_out.append(char(vaSet));
+        for (const QString &m : members)
+            shortName(QLatin1String(m.toLatin1()));
+        m_out.append('\0');
+    }
+    // A text property; an empty text is not written.
+    void text(QLatin1String name, const QString &value)
+    {
+        if (value.isEmpty())
+            return;
+        shortName(name);
+        textValue(value);
+    }
+    void textValue(const QString &value)
+    {
+        const QByteArray utf8 = value.toUtf8();
+        if (utf8.size() >= 2 * value.size()) {
+            m_out.append(char(vaWString));
+            int32(qint32(value.size()));
+            for (QChar ch : value) {
+                const char16_t u = ch.unicode();
+                m_out.append(char(u & 0xFF));
+                m_out.append(char(u >> 8));
+            }
+            return;
+        }
+        bool ascii = true;
+        for (char b : utf8)
+            if (static_cast<unsigned char>(b) >= 128) {
+                ascii = false;
+                break;
+            }
+        if (ascii && utf8.size() <= 255) {
+            m_out.append(char(vaString));
+            m_out.append(char(utf8.size()));
+        } else {
+            m_out.append(char(ascii ? vaLString : vaUTF8String));
+            int32(qint32(utf8.size()));
+        }
+        m_out.append(utf8);
+    }
+    void floating(QLatin1String name, double value)
+    {
+        if (value == 0)
+            return;
+        shortName(name);
+        m_out.append(char(vaExtended));
+        m_out.append(ToExtended(value));
+    }
+
+private:
+    void shortName(QLatin1String name)
+    {
+        m_out.append(char(name.size()));
+        m_out.append(name.data(), name.size());
+    }
+    void integerValue(qint64 v)
+    {
+        if (v >= -128 && v <= 127) {
+            m_out.append(char(vaInt8));
+            m_out.append(char(qint8(v)));
+        } else if (v >= -32768 && v <= 32767) {
+            m_out.append(char(vaInt16));
+            const quint16 u = quint16(qint16(v));
+            m_out.append(char(u & 0xFF));
+            m_out.append(char(u >> 8));
+        } else {
+            m_out.append(char(vaInt32));
+            int32(qint32(v));
+        }
+    }
+    void int32(qint32 v)
+    {
+        const quint32 u = quint32(v);
+        const char bytes[4] = {char(u & 0xFF), char((u >> 8) & 0xFF), char((u >> 16) & 0xFF), char(u >> 24)};
+        m_out.append(bytes, 4);
+    }
+
+    QByteArray &m_out;
+};
+
+qint32 toTColor(const QColor &c)
+{
+    if (!c.isValid())
+        return clNone;
+    return qint32((c.blue() & 0xFF) << 16 | (c.green() & 0xFF) << 8 | (c.red() & 0xFF));
+}
+
+// The width of a stored column: its display width when shown, the default when hidden.
+int columnWidth(const StringGrid &grid, int col)
+{
+    const int pos = grid.positionOfColumn(col);
+    return pos >= 0 ? grid.colWidth(pos) : grid.defaultColWidth();
+}
+
+void writeProps(Writer &w, qint32 brush, bool graphic)
+{
+    w.beginRecord(QLatin1String("TGridCellPropIO"));
+    w.boolean(QLatin1String("CellProperties.IsBaseCell"), true);
+    w.integer(QLatin1String("CellProperties.CellSpanX"), -1);
+    w.integer(QLatin1String("CellProperties.CellSpanY"), -1);
+    w.ident(QLatin1String("CellProperties.Alignment"), "taLeftJustify");
+    w.color(QLatin1String("CellProperties.BorderColor"), clNone);
+    w.integer(QLatin1String("CellProperties.BorderWidth"), 0);
+    w.color(QLatin1String("CellProperties.BrushColor"), brush);
+    w.color(QLatin1String("CellProperties.BrushColorTo"), clNone);
+    w.ident(QLatin1String("CellProperties.BrushStyle"), "bsSolid");
+    w.integer(QLatin1String("CellProperties.CellObject"), 0);
+    w.color(QLatin1String("CellProperties.FontColor"), qint32(0xFF000008)); // clWindowText
+    w.text(QLatin1String("CellProperties.FontName"), QStringLiteral("Tahoma"));
+    w.integer(QLatin1String("CellProperties.FontSize"), 8);
+    w.set(QLatin1String("CellProperties.FontStyle"), {});
+    w.ident(QLatin1String("CellProperties.Editor"), "edNormal");
+    w.ident(QLatin1String("CellProperties.GradientDirection"), "GradientVertical");
+    w.boolean(QLatin1String("CellProperties.ReadOnly"), false);
+    w.ident(QLatin1String("CellProperties.VAlignment"), "vtaTop");
+    w.boolean(QLatin1String("CellProperties.WordWrap"), false);
+    w.integer(QLatin1String("CellProperties.NodeLevel"), 0);
+    w.boolean(QLatin1String("HasGraphic"), graphic);
+    w.endRecord();
+}
+
+void writeImageGraphic(Writer &w, int index)
+{
+    w.beginRecord(QLatin1String("TGridGraphicIO"));
+    w.ident(QLatin1String("CellGraphic.CellType"), "ctImageList");
+    w.ident(QLatin1String("CellGraphic.CellVAlign"), "vaTop");
+    w.ident(QLatin1String("CellGraphic.CellHAlign"), "haBeforeText");
+    w.integer(QLatin1String("CellGraphic.CellIndex"), index);
+    w.boolean(QLatin1String("CellGraphic.CellTransparent"), true);
+    w.boolean(QLatin1String("CellGraphic.CellCreated"), false);
+    w.boolean(QLatin1String("CellGraphic.CellBoolean"), false);
+    w.ident(QLatin1String("CellGraphic.CellCheckBoxState"), "cbUnchecked");
+    w.integer(QLatin1String("CellGraphic.CellAngle"), 0);
+    w.floating(QLatin1String("CellGraphic.CellValue"), 0);
+    w.integer(QLatin1String("CellGraphic.CellErrFrom"), 0);
+    w.integer(QLatin1String("CellGraphic.CellErrLen"), 0);
+    w.endRecord();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reading
+
+qint64 clampValue(qint64 low, qint64 value, qint64 high)
+{
+    return std::clamp(value, low, high);
+}
+
+struct ReadError {
+    QString message;
+};
+
+struct Value {
+    ValueType type = vaNull;
+    qint64 integer = 0;
+    double real = 0;
+    QString text;       // strings and identifiers
+    QStringList items;  // set members
+};
+
+} // namespace
+
+QString ColorIdent(qint32 color)
+{
+    for (const NamedColor &c : Colors)
+        if (qint32(c.value) == color)
+            return QLatin1String(c.name);
+    return QString();
+}
+
+std::optional<qint32> ColorFromIdent(const QString &ident)
+{
+    for (const NamedColor &c : Colors)
+        if (ident.compare(QLatin1String(c.name), Qt::CaseInsensitive) == 0)
+            return qint32(c.value);
+    for (const NamedColor &c : ColorAliases)
+        if (ident.compare(QLatin1String(c.name), Qt::CaseInsensitive) == 0)
+            return qint32(c.value);
+    return std::nullopt;
+}
+
+QByteArray ToExtended(double value)
+{
+    QByteArray out(10, '\0');
+    if (value == 0 || std::isnan(value) || std::isinf(value)) {
+        if (std::signbit(value))
+            out[9] = char(0x80);
+        if (std::isinf(value) || std::isnan(value)) {
+            out[8] = char(0xFF);
+            out[9] = char(out[9] | 0x7F);
+            out[7] = char(0x80);
+            if (std::isnan(value))
+                out[7] = char(0xC0);
+        }
+        return out;
+    }
+    int e = 0;
+    const double m = std::frexp(std::fabs(value), &e); // value = m * 2^e, 0.5 <= m < 1
+    const quint64 mantissa = quint64(std::ldexp(m, 64));
+    const int exponent = e - 1 + 16383;
+    for (int i = 0; i < 8; ++i)
+        out[i] = char((mantissa >> (8 * i)) & 0xFF);
+    const quint16 se = quint16((value < 0 ? 0x8000 : 0) | (exponent & 0x7FFF));
+    out[8] = char(se & 0xFF);
+    out[9] = char(se >> 8);
+    return out;
+}
+
+double FromExtended(QByteArrayView b)
+{
+    if (b.size() < 10)
+        return 0;
+    quint64 mantissa = 0;
+    for (int i = 7; i >= 0; --i)
+        mantissa = mantissa << 8 | quint8(b[i]);
+    const quint16 se = quint16(quint8(b[8]) | quint8(b[9]) << 8);
+    const bool negative = se & 0x8000;
+    const int exponent = se & 0x7FFF;
+    double v;
+    if (exponent == 0x7FFF)
+        v = (mantissa << 1) ? std::nan("") : INFINITY;
+    else
+        v = std::ldexp(double(mantissa), exponent - 16383 - 63);
+    return negative ? -v : v;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+struct Reader::Impl {
+    QByteArrayView data;
+    qsizetype pos = 0;
+    QString error;
+    bool failed = false;
+
+    void need(qsizetype n)
+    {
+        if (n < 0 || data.size() - pos < n)
+            throw ReadError{QStringLiteral("Stream read error")};
+    }
+    quint8 byte()
+    {
+        need(1);
+        return quint8(data[pos++]);
+    }
+    qint64 intN(int bytes)
+    {
+        need(bytes);
+        quint64 u = 0;
+        for (int i = bytes - 1; i >= 0; --i)
+            u = u << 8 | quint8(data[pos + i]);
+        pos += bytes;
+        // sign extension
+        const int shift = 64 - 8 * bytes;
+        return qint64(u << shift) >> shift;
+    }
+    QByteArrayView bytes(qsizetype n)
+    {
+        need(n);
+        const QByteArrayView v = data.sliced(pos, n);
+        pos += n;
+        return v;
+    }
+    QString shortString()
+    {
+        const int n = byte();
+        return QString::fromLatin1(bytes(n));
+    }
+    qsizetype length32()
+    {
+        const qint64 n = intN(4);
+        if (n < 0)
+            throw ReadError{QStringLiteral("Stream read error")};
+        need(n);
+        return qsizetype(n);
+    }
+
+    // One value; lists and binary payloads are read over.
+    Value value(int depth = 0)
+    {
+        Value v;
+        v.type = ValueType(byte());
+        switch (v.type) {
+        case vaNull:
+        case vaNil:
+        case vaFalse:
+        case vaTrue:
+            v.integer = v.type == vaTrue;
+            break;
+        case vaList:
+            if (depth > 32)
+                throw ReadError{QStringLiteral("Invalid stream format")};
+            while (peekByte() != vaNull)
+                value(depth + 1);
+            ++pos;
+            break;
+        case vaInt8:
+            v.integer = intN(1);
+            break;
+        case vaInt16:
+            v.integer = intN(2);
+            break;
+        case vaInt32:
+            v.integer = intN(4);
+            break;
+        case vaInt64:
+            v.integer = intN(8);
+            break;
+        case vaExtended:
+            v.real = FromExtended(bytes(10));
+            break;
+        case vaSingle: {
+            const quint32 u = quint32(intN(4));
+            float f;
+            std::memcpy(&f, &u, 4);
+            v.real = f;
+            break;
+        }
+        case vaDouble:
+        case vaDate: {
+            const quint64 u = quint64(intN(8));
+            double d;
+            std::memcpy(&d, &u, 8);
+            v.real = d;
+            break;
+        }
+        case vaCurrency:
+            v.real = double(intN(8)) / 10000.0;
+            break;
+        case vaString:
+        case vaIdent: {
+            const int n = byte();
+            const QByteArrayView b = bytes(n);
+            v.text = v.type == vaIdent ? QString::fromLatin1(b) : QString::fromUtf8(b);
+            break;
+        }
+        case vaLString:
+        case vaUTF8String:
+            v.text = QString::fromUtf8(bytes(length32()));
+            break;
+        case vaWString: {
+            const qint64 units = intN(4);
+            if (units < 0 || units > (data.size() - pos) / 2)
+                throw ReadError{QStringLiteral("Stream read error")};
+            const QByteArrayView b = bytes(units * 2);
+            v.text.resize(units);
+            for (qint64 i = 0; i < units; ++i)
+                v.text[i] = QChar(char16_t(quint8(b[2 * i]) | quint8(b[2 * i + 1]) << 8));
+            break;
+        }
+        case vaBinary:
+            bytes(length32()); // picture data is never decoded
+            break;
+        case vaSet:
+            for (;;) {
+                const QString member = shortString();
+                if (member.isEmpty())
+                    break;
+                v.items << member;
+            }
+            break;
+        case vaCollection:
+            if (depth > 32)
+                throw ReadError{QStringLiteral("Invalid stream format")};
+            // items: optional order value, then properties until an empty name; the list ends at 0
+            while (peekByte() != vaNull) {
+                const quint8 t = peekByte();
+                if (t == vaInt8 || t == vaInt16 || t == vaInt32)
+                    value(depth + 1);
+                if (byte() != vaList)
+                    throw ReadError{QStringLiteral("Invalid stream format")};
+                for (QString name = shortString(); !name.isEmpty(); name = shortString())
+                    value(depth + 1);
+            }
+            ++pos;
+            break;
+        default:
+            throw ReadError{QStringLiteral("Invalid property value")};
+        }
+        return v;
+    }
+    quint8 peekByte()
+    {
+        need(1);
+        return quint8(data[pos]);
+    }
+
+    // The start of a record; gives its class name.
+    QString beginRecord()
+    {
+        if (data.size() - pos < 4 || data.sliced(pos, 4) != QByteArrayView("TPF0", 4))
+            throw ReadError{QStringLiteral("Invalid stream format")};
+        pos += 4;
+        if ((peekByte() & 0xF0) == 0xF0) { // filer flags
+            const quint8 flags = byte();
+            if (flags & 0x02)
+                value();
+        }
+        const QString className = shortString();
+        shortString(); // object name
+        return className;
+    }
+    // The class name of the record that starts at the current position, or empty.
+    QString peekClass()
+    {
+        const qsizetype saved = pos;
+        QString name;
+        try {
+            name = beginRecord();
+        } catch (const ReadError &) {
+        }
+        pos = saved;
+        return name;
+    }
+    void endRecord()
+    {
+        if (byte() != 0) // child objects never occur
+            throw ReadError{QStringLiteral("Invalid stream format")};
+    }
+
+    static qint64 asInteger(const Value &v)
+    {
+        switch (v.type) {
+        case vaInt8:
+        case vaInt16:
+        case vaInt32:
+        case vaInt64:
+            return v.integer;
+        default:
+            throw ReadError{QStringLiteral("Invalid property value")};
+        }
+    }
+    static bool asBool(const Value &v)
+    {
+        if (v.type != vaTrue && v.type != vaFalse)
+            throw ReadError{QStringLiteral("Invalid property value")};
+        return v.type == vaTrue;
+    }
+    static QString asText(const Value &v)
+    {
+        if (v.type != vaString && v.type != vaLString && v.type != vaWString && v.type != vaUTF8String)
+            throw ReadError{QStringLiteral("Invalid property value")};
+        return v.text;
+    }
+    template <size_t N>
+    static int asEnum(const Value &v, const char *const (&names)[N])
+    {
+        const int i = v.type == vaIdent ? identIndex(names, v.text) : -1;
+        if (i < 0)
+            throw ReadError{QStringLiteral("Invalid property value")};
+        return i;
+    }
+    static qint32 asColor(const Value &v)
+    {
+        if (v.type == vaIdent) {
+            const std::optional<qint32> c = ColorFromIdent(v.text);
+            if (!c)
+                throw ReadError{QStringLiteral("Invalid property value")};
+            return *c;
+        }
+        return qint32(asInteger(v));
+    }
+    static double asFloat(const Value &v)
+    {
+        switch (v.type) {
+        case vaExtended:
+        case vaSingle:
+        case vaDouble:
+        case vaCurrency:
+        case vaDate:
+            return v.real;
+        default:
+            return double(asInteger(v));
+        }
+    }
+    [[noreturn]] static void noProperty(const QString &name)
+    {
+        throw ReadError{QStringLiteral("Property %1 does not exist").arg(name)};
+    }
+
+    void header(Header &h)
+    {
+        beginRecord();
+        for (QString name = shortString(); !name.isEmpty(); name = shortString()) {
+            const Value v = value();
+            if (name == QLatin1String("ColCount"))
+                h.colCount = int(clampValue(-1, asInteger(v), qint64(1) << 30));
+            else if (name == QLatin1String("RowCount"))
+                h.rowCount = int(clampValue(-1, asInteger(v), qint64(1) << 30));
+            else if (name == QLatin1String("ColWidths"))
+                h.colWidths = asText(v);
+            else if (name == QLatin1String("RowHeights"))
+                h.rowHeights = asText(v);
+            else if (name == QLatin1String("FullGrid"))
+                h.fullGrid = asBool(v);
+            else if (name == QLatin1String("ID"))
+                h.id = asInteger(v);
+            else
+                noProperty(name);
+        }
+        endRecord();
+    }
+
+    void cellRecord(CellEntry &c)
+    {
+        beginRecord();
+        for (QString name = shortString(); !name.isEmpty(); name = shortString()) {
+            const Value v = value();
+            if (name == QLatin1String("Col"))
+                c.col = int(clampValue(-1, asInteger(v), 1 << 20));
+            else if (name == QLatin1String("Row"))
+                c.row = int(clampValue(-1, asInteger(v), 1 << 20));
+            else if (name == QLatin1String("Cell"))
+                c.text = asText(v);
+            else if (name == QLatin1String("HasProp"))
+                c.hasProps = asBool(v);
+            else
+                noProperty(name);
+        }
+        endRecord();
+    }
+
+    void propsRecord(CellEntry &c)
+    {
+        beginRecord();
+        CellProps &p = c.props;
+        const QLatin1String prefix("CellProperties.");
+        for (QString name = shortString(); !name.isEmpty(); name = shortString()) {
+            const Value v = value();
+            if (name == QLatin1String("HasGraphic")) {
+                c.hasGraphic = asBool(v);
+                continue;
+            }
+            if (!name.startsWith(prefix))
+                noProperty(name);
+            const QStringView n = QStringView(name).mid(prefix.size());
+            if (n == QLatin1String("IsBaseCell"))
+                p.isBaseCell = asBool(v);
+            else if (n == QLatin1String("CellSpanX"))
+                p.spanX = int(clampValue(-1, asInteger(v), 1 << 20));
+            else if (n == QLatin1String("CellSpanY"))
+                p.spanY = int(clampValue(-1, asInteger(v), 1 << 20));
+            else if (n == QLatin1String("Alignment"))
+                p.alignment = QLatin1String(Alignments[asEnum(v, Alignments)]);
+            else if (n == QLatin1String("VAlignment"))
+                p.vAlignment = QLatin1String(VAlignments[asEnum(v, VAlignments)]);
+            else if (n == QLatin1String("BrushColor"))
+                p.brushColor = asColor(v);
+            else if (n == QLatin1String("BorderColor") || n == QLatin1String("BrushColorTo"))
+                asColor(v);
+            else if (n == QLatin1String("FontColor"))
+                p.fontColor = asColor(v);
+            else if (n == QLatin1String("FontName"))
+                p.fontName = asText(v);
+            else if (n == QLatin1String("FontSize"))
+                p.fontSize = int(clampValue(-1000, asInteger(v), 1000));
+            else if (n == QLatin1String("FontStyle")) {
+                if (v.type != vaSet)
+                    throw ReadError{QStringLiteral("Invalid property value")};
+                for (const QString &m : v.items)
+                    if (identIndex(FontStyles, m) < 0)
+                        throw ReadError{QStringLiteral("Invalid property value")};
+                p.fontStyle = v.items;
+            } else if (n == QLatin1String("WordWrap"))
+                p.wordWrap = asBool(v);
+            else if (n == QLatin1String("CellObject"))
+                p.cellObject = asInteger(v); // a number only, never an object
+            else if (n == QLatin1String("BorderWidth") || n == QLatin1String("NodeLevel")
+                     || n == QLatin1String("OwnerCol") || n == QLatin1String("OwnerRow"))
+                asInteger(v);
+            else if (n == QLatin1String("BrushStyle"))
+                asEnum(v, BrushStyles);
+            else if (n == QLatin1String("Editor"))
+                asEnum(v, Editors);
+            else if (n == QLatin1String("GradientDirection"))
+                asEnum(v, GradientDirections);
+            else if (n == QLatin1String("ReadOnly"))
+                asBool(v);
+            else if (n == QLatin1String("Control")) {
+                if (v.type != vaIdent) // a control's name: nothing is looked up by it
+                    throw ReadError{QStringLiteral("Invalid property value")};
+            } else
+                noProperty(name);
+        }
+        endRecord();
+    }
+
+    void graphicRecord(CellEntry &c)
+    {
+        beginRecord();
+        Graphic &g = c.graphic;
+        const QLatin1String prefix("CellGraphic.");
+        for (QString name = shortString(); !name.isEmpty(); name = shortString()) {
+            const Value v = value();
+            if (!name.startsWith(prefix))
+                noProperty(name);
+            const QStringView n = QStringView(name).mid(prefix.size());
+            if (n == QLatin1String("CellType"))
+                g.cellType = asEnum(v, CellTypes);
+            else if (n == QLatin1String("CellVAlign"))
+                asEnum(v, CellVAligns);
+            else if (n == QLatin1String("CellHAlign"))
+                asEnum(v, CellHAligns);
+            else if (n == QLatin1String("CellIndex"))
+                g.cellIndex = int(clampValue(-1, asInteger(v), 1 << 20));
+            else if (n == QLatin1String("CellTransparent") || n == QLatin1String("CellCreated")
+                     || n == QLatin1String("CellBoolean"))
+                asBool(v);
+            else if (n == QLatin1String("CellCheckBoxState"))
+                asEnum(v, CheckBoxStates);
+            else if (n == QLatin1String("CellAngle") || n == QLatin1String("CellErrFrom")
+                     || n == QLatin1String("CellErrLen"))
+                asInteger(v);
+            else if (n == QLatin1String("CellValue"))
+                g.cellValue = asFloat(v);
+            else if (n == QLatin1String("CellText"))
+                g.cellText = asText(v);
+            else
+                noProperty(name);
+        }
+        endRecord();
+    }
+
+    // The payload record a graphic kind may have: read over, never turned into an object.
+    void payload(int cellType)
+    {
+        const char *expected = nullptr;
+        switch (cellType) {
+        case 0:
+        case 18:
+            expected = "TGridBMPIO";
+            break;
+        case 1:
+            expected = "TGridIconIO";
+            break;
+        case 9:
+        case 11:
+            expected = "TGridSLIO";
+            break;
+        case 12:
+            expected = "TGridPicIO";
+            break;
+        case 13:
+            expected = "TGridFilePicIO";
+            break;
+        default:
+            return;
+        }
+        if (data.size() - pos < 2 || peekClass() != QLatin1String(expected))
+            return;
+        beginRecord();
+        for (QString name = shortString(); !name.isEmpty(); name = shortString())
+            value();
+        endRecord();
+    }
+};
+
+Reader::Reader(QByteArrayView data) : d(std::make_unique<Impl>())
+{
+    d->data = data;
+}
+
+Reader::~Reader() = default;
+
+const QString &Reader::error() const
+{
+    return d->error;
+}
+
+// The smallest cell record: signature, class name, empty object name, two end bytes.
+static constexpr qint64 MinCellRecordBytes = 4 + 1 + 11 + 1 + 2;
+
+bool Reader::readHeader(Header &header)
+{
+    try {
+        d->header(header);
+    } catch (const ReadError &e) {
+        d->error = e.message;
+        d->failed = true;
+        return false;
+    }
+    const qint64 cells = qint64(std::max(header.colCount, 0)) * std::max(header.rowCount, 0);
+    if (header.colCount < 0 || header.rowCount < 0 || header.colCount > MaxRowsOrColumns + 1
+        || header.rowCount > MaxRowsOrColumns + 1 || cells * MinCellRecordBytes > d->data.size() - d->pos) {
+        d->error = QStringLiteral("The file is damaged: its header claims more cells than the file holds");
+        d->failed = true;
+        return false;
+    }
+    return true;
+}
+
+bool Reader::nextCell(CellEntry &cell)
+{
+    if (d->failed || d->data.size() - d->pos < 2)
+        return false;
+    cell = CellEntry();
+    try {
+        d->cellRecord(cell);
+        if (cell.hasProps) {
+            d->propsRecord(cell);
+            if (cell.hasGraphic) {
+                d->graphicRecord(cell);
+                d->payload(cell.graphic.cellType);
+            }
+        }
+    } catch (const ReadError &e) {
+        d->error = e.message;
+        d->failed = true;
+        return false;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+QByteArray SaveToBytes(const StringGrid &grid, QString *error)
+{
+    const QVector<int> columns = SavedColumns(grid);
+    const int rows = grid.rowCount();
+    if (rows > MaxRowsOrColumns || columns.size() > MaxRowsOrColumns) {
+        if (error)
+            *error = QStringLiteral("The catalog has more than 65,535 rows or columns, which a binary grid "
+                                    "file cannot hold");
+        return QByteArray();
+    }
+    QByteArray out;
+    out.reserve(qsizetype(rows) * columns.size() * 40 + 256);
+    Writer w(out);
+
+    QStringList widths, heights;
+    for (int c : columns)
+        widths << QString::number(columnWidth(grid, c));
+    for (int r = 0; r < rows; ++r)
+        heights << QString::number(DefaultRowHeight);
+    w.beginRecord(QLatin1String("TGridPropIO"));
+    w.integer(QLatin1String("ColCount"), columns.size());
+    w.integer(QLatin1String("RowCount"), rows);
+    w.text(QLatin1String("ColWidths"), widths.join(QLatin1Char(',')));
+    w.text(QLatin1String("RowHeights"), heights.join(QLatin1Char(',')));
+    w.boolean(QLatin1String("FullGrid"), true);
+    w.integer(QLatin1String("ID"), 0);
+    w.endRecord();
+
+    for (int r = 0; r < rows; ++r) {
+        const QColor rowColor = grid.rowColor(r);
+        const qint32 brush = toTColor(rowColor);
+        for (int i = 0; i < columns.size(); ++i) {
+            const int c = columns.at(i);
+            const int image = grid.cellImage(c, r);
+            const bool hasProps = rowColor.isValid() || image >= 0;
+            w.beginRecord(QLatin1String("TGridCellIO"));
+            w.integer(QLatin1String("Col"), i);
+            w.integer(QLatin1String("Row"), r);
+            w.text(QLatin1String("Cell"), grid.cell(c, r));
+            w.boolean(QLatin1String("HasProp"), hasProps);
+            w.endRecord();
+            if (hasProps) {
+                writeProps(w, brush, image >= 0);
+                if (image >= 0)
+                    writeImageGraphic(w, image);
+            }
+        }
+    }
+    return out;
+}
+
+FileResult SaveToBinFile(const StringGrid &grid, const QString &path)
+{
+    QString error;
+    const QByteArray bytes = SaveToBytes(grid, &error);
+    if (!error.isEmpty())
+        return FileResult::failure(error);
+    return fileops::saveWholeFile(path, bytes);
+}
+
+FileResult LoadFromBytes(StringGrid &grid, QByteArrayView data)
+{
+    Reader reader(data);
+    Header header;
+    if (!reader.readHeader(header))
+        return FileResult::failure(reader.error());
+
+    const QVector<int> columns = CsvFile::ReadColumns(grid);
+    grid.beginUpdate();
+    if (header.fullGrid) {
+        grid.clear();
+        grid.clearCellImages();
+        grid.clearRowColors();
+    }
+    grid.setRowCount(std::max(1, header.rowCount));
+    // Widths by position; entries that are no width are passed over.
+    const QStringList widths = header.colWidths.split(QLatin1Char(','));
+    for (int j = 0; j < widths.size() && j < columns.size() && j < header.colCount; ++j) {
+        bool ok = false;
+        const int w = widths.at(j).trimmed().toInt(&ok);
+        const int pos = grid.positionOfColumn(columns.at(j));
+        if (ok && w >= 0 && w <= 10000 && pos >= 0)
+            grid.setColWidth(pos, w);
+    }
+
+    CellEntry cell;
+    bool first = true;
+    int originCol = 0, originRow = 0;
+    while (reader.nextCell(cell)) {
+        if (first && !header.fullGrid) {
+            originCol = cell.col;
+            originRow = cell.row;
+        }
+        first = false;
+        const int pos = cell.col - originCol;
+        const int row = cell.row - originRow;
+        if (pos < 0 || pos >= columns.size() || row < 0 || row >= grid.rowCount())
+            continue;
+        const int col = columns.at(pos);
+        grid.setCell(col, row, cell.text);
+        if (!cell.hasProps)
+            continue;
+        const qint32 brush = cell.props.brushColor;
+        if (brush != clNone && brush != clDefault && (quint32(brush) & 0xFF000000u) == 0)
+            grid.setRowColor(row, QColor(brush & 0xFF, (brush >> 8) & 0xFF, (brush >> 16) & 0xFF));
+        if (cell.hasGraphic && cell.graphic.cellType == ctImageList && cell.graphic.cellIndex >= 0
+            && cell.graphic.cellIndex < 1000)
+            grid.setCellImage(col, row, cell.graphic.cellIndex);
+    }
+    grid.endUpdate();
+    grid.reportCellsChanged(QRect(QPoint(0, 0), QPoint(grid.colCount(), grid.rowCount())));
+    if (!reader.error().isEmpty())
+        return FileResult::failure(reader.error());
+    return FileResult::success();
+}
+
+FileResult LoadFromBinFile(StringGrid &grid, const QString &path)
+{
+    QByteArray bytes;
+    const FileResult read = fileops::readWholeFile(path, MaxFileBytes, &bytes);
+    if (!read)
+        return read;
+    if (bytes.isEmpty())
+        return FileResult::failure(QStringLiteral("Stream read error"));
+    return LoadFromBytes(grid, bytes);
+}
+
+} // namespace BinaryGridFile

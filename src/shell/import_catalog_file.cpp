@@ -1,0 +1,248 @@
+#include "shell/import_catalog_file.h"
+
+#include "catalog/job_runner.h"
+#include "platform/csv_file.h"
+#include "platform/dialogs.h"
+#include "platform/grid_binary_file.h"
+#include "platform/string_grid.h"
+#include "shell/catalog_columns.h"
+#include "shell/catalog_commands.h"
+#include "shell/catalog_document.h"
+#include "shell/catalog_hooks.h"
+#include "shell/catalog_state.h"
+#include "shell/drop_files.h"
+#include "shell/recent_catalogs.h"
+
+namespace {
+
+QWidget *dialogParent()
+{
+    return catalogHooks().dialogParent ? catalogHooks().dialogParent() : nullptr;
+}
+
+class CellsLockGuard {
+public:
+    CellsLockGuard() : m_was(CellsChangeLocked) { CellsChangeLocked = true; }
+    ~CellsLockGuard() { CellsChangeLocked = m_was; }
+    CellsLockGuard(const CellsLockGuard &) = delete;
+    CellsLockGuard &operator=(const CellsLockGuard &) = delete;
+
+private:
+    bool m_was;
+};
+
+// A grid with the catalog's layout: its shown and hidden columns, their widths, one header row.
+void copyLayout(const StringGrid &from, StringGrid &to)
+{
+    to.unhideAllColumns();
+    to.setColCount(CatalogColumnCount);
+    for (int c : from.hiddenColumns())
+        if (c < CatalogColumnCount)
+            to.hideColumn(c);
+    for (int p = 0; p < from.colCount(); ++p)
+        to.setColWidth(p, from.colWidth(p));
+    to.setMultilineCells(true);
+    to.setRowCount(1);
+}
+
+// Puts the imported rows into the catalog grid: cells of the catalog columns, row colours, cell
+// images and column widths.
+void takeImportedRows(StringGrid &from, StringGrid &sg)
+{
+    sg.beginUpdate();
+    sg.clear();
+    sg.clearCellImages();
+    sg.clearRowColors();
+    sg.setRowCount(from.rowCount());
+    const int rows = from.rowCount();
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < CatalogColumnCount; ++c) {
+            const QStringView text = from.cellView(c, r);
+            if (!text.isEmpty())
+                sg.setCell(c, r, text);
+            const int image = from.cellImage(c, r);
+            if (image >= 0)
+                sg.setCellImage(c, r, image);
+        }
+        const QColor color = from.rowColor(r);
+        if (color.isValid())
+            sg.setRowColor(r, color);
+    }
+    for (int p = 0; p < from.colCount() && p < sg.colCount(); ++p)
+        sg.setColWidth(p, from.colWidth(p));
+    sg.endUpdate();
+}
+
+FileResult readDataFile(DataFileKind kind, StringGrid &grid, const QString &path)
+{
+    switch (kind) {
+    case DataFileKind::Bin:
+        return BinaryGridFile::LoadFromBinFile(grid, path);
+    case DataFileKind::Csv:
+        return CsvFile::LoadFromCSV(grid, path, -1);
+    case DataFileKind::Xls:
+        return dataFileReaders().xls(grid, path);
+    case DataFileKind::Sql:
+        return dataFileReaders().sql(grid, path);
+    case DataFileKind::None:
+        break;
+    }
+    return FileResult::failure(QStringLiteral("Unsupported file format"));
+}
+
+bool readerAvailable(DataFileKind kind)
+{
+    switch (kind) {
+    case DataFileKind::Bin:
+    case DataFileKind::Csv:
+        return true;
+    case DataFileKind::Xls:
+        return bool(dataFileReaders().xls);
+    case DataFileKind::Sql:
+        return bool(dataFileReaders().sql);
+    case DataFileKind::None:
+        break;
+    }
+    return false;
+}
+
+} // namespace
+
+FileDialogState &ImportDialog()
+{
+    static FileDialogState state;
+    return state;
+}
+
+FileDialogState &ExportDialog()
+{
+    static FileDialogState state;
+    return state;
+}
+
+static const char *const ImportFilterEntries[] = {
+    "Binary [*.bin] (*.bin)",
+    "Excel Book [*.csv] (*.csv)",
+    "Playlist [*.m3u] (*.m3u)",
+    "Playlist [*.pls] (*.pls)",
+    "Excel Book [*.xls] (*.xls *.xlsx)",
+    "SQL-File [*.sql] (*.sql *.mdb)",
+    "Windows Media Player Playlist [*.wpl] (*.wpl)",
+    "All Files (*)",
+};
+
+QString ImportDialogFilter()
+{
+    QStringList entries;
+    for (const char *e : ImportFilterEntries)
+        entries << QLatin1String(e);
+    return entries.join(QLatin1String(";;"));
+}
+
+bool RunImportDialog(int filterIndex)
+{
+    FileDialogState &state = ImportDialog();
+    const int count = int(std::size(ImportFilterEntries));
+    state.filterIndex = std::clamp(filterIndex, 1, count);
+    QString selected = QLatin1String(ImportFilterEntries[state.filterIndex - 1]);
+    const QString path = Dialogs::getOpenFileName(dialogParent(), QStringLiteral("Import"), state.fileName,
+                                                  ImportDialogFilter(), &selected);
+    if (path.isEmpty())
+        return false;
+    state.fileName = path;
+    for (int i = 0; i < count; ++i)
+        if (selected == QLatin1String(ImportFilterEntries[i]))
+            state.filterIndex = i + 1;
+    return true;
+}
+
+DataFileKind DataFileKindOf(const QString &path)
+{
+    const QString ext = DropExtension(path);
+    if (ext == QLatin1String(".bin"))
+        return DataFileKind::Bin;
+    if (ext == QLatin1String(".csv"))
+        return DataFileKind::Csv;
+    if (ext == QLatin1String(".xls") || ext == QLatin1String(".xlsx"))
+        return DataFileKind::Xls;
+    if (ext == QLatin1String(".sql") || ext == QLatin1String(".mdb"))
+        return DataFileKind::Sql;
+    return DataFileKind::None;
+}
+
+DataFileReaders &dataFileReaders()
+{
+    static DataFileReaders readers;
+    return readers;
+}
+
+void ClearGridForImport(StringGrid &grid)
+{
+    const int rows = grid.rowCount();
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < CatalogColumnCount; ++c)
+            grid.setCell(c, r, QString());
+    for (int c = 0; c < ColFileDate; ++c)
+        grid.setCell(c, 0, CatalogColumnCaption(c));
+    grid.setCell(ColFileDate, 0, QString());
+    grid.setCell(ColEditedMark, 0, QString());
+}
+
+void AfterImport(CatalogDocument &doc, const QString &importedPath)
+{
+    CatalogSaved = false;
+    FilterActive = false;
+    CatalogFileName.clear();
+    if (catalogHooks().statusText)
+        catalogHooks().statusText(StatusPanelName, importedPath);
+    doc.ensureDataRow();
+    doc.updateItemCount();
+    UpdateRecent(QStringLiteral("0"));
+    doc.backupGrid();
+}
+
+bool ImportCatalogFile(CatalogDocument &doc, const QString &path, bool askSave)
+{
+    if (CatalogDocument::busy() || JobRunner::jobRunning())
+        return false;
+    const DataFileKind kind = DataFileKindOf(path);
+    if (kind == DataFileKind::None)
+        return false;
+    if (!readerAvailable(kind)) {
+        Dialogs::messageBox(QStringLiteral("Unsupported file format"), Dialogs::Icon::Warning, Dialogs::Ok,
+                            Dialogs::NoButton, dialogParent());
+        return false;
+    }
+    if (askSave && !doc.querySave())
+        return false;
+    ImportDialog().fileName = path;
+
+    StringGrid imported;
+    copyLayout(doc.sg(), imported);
+    ClearGridForImport(imported);
+    const FileResult result = readDataFile(kind, imported, path);
+    if (!result) {
+        Dialogs::messageBox(QStringLiteral("Cannot import \"%1\": %2").arg(path, result.error), Dialogs::Icon::Error,
+                            Dialogs::Ok, Dialogs::NoButton, dialogParent());
+        return false;
+    }
+    {
+        CellsLockGuard lock;
+        takeImportedRows(imported, doc.sg());
+    }
+    ExplorerStale = true;
+    AfterImport(doc, path);
+    doc.showRatingImages();
+    return true;
+}
+
+bool ImportCatalogFile(const QString &path, bool askSave)
+{
+    CatalogDocument *doc = TheCatalog();
+    return doc && ImportCatalogFile(*doc, path, askSave);
+}
+
+void InstallImportHooks()
+{
+    catalogHooks().importDataFile = [](const QString &path) { ImportCatalogFile(path, false); };
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+// Importing a data file in place of the catalog: a binary grid file, a CSV file, and the
+// spreadsheet and database kinds whose readers join through DataFileReaders. The Import menu, the
+// Open command and drops on the main window lead here.
+//
+// An import reads the file into a grid of its own with the catalog's layout (the same columns
+// shown and hidden, the header captions restored), and only a complete reading replaces the
+// catalog: a failed import shows the reason and leaves the previous catalog as it was, its name and
+// saved state included.
+
+#include "platform/fileops.h"
+
+#include <QString>
+
+#include <functional>
+
+class CatalogDocument;
+class StringGrid;
+
+// The Import and Export dialogs' state: the chosen file and the 1-based filter index
+// (Import: 1 BIN, 2 CSV, 3 M3U, 4 PLS, 5 XLS, 6 SQL, 7 WPL, 8 all files;
+//  Export: 1 BIN, 2 CSV, 3 HTML, 4 M3U, 5 PLS, 6 TXT, 7 XLS, 8 XML, 9 WPL, 10 all files).
+struct FileDialogState {
+    QString fileName;
+    int filterIndex = 1;
+};
+FileDialogState &ImportDialog();
+FileDialogState &ExportDialog();
+
+// The Import dialog's filter, entries in the order of the filter index.
+QString ImportDialogFilter();
+// Runs the Import dialog with the given filter entry preselected; true when a file was chosen
+// (ImportDialog() then holds it and the entry the user ended with).
+bool RunImportDialog(int filterIndex);
+
+enum class DataFileKind { None, Bin, Csv, Xls, Sql };
+// By the lower-case extension after the last "/": ".bin", ".csv", ".xls" and ".xlsx", ".sql" and
+// ".mdb"; anything else is None.
+DataFileKind DataFileKindOf(const QString &path);
+
+// Readers of the kinds that live elsewhere; an empty one makes its kind unsupported.
+struct DataFileReaders {
+    std::function<FileResult(StringGrid &grid, const QString &path)> xls;
+    std::function<FileResult(StringGrid &grid, const QString &path)> sql;
+};
+DataFileReaders &dataFileReaders();
+
+// Empties a grid for an import, keeping its row and column counts: every cell of columns 0 to 24
+// cleared, the header captions "Artist" to "File Size" written back, header cells 23 and 24 empty.
+void ClearGridForImport(StringGrid &grid);
+
+// The document state after rows were imported: unsaved, unnamed, no group shown, status panel 2
+// showing the imported file, counts renewed, recent menus rebuilt without a new entry, a blank data
+// row in a header-only grid, the full copy renewed.
+void AfterImport(CatalogDocument &doc, const QString &importedPath);
+
+// Imports path in place of the catalog. Other extensions are ignored silently. askSave: settle a
+// modified catalog first (the Open command and drops have done so already). True when imported.
+bool ImportCatalogFile(CatalogDocument &doc, const QString &path, bool askSave);
+// The same on the program's catalog.
+bool ImportCatalogFile(const QString &path, bool askSave = true);
+
+// The Open command and drops hand data files to ImportCatalogFile.
+void InstallImportHooks();

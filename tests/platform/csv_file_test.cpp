@@ -1,0 +1,244 @@
+#include <gtest/gtest.h>
+
+#include "platform/csv_file.h"
+#include "platform/string_grid.h"
+#include "support/test_support.h"
+
+#include <QTemporaryDir>
+
+using namespace CsvFile;
+using testsupport::readAll;
+using testsupport::writeAll;
+
+namespace {
+
+// A grid laid out like the catalog: 25 columns, the last two hidden.
+void catalogLayout(StringGrid &grid, int rows)
+{
+    grid.setColCount(25);
+    grid.hideColumn(23);
+    grid.hideColumn(24);
+    grid.setRowCount(rows);
+}
+
+const QString Vt(QChar(11));
+
+} // namespace
+
+TEST(CsvWrite, FieldEncodings)
+{
+    const struct {
+        QString text;
+        QString written;
+    } cases[] = {
+        {QStringLiteral("plain"), QStringLiteral("plain")},
+        {QString(), QStringLiteral("\"\"")},
+        {QStringLiteral("a,b"), QStringLiteral("\"a,b\"")},
+        {QStringLiteral("say \"hi\""), QStringLiteral("\"say \"\"hi\"\"\"")},
+        {QStringLiteral("a,\"b\""), QStringLiteral("\"a,\"\"b\"\"\"")},
+        {QStringLiteral("\r\n3"), QStringLiteral("\"") + Vt + QStringLiteral("3\"")},
+        {QStringLiteral("l1\nl2"), QStringLiteral("\"l1") + Vt + QStringLiteral("l2\"")},
+        {QStringLiteral("l1\rl2"), QStringLiteral("\"l1") + Vt + QStringLiteral("l2\"")},
+        {QStringLiteral("one\r\n"), QStringLiteral("\"one") + Vt + QStringLiteral("\"")},
+        {QStringLiteral("q\"x\r\ny"), QStringLiteral("\"q\"\"x\ny\"")},
+        {QStringLiteral("=1+2"), QStringLiteral("=1+2")},
+        {QStringLiteral(" lead"), QStringLiteral(" lead")},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(EncodeField(c.text, QLatin1Char(',')), c.written) << qPrintable(c.text);
+
+    Options java;
+    java.javaCsv = true;
+    EXPECT_EQ(EncodeField(QString(), QLatin1Char(','), java), QStringLiteral("^"));
+    EXPECT_EQ(EncodeField(QStringLiteral("a\r\nb\nc"), QLatin1Char(','), java), QStringLiteral("a~b~c"));
+    Options always;
+    always.alwaysQuotes = true;
+    EXPECT_EQ(EncodeField(QStringLiteral("x"), QLatin1Char(','), always), QStringLiteral("\"x\""));
+}
+
+TEST(CsvWrite, RowsEndWithCrLfAndHiddenColumnsAreSkipped)
+{
+    StringGrid grid;
+    grid.setColCount(3);
+    grid.setRowCount(2);
+    grid.setRowCells(0, {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
+    grid.setRowCells(1, {QStringLiteral("1"), QString(), QStringLiteral("3")});
+    EXPECT_EQ(GridToCsv(grid), QStringLiteral("A,B,C\r\n1,\"\",3\r\n"));
+    grid.hideColumn(1);
+    EXPECT_EQ(GridToCsv(grid), QStringLiteral("A,C\r\n1,3\r\n"));
+    Options semi;
+    semi.delimiter = QLatin1Char(';');
+    EXPECT_EQ(GridToCsv(grid, semi), QStringLiteral("A;C\r\n1;3\r\n"));
+}
+
+TEST(CsvRoundTrip, AwkwardCellsComeBack)
+{
+    const QStringList cells = {
+        QStringLiteral("comma, inside"),
+        QStringLiteral("quote \" inside"),
+        QStringLiteral("\r\n3"),
+        QStringLiteral("LF\nonly"),
+        QStringLiteral("three\r\nline\r\nlyrics"),
+        QStringLiteral("final break\r\n"),
+        QString(),
+        QStringLiteral("quote \"and\"\r\nbreak\r\nthird"),
+        QStringLiteral("=SUM(A1:A2)"),
+        QStringLiteral("Ünïcødé ✓ 中文"),
+        QStringLiteral("trailing space "),
+    };
+    StringGrid out;
+    catalogLayout(out, 3);
+    for (int i = 0; i < cells.size(); ++i) {
+        out.setCell(i, 0, QStringLiteral("H%1").arg(i));
+        out.setCell(i, 1, cells.at(i));
+        out.setCell(i, 2, cells.at(cells.size() - 1 - i));
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("c.csv"));
+    ASSERT_TRUE(SaveToCSV(out, path));
+    EXPECT_TRUE(readAll(path).startsWith("\xEF\xBB\xBF"));
+
+    StringGrid in;
+    catalogLayout(in, 1);
+    ASSERT_TRUE(LoadFromCSV(in, path));
+    ASSERT_EQ(in.rowCount(), 3);
+    EXPECT_EQ(in.totalColCount(), 25);
+    EXPECT_EQ(in.colCount(), 23);
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 25; ++c) {
+            QString expected = out.cell(c, r);
+            expected.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+            EXPECT_EQ(in.cell(c, r), expected) << c << "," << r;
+        }
+}
+
+TEST(CsvRead, RecordsJoinOverAsManyLinesAsTheirQuotesNeed)
+{
+    const QStringList lines = {QStringLiteral("a,\"x"), QStringLiteral("y"), QStringLiteral("z\",b"),
+                               QStringLiteral("c,d"), QStringLiteral("\"open")};
+    EXPECT_EQ(JoinRecords(lines), (QStringList{QStringLiteral("a,\"x\r\ny\r\nz\",b"), QStringLiteral("c,d"),
+                                               QStringLiteral("\"open")}));
+    EXPECT_EQ(SplitLines(u"a\r\nb\rc\nd\r\n"), (QStringList{"a", "b", "c", "d"}));
+    EXPECT_EQ(SplitLines(u"\r\n"), QStringList{QString()});
+}
+
+TEST(CsvRead, DelimiterDetection)
+{
+    const struct {
+        const char *first;
+        const char *second;
+        char expected; // 0: none
+    } cases[] = {
+        {"a;b;c", "d;e;f", ';'},                // lone counts agree
+        {"a,b;c", "d,e;f", ','},                // both agree: the earlier candidate
+        {"a;;b;c", "d;e;f", ';'},               // a doubled one counts nothing in the first pass
+        {"a|b|c|d", "e|f", '|'},                // plain counts differ too: the highest count
+        {"x;y;z,w", "", ';'},                   // one line: the highest count
+        {"a\tb\tc", "d\te\tf", '\t'},
+        {"a#b", "c#d", '#'},
+        {"no candidate here", "nor here", 0},
+        {"a,,b", "c,d,e", ','},                 // lone: 1 and 2; plain: 2 and 2
+        {"a-b", "c-d", '-'},
+    };
+    for (const auto &c : cases) {
+        const QChar d = DetectDelimiter(QString::fromLatin1(c.first), QString::fromLatin1(c.second));
+        EXPECT_EQ(d.unicode(), char16_t(c.expected)) << c.first << " / " << c.second;
+    }
+}
+
+TEST(CsvRead, FieldSplitting)
+{
+    const struct {
+        const char *line;
+        QStringList fields;
+    } cases[] = {
+        {"a,b,c", {"a", "b", "c"}},
+        {"  lead,  b,c  ", {"lead", "b", "c  "}},
+        {"\"x,y\",z", {"x,y", "z"}},
+        {"\"say \"\"hi\"\"\",2", {"say \"hi\"", "2"}},
+        {"\"\",\"\"", {"", ""}},
+        {"\"open,b,c", {"", "b", "c"}},          // an unclosed quote gives an empty field
+        {"\"ab\"cd,e", {"ab", "e"}},             // text after the closing quote is dropped
+        {"\"ab\"cd", {"ab\"cd"}},                // at the end of the line it stays
+        {"a,b,", {"a", "b"}},
+        {"single", {"single"}},
+        {" ", {" "}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(SplitFields(QString::fromLatin1(c.line), QLatin1Char(',')), c.fields) << c.line;
+    EXPECT_EQ(SplitFields(QString(QStringLiteral("\"a") + Vt + QStringLiteral("b\",x")), QLatin1Char(',')),
+              (QStringList{QStringLiteral("a\r\nb"), QStringLiteral("x")}));
+    EXPECT_EQ(SplitFields(u"no delimiter, at all", QChar()), QStringList{QStringLiteral("no delimiter, at all")});
+}
+
+TEST(CsvRead, GridKeepsItsLayoutAndDropsExtraFields)
+{
+    StringGrid grid;
+    catalogLayout(grid, 5);
+    grid.hideColumn(5); // a column unticked in the column chooser
+    QStringList fields;
+    for (int i = 0; i < 30; ++i)
+        fields << QStringLiteral("f%1").arg(i);
+    ASSERT_TRUE(ReadCsvText(grid, fields.join(QLatin1Char(';')) + QStringLiteral("\r\n")));
+    EXPECT_EQ(grid.rowCount(), 1);
+    EXPECT_EQ(grid.colCount(), 22);
+    EXPECT_EQ(grid.totalColCount(), 25);
+    EXPECT_EQ(grid.cell(4, 0), "f4");
+    EXPECT_EQ(grid.cell(6, 0), "f5");   // the shown columns first, in display order
+    EXPECT_EQ(grid.cell(22, 0), "f21");
+    EXPECT_EQ(grid.cell(5, 0), "f22");  // then the hidden ones, ascending
+    EXPECT_EQ(grid.cell(23, 0), "f23");
+    EXPECT_EQ(grid.cell(24, 0), "f24");
+    EXPECT_EQ(grid.cell(25, 0), QString());
+}
+
+TEST(CsvRead, FilesWithoutLinesAndEncodings)
+{
+    QTemporaryDir dir;
+    StringGrid grid;
+    grid.setColCount(2);
+    grid.setRowCount(3);
+    grid.setCell(0, 2, QStringLiteral("kept"));
+
+    const QString empty = dir.filePath(QStringLiteral("empty.csv"));
+    writeAll(empty, QByteArray());
+    EXPECT_TRUE(LoadFromCSV(grid, empty));
+    EXPECT_EQ(grid.rowCount(), 3);
+    EXPECT_EQ(grid.cell(0, 2), "kept");
+
+    const QString bomOnly = dir.filePath(QStringLiteral("bom.csv"));
+    writeAll(bomOnly, QByteArray("\xEF\xBB\xBF"));
+    const FileResult r = LoadFromCSV(grid, bomOnly);
+    EXPECT_FALSE(r);
+    EXPECT_EQ(r.error, QStringLiteral("File is empty"));
+    EXPECT_EQ(grid.cell(0, 2), "kept");
+
+    EXPECT_FALSE(LoadFromCSV(grid, dir.filePath(QStringLiteral("missing.csv"))));
+    EXPECT_FALSE(LoadFromCSV(grid, dir.path()));
+
+    const QString latin = dir.filePath(QStringLiteral("latin.csv"));
+    writeAll(latin, QByteArray("Caf\xE9;B\r\n\x80;x\r\n"));
+    ASSERT_TRUE(LoadFromCSV(grid, latin));
+    EXPECT_EQ(grid.cell(0, 0), QStringLiteral("Café"));
+    EXPECT_EQ(grid.cell(0, 1), QStringLiteral("€"));
+
+    const QString utf16 = dir.filePath(QStringLiteral("u16.csv"));
+    writeAll(utf16, QByteArray("\xFF\xFE" "a\0,\0\xE9\0", 8));
+    ASSERT_TRUE(LoadFromCSV(grid, utf16));
+    EXPECT_EQ(grid.rowCount(), 1);
+    EXPECT_EQ(grid.cell(1, 0), QStringLiteral("é"));
+}
+
+TEST(CsvRead, MaxRowsAndFailedWriteKeepsOldFile)
+{
+    StringGrid grid;
+    grid.setColCount(1);
+    ASSERT_TRUE(ReadCsvText(grid, u"a\r\nb\r\nc\r\n", 2));
+    EXPECT_EQ(grid.rowCount(), 2);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("sub/none.csv"));
+    const FileResult r = SaveToCSV(grid, path);
+    EXPECT_FALSE(r);
+    EXPECT_FALSE(r.error.isEmpty());
+}

@@ -1,0 +1,277 @@
+#include "shell/import_catalog_file.h"
+
+#include "platform/csv_file.h"
+#include "platform/grid_binary_file.h"
+#include "platform/string_grid.h"
+#include "shell/catalog_columns.h"
+#include "shell/catalog_commands.h"
+#include "shell/catalog_document.h"
+#include "shell/catalog_hooks.h"
+#include "shell/catalog_state.h"
+#include "shell/drop_files.h"
+#include "shell/import_export_menus.h"
+#include "shell/recent_catalogs.h"
+#include "support/gtest_dialogs.h"
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+namespace {
+
+class ImportTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        catalogHooks() = CatalogHooks();
+        dataFileReaders() = DataFileReaders();
+        SetRecentMenuHook({});
+        RecentFiles = QStringList{QStringLiteral("/m/a.qv"), QStringLiteral("/m/b.qv")};
+        CellsChangeLocked = false;
+        FilterActive = false;
+        CatalogDocument::InitCatalogGrid(sg);
+        CatalogDocument::InitCatalogGrid(sgtmp);
+        catalogHooks().statusText = [this](int panel, const QString &text) { status[panel] = text; };
+        // The previous catalog: two rows, named and saved.
+        CellsChangeLocked = true;
+        sg.setRowCount(3);
+        for (int r = 1; r <= 2; ++r) {
+            sg.setCell(ColArtist, r, QStringLiteral("old %1").arg(r));
+            sg.setCell(ColFilePath, r, QStringLiteral("/old/"));
+        }
+        sg.setRowColor(2, Qt::yellow);
+        CellsChangeLocked = false;
+        doc.backupGrid();
+        CatalogFileName = QStringLiteral("/m/old.qv");
+        CatalogSaved = true;
+    }
+    void TearDown() override
+    {
+        catalogHooks() = CatalogHooks();
+        dataFileReaders() = DataFileReaders();
+        RecentFiles.clear();
+        CatalogFileName.clear();
+        FilterActive = false;
+    }
+
+    void expectPreviousCatalog()
+    {
+        EXPECT_EQ(sg.rowCount(), 3);
+        EXPECT_EQ(sg.cell(ColArtist, 2), "old 2");
+        EXPECT_EQ(sg.rowColor(2), QColor(Qt::yellow));
+        EXPECT_EQ(CatalogFileName, "/m/old.qv");
+        EXPECT_TRUE(CatalogSaved);
+        EXPECT_EQ(sgtmp.cell(ColArtist, 1), "old 1");
+    }
+
+    // A file made by the writers from a catalog grid of the given rows.
+    QString writeImportFile(const QString &name, int rows)
+    {
+        StringGrid grid;
+        CatalogDocument::InitCatalogGrid(grid);
+        grid.setRowCount(rows + 1);
+        for (int r = 1; r <= rows; ++r) {
+            grid.setCell(ColArtist, r, QStringLiteral("Artist, %1").arg(r));
+            grid.setCell(ColLyrics, r, QStringLiteral("la\r\nla \"la\"\r\nla"));
+            grid.setCell(ColRating, r, QStringLiteral("\r\n%1").arg(r % 5 + 1));
+            grid.setCell(ColFileName, r, QStringLiteral("%1.mp3").arg(r));
+            grid.setCell(ColFilePath, r, QStringLiteral("/new/"));
+        }
+        const QString path = dir.filePath(name);
+        const bool ok = name.endsWith(QLatin1String(".bin"), Qt::CaseInsensitive)
+            ? bool(BinaryGridFile::SaveToBinFile(grid, path))
+            : bool(CsvFile::SaveToCSV(grid, path));
+        EXPECT_TRUE(ok);
+        return path;
+    }
+
+    QTemporaryDir dir;
+    StringGrid sg, sgtmp;
+    CatalogDocument doc{sg, sgtmp};
+    QMap<int, QString> status;
+};
+
+} // namespace
+
+TEST(ImportDispatch, KindByExtension)
+{
+    const struct {
+        const char *path;
+        DataFileKind kind;
+    } cases[] = {
+        {"/a/list.bin", DataFileKind::Bin},     {"/a/LIST.CSV", DataFileKind::Csv},
+        {"/a/b.Xls", DataFileKind::Xls},        {"/a/b.xlsx", DataFileKind::Xls},
+        {"/a/b.sql", DataFileKind::Sql},        {"/a/b.MDB", DataFileKind::Sql},
+        {"/a/b.m3u", DataFileKind::None},       {"/a/b.qv", DataFileKind::None},
+        {"/a/dir.csv/file", DataFileKind::None}, {"/a/noext", DataFileKind::None},
+        {"/a/b.csv.txt", DataFileKind::None},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(DataFileKindOf(QString::fromLatin1(c.path)), c.kind) << c.path;
+    EXPECT_EQ(DropActionFor(QStringLiteral("/x/a.XLSX")), DropAction::ImportDataFile);
+    EXPECT_EQ(DropActionFor(QStringLiteral("/x/a.mdb")), DropAction::ImportDataFile);
+}
+
+TEST_F(ImportTest, CsvAndBinaryReplaceTheCatalog)
+{
+    for (const QString &name : {QStringLiteral("in.csv"), QStringLiteral("IN.BIN")}) {
+        SetUp();
+        const QString path = writeImportFile(name, 3);
+        testsupport::GtestDialogs dialogs;
+        ASSERT_TRUE(ImportCatalogFile(doc, path, true)) << qPrintable(name);
+        EXPECT_EQ(sg.rowCount(), 4);
+        EXPECT_EQ(sg.cell(ColArtist, 1), "Artist, 1");
+        EXPECT_EQ(sg.cell(ColLyrics, 3), "la\r\nla \"la\"\r\nla");
+        EXPECT_EQ(sg.cell(ColRating, 2), "\r\n3");
+        EXPECT_EQ(sg.cellImage(ColRating, 2), 2);
+        EXPECT_EQ(sg.cell(ColArtist, 0), "Artist");
+        EXPECT_FALSE(sg.rowColor(2).isValid());
+        EXPECT_EQ(sg.colCount(), 23);
+        EXPECT_TRUE(sg.isHiddenColumn(ColFileDate));
+        // AfterImport: unnamed, unsaved, no group, status texts, recent list unchanged, full copy.
+        EXPECT_TRUE(CatalogFileName.isEmpty());
+        EXPECT_FALSE(CatalogSaved);
+        EXPECT_FALSE(FilterActive);
+        EXPECT_TRUE(ExplorerStale);
+        EXPECT_EQ(status[StatusPanelName], path);
+        EXPECT_EQ(status[StatusPanelItems], "Items in database: 3");
+        EXPECT_EQ(RecentFiles, (QStringList{"/m/a.qv", "/m/b.qv"}));
+        EXPECT_EQ(ImportDialog().fileName, path);
+        ASSERT_EQ(sgtmp.rowCount(), sg.rowCount());
+        for (int r = 0; r < sg.rowCount(); ++r)
+            for (int c = 0; c < CatalogColumnCount; ++c)
+                EXPECT_EQ(sgtmp.cell(c, r), sg.cell(c, r));
+        TearDown();
+    }
+}
+
+TEST_F(ImportTest, ImportWhileAGroupIsShownReplacesTheWholeCatalog)
+{
+    FilterActive = true;
+    sg.setCell(ColRowMap, 1, QStringLiteral("2"));
+    const QString path = writeImportFile(QStringLiteral("g.csv"), 5);
+    testsupport::GtestDialogs dialogs;
+    ASSERT_TRUE(ImportCatalogFile(doc, path, false));
+    EXPECT_FALSE(FilterActive);
+    EXPECT_EQ(sg.rowCount(), 6);
+    EXPECT_EQ(sg.cell(ColRowMap, 1), QString());
+    EXPECT_EQ(sgtmp.rowCount(), 6);
+    EXPECT_EQ(sgtmp.cell(ColArtist, 5), "Artist, 5");
+}
+
+TEST_F(ImportTest, HeaderOnlyFileGivesOneBlankRow)
+{
+    const QString path = writeImportFile(QStringLiteral("h.csv"), 0);
+    testsupport::GtestDialogs dialogs;
+    ASSERT_TRUE(ImportCatalogFile(doc, path, false));
+    EXPECT_EQ(sg.rowCount(), 2);
+    EXPECT_EQ(sg.cell(ColArtist, 1), QString());
+    EXPECT_EQ(status[StatusPanelItems], "Items in database: 0");
+}
+
+TEST_F(ImportTest, CancelAtTheSaveQuestionChangesNothing)
+{
+    CatalogSaved = false;
+    const QString path = writeImportFile(QStringLiteral("c.csv"), 2);
+    testsupport::GtestDialogs dialogs;
+    dialogs.expectMessage(QStringLiteral("Save changes"), Dialogs::Cancel);
+    EXPECT_FALSE(ImportCatalogFile(doc, path, true));
+    EXPECT_EQ(sg.cell(ColArtist, 1), "old 1");
+    EXPECT_EQ(CatalogFileName, "/m/old.qv");
+    EXPECT_FALSE(CatalogSaved);
+}
+
+TEST_F(ImportTest, OtherExtensionsAreIgnoredSilently)
+{
+    const QString path = dir.filePath(QStringLiteral("list.m3u"));
+    testsupport::writeAll(path, "/a.mp3\r\n");
+    testsupport::GtestDialogs dialogs; // no dialog at all
+    EXPECT_FALSE(ImportCatalogFile(doc, path, true));
+    expectPreviousCatalog();
+}
+
+TEST_F(ImportTest, FailedImportKeepsThePreviousCatalog)
+{
+    const QString damaged = dir.filePath(QStringLiteral("d.bin"));
+    QByteArray bytes = testsupport::readAll(writeImportFile(QStringLiteral("good.bin"), 4));
+    bytes.chop(10);
+    testsupport::writeAll(damaged, bytes);
+    const QString wrongKind = dir.filePath(QStringLiteral("text.bin"));
+    testsupport::writeAll(wrongKind, "Artist,Title\r\n");
+    const QString emptyCsv = dir.filePath(QStringLiteral("e.csv"));
+    testsupport::writeAll(emptyCsv, "\xEF\xBB\xBF");
+
+    const struct {
+        QString path;
+        const char *reason;
+    } cases[] = {
+        {damaged, "Stream read error"},
+        {wrongKind, "Invalid stream format"},
+        {emptyCsv, "File is empty"},
+        {dir.filePath(QStringLiteral("missing.csv")), "Cannot open file"},
+    };
+    for (const auto &c : cases) {
+        testsupport::GtestDialogs dialogs;
+        dialogs.expectMessage(QLatin1String(c.reason), Dialogs::Ok);
+        EXPECT_FALSE(ImportCatalogFile(doc, c.path, true)) << c.reason;
+        expectPreviousCatalog();
+    }
+}
+
+TEST_F(ImportTest, SpreadsheetAndDatabaseKindsNeedTheirReaders)
+{
+    const QString path = dir.filePath(QStringLiteral("book.xlsx"));
+    testsupport::writeAll(path, "PK");
+    {
+        testsupport::GtestDialogs dialogs;
+        dialogs.expectMessage(QStringLiteral("Unsupported file format"), Dialogs::Ok);
+        EXPECT_FALSE(ImportCatalogFile(doc, path, true));
+        expectPreviousCatalog();
+    }
+    QString readPath;
+    dataFileReaders().xls = [&readPath](StringGrid &grid, const QString &p) {
+        readPath = p;
+        grid.setRowCount(2);
+        grid.setCell(ColArtist, 1, QStringLiteral("from sheet"));
+        return FileResult::success();
+    };
+    testsupport::GtestDialogs dialogs;
+    ASSERT_TRUE(ImportCatalogFile(doc, path, true));
+    EXPECT_EQ(readPath, path);
+    EXPECT_EQ(sg.cell(ColArtist, 1), "from sheet");
+    EXPECT_EQ(sg.cell(ColArtist, 0), "Artist");
+}
+
+TEST_F(ImportTest, OpenCommandHandsDataFilesOnWithoutAskingTwice)
+{
+    InstallImportHooks();
+    catalogHooks().statusText = [this](int panel, const QString &text) { status[panel] = text; };
+    BindCatalogDocument(&sg, &sgtmp);
+    CatalogSaved = false;
+    const QString path = writeImportFile(QStringLiteral("open.CSV"), 2);
+    {
+        testsupport::GtestDialogs dialogs;
+        dialogs.expectMessage(QStringLiteral("Save changes"), Dialogs::No);
+        dialogs.expectFiles({path});
+        doc.open();
+    }
+    EXPECT_EQ(sg.cell(ColArtist, 2), "Artist, 2");
+    BindCatalogDocument(nullptr, nullptr);
+}
+
+TEST(ImportExportMenus, DialogIndexes)
+{
+    ExportCommand(ExportWpl);
+    EXPECT_EQ(ExportDialog().filterIndex, 9);
+    ImportPlaylistCommand(7);
+    EXPECT_EQ(ImportDialog().filterIndex, 7);
+
+    testsupport::GtestDialogs dialogs;
+    dialogs.expectFiles({}, QString());
+    EXPECT_FALSE(RunImportDialog(5));
+    ASSERT_EQ(dialogs.fileRequests().size(), 1);
+    EXPECT_EQ(dialogs.fileRequests().at(0).selectedFilter, "Excel Book [*.xls] (*.xls *.xlsx)");
+    EXPECT_TRUE(dialogs.fileRequests().at(0).filter.contains(QLatin1String("SQL-File [*.sql] (*.sql *.mdb)")));
+    EXPECT_EQ(dialogs.fileRequests().at(0).caption, "Import");
+}
