@@ -1,11 +1,16 @@
 #include "shell/import_export_menus.h"
 
+#include "platform/string_grid.h"
+#include "platform/string_grid_view.h"
+#include "shell/grid_picture_export.h"
 #include "shell/import_catalog_file.h"
+#include "shell/rating_images.h"
 #include "shell/main_window.h"
 #include "views/export_window.h"
 #include "views/import_playlist_window.h"
 
 #include <QAction>
+#include <QPixmap>
 
 void ImportDataFileCommand(int filterIndex)
 {
@@ -50,5 +55,19 @@ void WireImportExportMenus(TfrmMain *w)
         i.item->setData(i.index);
         QObject::connect(i.item, &QAction::triggered, w, [command = i.command, index = i.index] { command(index); });
     }
+    WirePictureExports(w);
 }
 
+void WirePictureExports(TfrmMain *w)
+{
+    // The star pictures of the rating column, the same ones the web page export writes.
+    if (w->sg) {
+        QVector<QPixmap> stars;
+        for (const QImage &image : RatingStarImages())
+            stars << QPixmap::fromImage(image);
+        w->sg->gridModel()->setImageList(stars);
+    }
+    QObject::connect(w->mExpJpeg, &QAction::triggered, w, [w] { ExportGridPictureCommand(w->sg, 1); });
+    QObject::connect(w->mExpBitmap, &QAction::triggered, w, [w] { ExportGridPictureCommand(w->sg, 2); });
+    QObject::connect(w->mExpToClipboard, &QAction::triggered, w, [w] { GridPictureToClipboard(w->sg); });
+}

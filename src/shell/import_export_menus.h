@@ -5,7 +5,8 @@
 // Import: the binary, CSV, spreadsheet and SQL items run the Import dialog with their filter entry
 // and import the chosen file; the playlist items set the entry and open the playlist import window.
 // Export: each format item sets the Export dialog's filter index to its format and opens the Export
-// window.
+// window. The picture items save what the catalog view shows as a JPEG or BMP file, or put it on
+// the clipboard.
 
 class TfrmMain;
 
@@ -28,3 +29,5 @@ void ImportPlaylistCommand(int filterIndex);
 void ExportCommand(int format);
 
 void WireImportExportMenus(TfrmMain *window);
+// The picture commands of the Export submenu (JPEG, BMP, clipboard) and the rating stars of the view.
+void WirePictureExports(TfrmMain *window);

@@ -1,0 +1,102 @@
+// Times the web page, XML and fixed-width text exports of a generated 100,000-row catalog with
+// rating stars and colour highlighting against the baseline of the same run: the same cell texts
+// joined by tabs, written in one QSaveFile write. Median of five runs each.
+//
+//   bench_exports [folder]        (default: a temporary folder)
+
+#include "common/bench_catalog_grid.h"
+#include "platform/cell_save_text.h"
+#include "platform/string_grid.h"
+#include "shell/export_html.h"
+#include "shell/export_xml_text.h"
+#include "shell/grid_cell_look.h"
+#include "shell/rating_images.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QSaveFile>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+constexpr int kRows = 100000;
+constexpr int kRuns = 5;
+
+double medianMs(const std::function<bool()> &run)
+{
+    std::vector<double> times;
+    QElapsedTimer t;
+    for (int i = 0; i < kRuns; ++i) {
+        t.start();
+        if (!run()) {
+            std::printf("a run failed\n");
+            std::exit(1);
+        }
+        times.push_back(t.nsecsElapsed() / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+bool writeTabbed(const StringGrid &grid, const QString &path)
+{
+    const QVector<int> columns = SavedColumns(grid);
+    QString text;
+    for (int r = 0; r < grid.rowCount(); ++r) {
+        for (int i = 0; i < columns.size(); ++i) {
+            if (i)
+                text += QLatin1Char('\t');
+            text += grid.cellView(columns.at(i), r);
+        }
+        text += QLatin1String("\r\n");
+    }
+    const QByteArray bytes = text.toUtf8();
+    QSaveFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.commit();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QTemporaryDir tmp;
+    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : tmp.path();
+
+    std::printf("Building a catalog of %d rows with ratings and colours...\n", kRows);
+    StringGrid grid;
+    BuildBenchCatalog(grid, kRows);
+    grid.setSaveHiddenCells(false);
+    const QColor colours[] = {QColor(0xFF, 0xE0, 0xE0), QColor(0xE0, 0xF0, 0xFF), QColor(0xE0, 0xFF, 0xE0)};
+    int rated = 0;
+    for (int r = 1; r < grid.rowCount(); ++r) {
+        const QStringView rating = grid.cellView(16, r);
+        if (!rating.isEmpty()) {
+            grid.setCellImage(16, r, rating.back().digitValue() - 1);
+            ++rated;
+        }
+        if (r % 4 != 0)
+            grid.setRowColor(r, colours[r % 3]);
+    }
+    const GridCellLookFn look = PlainCellLook(grid);
+    const QVector<QImage> stars = RatingStarImages();
+
+    const double base = medianMs([&] { return writeTabbed(grid, folder + QStringLiteral("/bench.tsv")); });
+    const double html = medianMs([&] { return bool(SaveToHTML(grid, folder + QStringLiteral("/bench.html"), look, stars)); });
+    const double xml = medianMs([&] {
+        return bool(SaveToXML(grid, folder + QStringLiteral("/bench.xml"), QStringLiteral("Catalog"), QStringLiteral("Item")));
+    });
+    const double txt = medianMs([&] { return bool(SaveToASCII(grid, folder + QStringLiteral("/bench.txt"), true, look)); });
+
+    std::printf("%d rows x %d columns, %d rated rows\n", grid.rowCount(), grid.colCount(), rated);
+    std::printf("  %-40s %8.1f ms\n", "tab-joined texts, one write (baseline)", base);
+    std::printf("  %-40s %8.1f ms  (%.2fx baseline)\n", "web page (with star JPEGs)", html, html / base);
+    std::printf("  %-40s %8.1f ms  (%.2fx baseline)\n", "XML", xml, xml / base);
+    std::printf("  %-40s %8.1f ms  (%.2fx baseline)\n", "fixed-width text", txt, txt / base);
+    return 0;
+}

@@ -1,0 +1,82 @@
+#include "shell/grid_picture_export.h"
+
+#include "platform/dialogs.h"
+#include "shell/catalog_hooks.h"
+#include "shell/jpeg_file.h"
+#include "shell/drop_files.h"
+
+#include <QBuffer>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QWidget>
+
+namespace {
+
+const char *const Filters[] = {"JPEG Image File [*.jpg] (*.jpg)", "Bitmap Image File [*.bmp] (*.bmp)",
+                               "All Files [*.*] (*)"};
+
+} // namespace
+
+QString GridPictureFilter()
+{
+    return QStringList{QLatin1String(Filters[0]), QLatin1String(Filters[1]), QLatin1String(Filters[2])}.join(
+        QLatin1String(";;"));
+}
+
+GridPictureTarget GridPictureTargetFor(const QString &chosen, int filterIndex)
+{
+    GridPictureTarget target;
+    target.jpeg = filterIndex != 2;
+    target.path = chosen;
+    const QLatin1String ext(target.jpeg ? ".jpg" : ".bmp");
+    if (DropExtension(chosen) != ext)
+        target.path += ext;
+    return target;
+}
+
+QImage GridPicture(QWidget *view)
+{
+    return view ? view->grab().toImage() : QImage();
+}
+
+FileResult SaveGridPicture(const QImage &picture, const GridPictureTarget &target)
+{
+    QByteArray bytes;
+    if (target.jpeg) {
+        bytes = EncodeJpeg(picture);
+    } else {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        if (!picture.convertToFormat(QImage::Format_RGB888).save(&buffer, "BMP"))
+            bytes.clear();
+    }
+    if (bytes.isEmpty())
+        return FileResult::failure(QStringLiteral("The picture could not be encoded"));
+    return fileops::saveWholeFile(target.path, bytes);
+}
+
+void ExportGridPictureCommand(QWidget *view, int filterIndex)
+{
+    QWidget *parent = catalogHooks().dialogParent ? catalogHooks().dialogParent() : nullptr;
+    QString selected = QLatin1String(Filters[std::clamp(filterIndex, 1, 3) - 1]);
+    const QString chosen =
+        Dialogs::getSaveFileName(parent, QStringLiteral("Save Picture"), QString(), GridPictureFilter(), &selected);
+    if (chosen.isEmpty())
+        return;
+    int index = filterIndex;
+    for (int i = 0; i < 3; ++i)
+        if (selected == QLatin1String(Filters[i]))
+            index = i + 1;
+    const GridPictureTarget target = GridPictureTargetFor(chosen, index);
+    const FileResult r = SaveGridPicture(GridPicture(view), target);
+    if (!r)
+        Dialogs::messageBox(QStringLiteral("Cannot save the picture \"%1\": %2").arg(target.path, r.error),
+                            Dialogs::Icon::Error, Dialogs::Ok, Dialogs::NoButton, parent);
+}
+
+void GridPictureToClipboard(QWidget *view)
+{
+    const QImage picture = GridPicture(view);
+    if (!picture.isNull())
+        QGuiApplication::clipboard()->setImage(picture);
+}
