@@ -110,6 +110,19 @@ void decodeField(QString &field, const Options &options)
     }
 }
 
+// A stored text that is its own saved text and needs no quoting (most cells): taken over directly.
+bool writtenAsItIs(QStringView text, QChar delimiter, const Options &options)
+{
+    if (text.isEmpty() || options.alwaysQuotes || options.save.mergedBase || text.startsWith(QLatin1Char('{')))
+        return false;
+    for (QChar ch : text) {
+        if (ch == delimiter || ch == Quote || ch == QLatin1Char('\r') || ch == QLatin1Char('\n')
+            || (ch == QLatin1Char('<') && !options.save.saveWithHtml))
+            return false;
+    }
+    return true;
+}
+
 int countQuotes(QStringView line)
 {
     return int(line.count(Quote));
@@ -164,7 +177,11 @@ QString GridToCsv(const StringGrid &grid, const Options &options)
             if (!first)
                 out.append(delimiter);
             first = false;
-            out.append(EncodeField(CellSaveText(grid, c, r, options.save), delimiter, options));
+            const QStringView text = grid.cellView(c, r);
+            if (writtenAsItIs(text, delimiter, options))
+                out.append(text);
+            else
+                out.append(EncodeField(CellSaveText(grid, c, r, options.save), delimiter, options));
         }
         out.append(QLatin1String("\r\n"));
     }
