@@ -1,6 +1,6 @@
 // Times the web page, XML and fixed-width text exports of a generated 100,000-row catalog with
 // rating stars and colour highlighting against the baseline of the same run: the same cell texts
-// joined by tabs, written in one QSaveFile write. Median of five runs each.
+// joined by tabs, written in one QSaveFile write. Median of three runs each.
 //
 //   bench_exports [folder]        (default: a temporary folder)
 
@@ -25,7 +25,7 @@
 namespace {
 
 constexpr int kRows = 100000;
-constexpr int kRuns = 5;
+constexpr int kRuns = 3;
 
 double medianMs(const std::function<bool()> &run)
 {

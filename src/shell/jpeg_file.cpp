@@ -1,5 +1,7 @@
 #include "shell/jpeg_file.h"
 
+#include <QPainter>
+
 #include <csetjmp>
 #include <cstdlib>
 #include <cstdio>
@@ -26,7 +28,15 @@ QByteArray EncodeJpeg(const QImage &image, int quality)
 {
     if (image.isNull())
         return QByteArray();
-    const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
+    // A picture with transparent parts is laid on white first (JPEG has no transparency).
+    QImage flat = image;
+    if (image.hasAlphaChannel()) {
+        flat = QImage(image.size(), QImage::Format_RGB32);
+        flat.fill(Qt::white);
+        QPainter painter(&flat);
+        painter.drawImage(0, 0, image);
+    }
+    const QImage rgb = flat.convertToFormat(QImage::Format_RGB888);
     jpeg_compress_struct info{};
     ErrorManager err{};
     info.err = jpeg_std_error(&err.base);

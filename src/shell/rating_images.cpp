@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr int StarSize = 14;
+constexpr int StarSize = 12; // five stars fit the default column width
 
 QPainterPath starPath(QPointF centre, double outer)
 {
