@@ -439,6 +439,12 @@ void TfrmTagEdit::buildPanels()
     v2->addWidget(edURL, 4, 3);
     addPair(5, 2, QStringLiteral("Encoded by"), edCodedBy);
     addPair(6, 2, QStringLiteral("BPM"), edBPM);
+    for (QLineEdit *e : {edArtist2, edName2, edAlbum2, edComposer, edOriginalArtist, edCopyright, edURL, edCodedBy})
+        e->setMinimumWidth(110);
+    edYear2->setMinimumWidth(56);
+    edTrack2->setMinimumWidth(48);
+    cbGenre2->setMinimumWidth(110);
+    memComment->setMinimumWidth(110);
     v2->setRowStretch(7, 1);
     v2->setColumnStretch(1, 1);
     v2->setColumnStretch(3, 1);
@@ -479,7 +485,7 @@ void TfrmTagEdit::buildPanels()
     tp->setColumnStretch(0, 1);
     SplitterID3v2TxtPic->setStretchFactor(0, 0);
     SplitterID3v2TxtPic->setStretchFactor(1, 1);
-    SplitterID3v2TxtPic->setSizes({m_id3v2Width, 230});
+    SplitterID3v2TxtPic->setSizes({m_id3v2Width, 260});
 
     m_v1Edits = {edArtist1, edName1, edAlbum1, edYear1, edTrack1, edComment};
     m_v2Fields = {edArtist2, edName2,    edAlbum2, edYear2,          edTrack2,    cbGenre2,
@@ -496,7 +502,7 @@ void TfrmTagEdit::buildGrids()
     AdvTabSet = named(new QTabBar(PanelSG), "AdvTabSet");
     AdvTabSet->addTab(QStringLiteral("ID3v1 Tags"));
     AdvTabSet->addTab(QStringLiteral("ID3v2 Tags"));
-    AdvTabSet->setShape(QTabBar::RoundedNorth);
+    AdvTabSet->setExpanding(false);
     box->addWidget(AdvTabSet);
     GridStack = named(new QStackedWidget(PanelSG), "GridStack");
     box->addWidget(GridStack, 1);
@@ -802,6 +808,8 @@ void TfrmTagEdit::UpdateTagKindCaptions(bool id3v1BoxEnabled, bool secondBoxEnab
         cbID3v1->setEnabled(id3v1BoxEnabled);
         mCopyToID2->setEnabled(id3v1BoxEnabled);
         mCopyFromID2->setEnabled(id3v1BoxEnabled);
+        btnCopyToID2->setEnabled(id3v1BoxEnabled);
+        btnCopyFromID2->setEnabled(id3v1BoxEnabled);
     }
     if (cbID3v2->isEnabled() != secondBoxEnabled)
         cbID3v2->setEnabled(secondBoxEnabled);
