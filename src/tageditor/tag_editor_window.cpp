@@ -179,9 +179,8 @@ TfrmTagEdit::TfrmTagEdit(QWidget *parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmTagEdit"));
-    setWindowTitle(Lang(QStringLiteral("TagsEditor"), 0, QStringLiteral("Tag Editor")));
+    setWindowTitle(QStringLiteral("Tag Editor"));
     setMinimumSize(615, 365);
-    resize(807, 640);
     auto *root = new QVBoxLayout(this);
     root->setContentsMargins(4, 4, 4, 0);
     AdvGridUndoRedoV1 = new QUndoStack(this);
@@ -348,7 +347,8 @@ void TfrmTagEdit::buildPanels()
     // ID3v1 panel.
     PanelID3v1 = named(new QFrame(Panel), "PanelID3v1");
     PanelID3v1->setFrameShape(QFrame::StyledPanel);
-    PanelID3v1->setFixedWidth(250);
+    PanelID3v1->setMinimumWidth(190);
+    PanelID3v1->setMaximumWidth(250);
     row->addWidget(PanelID3v1);
     auto *v1 = new QFormLayout(PanelID3v1);
     v1->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
@@ -371,12 +371,10 @@ void TfrmTagEdit::buildPanels()
     v1->addRow(QStringLiteral("Year"), yearTrack);
     v1->addRow(QStringLiteral("Genre"), cbGenre1);
     v1->addRow(QStringLiteral("Comment"), edComment);
-    auto *copies = new QHBoxLayout;
     btnCopyFromID2 = named(new QPushButton(QStringLiteral("Copy from ID3v2"), PanelID3v1), "btnCopyFromID2");
     btnCopyToID2 = named(new QPushButton(QStringLiteral("Copy to ID3v2"), PanelID3v1), "btnCopyToID2");
-    copies->addWidget(btnCopyFromID2);
-    copies->addWidget(btnCopyToID2);
-    v1->addRow(copies);
+    v1->addRow(btnCopyFromID2);
+    v1->addRow(btnCopyToID2);
     auto *buttons = new QHBoxLayout;
     btnRefresh = named(new QPushButton(QStringLiteral("Save Tags"), PanelID3v1), "btnRefresh");
     btnClose = named(new QPushButton(QStringLiteral("Close"), PanelID3v1), "btnClose");
@@ -440,11 +438,11 @@ void TfrmTagEdit::buildPanels()
     addPair(5, 2, QStringLiteral("Encoded by"), edCodedBy);
     addPair(6, 2, QStringLiteral("BPM"), edBPM);
     for (QLineEdit *e : {edArtist2, edName2, edAlbum2, edComposer, edOriginalArtist, edCopyright, edURL, edCodedBy})
-        e->setMinimumWidth(110);
-    edYear2->setMinimumWidth(56);
-    edTrack2->setMinimumWidth(48);
-    cbGenre2->setMinimumWidth(110);
-    memComment->setMinimumWidth(110);
+        e->setMinimumWidth(48);
+    edYear2->setMinimumWidth(44);
+    edTrack2->setMinimumWidth(36);
+    cbGenre2->setMinimumWidth(56);
+    memComment->setMinimumWidth(56);
     v2->setRowStretch(7, 1);
     v2->setColumnStretch(1, 1);
     v2->setColumnStretch(3, 1);
@@ -470,6 +468,8 @@ void TfrmTagEdit::buildPanels()
     edPicComment = makeEdit(PanelTextPic, "edPicComment");
     lblPicNoChange = named(new QLabel(QStringLiteral("<No changes>"), PanelTextPic), "lblPicNoChange");
     lblPicNoChange->hide();
+    for (QPushButton *b : {sbtnLoadText, sbtnSaveText, sbtnDelText, sbtnLoadImg, sbtnSaveImg, sbtnDelPic})
+        b->setMaximumWidth(64);
     tp->addWidget(lblSongText, 0, 0);
     tp->addWidget(sbtnLoadText, 0, 1);
     tp->addWidget(sbtnSaveText, 0, 2);
