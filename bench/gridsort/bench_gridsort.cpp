@@ -31,6 +31,7 @@
 #include <QHeaderView>
 #include <QPrinter>
 #include <QRandomGenerator>
+#include <QScrollBar>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -110,7 +111,9 @@ void bareSort(const StringGrid &grid, int column, Make make)
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Offscreen unless a display is there (the pictures can be taken under Xvfb).
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM") && !qEnvironmentVariableIsSet("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir tmp;
     qputenv("XDG_CONFIG_HOME", (tmp.path() + QStringLiteral("/config")).toLocal8Bit());
     qputenv("XDG_DATA_HOME", (tmp.path() + QStringLiteral("/data")).toLocal8Bit());
@@ -186,6 +189,7 @@ int main(int argc, char **argv)
             click(ColFileName)();
         click(ColFileSize)();
         window->sg->selectRect(QRect(QPoint(ColArtist, 3), QPoint(ColFileSize, 7)));
+        window->sg->horizontalScrollBar()->setValue(window->sg->horizontalScrollBar()->maximum());
         QApplication::processEvents();
         window->grab().save(out.filePath(QStringLiteral("sorted.png")));
         PrintSettings settings;

@@ -115,6 +115,7 @@ void CatalogGridCommands::selectionChanged()
                                       : SelectionStatusText(*m_sg->grid(), sel.top(), sel.bottom());
     if (catalogHooks().statusText)
         catalogHooks().statusText(StatusPanelSelection, text);
+    Q_EMIT statisticsShown(text);
 }
 
 void CatalogGridCommands::selectAll()

@@ -48,6 +48,11 @@ public:
     // of sgtmp that the view rows map to, renumbering the row map of the rows that stay.
     static void RemoveCatalogRowSet(StringGrid &sg, StringGrid &sgtmp, QVector<int> viewRows);
 
+Q_SIGNALS:
+    // Status panel 1 got a new text.
+    void statisticsShown(const QString &text);
+
+public:
     // Keeps statistics from being renewed by every selection change inside a command.
     bool statisticsSuspended() const { return m_suspend > 0; }
 

@@ -12,6 +12,8 @@
 #include "shell/catalog_hooks.h"
 #include "shell/catalog_print.h"
 #include "shell/main_window.h"
+#include "shell/selection_statistics.h"
+#include "shell/status_bar_panels.h"
 #include "views/columns_window.h"
 #include "views/find_window.h"
 
@@ -24,6 +26,8 @@
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -82,6 +86,13 @@ void WireCatalogGrid(TfrmMain *w)
     QObject::connect(sg->selectionModel(), &QItemSelectionModel::selectionChanged, commands, [w, commands] {
         if (!commands->statisticsSuspended() && w->AdvOfficePager->currentIndex() == 0)
             commands->selectionChanged();
+    });
+
+    // Panel 1 grows to show the whole statistics text.
+    const int designWidth = w->AdvStatusBar->panelWidth(StatusPanelSelection);
+    QObject::connect(commands, &CatalogGridCommands::statisticsShown, w, [w, designWidth](const QString &text) {
+        const int needed = w->AdvStatusBar->fontMetrics().horizontalAdvance(text) + 16;
+        w->AdvStatusBar->setPanelWidth(StatusPanelSelection, std::max(designWidth, needed));
     });
 
     QMenu *popup = w->sgPopupMenu;
