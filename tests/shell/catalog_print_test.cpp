@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QPrinter>
 #include <QRegularExpression>
+#include <QFile>
 #include <QTemporaryDir>
 
 namespace {
@@ -141,6 +142,31 @@ TEST(PrintPreview, ShowsAtMost69DataRows)
     const QImage image = RenderCatalogPreview(grid, s, 420, PrintPreviewRows);
     EXPECT_EQ(image.width(), 420);
     EXPECT_EQ(grid.rowCount(), 501);   // nothing of the grid is hidden or changed
+}
+
+} // namespace
+
+namespace {
+
+TEST(PrintCommand, PrintsTheWholeGridWhenThePrintDialogIsConfirmed)
+{
+    QTemporaryDir dir;
+    StringGrid grid;
+    makeCatalog(grid, 120);
+    const QString pdf = dir.filePath(QStringLiteral("print.pdf"));
+    int asked = 0;
+    SetPrintDialogRunner([&](QPrinter &printer, QWidget *) {
+        ++asked;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        return asked == 1;   // the second time the user cancels
+    });
+    PrintCatalog(grid, nullptr);
+    EXPECT_GE(pdfPageCount(pdf), 2);
+    QFile::remove(pdf);
+    PrintCatalog(grid, nullptr);
+    EXPECT_FALSE(QFile::exists(pdf));
+    SetPrintDialogRunner({});
 }
 
 } // namespace
