@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QTimer>
 
+#include <algorithm>
+
 PlayerCore *playerCore = nullptr;
 
 PlayerCore::PlayerCore(StringGrid *playlist, AudioEngine *engine, QObject *parent)
@@ -23,6 +25,11 @@ PlayerCore::PlayerCore(StringGrid *playlist, AudioEngine *engine, QObject *paren
     TimerPlayerPrevNext->setInterval(100);
     TimerPlayerPrevNext->setSingleShot(true);
     connect(TimerPlayerPrevNext, &QTimer::timeout, this, &PlayerCore::TimerPlayerPrevNextTimer);
+    connect(TimerPlayerTrackInfo, &QTimer::timeout, this, &PlayerCore::TimerPlayerTrackInfoTimer);
+    TimerFadeOutPlaylist = new QTimer(this);
+    TimerFadeOutPlaylist->setObjectName(QStringLiteral("TimerFadeOutPlaylist"));
+    TimerFadeOutPlaylist->setInterval(100);
+    connect(TimerFadeOutPlaylist, &QTimer::timeout, this, &PlayerCore::TimerFadeOutPlaylistTimer);
 }
 
 PlayerCore::~PlayerCore()
@@ -150,6 +157,52 @@ void PlayerCore::StopCommand()
     TimerPlayerPrevNext->stop();
     if (m_engine)
         m_engine->stop(state.PlayerChannel);
+    if (surface.showPlayPosition)
+        surface.showPlayPosition(0, state.TrackLengthSec);
+    TimerPlayerTrackInfo->stop();
+    if (surface.showStopped)
+        surface.showStopped();
+}
+
+bool PlayerCore::PlayCommand()
+{
+    const AudioHandle ch = state.PlayerChannel;
+    if (m_engine && ch && m_engine->state(ch) != AudioState::Stopped) {
+        m_engine->play(ch);
+        m_engine->setVolume(ch, VolumePercent() * 0.01);
+        if (surface.showPlaying)
+            surface.showPlaying();
+        return true;
+    }
+    if (m_playlist->isCellEmpty(PlaylistColumn::Title, 1))
+        return false;
+    bool ok = false;
+    const int row = m_playlist->cell(PlaylistColumn::Path, 0).trimmed().toInt(&ok);
+    if (!ok)
+        return true; // no current row: nothing happens
+    if (!PlayPlaylistRow(row))
+        NextCommand();
+    return true;
+}
+
+void PlayerCore::PauseCommand(bool shownPaused)
+{
+    const AudioHandle ch = state.PlayerChannel;
+    if (!m_engine || !ch)
+        return;
+    const int st = m_engine->state(ch);
+    if (st != AudioState::Playing && st != AudioState::Paused)
+        return;
+    if (!shownPaused) {
+        m_engine->pause(ch);
+        if (surface.showPaused)
+            surface.showPaused();
+    } else {
+        m_engine->play(ch);
+        m_engine->setVolume(ch, VolumePercent() * 0.01);
+        if (surface.showPlaying)
+            surface.showPlaying();
+    }
 }
 
 void PlayerCore::RefreshPlaylist()
@@ -169,4 +222,69 @@ void PlayerCore::PlaylistLoaded()
 {
     RestorePlaylistColumns(*m_playlist);
     RefreshPlaylist();
+}
+
+void PlayerCore::TimerPlayerTrackInfoTimer()
+{
+    const AudioHandle ch = state.PlayerChannel;
+    if (!ch || !m_engine || (surface.positionHeld && surface.positionHeld()) || PlayerTarget() != TargetBuiltIn)
+        return;
+    const double length = m_engine->length(ch);
+    const double position = m_engine->position(ch);
+    const bool known = length >= 0;
+    state.TrackLengthSec = known ? int(length) : 0;
+    state.TrackPositionSec = int(position);
+    if (surface.showPlayPosition)
+        surface.showPlayPosition(state.TrackPositionSec, state.TrackLengthSec);
+
+    // A length not known yet is never the end; the end of the stream is.
+    const bool atEnd = (known && state.TrackPositionSec >= state.TrackLengthSec)
+                       || m_engine->state(ch) == AudioState::Stopped;
+    if (!atEnd)
+        return;
+    const int next = sequencer.NextTrackRow(*m_playlist, surface.shuffle && surface.shuffle(),
+                                            surface.repeat && surface.repeat());
+    const bool stopAfter = surface.stopAfterCurrent && surface.stopAfterCurrent();
+    if (stopAfter || next == -1) {
+        m_engine->stop(ch);
+        TimerPlayerTrackInfo->stop();
+        if (surface.showPlayPosition)
+            surface.showPlayPosition(0, state.TrackLengthSec);
+        if (stopAfter && surface.clearStopAfterCurrent)
+            surface.clearStopAfterCurrent();
+        RefreshPlaylist();
+        if (surface.showStopped)
+            surface.showStopped();
+        return;
+    }
+    if (surface.scrollTo)
+        surface.scrollTo(next);
+    PlayRowCommand(next);
+    if (surface.showTrackNotification)
+        surface.showTrackNotification(m_playlist->cell(PlaylistColumn::Path, next), false);
+}
+
+void PlayerCore::StartFadeOut()
+{
+    fadeStartLevel = VolumePercent();
+    fadeLevel = fadeStartLevel;
+    if (surface.setVolumeControlsEnabled)
+        surface.setVolumeControlsEnabled(false);
+    TimerFadeOutPlaylist->start();
+}
+
+void PlayerCore::TimerFadeOutPlaylistTimer()
+{
+    // At least one step, so that a low level ends too.
+    fadeLevel -= std::max(1, fadeStartLevel / 30);
+    if (m_engine)
+        m_engine->setVolume(state.PlayerChannel, std::max(0, fadeLevel) * 0.01);
+    if (fadeLevel > 0)
+        return;
+    TimerFadeOutPlaylist->stop();
+    StopCommand();
+    if (m_engine)
+        m_engine->setVolume(state.PlayerChannel, fadeStartLevel * 0.01);
+    if (surface.setVolumeControlsEnabled)
+        surface.setVolumeControlsEnabled(true);
 }

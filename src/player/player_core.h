@@ -27,6 +27,13 @@ struct PlayerSurface {
     std::function<void(int row)> scrollTo;            // bring a playlist row into view
     std::function<void()> playlistRefreshed;          // fit the title column, status line
     std::function<QString()> messageCaption;          // caption of the playlist's messages
+    std::function<void(int position, int length)> showPlayPosition; // time text and position bar
+    std::function<void()> showPaused;                 // highlight on Pause
+    std::function<void()> showStopped;                // highlight on Stop, position bar at its start
+    std::function<bool()> positionHeld;               // the position bar's thumb is being dragged
+    std::function<bool()> stopAfterCurrent;           // "stop after the current track" is ticked
+    std::function<void()> clearStopAfterCurrent;
+    std::function<void(bool)> setVolumeControlsEnabled;
 };
 
 // The built-in player: its playlist grid, its stream on the audio engine, and the commands that
@@ -66,8 +73,25 @@ public:
     void NextCommand();
     void PreviousCommand();
     void TimerPlayerPrevNextTimer();
-    // Stop: the stream stops and a chain of retries ends.
+    // Stop: a chain of retries ends, the stream stops, the track display stops at position 0.
     void StopCommand();
+    // Play: resumes a paused (or playing) stream; else plays the current row (a missing file
+    // goes on with Next). False when there was nothing to resume and no current row to play
+    // (the caller may then fill the playlist first).
+    bool PlayCommand();
+    // Pause toggles by the highlight: paused is true while the bar shows Pause.
+    void PauseCommand(bool shownPaused);
+
+    // The one-second track display: position and length, and at the end of a track the next row
+    // (or a stop, by repeat, shuffle and "stop after the current track").
+    void TimerPlayerTrackInfoTimer();
+
+    // Fades the volume in force out over about three seconds, then stops and restores it.
+    void StartFadeOut();
+    void TimerFadeOutPlaylistTimer();
+    QTimer *TimerFadeOutPlaylist = nullptr;
+    int fadeStartLevel = 0; // percent the fade started from
+    int fadeLevel = 0;      // running percent
 
     void RefreshPlaylist();
     // Appends files (one message per missing file), then refreshes the playlist.

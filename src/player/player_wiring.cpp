@@ -3,16 +3,20 @@
 #include "platform/string_grid.h"
 #include "platform/string_grid_view.h"
 #include "player/audio_engine.h"
+#include "player/player_display.h"
 #include "player/player_core.h"
 #include "player/playlist_model.h"
 #include "player/track_sequencer.h"
 #include "settings/settings_loader.h"
+#include "settings/options_window.h"
 #include "shell/main_window.h"
 
 #include <QAction>
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
+#include <QCheckBox>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QToolButton>
 
@@ -29,6 +33,28 @@ void FitPlaylistTitleColumn(TfrmMain *w)
     const int spare = grid->rowCount() > visibleRows + 1 ? 64 : 46;
     grid->setColWidth(1, std::max(20, w->paFitPlayer->width() - grid->colWidth(0) - spare));
 }
+
+namespace {
+
+// The time format options of the Options window.
+bool remainingTimeShown()
+{
+    return frmOptions && frmOptions->cbRemainingTime && frmOptions->cbRemainingTime->isChecked();
+}
+bool hoursShown()
+{
+    return frmOptions && frmOptions->rbPlHrsMinSec && frmOptions->rbPlHrsMinSec->isChecked();
+}
+
+// The transport highlight: the button of the state is shown pressed.
+void showTransport(TfrmMain *w, int state)
+{
+    w->lblPlay->setChecked(state == Transport::Playing);
+    w->lblPause->setChecked(state == Transport::Paused);
+    w->lblStop->setChecked(state == Transport::Stopped);
+}
+
+} // namespace
 
 void WireBuiltInPlayer(TfrmMain *w)
 {
@@ -58,6 +84,16 @@ void WireBuiltInPlayer(TfrmMain *w)
     s.playlistRefreshed = [w] { FitPlaylistTitleColumn(w); };
     s.messageCaption = [w] { return w->mPlaylistEditor->iconText(); };
 
+    s.showPlayPosition = [w](int position, int length) {
+        w->lblPos->setText(FormatPlayPosition(position, length, remainingTimeShown(), hoursShown()));
+    };
+    for (QToolButton *b : {w->lblPlay, w->lblPause, w->lblStop})
+        b->setCheckable(true);
+    showTransport(w, Transport::Stopped);
+    s.showPlaying = [w] { showTransport(w, Transport::Playing); };
+    s.showPaused = [w] { showTransport(w, Transport::Paused); };
+    s.showStopped = [w] { showTransport(w, Transport::Stopped); };
+
     SettingsLoaderHooks().playlistLoaded = [core] { core->PlaylistLoaded(); };
 
     QObject::connect(w->sgPlaylist, &QAbstractItemView::doubleClicked, core, [w, core] {
@@ -75,8 +111,23 @@ void WireBuiltInPlayer(TfrmMain *w)
         if (builtIn())
             core->PreviousCommand();
     });
-    QObject::connect(w->lblStop, &QToolButton::clicked, core, [core, builtIn] {
+    QObject::connect(w->lblStop, &QToolButton::clicked, core, [w, core, builtIn] {
         if (builtIn())
             core->StopCommand();
+        else
+            showTransport(w, Transport::Stopped);
+    });
+    QObject::connect(w->lblPlay, &QToolButton::clicked, core, [w, core, builtIn] {
+        if (builtIn())
+            core->PlayCommand();
+        // The highlight shows what the stream does.
+        const bool playing = core->engine() && core->engine()->state(core->state.PlayerChannel) == AudioState::Playing;
+        showTransport(w, !builtIn() || playing ? Transport::Playing : Transport::Stopped);
+    });
+    QObject::connect(w->lblPause, &QToolButton::clicked, core, [w, core, builtIn] {
+        const bool shownPaused = !w->lblPause->isChecked(); // the click has toggled the check already
+        w->lblPause->setChecked(shownPaused);
+        if (builtIn())
+            core->PauseCommand(shownPaused);
     });
 }
