@@ -76,6 +76,8 @@ bool PlayerCore::PlayPlaylistRow(int row)
     if (builtIn) {
         if (surface.showPlaying)
             surface.showPlaying();
+        if (surface.resetPositionBar)
+            surface.resetPositionBar();
     } else {
         state.TransportState = Transport::Playing;
     }
@@ -141,6 +143,16 @@ void PlayerCore::PreviousCommand()
         retryNext = false;
     }
     TimerPlayerPrevNext->start();
+}
+
+void PlayerCore::TrayStepCommand(bool previous)
+{
+    playlistTag = 1;
+    if (previous)
+        PreviousCommand();
+    else
+        NextCommand();
+    playlistTag = 0;
 }
 
 void PlayerCore::TimerPlayerPrevNextTimer()

@@ -19,7 +19,8 @@ struct PlayerSurface {
     std::function<int()> target;                      // PlayerTargetKind; unset: the built-in player
     std::function<void(const QString &)> setTitle;    // the title line
     std::function<void(const QString &)> setPositionText;
-    std::function<void()> showPlaying;                // highlight on Play, position bar at its start
+    std::function<void()> showPlaying;                // highlight on Play
+    std::function<void()> resetPositionBar;           // position bar at its start
     std::function<int()> volumePercent;               // 0 to 100; unset: 100
     std::function<bool()> shuffle;
     std::function<bool()> repeat;
@@ -73,6 +74,9 @@ public:
     void NextCommand();
     void PreviousCommand();
     void TimerPlayerPrevNextTimer();
+    // The tray menu's Next and Previous: the row that starts is announced even while the main
+    // window is in front.
+    void TrayStepCommand(bool previous);
     // Stop: a chain of retries ends, the stream stops, the track display stops at position 0.
     void StopCommand();
     // Play: resumes a paused (or playing) stream; else plays the current row (a missing file

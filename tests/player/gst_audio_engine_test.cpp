@@ -194,10 +194,13 @@ TEST_P(GstEngineFixtureTest, OtherTypesPlayWhenTheirDecoderIsInstalled)
         GTEST_SKIP() << "no GStreamer decoder for ." << ext.toStdString() << " is installed";
     const AudioHandle h = engine.createFileStream(path);
     ASSERT_NE(h, 0u) << GetParam().file;
-    EXPECT_GT(engine.length(h), 0.0);
+    // A stream without a length in its header (plain MP3) may know it only once it plays; until
+    // then it is unknown, never 0.
+    EXPECT_NE(engine.length(h), 0.0);
     engine.play(h);
     EXPECT_EQ(engine.state(h), AudioState::Playing);
     ASSERT_TRUE(waitFor([&] { return engine.state(h) == AudioState::Stopped || engine.position(h) > 0.1; }));
+    EXPECT_TRUE(waitFor([&] { return engine.length(h) > 0.0; }, 5000));
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, GstEngineFixtureTest,

@@ -207,4 +207,20 @@ TEST_F(PlayerCoreTest, DoubleClickOnAMissingFileRetriesForward)
     EXPECT_EQ(engine.created, QStringList{path(3)});
 }
 
+TEST_F(PlayerCoreTest, TrayStepsAnnounceTheRowButNotALaterRetry)
+{
+    grid.setCell(3, 0, QStringLiteral("1"));
+    QFile::remove(path(2));
+    core.TrayStepCommand(false);
+    EXPECT_EQ(core.playlistTag, 0);
+    EXPECT_TRUE(core.TimerPlayerPrevNext->isActive());
+    core.TimerPlayerPrevNextTimer();
+    EXPECT_EQ(engine.created, QStringList{path(3)});
+    EXPECT_TRUE(notified.isEmpty());
+    core.TrayStepCommand(false);
+    EXPECT_EQ(notified, QStringList{path(4)});
+    core.TrayStepCommand(true);
+    EXPECT_EQ(notified, (QStringList{path(4), path(3)}));
+}
+
 } // namespace
