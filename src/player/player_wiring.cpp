@@ -19,6 +19,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QCheckBox>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -87,7 +88,11 @@ void WireBuiltInPlayer(TfrmMain *w)
                               core, w);
     s.volumePercent = [bar] { return bar->VolumePercent(); };
     s.positionHeld = [bar] { return bar->positionHeld; };
-    SettingsLoaderHooks().applyPlayerVolume = [bar](int stored) { bar->RestoreVolume(stored); };
+    // The settings hooks outlive a main window (tests make several): they act only while it exists.
+    SettingsLoaderHooks().applyPlayerVolume = [bar = QPointer<PlayerBar>(bar)](int stored) {
+        if (bar)
+            bar->RestoreVolume(stored);
+    };
     s.shuffle = [w] { return w->btnShuffle->isChecked(); };
     s.repeat = [w] { return w->btnRepeat->isChecked(); };
     s.scrollTo = [w](int row) { ScrollPlaylistTo(*w->sgPlaylist, row); };
@@ -120,7 +125,10 @@ void WireBuiltInPlayer(TfrmMain *w)
         bar->SetPositionSlider(0);
     };
 
-    SettingsLoaderHooks().playlistLoaded = [core] { core->PlaylistLoaded(); };
+    SettingsLoaderHooks().playlistLoaded = [core = QPointer<PlayerCore>(core)] {
+        if (core)
+            core->PlaylistLoaded();
+    };
 
     QObject::connect(w->sgPlaylist, &QAbstractItemView::doubleClicked, core, [w, core] {
         const QVector<int> rows = w->sgPlaylist->selectedGridRows();
