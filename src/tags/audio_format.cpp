@@ -65,8 +65,8 @@ bool isAc3(const QByteArray &b, qsizetype at)
 }
 
 // Musepack stream versions 4 to 6 have no signature: the first little-endian word holds the
-// bitrate (9 bits), the highest band (6), mid/side (1), the stream version (10) and the block size
-// (6, always 1), the second the frame count.
+// bitrate in its top 9 bits, the stream version at bit 11 (10 bits) and the block size (always 1)
+// in its low 6 bits; the second word the frame count.
 bool isOldMusepack(const QByteArray &b, qsizetype at)
 {
     if (at + 8 > b.size())
@@ -76,9 +76,8 @@ bool isOldMusepack(const QByteArray &b, qsizetype at)
     const quint32 frames = quint32(quint8(b[at + 4])) | quint32(quint8(b[at + 5])) << 8
                            | quint32(quint8(b[at + 6])) << 16 | quint32(quint8(b[at + 7])) << 24;
     const int version = (w >> 11) & 0x3FF;
-    const int maxBand = (w >> 17) & 0x3F;
     const int blockSize = w & 0x3F;
-    return version >= 4 && version <= 6 && blockSize == 1 && maxBand >= 1 && maxBand <= 31 && frames != 0;
+    return version >= 4 && version <= 6 && blockSize == 1 && frames != 0;
 }
 
 // The codec of the first Ogg page's first packet.
