@@ -221,6 +221,22 @@ const QList<Fixture> &fixtures()
                         64) +
                     plainMp3();
          }},
+        {"everyday-v23-frames", ".mp3",
+         [] {
+             // Encoding 1, byte-order mark FE FF, "front" big-endian, terminator.
+             const QByteArray utf16Be = QByteArray::fromHex("01FEFF00660072006F006E00740000");
+             return tag(3,
+                        frame23("TIT2", iso("t")) + frame23("TCON", iso("(17)")) + frame23("TRCK", iso("3/12"))
+                            + frame23("TLEN", iso("1000")) + frame23("TPE1", QByteArray(1, '\x01') + utf16(QStringLiteral("Ärtist")))
+                            + frame23("POPM", QByteArray("a@b.c\0\xC4\x00\x00\x00\x05", 11))
+                            + frame23("PRIV", QByteArray("owner\0\x01\x02\x03", 9))
+                            + frame23("UFID", QByteArray("http://x\0id-1", 13))
+                            + frame23("COMM", QByteArray("\x01eng", 4) + utf16(QStringLiteral("d")) + QByteArray(2, '\0')
+                                                  + utf16(QStringLiteral("a comment")))
+                            + frame23("APIC", utf16Be.left(1) + "image/png" + '\0' + '\x03' + utf16Be.mid(1) + pngPicture()),
+                        64)
+                    + plainMp3();
+         }},
         {"wav", ".wav", [] { return testsupport::readAll(tagtest::fixture(QStringLiteral("pcm.wav"))); }},
         {"wav-streamed-data-size", ".wav",
          [] {
@@ -448,6 +464,8 @@ TEST(TagWriteGuarantee, EachWriteKeepsWhatItDoesNotNameOrIsRefused)
         {"junk-before-tag", "mp3-v2-title-and-lyrics", Refused},
         {"junk-before-tag", "lyrics", Refused},
         {"junk-before-tag", "mp3-v1-title", Written},
+        {"everyday-v23-frames", "mp3-v2-title-and-lyrics", Written},
+        {"everyday-v23-frames", "lyrics", Written},
         {"ordinary-v23", "mp3-v2-title-and-lyrics", Written},
         {"ordinary-v23", "lyrics", Written},
         {"ordinary-v23", "mp3-v1-title", Written},
