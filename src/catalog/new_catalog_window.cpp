@@ -256,7 +256,6 @@ TfrmNewCatalog::TfrmNewCatalog(QWidget *parent)
         connect(shortcut, &QShortcut::activated, this, [this] { FormKeyPress(); });
     }
 
-    m_folderDialogDir = QCoreApplication::applicationDirPath();
     ApplyLanguage();
     updateDirListHint();
 }
@@ -366,9 +365,11 @@ void TfrmNewCatalog::FormKeyPress()
 
 void TfrmNewCatalog::btnListAddClick()
 {
+    // A browser not used yet has no folder of its own (the dialog seam chooses one); like one still
+    // in the program's folder, it starts at the last folder of the list when there is one.
     QString start = m_folderDialogDir;
     const QString programFolder = QCoreApplication::applicationDirPath();
-    if (QDir::cleanPath(start) == QDir::cleanPath(programFolder) && lvDirList->count() > 0)
+    if ((start.isEmpty() || QDir::cleanPath(start) == QDir::cleanPath(programFolder)) && lvDirList->count() > 0)
         start = lvDirList->item(lvDirList->count() - 1)->text();
     const QString chosen = Dialogs::getExistingDirectory(
         this, Lang(QStringLiteral("Strings"), 1, QStringLiteral("Specify a path to the folder")), start);

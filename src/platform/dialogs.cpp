@@ -3,9 +3,14 @@
 #include "platform/apptitle.h"
 
 #include <QColorDialog>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDialog>
 #include <QMessageBox>
+#include <QStandardPaths>
+
+#include <array>
 
 namespace Dialogs {
 
@@ -80,28 +85,28 @@ public:
     QStringList files(QWidget *parent, const FileRequest &request, QString *selectedFilter) override
     {
         QString filter = request.selectedFilter;
+        const QString directory = dialogDirectory(request);
         QStringList result;
         switch (request.kind) {
         case FileRequest::OpenFile: {
-            const QString f = QFileDialog::getOpenFileName(parent, request.caption, request.directory,
-                                                           request.filter, &filter);
+            const QString f = QFileDialog::getOpenFileName(parent, request.caption, directory, request.filter,
+                                                           &filter);
             if (!f.isEmpty())
                 result << f;
             break;
         }
         case FileRequest::OpenFiles:
-            result = QFileDialog::getOpenFileNames(parent, request.caption, request.directory, request.filter,
-                                                   &filter);
+            result = QFileDialog::getOpenFileNames(parent, request.caption, directory, request.filter, &filter);
             break;
         case FileRequest::SaveFile: {
-            const QString f = QFileDialog::getSaveFileName(parent, request.caption, request.directory,
-                                                           request.filter, &filter);
+            const QString f = QFileDialog::getSaveFileName(parent, request.caption, directory, request.filter,
+                                                           &filter);
             if (!f.isEmpty())
                 result << f;
             break;
         }
         case FileRequest::Folder: {
-            const QString f = QFileDialog::getExistingDirectory(parent, request.caption, request.directory);
+            const QString f = QFileDialog::getExistingDirectory(parent, request.caption, directory);
             if (!f.isEmpty())
                 result << f;
             break;
@@ -133,6 +138,39 @@ public:
 
 Responder *g_installed = nullptr;
 
+// The folders last used, per kind: opening files, saving a file, choosing a folder.
+std::array<QString, 3> &lastFolders()
+{
+    static std::array<QString, 3> folders;
+    return folders;
+}
+
+int folderSlot(FileRequest::Kind kind)
+{
+    switch (kind) {
+    case FileRequest::OpenFile:
+    case FileRequest::OpenFiles: return 0;
+    case FileRequest::SaveFile: return 1;
+    case FileRequest::Folder: break;
+    }
+    return 2;
+}
+
+// After a dialog was answered: the folder of the chosen file, or the chosen folder itself.
+void rememberFolder(FileRequest::Kind kind, const QStringList &answer)
+{
+    if (answer.isEmpty() || answer.first().isEmpty())
+        return;
+    const QFileInfo chosen(answer.first());
+    lastFolders()[folderSlot(kind)] =
+        kind == FileRequest::Folder ? chosen.absoluteFilePath() : chosen.absolutePath();
+}
+
+bool isFolder(const QString &path)
+{
+    return !path.isEmpty() && QFileInfo(path).isDir();
+}
+
 QtResponder &qtResponder()
 {
     static QtResponder r;
@@ -149,10 +187,38 @@ QString singleFile(QWidget *parent, FileRequest::Kind kind, const QString &capti
     request.filter = filter;
     if (selectedFilter)
         request.selectedFilter = *selectedFilter;
-    return responder()->files(parent, request, selectedFilter).value(0);
+    const QStringList answer = responder()->files(parent, request, selectedFilter);
+    rememberFolder(kind, answer);
+    return answer.value(0);
 }
 
 } // namespace
+
+QString startFolder(FileRequest::Kind kind)
+{
+    const QString &last = lastFolders()[folderSlot(kind)];
+    if (isFolder(last))
+        return last;
+    const QString music = QStandardPaths::writableLocation(QStandardPaths::MusicLocation);
+    if (isFolder(music))
+        return music;
+    return QDir::homePath();
+}
+
+QString dialogDirectory(const FileRequest &request)
+{
+    if (request.directory.isEmpty())
+        return startFolder(request.kind);
+    if (QDir::isRelativePath(request.directory))
+        return QDir(startFolder(request.kind)).filePath(request.directory);
+    return request.directory;
+}
+
+void forgetLastFolders()
+{
+    for (QString &folder : lastFolders())
+        folder.clear();
+}
 
 Responder *responder()
 {
@@ -207,7 +273,9 @@ QStringList getOpenFileNames(QWidget *parent, const QString &caption, const QStr
     request.filter = filter;
     if (selectedFilter)
         request.selectedFilter = *selectedFilter;
-    return responder()->files(parent, request, selectedFilter);
+    const QStringList answer = responder()->files(parent, request, selectedFilter);
+    rememberFolder(request.kind, answer);
+    return answer;
 }
 
 QString getSaveFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter,

@@ -64,6 +64,16 @@ void setResponder(Responder *r);
 // The responder set by setResponder, or nullptr when the real Qt dialogs are in force.
 Responder *installedResponder();
 
+// Where a file or folder dialog opens when its caller names no folder: the folder last used by a
+// dialog of its kind (opening files, saving a file, choosing a folder), else the user's music folder,
+// else the home folder. Only folders that exist count.
+QString startFolder(FileRequest::Kind kind);
+// The folder a dialog is shown in: the request's own folder, an empty one replaced by startFolder
+// and a bare or relative name (a save dialog's suggested file) placed inside it.
+QString dialogDirectory(const FileRequest &request);
+// Forgets the folders last used (tests).
+void forgetLastFolders();
+
 // Convenience calls used throughout the program.
 int messageBox(const QString &text, Icon icon = Icon::Information, int buttons = Ok,
                int defaultButton = NoButton, QWidget *parent = nullptr, const QString &caption = QString());

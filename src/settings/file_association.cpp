@@ -160,11 +160,12 @@ bool updateMimeApps(const QString &path, bool setOurs)
     return writeWhole(path, (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
 }
 
-bool mimeAppsDefaultIsOurs(const QString &path)
+// The catalog type's default application in mimeapps.list (its first entry); empty when none.
+QString mimeAppsDefault(const QString &path)
 {
     QFile in(path);
     if (!in.open(QIODevice::ReadOnly))
-        return false;
+        return QString();
     const QStringList lines = QString::fromUtf8(in.readAll()).split(QLatin1Char('\n'));
     bool inGroup = false;
     const QString keyPrefix = QLatin1String(CatalogMimeType) + QLatin1Char('=');
@@ -174,10 +175,15 @@ bool mimeAppsDefaultIsOurs(const QString &path)
             inGroup = l == QLatin1String("[Default Applications]");
         else if (inGroup && l.startsWith(keyPrefix)) {
             const QStringList entries = l.mid(keyPrefix.size()).split(QLatin1Char(';'), Qt::SkipEmptyParts);
-            return !entries.isEmpty() && entries.first().trimmed() == QLatin1String(CatalogDesktopEntryName);
+            return entries.isEmpty() ? QString() : entries.first().trimmed();
         }
     }
-    return false;
+    return QString();
+}
+
+bool mimeAppsDefaultIsOurs(const QString &path)
+{
+    return mimeAppsDefault(path) == QLatin1String(CatalogDesktopEntryName);
 }
 
 bool fileHoldsMarker(const QString &path, const QByteArray &marker)
@@ -227,6 +233,24 @@ void removeClassKeys()
         reg.DeleteKey(QStringLiteral("\\Software\\Classes\\Quavrel"));
     } catch (const RegistryError &) {
     }
+}
+
+// The default value of "\.qv" in the classes view of the registry; empty when missing.
+QString extensionClass()
+{
+    try {
+        TRegistry reg;
+        reg.SetRootKey(HKEY_CLASSES_ROOT);
+        if (reg.OpenKeyReadOnly(QStringLiteral("\\.qv")))
+            return reg.ReadString(QString());
+    } catch (const RegistryError &) {
+    }
+    return QString();
+}
+
+QByteArray mimeTypeMarker()
+{
+    return QByteArray("type=\"") + CatalogMimeType + '"';
 }
 
 } // namespace
@@ -296,21 +320,44 @@ void RemoveCatalogAssociation()
     updateMimeApps(f.mimeAppsList, false);
     if (fileHoldsMarker(f.desktopEntry, MarkerLine.toUtf8()) && QFile::remove(f.desktopEntry))
         runTool(QStringLiteral("update-desktop-database"), {f.applications});
-    if (fileHoldsMarker(f.mimePackage, QByteArray("type=\"") + CatalogMimeType + '"') && QFile::remove(f.mimePackage))
+    if (fileHoldsMarker(f.mimePackage, mimeTypeMarker()) && QFile::remove(f.mimePackage))
         runTool(QStringLiteral("update-mime-database"), {f.mimeDatabase});
+}
+
+CatalogAssociationOwner CatalogAssociationOwnerNow()
+{
+    const CatalogAssociationFiles f = CatalogAssociationPaths();
+    const QString cls = extensionClass();
+    const QString app = mimeAppsDefault(f.mimeAppsList);
+    if ((!cls.isEmpty() && cls != QLatin1String(CatalogClassName))
+        || (!app.isEmpty() && app != QLatin1String(CatalogDesktopEntryName)))
+        return CatalogAssociationOwner::Other;
+    if (cls == QLatin1String(CatalogClassName) && app == QLatin1String(CatalogDesktopEntryName)
+        && fileHoldsMarker(f.desktopEntry, MarkerLine.toUtf8()) && fileHoldsMarker(f.mimePackage, mimeTypeMarker()))
+        return CatalogAssociationOwner::Program;
+    return CatalogAssociationOwner::None;
+}
+
+void RepairCatalogAssociation(bool ticked, const QString &executable)
+{
+    const CatalogAssociationOwner owner = CatalogAssociationOwnerNow();
+    if (owner == CatalogAssociationOwner::Other)
+        return;
+    if (ticked) {
+        if (owner == CatalogAssociationOwner::None)
+            RegisterCatalogAssociation(executable);
+        return;
+    }
+    // Removing takes away only the program's own pieces, so a partial registration goes as well.
+    const CatalogAssociationFiles f = CatalogAssociationPaths();
+    if (extensionClass() == QLatin1String(CatalogClassName) || mimeAppsDefaultIsOurs(f.mimeAppsList)
+        || fileHoldsMarker(f.desktopEntry, MarkerLine.toUtf8()) || fileHoldsMarker(f.mimePackage, mimeTypeMarker()))
+        RemoveCatalogAssociation();
 }
 
 QString CatalogAssociationClass()
 {
-    QString value;
-    try {
-        TRegistry reg;
-        reg.SetRootKey(HKEY_CLASSES_ROOT);
-        if (reg.OpenKeyReadOnly(QStringLiteral("\\.qv")))
-            value = reg.ReadString(QString());
-    } catch (const RegistryError &) {
-        value.clear();
-    }
+    QString value = extensionClass();
     if (value == QLatin1String(CatalogClassName) && !mimeAppsDefaultIsOurs(CatalogAssociationPaths().mimeAppsList))
         value.clear();
     return value;

@@ -38,6 +38,18 @@ void RemoveCatalogAssociation();
 // the desktop's default application for the catalog type is no longer the program's entry.
 QString CatalogAssociationClass();
 
+// Whose registration catalog files have, by what the program's own places hold: the program's
+// (all of it: class keys, default application, desktop entry and type), another program's (the
+// extension names another class, or the type's default application is another entry), or none
+// (nothing, or only part of the program's own).
+enum class CatalogAssociationOwner { None, Program, Other };
+CatalogAssociationOwner CatalogAssociationOwnerNow();
+
+// The start-up repair of a registration that disagrees with the Options box: ticked without a
+// registration, the program registers itself; cleared, what is left of its own registration is
+// removed. Another program's registration is never touched.
+void RepairCatalogAssociation(bool ticked, const QString &executable = ProgramExecutablePath());
+
 // The command and icon texts of the registry keys.
 QString CatalogOpenCommand(const QString &executable);
 QString CatalogDefaultIcon(const QString &executable);

@@ -2,6 +2,7 @@
 
 #include "settings/color_swatch.h"
 #include "settings/settings_ini.h"
+#include "settings/splitter_extent.h"
 #include "settings/up_down.h"
 #include "settings/window_lookup.h"
 
@@ -82,24 +83,7 @@ void SetWidgetExtent(QWidget *w, bool width, int value)
 {
     if (!w || value < 0)
         return;
-    if (auto *splitter = qobject_cast<QSplitter *>(w->parentWidget())) {
-        const int i = splitter->indexOf(w);
-        const bool along = (splitter->orientation() == Qt::Horizontal) == width;
-        if (i >= 0 && along) {
-            QList<int> sizes = splitter->sizes();
-            int total = 0;
-            for (int s : sizes)
-                total += s;
-            const int delta = value - sizes[i];
-            sizes[i] = value;
-            // The neighbour after it (or before the last one) gives or takes the difference.
-            const int other = i + 1 < sizes.size() ? i + 1 : i - 1;
-            if (other >= 0)
-                sizes[other] = qMax(0, sizes[other] - delta);
-            if (total > 0 || w->isVisible())
-                splitter->setSizes(sizes);
-        }
-    }
+    SetSplitterExtent(w, width, value);
     if (width)
         w->resize(value, w->height());
     else
@@ -227,9 +211,12 @@ void SaveBinding(const SettingBinding &b)
         if (auto *w = qobject_cast<QWidget *>(o)) {
             const bool width = b.kind == SettingBinding::Width;
             int v = width ? w->width() : w->height();
-            // A widget never laid out (its window not shown in this run) keeps the loaded size.
+            // A widget never laid out (its window, or as a splitter pane the pane itself, not shown
+            // in this run) keeps the loaded size.
             const QVariant stored = w->property(width ? "storedWidth" : "storedHeight");
-            if (!w->window()->testAttribute(Qt::WA_WState_ExplicitShowHide) && stored.isValid())
+            if (const std::optional<int> pending = PendingSplitterExtent(w, width))
+                v = *pending;
+            else if (!w->window()->testAttribute(Qt::WA_WState_ExplicitShowHide) && stored.isValid())
                 v = stored.toInt();
             ini.WriteInteger(b.section, b.name, v);
         }

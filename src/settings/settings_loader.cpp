@@ -123,11 +123,8 @@ void loadFirstGeneral(TfrmOptions *o, SettingsLoadResult &result)
     run(SettingsLoaderHooks().applyProgramStyle);
     run(SettingsLoaderHooks().applyGridStyle);
     LoadBindings(SettingsSections::GeneralFirst());
-    // The association is the box's business: a disagreement found here runs the box's handler,
-    // which changes nothing while the window is hidden.
-    const bool registered = CatalogAssociationClass() == QLatin1String(CatalogClassName);
-    if (o->cbAssociateFiles->isChecked() != registered)
-        o->cbAssociateFilesClick();
+    // A registration that disagrees with the box is repaired; another program's is left alone.
+    RepairCatalogAssociation(o->cbAssociateFiles->isChecked());
 }
 
 } // namespace

@@ -60,6 +60,26 @@ void SetPlacementScreenOverride(const PlacementScreen *screen)
     g_override = screen;
 }
 
+QSize WindowMinimumSize(const QWidget *w)
+{
+    return w->minimumSize().expandedTo(w->minimumSizeHint());
+}
+
+QSize DesignedWindowSize(const QWidget *w)
+{
+    for (const StoredWindowPosition &p : StoredWindowPositions())
+        if (w->objectName() == QLatin1String(p.window))
+            return QSize(p.width, p.height).expandedTo(WindowMinimumSize(w));
+    return w->sizeHint().expandedTo(WindowMinimumSize(w));
+}
+
+void GiveDesignedSize(QWidget *w)
+{
+    if (!w || w->testAttribute(Qt::WA_Resized) || w->minimumSize() == w->maximumSize())
+        return;
+    w->resize(DesignedWindowSize(w));
+}
+
 void LoadWindowPositions()
 {
     const PlacementScreen screen = CurrentPlacementScreen();
@@ -68,8 +88,13 @@ void LoadWindowPositions()
         QWidget *w = FindProgramWindow(QString::fromLatin1(p.window));
         if (!w)
             continue;
-        const int width = qMax(1, SettingsIni->ReadInteger(Sec, V(p, "Width"), p.width));
-        const int height = qMax(1, SettingsIni->ReadInteger(Sec, V(p, "Height"), p.height));
+        int width = SettingsIni->ReadInteger(Sec, V(p, "Width"), p.width);
+        int height = SettingsIni->ReadInteger(Sec, V(p, "Height"), p.height);
+        const QSize minimum = WindowMinimumSize(w);
+        if (width < qMax(1, minimum.width()) || height < qMax(1, minimum.height())) {
+            width = w->width();
+            height = w->height();
+        }
         w->resize(width, height);
         int left = SettingsIni->ReadInteger(Sec, V(p, "Left"), halfW - width / 2);
         int top = SettingsIni->ReadInteger(Sec, V(p, "Top"), halfH - height / 2);

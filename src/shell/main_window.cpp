@@ -16,6 +16,7 @@
 #include "shell/catalog_document.h"
 #include "shell/catalog_hooks.h"
 #include "shell/catalog_state.h"
+#include "shell/catalog_view_hooks.h"
 #include "shell/playlist_current_row.h"
 #include "shell/recent_catalogs.h"
 #include "settings/settings_ini.h"
@@ -135,6 +136,8 @@ TfrmMain::~TfrmMain()
     hooks.dialogParent = nullptr;
     hooks.options = nullptr;
     hooks.statusText = nullptr;
+    hooks.untickedColumns = nullptr;
+    hooks.itemCountChanged = nullptr;
     hooks.selection = nullptr;
     hooks.setSelection = nullptr;
     SetRecentMenuHook(nullptr);
@@ -185,6 +188,12 @@ static void installCatalogHooks(TfrmMain *w)
     hooks.statusText = [w](int panel, const QString &text) { w->SetStatusText(panel, text); };
     hooks.selection = [w] { return gridSelection(w->sg); };
     hooks.setSelection = [w](const QRect &area) { setGridSelection(w->sg, area); };
+    hooks.itemCountChanged = [w](int count) {
+        const auto parts = w->itemCountParts;
+        for (const auto &part : parts)
+            part(count);
+    };
+    WireCatalogViewHooks(w);
 }
 
 void TfrmMain::FormCreate()

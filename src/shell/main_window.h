@@ -4,6 +4,8 @@
 #include <QMainWindow>
 #include <QString>
 
+#include <functional>
+
 class CatalogDocument;
 class CircularProgress;
 class QAction;
@@ -46,6 +48,10 @@ public:
     // Reads the start-up catalog into sg, names it and runs its version check. Shows nothing on
     // failure; the catalog then stays empty and unnamed.
     bool LoadStartupCatalog(const StartupCatalogChoice &choice);
+
+    // The work that follows every renewal of the item count (catalogHooks().itemCountChanged): each
+    // part of the window adds its own function here, and they run in turn in the order added.
+    QList<std::function<void(int count)>> itemCountParts;
 
     // --- Status bar ----------------------------------------------------------------------------
     StatusBarPanels *AdvStatusBar = nullptr;

@@ -158,6 +158,7 @@ void TfrmMain::buildGroupsPanel()
     SplitterGroups->addWidget(ListBoxGr);
     SplitterGroups->addWidget(ListBox);
     SplitterGroups->setSizes({175, 400});
+    SplitterGroups->setStretchFactor(1, 1);   // the group list keeps its height, the groups take the rest
     layout->addWidget(SplitterGroups, 1);
 
     PanelSearch = makePanel(Panel, "PanelSearch");

@@ -16,6 +16,7 @@
 #include "settings/options_window.h"
 #include "settings/settings_ini.h"
 #include "settings/settings_loader.h"
+#include "settings/window_positions.h"
 #include "shell/about_window.h"
 #include "shell/auto_update_window.h"
 #include "shell/main_window.h"
@@ -62,6 +63,7 @@ template <typename T>
 void create(T *&global, QWidget *owner)
 {
     global = new T(owner);
+    GiveDesignedSize(global);
     created().push_back({global, [&global] { global = nullptr; }});
     createdClasses().append(QString::fromLatin1(global->metaObject()->className()));
 }

@@ -98,6 +98,27 @@ TEST_F(NewCatalogWindowTest, ListTakesTrailingSeparatorKeepsOneItemPerFolderAndC
     EXPECT_TRUE(w->btnListDel->isEnabled());
 }
 
+TEST_F(NewCatalogWindowTest, TheFolderBrowserStartsInTheSeamsFolderThenAtTheLastListedOrChosenFolder)
+{
+    testsupport::GtestDialogs dialogs;
+    // Not used yet and nothing listed: no folder of its own, so the dialog seam chooses one.
+    dialogs.expectFiles({});
+    w->btnListAddClick();
+    EXPECT_EQ(dialogs.fileRequests().last().directory, QString());
+    // With folders listed, at the last of them.
+    QDir().mkpath(root + "A");
+    QDir().mkpath(root + "B");
+    w->AddFolderToList(root + "A");
+    dialogs.expectFiles({root + "B"});
+    w->btnListAddClick();
+    EXPECT_EQ(dialogs.fileRequests().last().directory, root + "A/");
+    // Afterwards where the last choice was made.
+    dialogs.expectFiles({});
+    w->btnListAddClick();
+    EXPECT_EQ(dialogs.fileRequests().last().directory, root + "B");
+    EXPECT_EQ(w->listedFolders(), (QStringList{root + "A/", root + "B/"}));
+}
+
 TEST_F(NewCatalogWindowTest, DroppedFilesAddTheirFolderAndFoldersThemselves)
 {
     touch("A/song.mp3");

@@ -4,10 +4,14 @@
 #include "platform/dialogs.h"
 #include "platform/scripted_dialogs.h"
 #include "support/gtest_dialogs.h"
+#include "support/test_support.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 
 namespace {
@@ -180,4 +184,107 @@ TEST(QtDialogs, MessageBoxShowsPlainTextWithTheProgramsCaptionAndMapsButtons)
     EXPECT_EQ(format, Qt::PlainText);
     EXPECT_EQ(icon, QMessageBox::Warning);
     EXPECT_TRUE(hasYes && hasNo && !hasOk);
+}
+
+namespace {
+
+// HOME pointed at a temporary folder, and the folders last used forgotten, for one test.
+class ScopedHome {
+public:
+    ScopedHome()
+    {
+        m_old = qgetenv("HOME");
+        qputenv("HOME", m_dir.path().toLocal8Bit());
+        Dialogs::forgetLastFolders();
+    }
+    ~ScopedHome()
+    {
+        qputenv("HOME", m_old);
+        Dialogs::forgetLastFolders();
+    }
+    QString path(const QString &rel = QString()) const
+    {
+        return rel.isEmpty() ? m_dir.path() : m_dir.path() + QLatin1Char('/') + rel;
+    }
+    QString folder(const QString &rel) const
+    {
+        QDir().mkpath(path(rel));
+        return path(rel);
+    }
+
+private:
+    testsupport::ScopedXdgHome m_xdg;   // no user-dirs.dirs: the music folder is ~/Music
+    QTemporaryDir m_dir;
+    QByteArray m_old;
+};
+
+} // namespace
+
+TEST(DialogStartFolder, LastUsedOfItsKindThenMusicThenHome)
+{
+    using Kind = Dialogs::FileRequest;
+    ScopedHome home;
+    EXPECT_EQ(Dialogs::startFolder(Kind::OpenFile), home.path());
+    const QString music = home.folder(QStringLiteral("Music"));
+    for (auto kind : {Kind::OpenFile, Kind::OpenFiles, Kind::SaveFile, Kind::Folder})
+        EXPECT_EQ(Dialogs::startFolder(kind), music);
+
+    testsupport::GtestDialogs dialogs;
+    const QString catalogs = home.folder(QStringLiteral("Catalogs"));
+    const QString lists = home.folder(QStringLiteral("Lists"));
+    const QString scans = home.folder(QStringLiteral("Scans/Rock"));
+    dialogs.expectFiles({catalogs + QStringLiteral("/a.qv")});
+    Dialogs::getOpenFileName(nullptr, QStringLiteral("Open"), QString(), QString());
+    dialogs.expectFiles({lists + QStringLiteral("/b.m3u")});
+    Dialogs::getSaveFileName(nullptr, QStringLiteral("Save"), QString(), QString());
+    dialogs.expectFiles({scans});
+    Dialogs::getExistingDirectory(nullptr, QStringLiteral("Folder"), QString());
+    EXPECT_EQ(Dialogs::startFolder(Kind::OpenFile), catalogs);
+    EXPECT_EQ(Dialogs::startFolder(Kind::OpenFiles), catalogs);
+    EXPECT_EQ(Dialogs::startFolder(Kind::SaveFile), lists);
+    EXPECT_EQ(Dialogs::startFolder(Kind::Folder), scans);
+
+    // Several files: the folder of the first; a cancelled dialog changes nothing.
+    dialogs.expectFiles({music + QStringLiteral("/x.mp3"), catalogs + QStringLiteral("/y.mp3")});
+    Dialogs::getOpenFileNames(nullptr, QStringLiteral("Add"), QString(), QString());
+    EXPECT_EQ(Dialogs::startFolder(Kind::OpenFile), music);
+    dialogs.expectFiles({});
+    Dialogs::getSaveFileName(nullptr, QStringLiteral("Save"), QString(), QString());
+    EXPECT_EQ(Dialogs::startFolder(Kind::SaveFile), lists);
+
+    // A folder that is gone no longer counts.
+    QDir(lists).removeRecursively();
+    EXPECT_EQ(Dialogs::startFolder(Kind::SaveFile), music);
+
+    // The caller's own folder wins; a bare file name is placed in the start folder.
+    Kind request;
+    request.kind = Kind::SaveFile;
+    request.directory = QStringLiteral("/named/folder");
+    EXPECT_EQ(Dialogs::dialogDirectory(request), QStringLiteral("/named/folder"));
+    request.directory = QStringLiteral("main.qv");
+    EXPECT_EQ(Dialogs::dialogDirectory(request), music + QStringLiteral("/main.qv"));
+    request.kind = Kind::Folder;
+    request.directory.clear();
+    EXPECT_EQ(Dialogs::dialogDirectory(request), scans);
+}
+
+TEST(QtDialogs, AFileDialogWithoutAFolderOpensInTheStartFolder)
+{
+    ASSERT_EQ(Dialogs::installedResponder(), nullptr);
+    ScopedHome home;
+    const QString music = home.folder(QStringLiteral("Music"));
+    QString shown;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (auto *d = qobject_cast<QFileDialog *>(w); d && d->isVisible()) {
+                shown = d->directory().absolutePath();
+                d->reject();
+                poll.stop();
+            }
+        }
+    });
+    poll.start(10);
+    EXPECT_TRUE(Dialogs::getOpenFileName(nullptr, QStringLiteral("Open"), QString(), QString()).isEmpty());
+    EXPECT_EQ(shown, music);
 }

@@ -125,4 +125,87 @@ TEST_F(FileAssociationTest, TheStartupCheckSeesADesktopDefaultTakenByAnotherProg
     EXPECT_EQ(CatalogAssociationClass(), QString());
 }
 
+// The start-up repair: the box against what is registered, and another program's registration.
+TEST_F(FileAssociationTest, TheStartupRepairBringsTheRegistrationInLineWithTheBox)
+{
+    enum class Before { Nothing, Ours, OtherDefault, OtherClass };
+    struct Case {
+        const char *name;
+        bool ticked;
+        Before before;
+        CatalogAssociationOwner after;
+        int toolRuns;
+    };
+    const Case cases[] = {
+        {"ticked, nothing registered", true, Before::Nothing, CatalogAssociationOwner::Program, 2},
+        {"ticked, registered as ours", true, Before::Ours, CatalogAssociationOwner::Program, 0},
+        {"cleared, registered as ours", false, Before::Ours, CatalogAssociationOwner::None, 2},
+        {"cleared, nothing registered", false, Before::Nothing, CatalogAssociationOwner::None, 0},
+        {"ticked, another program's default", true, Before::OtherDefault, CatalogAssociationOwner::Other, 0},
+        {"cleared, another program's default", false, Before::OtherDefault, CatalogAssociationOwner::Other, 0},
+        {"ticked, another program's class", true, Before::OtherClass, CatalogAssociationOwner::Other, 0},
+    };
+    const QByteArray otherDefault = "[Default Applications]\napplication/x-quavrel-catalog=other.desktop;\n";
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::ScopedXdgHome fresh;
+        const CatalogAssociationFiles paths = CatalogAssociationPaths();
+        switch (c.before) {
+        case Before::Nothing:
+            break;
+        case Before::Ours:
+            RegisterCatalogAssociation(exe);
+            break;
+        case Before::OtherDefault:
+            testsupport::writeAll(paths.mimeAppsList, otherDefault);
+            break;
+        case Before::OtherClass: {
+            TRegistry reg;
+            ASSERT_TRUE(reg.OpenKey(QStringLiteral("\\Software\\Classes\\.qv"), true));
+            reg.WriteString(QString(), QStringLiteral("OtherApp"));
+            break;
+        }
+        }
+        const QByteArray mimeAppsBefore = testsupport::readAll(paths.mimeAppsList);
+        toolRuns.clear();
+
+        RepairCatalogAssociation(c.ticked, exe);
+
+        EXPECT_EQ(CatalogAssociationOwnerNow(), c.after);
+        EXPECT_EQ(toolRuns.size(), c.toolRuns);
+        if (c.before == Before::OtherDefault || c.before == Before::OtherClass || c.toolRuns == 0) {
+            EXPECT_EQ(testsupport::readAll(paths.mimeAppsList), mimeAppsBefore);
+        }
+        if (c.before == Before::OtherDefault) {
+            EXPECT_EQ(defaultValue(QStringLiteral("\\Software\\Classes\\.qv")), QStringLiteral("<missing>"));
+            EXPECT_FALSE(QFileInfo::exists(paths.desktopEntry));
+        }
+        if (c.before == Before::OtherClass) {
+            EXPECT_EQ(defaultValue(QStringLiteral("\\Software\\Classes\\.qv")), QStringLiteral("OtherApp"));
+            EXPECT_FALSE(QFileInfo::exists(paths.mimePackage));
+        }
+        if (c.after == CatalogAssociationOwner::Program) {
+            EXPECT_TRUE(testsupport::readAll(paths.desktopEntry).contains("Exec=\"/opt/My Apps/quavrel\" %f\n"));
+        }
+    }
+}
+
+// A partial registration of the program's own is completed when the box is ticked and removed
+// when it is clear.
+TEST_F(FileAssociationTest, TheStartupRepairMendsAPartialRegistration)
+{
+    const CatalogAssociationFiles f = CatalogAssociationPaths();
+    RegisterCatalogAssociation(exe);
+    QFile::remove(f.desktopEntry);
+    EXPECT_EQ(CatalogAssociationOwnerNow(), CatalogAssociationOwner::None);
+    RepairCatalogAssociation(true, exe);
+    EXPECT_EQ(CatalogAssociationOwnerNow(), CatalogAssociationOwner::Program);
+
+    QFile::remove(f.mimeAppsList);
+    RepairCatalogAssociation(false, exe);
+    EXPECT_EQ(defaultValue(QStringLiteral("\\Software\\Classes\\.qv")), QStringLiteral("<missing>"));
+    EXPECT_FALSE(QFileInfo::exists(f.desktopEntry));
+    EXPECT_FALSE(QFileInfo::exists(f.mimePackage));
+}
+
 } // namespace
