@@ -137,6 +137,27 @@ QString readId3String(const QByteArray &p, qsizetype &pos, int enc)
     }
 }
 
+// The genres of a TCON frame as a sorted list of tokens: "(17)Rock", "17" and "Rock" in two strings
+// all hold the same genre number and name, which writers store in different forms.
+QString genreTokens(const QStringList &strings)
+{
+    QStringList tokens;
+    for (QString rest : strings) {
+        while (rest.startsWith(u'(') && !rest.startsWith(QLatin1String("(("))) {
+            const qsizetype close = rest.indexOf(u')');
+            if (close < 0)
+                break;
+            tokens.append(rest.mid(1, close - 1));
+            rest = rest.mid(close + 1);
+        }
+        if (!rest.isEmpty())
+            tokens.append(rest);
+    }
+    tokens.sort();
+    tokens.removeDuplicates();
+    return tokens.join(QChar(0));
+}
+
 void addId3Frame(TagSnapshot &s, const QByteArray &id, const QByteArray &p, bool opaque)
 {
     const QByteArray key = "id3v2:" + id;
@@ -155,7 +176,13 @@ void addId3Frame(TagSnapshot &s, const QByteArray &id, const QByteArray &p, bool
         while (!list.isEmpty() && list.last().isEmpty())
             list.removeLast();
         const QString text = list.join(QChar(0));
-        addItem(s, key, text.toUtf8(), text);
+        addItem(s, key, (id == "TCON" ? genreTokens(list) : text).toUtf8(), text);
+    } else if (id == "APIC" && encoded && p.indexOf('\0', 1) > 0 && p.indexOf('\0', 1) + 1 < p.size()) {
+        // Pictures compare by MIME type, picture type, description text and data.
+        const QString mime = readId3String(p, pos, 0);
+        const char type = p[pos++];
+        const QString desc = readId3String(p, pos, enc);
+        addItem(s, key, mime.toUtf8() + '\0' + type + desc.toUtf8() + '\0' + p.mid(pos));
     } else if ((id == "COMM" || id == "USLT") && encoded && p.size() >= 4) {
         const QByteArray lang = p.mid(1, 3);
         pos = 4;

@@ -28,6 +28,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+#include <vector>
 #include <sys/file.h>
 
 using namespace id3t;
@@ -68,51 +70,64 @@ QByteArray mutagen(const char *script, const QString &path)
 const char *const kDump = R"(import sys, mutagen
 from mutagen.id3 import ID3, ID3NoHeaderError
 from mutagen.apev2 import APEv2, APENoHeaderError
-p = sys.argv[1]
-out = []
-raw = open(p, 'rb').read()
-f = mutagen.File(p)
-if f is not None and isinstance(f.tags, ID3) or p.endswith(('.mp3', '.wav')):
-    try:
-        t = f.tags if (f is not None and isinstance(f.tags, ID3)) else ID3(p, translate=False, load_v1=False)
-        if p.endswith('.mp3'):
-            t = ID3(p, translate=False, load_v1=False)
-        for fr in t.values():
-            out.append('v2:%s\t%s' % (fr.HashKey, fr._pprint()))
-    except Exception:
-        pass
-    if raw[-128:-125] == b'TAG':
-        v1 = raw[-128:]
-        for name, a, b in (('title', 3, 33), ('artist', 33, 63), ('album', 63, 93), ('year', 93, 97), ('comment', 97, 127)):
-            v = v1[a:b].rstrip(b'\0 ').decode('latin-1')
-            if v:
-                out.append('v1:%s\t%s' % (name, v))
-    try:
-        for k, v in APEv2(p).items():
-            out.append('ape:%s\t%r' % (k.upper(), bytes(v.value) if hasattr(v, 'value') else v))
-    except Exception:
-        pass
-elif f is not None and f.tags is not None:
-    for k, v in f.tags.items():
-        key = k.upper() if isinstance(k, str) else repr(k)
-        vals = v if isinstance(v, list) else [v]
-        for x in vals:
-            x = getattr(x, 'value', x) if not isinstance(x, (str, bytes)) else x
-            if x != '':
-                out.append('%s\t%r' % (key, x))
-    for pic in getattr(f, 'pictures', []):
-        out.append('PICTURE\t%d %s %d' % (pic.type, pic.mime, len(pic.data)))
-for line in sorted(out):
-    sys.stdout.buffer.write(line.encode('utf-8') + b'\n')
+def dump(p):
+    out = []
+    raw = open(p, 'rb').read()
+    f = mutagen.File(p)
+    if f is not None and isinstance(f.tags, ID3) or p.endswith(('.mp3', '.wav')):
+        try:
+            t = f.tags if (f is not None and isinstance(f.tags, ID3)) else ID3(p, translate=False, load_v1=False)
+            if p.endswith('.mp3'):
+                t = ID3(p, translate=False, load_v1=False)
+            for fr in t.values():
+                out.append('v2:%s\t%s' % (fr.HashKey, fr._pprint()))
+        except Exception:
+            pass
+        if raw[-128:-125] == b'TAG':
+            v1 = raw[-128:]
+            for name, a, b in (('title', 3, 33), ('artist', 33, 63), ('album', 63, 93), ('year', 93, 97), ('comment', 97, 127)):
+                v = v1[a:b].rstrip(b'\0 ').decode('latin-1')
+                if v:
+                    out.append('v1:%s\t%s' % (name, v))
+        try:
+            for k, v in APEv2(p).items():
+                out.append('ape:%s\t%r' % (k.upper(), bytes(v.value) if hasattr(v, 'value') else v))
+        except Exception:
+            pass
+    elif f is not None and f.tags is not None:
+        for k, v in f.tags.items():
+            key = k.upper() if isinstance(k, str) else repr(k)
+            vals = v if isinstance(v, list) else [v]
+            for x in vals:
+                x = getattr(x, 'value', x) if not isinstance(x, (str, bytes)) else x
+                if x != '':
+                    out.append('%s\t%r' % (key, x))
+        for pic in getattr(f, 'pictures', []):
+            out.append('PICTURE\t%d %s %d' % (pic.type, pic.mime, len(pic.data)))
+    sys.stdout.buffer.write(b'\f' + p.encode('utf-8') + b'\n')
+    for line in sorted(out):
+        sys.stdout.buffer.write(line.encode('utf-8') + b'\n')
+for p in sys.argv[1:]:
+    dump(p)
 )";
 
-QMap<QString, QStringList> dumpTags(const QString &path)
+// The dumps of several files in one run of the interpreter, by path.
+QMap<QString, QMap<QString, QStringList>> dumpTags(const QStringList &paths)
 {
-    QMap<QString, QStringList> out;
-    for (const QByteArray &line : mutagen(kDump, path).split('\n')) {
+    QMap<QString, QMap<QString, QStringList>> out;
+    QProcess p;
+    p.start(python(), QStringList{QStringLiteral("-c"), QString::fromLatin1(kDump)} + paths);
+    if (!p.waitForFinished(120000) || p.exitCode() != 0)
+        ADD_FAILURE() << "mutagen failed: " << p.readAllStandardError().toStdString();
+    QMap<QString, QStringList> *current = nullptr;
+    for (const QByteArray &line : p.readAllStandardOutput().split('\n')) {
+        if (line.startsWith('\f')) {
+            current = &out[QString::fromUtf8(line.mid(1))];
+            continue;
+        }
         const qsizetype tab = line.indexOf('\t');
-        if (tab > 0)
-            out[QString::fromUtf8(line.left(tab))].append(QString::fromUtf8(line.mid(tab + 1)));
+        if (current && tab > 0)
+            (*current)[QString::fromUtf8(line.left(tab))].append(QString::fromUtf8(line.mid(tab + 1)));
     }
     return out;
 }
@@ -480,16 +495,26 @@ TEST(TagWriteGuarantee, EachWriteKeepsWhatItDoesNotNameOrIsRefused)
         {"wma-extra-attribute", "wma", Written},
         {"wavpack-extra-item", "ape", Written},
     };
+    // Every write first; the independent reader then reads all files in one run.
+    struct Done
+    {
+        const Row *row;
+        QString before, after;
+    };
+    std::vector<std::unique_ptr<QTemporaryDir>> dirs;
+    QList<Done> written;
     for (const Row &row : rows) {
         SCOPED_TRACE(std::string(row.fixture) + " x " + row.writer);
         const Fixture &f = fixture(QString::fromLatin1(row.fixture));
         const Writer &w = writer(QString::fromLatin1(row.writer));
-        QTemporaryDir dir;
+        dirs.push_back(std::make_unique<QTemporaryDir>());
+        const QTemporaryDir &dir = *dirs.back();
         const QString path = dir.filePath(QStringLiteral("song") + QString::fromLatin1(f.ext));
+        const QString copy = dir.filePath(QStringLiteral("original/song") + QString::fromLatin1(f.ext));
         const QByteArray original = f.make();
         ASSERT_TRUE(testsupport::writeAll(path, original));
+        ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("original")) && testsupport::writeAll(copy, original));
         const AudioContent content = DetectAudioContent(path);
-        const QMap<QString, QStringList> before = dumpTags(path);
 
         const TagWriteResult r = w.write(path);
         const QByteArray after = testsupport::readAll(path);
@@ -500,9 +525,20 @@ TEST(TagWriteGuarantee, EachWriteKeepsWhatItDoesNotNameOrIsRefused)
             EXPECT_EQ(after, original);
             continue;
         }
-        ASSERT_TRUE(r.ok) << qPrintable(r.error);
+        EXPECT_TRUE(r.ok) << qPrintable(r.error);
         EXPECT_EQ(tagtest::audioPayload(after, content), tagtest::audioPayload(original, content));
-        const QMap<QString, QStringList> now = dumpTags(path);
+        if (r.ok)
+            written.append({&row, copy, path});
+    }
+
+    QStringList paths;
+    for (const Done &d : written)
+        paths << d.before << d.after;
+    const auto dumps = dumpTags(paths);
+    for (const Done &d : written) {
+        SCOPED_TRACE(std::string(d.row->fixture) + " x " + d.row->writer);
+        const Writer &w = writer(QString::fromLatin1(d.row->writer));
+        const QMap<QString, QStringList> before = dumps.value(d.before), now = dumps.value(d.after);
         QStringList keys = before.keys() + now.keys();
         keys.removeDuplicates();
         for (const QString &key : keys) {
