@@ -153,5 +153,32 @@ int main(int argc, char **argv)
     }
     SetTagWriteCheckEnabled(true);
     std::printf("  %-32s %8.1f ms / %8.1f ms   ratio %.2f\n", "all", totalWith, totalWithout, totalWith / totalWithout);
+
+    // The check alone, on a file and an identical copy, and a plain read of both files.
+    for (const Case &c : cases) {
+        const QString copy = c.path + QStringLiteral(".copy");
+        QFile::remove(copy);
+        QFile::copy(c.path, copy);
+        std::vector<double> check, read;
+        for (int r = 0; r < rounds; ++r) {
+            QElapsedTimer t;
+            t.start();
+            const QString refused = CheckTagWrite(c.path, copy, TagWriteExpectation());
+            check.push_back(double(t.nsecsElapsed()) / 1e6);
+            if (!refused.isEmpty())
+                std::fprintf(stderr, "%s: %s\n", c.name, qPrintable(refused));
+            t.restart();
+            qint64 sum = 0;
+            for (const QString &p : {c.path, copy}) {
+                QFile f(p);
+                f.open(QIODevice::ReadOnly);
+                while (!f.atEnd())
+                    sum += f.read(1 << 20).size();
+            }
+            read.push_back(double(t.nsecsElapsed()) / 1e6);
+        }
+        std::printf("  check alone %-20s %8.1f ms   reading both files %8.1f ms\n", c.name, Median(check), Median(read));
+        QFile::remove(copy);
+    }
     return 0;
 }

@@ -13,8 +13,14 @@
 #include <taglib/tfilestream.h>
 
 #include <algorithm>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <atomic>
+#include <cerrno>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -708,28 +714,99 @@ bool rangesEqual(const QByteArray &a, const QList<Range> &ra, const QByteArray &
     return true;
 }
 
-// A whole file, mapped into memory for the time of the check.
+// The same over two open files, read in blocks into one reused buffer: mapping every page of large
+// files costs more than the comparison itself.
+bool filesEqual(int fa, const QList<Range> &ra, int fb, const QList<Range> &rb)
+{
+    qint64 ta = 0, tb = 0;
+    for (const Range &r : ra)
+        ta += r.second;
+    for (const Range &r : rb)
+        tb += r.second;
+    if (ta != tb)
+        return false;
+    constexpr qint64 kBlock = 1 << 20;
+    static thread_local std::vector<char> bufA(kBlock), bufB(kBlock);
+    auto readFully = [](int fd, char *to, qint64 n, qint64 at) {
+        while (n > 0) {
+            const ssize_t got = ::pread(fd, to, size_t(n), off_t(at));
+            if (got <= 0) {
+                if (got < 0 && errno == EINTR)
+                    continue;
+                return false;
+            }
+            to += got;
+            n -= got;
+            at += got;
+        }
+        return true;
+    };
+    int ia = 0, ib = 0;
+    qint64 oa = 0, ob = 0;
+    while (ia < ra.size() && ib < rb.size()) {
+        const qint64 n = qMin(kBlock, qMin(ra[ia].second - oa, rb[ib].second - ob));
+        if (n > 0) {
+            if (!readFully(fa, bufA.data(), n, ra[ia].first + oa) || !readFully(fb, bufB.data(), n, rb[ib].first + ob)
+                || std::memcmp(bufA.data(), bufB.data(), size_t(n)) != 0)
+                return false;
+        }
+        oa += n;
+        ob += n;
+        if (oa == ra[ia].second) {
+            ++ia;
+            oa = 0;
+        }
+        if (ob == rb[ib].second) {
+            ++ib;
+            ob = 0;
+        }
+    }
+    return true;
+}
+
+// A whole file, mapped into memory for the time of the check; the tag parsers touch only the pages
+// they read.
 class MappedFile
 {
 public:
-    explicit MappedFile(const QString &path) : m_file(path)
+    explicit MappedFile(const QString &path)
     {
-        if (!m_file.open(QIODevice::ReadOnly))
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+        m_fd = fd;
+        if (fd < 0)
             return;
-        m_ok = true;
-        if (m_file.size() == 0)
-            return;
-        uchar *p = m_file.map(0, m_file.size());
-        if (p)
-            m_bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(p), m_file.size());
-        else
-            m_ok = false;
+        struct stat st;
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+            m_ok = true;
+            m_size = size_t(st.st_size);
+            if (m_size > 0) {
+                m_map = ::mmap(nullptr, m_size, PROT_READ, MAP_SHARED, fd, 0);
+                if (m_map == MAP_FAILED) {
+                    m_map = nullptr;
+                    m_ok = false;
+                } else {
+                    m_bytes = QByteArray::fromRawData(static_cast<const char *>(m_map), qsizetype(m_size));
+                }
+            }
+        }
     }
+    ~MappedFile()
+    {
+        if (m_map)
+            ::munmap(m_map, m_size);
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    int fd() const { return m_fd; }
+    MappedFile(const MappedFile &) = delete;
+    MappedFile &operator=(const MappedFile &) = delete;
     bool ok() const { return m_ok; }
     const QByteArray &bytes() const { return m_bytes; }
 
 private:
-    QFile m_file;
+    int m_fd = -1;
+    void *m_map = nullptr;
+    size_t m_size = 0;
     QByteArray m_bytes;
     bool m_ok = false;
 };
@@ -807,6 +884,12 @@ bool TagWriteExpectation::allows(const QByteArray &key) const
 QString TagWriteExpectation::verify(const TagSnapshot &before, const TagSnapshot &after, const QByteArray &beforeBytes,
                                     const QByteArray &afterBytes) const
 {
+    return verifyWith(before, after, [&] { return rangesEqual(beforeBytes, before.audio, afterBytes, after.audio); });
+}
+
+QString TagWriteExpectation::verifyWith(const TagSnapshot &before, const TagSnapshot &after,
+                                        const std::function<bool()> &audioEqual) const
+{
     // A tag we cannot read completely may only be removed as a whole, or left exactly as it was
     // (when the write is about another tag).
     const bool keptAsItWas = !after.complete && after.incompleteReason == before.incompleteReason;
@@ -817,7 +900,7 @@ QString TagWriteExpectation::verify(const TagSnapshot &before, const TagSnapshot
         return QStringLiteral("The new tag cannot be read back (%1)").arg(after.incompleteReason);
     if (before.content != after.content)
         return QStringLiteral("The new file no longer holds the same kind of audio");
-    if (!rangesEqual(beforeBytes, before.audio, afterBytes, after.audio))
+    if (!audioEqual())
         return QStringLiteral("The write would change the audio data");
 
     // Every field the write does not name keeps its values.
@@ -894,5 +977,5 @@ QString CheckTagWrite(const QString &original, const QString &temp, const TagWri
         return QStringLiteral("The written file cannot be read back");
     const TagSnapshot a = TakeTagSnapshot(before.bytes(), original);
     const TagSnapshot b = TakeTagSnapshot(after.bytes(), temp);
-    return expectation.verify(a, b, before.bytes(), after.bytes());
+    return expectation.verifyWith(a, b, [&] { return filesEqual(before.fd(), a.audio, after.fd(), b.audio); });
 }

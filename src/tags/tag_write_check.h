@@ -15,6 +15,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <utility>
 
 // One field of a tag: its family and key ("id3v2:TIT2", "id3v2:COMM/description", "xiph:ARTIST",
@@ -77,6 +78,8 @@ public:
     // The empty string when the new file keeps the promise, else the reason.
     QString verify(const TagSnapshot &before, const TagSnapshot &after, const QByteArray &beforeBytes,
                    const QByteArray &afterBytes) const;
+    // The same with the audio compared by audioEqual.
+    QString verifyWith(const TagSnapshot &before, const TagSnapshot &after, const std::function<bool()> &audioEqual) const;
 
 private:
     struct Value

@@ -246,7 +246,7 @@ const QList<Fixture> &fixtures()
                             + frame23("POPM", QByteArray("a@b.c\0\xC4\x00\x00\x00\x05", 11))
                             + frame23("PRIV", QByteArray("owner\0\x01\x02\x03", 9))
                             + frame23("UFID", QByteArray("http://x\0id-1", 13))
-                            + frame23("COMM", QByteArray("\x01eng", 4) + utf16(QStringLiteral("d")) + QByteArray(2, '\0')
+                            + frame23("COMM", QByteArray("\x01" "eng", 4) + utf16(QStringLiteral("d")) + QByteArray(2, '\0')
                                                   + utf16(QStringLiteral("a comment")))
                             + frame23("APIC", utf16Be.left(1) + "image/png" + '\0' + '\x03' + utf16Be.mid(1) + pngPicture()),
                         64)
