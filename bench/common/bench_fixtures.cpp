@@ -3,6 +3,9 @@
 #include <QDir>
 #include <QFile>
 
+#include <taglib/fileref.h>
+#include <taglib/tag.h>
+
 #include <algorithm>
 #include <cstdio>
 
@@ -38,4 +41,21 @@ QStringList CopyFixtureFiles(const QTemporaryDir &folder, int count)
         files.append(dst);
     }
     return files;
+}
+
+qint64 PlainTagLibRead(const QString &path)
+{
+    TagLib::FileRef ref(QFile::encodeName(path).constData(), true, TagLib::AudioProperties::Average);
+    if (ref.isNull())
+        return 0;
+    const TagLib::Tag *t = ref.tag();
+    const QString artist = QString::fromUtf8(t->artist().toCString(true));
+    const QString title = QString::fromUtf8(t->title().toCString(true));
+    const QString album = QString::fromUtf8(t->album().toCString(true));
+    const QString comment = QString::fromUtf8(t->comment().toCString(true));
+    const QString genre = QString::fromUtf8(t->genre().toCString(true));
+    qint64 sum = artist.size() + title.size() + album.size() + comment.size() + genre.size() + t->year() + t->track();
+    if (const TagLib::AudioProperties *p = ref.audioProperties())
+        sum += p->bitrate() + p->sampleRate() + p->lengthInMilliseconds();
+    return sum;
 }

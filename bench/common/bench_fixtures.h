@@ -19,3 +19,7 @@ QString WorkFolderPattern(int argc, char **argv, const char *bench);
 // count files f00000.mp3, f00001.flac... and returns their paths; says so on stderr and returns an
 // empty list when the folder could not be made or a copy fails.
 QStringList CopyFixtureFiles(const QTemporaryDir &folder, int count);
+
+// Reads one file the plain TagLib way (FileRef: the generic fields and the stream values) and
+// returns a checksum of what it read, so that the work cannot be left out.
+qint64 PlainTagLibRead(const QString &path);

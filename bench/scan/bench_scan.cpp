@@ -1,17 +1,21 @@
-// Times a New Catalog scan (the window's Scan: folder walk, file collection, tag reading, one
-// catalog row per file, status texts and message pumps at the scan's random interval, then the end
-// of the scan) over a generated tree of 10,000 audio files in 100 folders, against a bare loop of
-// ReadTagsByExtension over the same files. The files are copies of the committed audio fixtures.
-// Best of five runs each, alternating which goes first.
+// Times a New Catalog scan (the window's Scan: folder walk, file collection, tag reading on the
+// worker threads, one catalog row per file, status texts and message pumps at the scan's random
+// interval, then the end of the scan) over the realistic library (bench/common/realistic_library.h),
+// against a bare single-threaded TagLib FileRef loop and a bare loop of ReadTagsByExtension over the
+// same files; then the same over a tree of 10,000 copies of the small fixtures in 100 folders.
+// Best of five runs each, alternating which goes first. Run it under `taskset -c 0,1` for two cores.
 //
-//   bench_scan [work folder]        (default: a temporary folder)
+//   bench_scan [work folder]        (default: a temporary folder; the library is kept there)
 
 #include "catalog/new_catalog_window.h"
 #include "catalog/folder_scan.h"
+#include "common/bench_fixtures.h"
+#include "common/realistic_library.h"
 #include "platform/string_grid.h"
 #include "shell/catalog_commands.h"
 #include "shell/catalog_document.h"
 #include "shell/catalog_state.h"
+#include "tags/ordered_tag_reader.h"
 #include "tags/tag_io.h"
 
 #include <QApplication>
@@ -21,6 +25,7 @@
 #include <QFileInfo>
 #include <QListWidget>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <algorithm>
 #include <cstdio>
@@ -67,6 +72,18 @@ double timeBare(const QStringList &files)
     return t.nsecsElapsed() / 1e6;
 }
 
+qint64 g_sink = 0;
+
+// The plain TagLib loop: generic fields and stream values, one thread.
+double timeTagLib(const QStringList &files)
+{
+    QElapsedTimer t;
+    t.start();
+    for (const QString &f : files)
+        g_sink += PlainTagLibRead(f);
+    return t.nsecsElapsed() / 1e6;
+}
+
 double timeScan(TfrmNewCatalog &w, const QString &root, int &rows)
 {
     CatalogSaved = true;
@@ -81,26 +98,48 @@ double timeScan(TfrmNewCatalog &w, const QString &root, int &rows)
     return ms;
 }
 
+struct Figures {
+    double tagLib = 1e18, bare = 1e18, scan = 1e18;
+    int rows = 0;
+};
+
+// Best of five runs of each over the files under root, alternating the order.
+Figures timeAll(TfrmNewCatalog &w, const QString &root, const QStringList &files)
+{
+    Figures f;
+    timeTagLib(files);   // warm the page cache once
+    timeBare(files);
+    for (int run = 0; run < 5; ++run) {
+        if (run % 2 == 0) {
+            f.tagLib = std::min(f.tagLib, timeTagLib(files));
+            f.bare = std::min(f.bare, timeBare(files));
+            f.scan = std::min(f.scan, timeScan(w, root, f.rows));
+        } else {
+            f.scan = std::min(f.scan, timeScan(w, root, f.rows));
+            f.bare = std::min(f.bare, timeBare(files));
+            f.tagLib = std::min(f.tagLib, timeTagLib(files));
+        }
+    }
+    return f;
+}
+
+void print(const char *what, const Figures &f, qsizetype files)
+{
+    std::printf("%s: %lld files\n", what, static_cast<long long>(files));
+    std::printf("  bare TagLib FileRef loop, 1 thread:    %8.1f ms\n", f.tagLib);
+    std::printf("  bare ReadTagsByExtension loop:         %8.1f ms  (%.2f x TagLib)\n", f.bare, f.bare / f.tagLib);
+    std::printf("  New Catalog scan (%d reading threads): %8.1f ms  (%.2f x TagLib, %.2f x bare loop; %d rows)\n",
+                TagReadThreadCount(), f.scan, f.scan / f.tagLib, f.scan / f.bare, f.rows);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QTemporaryDir tmp;
-    const QString root = QDir(argc > 1 ? QString::fromLocal8Bit(argv[1]) : tmp.path()).absolutePath() + QLatin1Char('/');
-    QElapsedTimer gen;
-    gen.start();
-    QStringList files = makeTree(root);
-    std::printf("tree: %lld files in %d folders under %s (made in %.0f ms)\n", static_cast<long long>(files.size()),
-                kFolders, qPrintable(root), gen.nsecsElapsed() / 1e6);
-
-    // The scan lists the files sorted per folder; the bare loop reads them in the same order.
+    const QString work = QDir(argc > 1 ? QString::fromLocal8Bit(argv[1]) : tmp.path()).absolutePath();
     FormatFlags.fill(true);
-    QStringList folders;
-    for (int f = 0; f < kFolders; ++f)
-        folders << root + QStringLiteral("Artist %1/Album/").arg(f, 3, 10, QLatin1Char('0'));
-    files.clear();
-    CollectAudioFiles(folders, files);
 
     StringGrid sg, sgtmp;
     CatalogDocument::InitCatalogGrid(sg);
@@ -110,21 +149,29 @@ int main(int argc, char **argv)
     w.show();
     QApplication::processEvents();
 
-    double bare = 1e18, scan = 1e18;
-    int rows = 0;
-    timeBare(files);   // warm the page cache once
-    for (int run = 0; run < 5; ++run) {
-        if (run % 2 == 0) {
-            bare = std::min(bare, timeBare(files));
-            scan = std::min(scan, timeScan(w, root, rows));
-        } else {
-            scan = std::min(scan, timeScan(w, root, rows));
-            bare = std::min(bare, timeBare(files));
-        }
-    }
-    std::printf("bare ReadTagsByExtension loop: %8.1f ms  (%lld files)\n", bare, static_cast<long long>(files.size()));
-    std::printf("New Catalog scan:              %8.1f ms  (%d rows)\n", scan, rows);
-    std::printf("ratio scan / bare:             %8.2f\n", scan / bare);
+    // The realistic library: the scan lists its files album by album; the loops read them in that order.
+    const std::vector<LibraryFile> library = MakeRealisticLibrary(work + QStringLiteral("/quavrel-realistic-library"));
+    if (library.empty())
+        return 1;
+    const QString libraryRoot = work + QStringLiteral("/quavrel-realistic-library/music/");
+    QStringList libraryFiles;
+    CollectAudioFiles(RealisticLibraryAlbums(library), libraryFiles);
+    const Figures real = timeAll(w, libraryRoot, libraryFiles);
+
+    // The small fixtures.
+    const QString root = work + QStringLiteral("/scan-fixtures/");
+    QStringList files = makeTree(root);
+    QStringList folders;
+    for (int f = 0; f < kFolders; ++f)
+        folders << root + QStringLiteral("Artist %1/Album/").arg(f, 3, 10, QLatin1Char('0'));
+    files.clear();
+    CollectAudioFiles(folders, files);
+    const Figures small = timeAll(w, root, files);
+
+    std::printf("best of 5 runs, %d cores usable\n", QThread::idealThreadCount());
+    print("realistic library", real, libraryFiles.size());
+    print("small fixtures in 100 folders", small, files.size());
+    std::printf("(checksum %lld)\n", static_cast<long long>(g_sink));
     BindCatalogDocument(nullptr, nullptr);
     return 0;
 }

@@ -13,6 +13,7 @@
 #include "shell/catalog_commands.h"
 #include "shell/catalog_document.h"
 #include "shell/catalog_state.h"
+#include "tags/ordered_tag_reader.h"
 #include "tags/tag_io.h"
 #include "views/import_playlist_window.h"
 
@@ -21,6 +22,7 @@
 #include <QLineEdit>
 
 #include <algorithm>
+#include <memory>
 
 #include <sys/stat.h>
 
@@ -31,6 +33,23 @@ void writeRow(StringGrid &sg, const QString &path, int &row)
 {
     int unusedCounter = 0;
     AddFileRow(sg, path, true, unusedCounter, row);
+}
+
+// The reader of a job's files: ReadTagsByExtension on worker threads ahead of the job's loop, or a
+// reader installed by a test, one file at a time in the loop.
+std::unique_ptr<OrderedTagReader> readAhead(const QStringList &files)
+{
+    const auto &installed = CatalogTagReader();
+    return std::make_unique<OrderedTagReader>(files, installed ? 1 : 0, installed);
+}
+
+// Writes file i of the reader into row and advances row, like writeRow (the row counts as used
+// before the file is read).
+void writeReadRow(StringGrid &sg, OrderedTagReader &reads, const QString &path, int i, int &row)
+{
+    const int target = row++;
+    const FileTagRead read = reads.take(i);
+    WriteCatalogRow(sg, target, path, read.tags, read.header);
 }
 
 // A path that names something on disk other than a regular file (FIFO, device, socket, folder).
@@ -103,9 +122,10 @@ int RunAddToCatalog(JobRunner &runner, StringGrid &sg, const QStringList &chosen
         int row = startRow;
         try {
             runner.beginItemCounter();
+            const auto reads = readAhead(files);
             int percent = 0, lastPercent = 0;
             for (int i = 0; i < n; ++i) {
-                writeRow(sg, files.at(i), row);
+                writeReadRow(sg, *reads, files.at(i), i, row);
                 ++written;
                 runner.UpdateProgress(percent, lastPercent, i, n);
                 runner.itemCounter(i, n);
@@ -176,9 +196,10 @@ void RunDropFiles(JobRunner &runner, StringGrid &sg, const QStringList &names)
             const int n = toAdd.size();
             if (n > 0)
                 sg.setRowCount(std::max(sg.rowCount(), firstRow + n));   // one block
+            const auto reads = readAhead(toAdd);
             int percent = 0, lastPercent = 0;
             for (int i = 0; i < n; ++i) {
-                writeRow(sg, toAdd.at(i), row);
+                writeReadRow(sg, *reads, toAdd.at(i), i, row);
                 runner.UpdateProgress(percent, lastPercent, i, n);
                 runner.itemCounter(i, n);
                 if (runner.cancelled())

@@ -6,7 +6,7 @@
 #include "platform/string_grid.h"
 #include "shell/add_file_row.h"
 #include "shell/catalog_columns.h"
-#include "tags/tag_io.h"
+#include "tags/ordered_tag_reader.h"
 #include "tags/tag_records.h"
 
 #include <QCoreApplication>
@@ -200,17 +200,18 @@ int NewCatalogScan::ScanFolders(const ScanRequest &request)
     if (n > 0 && m_sg.rowCount() < n + 1)
         m_sg.setRowCount(n + 1);
 
+    // The files are read on worker threads ahead of this loop, which writes them in list order. A
+    // reader handed in by a test runs here, in order, on this thread.
+    OrderedTagReader reader(files, m_reader ? 1 : 0, m_reader);
+
     QString previousFolder;
     int lastPercent = 1;
     int row = 1;
     for (int i = 0; i < n; ++i) {
         const QString &path = files.at(i);
         try {
-            if (m_reader)
-                m_reader(path);
-            else
-                ReadTagsByExtension(path);
-            WriteCatalogRow(m_sg, row, path, CurrentTags, CurrentHeaderInfo);
+            const FileTagRead read = reader.take(i);
+            WriteCatalogRow(m_sg, row, path, read.tags, read.header);
 
             const QStringView folder = QStringView(path).left(path.lastIndexOf(QLatin1Char('/')) + 1);
             if (folder != previousFolder) {

@@ -65,9 +65,11 @@ public:
 
     NewCatalogScan(StringGrid &sg, ScanView &view);
 
-    // Null functions put the defaults back: a pseudo-random generator, ReadTagsByExtension, and
-    // QCoreApplication::processEvents run at most once in PumpGapMs (the window repaints its status
-    // and takes Stop at that rate; a pump point reached sooner is passed over).
+    // Null functions put the defaults back: a pseudo-random generator, ReadTagsByExtension on
+    // TagReadThreadCount() threads ahead of the loop (a reader that is set runs in the loop, one
+    // file at a time), and QCoreApplication::processEvents run at most once in PumpGapMs (the
+    // window repaints its status and takes Stop at that rate; a pump point reached sooner is passed
+    // over).
     static constexpr qint64 PumpGapMs = 60;
     void setPump(Pump pump);
     void setInterval(Interval interval);

@@ -1,5 +1,6 @@
 #include "nametools/trim_spaces_window.h"
 
+#include "nametools/trim_text.h"
 #include "shell/named_widgets.h"
 
 #include <QCheckBox>
@@ -26,4 +27,15 @@ TfrmDelSpaces::TfrmDelSpaces(QWidget *parent)
     chbDelBetween->setChecked(true);
     btnOK = AddNamed<QPushButton>(this, "btnOK", QStringLiteral("OK"));
     btnCancel = AddCloseButton(this, this, "btnCancel", QStringLiteral("Cancel"));
+}
+
+QString TfrmDelSpaces::TrimText(const QString &text)
+{
+    TrimOptions o;
+    if (frmDelSpaces) {
+        o.start = frmDelSpaces->rbDelStart->isChecked() || frmDelSpaces->rbDelBoth->isChecked();
+        o.end = frmDelSpaces->rbDelEnd->isChecked() || frmDelSpaces->rbDelBoth->isChecked();
+        o.between = frmDelSpaces->chbDelBetween->isChecked();
+    }
+    return TrimSpaces(text, o);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QString>
 
 class QCheckBox;
 class QLabel;
@@ -12,6 +13,10 @@ class TfrmDelSpaces : public QDialog {
     Q_OBJECT
 public:
     explicit TfrmDelSpaces(QWidget *parent = nullptr);
+
+    // Trims one text by the current options of the program's trim window (both ends and runs of
+    // blanks between words when there is none).
+    static QString TrimText(const QString &text);
 
     QLabel *lblCaption = nullptr;
     QLabel *lblCaptionExt = nullptr;

@@ -360,10 +360,12 @@ private:
                 g.squeezeRow(m_lastRow);
             m_lastRow = row;
         }
+        // Cells come row by row, left to right: each is appended to its row (the whole grid is
+        // reported as changed at the end).
         if (indexOfChar(text, BS) < 0)
-            g.setCell(col, row, text); // nothing to decode, and a line never holds a CR
+            g.loadCell(col, row, text); // nothing to decode, and a line never holds a CR
         else
-            g.setCell(col, row, DecodeCellLineBreaks(text, g.multilineCells()));
+            g.loadCell(col, row, DecodeCellLineBreaks(text, g.multilineCells()));
         m_lastCol = col;
         m_lastCellRow = row;
     }

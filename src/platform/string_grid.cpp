@@ -271,6 +271,21 @@ void StringGrid::setCell(int col, int row, QStringView text)
     notifyCells(QRect(col, row, 1, 1));
 }
 
+void StringGrid::loadCell(int col, int row, QStringView text)
+{
+    if (col < 0 || !validRow(row))
+        return;
+    Row &r = m_rows[static_cast<size_t>(row)];
+    if (!r.spans.empty() && r.spans.back().col >= col) {
+        setCell(col, row, text);
+        return;
+    }
+    if (text.isEmpty())
+        return;
+    r.text.append(text);
+    r.spans.push_back(Span{col, static_cast<quint32>(r.text.size())});
+}
+
 void StringGrid::setCellImpl(int col, int row, QStringView text)
 {
     Row &r = m_rows[static_cast<size_t>(row)];
@@ -328,6 +343,40 @@ void StringGrid::setRowCells(int row, const QStringList &cells)
     }
     if (changed)
         notifyCells(QRect(0, row, static_cast<int>(cells.size()), 1));
+}
+
+void StringGrid::copyCellsFrom(const StringGrid &from, int columns)
+{
+    if (&from == this)
+        return;
+    setRowCount(from.rowCount());
+    const auto within = [columns](const Row &r) { return r.spans.empty() || r.spans.back().col < columns; };
+    const auto sameSpans = [](const Row &a, const Row &b) {
+        return std::equal(a.spans.begin(), a.spans.end(), b.spans.begin(), b.spans.end(),
+                          [](const Span &x, const Span &y) { return x.col == y.col && x.end == y.end; });
+    };
+    bool changed = false;
+    for (size_t i = 0; i < m_rows.size(); ++i) {
+        const Row &src = from.m_rows[i];
+        Row &dst = m_rows[i];
+        if (within(src) && within(dst)) {
+            if (sameSpans(src, dst) && (dst.text.constData() == src.text.constData() || dst.text == src.text))
+                continue;
+            dst.text = src.text;
+            dst.spans = src.spans;
+            changed = true;
+            continue;
+        }
+        for (int c = 0; c < columns; ++c) {
+            const QStringView text = from.cellView(c, int(i));
+            if (cellView(c, int(i)) != text) {
+                setCellImpl(c, int(i), text);
+                changed = true;
+            }
+        }
+    }
+    if (changed && columns > 0 && !m_rows.empty())
+        notifyCells(QRect(0, 0, columns, rowCount()));
 }
 
 void StringGrid::clearRow(int row)

@@ -65,9 +65,16 @@ public:
     bool isCellEmpty(int col, int row) const { return cellView(col, row).isEmpty(); }
     void setCell(int col, int row, const QString &text);
     void setCell(int col, int row, QStringView text);
+    // For loaders that report the whole grid when they are done: sets a cell like setCell but sends
+    // no change notice; a cell right of the row's last one is appended without any search.
+    void loadCell(int col, int row, QStringView text);
     QStringList rowCells(int row, int columns) const;          // columns 0 .. columns-1
     void setRowCells(int row, const QStringList &cells);        // from column 0
     void clearRow(int row);
+    // Gives this grid from's row count and the texts of from's columns 0 .. columns-1 in every row;
+    // cells of other columns, colours and images stay as they are. Rows whose cells all lie in those
+    // columns are copied whole (their text is shared until either grid changes it).
+    void copyCellsFrom(const StringGrid &from, int columns);
     void clear();          // all cells empty, dimensions, colours and images kept
     void clearRows(int fromRow, int toRow); // inclusive
     // Frees spare capacity left by cell edits (the grid text reader calls it after loading a row).

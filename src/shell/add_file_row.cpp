@@ -22,6 +22,11 @@ void SetCatalogTagReader(std::function<void(const QString &path)> reader)
     tagReader() = std::move(reader);
 }
 
+const std::function<void(const QString &path)> &CatalogTagReader()
+{
+    return tagReader();
+}
+
 void WriteCatalogRow(StringGrid &sg, int row, const QString &fileName, const StructTags &tags,
                      const StructHeaderInfo &header)
 {

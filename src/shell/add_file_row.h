@@ -27,3 +27,5 @@ void WriteCatalogRow(StringGrid &sg, int row, const QString &fileName, const Str
 // The tag reader used by AddFileRow (ReadTagsByExtension unless a test replaces it); it fills
 // CurrentTags and CurrentHeaderInfo. An empty function puts the default back.
 void SetCatalogTagReader(std::function<void(const QString &path)> reader);
+// The reader a test installed; empty for ReadTagsByExtension.
+const std::function<void(const QString &path)> &CatalogTagReader();

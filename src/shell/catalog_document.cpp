@@ -70,12 +70,7 @@ void statusText(int panel, const QString &text)
 // The rating column's cell images are not copied (they are a property of the view).
 void copyCatalogColumns(const StringGrid &from, StringGrid &to)
 {
-    to.setRowCount(from.rowCount());
-    const int rows = from.rowCount();
-    for (int r = 0; r < rows; ++r) {
-        for (int c = 0; c < CatalogColumnCount; ++c)
-            to.setCell(c, r, from.cellView(c, r));
-    }
+    to.copyCellsFrom(from, CatalogColumnCount);
 }
 
 QString formatCount(QString text, int count)

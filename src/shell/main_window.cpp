@@ -4,6 +4,7 @@
 #include "catalog/new_catalog_window.h"
 
 #include "language/language_menu.h"
+#include "nametools/tag_to_filename_window.h"
 #include "platform/apptitle.h"
 #include "platform/string_grid.h"
 #include "platform/string_grid_view.h"
@@ -299,6 +300,9 @@ void TfrmMain::connectCommands()
             frmAbout->exec();
     };
     connect(mAbout, &QAction::triggered, this, about);
+    connect(mTagFName, &QAction::triggered, this, [] { ShowTagToFileNameWindow(); });
+    if (auto *p = findChild<QAction *>(QStringLiteral("pTagFName")))
+        connect(p, &QAction::triggered, mTagFName, &QAction::trigger);
     connect(pTrayAbout, &QAction::triggered, this, about);
 
     // View menu.

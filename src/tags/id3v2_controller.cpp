@@ -171,6 +171,23 @@ void TJvID3Controller::OpenFromDevice(QIODevice &ADevice)
     FModified = false;
 }
 
+void TJvID3Controller::OpenFrameFromDevice(QIODevice &ADevice, TJvID3FrameID AOnly)
+{
+    Close();
+    FReadsOnlyOne = true;
+    FOnlyFrame = AOnly;
+    try {
+        ReadTag(ADevice);
+    } catch (...) {
+        FReadsOnlyOne = false;
+        throw;
+    }
+    FReadsOnlyOne = false;
+    FFromDevice = true;
+    FActive = true;
+    FModified = false;
+}
+
 void TJvID3Controller::DoClose()
 {
     FFrames.Clear();
@@ -264,7 +281,8 @@ void TJvID3Controller::ReadTag(QIODevice &AFile)
                 }
             }
         }
-        FFileInfo.Read(AFile, FHeader.HasTag() ? qint64(FHeader.Size()) + 10 : 0);
+        if (!FReadsOnlyOne)
+            FFileInfo.Read(AFile, FHeader.HasTag() ? qint64(FHeader.Size()) + 10 : 0);
         FReadTagVersion = FHeader.HasTag() ? FHeader.Version() : iveLowerThan2_2;
         FReadFrameNames.clear();
         for (int i = 0; i < FFrames.Count(); ++i)

@@ -43,6 +43,11 @@ public:
     // Reads a tag from a device (whole-device image) instead of a file; for checks and tools that
     // never write. Commit is refused afterwards.
     void OpenFromDevice(QIODevice &ADevice);
+    // The same for readers that need one kind of frame: only frames of that id are read, the
+    // others are passed over without being copied, and no file info is read.
+    void OpenFrameFromDevice(QIODevice &ADevice, TJvID3FrameID AOnly);
+    // False for frames a one-frame read passes over.
+    bool ReadsFrame(TJvID3FrameID AID) const { return !FReadsOnlyOne || AID == FOnlyFrame; }
 
     void Commit();
     void Erase();
@@ -152,6 +157,8 @@ private:
     bool FDestroying = false;
     bool FReadComplete = true;
     bool FFromDevice = false;
+    bool FReadsOnlyOne = false;
+    TJvID3FrameID FOnlyFrame = fiErrorFrame;
     QString FIncompleteReason;
     QByteArray FLastWritten;
     QList<QByteArray> FReadFrameNames;

@@ -651,6 +651,18 @@ void TJvID3Frames::Read()
             return;
         }
         const TJvID3FrameHeaderData header = TJvID3Frame::ReadHeader(tag, v);
+        if (!FController->ReadsFrame(fid)) {
+            // Passed over: the body's size as TJvID3Frame::Read counts it.
+            const qint64 dataSize = qint64(header.Size) - (header.HeaderLength - (v == ive2_2 ? 3 : 6));
+            if (dataSize < 0 || tag.BytesTillEndOfTag() < dataSize) {
+                FController->MarkIncomplete(QStringLiteral("frame %1 runs past the end of the tag")
+                                                .arg(QString::fromLatin1(id)));
+                tag.Seek(tag.Size());
+                return;
+            }
+            tag.Seek(tag.Position() + dataSize);
+            continue;
+        }
         const bool raw = header.Flags.has(fhfIsCompressed) || header.Flags.has(fhfIsEncrypted);
         TJvID3Frame *frame = raw ? FController->AddRawFrame(fid) : FController->AddFrame(fid);
         frame->SetFrameName(id);

@@ -23,15 +23,64 @@ bool refusesLyrics(const QString &ext)
     return ext == QLatin1String(".mpc") || ext == QLatin1String(".wv");
 }
 
+bool failed(QString *error, const QString &why)
+{
+    if (error)
+        *error = why;
+    return false;
+}
+
+QString firstLyrics(TJvID3Controller &controller)
+{
+    const TJvID3ContentFrame *frame = TJvID3ContentFrame::Find(&controller, fiUnsyncedLyrics);
+    return frame ? frame->Text() : QString();
+}
+
+// The file a library object has analysed, read-only, through the descriptor the library holds.
+class AnalysedFileDevice : public QIODevice
+{
+public:
+    explicit AnalysedFileDevice(const TAudioTagLibrary &lib)
+        : m_lib(lib)
+    {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+    bool isSequential() const override { return false; }
+    qint64 size() const override { return m_lib.AnalysedFileSize(); }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override { return m_lib.ReadAnalysedFile(pos(), data, maxSize); }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    const TAudioTagLibrary &m_lib;
+};
+
 } // namespace
+
+bool ReadId3v2Lyrics(const TAudioTagLibrary &lib, QString &lyrics, QString *error)
+{
+    const QString path = lib.AnalysedPath();
+    if (lib.ReadAnalysedFile(0, nullptr, 0) < 0)
+        return failed(error, QStringLiteral("Cannot read '%1'").arg(path));
+    if (isWav(LowerExtension(path))) {
+        lyrics = lib.ID3V2GetTextFrameW(FourCC("USLT"));
+        return true;
+    }
+    try {
+        AnalysedFileDevice device(lib);
+        TJvID3Controller controller(kControllerName);
+        controller.OpenFrameFromDevice(device, fiUnsyncedLyrics);
+        lyrics = firstLyrics(controller);
+        return true;
+    } catch (const EJvID3Error &e) {
+        return failed(error, e.message());
+    }
+}
 
 bool ReadId3v2Lyrics(const QString &path, QString &lyrics, QString *error)
 {
-    auto fail = [error](const QString &why) {
-        if (error)
-            *error = why;
-        return false;
-    };
+    auto fail = [error](const QString &why) { return failed(error, why); };
     if (!QFileInfo(path).isFile())
         return fail(QStringLiteral("File '%1' not found").arg(path));
     if (isWav(LowerExtension(path))) {
@@ -45,8 +94,7 @@ bool ReadId3v2Lyrics(const QString &path, QString &lyrics, QString *error)
         TJvID3Controller controller(kControllerName);
         controller.SetFileName(path);
         controller.Open();
-        const TJvID3ContentFrame *frame = TJvID3ContentFrame::Find(&controller, fiUnsyncedLyrics);
-        lyrics = frame ? frame->Text() : QString();
+        lyrics = firstLyrics(controller);
         return true;
     } catch (const EJvID3Error &e) {
         return fail(e.message());

@@ -18,6 +18,11 @@ bool ReadId3v2Lyrics(const QString &path, QString &lyrics, QString *error = null
 // CurrentTags.Lyrics := the lyrics of the file; kept on a failed read.
 void ReadId3v2Lyrics(const QString &path);
 
+class TAudioTagLibrary;
+// The same for the file a library object has analysed, read through the library's open file:
+// only the lyrics frame of the tag is read, the other frames are passed over.
+bool ReadId3v2Lyrics(const TAudioTagLibrary &lib, QString &lyrics, QString *error = nullptr);
+
 // Sets the text of the file's first lyrics frame, created when there is none; empty lyrics drop
 // that frame.
 TagWriteResult WriteId3v2Lyrics(const QString &path, const QString &lyrics);

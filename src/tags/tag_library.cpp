@@ -1029,6 +1029,18 @@ TAudioFormatID TAudioTagLibrary::AUDIOAnalyzeFileW(const QString &path)
 AudioContent TAudioTagLibrary::AnalysedContent() const { return d->content; }
 QString TAudioTagLibrary::AnalysedPath() const { return d->path; }
 
+qint64 TAudioTagLibrary::ReadAnalysedFile(qint64 offset, char *buffer, qint64 length) const
+{
+    if (!d->of || d->of->fd < 0)
+        return -1;
+    return d->of->readInto(offset, buffer, length);
+}
+
+qint64 TAudioTagLibrary::AnalysedFileSize() const
+{
+    return d->of ? d->of->size : 0;
+}
+
 int TAudioTagLibrary::AUDIOGetBitrateW() const
 {
     // A constant-bitrate stream shows its nominal rate, not the average over the frames.

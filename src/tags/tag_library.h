@@ -64,6 +64,10 @@ public:
     TAudioFormatID AUDIOAnalyzeFileW(const QString &path);
     AudioContent AnalysedContent() const;
     QString AnalysedPath() const;
+    // Reads up to length bytes at offset of the analysed file into buffer through the descriptor the
+    // library holds (the file is not opened again); the count read, -1 when no file is open.
+    qint64 ReadAnalysedFile(qint64 offset, char *buffer, qint64 length) const;
+    qint64 AnalysedFileSize() const;
     int AUDIOGetBitrateW() const;      // kbit/s
     int AUDIOGetSampleRateW() const;   // Hz
     float AUDIOGetDurationW() const;   // seconds

@@ -1,8 +1,8 @@
 #include "tags/tag_readers.h"
 
-#include "language/language_ini.h"
 #include "tags/lyrics_frame.h"
 #include "tags/tag_library.h"
+#include "tags/tag_options.h"
 #include "tags/tag_records.h"
 
 namespace {
@@ -18,7 +18,7 @@ void readPictures(const TAudioTagLibrary &lib)
             break;
         const QString mime = lib.ID3V2GetPictureMimeW(i);
         const QString line = mime.mid(6) + QStringLiteral(", ") + QString::number(size) + QLatin1Char(' ')
-                             + Lang(QStringLiteral("Strings"), 38, QStringLiteral("bytes"));
+                             + TagOptions::PictureBytesWord();
         const QString description = lib.ID3V2GetPictureDescriptionW(i);
         if (t.Pictures.isEmpty()) {
             t.Pictures = line;
@@ -61,15 +61,16 @@ void readId3v2Extras(const TAudioTagLibrary &lib)
     t.BPM = frame(lib, "TBPM");
 }
 
-// The lyrics frame through our own ID3v2 reader; when that cannot read the tag, the library's view
-// of the same frame. A tag in which the library finds no lyrics frame is not read a second time.
-void readLyrics(const QString &path, const TAudioTagLibrary &lib)
+// The lyrics frame through our own ID3v2 reader, on the file the library has open and reading only
+// that frame; when that cannot read the tag, the library's view of the same frame. A tag in which
+// the library finds no lyrics frame is not read a second time.
+void readLyrics(const TAudioTagLibrary &lib)
 {
     QString lyrics = frame(lib, "USLT");
     if (lyrics.isEmpty())
         return;
     QString own;
-    if (ReadId3v2Lyrics(path, own))
+    if (ReadId3v2Lyrics(lib, own))
         lyrics = own;
     CurrentTags.Lyrics = JoinLinesCrLf(lyrics);
 }
@@ -127,7 +128,7 @@ void ReadTagsMp3(const QString &path, int mode)
                 t.TagType = TagKind::NoTags;
                 t.HasTag = 0;
             }
-            readLyrics(path, lib);
+            readLyrics(lib);
         } else if (mode == 1) {
             if (!lib.ID3V1GetArtistW().isEmpty()) {
                 t.Artist = lib.ID3V1GetArtistW();
@@ -166,7 +167,7 @@ void ReadTagsMp3(const QString &path, int mode)
             t.Genre = !g2.isEmpty() ? g2 : frame(lib, "TCON");
             readPopularimeter(lib);
             readPictures(lib);
-            readLyrics(path, lib);
+            readLyrics(lib);
             if (lib.ID3V2ExistsW()) {
                 t.TagType = TagKind::ID3v2;
                 t.HasTag = 1;

@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-StructTags CurrentTags;
-StructHeaderInfo CurrentHeaderInfo;
+thread_local StructTags CurrentTags;
+thread_local StructHeaderInfo CurrentHeaderInfo;
 
 void ClearTagRecord()
 {

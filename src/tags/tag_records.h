@@ -3,8 +3,9 @@
 #include <QString>
 
 // The two current-file records that carry tag and stream values between the tag readers and
-// writers and the rest of the program. One instance of each lives for the whole run and is only
-// touched on the user-interface thread.
+// writers and the rest of the program. Each thread has its own pair: the user-interface thread
+// keeps one for the whole run, and the threads that read files ahead of a catalog scan fill theirs
+// and hand copies over (tags/ordered_tag_reader.h).
 
 struct StructTags
 {
@@ -39,8 +40,8 @@ struct StructHeaderInfo
     qint32 DurationSec = 0;
 };
 
-extern StructTags CurrentTags;
-extern StructHeaderInfo CurrentHeaderInfo;
+extern thread_local StructTags CurrentTags;
+extern thread_local StructHeaderInfo CurrentHeaderInfo;
 
 // Tag-kind labels shared by the readers, the tag editor and the jobs.
 namespace TagKind {

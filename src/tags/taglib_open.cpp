@@ -39,21 +39,29 @@ QByteArray OpenedAudioFile::readAt(qint64 offset, qint64 length) const
 {
     if (fd < 0 || offset < 0 || length <= 0 || offset >= size)
         return QByteArray();
+    QByteArray out(qsizetype(qMin(length, size - offset)), Qt::Uninitialized);
+    out.truncate(qsizetype(readInto(offset, out.data(), out.size())));
+    return out;
+}
+
+qint64 OpenedAudioFile::readInto(qint64 offset, char *buffer, qint64 length) const
+{
+    if (fd < 0 || offset < 0 || length <= 0 || offset >= size)
+        return 0;
     // Bytes the stream has written but not yet flushed must be visible to pread.
     if (stream && !stream->readOnly())
         stream->seek(stream->tell());
-    QByteArray out(qsizetype(qMin(length, size - offset)), Qt::Uninitialized);
-    qsizetype done = 0;
-    while (done < out.size()) {
-        const ssize_t n = ::pread(fd, out.data() + done, size_t(out.size() - done), off_t(offset + done));
+    length = qMin(length, size - offset);
+    qint64 done = 0;
+    while (done < length) {
+        const ssize_t n = ::pread(fd, buffer + done, size_t(length - done), off_t(offset + done));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
             break;
         done += n;
     }
-    out.truncate(done);
-    return out;
+    return done;
 }
 
 ID3v2::Tag *OpenedAudioFile::id3v2(bool create) const

@@ -46,6 +46,8 @@ struct OpenedAudioFile
     ~OpenedAudioFile();
 
     QByteArray readAt(qint64 offset, qint64 length) const;
+    // The same into a buffer; the count read.
+    qint64 readInto(qint64 offset, char *buffer, qint64 length) const;
     // The library's ID3v2 tag of an MPEG, WAV or TTA file; create makes an empty one.
     TagLib::ID3v2::Tag *id3v2(bool create) const;
     bool hasId3v2() const;

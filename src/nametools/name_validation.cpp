@@ -1,0 +1,225 @@
+#include "nametools/name_validation.h"
+
+#include "language/language_ini.h"
+#include "nametools/rename_template.h"
+#include "platform/string_grid.h"
+
+#include <QFile>
+#include <QHash>
+
+#include <cerrno>
+#include <sys/stat.h>
+
+namespace RenameStatus {
+namespace {
+QString text(int key, const char *english)
+{
+    return Lang(QStringLiteral("Strings"), key, QString::fromLatin1(english));
+}
+} // namespace
+
+QString FileNotFound() { return text(31, "File Not Found"); }
+QString AlreadyExists() { return text(32, "File Already Exist"); }
+QString Repeating() { return text(33, "Repeating"); }
+QString IllegalCharacter() { return text(34, "Illegal Character"); }
+QString InvalidName() { return text(43, "Invalid Name"); }
+QString Ok() { return text(35, "OK"); }
+QString ByHand() { return text(36, "By Hand"); }
+QString Renamed() { return text(37, "Renamed"); }
+QString Fail() { return text(66, "Fail"); }
+
+bool IsSuccess(const QString &status)
+{
+    return status == Ok() || status == ByHand() || status == Renamed();
+}
+
+bool IsCandidate(const QString &status)
+{
+    return status == Ok() || status == ByHand() || (!status.isEmpty() && status.contains(Fail()));
+}
+} // namespace RenameStatus
+
+namespace {
+
+bool regularFileExists(const QString &path)
+{
+    struct stat st {};
+    return !path.isEmpty() && ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// Characters no new name may hold: the eight that no file name on any system the catalogs travel to
+// may hold, and control characters.
+bool hasIllegalCharacter(const QString &name)
+{
+    for (const QChar c : name) {
+        switch (c.unicode()) {
+        case u':': case u'\\': case u'/': case u'*': case u'?': case u'"': case u'<': case u'>':
+            return true;
+        default:
+            if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+                return true;
+        }
+    }
+    return false;
+}
+
+bool isDotName(const QString &name)
+{
+    return name == QLatin1String(".") || name == QLatin1String("..");
+}
+
+// A same-file change of letter case only (the one existing target that may be renamed to).
+bool isCaseChangeOfSameFile(const StringGrid &sg, int row, const RenameFileSystem &fs)
+{
+    const QString oldName = sg.cell(RenameCol::OldName, row);
+    const QString newName = sg.cell(RenameCol::NewName, row);
+    return newName != oldName && newName.compare(oldName, Qt::CaseInsensitive) == 0
+           && fs.sameFile(OldPathOfRow(sg, row), NewPathOfRow(sg, row));
+}
+
+void colorRow(StringGrid &sg, int row, const QString &status, const RenameColors &colors)
+{
+    sg.setRowColor(row, RenameStatus::IsSuccess(status) ? colors.success : colors.error);
+}
+
+} // namespace
+
+RenameFileSystem RenameFileSystem::real()
+{
+    RenameFileSystem fs;
+    fs.exists = regularFileExists;
+    fs.sameFile = fileops::isSameFile;
+    fs.rename = fileops::renameNoReplace;
+    return fs;
+}
+
+QString OldPathOfRow(const StringGrid &sg, int row)
+{
+    return sg.cell(RenameCol::Path, row) + sg.cell(RenameCol::OldName, row);
+}
+
+QString NewPathOfRow(const StringGrid &sg, int row)
+{
+    return sg.cell(RenameCol::Path, row) + sg.cell(RenameCol::NewName, row);
+}
+
+void ValidateNewNames(StringGrid &sg, int first, int end, const RenameFileSystem &fs, const RenameColors &colors)
+{
+    first = std::max(first, 1);
+    end = std::min(end, sg.rowCount());
+    // How often each new path occurs in the rows not yet checked.
+    QHash<QString, int> pending;
+    pending.reserve(std::max(0, end - first));
+    for (int r = first; r < end; ++r)
+        ++pending[NewPathOfRow(sg, r)];
+
+    const QString notFound = RenameStatus::FileNotFound(), exists = RenameStatus::AlreadyExists(),
+                  repeating = RenameStatus::Repeating(), illegal = RenameStatus::IllegalCharacter(),
+                  invalid = RenameStatus::InvalidName(), ok = RenameStatus::Ok();
+    sg.beginUpdate();
+    for (int r = first; r < end; ++r) {
+        const QString newPath = NewPathOfRow(sg, r);
+        const QString newName = sg.cell(RenameCol::NewName, r);
+        auto it = pending.find(newPath);
+        const bool repeated = --it.value() > 0;
+        const QString *status = &ok;
+        if (!fs.exists(OldPathOfRow(sg, r)))
+            status = &notFound;
+        else if (fs.exists(newPath))
+            status = isCaseChangeOfSameFile(sg, r, fs) ? &ok : &exists;
+        else if (repeated)
+            status = &repeating;
+        else if (hasIllegalCharacter(newName))
+            status = &illegal;
+        else if (NameWithoutExtension(newName).isEmpty() || isDotName(newName))
+            status = &invalid;
+        sg.setCell(RenameCol::Status, r, *status);
+        if (colors.enabled)
+            sg.setRowColor(r, status == &ok ? colors.success : colors.error);
+    }
+    if (!colors.enabled)
+        ApplyRowColors(sg, 0, colors);
+    sg.endUpdate();
+}
+
+QString HandEditStatus(const StringGrid &sg, int row, const RenameFileSystem &fs)
+{
+    const QString newPath = NewPathOfRow(sg, row);
+    const QString newName = sg.cell(RenameCol::NewName, row);
+    if (fs.exists(newPath) && !isCaseChangeOfSameFile(sg, row, fs))
+        return RenameStatus::AlreadyExists();
+    for (int r = 1; r < sg.rowCount(); ++r)
+        if (r != row && NewPathOfRow(sg, r) == newPath)
+            return RenameStatus::Repeating();
+    if (hasIllegalCharacter(newName))
+        return RenameStatus::IllegalCharacter();
+    if (isDotName(newName))
+        return RenameStatus::InvalidName();
+    return RenameStatus::ByHand();
+}
+
+void ApplyRowColors(StringGrid &sg, int mode, const RenameColors &colors)
+{
+    sg.beginUpdate();
+    for (int r = 1; r < sg.rowCount(); ++r) {
+        if (mode != 1) {
+            sg.setRowColor(r, QColor());
+            continue;
+        }
+        const QString status = sg.cell(RenameCol::Status, r);
+        if (!status.isEmpty())
+            colorRow(sg, r, status, colors);
+    }
+    sg.endUpdate();
+}
+
+bool AnyRowRenamable(const StringGrid &sg)
+{
+    const QString ok = RenameStatus::Ok(), byHand = RenameStatus::ByHand();
+    for (int r = 1; r < sg.rowCount(); ++r) {
+        const QStringView s = sg.cellView(RenameCol::Status, r);
+        if (s == ok || s == byHand)
+            return true;
+    }
+    return false;
+}
+
+int RenameRows(StringGrid &sg, const RenameFileSystem &fs, const RenameColors &colors,
+               const std::function<void(int row, const QString &oldPath, const QString &newName)> &renamed)
+{
+    int count = 0;
+    for (int r = 1; r < sg.rowCount(); ++r) {
+        if (!RenameStatus::IsCandidate(sg.cell(RenameCol::Status, r)))
+            continue;
+        const QString oldPath = OldPathOfRow(sg, r);
+        const QString newPath = NewPathOfRow(sg, r);
+        const QString oldName = sg.cell(RenameCol::OldName, r);
+        const QString newName = sg.cell(RenameCol::NewName, r);
+        QString status;
+        if (!fs.exists(oldPath)) {
+            status = RenameStatus::FileNotFound();
+        } else if (fs.exists(newPath) && newName == oldName) {
+            status = RenameStatus::AlreadyExists();
+        } else {
+            // The new file always lies in the old one's folder.
+            const FileResult result = newName.contains(u'/') || newName.contains(QChar(0)) || isDotName(newName)
+                                          ? FileResult::fromErrno(EINVAL)
+                                          : fs.rename(oldPath, newPath);
+            if (result.ok) {
+                status = RenameStatus::Renamed();
+                sg.setCell(RenameCol::OldName, r, newName);
+                ++count;
+            } else {
+                status = RenameStatus::Fail() + QStringLiteral(": ") + result.error;
+            }
+            sg.setCell(RenameCol::Status, r, status);
+            colorRow(sg, r, status, colors);
+            if (result.ok && renamed)
+                renamed(r, oldPath, newName);
+            continue;
+        }
+        sg.setCell(RenameCol::Status, r, status);
+        colorRow(sg, r, status, colors);
+    }
+    return count;
+}

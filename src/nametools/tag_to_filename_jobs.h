@@ -1,0 +1,52 @@
+#pragma once
+
+// The jobs that fill the tag to file name window: job 12 from the catalog selection, job 13 with
+// files from the window's own Add Files or the Add Items window; and the row source of job 18.
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <functional>
+
+class JobRunner;
+class StringGrid;
+
+// A file handed to job 12: its full path and the catalog row it was remembered by (a row of sg, or
+// of sgtmp for explorer entries; -1 when unknown).
+struct CatalogFileEntry {
+    QString path;
+    int row = -1;
+};
+
+// The reading options of the window.
+struct RenameReadOptions {
+    bool id3v1 = false;
+    bool id3v2 = false;
+};
+
+// What job 12 needs of the main window; empty hooks take the catalog grid's selection.
+struct TagToFileNameJobHooks {
+    // The files collected from the explorer page when it is shown (nothing: the grid page is shown).
+    std::function<bool(QVector<CatalogFileEntry> &entries)> explorerEntries;
+};
+TagToFileNameJobHooks &tagToFileNameJobHooks();
+
+// The entries of the catalog rows top..bottom of sg.
+QVector<CatalogFileEntry> CatalogSelectionEntries(const StringGrid &sg, int top, int bottom);
+
+// Job 12 on grids: fills names and tags from row 1 on. Each entry is found in the catalog by its
+// remembered row and path; one the catalog does not hold is skipped. With both reading options off,
+// the catalog's values are copied; otherwise the file's tags are read (a missing file gets the
+// status "File Not Found"). Both grids end with one row per file, at least one blank row.
+void RunLoadTagToFileName(JobRunner &runner, StringGrid &names, StringGrid &tags, const StringGrid &sg,
+                          const StringGrid &sgtmp, bool filterActive, const QVector<CatalogFileEntry> &entries,
+                          RenameReadOptions read);
+
+// Job 13 on grids: appends the files the window does not list yet (paths compare exactly). A single
+// file already listed gives the message "File Already Exist in List".
+void RunAddToTagToFileName(JobRunner &runner, StringGrid &names, StringGrid &tags, const QStringList &files,
+                           RenameReadOptions read);
+
+// Registers jobs 12 and 13 (on the program's tag to file name window and catalog).
+void RegisterTagToFileNameJobs(JobRunner &runner);

@@ -1,0 +1,158 @@
+#include "tags/ordered_tag_reader.h"
+
+#include "tags/tag_io.h"
+#include "tags/tag_library.h"
+
+#include <QThread>
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace {
+
+std::atomic<int> g_threadOverride{0};
+
+// How far the workers may run ahead of the consumer, in files per thread:
+// enough to ride over a slow file, little enough that the waiting records stay
+// small.
+constexpr int kAheadPerThread = 16;
+
+} // namespace
+
+int TagReadThreadCount()
+{
+    const int set = g_threadOverride.load();
+    if (set > 0)
+        return set;
+    return std::max(1, QThread::idealThreadCount());
+}
+
+void SetTagReadThreadCount(int threads)
+{
+    g_threadOverride.store(std::max(0, threads));
+}
+
+struct OrderedTagReader::Shared {
+    QStringList paths;
+    Reader reader;
+    TagOptions::ReadSettings settings;
+    int threads = 1;
+    int window = 1;
+
+    std::mutex mutex;
+    std::condition_variable workReady;   // a slot came free, or stop
+    std::condition_variable resultReady; // a result arrived
+    int next = 0;                        // the next file a worker claims
+    int taken = 0;                       // results the consumer has taken
+    bool stopping = false;
+    std::vector<FileTagRead> waiting; // ring of window results, file i in slot i % window
+    std::vector<char> ready;
+    std::vector<std::thread> workers;
+
+    void readOne(const QString &path, FileTagRead &out) const
+    {
+        try {
+            if (reader)
+                reader(path);
+            else
+                ReadTagsByExtension(path);
+        } catch (...) {
+            out.error = std::current_exception();
+        }
+        out.tags = CurrentTags;
+        out.header = CurrentHeaderInfo;
+    }
+
+    void work()
+    {
+        const TagOptions::PinnedReadSettings pin(settings);
+        for (;;) {
+            int i;
+            {
+                std::unique_lock lock(mutex);
+                workReady.wait(lock, [&] { return stopping || next >= paths.size() || next < taken + window; });
+                if (stopping || next >= paths.size())
+                    return;
+                i = next++;
+            }
+            FileTagRead result;
+            readOne(paths.at(i), result);
+            {
+                std::lock_guard lock(mutex);
+                if (stopping)
+                    return;
+                waiting[size_t(i % window)] = std::move(result);
+                ready[size_t(i % window)] = 1;
+            }
+            resultReady.notify_one();
+        }
+    }
+};
+
+OrderedTagReader::OrderedTagReader(QStringList paths, int threads, Reader reader)
+    : d(std::make_unique<Shared>())
+{
+    d->paths = std::move(paths);
+    d->reader = std::move(reader);
+    d->settings = TagOptions::CurrentReadSettings();
+    if (threads < 1)
+        threads = TagReadThreadCount();
+    d->threads = std::clamp(threads, 1, std::max(1, int(d->paths.size())));
+    if (d->threads == 1)
+        return;
+    TagLibraryInitialise();
+    d->window = d->threads * kAheadPerThread;
+    d->waiting.resize(size_t(d->window));
+    d->ready.assign(size_t(d->window), 0);
+    d->workers.reserve(size_t(d->threads));
+    for (int t = 0; t < d->threads; ++t)
+        d->workers.emplace_back([s = d.get()] { s->work(); });
+}
+
+OrderedTagReader::~OrderedTagReader()
+{
+    {
+        std::lock_guard lock(d->mutex);
+        d->stopping = true;
+    }
+    d->workReady.notify_all();
+    for (std::thread &t : d->workers)
+        t.join();
+}
+
+int OrderedTagReader::count() const
+{
+    return int(d->paths.size());
+}
+
+int OrderedTagReader::threadCount() const
+{
+    return d->threads;
+}
+
+FileTagRead OrderedTagReader::take(int i)
+{
+    FileTagRead result;
+    if (d->workers.empty()) {
+        const TagOptions::PinnedReadSettings pin(d->settings);
+        d->readOne(d->paths.at(i), result);
+    } else {
+        {
+            std::unique_lock lock(d->mutex);
+            const size_t slot = size_t(i % d->window);
+            d->resultReady.wait(lock, [&] { return d->ready[slot] != 0; });
+            result = std::move(d->waiting[slot]);
+            d->waiting[slot] = FileTagRead();
+            d->ready[slot] = 0;
+            d->taken = i + 1;
+        }
+        d->workReady.notify_one();
+    }
+    if (result.error)
+        std::rethrow_exception(result.error);
+    return result;
+}

@@ -1,0 +1,241 @@
+#include "nametools/name_validation.h"
+#include "nametools/rename_template.h"
+#include "platform/string_grid.h"
+#include "support/test_support.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSet>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+
+namespace {
+
+// A names grid with rows of (folder, new name, old name).
+void fillNames(StringGrid &sg, const QList<QStringList> &rows)
+{
+    sg.setColCount(RenameCol::Shown + 1);
+    sg.setRowCount(rows.size() + 1);
+    for (int i = 0; i < rows.size(); ++i) {
+        sg.setCell(RenameCol::Path, i + 1, rows[i].value(0));
+        sg.setCell(RenameCol::NewName, i + 1, rows[i].value(1));
+        sg.setCell(RenameCol::OldName, i + 1, rows[i].value(2));
+    }
+}
+
+QStringList statuses(const StringGrid &sg)
+{
+    QStringList s;
+    for (int r = 1; r < sg.rowCount(); ++r)
+        s << sg.cell(RenameCol::Status, r);
+    return s;
+}
+
+// A file system of listed files; sameFile pairs are given as "a|b".
+struct FakeFs {
+    QSet<QString> files;
+    QSet<QString> same;
+    QStringList renames;
+    QString failWith;
+
+    RenameFileSystem view()
+    {
+        RenameFileSystem fs;
+        fs.exists = [this](const QString &p) { return files.contains(p); };
+        fs.sameFile = [this](const QString &a, const QString &b) {
+            return a == b || same.contains(a + u'|' + b) || same.contains(b + u'|' + a);
+        };
+        fs.rename = [this](const QString &from, const QString &to) {
+            if (!failWith.isEmpty())
+                return FileResult::failure(failWith);
+            renames << from + QStringLiteral(" -> ") + to;
+            files.remove(from);
+            files.insert(to);
+            return FileResult::success();
+        };
+        return fs;
+    }
+};
+
+const RenameColors colors{true, QColor(Qt::green), QColor(Qt::red)};
+
+} // namespace
+
+TEST(NameValidation, StatusesInTheirOrder)
+{
+    FakeFs fake;
+    const QString d = QStringLiteral("/m/");
+    for (const char *f : {"a.mp3", "b.mp3", "c.mp3", "d.mp3", "e.mp3", "f.mp3", "g.mp3", "h.mp3", "i.mp3", "taken.mp3",
+                          "j.mp3", "k.mp3", "Case.mp3", "l.mp3"})
+        fake.files.insert(d + QString::fromLatin1(f));
+    fake.same.insert(d + QStringLiteral("Case.mp3|") + d + QStringLiteral("case.mp3"));
+    fake.files.insert(d + QStringLiteral("case.mp3"));   // the same file seen through a case-blind system
+    StringGrid sg;
+    fillNames(sg, {{d, "x.mp3", "missing.mp3"},     // old file gone
+                   {d, "taken.mp3", "a.mp3"},       // another file at the target
+                   {d, "b.mp3", "b.mp3"},           // unchanged name
+                   {d, "case.mp3", "Case.mp3"},     // same file, other letter case
+                   {d, "dup.mp3", "c.mp3"},         // repeated below
+                   {d, "dup.mp3", "d.mp3"},         // the last of the repeats
+                   {d, "a:b.mp3", "e.mp3"},         // forbidden character
+                   {d, "tab\t.mp3", "f.mp3"},       // control character
+                   {d, ".mp3", "g.mp3"},            // empty base
+                   {d, "..", "h.mp3"},              // dot name
+                   {d, "", "i.mp3"},                // empty name
+                   {d, "sub/x.mp3", "j.mp3"},       // a path separator
+                   {d, "Good.mp3", "k.mp3"},        // fine
+                   {d, "DUP.mp3", "l.mp3"}});       // names compare exactly: no repeat of dup.mp3
+    ValidateNewNames(sg, 1, sg.rowCount(), fake.view(), colors);
+    EXPECT_EQ(statuses(sg), (QStringList{"File Not Found", "File Already Exist", "File Already Exist", "OK",
+                                         "Repeating", "OK", "Illegal Character", "Illegal Character", "Invalid Name",
+                                         "Invalid Name", "Invalid Name", "Illegal Character", "OK", "OK"}));
+    EXPECT_EQ(sg.rowColor(1), QColor(Qt::red));
+    EXPECT_EQ(sg.rowColor(4), QColor(Qt::green));
+}
+
+TEST(NameValidation, ARangeComparesWithTheRowsAfterItOnlyAndColoursOffRemovesColours)
+{
+    FakeFs fake;
+    fake.files = {QStringLiteral("/m/a.mp3"), QStringLiteral("/m/b.mp3"), QStringLiteral("/m/c.mp3")};
+    StringGrid sg;
+    fillNames(sg, {{"/m/", "same.mp3", "a.mp3"}, {"/m/", "same.mp3", "b.mp3"}, {"/m/", "same.mp3", "c.mp3"}});
+    sg.setRowColor(1, Qt::blue);
+    RenameColors off = colors;
+    off.enabled = false;
+    ValidateNewNames(sg, 2, 4, fake.view(), off);
+    EXPECT_EQ(statuses(sg), (QStringList{"", "Repeating", "OK"}));
+    EXPECT_FALSE(sg.rowColor(1).isValid());
+}
+
+TEST(NameValidation, AnEmptyTemplateMarksAllButTheLastRowOfAFolderRepeating)
+{
+    FakeFs fake;
+    fake.files = {QStringLiteral("/m/a.mp3"), QStringLiteral("/m/b.mp3")};
+    StringGrid sg;
+    fillNames(sg, {{"/m/", "", "a.mp3"}, {"/m/", "", "b.mp3"}});
+    ValidateNewNames(sg, 1, sg.rowCount(), fake.view(), colors);
+    EXPECT_EQ(statuses(sg), (QStringList{"Repeating", "Invalid Name"}));
+}
+
+TEST(NameValidation, HandEditsCompareWithEveryOtherRow)
+{
+    FakeFs fake;
+    fake.files = {QStringLiteral("/m/a.mp3"), QStringLiteral("/m/b.mp3"), QStringLiteral("/m/other.mp3")};
+    StringGrid sg;
+    fillNames(sg, {{"/m/", "one.mp3", "a.mp3"}, {"/m/", "one.mp3", "b.mp3"}});
+    EXPECT_EQ(HandEditStatus(sg, 2, fake.view()), QStringLiteral("Repeating"));   // the row above
+    sg.setCell(RenameCol::NewName, 2, QStringLiteral("other.mp3"));
+    EXPECT_EQ(HandEditStatus(sg, 2, fake.view()), QStringLiteral("File Already Exist"));
+    sg.setCell(RenameCol::NewName, 2, QStringLiteral("a?.mp3"));
+    EXPECT_EQ(HandEditStatus(sg, 2, fake.view()), QStringLiteral("Illegal Character"));
+    sg.setCell(RenameCol::NewName, 2, QStringLiteral("."));
+    EXPECT_EQ(HandEditStatus(sg, 2, fake.view()), QStringLiteral("Invalid Name"));
+    sg.setCell(RenameCol::NewName, 2, QString());
+    EXPECT_EQ(HandEditStatus(sg, 2, fake.view()), QStringLiteral("By Hand"));
+}
+
+TEST(NameValidation, RowColoursFollowTheStatusKind)
+{
+    StringGrid sg;
+    fillNames(sg, {{"/m/", "", "a"}, {"/m/", "", "b"}, {"/m/", "", "c"}, {"/m/", "", "d"}});
+    const QStringList s{"OK", "Renamed", "Repeating", ""};
+    for (int r = 1; r <= 4; ++r)
+        sg.setCell(RenameCol::Status, r, s[r - 1]);
+    sg.setRowColor(4, Qt::blue);
+    ApplyRowColors(sg, 1, colors);
+    EXPECT_EQ(sg.rowColor(1), QColor(Qt::green));
+    EXPECT_EQ(sg.rowColor(2), QColor(Qt::green));
+    EXPECT_EQ(sg.rowColor(3), QColor(Qt::red));
+    EXPECT_EQ(sg.rowColor(4), QColor(Qt::blue));   // no status: its colour stays
+    ApplyRowColors(sg, 0, colors);
+    EXPECT_FALSE(sg.rowColor(1).isValid());
+}
+
+TEST(RenameRows, OnlyCandidatesAreRenamedAndTheCatalogHearsOfEach)
+{
+    FakeFs fake;
+    fake.files = {QStringLiteral("/m/a.mp3"), QStringLiteral("/m/b.mp3"), QStringLiteral("/m/c.mp3")};
+    StringGrid sg;
+    fillNames(sg, {{"/m/", "x.mp3", "a.mp3"}, {"/m/", "y.mp3", "b.mp3"}, {"/m/", "z.mp3", "c.mp3"}});
+    sg.setCell(RenameCol::Status, 1, QStringLiteral("Repeating"));
+    sg.setCell(RenameCol::Status, 2, QStringLiteral("OK"));
+    sg.setCell(RenameCol::Status, 3, QStringLiteral("Fail: Permission denied"));
+    QStringList seen;
+    EXPECT_EQ(RenameRows(sg, fake.view(), colors,
+                         [&](int row, const QString &oldPath, const QString &newName) {
+                             seen << QString::number(row) + u' ' + oldPath + u' ' + newName;
+                         }),
+              2);
+    EXPECT_EQ(fake.renames, (QStringList{"/m/b.mp3 -> /m/y.mp3", "/m/c.mp3 -> /m/z.mp3"}));
+    EXPECT_EQ(seen, (QStringList{"2 /m/b.mp3 y.mp3", "3 /m/c.mp3 z.mp3"}));
+    EXPECT_EQ(statuses(sg), (QStringList{"Repeating", "Renamed", "Renamed"}));
+    EXPECT_EQ(sg.cell(RenameCol::OldName, 2), QStringLiteral("y.mp3"));   // can be renamed again
+}
+
+TEST(RenameRows, AFailureKeepsTheSystemsTextAndTheRowACandidate)
+{
+    FakeFs fake;
+    fake.files = {QStringLiteral("/m/a.mp3")};
+    fake.failWith = QStringLiteral("Device or resource busy");
+    StringGrid sg;
+    fillNames(sg, {{"/m/", "x.mp3", "a.mp3"}});
+    sg.setCell(RenameCol::Status, 1, QStringLiteral("By Hand"));
+    RenameRows(sg, fake.view(), colors, {});
+    EXPECT_EQ(sg.cell(RenameCol::Status, 1), QStringLiteral("Fail: Device or resource busy"));
+    EXPECT_EQ(sg.rowColor(1), QColor(Qt::red));
+    EXPECT_TRUE(RenameStatus::IsCandidate(sg.cell(RenameCol::Status, 1)));
+    fake.failWith.clear();
+    RenameRows(sg, fake.view(), colors, {});
+    EXPECT_EQ(sg.cell(RenameCol::Status, 1), QStringLiteral("Renamed"));
+}
+
+TEST(RenameRows, RealFilesNeverReplaceAnother)
+{
+    QTemporaryDir dir;
+    const QString d = dir.path() + u'/';
+    ASSERT_TRUE(testsupport::writeAll(d + QStringLiteral("a.mp3"), "AAAA"));
+    ASSERT_TRUE(testsupport::writeAll(d + QStringLiteral("b.mp3"), "BBBB"));
+    ASSERT_TRUE(testsupport::writeAll(d + QStringLiteral("Song.mp3"), "SONG"));
+    ASSERT_TRUE(testsupport::writeAll(d + QStringLiteral("c.mp3"), "CCCC"));
+    StringGrid sg;
+    fillNames(sg, {{d, "b.mp3", "a.mp3"}, {d, "song.mp3", "Song.mp3"}, {d, "sub/c.mp3", "c.mp3"}});
+    const RenameFileSystem fs = RenameFileSystem::real();
+    ValidateNewNames(sg, 1, sg.rowCount(), fs, colors);
+    EXPECT_EQ(statuses(sg), (QStringList{"File Already Exist", "OK", "Illegal Character"}));
+    // Even when asked to, the rename never replaces b.mp3 and never leaves the folder.
+    for (int r = 1; r <= 3; ++r)
+        sg.setCell(RenameCol::Status, r, QStringLiteral("By Hand"));
+    EXPECT_EQ(RenameRows(sg, fs, colors, {}), 1);
+    EXPECT_TRUE(sg.cell(RenameCol::Status, 1).startsWith(QStringLiteral("Fail: "))) << sg.cell(RenameCol::Status, 1).toStdString();
+    EXPECT_GT(sg.cell(RenameCol::Status, 1).size(), 6);
+    EXPECT_EQ(testsupport::readAll(d + QStringLiteral("b.mp3")), QByteArray("BBBB"));
+    EXPECT_EQ(testsupport::readAll(d + QStringLiteral("a.mp3")), QByteArray("AAAA"));
+    // The case-only rename works.
+    EXPECT_EQ(sg.cell(RenameCol::Status, 2), QStringLiteral("Renamed"));
+    EXPECT_EQ(testsupport::readAll(d + QStringLiteral("song.mp3")), QByteArray("SONG"));
+    EXPECT_FALSE(QFile::exists(d + QStringLiteral("Song.mp3")));
+    EXPECT_TRUE(sg.cell(RenameCol::Status, 3).startsWith(QStringLiteral("Fail: ")));
+    EXPECT_TRUE(QFile::exists(d + QStringLiteral("c.mp3")));
+
+    // The renamed row can be checked and renamed again.
+    sg.setCell(RenameCol::NewName, 2, QStringLiteral("Third.mp3"));
+    ValidateNewNames(sg, 2, 3, fs, colors);
+    EXPECT_EQ(sg.cell(RenameCol::Status, 2), QStringLiteral("OK"));
+    RenameRows(sg, fs, colors, {});
+    EXPECT_EQ(testsupport::readAll(d + QStringLiteral("Third.mp3")), QByteArray("SONG"));
+}
+
+TEST(RenameRows, ASystemFailureShowsItsText)
+{
+    QTemporaryDir dir;
+    const QString d = dir.path() + u'/';
+    ASSERT_TRUE(testsupport::writeAll(d + QStringLiteral("a.mp3"), "AAAA"));
+    StringGrid sg;
+    fillNames(sg, {{d, QString(300, u'x') + QStringLiteral(".mp3"), "a.mp3"}});
+    sg.setCell(RenameCol::Status, 1, QStringLiteral("OK"));
+    RenameRows(sg, RenameFileSystem::real(), colors, {});
+    EXPECT_EQ(sg.cell(RenameCol::Status, 1), QStringLiteral("Fail: File name too long"));
+    EXPECT_TRUE(QFile::exists(d + QStringLiteral("a.mp3")));
+}

@@ -1,0 +1,446 @@
+#include "catalog/job_runner.h"
+#include "catalog/process_param.h"
+#include "nametools/name_validation.h"
+#include "nametools/tag_to_filename_jobs.h"
+#include "nametools/tag_to_filename_window.h"
+#include "platform/string_grid.h"
+#include "platform/string_grid_view.h"
+#include "settings/setting_binding.h"
+#include "shell/catalog_columns.h"
+#include "shell/catalog_document.h"
+#include "shell/catalog_hooks.h"
+#include "shell/catalog_state.h"
+#include "support/gtest_dialogs.h"
+#include "support/test_support.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class QuietUi : public ProgressUi {
+public:
+    void setBarPosition(int percent) override { bar = percent; }
+    int barPosition() const override { return bar; }
+    void setMarquee(bool) override {}
+    void setCancelEnabled(bool) override {}
+    void setCaption(const QString &) override {}
+    QString caption() const override { return {}; }
+    void setCaptionHint(const QString &) override {}
+    QString captionHint() const override { return {}; }
+    void setProgressText(const QString &text) override { texts << text; }
+    void finish() override {}
+    void closeNow() override {}
+    QWidget *messageParent() override { return nullptr; }
+    int bar = 0;
+    QStringList texts;
+};
+
+QString fixture(const char *name)
+{
+    return testsupport::sourcePath(QStringLiteral("tests/fixtures/audio/") + QString::fromLatin1(name));
+}
+
+class TagToFileNameTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        JobRunner::instance().setUi(&ui);
+        JobRunner::instance().setPump([] {});
+        ProcessParam = StructProcessParam();
+        ProgressCancelled = false;
+        window = new TfrmTagFName;
+        frmTagFName = window;
+        fs.exists = [this](const QString &p) { return files.contains(p); };
+        fs.sameFile = [](const QString &a, const QString &b) { return a == b; };
+        fs.rename = [this](const QString &from, const QString &to) {
+            files.remove(from);
+            files.insert(to);
+            return FileResult::success();
+        };
+        window->fileSystem = fs;
+    }
+    void TearDown() override
+    {
+        frmTagFName = nullptr;
+        delete window;
+        JobRunner::instance().setUi(nullptr);
+        JobRunner::instance().setPump({});
+    }
+
+    // Rows of (folder, old name, artist, title) in the window.
+    void load(const QList<QStringList> &rows)
+    {
+        StringGrid &n = window->names();
+        StringGrid &t = window->tags();
+        n.setRowCount(rows.size() + 1);
+        t.setRowCount(rows.size() + 1);
+        for (int i = 0; i < rows.size(); ++i) {
+            n.setCell(RenameCol::Path, i + 1, rows[i][0]);
+            n.setCell(RenameCol::OldName, i + 1, rows[i][1]);
+            t.setCell(0, i + 1, rows[i].value(2));
+            t.setCell(1, i + 1, rows[i].value(3));
+            files.insert(rows[i][0] + rows[i][1]);
+        }
+    }
+    QStringList column(int col) const
+    {
+        QStringList s;
+        for (int r = 1; r < window->names().rowCount(); ++r)
+            s << window->names().cell(col, r);
+        return s;
+    }
+    void runJob(qint16 code, qint16 source = 0)
+    {
+        ProcessParam.ProgressJob = code;
+        ProcessParam.ProgressJobSource = source;
+        JobRunner::instance().runTick();
+    }
+
+    QuietUi ui;
+    TfrmTagFName *window = nullptr;
+    QSet<QString> files;
+    RenameFileSystem fs;
+};
+
+// A catalog of three files in two folders, with values in every column the jobs copy.
+struct SmallCatalog {
+    StringGrid sg, sgtmp;
+    SmallCatalog()
+    {
+        for (StringGrid *g : {&sg, &sgtmp}) {
+            g->setColCount(CatalogColumnCount);
+            g->setRowCount(4);
+            for (int r = 1; r <= 3; ++r) {
+                for (int c = ColArtist; c <= ColEncodedBy; ++c)
+                    g->setCell(c, r, QStringLiteral("c%1r%2").arg(c).arg(r));
+                g->setCell(ColFilePath, r, r == 3 ? QStringLiteral("/b/") : QStringLiteral("/a/"));
+                g->setCell(ColFileName, r, QStringLiteral("f%1.mp3").arg(r));
+                g->setCell(ColDuration, r, QStringLiteral("1:0%1").arg(r));
+                g->setCell(ColFileSize, r, QStringLiteral("1.50 MB"));
+                g->setCell(ColBitrate, r, QStringLiteral("128"));
+                g->setCell(ColFrequency, r, QStringLiteral("44100"));
+            }
+        }
+    }
+};
+
+} // namespace
+
+TEST_F(TagToFileNameTest, PreviewChecksAndColoursEveryRowAndEnablesRename)
+{
+    load({{"/m/", "a.mp3", "Art", "One"}, {"/m/", "b.flac", "Art", "One"}, {"/m/", "c.mp3", " Art ", "Two"}});
+    files.insert(QStringLiteral("/m/Art - Two.mp3"));
+    window->Edit->setEditText(QStringLiteral("%ARTIST - %TITLE"));
+    window->mPreViewClick();
+    EXPECT_EQ(column(RenameCol::NewName), (QStringList{"Art - One.mp3", "Art - One.flac", "Art - Two.mp3"}));
+    // The trimmed value stays in the tag grid.
+    EXPECT_EQ(window->tags().cell(0, 3), QStringLiteral("Art"));
+    EXPECT_EQ(column(RenameCol::Status), (QStringList{"OK", "OK", "File Already Exist"}));
+    EXPECT_TRUE(window->btnRename->isEnabled());
+    EXPECT_TRUE(window->mRename->isEnabled());
+    EXPECT_TRUE(window->btnRename->font().bold());
+    EXPECT_TRUE(window->names().rowColor(1).isValid());
+    EXPECT_NE(window->names().rowColor(1), window->names().rowColor(3));
+
+    window->mRenameClick();
+    EXPECT_EQ(column(RenameCol::Status), (QStringList{"Renamed", "Renamed", "File Already Exist"}));
+    EXPECT_TRUE(files.contains(QStringLiteral("/m/Art - One.flac")));
+    EXPECT_EQ(column(RenameCol::OldName), (QStringList{"Art - One.mp3", "Art - One.flac", "c.mp3"}));
+}
+
+TEST_F(TagToFileNameTest, WithoutAutomaticTrimmingValuesKeepTheirBlanks)
+{
+    load({{"/m/", "a.mp3", " A ", "T"}});
+    window->mDelSpacesAuto->setChecked(false);
+    window->Edit->setEditText(QStringLiteral("%ARTIST"));
+    window->mPreViewClick();
+    EXPECT_EQ(window->names().cell(RenameCol::NewName, 1), QStringLiteral(" A .mp3"));
+}
+
+TEST_F(TagToFileNameTest, DeleteKeyEmptiesNewNamesAndChecksThoseRowsAgain)
+{
+    load({{"/m/", "1.mp3", "A", "1"}, {"/m/", "2.mp3", "A", "2"}, {"/m/", "3.mp3", "A", "3"}, {"/m/", "4.mp3", "A", "4"},
+          {"/m/", "5.mp3", "A", "5"}});
+    window->Edit->setEditText(QStringLiteral("%TITLE x"));
+    window->mPreViewClick();
+    ASSERT_EQ(column(RenameCol::Status), (QStringList{"OK", "OK", "OK", "OK", "OK"}));
+    window->show();
+    TfrmTagFName::selectRect(window->sg, QRect(QPoint(0, 3), QPoint(3, 5)));
+    window->setFocusedGrid(window->sg);
+    QTest::keyClick(window->sg, Qt::Key_Delete);
+    EXPECT_EQ(column(RenameCol::NewName), (QStringList{"1 x.mp3", "2 x.mp3", "", "", ""}));
+    EXPECT_EQ(column(RenameCol::Status), (QStringList{"OK", "OK", "Repeating", "Repeating", "Invalid Name"}));
+    // The file columns keep their text.
+    EXPECT_EQ(window->names().cell(RenameCol::OldName, 4), QStringLiteral("4.mp3"));
+    // A single-row selection over other columns empties nothing.
+    TfrmTagFName::selectRect(window->sg, QRect(QPoint(0, 1), QPoint(2, 1)));
+    QTest::keyClick(window->sg, Qt::Key_Delete);
+    EXPECT_EQ(window->names().cell(RenameCol::NewName, 1), QStringLiteral("1 x.mp3"));
+    window->hide();
+}
+
+TEST_F(TagToFileNameTest, PasteChangesNewNamesOnlyAndChecksAgain)
+{
+    load({{"/m/", "1.mp3"}, {"/m/", "2.mp3"}});
+    TfrmTagFName::selectRect(window->sg, QRect(QPoint(0, 1), QPoint(0, 1)));
+    window->setFocusedGrid(window->sg);
+    QApplication::clipboard()->setText(QStringLiteral("x.mp3\r\nx.mp3\r\n"));
+    window->mPasteClick();
+    EXPECT_EQ(column(RenameCol::Path), (QStringList{"/m/", "/m/"}));
+    EXPECT_EQ(column(RenameCol::NewName), (QStringList{"x.mp3", "x.mp3"}));
+    EXPECT_EQ(column(RenameCol::Status), (QStringList{"Repeating", "OK"}));
+}
+
+TEST_F(TagToFileNameTest, HandEditGivesItsOwnStatus)
+{
+    load({{"/m/", "1.mp3"}, {"/m/", "2.mp3"}});
+    window->names().setCell(RenameCol::NewName, 1, QStringLiteral("same.mp3"));
+    window->names().setCell(RenameCol::NewName, 2, QStringLiteral("same.mp3"));
+    window->NameBeforeEdit = QStringLiteral("old.mp3");
+    window->sgEditingDone(2);
+    EXPECT_EQ(window->names().cell(RenameCol::Status, 2), QStringLiteral("Repeating"));
+    window->names().setCell(RenameCol::NewName, 2, QStringLiteral("mine.mp3"));
+    window->sgEditingDone(2);
+    EXPECT_EQ(window->names().cell(RenameCol::Status, 2), QStringLiteral("By Hand"));
+}
+
+TEST_F(TagToFileNameTest, GridsFollowTheLoadedShowPathAndShowTags)
+{
+    ASSERT_FALSE(window->names().isHiddenColumn(RenameCol::Path));
+    SetControlChecked(QStringLiteral("frmTagFName"), QStringLiteral("mShowPath"), false);
+    SetControlChecked(QStringLiteral("frmTagFName"), QStringLiteral("mShowTags"), true);
+    EXPECT_TRUE(window->names().isHiddenColumn(RenameCol::Path));
+    EXPECT_FALSE(window->cbShowFilePath->isChecked());
+    EXPECT_TRUE(window->cbShowTags->isChecked());
+    EXPECT_FALSE(window->sgTmp->isHidden());
+    window->cbShowFilePath->setChecked(true);
+    EXPECT_TRUE(window->mShowPath->isChecked());
+    EXPECT_FALSE(window->names().isHiddenColumn(RenameCol::Path));
+}
+
+TEST_F(TagToFileNameTest, PlaceholderLabelsAndTemplateButtons)
+{
+    window->Edit->setEditText(QStringLiteral("%ARTIST"));
+    window->Edit->lineEdit()->end(false);
+    QTest::mouseClick(window->lblTitle, Qt::LeftButton);
+    EXPECT_EQ(window->Edit->currentText(), QStringLiteral("%ARTIST - %TITLE"));
+    window->btnAddTemplateClick();
+    window->Edit->setEditText(QStringLiteral("%artist - %title"));
+    window->btnAddTemplateClick();
+    EXPECT_EQ(window->Edit->count(), 1);
+    window->Edit->setEditText(QStringLiteral("%YEAR"));
+    window->btnAddTemplateClick();
+    window->Edit->setEditText(QStringLiteral("%ARTIST - %TITLE"));
+    window->btnDelTemplateClick();
+    EXPECT_EQ(window->Edit->count(), 1);
+    EXPECT_EQ(window->Edit->currentText(), QStringLiteral("%YEAR"));
+    // ID3v1 alone holds no composer.
+    window->mReadID3v1->setChecked(true);
+    EXPECT_FALSE(window->lblComposer->isEnabled());
+    window->cbReadID3v2->setChecked(true);
+    EXPECT_TRUE(window->lblComposer->isEnabled());
+}
+
+TEST_F(TagToFileNameTest, LetterCaseOfNamesFollowsIncludeExtension)
+{
+    load({{"/m/", "a.mp3", "Art", "One"}});
+    window->names().setCell(RenameCol::NewName, 1, QStringLiteral("abc def.mp3"));
+    TfrmTagFName::selectRect(window->sg, QRect(QPoint(1, 1), QPoint(1, 1)));
+    window->setFocusedGrid(window->sg);
+    window->CaseCommand(NameCase::Upper);
+    EXPECT_EQ(window->names().cell(RenameCol::NewName, 1), QStringLiteral("ABC DEF.mp3"));
+    EXPECT_EQ(window->names().cell(RenameCol::Status, 1), QStringLiteral("OK"));
+    window->mApplyToExt->setChecked(true);
+    window->CaseCommand(NameCase::FirstWord);
+    EXPECT_EQ(window->names().cell(RenameCol::NewName, 1), QStringLiteral("Abc def.Mp3"));
+    // lower case acts on the tag grid unless the new names are selected.
+    TfrmTagFName::selectRect(window->sg, QRect(QPoint(2, 1), QPoint(3, 1)));
+    TfrmTagFName::selectRect(window->sgTmp, QRect(QPoint(0, 1), QPoint(1, 1)));
+    window->setFocusedGrid(window->sg);
+    window->CaseCommand(NameCase::Lower);
+    EXPECT_EQ(window->names().cell(RenameCol::NewName, 1), QStringLiteral("Abc def.Mp3"));
+    EXPECT_EQ(window->tags().cell(0, 1), QStringLiteral("art"));
+}
+
+TEST_F(TagToFileNameTest, ClosingEmptiesBothGrids)
+{
+    load({{"/m/", "a.mp3", "Art", "One"}});
+    window->mPreViewClick();
+    window->show();
+    window->hide();
+    EXPECT_EQ(window->names().rowCount(), 2);
+    EXPECT_TRUE(window->names().isCellEmpty(RenameCol::NewName, 1));
+    EXPECT_TRUE(window->names().isCellEmpty(RenameCol::Status, 1));
+    EXPECT_TRUE(window->tags().isCellEmpty(0, 1));
+    EXPECT_FALSE(window->btnRename->isEnabled());
+}
+
+// ---------------------------------------------------------------- jobs
+
+TEST_F(TagToFileNameTest, Job12CopiesTheCatalogWithoutReading)
+{
+    SmallCatalog cat;
+    RunLoadTagToFileName(JobRunner::instance(), window->names(), window->tags(), cat.sg, cat.sgtmp, false,
+                         CatalogSelectionEntries(cat.sg, 2, 3), {});
+    EXPECT_EQ(column(RenameCol::Path), (QStringList{"/a/", "/b/"}));
+    EXPECT_EQ(column(RenameCol::OldName), (QStringList{"f2.mp3", "f3.mp3"}));
+    EXPECT_EQ(column(RenameCol::CatalogRow), (QStringList{"2", "3"}));
+    EXPECT_EQ(column(RenameCol::NewName), (QStringList{"", ""}));
+    EXPECT_EQ(window->tags().cell(11, 1), QStringLiteral("c11r2"));
+    EXPECT_EQ(window->tags().cell(12, 2), QStringLiteral("1:03"));
+    EXPECT_EQ(window->tags().cell(13, 2), QStringLiteral("1.50 MB"));
+    EXPECT_EQ(window->tags().rowCount(), 3);
+    EXPECT_EQ(ui.bar, 100);
+}
+
+TEST_F(TagToFileNameTest, Job12FindsEntriesByPathAndSkipsWhatTheCatalogLacks)
+{
+    SmallCatalog cat;
+    // A group view showing sgtmp rows 3 and 1.
+    cat.sg.setRowCount(3);
+    cat.sg.setRowCells(1, cat.sgtmp.rowCells(3, CatalogColumnCount));
+    cat.sg.setCell(ColRowMap, 1, QStringLiteral("3"));
+    cat.sg.setRowCells(2, cat.sgtmp.rowCells(1, CatalogColumnCount));
+    cat.sg.setCell(ColRowMap, 2, QStringLiteral("1"));
+    const QVector<CatalogFileEntry> entries{{QStringLiteral("/a/f2.mp3"), 2},   // explorer: sgtmp row 2, not shown
+                                            {QStringLiteral("/b/f3.mp3"), 3},   // explorer: shown as view row 1
+                                            {QStringLiteral("/x/gone.mp3"), 1}};
+    RunLoadTagToFileName(JobRunner::instance(), window->names(), window->tags(), cat.sg, cat.sgtmp, true, entries, {});
+    EXPECT_EQ(column(RenameCol::OldName), (QStringList{"f2.mp3", "f3.mp3"}));
+    EXPECT_EQ(column(RenameCol::CatalogRow), (QStringList{"2", "1"}));
+    EXPECT_EQ(window->tags().cell(0, 2), QStringLiteral("c0r3"));
+}
+
+TEST_F(TagToFileNameTest, Job12ReadsFilesWhenAskedAndMarksMissingOnes)
+{
+    QTemporaryDir dir;
+    const QString ogg = testsupport::copyInto(fixture("tagged.ogg"), dir);
+    SmallCatalog cat;
+    cat.sg.setCell(ColFilePath, 1, dir.path() + u'/');
+    cat.sg.setCell(ColFileName, 1, QStringLiteral("tagged.ogg"));
+    RunLoadTagToFileName(JobRunner::instance(), window->names(), window->tags(), cat.sg, cat.sgtmp, false,
+                         CatalogSelectionEntries(cat.sg, 1, 2), {true, false});
+    EXPECT_EQ(window->tags().cell(0, 1), QStringLiteral("Ogg Artist"));
+    EXPECT_TRUE(window->tags().isCellEmpty(7, 1));   // ID3v1 reading: no composer
+    EXPECT_FALSE(window->tags().cell(13, 1).contains(QStringLiteral("MB")));
+    EXPECT_FALSE(window->tags().isCellEmpty(14, 1));
+    EXPECT_EQ(window->names().cell(RenameCol::Status, 2), QStringLiteral("File Not Found"));
+    EXPECT_TRUE(window->tags().isCellEmpty(0, 2));
+    EXPECT_TRUE(ui.texts.contains(ogg));
+    RunLoadTagToFileName(JobRunner::instance(), window->names(), window->tags(), cat.sg, cat.sgtmp, false,
+                         CatalogSelectionEntries(cat.sg, 1, 1), {false, true});
+    EXPECT_EQ(window->tags().cell(7, 1), QStringLiteral("Ogg Composer"));
+    RunLoadTagToFileName(JobRunner::instance(), window->names(), window->tags(), cat.sg, cat.sgtmp, false, {}, {});
+    EXPECT_EQ(window->names().rowCount(), 2);
+}
+
+TEST_F(TagToFileNameTest, Job12RunsOnTheProgramsCatalogSelection)
+{
+    SmallCatalog cat;
+    CatalogDocument doc(cat.sg, cat.sgtmp);
+    catalogHooks().selection = [] { return QRect(QPoint(0, 1), QPoint(3, 2)); };
+    runJob(ProgressJobCode::LoadTagToFileName);
+    catalogHooks().selection = nullptr;
+    EXPECT_EQ(column(RenameCol::OldName), (QStringList{"f1.mp3", "f2.mp3"}));
+}
+
+TEST_F(TagToFileNameTest, Job13AppendsNewFilesOnly)
+{
+    QTemporaryDir dir;
+    const QString a = testsupport::copyInto(fixture("id3v1.mp3"), dir, QStringLiteral("a.mp3"));
+    const QString b = testsupport::copyInto(fixture("tagged.flac"), dir, QStringLiteral("b.flac"));
+    window->mReadID3v1->setChecked(true);
+    ProcessParam.FileList = QStringList{a};
+    runJob(ProgressJobCode::AddToTagToFileName, 1);
+    EXPECT_EQ(column(RenameCol::OldName), (QStringList{"a.mp3"}));
+    EXPECT_EQ(window->tags().cell(0, 1), QStringLiteral("V1 Artist"));
+    EXPECT_TRUE(window->names().isCellEmpty(RenameCol::CatalogRow, 1));
+    // A known file among others is skipped silently; another spelling is another file.
+    const QString upper = testsupport::copyInto(fixture("id3v1.mp3"), dir, QStringLiteral("A.mp3"));
+    ProcessParam.FileList = QStringList{a, b, upper};
+    runJob(ProgressJobCode::AddToTagToFileName, 1);
+    EXPECT_EQ(column(RenameCol::OldName), (QStringList{"a.mp3", "b.flac", "A.mp3"}));
+    EXPECT_EQ(column(RenameCol::Path).at(1), dir.path() + u'/');
+    // A single known file: the message, nothing added.
+    testsupport::GtestDialogs dialogs;
+    dialogs.expectMessage(QStringLiteral("File Already Exist in List"), Dialogs::Ok);
+    ProcessParam.FileList = QStringList{b};
+    runJob(ProgressJobCode::AddToTagToFileName, 1);
+    EXPECT_EQ(window->names().rowCount(), 4);
+    // Nothing given: an empty window keeps its blank row.
+    window->clearGrids();
+    ProcessParam.FileList.clear();
+    runJob(ProgressJobCode::AddToTagToFileName, 1);
+    EXPECT_EQ(window->names().rowCount(), 2);
+}
+
+TEST_F(TagToFileNameTest, Job18RemovesTheSelectedRowsOfEitherGrid)
+{
+    load({{"/m/", "1.mp3", "A1"}, {"/m/", "2.mp3", "A2"}, {"/m/", "3.mp3", "A3"}, {"/m/", "4.mp3", "A4"}});
+    TfrmTagFName::selectRect(window->sg, QRect(QPoint(1, 2), QPoint(1, 3)));
+    window->sgTag = 1;
+    runJob(ProgressJobCode::RemoveTagToFileNameRows);
+    EXPECT_EQ(column(RenameCol::OldName), (QStringList{"1.mp3", "4.mp3"}));
+    EXPECT_EQ(window->tags().cell(0, 2), QStringLiteral("A4"));
+    TfrmTagFName::selectRect(window->sgTmp, QRect(QPoint(0, 1), QPoint(0, 1)));
+    window->sgTag = 0;
+    runJob(ProgressJobCode::RemoveTagToFileNameRows);
+    EXPECT_EQ(column(RenameCol::OldName), (QStringList{"4.mp3"}));
+    EXPECT_EQ(window->tags().cell(0, 1), QStringLiteral("A4"));
+    // The tag grid's own Remove Items, down to the blank row.
+    TfrmTagFName::selectRect(window->sgTmp, QRect(QPoint(0, 1), QPoint(0, 1)));
+    window->pDelRowID3Click();
+    EXPECT_EQ(window->names().rowCount(), 2);
+    EXPECT_EQ(window->tags().rowCount(), 2);
+    EXPECT_TRUE(window->isEmptyWindow());
+}
+
+// Pictures of the window after a preview, with and without the tag grid, for a look at it:
+// QUAVREL_SCREENSHOT_DIR=/some/folder build/tests/nametools/test_nametools --gtest_filter='*Screenshots*'
+TEST_F(TagToFileNameTest, ScreenshotsWhenAsked)
+{
+    const QString out = qEnvironmentVariable("QUAVREL_SCREENSHOT_DIR");
+    if (out.isEmpty())
+        GTEST_SKIP() << "QUAVREL_SCREENSHOT_DIR not set";
+    load({{"/music/Rock/", "01 intro.mp3", "The Band", "Intro"},
+          {"/music/Rock/", "02 song.mp3", "The Band", "Song"},
+          {"/music/Rock/", "03 song.flac", "The Band", "Song"},
+          {"/music/Rock/", "04 song.mp3", "The Band", "Song"},
+          {"/music/Rock/", "05 gone.mp3", "The Band", "Gone"},
+          {"/music/Jazz/", "a.ogg", "Quartet", "Blue: Take 2"},
+          {"/music/Jazz/", "b.ogg", "Quartet", "Taken"}});
+    files.remove(QStringLiteral("/music/Rock/05 gone.mp3"));
+    files.insert(QStringLiteral("/music/Jazz/07 - Quartet - Taken.ogg"));
+    for (int r = 1; r <= 7; ++r) {
+        window->tags().setCell(2, r, r <= 5 ? QStringLiteral("Live") : QStringLiteral("Night"));
+        window->tags().setCell(4, r, QString::number(r));
+        window->tags().setCell(12, r, QStringLiteral("3:2%1").arg(r));
+    }
+    window->Edit->addItems({QStringLiteral("%ARTIST - %TITLE"), QStringLiteral("%#[1,1,1] - %ARTIST - %TITLE")});
+    window->Edit->setEditText(QStringLiteral("%#[1,1,1] - %ARTIST - %TITLE"));
+    window->resize(1000, 640);
+    window->show();
+    window->mPreViewClick();
+    window->names().setColWidth(0, 110);
+    window->names().setColWidth(1, 230);
+    window->names().setColWidth(2, 130);
+    QApplication::processEvents();
+    EXPECT_TRUE(window->grab().save(out + QStringLiteral("/tag-to-file-name.png")));
+    window->mShowTags->setChecked(true);
+    window->resize(1300, 640);
+    QApplication::processEvents();
+    EXPECT_TRUE(window->grab().save(out + QStringLiteral("/tag-to-file-name-tags.png")));
+    window->hide();
+}
