@@ -6,6 +6,7 @@
 #include "nametools/tag_to_filename_jobs.h"
 #include "platform/dialogs.h"
 #include "shell/catalog_document.h"
+#include "tageditor/tag_editor_fill_job.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -35,6 +36,7 @@ JobRunner::JobRunner()
     RegisterCatalogAddJobs(*this);
     RegisterRowRemovalJobs(*this);
     RegisterTagToFileNameJobs(*this);
+    RegisterTagEditorJobs(*this);
     m_busy = [] { return CatalogDocument::busy(); };
 }
 

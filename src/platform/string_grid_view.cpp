@@ -297,3 +297,34 @@ void StringGridView::setCurrentGridCell(int col, int row)
     setCurrentIndex(i);
     scrollTo(i);
 }
+
+QRect StringGridView::selectionRect() const
+{
+    QRect area;
+    if (!selectionModel())
+        return area;
+    for (const QItemSelectionRange &range : selectionModel()->selection()) {
+        const QRect r(QPoint(m_model->gridColumn(range.left()), m_model->gridRow(range.top())),
+                      QPoint(m_model->gridColumn(range.right()), m_model->gridRow(range.bottom())));
+        area = area.isNull() ? r : area.united(r);
+    }
+    return area;
+}
+
+void StringGridView::selectRect(const QRect &area)
+{
+    if (!selectionModel() || !grid())
+        return;
+    const int top = m_model->modelRow(area.top());
+    const int bottom = m_model->modelRow(std::min(area.bottom(), grid()->rowCount() - 1));
+    if (top < 0 || bottom < top)
+        return;
+    int left = m_model->modelColumn(area.left());
+    int right = m_model->modelColumn(area.right());
+    if (left < 0)
+        left = 0;
+    if (right < left)
+        right = m_model->columnCount() - 1;
+    selectionModel()->select(QItemSelection(m_model->index(top, left), m_model->index(bottom, right)),
+                             QItemSelectionModel::ClearAndSelect);
+}

@@ -79,6 +79,11 @@ public:
     QVector<int> selectedGridRows() const;
     // Makes the cell current and scrolls to it.
     void setCurrentGridCell(int col, int row);
+    // The bounding rectangle of the selection in grid coordinates (left, top, right, bottom as
+    // corner points; a null rectangle without selection), and selecting such a rectangle (a right
+    // column before the left one selects to the last column).
+    QRect selectionRect() const;
+    void selectRect(const QRect &area);
 
 private:
     void init(StringGrid *grid);

@@ -13,6 +13,7 @@
 #include "settings/window_lookup.h"
 #include "settings/window_positions.h"
 #include "shell/catalog_commands.h"
+#include "tageditor/tag_editor_layout_fit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -157,10 +158,11 @@ SettingsLoadResult LoadAllSettings()
                 run(hooks.playlistLoaded);
         },
         // 6. tool windows and appearance
-        [] {
+        [o] {
             LoadBindings(ColorHG());
             LoadBindings(FNameTag());
             LoadBindings(TagFName());
+            FitTagEditorLayout(o ? o->logicalDpiX() : 96);
             LoadBindings(TagEdit());
             LoadBindings(PlayerLate());
             LoadBindings(Colors());

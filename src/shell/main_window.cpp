@@ -146,36 +146,6 @@ TfrmMain::~TfrmMain()
         frmMain = nullptr;
 }
 
-// The selection of a grid view in grid coordinates: left, top, right, bottom as corner points.
-static QRect gridSelection(const StringGridView *view)
-{
-    const StringGridModel *model = view->gridModel();
-    QRect area;
-    for (const QItemSelectionRange &range : view->selectionModel()->selection()) {
-        const QRect r(QPoint(model->gridColumn(range.left()), model->gridRow(range.top())),
-                      QPoint(model->gridColumn(range.right()), model->gridRow(range.bottom())));
-        area = area.isNull() ? r : area.united(r);
-    }
-    return area;
-}
-
-static void setGridSelection(StringGridView *view, const QRect &area)
-{
-    const StringGridModel *model = view->gridModel();
-    const int top = model->modelRow(area.top());
-    const int bottom = model->modelRow(std::min(area.bottom(), view->grid()->rowCount() - 1));
-    if (top < 0 || bottom < top)
-        return;
-    int left = model->modelColumn(area.left());
-    int right = model->modelColumn(area.right());
-    if (left < 0)
-        left = 0;
-    if (right < left)
-        right = model->columnCount() - 1;
-    view->selectionModel()->select(QItemSelection(model->index(top, left), model->index(bottom, right)),
-                                   QItemSelectionModel::ClearAndSelect);
-}
-
 // What the catalog document asks of the main window.
 static void installCatalogHooks(TfrmMain *w)
 {
@@ -187,8 +157,8 @@ static void installCatalogHooks(TfrmMain *w)
         return o;
     };
     hooks.statusText = [w](int panel, const QString &text) { w->SetStatusText(panel, text); };
-    hooks.selection = [w] { return gridSelection(w->sg); };
-    hooks.setSelection = [w](const QRect &area) { setGridSelection(w->sg, area); };
+    hooks.selection = [w] { return w->sg->selectionRect(); };
+    hooks.setSelection = [w](const QRect &area) { w->sg->selectRect(area); };
     hooks.itemCountChanged = [w](int count) {
         const auto parts = w->itemCountParts;
         for (const auto &part : parts)

@@ -1,53 +1,188 @@
 #pragma once
 
+#include "tageditor/editor_panel_state.h"
+#include "tageditor/tag_editor_fill_job.h"
+
 #include <QDialog>
+#include <QPointer>
+#include <QRect>
+
+#include <functional>
 
 class QAction;
+class QCheckBox;
+class QComboBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QMenu;
 class QPlainTextEdit;
 class QPushButton;
+class QSplitter;
+class QStackedWidget;
+class QStatusBar;
 class QTabBar;
+class QUndoStack;
+class StringGrid;
 class StringGridView;
 
-// The tag editor: edits the tags, pictures and lyrics of the files it was given.
-class TfrmTagEdit : public QDialog {
+// The tag editor: a working copy of the tags of a set of files in two grids with the same rows,
+// the ID3v1 grid sgid3v1 and the main grid sg (the second tag kind), edited in place or through
+// the panels above them. Nothing reaches a file until the tags are saved.
+class TfrmTagEdit : public QDialog, public EditorFillTarget {
     Q_OBJECT
 public:
     explicit TfrmTagEdit(QWidget *parent = nullptr);
+    ~TfrmTagEdit() override;
 
-    QAction *mDelSpacesAuto = nullptr;
-    QAction *mSaveID3v1 = nullptr;
-    QAction *mSaveID3v2 = nullptr;
-    QAction *mClearGrid = nullptr;
-    QAction *mSynchGridPos = nullptr;
-    QAction *mRefreshInCatalog = nullptr;
-    QAction *mColorHighlight = nullptr;
-    QAction *mID3v1Edit = nullptr;
-    QAction *mID3v2Edit = nullptr;
-    QAction *mTextPicEdit = nullptr;
-    QAction *mPicAnimate = nullptr;
-    QAction *pImgAnimate = nullptr;
+    // Menu bar.
+    QAction *mAddFiles = nullptr, *mAddFolder = nullptr, *mClose = nullptr;
+    QAction *mUndo = nullptr, *mUndoDiz = nullptr, *mRedo = nullptr, *mRedoDiz = nullptr;
+    QAction *mSelAll = nullptr, *mEditSg = nullptr, *mClear = nullptr, *mClearSg = nullptr, *mDelRow = nullptr;
+    QAction *mCopyFromID2 = nullptr, *mCopyToID2 = nullptr, *mReplaceOnlyEmpty = nullptr, *mTagsRefresh = nullptr;
+    QMenu *mSongText = nullptr, *mPic = nullptr, *mSymbReg = nullptr;
+    QAction *mOpenText = nullptr, *mOpenTextDiz = nullptr, *mSaveText = nullptr, *mSaveTextDiz = nullptr;
+    QAction *mPicFullSize = nullptr, *mPicAnimate = nullptr;
+    QAction *mOpenPic = nullptr, *mOpenPicDiz = nullptr, *mSavePic = nullptr, *mSavePicDiz = nullptr;
+    QAction *mSaveAllPic = nullptr, *mPicDel = nullptr, *mPicDelDiz = nullptr, *mPicDelAll = nullptr;
+    QAction *mID3v1Edit = nullptr, *mID3v2Edit = nullptr, *mTextPicEdit = nullptr;
+    QAction *mID3v1TagsTab = nullptr, *mID3v2TagsTab = nullptr;
+    QAction *mAutorepace = nullptr, *mAutorepList = nullptr, *mAddSymbols = nullptr, *mDelSymbols = nullptr;
+    QAction *mDelSpaces = nullptr, *mDelSpacesAuto = nullptr, *mFind = nullptr, *mTagTrack = nullptr;
+    QAction *mSaveID3v1 = nullptr, *mSaveID3v2 = nullptr, *mColorHighlight = nullptr, *mClearGrid = nullptr;
+    QAction *mRefreshInCatalog = nullptr, *mSynchGridPos = nullptr;
+    QAction *pImgAnimate = nullptr, *pImgAdd = nullptr, *pImgAddDiz = nullptr;
+
+    // Panels.
+    QSplitter *SplitterPanelSG = nullptr;   // the panels above, the grids below
     QFrame *Panel = nullptr;
-    QTabBar *AdvTabSet = nullptr;
     QFrame *PanelID3v1 = nullptr;
+    QSplitter *SplitterID3v2TxtPic = nullptr;
     QFrame *PanelID3v2 = nullptr;
     QFrame *PanelTextPic = nullptr;
+    QFrame *PanelSG = nullptr;
+    QTabBar *AdvTabSet = nullptr;
+    QStackedWidget *GridStack = nullptr;
+    QStatusBar *AdvStatusBar = nullptr;
+    QLabel *StatusPanels[3] = {nullptr, nullptr, nullptr};
+
+    QCheckBox *cbID3v1 = nullptr;
+    QLineEdit *edArtist1 = nullptr, *edName1 = nullptr, *edAlbum1 = nullptr, *edYear1 = nullptr, *edTrack1 = nullptr;
+    QComboBox *cbGenre1 = nullptr;
+    QLineEdit *edComment = nullptr;
+    QPushButton *btnCopyFromID2 = nullptr, *btnCopyToID2 = nullptr, *btnRefresh = nullptr, *btnClose = nullptr;
+
+    QCheckBox *cbID3v2 = nullptr;
+    QLineEdit *edArtist2 = nullptr, *edName2 = nullptr, *edAlbum2 = nullptr, *edYear2 = nullptr, *edTrack2 = nullptr;
+    QComboBox *cbGenre2 = nullptr;
+    QPlainTextEdit *memComment = nullptr;
+    QLineEdit *edComposer = nullptr, *edOriginalArtist = nullptr, *edCopyright = nullptr, *edURL = nullptr;
+    QLineEdit *edCodedBy = nullptr, *edBPM = nullptr;
+    QLabel *lblURL = nullptr;
+
+    QLabel *lblSongText = nullptr;
     QPlainTextEdit *memSongText = nullptr;
     QPlainTextEdit *memSongText2 = nullptr;
     QLineEdit *edPicComment = nullptr;
     QListWidget *ThList = nullptr;
-    QPushButton *sbtnLoadText = nullptr;
-    QPushButton *sbtnSaveText = nullptr;
-    QPushButton *sbtnDelText = nullptr;
+    QPushButton *sbtnLoadText = nullptr, *sbtnSaveText = nullptr, *sbtnDelText = nullptr;
     QLabel *lblSongImg = nullptr;
-    QPushButton *sbtnLoadImg = nullptr;
-    QPushButton *sbtnSaveImg = nullptr;
-    QPushButton *sbtnDelPic = nullptr;
+    QPushButton *sbtnLoadImg = nullptr, *sbtnSaveImg = nullptr, *sbtnDelPic = nullptr;
+    QLabel *lblPicNoChange = nullptr;
+
     StringGridView *sgid3v1 = nullptr;
     StringGridView *sg = nullptr;
+    QUndoStack *AdvGridUndoRedoV1 = nullptr;
+    QUndoStack *AdvGridUndoRedo = nullptr;
+
+    // Flags of the editor.
+    bool GridCellEditing = false;   // an in-place edit changed a cell
+    bool EditorsRefreshing = false; // the panels are being refilled
+    bool CellEditLocked = false;    // no in-place editing
+    bool modifiedV1 = false;        // the grids' unsaved changes
+    bool modifiedMain = false;
+
+    // The grid shown (by the tab) and its selected rows.
+    StringGridView *activeView() const;
+    StringGrid &activeGrid() const;
+    // Top and bottom row of the active grid's selection (the current row without selection).
+    QRect selectionArea() const;
+    QString noChangesText() const;
+
+    // Operations.
+    void RefreshEditors();
+    void ClearEditors(int mode, bool withPictures);
+    void EnableID3v1Editors(bool on);
+    void EnableID3v2Editors(bool on);
+    void EnableLyricsPictureEditors(bool on);
+    void UpdateTagKindCaptions(bool id3v1BoxEnabled, bool secondBoxEnabled, const QString &caption);
+    void ApplyRowColors(bool highlight);
+    void UpdateStatusBar();
+    void UpdateUndoRedoMenu();
+    bool IsV1TagColumn(int col, bool isV1Grid) const;
+
+    // Handlers.
+    void cbID3v1Click();
+    void cbID3v2Click();
+    void AdvTabSetChange(int index);
+    void SelectionChanged(bool v1Grid);
+    void EditingDone(bool v1Grid, int col, int row);
+    void mColorHighlightClick();
+    void mAddFilesClick();
+    void mAddFolderClick();
+    void mDelRowClick();
+    void mSelAllClick();
+    void mEditSgClick();
+    void mClearClick();
+    void mID3v1EditClick();
+    void mID3v2EditClick();
+    void mTextPicEditClick();
+    void lblURLClick();
+    void FormShow();
+    void GenreListsRefresh();
+
+    // EditorFillTarget
+    StringGrid &v1Grid() override;
+    StringGrid &mainGrid() override;
+    bool isModified(bool v1) const override { return v1 ? modifiedV1 : modifiedMain; }
+    void setModified(bool v1, bool on) override { (v1 ? modifiedV1 : modifiedMain) = on; }
+    void selectLoadedRow(int row) override;
+    void fillEnded() override;
+
+    // Runs job 10 with a source: in the progress window when there is one, else at once.
+    static void RunLoadJob(int source);
+    // The main window's command: the editor filled from the catalog (or from Find's results when
+    // Find is in front) and shown.
+    static void OpenFromCatalog();
+
+    // The pictures of the one selected row are read from its file (the picture commands set it).
+    std::function<void(const QString &path)> loadPictures;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildMenus();
+    void buildPanels();
+    void buildGrids();
+    void connectFields();
+    void applyPanelState(const EditorPanelState &s);
+    void writeField(QWidget *field, int col, FieldTarget target, const QString &text);
+    void setCommandsShown(bool lyrics, bool pictures);
+    void fillSecondPanelFromRow(int row);
+    void takePlayerPanel();
+    void returnPlayerPanel();
+
+    QList<QLineEdit *> m_v1Edits;   // columns 0, 1, 2, 3, 4, 6
+    QList<QWidget *> m_v2Fields;    // columns 0 to 11 (edits, cbGenre2 at 5, memComment at 6)
+    bool m_lyricsCommandsShown = true;
+    bool m_refreshing = false;
+    QPointer<QWidget> m_playerHome;
+    int m_playerIndex = -1;
+    int m_id3v2Width = 321;
 };
 
 extern TfrmTagEdit *frmTagEdit;

@@ -1,0 +1,42 @@
+#include "tageditor/editor_genres.h"
+
+#include "platform/string_grid.h"
+#include "tags/genres.h"
+
+#include <QSet>
+
+#include <algorithm>
+
+QStringList EditorV1GenreList()
+{
+    // The tag layer's list with the extensions already starts with the empty item.
+    return ID3Genres(true);
+}
+
+QStringList EditorSecondGenreList(const QList<QPair<const StringGrid *, int>> &sources)
+{
+    QStringList standard = ID3Genres(true);
+    standard.removeAll(QString());
+    QSet<QString> seen;
+    for (const QString &g : standard)
+        seen.insert(g.toCaseFolded());
+    QStringList extra;
+    for (const auto &[grid, col] : sources) {
+        if (!grid)
+            continue;
+        for (int r = 1; r < grid->rowCount(); ++r) {
+            const QStringView v = grid->cellView(col, r);
+            if (v.isEmpty())
+                continue;
+            const QString text = v.toString();
+            const QString key = text.toCaseFolded();
+            if (seen.contains(key))
+                continue;
+            seen.insert(key);
+            extra << text;
+        }
+    }
+    std::sort(extra.begin(), extra.end(),
+              [](const QString &a, const QString &b) { return a.localeAwareCompare(b) < 0; });
+    return standard << QStringLiteral("-----") << extra;
+}

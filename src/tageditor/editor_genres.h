@@ -1,0 +1,18 @@
+#pragma once
+
+// The genre lists of the tag editor: the ID3v1 box offers the standard names (sorted, an empty
+// first item for "no genre"); the second kind's box offers the standard names, a line "-----" and
+// the other genres found in the catalog and in the editor.
+
+#include <QList>
+#include <QStringList>
+
+class StringGrid;
+
+// The ID3v1 box: an empty item, then the 148 standard names sorted.
+QStringList EditorV1GenreList();
+
+// The second box: the standard names, "-----", then every non-empty text of column col of the
+// grids (rows 1 on) that is neither a standard name nor already listed (compared without regard
+// to case), sorted.
+QStringList EditorSecondGenreList(const QList<QPair<const StringGrid *, int>> &sources);

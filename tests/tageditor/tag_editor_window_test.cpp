@@ -1,0 +1,300 @@
+#include "tageditor/tag_editor_window.h"
+
+#include "catalog/job_runner.h"
+#include "platform/platform_shell.h"
+#include "platform/string_grid.h"
+#include "platform/string_grid_view.h"
+#include "settings/settings_ini.h"
+#include "settings/settings_sections.h"
+#include "settings/settings_loader.h"
+#include "support/gtest_dialogs.h"
+#include "support/test_support.h"
+#include "tageditor/tag_editor_columns.h"
+#include "tageditor/tag_editor_layout_fit.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class EditorWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        w = new TfrmTagEdit;
+        frmTagEdit = w;
+    }
+    void TearDown() override
+    {
+        delete w;
+        frmTagEdit = nullptr;
+    }
+    QString fixture(const char *name)
+    {
+        return testsupport::copyInto(testsupport::sourcePath(QStringLiteral("tests/fixtures/audio/") + name), dir);
+    }
+    void load(const QList<const char *> &names)
+    {
+        QStringList paths;
+        for (const char *n : names)
+            paths << fixture(n);
+        RunFillTagEditor(JobRunner::instance(), *w, PlainEntries(paths), EditorListedPaths(w->mainGrid()));
+    }
+    void select(int top, int bottom)
+    {
+        w->activeView()->selectRect(QRect(QPoint(0, top), QPoint(0, bottom)));
+    }
+    QStringList cells(int col) const
+    {
+        QStringList out;
+        for (int r = 1; r < w->mainGrid().rowCount(); ++r)
+            out << w->mainGrid().cell(col, r);
+        return out;
+    }
+    QTemporaryDir dir;
+    TfrmTagEdit *w = nullptr;
+};
+
+} // namespace
+
+TEST_F(EditorWindowTest, EmptyEditor)
+{
+    EXPECT_EQ(w->mainGrid().rowCount(), 2);
+    EXPECT_EQ(w->v1Grid().rowCount(), 2);
+    EXPECT_EQ(w->mainGrid().colCount(), 18);
+    EXPECT_EQ(w->v1Grid().colCount(), 10);
+    EXPECT_EQ(w->mainGrid().cell(15, 0), "Tags Version");
+    EXPECT_EQ(w->StatusPanels[0]->text(), "0 of 0 Items selected");
+    EXPECT_TRUE(w->StatusPanels[1]->text().isEmpty());
+    EXPECT_EQ(w->AdvTabSet->currentIndex(), 1);
+    EXPECT_TRUE(w->mUndoDiz->isVisible() || !w->mUndo->isVisible());
+    EXPECT_FALSE(w->mUndo->isVisible());
+}
+
+TEST_F(EditorWindowTest, OneRowFillsThePanelsWithoutChangingCells)
+{
+    load({"both.mp3", "tagged.ogg", "id3v2.mp3"});
+    const QStringList before = cells(EditCol::Artist);
+    const bool modBefore = w->modifiedMain || w->modifiedV1;
+    select(1, 1);
+    EXPECT_EQ(w->edName1->text(), "Both Title That Is Long Enough");
+    EXPECT_EQ(w->edName2->text(), "Both Title That Is Long Enough");
+    EXPECT_EQ(w->cbGenre1->currentText(), "Pop");
+    EXPECT_TRUE(w->cbID3v1->isChecked());
+    EXPECT_TRUE(w->cbID3v2->isChecked());
+    EXPECT_TRUE(w->mOpenPic->isVisible());
+    select(2, 2);
+    EXPECT_TRUE(w->edArtist1->text().isEmpty());
+    EXPECT_FALSE(w->edArtist1->isEnabled());
+    EXPECT_EQ(w->edArtist2->text(), "Ogg Artist");
+    EXPECT_EQ(w->cbID3v2->text(), "OGG Tags");
+    EXPECT_EQ(w->AdvTabSet->tabText(1), "OGG Tags");
+    EXPECT_EQ(w->mID3v2TagsTab->text(), "OGG Tags Tab");
+    EXPECT_FALSE(w->cbID3v1->isEnabled());
+    EXPECT_TRUE(w->memSongText->isEnabled());
+    EXPECT_FALSE(w->ThList->isEnabled());
+    EXPECT_FALSE(w->mOpenPic->isVisible());
+    EXPECT_TRUE(w->mOpenPicDiz->isVisible());
+    EXPECT_EQ(w->StatusPanels[0]->text(), "1 of 3 Items selected");
+    EXPECT_EQ(w->StatusPanels[2]->text(), dir.path() + "/tagged.ogg");
+    select(1, 3);
+    EXPECT_EQ(w->edArtist2->text(), "<No changes>");
+    EXPECT_EQ(w->cbID3v2->text(), "Other Tags");
+    EXPECT_EQ(w->StatusPanels[0]->text(), "3 of 3 Items selected");
+    // Selecting rows changed no cell and set no modified flag.
+    EXPECT_EQ(cells(EditCol::Artist), before);
+    EXPECT_EQ(w->modifiedMain || w->modifiedV1, modBefore);
+    EXPECT_FALSE(w->modifiedMain);
+}
+
+TEST_F(EditorWindowTest, TypingIntoSeveralRowsWritesWhereTheKindCarriesTheField)
+{
+    load({"both.mp3", "id3v1.mp3", "tagged.ogg"});
+    select(1, 3);
+    w->edArtist2->setText("New");
+    EXPECT_EQ(cells(EditCol::Artist), QStringList({"New", "", "New"}));
+    EXPECT_TRUE(w->modifiedMain);
+    w->edAlbum1->setText("A1");
+    EXPECT_EQ(w->v1Grid().cell(V1Col::Album, 1), "A1");
+    EXPECT_EQ(w->v1Grid().cell(V1Col::Album, 2), "A1");
+    EXPECT_TRUE(w->v1Grid().isCellEmpty(V1Col::Album, 3));
+    // A field set back to the no-changes text writes nothing.
+    w->edArtist2->setText("<No changes>");
+    EXPECT_EQ(cells(EditCol::Artist), QStringList({"New", "", "New"}));
+}
+
+TEST_F(EditorWindowTest, CheckBoxesSwitchKindsAndColours)
+{
+    load({"tagged.ogg", "pcm.wav", "plain.mp3"});
+    select(1, 1);
+    w->cbID3v2->click();   // off: OGG becomes No Tags
+    EXPECT_EQ(w->mainGrid().cell(EditCol::TagsVersion, 1), "No Tags");
+    EXPECT_EQ(w->v1Grid().cell(V1Col::TagsVersion, 1), "No Tags");
+    EXPECT_TRUE(w->modifiedMain);
+    select(2, 2);
+    ASSERT_EQ(w->mainGrid().cell(EditCol::TagsVersion, 2), "ID3v1");
+    ASSERT_TRUE(w->cbID3v1->isChecked());
+    w->cbID3v1->click();
+    EXPECT_EQ(w->mainGrid().cell(EditCol::TagsVersion, 2), "No Tags");
+    EXPECT_FALSE(w->edArtist1->isEnabled());
+    w->cbID3v1->click();   // a .wav file may carry ID3v1
+    EXPECT_EQ(w->mainGrid().cell(EditCol::TagsVersion, 2), "ID3v1");
+    select(2, 2);
+    EXPECT_FALSE(w->cbID3v2->isEnabled());   // .wav: no second kind
+    select(3, 3);
+    w->cbID3v2->click();
+    EXPECT_EQ(w->mainGrid().cell(EditCol::TagsVersion, 3), "ID3v2");
+    EXPECT_TRUE(w->edArtist2->isEnabled());
+    // Row colours follow the kinds; highlighting off removes them.
+    ASSERT_TRUE(w->mColorHighlight->isChecked());
+    EXPECT_EQ(w->mainGrid().rowColor(2), QColor(0xCC, 0xFF, 0xFF));   // ID3v1 0xFFFFCC as BGR
+    EXPECT_EQ(w->v1Grid().rowColor(3), QColor(0xFF, 0xFF, 0x99));      // ID3v2 0x99FFFF as BGR
+    w->mColorHighlight->trigger();
+    EXPECT_FALSE(w->mainGrid().rowColor(2).isValid());
+    EXPECT_FALSE(w->v1Grid().rowColor(3).isValid());
+    w->mColorHighlight->trigger();
+    EXPECT_TRUE(w->mainGrid().rowColor(1).isValid());
+}
+
+TEST_F(EditorWindowTest, HeaderClickNeverSorts)
+{
+    load({"tagged.ogg", "both.mp3", "id3v1.mp3"});
+    const QStringList before = cells(EditCol::FileName);
+    for (StringGridView *view : {w->sg, w->sgid3v1}) {
+        EXPECT_FALSE(view->isSortingEnabled());
+        view->horizontalHeader()->sectionClicked(0);
+        QTest::mouseClick(view->horizontalHeader()->viewport(), Qt::LeftButton, {},
+                          QPoint(view->horizontalHeader()->sectionPosition(0) + 5, 5));
+    }
+    EXPECT_EQ(cells(EditCol::FileName), before);
+}
+
+TEST_F(EditorWindowTest, GenreLists)
+{
+    EXPECT_EQ(w->cbGenre1->count(), 149);
+    EXPECT_TRUE(w->cbGenre1->itemText(0).isEmpty());
+    EXPECT_EQ(w->cbGenre1->itemText(1), "A capella");
+    load({"both.mp3"});
+    w->mainGrid().setCell(EditCol::Genre, 1, "Chiptune");
+    w->GenreListsRefresh();
+    ASSERT_EQ(w->cbGenre2->count(), 150);
+    EXPECT_EQ(w->cbGenre2->itemText(148), "-----");
+    EXPECT_EQ(w->cbGenre2->itemText(149), "Chiptune");
+    EXPECT_EQ(w->cbGenre2->findText("Rock"), w->cbGenre2->findText("Rock", Qt::MatchExactly));
+}
+
+TEST_F(EditorWindowTest, InPlaceCheckOfTheId3v1Grid)
+{
+    load({"both.mp3"});
+    w->AdvTabSet->setCurrentIndex(0);
+    StringGrid &g = w->v1Grid();
+    g.setCell(V1Col::Genre, 1, "rock");
+    w->EditingDone(true, V1Col::Genre, 1);
+    EXPECT_EQ(g.cell(V1Col::Genre, 1), "Rock");
+    g.setCell(V1Col::Track, 1, "12345");
+    w->EditingDone(true, V1Col::Track, 1);
+    EXPECT_EQ(g.cell(V1Col::Track, 1), "123");
+    {
+        testsupport::GtestDialogs dialogs;
+        dialogs.expectMessage("Wrong Genre", Dialogs::Ok);
+        g.setCell(V1Col::Genre, 1, "Nonsense");
+        w->EditingDone(true, V1Col::Genre, 1);
+    }
+    EXPECT_TRUE(g.isCellEmpty(V1Col::Genre, 1));
+    g.setCell(V1Col::Title, 1, QString(35, QLatin1Char('x')));
+    w->EditingDone(true, V1Col::Title, 1);
+    EXPECT_EQ(g.cell(V1Col::Title, 1).size(), 30);
+    // The main grid's cells are not held to the ID3v1 limits.
+    w->mainGrid().setCell(EditCol::Title, 1, QString(35, QLatin1Char('y')));
+    w->EditingDone(false, EditCol::Title, 1);
+    EXPECT_EQ(w->mainGrid().cell(EditCol::Title, 1).size(), 35);
+}
+
+TEST_F(EditorWindowTest, RemoveItemsAndSelectAll)
+{
+    load({"both.mp3", "tagged.ogg", "tagged.flac", "id3v1.mp3"});
+    select(2, 3);
+    w->mDelRow->trigger();
+    EXPECT_EQ(cells(EditCol::FileName), QStringList({"both.mp3", "id3v1.mp3"}));
+    EXPECT_EQ(w->v1Grid().cell(V1Col::FileName, 2), "id3v1.mp3");
+    w->mSelAll->trigger();
+    EXPECT_EQ(w->StatusPanels[0]->text(), "2 of 2 Items selected");
+    w->mDelRow->trigger();
+    EXPECT_EQ(w->mainGrid().rowCount(), 2);
+    EXPECT_TRUE(w->mainGrid().isCellEmpty(EditCol::FileName, 1));
+    EXPECT_EQ(w->StatusPanels[0]->text(), "0 of 0 Items selected");
+}
+
+TEST_F(EditorWindowTest, UrlLabelOpensOnlyWebAddresses)
+{
+    load({"tagged.ogg"});
+    select(1, 1);
+    RecordingShell shell;
+    w->edURL->setText("example.org");
+    w->lblURLClick();
+    w->edURL->setText("javascript:alert(1)");
+    w->lblURLClick();
+    EXPECT_EQ(shell.targetsOf(RecordingShell::Call::OpenUrl), QStringList({"http://www.example.org"}));
+}
+
+TEST_F(EditorWindowTest, ViewTogglesHidePanels)
+{
+    w->show();
+    w->mTextPicEdit->trigger();
+    EXPECT_FALSE(w->PanelTextPic->isVisible());
+    w->mTextPicEdit->trigger();
+    EXPECT_TRUE(w->PanelTextPic->isVisible());
+    w->mID3v1Edit->trigger();
+    EXPECT_FALSE(w->PanelID3v1->isVisible());
+    w->hide();
+}
+
+TEST(EditorLayoutFit, WidthByPixelDensity)
+{
+    EXPECT_FALSE(TagEditorFitWidth(96, 800, 500, 250, 10).has_value());
+    EXPECT_EQ(TagEditorFitWidth(120, 700, 500, 250, 10), 768);    // too narrow
+    EXPECT_EQ(TagEditorFitWidth(120, 800, 500, 250, 10), 768);    // 32 pixels too wide
+    EXPECT_FALSE(TagEditorFitWidth(120, 780, 500, 250, 10).has_value());   // within 20 pixels
+    EXPECT_FALSE(TagEditorFitWidth(144, 768, 500, 250, 10).has_value());
+}
+
+// The TagEdit section with the finished window: loaded into its controls and written back.
+TEST_F(EditorWindowTest, TagEditSettingsSection)
+{
+    testsupport::ScopedXdgHome home;
+    CreateSettingsIni();
+    SettingsIni->WriteBool("TagEdit", "ClearGrid", false);
+    SettingsIni->WriteBool("TagEdit", "RefreshInCatalog", true);
+    SettingsIni->WriteBool("TagEdit", "SaveID3v1", false);
+    SettingsIni->WriteInteger("TagEdit", "TabIndex", 0);
+    SettingsIni->WriteBool("TagEdit", "ImageLyrics", false);
+    LoadBindings(SettingsSections::TagEdit());
+    LoadBindings(SettingsSections::TagEditLate());
+    EXPECT_FALSE(w->mSaveID3v1->isChecked());
+    EXPECT_EQ(w->AdvTabSet->currentIndex(), 0);
+    EXPECT_EQ(w->activeView(), w->sgid3v1);
+    EXPECT_TRUE(w->mClearGrid->isChecked());    // forced by Refresh Tags in a Catalog
+    EXPECT_FALSE(w->mClearGrid->isEnabled());
+    EXPECT_FALSE(w->mTextPicEdit->isChecked());
+    w->mSaveID3v2->setChecked(false);
+    w->AdvTabSet->setCurrentIndex(1);
+    SaveBindings(SettingsSections::TagEdit());
+    SaveBindings(SettingsSections::TagEditLate());
+    EXPECT_FALSE(SettingsIni->ReadBool("TagEdit", "SaveID3v2", true));
+    EXPECT_TRUE(SettingsIni->ReadBool("TagEdit", "ClearGrid", false));
+    EXPECT_EQ(SettingsIni->ReadInteger("TagEdit", "TabIndex", -1), 1);
+    EXPECT_FALSE(SettingsIni->ReadBool("TagEdit", "ImageLyrics", true));
+    ReleaseSettingsIni();
+}
