@@ -21,6 +21,12 @@ EditorFillTarget *&fillTarget()
     return target;
 }
 
+std::function<void(JobRunner &)> &saveRunner()
+{
+    static std::function<void(JobRunner &)> run;
+    return run;
+}
+
 // A reader exists for the file type (.cda and .vqf files have none).
 bool hasReader(const QString &ext)
 {
@@ -243,8 +249,17 @@ void SetEditorFillTarget(EditorFillTarget *target)
     fillTarget() = target;
 }
 
+void SetEditorSaveRunner(std::function<void(JobRunner &)> run)
+{
+    saveRunner() = std::move(run);
+}
+
 void RegisterTagEditorJobs(JobRunner &runner)
 {
+    runner.registerJob(ProgressJobCode::SaveEditorTags, [](JobRunner &r) {
+        if (saveRunner())
+            saveRunner()(r);
+    });
     runner.registerJob(ProgressJobCode::LoadTagEditor, [](JobRunner &r) {
         EditorFillTarget *target = fillTarget();
         if (!target)

@@ -73,7 +73,9 @@ EditorFillSources &editorFillSources();
 // The entries of a source (0 to 3); 2 and 3 take ProcessParam.FileList.
 QList<EditorLoadEntry> CollectEditorEntries(int source, const StringGrid &main);
 
-// Registers job 10 with the runner, working on the tag editor window's grids.
+// Registers jobs 10 and 5 with the runner, working on the tag editor window's grids.
 void RegisterTagEditorJobs(JobRunner &runner);
+// What job 5 runs (the tag editor window sets it).
+void SetEditorSaveRunner(std::function<void(JobRunner &)> run);
 // The target the registered job fills (the tag editor window sets itself).
 void SetEditorFillTarget(EditorFillTarget *target);

@@ -25,6 +25,10 @@
 #include "tageditor/editor_rows.h"
 #include "tageditor/tag_editor_columns.h"
 #include "tageditor/tag_kinds.h"
+#include "tageditor/tag_editor_save_job.h"
+#include "nametools/trim_spaces_window.h"
+#include "nametools/trim_text.h"
+#include "shell/catalog_state.h"
 #include "tags/tag_records.h"
 #include "views/find_window.h"
 
@@ -33,6 +37,7 @@
 #include <QApplication>
 #include <QBoxLayout>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QEvent>
 #include <QFormLayout>
@@ -46,6 +51,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -214,6 +220,10 @@ TfrmTagEdit::TfrmTagEdit(QWidget *parent)
 
     // The job that fills this editor, and where its sources are.
     SetEditorFillTarget(this);
+    SetEditorSaveRunner([this](JobRunner &r) {
+        const QRect area = selectionArea();
+        SaveRows(r, area.top(), area.bottom());
+    });
     EditorFillSources &sources = editorFillSources();
     sources.refreshInCatalog = [this] { return mRefreshInCatalog->isChecked(); };
     sources.catalogSelection = [] {
@@ -239,6 +249,7 @@ TfrmTagEdit::TfrmTagEdit(QWidget *parent)
 TfrmTagEdit::~TfrmTagEdit()
 {
     SetEditorFillTarget(nullptr);
+    SetEditorSaveRunner(nullptr);
     EditorFillSources &sources = editorFillSources();
     sources.refreshInCatalog = nullptr;
     sources.catalogSelection = nullptr;
@@ -606,6 +617,9 @@ void TfrmTagEdit::connectFields()
     connect(mEditSg, &QAction::triggered, this, [this] { mEditSgClick(); });
     connect(mClear, &QAction::triggered, this, [this] { mClearClick(); });
     connect(mClose, &QAction::triggered, this, &QDialog::close);
+    connect(mTagsRefresh, &QAction::triggered, this, [this] { mTagsRefreshClick(); });
+    connect(btnRefresh, &QPushButton::clicked, this, [this] { mTagsRefreshClick(); });
+    connect(mRefreshInCatalog, &QAction::triggered, this, [this] { mRefreshInCatalogClick(); });
     connect(btnClose, &QPushButton::clicked, this, &QDialog::close);
     connect(mID3v1Edit, &QAction::toggled, this, [this] { mID3v1EditClick(); });
     connect(mID3v2Edit, &QAction::toggled, this, [this] { mID3v2EditClick(); });
@@ -1218,6 +1232,142 @@ void TfrmTagEdit::returnPlayerPanel()
         panel->setParent(m_playerHome);
     panel->setVisible(shown);
     m_playerHome = nullptr;
+}
+
+// ---- Saving and closing -------------------------------------------------------------------------
+
+void TfrmTagEdit::mTagsRefreshClick()
+{
+    if (mDelSpacesAuto->isChecked()) {
+        // The rule of the Trim spaces window as it is set now.
+        TrimOptions trim;
+        if (frmDelSpaces) {
+            trim.start = !frmDelSpaces->rbDelEnd->isChecked();
+            trim.end = !frmDelSpaces->rbDelStart->isChecked();
+            trim.between = frmDelSpaces->chbDelBetween->isChecked();
+        }
+        const QRect area = sg->selectionRect().isNull() ? selectionArea() : sg->selectionRect();
+        StringGrid &v1 = v1Grid();
+        StringGrid &main = mainGrid();
+        for (int r = qMax(area.top(), 1); r <= area.bottom() && r < main.rowCount(); ++r)
+            for (int c = 0; c <= EditCol::ImageComment; ++c) {
+                if (IsV1TagColumn(c, true) && c <= V1Col::Comment) {
+                    const QString t = TrimSpaces(v1.cell(c, r), trim);
+                    if (t != v1.cell(c, r))
+                        v1.setCell(c, r, t);
+                }
+                if (c != EditCol::Image) {
+                    const QString t = TrimSpaces(main.cell(c, r), trim);
+                    if (t != main.cell(c, r))
+                        main.setCell(c, r, t);
+                }
+            }
+    }
+    m_lastSaveCompleted = false;
+    StartProgressJob(Lang(QStringLiteral("Strings"), 24, QStringLiteral("Saving Tags...")), QString(),
+                     ProgressJobCode::SaveEditorTags, 0, false);
+    if (frmProgress)
+        frmProgress->exec();
+    else
+        JobRunner::instance().runTick();
+    if (m_lastSaveCompleted) {
+        modifiedV1 = false;
+        modifiedMain = false;
+    }
+}
+
+bool TfrmTagEdit::SaveRows(JobRunner &runner, int top, int bottom)
+{
+    EditorSaveOptions options;
+    options.saveV1 = mSaveID3v1->isChecked();
+    options.saveV2 = mSaveID3v2->isChecked();
+    options.refreshInCatalog = mRefreshInCatalog->isChecked();
+    EditorSaveHooks hooks;
+    hooks.showFile = [&runner](const QString &file) {
+        if (runner.ui())
+            runner.ui()->setProgressText(file);
+    };
+    hooks.unknownKind = [this] {
+        Dialogs::messageBox(Lang(QStringLiteral("Strings"), 39, QStringLiteral("Unknown Tag Version")),
+                            Dialogs::Icon::Error, Dialogs::Ok, Dialogs::NoButton, nullptr, windowTitle());
+    };
+    hooks.writeBack = [options](const StringGrid &v1, const StringGrid &main, int row) {
+        CatalogDocument *doc = TheCatalog();
+        if (!doc)
+            return false;
+        const bool written = WriteBackToCatalog(v1, main, row, options, doc->sg(), doc->sgtmp(), FilterActive);
+        if (written)
+            CatalogSaved = false;
+        return written;
+    };
+    const EditorSaveResult result =
+        RunSaveTagEditor(runner, TagLayerWriters(), v1Grid(), mainGrid(), top, bottom, options, hooks);
+    if (TheCatalog())
+        ShowRatingImages();
+    // Rows whose file was not written keep the error colour until the colours are renewed.
+    const QColor error = TColors::toQColor(0x99CCFF);
+    for (int row : result.failedRows) {
+        mainGrid().setRowColor(row, error);
+        v1Grid().setRowColor(row, error);
+    }
+    if (!result.failures.isEmpty())
+        Dialogs::messageBox(EditorSaveFailureText(result.failures), Dialogs::Icon::Error, Dialogs::Ok,
+                            Dialogs::NoButton, runner.ui() ? runner.ui()->messageParent() : this, windowTitle());
+    m_lastSaveCompleted = result.completed();
+    return m_lastSaveCompleted;
+}
+
+void TfrmTagEdit::mRefreshInCatalogClick()
+{
+    if (mRefreshInCatalog->isChecked()) {
+        mClearGrid->setChecked(true);
+        mClearGrid->setEnabled(false);
+    } else {
+        mClearGrid->setEnabled(true);
+    }
+}
+
+bool TfrmTagEdit::FormCloseQuery()
+{
+    if (!((mSaveID3v1->isChecked() && modifiedV1) || (mSaveID3v2->isChecked() && modifiedMain)))
+        return true;
+    const int answer = Dialogs::messageBox(
+        Lang(QStringLiteral("Strings"), 73, QStringLiteral("Some tags are not saved. Save changed tags?")),
+        Dialogs::Icon::Question, Dialogs::Yes | Dialogs::No | Dialogs::Cancel, Dialogs::NoButton, this,
+        QString::fromLatin1(AppTitle));
+    if (answer == Dialogs::Cancel)
+        return false;
+    if (answer == Dialogs::No)
+        return true;
+    // Yes: every row is saved, and the window closes only when all of them were written.
+    for (StringGridView *view : {sgid3v1, sg})
+        view->selectRect(QRect(QPoint(0, 1), QPoint(-1, view->grid()->rowCount() - 1)));
+    mTagsRefreshClick();
+    return m_lastSaveCompleted;
+}
+
+void TfrmTagEdit::ClearGrids()
+{
+    ResetToEmptyEditor(v1Grid(), mainGrid());
+    AdvGridUndoRedoV1->clear();
+    AdvGridUndoRedo->clear();
+    UpdateUndoRedoMenu();
+    UpdateStatusBar();
+}
+
+void TfrmTagEdit::FormClose()
+{
+    if (mClearGrid->isChecked())
+        ClearGrids();
+    returnPlayerPanel();
+}
+
+void TfrmTagEdit::reject()
+{
+    if (!FormCloseQuery())
+        return;
+    FormClose();
+    QDialog::reject();
 }
 
 void TfrmTagEdit::showEvent(QShowEvent *event)

@@ -26,6 +26,7 @@ class QTabBar;
 class QUndoStack;
 class StringGrid;
 class StringGridView;
+class JobRunner;
 
 // The tag editor: a working copy of the tags of a set of files in two grids with the same rows,
 // the ID3v1 grid sgid3v1 and the main grid sg (the second tag kind), edited in place or through
@@ -141,6 +142,17 @@ public:
     void lblURLClick();
     void FormShow();
     void GenreListsRefresh();
+    void mTagsRefreshClick();
+    void mRefreshInCatalogClick();
+    // The save of rows top..bottom (job 5 runs it); true when every row was written.
+    bool SaveRows(JobRunner &runner, int top, int bottom);
+    // Closing: the question about unsaved tags (false: stay open), then the clearing.
+    bool FormCloseQuery();
+    void FormClose();
+    // Escape, Close and the title bar's button all come here.
+    void reject() override;
+    // Both grids back to one empty row, the undo history dropped.
+    void ClearGrids();
 
     // EditorFillTarget
     StringGrid &v1Grid() override;
@@ -183,6 +195,7 @@ private:
     QPointer<QWidget> m_playerHome;
     int m_playerIndex = -1;
     int m_id3v2Width = 321;
+    bool m_lastSaveCompleted = false;
 };
 
 extern TfrmTagEdit *frmTagEdit;

@@ -11,15 +11,18 @@
 #include "support/test_support.h"
 #include "tageditor/tag_editor_columns.h"
 #include "tageditor/tag_editor_layout_fit.h"
+#include "tags/tag_io.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -297,4 +300,88 @@ TEST_F(EditorWindowTest, TagEditSettingsSection)
     EXPECT_EQ(SettingsIni->ReadInteger("TagEdit", "TabIndex", -1), 1);
     EXPECT_FALSE(SettingsIni->ReadBool("TagEdit", "ImageLyrics", true));
     ReleaseSettingsIni();
+}
+
+// ---- Saving and closing ----------------------------------------------------------------------
+
+TEST_F(EditorWindowTest, RefreshInCatalogCouplesClearGrid)
+{
+    w->mRefreshInCatalog->setChecked(false);
+    w->mRefreshInCatalogClick();
+    EXPECT_TRUE(w->mClearGrid->isEnabled());
+    w->mClearGrid->setChecked(false);
+    w->mRefreshInCatalog->trigger();
+    EXPECT_TRUE(w->mRefreshInCatalog->isChecked());
+    EXPECT_TRUE(w->mClearGrid->isChecked());
+    EXPECT_FALSE(w->mClearGrid->isEnabled());
+    w->mRefreshInCatalog->trigger();
+    EXPECT_TRUE(w->mClearGrid->isEnabled());
+    EXPECT_TRUE(w->mClearGrid->isChecked());
+}
+
+TEST_F(EditorWindowTest, SaveWritesTheSelectedRowsAndClearsModified)
+{
+    load({"both.mp3", "tagged.ogg"});
+    w->mDelSpacesAuto->setChecked(true);
+    select(1, 2);
+    w->edAlbum2->setText("  Saved   Album ");
+    ASSERT_TRUE(w->modifiedMain);
+    w->btnRefresh->click();
+    EXPECT_FALSE(w->modifiedMain);
+    EXPECT_EQ(w->mainGrid().cell(EditCol::Album, 2), "Saved Album");   // trimmed before saving
+    ClearTagRecord();
+    ReadTagsForEditor(dir.filePath("tagged.ogg"), ".ogg", 2);
+    EXPECT_EQ(CurrentTags.Album, "Saved Album");
+    EXPECT_EQ(CurrentTags.Artist, "Ogg Artist");
+}
+
+TEST_F(EditorWindowTest, CloseQuestion)
+{
+    load({"both.mp3", "tagged.ogg"});
+    w->mClearGrid->setEnabled(true);
+    w->mClearGrid->setChecked(false);
+    w->show();
+    select(1, 1);
+    w->edArtist2->setText("Changed");
+    {
+        testsupport::GtestDialogs dialogs;
+        dialogs.expectMessage("Some tags are not saved", Dialogs::Cancel);
+        w->close();
+    }
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(w->modifiedMain);
+    // Yes with a file that cannot be written: the message, the window stays, Modified stays.
+    QFile::remove(dir.filePath("tagged.ogg"));
+    {
+        testsupport::GtestDialogs dialogs;
+        dialogs.expectMessage("Some tags are not saved", Dialogs::Yes);
+        dialogs.expectMessage("tagged.ogg", Dialogs::Ok);
+        w->close();
+    }
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(w->modifiedMain);
+    EXPECT_TRUE(w->mainGrid().rowColor(2).isValid());
+    // Yes after the file came back: every row saved, the window closes, the rows stay.
+    fixture("tagged.ogg");
+    {
+        testsupport::GtestDialogs dialogs;
+        dialogs.expectMessage("Some tags are not saved", Dialogs::Yes);
+        w->close();
+    }
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(w->mainGrid().rowCount(), 3);
+    ClearTagRecord();
+    ReadTagsForEditor(dir.filePath("both.mp3"), ".mp3", 2);
+    EXPECT_EQ(CurrentTags.Artist, "Changed");
+}
+
+TEST_F(EditorWindowTest, ClearTheGridOnClose)
+{
+    load({"both.mp3"});
+    ASSERT_TRUE(w->mClearGrid->isChecked());
+    w->show();
+    w->close();
+    EXPECT_EQ(w->mainGrid().rowCount(), 2);
+    EXPECT_TRUE(w->mainGrid().isCellEmpty(EditCol::FileName, 1));
+    EXPECT_TRUE(w->v1Grid().isCellEmpty(V1Col::CatalogRow, 1));
 }

@@ -1,0 +1,209 @@
+#include "tageditor/tag_editor_save_job.h"
+
+#include "catalog/job_runner.h"
+#include "platform/string_grid.h"
+#include "shell/catalog_columns.h"
+#include "tageditor/editor_catalog_ref.h"
+#include "tageditor/tag_editor_columns.h"
+#include "tageditor/tag_kinds.h"
+#include "tags/tag_io.h"
+
+namespace {
+
+StructTags v1Values(const StringGrid &v1, int row)
+{
+    StructTags t;
+    t.Artist = v1.cell(V1Col::Artist, row);
+    t.Title = v1.cell(V1Col::Title, row);
+    t.Album = v1.cell(V1Col::Album, row);
+    t.Year = v1.cell(V1Col::Year, row);
+    t.Track = v1.cell(V1Col::Track, row);
+    t.Genre = v1.cell(V1Col::Genre, row);
+    t.Comment = v1.cell(V1Col::Comment, row);
+    return t;
+}
+
+StructTags mainValues(const StringGrid &main, int row, int lastColumn)
+{
+    StructTags t;
+    QString *fields[] = {&t.Artist,    &t.Title,     &t.Album,  &t.Year,     &t.Track,
+                         &t.Genre,     &t.Comment,   &t.Composer, &t.OrigArtist, &t.Copyright,
+                         &t.URL,       &t.EncodedBy, &t.Lyrics, &t.Pictures, &t.PictureComments};
+    for (int c = 0; c <= lastColumn; ++c)
+        *fields[c] = main.cell(c, row);
+    return t;
+}
+
+const Mp3Fields kV1Fields = {Mp3Field::Artist, Mp3Field::Title, Mp3Field::Album, Mp3Field::Year,
+                             Mp3Field::Track,  Mp3Field::Genre, Mp3Field::Comment};
+
+Mp3Fields v2Fields()
+{
+    // The editor holds every standard field and the picture list (an emptied Image cell removes
+    // the pictures); BPM and what the editor does not hold keep the file's values.
+    Mp3Fields f = Mp3Fields::Standard();
+    f.add(Mp3Field::Pictures);
+    return f;
+}
+
+bool apeCarrier(const QString &ext)
+{
+    return ext == QLatin1String(".tta") || ext == QLatin1String(".mpc") || ext == QLatin1String(".wv");
+}
+
+void firstFailure(TagWriteResult &out, const TagWriteResult &r)
+{
+    if (out.ok && !r.ok)
+        out = r;
+}
+
+} // namespace
+
+TagWriteResult EditorTagWriters::writeMp3(const QString &path, int mode, int exclusive, const StructTags &values,
+                                          Mp3Fields fields)
+{
+    return WriteTagsMp3(path, mode, exclusive, values, fields);
+}
+
+TagWriteResult EditorTagWriters::writeByExtension(const QString &path, int tagMode, int flag)
+{
+    return WriteTagsByExtension(path, tagMode, flag);
+}
+
+EditorTagWriters &TagLayerWriters()
+{
+    static EditorTagWriters writers;
+    return writers;
+}
+
+TagWriteResult SaveEditorRow(EditorTagWriters &writers, StringGrid &v1, StringGrid &main, int row,
+                             const EditorSaveOptions &options, bool *unknownKind)
+{
+    if (unknownKind)
+        *unknownKind = false;
+    const QString file = main.cell(EditCol::FilePath, row) + main.cell(EditCol::FileName, row);
+    const QString kind = main.cell(EditCol::TagsVersion, row);
+    const QString ext = EditorKinds::ExtensionOf(main.cell(EditCol::FileName, row));
+    const bool any = options.saveV1 || options.saveV2;
+    TagWriteResult result;
+    if (kind == TagKind::ID3v1) {
+        if (!options.saveV1)
+            return result;
+        // A wave file keeps its RIFF "id3 " chunk: the exclusive write would strip it.
+        result = writers.writeMp3(file, 1, ext == QLatin1String(".wav") ? 0 : 1, v1Values(v1, row), kV1Fields);
+        if (result.ok)
+            for (int c : {EditCol::Lyrics, EditCol::Image, EditCol::ImageComment})
+                main.setCell(c, row, QString());
+    } else if (kind == TagKind::ID3v2) {
+        if (options.saveV2)
+            result = writers.writeMp3(file, 2, 1, mainValues(main, row, EditCol::ImageComment), v2Fields());
+    } else if (kind == TagKind::ID3v1v2) {
+        if (options.saveV2)
+            result = writers.writeMp3(file, 2, 0, mainValues(main, row, EditCol::ImageComment), v2Fields());
+        if (options.saveV1 && result.ok)
+            firstFailure(result, writers.writeMp3(file, 1, 0, v1Values(v1, row), kV1Fields));
+    } else if (EditorKinds::IsOtherSecond(kind)) {
+        if (!any)
+            return result;
+        ClearTagRecord();
+        const StructTags values = mainValues(main, row, EditCol::Lyrics);
+        CurrentTags.Artist = values.Artist;
+        CurrentTags.Title = values.Title;
+        CurrentTags.Album = values.Album;
+        CurrentTags.Year = values.Year;
+        CurrentTags.Track = values.Track;
+        CurrentTags.Genre = values.Genre;
+        CurrentTags.Comment = values.Comment;
+        CurrentTags.Composer = values.Composer;
+        CurrentTags.OrigArtist = values.OrigArtist;
+        CurrentTags.Copyright = values.Copyright;
+        CurrentTags.URL = values.URL;
+        CurrentTags.EncodedBy = values.EncodedBy;
+        CurrentTags.Lyrics = values.Lyrics;
+        CurrentTags.Rating = QStringLiteral("-1");
+        // The APE tag of a True Audio, Musepack or WavPack file is written as such.
+        result = writers.writeByExtension(file, kind == TagKind::APE && apeCarrier(ext) ? 4 : 0, 0);
+    } else if (kind == TagKind::NoTags) {
+        if (!any)
+            return result;
+        result = writers.writeByExtension(file, -1, 1);
+        if (result.ok)
+            for (int c : {EditCol::Image, EditCol::ImageComment})
+                main.setCell(c, row, QString());
+    } else if (kind == TagKind::NotFound || kind.isEmpty()) {
+        return result;
+    } else if (any && unknownKind) {
+        *unknownKind = true;
+    }
+    return result;
+}
+
+bool WriteBackToCatalog(const StringGrid &v1, const StringGrid &main, int row, const EditorSaveOptions &options,
+                        StringGrid &sg, StringGrid &sgtmp, bool filterActive)
+{
+    const QString file = main.cell(EditCol::FilePath, row) + main.cell(EditCol::FileName, row);
+    const CatalogRowRef ref = ResolveCatalogRow(sg, sgtmp, filterActive, file, v1.cell(V1Col::CatalogRow, row));
+    if (!ref.found())
+        return false;
+    const QString kind = main.cell(EditCol::TagsVersion, row);
+    const QString mark = options.saveV1 || options.saveV2 ? QString() : QStringLiteral("+");
+    for (StringGrid *g : {&sg, &sgtmp}) {
+        const int r = g == &sg ? ref.viewRow : ref.fullRow;
+        if (r < 1)
+            continue;
+        if (kind == TagKind::NoTags) {
+            for (int c = 0; c <= ColImageComment; ++c)
+                g->setCell(c, r, QString());
+            g->setCell(ColRating, r, QString());
+        } else {
+            for (int c = 0; c <= V1Col::Comment; ++c) {
+                const QString a = v1.cell(c, row);
+                const QString b = main.cell(c, row);
+                g->setCell(c, r, a.size() > b.size() ? a : b);
+            }
+            for (int c = EditCol::Composer; c <= EditCol::ImageComment; ++c)
+                g->setCell(c, r, main.cell(c, row));
+            if (!EditorKinds::HasV2(kind) && options.saveV2 && kind != TagKind::OGG)
+                g->setCell(ColRating, r, QString());
+        }
+        g->setCell(ColEditedMark, r, mark);
+    }
+    return true;
+}
+
+EditorSaveResult RunSaveTagEditor(JobRunner &runner, EditorTagWriters &writers, StringGrid &v1, StringGrid &main,
+                                  int top, int bottom, const EditorSaveOptions &options, const EditorSaveHooks &hooks)
+{
+    EditorSaveResult result;
+    top = qMax(top, 1);
+    bottom = qMin(bottom, main.rowCount() - 1);
+    const int n = bottom - top + 1;
+    int percent = 0, lastPercent = 0;
+    for (int row = top; row <= bottom; ++row) {
+        const QString file = main.cell(EditCol::FilePath, row) + main.cell(EditCol::FileName, row);
+        if (hooks.showFile)
+            hooks.showFile(file);
+        runner.UpdateProgress(percent, lastPercent, row - top, n);
+        bool unknown = false;
+        const TagWriteResult r = SaveEditorRow(writers, v1, main, row, options, &unknown);
+        ++result.rows;
+        if (unknown && hooks.unknownKind)
+            hooks.unknownKind();
+        if (!r.ok) {
+            result.failedRows << row;
+            result.failures << file + QStringLiteral(": ") + r.error;
+        } else if (options.refreshInCatalog && hooks.writeBack) {
+            hooks.writeBack(v1, main, row);
+        }
+        if (runner.cancelled()) {
+            result.cancelled = row < bottom;
+            break;
+        }
+    }
+    return result;
+}
+
+QString EditorSaveFailureText(const QStringList &failures)
+{
+    return QStringLiteral("The tags of these files were not saved:\n\n") + failures.join(QLatin1Char('\n'));
+}

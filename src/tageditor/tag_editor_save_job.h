@@ -1,0 +1,70 @@
+#pragma once
+
+// Job 5: the tag editor's rows written into their files by their tag kinds, and the values copied
+// back into the catalog rows the files came from.
+
+#include "tags/mp3_tag_writer.h"
+#include "tags/tag_records.h"
+#include "tags/tag_write_result.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class JobRunner;
+class StringGrid;
+
+// The tag writers the job calls; tests record the calls instead.
+class EditorTagWriters {
+public:
+    virtual ~EditorTagWriters() = default;
+    // The ID3 writer with the fields it is to write (the others keep the file's values).
+    virtual TagWriteResult writeMp3(const QString &path, int mode, int exclusive, const StructTags &values,
+                                    Mp3Fields fields);
+    // The writer by extension, with the values in CurrentTags.
+    virtual TagWriteResult writeByExtension(const QString &path, int tagMode, int flag);
+};
+// The writers of the tag layer.
+EditorTagWriters &TagLayerWriters();
+
+struct EditorSaveOptions {
+    bool saveV1 = true;
+    bool saveV2 = true;
+    bool refreshInCatalog = true;
+};
+
+// One row written by its kind. unknownKind is set for a kind outside the list (nothing written).
+// Returns the first failure, or success (also when nothing was to be written).
+TagWriteResult SaveEditorRow(EditorTagWriters &writers, StringGrid &v1, StringGrid &main, int row,
+                             const EditorSaveOptions &options, bool *unknownKind = nullptr);
+
+// The catalog's side of a saved row: its values go into the catalog row of its file (found by
+// path), the full copy follows, and the row's edited mark says whether a tag was saved. Returns
+// false when the catalog holds no row of the file.
+bool WriteBackToCatalog(const StringGrid &v1, const StringGrid &main, int row, const EditorSaveOptions &options,
+                        StringGrid &sg, StringGrid &sgtmp, bool filterActive);
+
+struct EditorSaveResult {
+    int rows = 0;            // rows worked on
+    QList<int> failedRows;   // rows whose file was not written
+    QStringList failures;    // "file: reason", one per failed row
+    bool cancelled = false;
+    bool completed() const { return !cancelled && failedRows.isEmpty(); }
+};
+
+// What the job needs besides the grids; empty hooks do nothing.
+struct EditorSaveHooks {
+    std::function<void(const QString &file)> showFile;   // the progress window's second line
+    std::function<void()> unknownKind;                   // the "Unknown Tag Version" message
+    std::function<bool(const StringGrid &v1, const StringGrid &main, int row)> writeBack;
+};
+
+// Rows top..bottom saved in order; Cancel stops after the row in hand.
+EditorSaveResult RunSaveTagEditor(JobRunner &runner, EditorTagWriters &writers, StringGrid &v1, StringGrid &main,
+                                  int top, int bottom, const EditorSaveOptions &options,
+                                  const EditorSaveHooks &hooks = {});
+
+// The message naming the files that were not written.
+QString EditorSaveFailureText(const QStringList &failures);
