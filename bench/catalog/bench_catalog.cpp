@@ -3,9 +3,12 @@
 // list) of a generated 100,000-row catalog against GridTextFile::LoadFromFile and SaveToFile of the
 // same grid alone, and times BackupGrid and RestoreFullGrid. Then the same open and save through the
 // main window (LoadCatalog and the Save command on an offscreen TfrmMain). Best of three runs each.
+// Finally the document's open of a 100,000-row and a 500,000-row catalog against reading the file
+// and decoding it into one QString, with the peak memory growth of each measured in a child process.
 //
 //   bench_catalog [folder]        (default: a temporary folder)
 
+#include "common/bench_fixtures.h"
 #include "platform/grid_text_file.h"
 #include "platform/string_grid.h"
 #include "shell/catalog_columns.h"
@@ -31,7 +34,7 @@ namespace {
 
 constexpr int kRows = 100000;
 
-void fill(StringGrid &grid)
+void fill(StringGrid &grid, int rows = kRows)
 {
     static const QStringList words = {"love", "night", "blue", "river", "fire", "dream", "road", "heart",
                                       "moon", "city", "rain", "gold", "wild", "summer", "shadow", "light"};
@@ -43,8 +46,8 @@ void fill(StringGrid &grid)
         return out.join(u' ');
     };
     CatalogDocument::InitCatalogGrid(grid);
-    grid.setRowCount(kRows + 1);
-    for (int r = 1; r <= kRows; ++r) {
+    grid.setRowCount(rows + 1);
+    for (int r = 1; r <= rows; ++r) {
         QStringList cells(CatalogColumnCount);
         cells[ColArtist] = w(2);
         cells[ColTitle] = w(3);
@@ -83,6 +86,58 @@ double best(const std::function<void()> &run, const std::function<void()> &prepa
     return ms;
 }
 
+// Child modes: the peak memory growth of one document open or of one read and decode.
+int measureMemory(const QString &mode, const QString &path)
+{
+    StringGrid sg, sgtmp;
+    CatalogDocument catalog(sg, sgtmp);
+    CatalogDocument::InitCatalogGrid(sg);
+    ResetPeakMemory();
+    const long before = ProcStatusKb("VmRSS:");
+    long after = 0;
+    if (mode == QLatin1String("--open-memory")) {
+        if (!catalog.load(path))
+            return 1;
+        after = ProcStatusKb("VmRSS:");
+    } else {
+        const QString text = ReadAndDecodeUtf16(path);
+        after = ProcStatusKb("VmRSS:");
+        if (text.isEmpty())
+            return 1;
+    }
+    std::printf("%ld %ld\n", ProcStatusKb("VmHWM:") - before, after - before);
+    return 0;
+}
+
+// The open of catalogs of rows rows against the raw read and decode of their file.
+void openAgainstRawRead(const QString &folder, int rows)
+{
+    const QString path = folder + QStringLiteral("/open%1.qv").arg(rows);
+    {
+        StringGrid source;
+        fill(source, rows);
+        source.setSaveHiddenCells(true);
+        GridTextFile::SaveToFile(source, path, true);
+    }
+    const double raw = best([&] { (void)ReadAndDecodeUtf16(path).size(); });
+    double open = 0;
+    {
+        StringGrid sg, sgtmp;
+        CatalogDocument catalog(sg, sgtmp);
+        CatalogDocument::InitCatalogGrid(sg);
+        open = best([&] { catalog.load(path); });
+    }
+    const auto openMem = MemoryOfChild("--open-memory", path);
+    const auto rawMem = MemoryOfChild("--decode-memory", path);
+    const double mb = QFileInfo(path).size() / 1048576.0;
+    std::printf("catalog of %d rows, %.1f MiB file:\n", rows, mb);
+    std::printf("  read + decode: %8.1f ms, peak +%.1f MiB (%.2fx file)\n", raw, rawMem.first / 1024.0,
+                rawMem.first / 1024.0 / mb);
+    std::printf("  document open: %8.1f ms (%.2fx read + decode), peak +%.1f MiB (%.2fx file), kept %.1f MiB\n", open,
+                open / raw, openMem.first / 1024.0, openMem.first / 1024.0 / mb, openMem.second / 1024.0);
+    QFile::remove(path);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -95,6 +150,8 @@ int main(int argc, char **argv)
     qputenv("XDG_CONFIG_HOME", (tmp.path() + QStringLiteral("/config")).toLocal8Bit());
     qputenv("XDG_DATA_HOME", (tmp.path() + QStringLiteral("/data")).toLocal8Bit());
     QApplication app(argc, argv);
+    if (argc == 3 && QByteArray(argv[1]).startsWith("--"))
+        return measureMemory(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]));
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : tmp.path();
     const QString bare = folder + QStringLiteral("/bare.qv");
     const QString doc = folder + QStringLiteral("/document.qv");
@@ -144,5 +201,7 @@ int main(int argc, char **argv)
     std::printf("BackupGrid %.1f ms   RestoreFullGrid %.1f ms\n", backup, restore);
     std::printf("main window (offscreen): LoadCatalog %8.1f ms (ratio %.2f)   Save %8.1f ms (ratio %.2f)\n", winLoad,
                 winLoad / bareLoad, winSave, winSave / bareSave);
+    for (int rows : {100000, 500000})
+        openAgainstRawRead(folder, rows);
     return 0;
 }

@@ -1,13 +1,18 @@
 #include "common/bench_fixtures.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QStringDecoder>
 
 #include <taglib/fileref.h>
 #include <taglib/tag.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
+#include <string>
 
 double Median(std::vector<double> v)
 {
@@ -58,4 +63,39 @@ qint64 PlainTagLibRead(const QString &path)
     if (const TagLib::AudioProperties *p = ref.audioProperties())
         sum += p->bitrate() + p->sampleRate() + p->lengthInMilliseconds();
     return sum;
+}
+
+long ProcStatusKb(const char *key)
+{
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    const std::string k = key;
+    while (std::getline(in, line))
+        if (line.compare(0, k.size(), k) == 0)
+            return std::stol(line.substr(k.size() + 1));
+    return -1;
+}
+
+void ResetPeakMemory()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+std::pair<long, long> MemoryOfChild(const char *mode, const QString &path)
+{
+    QProcess p;
+    p.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(mode), path});
+    p.waitForFinished(-1);
+    const QStringList f = QString::fromLatin1(p.readAllStandardOutput()).split(u' ');
+    return {f.value(0).trimmed().toLong(), f.value(1).trimmed().toLong()};
+}
+
+QString ReadAndDecodeUtf16(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = f.readAll();
+    QStringDecoder dec(QStringDecoder::Utf16LE);
+    return dec(bytes);
 }

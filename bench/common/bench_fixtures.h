@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <utility>
 #include <vector>
 
 // Shared by the bench programs that time tag reading over a flat folder of generated audio files.
@@ -23,3 +24,13 @@ QStringList CopyFixtureFiles(const QTemporaryDir &folder, int count);
 // Reads one file the plain TagLib way (FileRef: the generic fields and the stream values) and
 // returns a checksum of what it read, so that the work cannot be left out.
 qint64 PlainTagLibRead(const QString &path);
+
+// Memory of this process from /proc/self/status (key such as "VmRSS:" or "VmHWM:"), in KiB.
+long ProcStatusKb(const char *key);
+// Resets the peak resident size (VmHWM) to the current one.
+void ResetPeakMemory();
+// Runs this program again as `program mode path` and reads the two numbers its child mode prints
+// (peak growth and growth kept afterwards, in KiB).
+std::pair<long, long> MemoryOfChild(const char *mode, const QString &path);
+// Reads a whole UTF-16LE file and decodes it into one QString: the floor for loading a catalog file.
+QString ReadAndDecodeUtf16(const QString &path);

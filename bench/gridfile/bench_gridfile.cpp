@@ -5,20 +5,18 @@
 //   bench_gridfile [folder]        (default: a temporary folder)
 
 #include "platform/grid_text_file.h"
+#include "common/bench_fixtures.h"
 #include "platform/string_grid.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QRandomGenerator>
-#include <QStringDecoder>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -26,23 +24,6 @@ namespace {
 
 constexpr int kRows = 100000;
 constexpr int kCols = 25;
-
-long procStatusKb(const char *key)
-{
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    const std::string k = key;
-    while (std::getline(in, line))
-        if (line.compare(0, k.size(), k) == 0)
-            return std::stol(line.substr(k.size() + 1));
-    return -1;
-}
-
-// Resets the peak resident size (VmHWM) to the current one.
-void resetPeak()
-{
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
 
 QString pick(QRandomGenerator &rng, const QStringList &list)
 {
@@ -128,16 +109,6 @@ void buildCatalog(StringGrid &g)
     g.setMultilineCells(true);
 }
 
-QString readAndDecode(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray bytes = f.readAll();
-    QStringDecoder dec(QStringDecoder::Utf16LE);
-    return dec(bytes);
-}
-
 double medianMs(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
@@ -147,22 +118,22 @@ double medianMs(std::vector<double> v)
 // Child modes: measure the peak memory growth of one load or one read-and-decode.
 int measureMemory(const QString &mode, const QString &path)
 {
-    resetPeak();
-    const long before = procStatusKb("VmRSS:");
+    ResetPeakMemory();
+    const long before = ProcStatusKb("VmRSS:");
     long after = 0;
     if (mode == QLatin1String("--load-memory")) {
         StringGrid g;
         g.setMultilineCells(true);
         if (!GridTextFile::LoadFromFile(g, path))
             return 1;
-        after = procStatusKb("VmRSS:");
+        after = ProcStatusKb("VmRSS:");
     } else {
-        const QString text = readAndDecode(path);
-        after = procStatusKb("VmRSS:");
+        const QString text = ReadAndDecodeUtf16(path);
+        after = ProcStatusKb("VmRSS:");
         if (text.isEmpty())
             return 1;
     }
-    const long peak = procStatusKb("VmHWM:");
+    const long peak = ProcStatusKb("VmHWM:");
     std::printf("%ld %ld\n", peak - before, after - before);
     return 0;
 }
@@ -199,7 +170,7 @@ int main(int argc, char **argv)
     const qint64 size = QFileInfo(path).size();
     for (int i = 0; i < kRuns; ++i) {
         t.start();
-        const QString text = readAndDecode(path);
+        const QString text = ReadAndDecodeUtf16(path);
         base.push_back(t.nsecsElapsed() / 1e6);
         if (text.isEmpty())
             return 1;
@@ -216,15 +187,8 @@ int main(int argc, char **argv)
         }
     }
 
-    const auto child = [&](const char *mode) {
-        QProcess p;
-        p.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(mode), path});
-        p.waitForFinished(-1);
-        const QStringList f = QString::fromLatin1(p.readAllStandardOutput()).split(u' ');
-        return std::make_pair(f.value(0).trimmed().toLong(), f.value(1).trimmed().toLong());
-    };
-    const auto loadMem = child("--load-memory");
-    const auto baseMem = child("--decode-memory");
+    const auto loadMem = MemoryOfChild("--load-memory", path);
+    const auto baseMem = MemoryOfChild("--decode-memory", path);
 
     const double mb = size / (1024.0 * 1024.0);
     std::printf("file: %.1f MiB (UTF-16LE), %d rows x %d columns\n", mb, kRows, kCols);

@@ -49,6 +49,8 @@ struct OrderedTagReader::Shared {
     int next = 0;                        // the next file a worker claims
     int taken = 0;                       // results the consumer has taken
     bool stopping = false;
+    int idleWorkers = 0;      // workers waiting for a free slot
+    int awaited = -1;         // the file the consumer waits for, -1 when it does not wait
     std::vector<FileTagRead> waiting; // ring of window results, file i in slot i % window
     std::vector<char> ready;
     std::vector<std::thread> workers;
@@ -74,21 +76,26 @@ struct OrderedTagReader::Shared {
             int i;
             {
                 std::unique_lock lock(mutex);
+                ++idleWorkers;
                 workReady.wait(lock, [&] { return stopping || next >= paths.size() || next < taken + window; });
+                --idleWorkers;
                 if (stopping || next >= paths.size())
                     return;
                 i = next++;
             }
             FileTagRead result;
             readOne(paths.at(i), result);
+            bool wake;
             {
                 std::lock_guard lock(mutex);
                 if (stopping)
                     return;
                 waiting[size_t(i % window)] = std::move(result);
                 ready[size_t(i % window)] = 1;
+                wake = awaited == i; // the consumer sleeps only on the file it needs next
             }
-            resultReady.notify_one();
+            if (wake)
+                resultReady.notify_one();
         }
     }
 };
@@ -141,16 +148,20 @@ FileTagRead OrderedTagReader::take(int i)
         const TagOptions::PinnedReadSettings pin(d->settings);
         d->readOne(d->paths.at(i), result);
     } else {
+        bool wake;
         {
             std::unique_lock lock(d->mutex);
             const size_t slot = size_t(i % d->window);
+            d->awaited = i;
             d->resultReady.wait(lock, [&] { return d->ready[slot] != 0; });
+            d->awaited = -1;
             result = std::move(d->waiting[slot]);
-            d->waiting[slot] = FileTagRead();
             d->ready[slot] = 0;
             d->taken = i + 1;
+            wake = d->idleWorkers > 0;
         }
-        d->workReady.notify_one();
+        if (wake)
+            d->workReady.notify_one();
     }
     if (result.error)
         std::rethrow_exception(result.error);
