@@ -8,6 +8,7 @@
 
 #ifdef QUAVREL_HAVE_DBUS
 #include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusPendingCall>
 #include <QDBusPendingCallWatcher>
@@ -98,6 +99,25 @@ bool SystemShell::showInFileManager(const QString &path)
     return QDesktopServices::openUrl(folderUrl);
 }
 
+bool SystemShell::showItemProperties(const QString &path)
+{
+#ifdef QUAVREL_HAVE_DBUS
+    const QString service = QStringLiteral("org.freedesktop.FileManager1");
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    // Only a file manager that runs already: starting one on demand could hold the program up.
+    if (!existsOrIsLink(path) || !bus.isConnected() || !bus.interface()
+        || !bus.interface()->isServiceRegistered(service).value())
+        return false;
+    QDBusMessage call = QDBusMessage::createMethodCall(service, QStringLiteral("/org/freedesktop/FileManager1"),
+                                                       service, QStringLiteral("ShowItemProperties"));
+    call << QStringList{QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString()} << QString();
+    return bus.send(call);
+#else
+    Q_UNUSED(path);
+    return false;
+#endif
+}
+
 FileResult SystemShell::moveToTrash(const QString &path)
 {
     if (!existsOrIsLink(path))
@@ -165,6 +185,12 @@ bool RecordingShell::showInFileManager(const QString &path)
 {
     m_calls.append({Call::ShowInFileManager, path, {}, {}});
     return m_succeeds;
+}
+
+bool RecordingShell::showItemProperties(const QString &path)
+{
+    m_calls.append({Call::ShowItemProperties, path, {}, {}});
+    return m_propertiesShown;
 }
 
 FileResult RecordingShell::moveToTrash(const QString &path)

@@ -21,6 +21,9 @@ public:
     // Shows the file (or folder) selected in the file manager (freedesktop FileManager1 over D-Bus);
     // where that service is missing or fails, opens the folder that holds it.
     virtual bool showInFileManager(const QString &path) = 0;
+    // Asks the file manager to show the properties of a file (freedesktop FileManager1
+    // ShowItemProperties). False when no file manager offers it; the caller then shows its own.
+    virtual bool showItemProperties(const QString &path) = 0;
     // Moves a file or folder to the desktop's trash. Never deletes permanently: when the trash cannot
     // take it, the file stays and the error says why.
     virtual FileResult moveToTrash(const QString &path) = 0;
@@ -40,6 +43,7 @@ class SystemShell final : public PlatformShell {
 public:
     bool openUrl(const QUrl &url) override;
     bool showInFileManager(const QString &path) override;
+    bool showItemProperties(const QString &path) override;
     FileResult moveToTrash(const QString &path) override;
     FileResult startProgram(const QString &program, const QStringList &arguments,
                             const QString &workingDirectory = QString()) override;
@@ -53,7 +57,7 @@ public:
 class RecordingShell : public PlatformShell {
 public:
     struct Call {
-        enum Kind { OpenUrl, ShowInFileManager, MoveToTrash, StartProgram };
+        enum Kind { OpenUrl, ShowInFileManager, MoveToTrash, StartProgram, ShowItemProperties };
         Kind kind = OpenUrl;
         QString target;              // the URL (as text), path or program
         QStringList arguments;       // StartProgram
@@ -77,9 +81,12 @@ public:
     void setTrashError(const QString &error) { m_trashError = error; }
     // Whether a successful moveToTrash removes the file (default true).
     void setTrashRemovesFiles(bool removes) { m_trashRemoves = removes; }
+    // What showItemProperties answers (default false: no file manager offers it).
+    void setPropertiesShown(bool shown) { m_propertiesShown = shown; }
 
     bool openUrl(const QUrl &url) override;
     bool showInFileManager(const QString &path) override;
+    bool showItemProperties(const QString &path) override;
     FileResult moveToTrash(const QString &path) override;
     FileResult startProgram(const QString &program, const QStringList &arguments,
                             const QString &workingDirectory = QString()) override;
@@ -89,5 +96,6 @@ private:
     QList<Call> m_calls;
     bool m_succeeds = true;
     bool m_trashRemoves = true;
+    bool m_propertiesShown = false;
     QString m_trashError;
 };

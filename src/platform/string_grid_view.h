@@ -79,6 +79,8 @@ public:
     QVector<int> selectedGridRows() const;
     // Makes the cell current and scrolls to it.
     void setCurrentGridCell(int col, int row);
+    // True while a cell editor is open.
+    bool isEditing() const { return state() == EditingState; }
     // The bounding rectangle of the selection in grid coordinates (left, top, right, bottom as
     // corner points; a null rectangle without selection), and selecting such a rectangle (a right
     // column before the left one selects to the last column).

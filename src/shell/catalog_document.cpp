@@ -11,6 +11,7 @@
 #include "shell/catalog_file.h"
 #include "shell/catalog_hooks.h"
 #include "shell/catalog_state.h"
+#include "shell/cells_change_lock.h"
 #include "shell/recent_catalogs.h"
 
 #include <QFileInfo>
@@ -32,17 +33,7 @@ private:
     bool m_was;
 };
 
-// Sets CellsChangeLocked for a bulk change of the program's own and puts the old state back.
-class CellsLock {
-public:
-    CellsLock() : m_was(CellsChangeLocked) { CellsChangeLocked = true; }
-    ~CellsLock() { CellsChangeLocked = m_was; }
-    CellsLock(const CellsLock &) = delete;
-    CellsLock &operator=(const CellsLock &) = delete;
-
-private:
-    bool m_was;
-};
+using CellsLock = CellsChangeLock;
 
 class UpdateBracket {
 public:

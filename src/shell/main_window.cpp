@@ -15,6 +15,7 @@
 #include "shell/catalog_commands.h"
 #include "shell/catalog_data_folder.h"
 #include "shell/catalog_document.h"
+#include "shell/catalog_grid_wiring.h"
 #include "shell/catalog_hooks.h"
 #include "shell/catalog_state.h"
 #include "shell/catalog_view_hooks.h"
@@ -127,6 +128,7 @@ TfrmMain::TfrmMain(QWidget *parent)
     TrayIcon->setContextMenu(AdvPopupMenuTray);
 
     connectCommands();
+    WireCatalogGrid(this);
     FormCreate();
 }
 

@@ -1,0 +1,403 @@
+#include "shell/catalog_grid_commands.h"
+
+#include "catalog/job_runner.h"
+#include "catalog/process_param.h"
+#include "catalog/progress_window.h"
+#include "language/lang_format.h"
+#include "language/language_ini.h"
+#include "platform/dialogs.h"
+#include "platform/platform_shell.h"
+#include "platform/string_grid.h"
+#include "platform/string_grid_view.h"
+#include "shell/catalog_columns.h"
+#include "shell/catalog_commands.h"
+#include "shell/catalog_document.h"
+#include "shell/catalog_hooks.h"
+#include "shell/catalog_state.h"
+#include "shell/cells_change_lock.h"
+#include "shell/file_properties_dialog.h"
+#include "shell/selection_statistics.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <numeric>
+
+namespace {
+
+class Suspend {
+public:
+    explicit Suspend(int &depth) : m_depth(depth) { ++m_depth; }
+    ~Suspend() { --m_depth; }
+    Suspend(const Suspend &) = delete;
+    Suspend &operator=(const Suspend &) = delete;
+
+private:
+    int &m_depth;
+};
+
+bool fileExists(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+QWidget *dialogParent()
+{
+    return catalogHooks().dialogParent ? catalogHooks().dialogParent() : nullptr;
+}
+
+void showNotFound(const QString &path)
+{
+    Dialogs::messageBox(LangFormat(LangText(QStringLiteral("Strings"), 49, QStringLiteral("File '%s' Not Found")),
+                                   {path}),
+                        Dialogs::Icon::Error, Dialogs::Ok, Dialogs::NoButton, dialogParent());
+}
+
+// Removes the rows of grid named in rows (ascending, unique, all >= 1) in one pass: the rows that
+// stay move up in their order, then the grid is cut.
+void removeRowSet(StringGrid &grid, const QVector<int> &rows)
+{
+    if (rows.isEmpty())
+        return;
+    const int count = grid.rowCount();
+    QVector<int> order;
+    order.reserve(count - 1);
+    int next = 0;
+    for (int r = 1; r < count; ++r) {
+        if (next < rows.size() && rows[next] == r) {
+            ++next;
+            continue;
+        }
+        order.append(r);
+    }
+    int removed = 0;
+    for (int r : rows)
+        if (r >= 1 && r < count) {
+            order.append(r);
+            ++removed;
+        }
+    grid.permuteRows(1, order);
+    grid.setRowCount(count - removed);
+}
+
+QVector<int> sortedUnique(QVector<int> rows, int rowCount)
+{
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    rows.erase(std::remove_if(rows.begin(), rows.end(), [rowCount](int r) { return r < 1 || r >= rowCount; }),
+               rows.end());
+    return rows;
+}
+
+} // namespace
+
+CatalogGridCommands::CatalogGridCommands(StringGridView *sg, QObject *parent)
+    : QObject(parent), m_sg(sg)
+{
+}
+
+StringGridView *CatalogGridCommands::view() const
+{
+    return m_sg;
+}
+
+void CatalogGridCommands::selectionChanged()
+{
+    if (!m_sg || !m_sg->grid())
+        return;
+    const QRect sel = m_sg->selectionRect();
+    const QString text = sel.isNull() ? SelectionStatusText(*m_sg->grid(), -1, -1)
+                                      : SelectionStatusText(*m_sg->grid(), sel.top(), sel.bottom());
+    if (catalogHooks().statusText)
+        catalogHooks().statusText(StatusPanelSelection, text);
+    Q_EMIT statisticsShown(text);
+}
+
+void CatalogGridCommands::selectAll()
+{
+    if (!m_sg)
+        return;
+    {
+        Suspend suspend(m_suspend);
+        m_sg->selectAll();
+    }
+    selectionChanged();
+}
+
+void CatalogGridCommands::runRemoveJob()
+{
+    StartProgressJob(LangText(QStringLiteral("Strings"), 63, QStringLiteral("Removing items...")), QString(),
+                     ProgressJobCode::RemoveCatalogRows, 0, false);
+    if (frmProgress)
+        frmProgress->exec();
+    else
+        JobRunner::instance().runTick();
+}
+
+void CatalogGridCommands::removeItems()
+{
+    CatalogDocument *doc = TheCatalog();
+    if (!m_sg || !doc || JobRunner::jobRunning())
+        return;
+    StringGrid &sg = doc->sg();
+    StringGrid &sgtmp = doc->sgtmp();
+    const QRect sel = m_sg->selectionRect();
+    int keepRow = 1;
+    {
+        Suspend suspend(m_suspend);
+        CellsChangeLock lock;
+        sg.beginUpdate();
+        try {
+            if (sg.rowCount() <= 1) {
+                // Only the header row: it keeps its captions and document cells; one blank data row.
+                sg.setRowCount(2);
+                sg.clearRow(1);
+                doc->backupGrid();
+            } else if (!sel.isNull()) {
+                const int top = std::max(sel.top(), 1);
+                const int bottom = std::min(sel.bottom(), sg.rowCount() - 1);
+                keepRow = top;
+                if (top == 1 && bottom == sg.rowCount() - 1 && !FilterActive) {
+                    sg.setRowCount(2);
+                    sg.clearRow(1);
+                    sg.setRowColor(1, QColor());
+                    for (int c = 0; c < FullCopyColumnCount; ++c)
+                        sg.setCellImage(c, 1, -1);
+                    doc->backupGrid();
+                } else if (!FilterActive && bottom >= top) {
+                    QVector<int> rows(bottom - top + 1);
+                    std::iota(rows.begin(), rows.end(), top);
+                    RemoveCatalogRowSet(sg, sgtmp, rows);
+                } else if (FilterActive) {
+                    runRemoveJob();
+                }
+            }
+            doc->ensureDataRow();
+        } catch (...) {
+            // What was removed stays removed; the bookkeeping below runs all the same.
+        }
+        sg.endUpdate();
+    }
+    ExplorerStale = true;
+    doc->updateItemCount();
+    doc->showRatingImages();
+    CatalogSaved = false;
+    // The selection stays where the removed rows began.
+    {
+        Suspend suspend(m_suspend);
+        const int row = std::min(keepRow, sg.rowCount() - 1);
+        const QRect area = sel.isNull() ? QRect(QPoint(0, row), QPoint(-1, row))
+                                        : QRect(QPoint(sel.left(), row), QPoint(sel.right(), row));
+        m_sg->selectRect(area);
+        m_sg->setCurrentGridCell(area.left(), row);
+    }
+    selectionChanged();
+}
+
+void CatalogGridCommands::RemoveCatalogRowSet(StringGrid &sg, StringGrid &sgtmp, QVector<int> viewRows)
+{
+    viewRows = sortedUnique(std::move(viewRows), sg.rowCount());
+    if (viewRows.isEmpty())
+        return;
+    if (!FilterActive) {
+        if (sgtmp.rowCount() == sg.rowCount())
+            removeRowSet(sgtmp, viewRows);
+        removeRowSet(sg, viewRows);
+        if (sgtmp.rowCount() != sg.rowCount() && CatalogDocument::current())
+            CatalogDocument::current()->backupGrid();
+        return;
+    }
+    QVector<int> fullRows;
+    for (int r : viewRows) {
+        const int t = CatalogDocument::FullCopyRow(sg, r);
+        if (t >= 1)
+            fullRows.append(t);
+    }
+    fullRows = sortedUnique(fullRows, sgtmp.rowCount());
+    removeRowSet(sgtmp, fullRows);
+    removeRowSet(sg, viewRows);
+    // Each remaining map entry drops by the number of removed full-copy rows before it.
+    for (int r = 1; r < sg.rowCount(); ++r) {
+        bool ok = false;
+        const int k = sg.cellView(ColRowMap, r).trimmed().toInt(&ok);
+        if (!ok)
+            continue;
+        const auto below = std::lower_bound(fullRows.begin(), fullRows.end(), k) - fullRows.begin();
+        if (below > 0)
+            sg.setCell(ColRowMap, r, QString::number(k - int(below)));
+    }
+}
+
+QString CatalogGridCommands::filePathOfRow(int row) const
+{
+    if (!m_sg || !m_sg->grid() || row < 1 || row >= m_sg->grid()->rowCount())
+        return {};
+    const StringGrid &g = *m_sg->grid();
+    if (g.isCellEmpty(ColFileName, row))
+        return {};
+    return g.cell(ColFilePath, row) + g.cell(ColFileName, row);
+}
+
+void CatalogGridCommands::deleteFiles()
+{
+    CatalogDocument *doc = TheCatalog();
+    if (!m_sg || !doc || JobRunner::jobRunning())
+        return;
+    const QRect sel = m_sg->selectionRect();
+    if (sel.isNull())
+        return;
+    QVector<int> rows;
+    QStringList paths;
+    for (int r = std::max(sel.top(), 1); r <= std::min(sel.bottom(), doc->sg().rowCount() - 1); ++r) {
+        const QString path = filePathOfRow(r);
+        if (path.isEmpty())
+            continue;
+        rows.append(r);
+        paths.append(path);
+    }
+    if (rows.isEmpty())
+        return;
+
+    const QString question =
+        rows.size() == 1
+            ? QStringLiteral("Move the file \"%1\" to the trash?").arg(paths.first())
+            : QStringLiteral("Move the %1 selected files to the trash?").arg(rows.size());
+    if (Dialogs::messageBox(question, Dialogs::Icon::Question, Dialogs::Yes | Dialogs::No, Dialogs::No,
+                            dialogParent())
+        != Dialogs::Yes)
+        return;
+
+    QVector<int> gone;
+    QStringList failures;
+    {
+        CellsChangeLock lock;
+        for (int i = 0; i < rows.size(); ++i) {
+            const QString &path = paths[i];
+            QString error;
+            if (fileExists(path)) {
+                const FileResult result = platformShell().moveToTrash(path);
+                if (!result.ok)
+                    error = result.error;
+            }
+            if (!fileExists(path))
+                gone.append(rows[i]);
+            else
+                failures.append(QStringLiteral("%1: %2").arg(path, error.isEmpty() ? QStringLiteral("the file is still there")
+                                                                                 : error));
+        }
+        if (!gone.isEmpty()) {
+            Suspend suspend(m_suspend);
+            doc->sg().beginUpdate();
+            RemoveCatalogRowSet(doc->sg(), doc->sgtmp(), gone);
+            doc->ensureDataRow();
+            doc->sg().endUpdate();
+            CatalogSaved = false;
+            const int row = std::min(gone.first(), doc->sg().rowCount() - 1);
+            m_sg->selectRect(QRect(QPoint(sel.left(), row), QPoint(sel.right(), row)));
+            m_sg->setCurrentGridCell(sel.left(), row);
+        }
+    }
+    ExplorerStale = true;
+    doc->updateItemCount();
+    if (!gone.isEmpty())
+        doc->showRatingImages();
+    selectionChanged();
+    if (!failures.isEmpty())
+        Dialogs::messageBox(QStringLiteral("These files could not be moved to the trash; their rows stay in the "
+                                           "catalog:\n\n%1")
+                                .arg(failures.join(QLatin1Char('\n'))),
+                            Dialogs::Icon::Error, Dialogs::Ok, Dialogs::NoButton, dialogParent());
+}
+
+QString CatalogGridCommands::ClipboardText(const StringGrid &grid, const QRect &area)
+{
+    if (area.isNull())
+        return {};
+    // The shown columns from the area's first to its last, in display order.
+    QVector<int> columns;
+    const int first = grid.positionOfColumn(area.left());
+    const int last = grid.positionOfColumn(area.right());
+    if (first < 0 || last < first)
+        return {};
+    for (int p = first; p <= last; ++p)
+        columns.append(grid.columnAtPosition(p));
+    QString out;
+    const int bottom = std::min(area.bottom(), grid.rowCount() - 1);
+    for (int r = std::max(area.top(), 0); r <= bottom; ++r) {
+        if (r > area.top())
+            out.append(QLatin1Char('\n'));
+        for (int i = 0; i < columns.size(); ++i) {
+            if (i > 0)
+                out.append(QLatin1Char('\t'));
+            const QStringView cell = grid.cellView(columns[i], r);
+            const bool quote = cell.contains(u'\n') || cell.contains(u'\r') || cell.contains(u'\t')
+                               || cell.contains(u'"');
+            if (!quote) {
+                out.append(cell);
+                continue;
+            }
+            out.append(QLatin1Char('"'));
+            for (QChar c : cell) {
+                if (c == u'"')
+                    out.append(QLatin1Char('"'));
+                out.append(c);
+            }
+            out.append(QLatin1Char('"'));
+        }
+    }
+    return out;
+}
+
+void CatalogGridCommands::copy()
+{
+    if (!m_sg || !m_sg->grid())
+        return;
+    const QString text = ClipboardText(*m_sg->grid(), m_sg->selectionRect());
+    if (!text.isEmpty())
+        QApplication::clipboard()->setText(text);
+}
+
+void CatalogGridCommands::explore()
+{
+    if (!m_sg)
+        return;
+    const QString path = filePathOfRow(m_sg->currentGridRow());
+    if (!path.isEmpty()) {
+        if (!QFileInfo(path).isFile())
+            showNotFound(path);
+        else
+            platformShell().showInFileManager(path);
+    }
+    ClearDragFromCatalog();
+}
+
+void CatalogGridCommands::fileProperties()
+{
+    if (!m_sg)
+        return;
+    const QString path = filePathOfRow(m_sg->currentGridRow());
+    if (path.isEmpty())
+        return;
+    if (!fileExists(path)) {
+        showNotFound(path);
+        return;
+    }
+    if (platformShell().showItemProperties(path))
+        return;
+    auto *dialog = new FilePropertiesDialog(path, dialogParent());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->show();
+}
+
+void CatalogGridCommands::repaintGrid()
+{
+    if (!m_sg)
+        return;
+    m_sg->viewport()->update();
+    m_sg->horizontalHeader()->viewport()->update();
+}

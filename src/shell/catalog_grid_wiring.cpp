@@ -1,0 +1,154 @@
+#include "shell/catalog_grid_wiring.h"
+
+#include "player/lyrics_window.h"
+#include "platform/fileops.h"
+#include "platform/string_grid.h"
+#include "platform/string_grid_view.h"
+#include "settings/options_window.h"
+#include "settings/settings_loader.h"
+#include "shell/catalog_commands.h"
+#include "shell/catalog_grid_commands.h"
+#include "shell/catalog_grid_interaction.h"
+#include "shell/catalog_hooks.h"
+#include "shell/catalog_print.h"
+#include "shell/main_window.h"
+#include "shell/selection_statistics.h"
+#include "shell/status_bar_panels.h"
+#include "views/columns_window.h"
+#include "views/find_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QItemSelectionModel>
+#include <QListWidget>
+#include <QMenu>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QToolButton>
+
+#include <algorithm>
+
+namespace {
+
+QAction *popupItem(QMenu *menu, const char *name)
+{
+    return menu ? menu->findChild<QAction *>(QString::fromLatin1(name)) : nullptr;
+}
+
+template <typename Slot>
+void bind(TfrmMain *w, std::initializer_list<QObject *> senders, Slot slot)
+{
+    for (QObject *sender : senders) {
+        if (auto *action = qobject_cast<QAction *>(sender))
+            QObject::connect(action, &QAction::triggered, w, slot);
+        else if (auto *button = qobject_cast<QToolButton *>(sender))
+            QObject::connect(button, &QToolButton::clicked, w, slot);
+    }
+}
+
+int comboIndex(QComboBox *box)
+{
+    return box ? box->currentIndex() : -1;
+}
+
+// Select All: the Find window in front keeps its own; the playlist with the focus, the explorer
+// page and the catalog grid select all of theirs.
+void selectAll(TfrmMain *w, CatalogGridCommands *commands)
+{
+    if (frmFind && frmFind->isActiveWindow())
+        return;
+    if (w->sgPlaylist && w->sgPlaylist->hasFocus()) {
+        w->sgPlaylist->selectAll();
+        return;
+    }
+    if (w->AdvOfficePager->currentIndex() == 1) {
+        w->lvExplorer->selectAll();
+        return;
+    }
+    commands->selectAll();
+}
+
+} // namespace
+
+void WireCatalogGrid(TfrmMain *w)
+{
+    StringGridView *sg = w->sg;
+    // Cells are selected as one rectangle, as the Delete key and Copy expect.
+    sg->setSelectionBehavior(QAbstractItemView::SelectItems);
+    sg->setSelectionMode(QAbstractItemView::ContiguousSelection);
+
+    auto *commands = new CatalogGridCommands(sg, w);
+    commands->setObjectName(QStringLiteral("CatalogGridCommands"));
+    auto *interaction = new CatalogGridInteraction(sg, commands, w);
+    interaction->setObjectName(QStringLiteral("CatalogGridInteraction"));
+
+    QObject::connect(sg->selectionModel(), &QItemSelectionModel::selectionChanged, commands, [w, commands] {
+        if (!commands->statisticsSuspended() && w->AdvOfficePager->currentIndex() == 0)
+            commands->selectionChanged();
+    });
+
+    // Panel 1 grows to show the whole statistics text.
+    const int designWidth = w->AdvStatusBar->panelWidth(StatusPanelSelection);
+    QObject::connect(commands, &CatalogGridCommands::statisticsShown, w, [w, designWidth](const QString &text) {
+        const int needed = w->AdvStatusBar->fontMetrics().horizontalAdvance(text) + 16;
+        w->AdvStatusBar->setPanelWidth(StatusPanelSelection, std::max(designWidth, needed));
+    });
+
+    QMenu *popup = w->sgPopupMenu;
+    bind(w, {w->mSelAll}, [w, commands] { selectAll(w, commands); });
+    bind(w, {w->mRowsDel, popupItem(popup, "pDelRows"), w->atbSGRemove}, [commands] { commands->removeItems(); });
+    bind(w, {w->mFileDel, popupItem(popup, "pDelFile"), w->atbSgDeleteFile}, [commands] { commands->deleteFiles(); });
+    bind(w, {w->mCopy, popupItem(popup, "pCopy"), w->atbSGCopy}, [commands] { commands->copy(); });
+    bind(w, {w->mExplore, popupItem(popup, "pSgExplore"), w->atbSgExplore}, [commands] { commands->explore(); });
+    bind(w, {w->mElProp}, [commands] { commands->fileProperties(); });
+    bind(w, {popupItem(popup, "pRefreshGrid")}, [commands] { commands->repaintGrid(); });
+    bind(w, {w->mCols}, [] {
+        if (frmColumns)
+            frmColumns->exec();
+    });
+    bind(w, {w->mPrintProp}, [w] { ShowCatalogPrintOptions(*w->sg->grid(), w); });
+    bind(w, {w->mPrint}, [w] { PrintCatalog(*w->sg->grid(), w); });
+
+    // Enter and double-click run the action chosen in the Options window.
+    interaction->enterAction = [] { return frmOptions ? comboIndex(frmOptions->cbGridKeyPress) : -1; };
+    interaction->doubleClickAction = [] { return frmOptions ? comboIndex(frmOptions->cbGridMouseClick) : -1; };
+    interaction->runAction = [w](int action) {
+        QAction *const actions[] = {nullptr,         w->mWAPlayFile,   w->mWAQueueFile,  w->mWMPPlayFile,
+                                    w->mWMPQueueFile, w->mIntPlayFile, w->mIntQueueFile, w->mAIMPPlayFile};
+        if (action > 0 && action < int(std::size(actions)) && actions[action])
+            actions[action]->trigger();
+    };
+    interaction->showLyrics = [](const QString &lyrics) {
+        if (!frmLyrics)
+            return;
+        frmLyrics->reLyrics->setPlainText(lyrics);
+        frmLyrics->show();
+        frmLyrics->raise();
+    };
+
+    // The item count was renewed: the statistics of panel 1 on the grid page.
+    w->itemCountParts << [w, commands](int) {
+        if (w->AdvOfficePager->currentIndex() == 0)
+            commands->selectionChanged();
+    };
+    // A language switch renews the count and the statistics in the new language.
+    SettingsHooks &settings = SettingsLoaderHooks();
+    settings.languageSwitched = [] { UpdateItemCount(); };
+    settings.loadPrintSettings = [] { CatalogPrintSettings() = LoadCatalogPrintSettings(); };
+    settings.savePrintSettings = [] { SaveCatalogPrintSettings(CatalogPrintSettings()); };
+}
+
+CatalogGridCommands *CatalogGridCommandsOf(const TfrmMain *window)
+{
+    return window ? window->findChild<CatalogGridCommands *>(QStringLiteral("CatalogGridCommands"),
+                                                             Qt::FindDirectChildrenOnly)
+                  : nullptr;
+}
+
+CatalogGridInteraction *CatalogGridInteractionOf(const TfrmMain *window)
+{
+    return window ? window->findChild<CatalogGridInteraction *>(QStringLiteral("CatalogGridInteraction"),
+                                                                Qt::FindDirectChildrenOnly)
+                  : nullptr;
+}

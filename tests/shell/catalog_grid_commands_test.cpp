@@ -1,0 +1,339 @@
+#include "catalog_grid_fixture.h"
+
+#include "platform/platform_shell.h"
+#include "platform/string_grid.h"
+#include "platform/string_grid_view.h"
+#include "shell/catalog_columns.h"
+#include "shell/catalog_commands.h"
+#include "shell/catalog_document.h"
+#include "shell/catalog_grid_commands.h"
+#include "shell/catalog_hooks.h"
+#include "shell/catalog_state.h"
+#include "shell/file_properties_dialog.h"
+#include "shell/selection_statistics.h"
+#include "support/gtest_dialogs.h"
+#include "support/test_support.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QTemporaryDir>
+
+#include <map>
+
+namespace {
+
+struct Row {
+    QString size, bitrate, duration;
+};
+
+class CatalogGridFixture : public CatalogViewFixture {
+protected:
+    // Rows titled "t1".. with sizes, bitrates and durations; sgtmp follows.
+    void fill(const QVector<Row> &rows)
+    {
+        CellsChangeLocked = true;
+        sg().setRowCount(1 + rows.size());
+        for (int i = 0; i < rows.size(); ++i) {
+            const int r = i + 1;
+            sg().setCell(ColTitle, r, QStringLiteral("t%1").arg(r));
+            sg().setCell(ColFileName, r, QStringLiteral("f%1.mp3").arg(r));
+            sg().setCell(ColFilePath, r, QStringLiteral("/music/"));
+            sg().setCell(ColFileSize, r, rows[i].size);
+            sg().setCell(ColBitrate, r, rows[i].bitrate);
+            sg().setCell(ColDuration, r, rows[i].duration);
+        }
+        CellsChangeLocked = false;
+        BackupGrid();
+    }
+    void fillTitles(int count)
+    {
+        fill(QVector<Row>(count, Row{QStringLiteral("1.00 MB"), QStringLiteral("128"), QStringLiteral("1:00")}));
+    }
+    void select(int top, int bottom, int left = 0, int right = -1)
+    {
+        view->selectRect(QRect(QPoint(left, top), QPoint(right, bottom)));
+    }
+    QStringList titles(const StringGrid &g) const { return column(g, ColTitle); }
+};
+
+const QVector<Row> ThreeOfFour = {
+    {QStringLiteral("9.00 MB"), QStringLiteral("320"), QStringLiteral("9:00")},
+    {QStringLiteral("1.50 MB"), QStringLiteral("128"), QStringLiteral("3:30")},
+    {QStringLiteral("2.25 MB"), QStringLiteral("192"), QStringLiteral("4:00")},
+    {QStringLiteral("0.25 MB"), QStringLiteral("256"), QStringLiteral("0:45")},
+};
+
+// ---------------------------------------------------------------------------------------------
+// Statistics
+
+TEST(SelectionStatistics, LengthTexts)
+{
+    const struct {
+        qint64 seconds;
+        const char *text;
+    } cases[] = {{0, "0:00:00"}, {59, "0:00:59"}, {3725, "1:02:05"}, {36000, "10:00:00"}, {495, "0:08:15"}};
+    for (const auto &c : cases)
+        EXPECT_EQ(TotalLengthText(c.seconds), QString::fromLatin1(c.text)) << c.seconds;
+}
+
+TEST_F(CatalogGridFixture, StatisticsOfSeveralRowsAndOfOneRowInTwoLocales)
+{
+    fill(ThreeOfFour);
+    EXPECT_EQ(SelectionStatusText(sg(), 2, 4),
+              QStringLiteral("3 items selected (4.00 MB selected, 0:08:15 total length, 192 kbps in average)"));
+    EXPECT_EQ(SelectionStatusText(sg(), 2, 2), QStringLiteral("1 item selected (1.50 MB selected, 3:30 length, 128 kbps)"));
+
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    fill({{QStringLiteral("1,50 MB"), QStringLiteral("128"), QStringLiteral("3:30")},
+          {QStringLiteral("2,25 MB"), QStringLiteral("192"), QStringLiteral("4:00")}});
+    EXPECT_EQ(SelectionStatusText(sg(), 1, 2),
+              QStringLiteral("2 items selected (3,75 MB selected, 0:07:30 total length, 160 kbps in average)"));
+    EXPECT_EQ(SelectionStatusText(sg(), 1, 1), QStringLiteral("1 item selected (1,50 MB selected, 3:30 length, 128 kbps)"));
+}
+
+TEST_F(CatalogGridFixture, StatisticsOfEmptyCatalogEmptySizeAndUnreadableCells)
+{
+    EXPECT_EQ(SelectionStatusText(sg(), 1, 1), QStringLiteral("0 items selected"));
+    EXPECT_EQ(SelectionStatusText(sg(), -1, -1), QStringLiteral("0 items selected"));
+
+    fill({{QString(), QStringLiteral("128"), QStringLiteral("3:30")},
+          {QStringLiteral("big MB"), QStringLiteral("fast"), QStringLiteral("x:10")},
+          {QStringLiteral("2.00 MB"), QStringLiteral("100"), QStringLiteral("1:y")}});
+    EXPECT_EQ(SelectionStatusText(sg(), 1, 1), QStringLiteral("1 items selected"));
+    // Imported rows: what does not read counts 0, the row still counts.
+    const SelectionTotals t = SumSelection(sg(), 2, 3);
+    EXPECT_EQ(t.rows, 2);
+    EXPECT_FLOAT_EQ(t.sizeMB, 2.0f);
+    EXPECT_EQ(t.bitrateSum, 100);
+    EXPECT_EQ(t.seconds, 10 + 60);
+    EXPECT_EQ(SelectionStatusText(sg(), 2, 3),
+              QStringLiteral("2 items selected (2.00 MB selected, 0:01:10 total length, 50 kbps in average)"));
+}
+
+TEST_F(CatalogGridFixture, SelectAllSelectsEveryCellAndWritesPanel1)
+{
+    fill(ThreeOfFour);
+    commands->selectAll();
+    const QRect sel = view->selectionRect();
+    EXPECT_EQ(sel.top(), 1);
+    EXPECT_EQ(sel.bottom(), 4);
+    EXPECT_EQ(view->gridModel()->modelColumn(sel.left()), 0);
+    EXPECT_EQ(view->gridModel()->modelColumn(sel.right()), view->gridModel()->columnCount() - 1);
+    EXPECT_EQ(panels[StatusPanelSelection],
+              QStringLiteral("4 items selected (13.00 MB selected, 0:17:15 total length, 224 kbps in average)"));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Remove Items
+
+TEST_F(CatalogGridFixture, RemoveAllRowsLeavesHeaderAndOneBlankRowInBothGrids)
+{
+    fillTitles(5);
+    sg().setCell(ColFileDate, 0, QStringLiteral("/music/"));
+    sg().setCell(ColEditedMark, 3, QStringLiteral("+"));
+    select(1, 5);
+    commands->removeItems();
+    EXPECT_EQ(sg().rowCount(), 2);
+    EXPECT_EQ(sgtmp.rowCount(), 2);
+    for (int c = 0; c < FullCopyColumnCount; ++c)
+        EXPECT_TRUE(sg().isCellEmpty(c, 1)) << c;
+    EXPECT_EQ(sg().cell(ColTitle, 0), CatalogColumnCaption(ColTitle));
+    EXPECT_EQ(sg().cell(ColFileDate, 0), QStringLiteral("/music/"));
+    EXPECT_FALSE(CatalogSaved);
+    EXPECT_EQ(panels[StatusPanelSelection], QStringLiteral("0 items selected"));
+}
+
+TEST_F(CatalogGridFixture, RemoveARangeFromBothGrids)
+{
+    fillTitles(6);
+    select(2, 4);
+    commands->removeItems();
+    EXPECT_EQ(titles(sg()), (QStringList{"t1", "t5", "t6"}));
+    EXPECT_EQ(titles(sgtmp), (QStringList{"t1", "t5", "t6"}));
+    EXPECT_EQ(view->selectionRect().top(), 2);   // the selection stays where the rows were
+    EXPECT_FALSE(CatalogSaved);
+}
+
+TEST_F(CatalogGridFixture, RemoveInAGroupViewRunsTheJobOnTheRowMap)
+{
+    fillTitles(6);
+    showGroup({2, 4, 6});
+    select(1, 2);
+    commands->removeItems();
+    EXPECT_EQ(titles(sg()), (QStringList{"t6"}));
+    EXPECT_EQ(sg().cell(ColRowMap, 1), QStringLiteral("4"));
+    EXPECT_EQ(titles(sgtmp), (QStringList{"t1", "t3", "t5", "t6"}));
+}
+
+TEST_F(CatalogGridFixture, RemoveOnAHeaderOnlyGridKeepsTheHeader)
+{
+    sg().setCell(ColFileDate, 0, QStringLiteral("/music/"));
+    sg().setCell(ColEditedMark, 0, QStringLiteral("+"));
+    sg().setRowCount(1);
+    commands->removeItems();
+    EXPECT_EQ(sg().rowCount(), 2);
+    EXPECT_EQ(sg().cell(ColArtist, 0), CatalogColumnCaption(ColArtist));
+    EXPECT_EQ(sg().cell(ColFileDate, 0), QStringLiteral("/music/"));
+    EXPECT_EQ(sg().cell(ColEditedMark, 0), QStringLiteral("+"));
+    EXPECT_EQ(sgtmp.rowCount(), 2);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Delete File
+
+class DeleteFileTest : public CatalogGridFixture {
+protected:
+    void SetUp() override
+    {
+        CatalogGridFixture::SetUp();
+        fillTitles(4);
+        for (int r = 1; r <= 4; ++r) {
+            sg().setCell(ColFilePath, r, dir.path() + QLatin1Char('/'));
+            testsupport::writeAll(dir.filePath(sg().cell(ColFileName, r)), "audio");
+        }
+        BackupGrid();
+        CatalogSaved = true;
+    }
+    QString path(int row) { return dir.filePath(QStringLiteral("f%1.mp3").arg(row)); }
+
+    QTemporaryDir dir;
+    RecordingShell shell;
+    testsupport::GtestDialogs dialogs;
+};
+
+TEST_F(DeleteFileTest, OneFileGoesToTheTrashAfterTheQuestion)
+{
+    select(2, 2);
+    dialogs.expectMessage(QStringLiteral("Move the file \"") + path(2) + QStringLiteral("\" to the trash?"), Dialogs::Yes);
+    commands->deleteFiles();
+    EXPECT_EQ(shell.targetsOf(RecordingShell::Call::MoveToTrash), QStringList{path(2)});
+    EXPECT_EQ(titles(sg()), (QStringList{"t1", "t3", "t4"}));
+    EXPECT_EQ(titles(sgtmp), (QStringList{"t1", "t3", "t4"}));
+    EXPECT_FALSE(CatalogSaved);
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_EQ(dialogs.messages().first().defaultButton, Dialogs::No);
+}
+
+TEST_F(DeleteFileTest, SeveralFilesWithOneMissingRemoveEveryRow)
+{
+    QFile::remove(path(3));
+    select(2, 4);
+    dialogs.expectMessage(QStringLiteral("Move the 3 selected files to the trash?"), Dialogs::Yes);
+    commands->deleteFiles();
+    EXPECT_EQ(shell.targetsOf(RecordingShell::Call::MoveToTrash), (QStringList{path(2), path(4)}));
+    EXPECT_EQ(titles(sg()), QStringList{"t1"});
+    EXPECT_EQ(titles(sgtmp), QStringList{"t1"});
+}
+
+TEST_F(DeleteFileTest, ATrashFailureKeepsItsRowAndIsListed)
+{
+    shell.setTrashError(QStringLiteral("Permission denied"));
+    select(1, 2);
+    dialogs.expectMessage(QStringLiteral("Move the 2 selected files"), Dialogs::Yes);
+    dialogs.expectMessage(path(1) + QStringLiteral(": Permission denied\n") + path(2) + QStringLiteral(": Permission denied"),
+                          Dialogs::Ok);
+    commands->deleteFiles();
+    EXPECT_EQ(titles(sg()), (QStringList{"t1", "t2", "t3", "t4"}));
+    EXPECT_TRUE(QFile::exists(path(1)));
+    EXPECT_TRUE(CatalogSaved);
+}
+
+TEST_F(DeleteFileTest, AnsweringNoTouchesNothing)
+{
+    select(1, 4);
+    dialogs.expectMessage(QStringLiteral("Move the 4 selected files"), Dialogs::No);
+    commands->deleteFiles();
+    EXPECT_TRUE(shell.calls().isEmpty());
+    EXPECT_EQ(sg().rowCount(), 5);
+    EXPECT_TRUE(CatalogSaved);
+}
+
+TEST_F(DeleteFileTest, InAGroupViewTheFullCopyRowsGoAndTheMapIsRenumbered)
+{
+    showGroup({2, 4});
+    select(1, 1);
+    dialogs.expectMessage(QStringLiteral("to the trash?"), Dialogs::Yes);
+    commands->deleteFiles();
+    EXPECT_EQ(titles(sg()), QStringList{"t4"});
+    EXPECT_EQ(sg().cell(ColRowMap, 1), QStringLiteral("3"));
+    EXPECT_EQ(titles(sgtmp), (QStringList{"t1", "t3", "t4"}));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Copy, Explore, File Properties
+
+TEST(CatalogClipboard, TabSeparatedWithSpreadsheetQuoting)
+{
+    StringGrid g;
+    g.setColCount(4);
+    g.setRowCount(3);
+    g.hideColumn(2);
+    g.setCell(0, 1, QStringLiteral("plain"));
+    g.setCell(1, 1, QStringLiteral("two\r\nlines"));
+    g.setCell(2, 1, QStringLiteral("hidden"));
+    g.setCell(3, 1, QStringLiteral("say \"hi\""));
+    g.setCell(0, 2, QStringLiteral("a\tb"));
+    EXPECT_EQ(CatalogGridCommands::ClipboardText(g, QRect(QPoint(0, 1), QPoint(3, 2))),
+              QStringLiteral("plain\t\"two\r\nlines\"\t\"say \"\"hi\"\"\"\n\"a\tb\"\t\t"));
+}
+
+TEST_F(CatalogGridFixture, CopyPutsTheSelectionOnTheClipboard)
+{
+    fillTitles(2);
+    select(1, 2, ColTitle, ColTitle);
+    commands->copy();
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("t1\nt2"));
+}
+
+TEST_F(CatalogGridFixture, ExploreShowsTheFileOrSaysItIsMissing)
+{
+    QTemporaryDir dir;
+    fillTitles(2);
+    sg().setCell(ColFilePath, 1, dir.path() + QLatin1Char('/'));
+    testsupport::writeAll(dir.filePath(QStringLiteral("f1.mp3")), "x");
+    RecordingShell shell;
+    testsupport::GtestDialogs dialogs;
+    DragFromCatalog = true;
+    view->setCurrentGridCell(0, 1);
+    commands->explore();
+    EXPECT_EQ(shell.targetsOf(RecordingShell::Call::ShowInFileManager), QStringList{dir.filePath("f1.mp3")});
+    EXPECT_FALSE(DragFromCatalog);
+
+    view->setCurrentGridCell(0, 2);
+    dialogs.expectMessage(QStringLiteral("File '/music/f2.mp3' Not Found"), Dialogs::Ok);
+    commands->explore();
+    EXPECT_EQ(shell.targetsOf(RecordingShell::Call::ShowInFileManager).size(), 1);
+}
+
+TEST_F(CatalogGridFixture, FilePropertiesAskTheFileManagerFirst)
+{
+    QTemporaryDir dir;
+    fillTitles(1);
+    sg().setCell(ColFilePath, 1, dir.path() + QLatin1Char('/'));
+    testsupport::writeAll(dir.filePath(QStringLiteral("f1.mp3")), "12345");
+    RecordingShell shell;
+    shell.setPropertiesShown(true);
+    view->setCurrentGridCell(0, 1);
+    commands->fileProperties();
+    EXPECT_EQ(shell.targetsOf(RecordingShell::Call::ShowItemProperties), QStringList{dir.filePath("f1.mp3")});
+
+    // Without a file manager that offers it, the program's own window opens.
+    shell.setPropertiesShown(false);
+    commands->fileProperties();
+    FilePropertiesDialog *own = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *d = qobject_cast<FilePropertiesDialog *>(w))
+            own = d;
+    ASSERT_NE(own, nullptr);
+    EXPECT_TRUE(own->isVisible());
+    delete own;
+
+    const auto lines = FilePropertiesLines(dir.filePath(QStringLiteral("f1.mp3")));
+    EXPECT_EQ(lines.value(0).second, QStringLiteral("f1.mp3"));
+    EXPECT_TRUE(lines.value(2).second.contains(QStringLiteral("5 bytes")));
+}
+
+} // namespace
