@@ -51,6 +51,21 @@ void StringGridModel::setImageList(const QVector<QPixmap> &images)
         Q_EMIT dataChanged(index(0, 0), index(m_rows - 1, m_cols - 1), {Qt::DecorationRole});
 }
 
+void StringGridModel::setColumnAlignment(int gridColumn, Qt::Alignment alignment)
+{
+    if (columnAlignment(gridColumn) == alignment)
+        return;
+    m_alignments.insert(gridColumn, int(alignment));
+    const int col = modelColumn(gridColumn);
+    if (col >= 0 && m_rows > 0)
+        Q_EMIT dataChanged(index(0, col), index(m_rows - 1, col), {Qt::TextAlignmentRole});
+}
+
+Qt::Alignment StringGridModel::columnAlignment(int gridColumn) const
+{
+    return Qt::Alignment(m_alignments.value(gridColumn, int(Qt::AlignLeft | Qt::AlignVCenter)));
+}
+
 int StringGridModel::modelRow(int gridRow) const
 {
     const int r = gridRow - (m_headerRow ? 1 : 0);
@@ -104,6 +119,10 @@ QVariant StringGridModel::data(const QModelIndex &index, int role) const
     case Qt::BackgroundRole: {
         const QColor c = m_grid->rowColor(row);
         return c.isValid() ? QVariant(c) : QVariant();
+    }
+    case Qt::TextAlignmentRole: {
+        const auto it = m_alignments.constFind(col);
+        return it == m_alignments.constEnd() ? QVariant() : QVariant(*it);
     }
     case Qt::DecorationRole: {
         const int image = m_grid->cellImage(col, row);

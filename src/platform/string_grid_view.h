@@ -13,6 +13,7 @@
 // last announced, so views stay consistent while a batch runs.
 
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QPixmap>
 #include <QPointer>
 #include <QTableView>
@@ -33,6 +34,9 @@ public:
     bool isEditable() const { return m_editable; }
     void setEditable(bool on) { m_editable = on; }
     void setImageList(const QVector<QPixmap> &images);
+    // Alignment of the texts of one column (by the grid's column index), header row excepted.
+    void setColumnAlignment(int gridColumn, Qt::Alignment alignment);
+    Qt::Alignment columnAlignment(int gridColumn) const;
 
     // Model <-> grid coordinates (-1 when outside).
     int gridRow(int modelRow) const { return modelRow < 0 ? -1 : modelRow + (m_headerRow ? 1 : 0); }
@@ -58,6 +62,7 @@ private:
     bool m_headerRow = true;
     bool m_editable = false;
     QVector<QPixmap> m_images;
+    QHash<int, int> m_alignments; // grid column -> Qt::Alignment
     QMetaObject::Connection m_c1, m_c2, m_c3;
 };
 

@@ -1,12 +1,22 @@
 #pragma once
 
+#include <QString>
+
 // The built-in player's audio output, opened once while the main window is created, before any
-// playback: the default output device at 44100 Hz.
+// playback.
+//
+// The output is the desktop's audio output, or the null output that plays nothing in real time
+// (tracks still take their length to end). The null output is chosen by the environment variable
+// QUAVREL_AUDIO_SINK=null or by the setting Player/AudioSink = "null"; a desktop output that cannot
+// be opened falls back to it.
 struct AudioOutputSettings {
-    int device = -1;        // -1: the default device
-    int frequency = 44100;
+    bool nullOutput = false;
 };
 
-// Opens the output; false when no output could be opened (the player then stays silent).
-bool StartAudioOutput(const AudioOutputSettings &settings = {});
+// The output chosen by the environment and the settings store.
+AudioOutputSettings AudioOutputFromEnvironment();
+
+// Starts the audio engine (GStreamer) and installs it as audioEngine(); false when GStreamer is
+// not usable (the player then plays nothing). A second call changes nothing.
+bool StartAudioOutput(const AudioOutputSettings &settings = AudioOutputFromEnvironment());
 bool AudioOutputStarted();

@@ -9,6 +9,7 @@
 #include "platform/string_grid.h"
 #include "platform/string_grid_view.h"
 #include "player/audio_output.h"
+#include "player/player_wiring.h"
 #include "settings/options_window.h"
 #include "shell/about_window.h"
 #include "shell/app_icon.h"
@@ -189,8 +190,9 @@ void TfrmMain::FormCreate()
     }
     showRecentMenu(hasRecent);
 
-    // The built-in player's audio output.
+    // The built-in player's audio output and the player itself.
     StartAudioOutput();
+    WireBuiltInPlayer(this);
 
     std::srand(unsigned(std::time(nullptr)));
     CatalogSaved = true;

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+
+// Remote control of an external player (Winamp's and AIMP's places in the player bar): the
+// commands and answers the player bar uses. The default link answers "not running" to everything.
+class ExternalPlayerLink {
+public:
+    enum class Command { Play, Pause, Stop, NextTrack, PreviousTrack };
+    enum class State { NotRunning, Stopped, Playing, Paused };
+
+    virtual ~ExternalPlayerLink() = default;
+
+    virtual bool isRunning() = 0;
+    virtual void send(Command command) = 0;
+    virtual State state() = 0;
+    virtual int positionMs() = 0;    // 0 when not running
+    virtual int lengthSec() = 0;
+    virtual void seekMs(int ms) = 0;
+    // Volume 0 to 100.
+    virtual void setVolumePercent(int percent) = 0;
+    virtual bool shuffle() = 0;
+    virtual bool repeat() = 0;
+    virtual QString currentFile() = 0;
+    virtual QString title() = 0;
+};
+
+class NullExternalPlayerLink : public ExternalPlayerLink {
+public:
+    bool isRunning() override { return false; }
+    void send(Command) override {}
+    State state() override { return State::NotRunning; }
+    int positionMs() override { return 0; }
+    int lengthSec() override { return 0; }
+    void seekMs(int) override {}
+    void setVolumePercent(int) override {}
+    bool shuffle() override { return false; }
+    bool repeat() override { return false; }
+    QString currentFile() override { return {}; }
+    QString title() override { return {}; }
+};

@@ -1,0 +1,36 @@
+#include "player/external_player_start.h"
+
+#include "language/language_ini.h"
+#include "platform/dialogs.h"
+#include "platform/platform_shell.h"
+#include "player/player_state.h"
+
+#include <QFileInfo>
+
+bool IsStartableProgram(const QString &path)
+{
+    const QFileInfo info(path);
+    return !path.isEmpty() && info.isFile() && info.isExecutable();
+}
+
+bool StartExternalPlayer(int target, const QString &configuredPath, const std::function<QString()> &browse,
+                         QWidget *parent)
+{
+    QString path = configuredPath;
+    if (!IsStartableProgram(path)) {
+        QString question;
+        if (target == TargetAimp)
+            question = Lang(QStringLiteral("Strings"), 52, QStringLiteral("AIMP not found. Adjust the way to AIMP now?"))
+                           .replace(QStringLiteral("Winamp"), QStringLiteral("AIMP"), Qt::CaseSensitive);
+        else
+            question = Lang(QStringLiteral("Strings"), 52,
+                            QStringLiteral("Winamp not found. Adjust the way to WinAmp now?"));
+        if (Dialogs::messageBox(question, Dialogs::Icon::Warning, Dialogs::Yes | Dialogs::No, Dialogs::NoButton, parent)
+            != Dialogs::Yes)
+            return false;
+        path = browse ? browse() : QString();
+        if (!IsStartableProgram(path))
+            return false;
+    }
+    return platformShell().startProgram(path, {}).ok;
+}

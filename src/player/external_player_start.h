@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+// The configured program of an external player can be started: an existing regular file that
+// may be run.
+bool IsStartableProgram(const QString &path);
+
+// Play for an external player (target 1 Winamp, 2 AIMP) that is not running: starts the program
+// at configuredPath without arguments; when that names no program, asks whether to choose it now
+// and, on Yes, runs browse (which returns the path chosen then) and starts that program. True
+// when a program was started.
+bool StartExternalPlayer(int target, const QString &configuredPath, const std::function<QString()> &browse,
+                         QWidget *parent = nullptr);

@@ -1,0 +1,57 @@
+#pragma once
+
+// The built-in player's playlist: a string grid of four columns
+//   0 entry number "1.", 1 title "Artist - Title" (or the file name), 2 length "m:ss", 3 full path;
+// header cell (3, 0) holds the current row's index as decimal text. A playlist is never shorter
+// than one data row: the empty playlist is one row of empty cells. Rows whose title and length
+// are both empty are placeholders that RefreshPlaylist removes.
+
+#include <QColor>
+#include <QString>
+#include <QStringList>
+
+class StringGrid;
+class StringGridModel;
+
+namespace PlaylistColumn {
+inline constexpr int Number = 0;
+inline constexpr int Title = 1;
+inline constexpr int Length = 2;
+inline constexpr int Path = 3;
+inline constexpr int Count = 4;
+} // namespace PlaylistColumn
+
+// The current row named by header cell (3, 0), or -1 when the cell holds no decimal integer.
+int PlaylistCurrentRow(const StringGrid &playlist);
+// Number of entries: the grid's rows less the header.
+int PlaylistEntryCount(const StringGrid &playlist);
+// True for the empty playlist: two rows and no path in row 1.
+bool IsEmptyPlaylist(const StringGrid &playlist);
+
+// Renumbers the rows, removes placeholder rows, colours the current row, right-aligns the length
+// column (on the model, when given), writes the header texts when the playlist became empty and
+// sets the number column's width by the row count. One repaint.
+void RefreshPlaylist(StringGrid &playlist, StringGridModel *model = nullptr);
+
+// After a playlist file was read into the grid: columns 0 to 2 shown and 3 hidden, as the grid
+// text reader shows every column the file lists.
+void RestorePlaylistColumns(StringGrid &playlist);
+
+// "h:mm:ss": 0 gives 0:00:00, 3725 gives 1:02:05.
+QString FormatDuration(int seconds);
+
+// The extension after the last "/" (its last "." part, in lower case) is one the built-in player
+// takes: .mp3, .wav, .wma, .mpc, .ac3, .ape.
+bool IsPlayableFile(const QString &path);
+// Chooses the player's types in the folder scan's type switches.
+void SetPlayerFileTypes();
+
+// Position text of a row that starts: "00:00/" and the row's length, with a "0" put before a
+// length whose minutes are below 10 (3:25 gives 00:00/03:25, 12:05 gives 00:00/12:05).
+QString StartPositionText(const QString &lengthText);
+
+// Appends one entry per file that exists (a regular file), in order, filling the empty playlist's
+// row first, reading titles and lengths through the tag layer. Each missing file is reported in a
+// message box of its own (caption messageCaption) and leaves a placeholder row. The caller then
+// runs RefreshPlaylist. Returns the number of entries added.
+int AddFilesToPlaylist(StringGrid &playlist, const QStringList &files, const QString &messageCaption);

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+// What the now-playing notice shows for a file.
+struct TrackNotificationFields {
+    QString title;     // "Artist - Title", or the file name without its extension
+    QString album;
+    QString year;
+    QString duration;
+};
+
+// Reads the file's tags (ID3 first, whatever its type) and fills the fields; an empty field, and
+// a title of only " - ", reads "N/A".
+TrackNotificationFields ReadTrackNotificationFields(const QString &path);

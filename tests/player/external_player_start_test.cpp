@@ -1,0 +1,72 @@
+#include "player/external_player_start.h"
+
+#include "platform/dialogs.h"
+#include "platform/platform_shell.h"
+#include "player/player_state.h"
+#include "support/gtest_dialogs.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ExternalStartTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        program = dir.filePath(QStringLiteral("winamp"));
+        QFile f(program);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\n");
+        f.close();
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    QTemporaryDir dir;
+    QString program;
+    RecordingShell shell;
+};
+
+TEST_F(ExternalStartTest, AConfiguredProgramStartsWithoutArguments)
+{
+    testsupport::GtestDialogs dialogs;
+    EXPECT_TRUE(StartExternalPlayer(TargetWinamp, program, {}));
+    ASSERT_EQ(shell.callsOf(RecordingShell::Call::StartProgram).size(), 1);
+    EXPECT_EQ(shell.calls()[0].target, program);
+    EXPECT_TRUE(shell.calls()[0].arguments.isEmpty());
+}
+
+TEST_F(ExternalStartTest, WithoutAProgramTheUserIsAsked)
+{
+    const QString notExecutable = dir.filePath(QStringLiteral("notes.txt"));
+    QFile f(notExecutable);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    {
+        testsupport::GtestDialogs dialogs;
+        dialogs.expectMessage(QStringLiteral("Winamp not found. Adjust the way to WinAmp now?"), Dialogs::No);
+        bool browsed = false;
+        EXPECT_FALSE(StartExternalPlayer(TargetWinamp, notExecutable, [&] {
+            browsed = true;
+            return program;
+        }));
+        EXPECT_FALSE(browsed);
+    }
+    {
+        testsupport::GtestDialogs dialogs;
+        dialogs.expectMessage(QStringLiteral("AIMP not found. Adjust the way to AIMP now?"), Dialogs::Yes);
+        EXPECT_TRUE(StartExternalPlayer(TargetAimp, dir.filePath(QStringLiteral("none")), [&] { return program; }));
+        ASSERT_EQ(dialogs.messages().size(), 1);
+        EXPECT_EQ(dialogs.messages()[0].icon, Dialogs::Icon::Warning);
+    }
+    EXPECT_EQ(shell.targetsOf(RecordingShell::Call::StartProgram), QStringList{program});
+    // Yes, but the path chosen is still no program: nothing starts.
+    testsupport::GtestDialogs dialogs;
+    dialogs.expectMessage(QStringLiteral("Adjust"), Dialogs::Yes);
+    EXPECT_FALSE(StartExternalPlayer(TargetWinamp, QString(), [&] { return dir.path(); }));
+    EXPECT_EQ(shell.callsOf(RecordingShell::Call::StartProgram).size(), 1);
+}
+
+} // namespace
