@@ -1,15 +1,21 @@
 #include "platform/fileops.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
 #include <QSaveFile>
 
 #include <cerrno>
 #include <memory>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -82,19 +88,32 @@ int copyContents(int from, int to)
     }
 }
 
-// A new, empty file beside target, named after it (same suffix, so that readers choosing by the
-// extension still recognise it). Returns the descriptor, or -1 with errno set.
+// Temporary files of writes in progress: hidden, named after the file they replace and ending in
+// kTempSuffix, so that no scan, drop or Add Files takes them for audio. The writer holds an
+// exclusive lock on the file for its whole life; a file whose lock can be taken is the leftover of
+// a write that was interrupted.
+const QString kTempSuffix = QStringLiteral(".quavrel-tmp");
+
+bool isTempName(const QString &name)
+{
+    return name.startsWith(u'.') && name.endsWith(kTempSuffix);
+}
+
+// A new, empty, locked file beside target. Returns the descriptor, or -1 with errno set.
 int makeTempBeside(const QString &target, QString *tempPath)
 {
     const QFileInfo info(target);
-    const QString suffix = info.suffix();
-    QString name = QStringLiteral("/.") + info.completeBaseName() + QStringLiteral(".~XXXXXX");
-    if (!suffix.isEmpty())
-        name += u'.' + suffix;
-    QByteArray pattern = native(info.absolutePath() + name);
-    const int fd = ::mkostemps(pattern.data(), suffix.isEmpty() ? 0 : int(suffix.size() + 1), O_CLOEXEC);
-    if (fd >= 0)
-        *tempPath = QFile::decodeName(pattern);
+    // Long names are shortened so that the temporary name stays within the file system's limit.
+    QString name = info.fileName();
+    while (native(name).size() > 200)
+        name.chop(1);
+    QByteArray pattern = native(info.absolutePath() + QStringLiteral("/.") + name + QStringLiteral(".XXXXXX") + kTempSuffix);
+    const int fd = ::mkostemps(pattern.data(), int(kTempSuffix.size()), O_CLOEXEC);
+    if (fd < 0)
+        return fd;
+    // Nobody else holds it yet: the name is new. The lock goes with the process, even on SIGKILL.
+    ::flock(fd, LOCK_EX | LOCK_NB);
+    *tempPath = QFile::decodeName(pattern);
     return fd;
 }
 
@@ -204,6 +223,63 @@ bool isSameFile(const QString &a, const QString &b)
     return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
+bool isTemporaryWriteName(const QString &fileName)
+{
+    return isTempName(fileName);
+}
+
+int removeInterruptedWrites(const QString &folder)
+{
+    const QByteArray dirName = native(folder.isEmpty() ? QStringLiteral(".") : folder);
+    DIR *dir = ::opendir(dirName.constData());
+    if (!dir)
+        return 0;
+    const int dirFd = ::dirfd(dir);
+    const time_t now = ::time(nullptr);
+    int removed = 0;
+    while (const struct dirent *e = ::readdir(dir)) {
+        const QString name = QFile::decodeName(e->d_name);
+        if (!isTempName(name))
+            continue;
+        Fd fd(::openat(dirFd, e->d_name, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+        struct stat st;
+        if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
+            continue;
+        // A running writer holds the lock. A file made a moment ago may not be locked yet.
+        if (now - st.st_mtime < 2 || ::flock(fd.get(), LOCK_EX | LOCK_NB) != 0)
+            continue;
+        struct stat now_st;
+        // Still the same file under that name (not replaced while we looked).
+        if (::fstatat(dirFd, e->d_name, &now_st, AT_SYMLINK_NOFOLLOW) == 0 && now_st.st_ino == st.st_ino
+            && now_st.st_dev == st.st_dev && ::unlinkat(dirFd, e->d_name, 0) == 0)
+            ++removed;
+    }
+    ::closedir(dir);
+    return removed;
+}
+
+namespace {
+
+// Leftovers are looked for at the first write into a folder and again after a minute, not at
+// every write of a batch.
+void removeInterruptedWritesBeside(const QString &target)
+{
+    static QMutex mutex;
+    static QHash<QString, qint64> lastLook;
+    const QString folder = QFileInfo(target).absolutePath();
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    {
+        QMutexLocker lock(&mutex);
+        auto it = lastLook.find(folder);
+        if (it != lastLook.end() && now - it.value() < 60)
+            return;
+        lastLook.insert(folder, now);
+    }
+    removeInterruptedWrites(folder);
+}
+
+} // namespace
+
 FileResult copyFile(const QString &from, const QString &to, bool replaceExisting)
 {
     // Non-blocking, so that a FIFO given as the source is refused below instead of waited on.
@@ -225,6 +301,7 @@ FileResult copyFile(const QString &from, const QString &to, bool replaceExisting
             return FileResult::fromErrno(EISDIR);
     }
 
+    removeInterruptedWritesBeside(to);
     QString temp;
     Fd target(makeTempBeside(to, &temp));
     if (target.get() < 0)
@@ -277,7 +354,7 @@ FileResult moveFile(const QString &from, const QString &to)
 }
 
 FileResult replaceFileSafely(const QString &path, bool copyOriginal,
-                             const std::function<FileResult(const QString &tempPath)> &edit)
+                             const std::function<FileResult(const QString &tempPath)> &edit, const ReplaceCheck &check)
 {
     // Through a symbolic link, the file it points to is replaced and the link kept.
     const QFileInfo info(path);
@@ -288,10 +365,13 @@ FileResult replaceFileSafely(const QString &path, bool copyOriginal,
     if (!S_ISREG(st.st_mode))
         return FileResult::failure(kNotRegular);
 
+    removeInterruptedWritesBeside(target);
     QString temp;
     Fd out(makeTempBeside(target, &temp));
     if (out.get() < 0)
         return FileResult::fromErrno(errno);
+    // Holds the lock until the temporary file is renamed or removed.
+    Fd lock(::fcntl(out.get(), F_DUPFD_CLOEXEC, 0));
     const QByteArray tempName = native(temp);
     auto discard = [&](const FileResult &r) {
         out.reset();
@@ -311,6 +391,11 @@ FileResult replaceFileSafely(const QString &path, bool copyOriginal,
     const FileResult edited = edit(temp);
     if (!edited)
         return discard(edited);
+    if (check) {
+        const FileResult checked = check(target, temp);
+        if (!checked)
+            return discard(checked);
+    }
 
     out.reset(::open(tempName.constData(), O_RDONLY | O_CLOEXEC));
     if (out.get() < 0)

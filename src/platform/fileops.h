@@ -52,12 +52,27 @@ FileResult copyFile(const QString &from, const QString &to, bool replaceExisting
 // the copy, then removes the source (a failed removal is reported; the copy stays).
 FileResult moveFile(const QString &from, const QString &to);
 
+// Checks a finished temporary file against the file it is to replace, before the rename.
+using ReplaceCheck = std::function<FileResult(const QString &original, const QString &tempPath)>;
+
 // Replaces the contents of path safely: a temporary file is made in the same folder (a copy of the
-// original when copyOriginal is set, else empty), edit(tempPath) fills or changes it, then it is
-// flushed to disk, given the original's mode bits and renamed over the original. When edit returns a
-// failure, or any step fails, the original is left untouched and the temporary file is removed.
+// original when copyOriginal is set, else empty), edit(tempPath) fills or changes it, check (when
+// given) accepts it, then it is flushed to disk, given the original's mode bits and renamed over the
+// original. When edit or check returns a failure, or any step fails, the original is left untouched
+// and the temporary file is removed.
+//
+// Temporary files are hidden, end in ".quavrel-tmp" (no reader takes them for audio) and stay locked
+// by their writer. Leftovers of interrupted writes are removed at the next write into their folder;
+// a file whose writer still runs is never removed.
 FileResult replaceFileSafely(const QString &path, bool copyOriginal,
-                             const std::function<FileResult(const QString &tempPath)> &edit);
+                             const std::function<FileResult(const QString &tempPath)> &edit,
+                             const ReplaceCheck &check = {});
+
+// Whether a file name is that of a temporary file of a write in progress or interrupted.
+bool isTemporaryWriteName(const QString &fileName);
+// Removes the temporary files of interrupted writes in a folder (no running process holds their
+// lock, and they are at least two seconds old); answers how many were removed.
+int removeInterruptedWrites(const QString &folder);
 // The same for a whole new content.
 FileResult replaceFileContents(const QString &path, const QByteArray &bytes);
 

@@ -64,6 +64,22 @@ bool isAc3(const QByteArray &b, qsizetype at)
     return fscod != 3 && frmsizecod < 38 && bsid <= 16;
 }
 
+// Musepack stream versions 4 to 6 have no signature: the first little-endian word holds the
+// bitrate in its top 9 bits, the stream version at bit 11 (10 bits) and the block size (always 1)
+// in its low 6 bits; the second word the frame count.
+bool isOldMusepack(const QByteArray &b, qsizetype at)
+{
+    if (at + 8 > b.size())
+        return false;
+    const quint32 w = quint32(quint8(b[at])) | quint32(quint8(b[at + 1])) << 8 | quint32(quint8(b[at + 2])) << 16
+                      | quint32(quint8(b[at + 3])) << 24;
+    const quint32 frames = quint32(quint8(b[at + 4])) | quint32(quint8(b[at + 5])) << 8
+                           | quint32(quint8(b[at + 6])) << 16 | quint32(quint8(b[at + 7])) << 24;
+    const int version = (w >> 11) & 0x3FF;
+    const int blockSize = w & 0x3F;
+    return version >= 4 && version <= 6 && blockSize == 1 && frames != 0;
+}
+
 // The codec of the first Ogg page's first packet.
 AudioContent oggCodec(const QByteArray &b, qsizetype at)
 {
@@ -165,6 +181,8 @@ AudioContent DetectAudioContentOfHead(const QByteArray &head, qint64 fileSize)
         if (b.size() >= 8 && b.mid(4, 4) == "ftyp")
             return AudioContent::Mp4;
     }
+    if (fileSize > 0 && fileSize < 256 * 1024 * 1024 && isOldMusepack(b, at) && !isMpegSync(b, at))
+        return AudioContent::Musepack;
     if (isAdts(b, at))
         return AudioContent::AdtsAac;
     if (isAc3(b, at))
@@ -297,4 +315,24 @@ bool ContentMatchesExtension(AudioContent c, const QString &ext)
     if (ext == QLatin1String(".ac3"))
         return c == AudioContent::Ac3;
     return false;
+}
+
+int MpegCbrNominalBitrate(const QByteArray &frame)
+{
+    if (!isMpegSync(frame, 0))
+        return 0;
+    const quint8 b1 = quint8(frame[1]), b2 = quint8(frame[2]), b3 = quint8(frame[3]);
+    const int version = (b1 >> 3) & 3; // 3 MPEG-1, 2 MPEG-2, 0 MPEG-2.5
+    const int layer = (b1 >> 1) & 3;   // 1 layer III
+    if (layer != 1)
+        return 0;
+    const bool mono = ((b3 >> 6) & 3) == 3;
+    // The encoder info header follows the side information.
+    const int side = version == 3 ? (mono ? 17 : 32) : (mono ? 9 : 17);
+    if (frame.mid(4 + side, 4) != "Info")
+        return 0;
+    static const int v1[16] = {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 0};
+    static const int v2[16] = {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160, 0};
+    const int index = (b2 >> 4) & 0xF;
+    return version == 3 ? v1[index] : v2[index];
 }

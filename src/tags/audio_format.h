@@ -60,3 +60,7 @@ QString LowerExtension(const QString &path);
 // True when the content is one that a file with this extension may hold (".mp3" holds MPEG,
 // ".ogg" an Ogg stream, ".aac" ADTS or MP4 ...). Writers refuse files that fail this test.
 bool ContentMatchesExtension(AudioContent content, const QString &lowerExt);
+
+// The nominal bitrate (kbit/s) of a constant-bitrate MPEG layer III stream whose first frame (the
+// bytes given) is an encoder "Info" header; 0 for any other frame (variable bitrate: "Xing").
+int MpegCbrNominalBitrate(const QByteArray &frame);

@@ -8,8 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-TagWriteResult RewriteAudioFile(const QString &path,
-                                const std::function<TagWriteResult(const QString &copyPath)> &edit)
+TagWriteResult RewriteAudioFile(const QString &path, const std::function<TagWriteResult(const QString &copyPath)> &edit,
+                                const TagWriteExpectation &expectation)
 {
     const QFileInfo info(path);
     if (!info.isFile())
@@ -35,6 +35,12 @@ TagWriteResult RewriteAudioFile(const QString &path,
             return FileResult::success();
         editError = e.error;
         return FileResult::failure(e.error);
+    }, [&](const QString &original, const QString &copy) {
+        const QString refused = CheckTagWrite(original, copy, expectation);
+        if (refused.isEmpty())
+            return FileResult::success();
+        editError = refused + QStringLiteral(": ") + info.fileName();
+        return FileResult::failure(editError);
     });
     if (r.ok)
         return TagWriteResult::success();

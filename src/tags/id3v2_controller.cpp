@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -49,7 +50,7 @@ qint64 ID3PaddingSize(qint64 OldSize, qint64 NewSize)
     return total - NewSize;
 }
 
-void ChangeTagSize(const QString &FileName, qint64 NewSize, const QByteArray &ATag)
+void ChangeTagSize(const QString &FileName, qint64 NewSize, const QByteArray &ATag, const TagWriteExpectation &expectation)
 {
     if (NewSize > 0 && ATag.size() != NewSize)
         ID3Assert("ChangeTagSize needs the new tag");
@@ -97,6 +98,9 @@ void ChangeTagSize(const QString &FileName, qint64 NewSize, const QByteArray &AT
             return FileResult::failure(out.errorString());
         out.close();
         return FileResult::success();
+    }, [&expectation](const QString &original, const QString &tempPath) {
+        const QString refused = CheckTagWrite(original, tempPath, expectation);
+        return refused.isEmpty() ? FileResult::success() : FileResult::failure(refused);
     });
     if (!result)
         ID3Error(QStringLiteral("Cannot write '%1': %2").arg(FileName, result.error));
@@ -270,7 +274,8 @@ void TJvID3Controller::ReadTag(QIODevice &AFile)
                     }
                     FStream->Seek(0);
                     FExtendedHeader.Read();
-                    FFrames.Read();
+                    if (!FExtendedHeader.Invalid())
+                        FFrames.Read();
                 } else {
                     MarkIncomplete(QStringLiteral("tag version 2.%1 is not read").arg(FHeader.MajorVersion()));
                 }
@@ -278,6 +283,11 @@ void TJvID3Controller::ReadTag(QIODevice &AFile)
         }
         if (!FReadsOnlyOne)
             FFileInfo.Read(AFile, FHeader.HasTag() ? qint64(FHeader.Size()) + 10 : 0);
+        FReadTagVersion = FHeader.HasTag() ? FHeader.Version() : iveLowerThan2_2;
+        FReadFrameNames.clear();
+        for (int i = 0; i < FFrames.Count(); ++i)
+            FReadFrameNames.append(FFrames[i]->FrameName());
+        FWriteExpectation = TagWriteExpectation();
     } catch (...) {
         EndReading();
         FFrames.Clear();
@@ -583,12 +593,33 @@ void TJvID3Controller::Commit()
         oldSize = GetTagSizeInFile(file);
         if (oldSize > file.size())
             Error(QStringLiteral("The tag of '%1' claims more bytes than the file holds").arg(FFileName));
+        // A tag after junk bytes would stay in the audio behind a second tag written in front.
+        if (oldSize == 0 && FindMisplacedId3v2(file.read(4096)) > 0)
+            Error(QStringLiteral("The ID3v2 tag of '%1' does not start at the beginning of the file; it is not written")
+                      .arg(FFileName));
     }
     const QByteArray image = BuildTagImage(oldSize);
 
+    // The frames this commit may change: those changed, added or deleted since the tag was read;
+    // every frame when the version changes.
+    TagWriteExpectation expectation = FWriteExpectation;
+    if (FReadTagVersion != iveLowerThan2_2 && FReadTagVersion != WriteVersion())
+        expectation.allow("id3v2:*");
+    QHash<QByteArray, int> counts;
+    for (const QByteArray &name : FReadFrameNames)
+        ++counts[name];
+    for (int i = 0; i < FFrames.Count(); ++i) {
+        const TJvID3Frame *f = FFrames[i];
+        if (f->Changed() || --counts[f->FrameName()] < 0)
+            expectation.allow(Id3v2ItemKey(f->FrameName()) + '*');
+    }
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > 0)
+            expectation.allow(Id3v2ItemKey(it.key()) + '*');
+
     // Also a tag of the old size goes through a complete new file: an interrupted write leaves the
     // old file or the new one, never a mixture.
-    ChangeTagSize(FFileName, image.size(), image);
+    ChangeTagSize(FFileName, image.size(), image, expectation);
     FLastWritten = image;
     FModified = false;
 }
@@ -597,7 +628,9 @@ void TJvID3Controller::Erase()
 {
     const bool wasActive = FActive;
     Close();
-    ChangeTagSize(FFileName, 0);
+    TagWriteExpectation removal;
+    removal.expectRemoved("id3v2:");
+    ChangeTagSize(FFileName, 0, QByteArray(), removal);
     if (wasActive) {
         Open();
         FModified = true;

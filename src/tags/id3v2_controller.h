@@ -14,6 +14,7 @@
 #include "tags/id3v2_frame.h"
 #include "tags/id3v2_header.h"
 #include "tags/id3v2_stream.h"
+#include "tags/tag_write_check.h"
 
 #include <QByteArray>
 #include <QString>
@@ -114,6 +115,11 @@ public:
     // The tag as Commit would write it over an old tag of AOldSize bytes (header, extended header,
     // frames, padding), without checks and without touching any file.
     QByteArray TagImage(qint64 AOldSize = 0) { return BuildTagImage(AOldSize); }
+    // What the next Commit must store, beyond the frames it may change (changed, added and deleted
+    // frames are allowed to differ; every other frame must come back byte for byte). Callers add the
+    // values they set; the written file is checked before it replaces the original.
+    TagWriteExpectation &WriteExpectation() { return FWriteExpectation; }
+
     // The serialised tag (header, extended header, frames, padding) of the last Commit; for tests.
     const QByteArray &LastWrittenTag() const { return FLastWritten; }
 
@@ -155,6 +161,9 @@ private:
     TJvID3FrameID FOnlyFrame = fiErrorFrame;
     QString FIncompleteReason;
     QByteArray FLastWritten;
+    QList<QByteArray> FReadFrameNames;
+    TJvID3Version FReadTagVersion = iveLowerThan2_2;
+    TagWriteExpectation FWriteExpectation;
 };
 
 // Size of the tag at the start of a device: the header's size + 10 when it begins with "ID3", plus
@@ -164,5 +173,7 @@ qint64 GetTagSizeInFile(QIODevice &Stream);
 qint64 ID3PaddingSize(qint64 OldSize, qint64 NewSize);
 // Gives the file a tag space of NewSize bytes (NewSize 0 removes the tag): writes a new file of
 // ATag (NewSize bytes; zero-filled when empty) followed by everything after the old tag, and
-// replaces the original with it. Raises EJvID3Error with the reason on failure, file untouched.
-void ChangeTagSize(const QString &FileName, qint64 NewSize, const QByteArray &ATag = QByteArray());
+// replaces the original with it once the new file passes the tag write check with the expectation.
+// Raises EJvID3Error with the reason on failure, file untouched.
+void ChangeTagSize(const QString &FileName, qint64 NewSize, const QByteArray &ATag = QByteArray(),
+                   const TagWriteExpectation &expectation = TagWriteExpectation());

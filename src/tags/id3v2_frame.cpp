@@ -403,13 +403,15 @@ bool TJvID3Frame::Read(const TJvID3FrameHeaderData &AHeader, qint64 AFrameStart)
 void TJvID3Frame::Write()
 {
     const TJvID3Version v = FController->WriteVersion();
-    if (!SupportsVersion(v))
-        return;
     TJvID3Stream &tag = FController->TagStream();
+    // An untouched frame goes back as it was read, also when its identity belongs to another
+    // version: the tag's version did not change, so nothing is converted.
     if (KeptRawAvailable(v)) {
         tag.Write(FOriginal);
         return;
     }
+    if (!SupportsVersion(v))
+        return;
     // An identity without text in this version would be written as zero bytes and end the tag
     // for every reader: such a frame is left out.
     const int idLength = v == ive2_2 ? 3 : 4;

@@ -3,6 +3,8 @@
 #include "tags/id3v2_controller.h"
 #include "tags/id3v2_stream.h"
 
+#include <QtEndian>
+
 TJvID3Stream &TJvID3Base::Stream() const
 {
     if (!FController)
@@ -160,6 +162,7 @@ void TJvID3Header::ChangeToVersion(TJvID3Version ANewVersion)
 void TJvID3ExtendedHeader::Reset()
 {
     FFlags = {};
+    FInvalid = false;
     FSizeOfPadding = 0;
     FTotalFrameCRC = 0;
     FRestrictions = {};
@@ -213,6 +216,28 @@ void TJvID3ExtendedHeader::Read()
         return;
     TJvID3Stream &s = Stream();
     const TJvID3Version v = ReadVersion();
+    // A header flag without a valid extended header behind it: the frames cannot be found, so the
+    // tag must not be taken for an empty one (a commit would wipe every frame).
+    const QByteArray &d = s.Data();
+    const qint64 at = s.Position();
+    bool valid = false;
+    if (v == ive2_3 && at + 4 <= d.size()) {
+        const quint32 size = qFromBigEndian<quint32>(d.constData() + at);
+        valid = (size == 6 || size == 10) && at + 4 + size <= d.size();
+    } else if (v == ive2_4 && at + 6 <= d.size()) {
+        quint32 size = 0;
+        bool syncSafe = true;
+        for (int i = 0; i < 4; ++i) {
+            syncSafe = syncSafe && !(quint8(d[at + i]) & 0x80);
+            size = (size << 7) | (quint8(d[at + i]) & 0x7F);
+        }
+        valid = syncSafe && size >= 6 && quint8(d[at + 4]) == 1 && at + size <= d.size();
+    }
+    if (!valid) {
+        FInvalid = true;
+        FController->MarkIncomplete(QStringLiteral("the tag announces an extended header it does not hold"));
+        return;
+    }
     if (v == ive2_3) {
         quint32 size = 0;
         s.ReadFixedNumber(size);

@@ -67,6 +67,8 @@ public:
 
     void Read() override;
     void Write() override;
+    // True after Read when the header flag announced an extended header that is not there.
+    bool Invalid() const { return FInvalid; }
     void Reset() override;
     void ChangeToVersion(TJvID3Version ANewVersion) override;
     void Assign(const TJvID3ExtendedHeader &Source);
@@ -88,6 +90,7 @@ public:
     qint64 PaddingFieldPosition() const { return FPaddingFieldPosition; }
 
 private:
+    bool FInvalid = false;
     TJvID3HeaderExtendedFlags FFlags;
     TJvID3Restrictions FRestrictions;
     quint32 FSizeOfPadding = 0;

@@ -148,6 +148,7 @@ TagWriteResult WriteId3v2Lyrics(const QString &path, const QString &lyrics)
         else if (frame->Text() == lyrics)
             return TagWriteResult::success();
         frame->SetText(lyrics);
+        controller.WriteExpectation().expect({"id3v2:USLT/*"}, lyrics);
         fileops::WriteProtectionLift lift(path);
         if (!lift.ok())
             return TagWriteResult::failure(QStringLiteral("Cannot write '%1': %2").arg(path, lift.result().error));

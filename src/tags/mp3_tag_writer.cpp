@@ -1,7 +1,6 @@
 #include "tags/mp3_tag_writer.h"
 
 #include "platform/fileops.h"
-#include "tags/lyrics_frame.h"
 #include "tags/tag_library.h"
 
 #include <QFileInfo>
@@ -88,11 +87,10 @@ TagWriteResult writeId3v2(TAudioTagLibrary &lib, const QString &path, int exclus
             return r;
     if (fields.has(Mp3Field::Pictures) && t.Pictures.isEmpty())
         lib.ID3V2DeleteAllFramesW(FourCC("APIC"));
-    if (TagWriteResult r = lib.ID3V2SaveChangesToFileW(path); !r.ok)
-        return r;
+    // Tags and lyrics go into the file in one replacement: an interruption leaves all or nothing.
     if (fields.has(Mp3Field::Lyrics))
-        return WriteId3v2Lyrics(path, t.Lyrics);
-    return TagWriteResult::success();
+        lib.ID3V2SetTextFrameW(FourCC("USLT"), t.Lyrics);
+    return lib.ID3V2SaveChangesToFileW(path);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "tags/genres.h"
 #include "tags/id3v1_codec.h"
 #include "tags/raw_stream.h"
+#include "tags/tag_write_check.h"
 #include "tags/taglib_open.h"
 
 #include <QFile>
@@ -632,8 +633,8 @@ struct TAudioTagLibrary::Private
         return TagWriteResult::success();
     }
 
-    TagWriteResult checkedRewrite(const QString &target,
-                                  const std::function<TagWriteResult(OpenedAudioFile &)> &apply) const
+    TagWriteResult checkedRewrite(const QString &target, const std::function<TagWriteResult(OpenedAudioFile &)> &apply,
+                                  const TagWriteExpectation &expectation) const
     {
         const TagWriteResult checked = checkTarget(target);
         if (!checked.ok)
@@ -649,7 +650,91 @@ struct TAudioTagLibrary::Private
             if (!r.ok && r.error.isEmpty())
                 r.error = toLibraryError(QStringLiteral("Cannot write the tag"), target);
             return r;
-        });
+        }, expectation);
+    }
+
+    // ---- what each save may change and must store ---------------------------------------------
+
+    static void expectId3Frame(TagWriteExpectation &e, const QByteArray &frame, const QString &value)
+    {
+        using M = TagWriteExpectation::Match;
+        const QByteArray key = "id3v2:" + frame;
+        if (frame == "COMM" || frame == "WXXX")
+            e.expect({key + '/'}, value);
+        else if (frame == "USLT")
+            e.expect({key + "/*"}, value);
+        else if (frame == "POPM" || frame == "TCON")
+            e.expect({key}, value, M::Present);
+        else if (frame == "TDRC" || frame == "TYER") {
+            // Saved as 2.3, the date is split into year, day and time.
+            e.expect({"id3v2:TDRC", "id3v2:TYER"}, value, M::Prefix);
+            e.allow("id3v2:TDAT");
+            e.allow("id3v2:TIME");
+        } else if (frame.startsWith('T') || frame.startsWith('W'))
+            e.expect({key}, value);
+        else
+            e.allow(key + '*');
+    }
+
+    TagWriteExpectation id3Expectation(bool withGeneric) const
+    {
+        TagWriteExpectation e;
+        for (const auto &[id, index] : id3Deletes)
+            e.allow("id3v2:" + id + '*');
+        for (const QByteArray &id : id3DeleteAll)
+            e.allow("id3v2:" + id + '*');
+        if (withGeneric)
+            for (const auto &[field, value] : genericSets)
+                expectId3Frame(e, id3FrameOf(field), value);
+        for (const auto &[id, value] : id3Sets)
+            expectId3Frame(e, id, value);
+        if (!pictureAdds.isEmpty())
+            e.allow("id3v2:APIC");
+        return e;
+    }
+
+    static TagWriteExpectation removal(const QByteArray &family)
+    {
+        TagWriteExpectation e;
+        e.expectRemoved(family);
+        return e;
+    }
+
+    TagWriteExpectation id3v1Expectation() const
+    {
+        using M = TagWriteExpectation::Match;
+        TagWriteExpectation e;
+        for (const auto &[field, value] : v1Sets) {
+            QByteArray key;
+            switch (field) {
+            case TagField::Artist: key = "artist"; break;
+            case TagField::Title: key = "title"; break;
+            case TagField::Album: key = "album"; break;
+            case TagField::Year: key = "year"; break;
+            case TagField::Track: key = "track"; break;
+            case TagField::Genre: key = "genre"; break;
+            case TagField::Comment: key = "comment"; break;
+            default: continue;
+            }
+            // Fixed-width Latin-1 fields keep the beginning of a value; a track number takes the
+            // end of the comment field and a long comment the track's place.
+            const bool latin1 = fitsLatin1(value);
+            e.expect({"id3v1:" + key}, value,
+                     key == "genre" || key == "track" || !latin1 ? M::Present : M::Prefix);
+            if (key == "track")
+                e.allow("id3v1:comment");
+            if (key == "comment")
+                e.allow("id3v1:track");
+        }
+        return e;
+    }
+
+    static void expectXiph(TagWriteExpectation &e, const QString &key, const QString &value)
+    {
+        const QByteArray k = "xiph:" + key.toUpper().toUtf8();
+        e.expect({k}, value);
+        if (k == "xiph:COMMENT")
+            e.allow("xiph:DESCRIPTION");
     }
 
     void applyId3(ID3v2::Tag *t, bool withGeneric) const
@@ -686,11 +771,16 @@ struct TAudioTagLibrary::Private
 
     static TagWriteResult saveId3(OpenedAudioFile &f)
     {
+        // The tag stays in the version it has (a 2.2 tag, which the library cannot write, becomes
+        // 2.3, the version its frames map to one to one); a new tag is 2.4.
+        const ID3v2::Tag *tag = f.id3v2(false);
+        const ID3v2::Version version =
+            tag && f.hasId3v2() && tag->header()->majorVersion() < 4 ? ID3v2::v3 : ID3v2::v4;
         bool ok = false;
         if (f.mpeg)
-            ok = f.mpeg->save(MPEG::File::ID3v2, File::StripNone, ID3v2::v4, File::DoNotDuplicate);
+            ok = f.mpeg->save(MPEG::File::ID3v2, File::StripNone, version, File::DoNotDuplicate);
         else if (f.wav)
-            ok = f.wav->save(RIFF::WAV::File::ID3v2, File::StripNone, ID3v2::v4);
+            ok = f.wav->save(RIFF::WAV::File::ID3v2, File::StripNone, version);
         else if (f.tta)
             ok = f.tta->save();
         return ok ? TagWriteResult::success() : TagWriteResult::failure(QString());
@@ -702,13 +792,16 @@ struct TAudioTagLibrary::Private
             if (f.mpc || f.wavpack)
                 return TagWriteResult::failure(toLibraryError(
                     QStringLiteral("An ID3v2 tag is not written into Musepack or WavPack files"), target));
+            if (f.mpeg && FindMisplacedId3v2(f.readAt(0, 4096)) > 0)
+                return TagWriteResult::failure(toLibraryError(
+                    QStringLiteral("The ID3v2 tag does not start at the beginning of the file; it is not written"), target));
             ID3v2::Tag *t = f.id3v2(true);
             if (!t)
                 return TagWriteResult::failure(
                     toLibraryError(QStringLiteral("This file type carries no ID3v2 tag"), target));
             applyId3(t, withGeneric);
             return saveId3(f);
-        });
+        }, id3Expectation(withGeneric));
     }
 
     void applyXiph(Ogg::XiphComment *x, bool withGeneric, const QList<std::pair<QString, QString>> &sets,
@@ -795,6 +888,46 @@ TagWriteResult writeTrailer(OpenedAudioFile &f, const std::function<void(ApeTrai
 
 TagWriteResult TAudioTagLibrary::Private::saveFamily(const QString &target, Family family, bool withGeneric) const
 {
+    using M = TagWriteExpectation::Match;
+    TagWriteExpectation e;
+    auto fieldSets = [&](const QList<std::pair<QString, QString>> &sets, QString (*keyOf)(TagField), auto add) {
+        if (withGeneric)
+            for (const auto &[field, value] : genericSets)
+                add(keyOf(field), value);
+        for (const auto &[key, value] : sets)
+            add(key, value);
+    };
+    switch (family) {
+    case Family::Ogg:
+    case Family::Flac:
+        // Whichever list the file's kind takes (see below).
+        fieldSets(oggSets, oggKeyOf, [&](const QString &k, const QString &v) { expectXiph(e, k, v); });
+        fieldSets(flacSets, oggKeyOf, [&](const QString &k, const QString &v) { expectXiph(e, k, v); });
+        break;
+    case Family::Ape:
+        fieldSets(apeSets, apeKeyOf, [&](const QString &k, const QString &v) { e.expect({"ape:" + k.toUpper().toUtf8()}, v); });
+        break;
+    case Family::Wma:
+        fieldSets(wmaSets, wmaKeyOf, [&](const QString &k, const QString &v) { e.expect({"wma:" + k.toUtf8()}, v); });
+        break;
+    case Family::Mp4: {
+        if (mp4Clear)
+            e.allow("mp4:*");
+        auto add = [&](const QByteArray &atom, const QString &v) {
+            const bool coded = atom == "trkn" || atom == "disk" || atom == "tmpo" || atom == "rate" || atom == "\xA9gen";
+            e.expect({"mp4:" + atom}, v, coded ? M::Present : M::Exact);
+            if (atom == "\xA9gen")
+                e.allow("mp4:gnre");
+        };
+        if (withGeneric)
+            for (const auto &[field, value] : genericSets)
+                add(mp4AtomOf(field), value);
+        for (const auto &[atom, value] : mp4Sets)
+            add(atom, value);
+        break;
+    }
+    default: break;
+    }
     switch (family) {
     case Family::Id3v2: return saveId3v2(target, withGeneric);
     case Family::Ogg:
@@ -811,7 +944,7 @@ TagWriteResult TAudioTagLibrary::Private::saveFamily(const QString &target, Fami
                 return f.flac->save() ? TagWriteResult::success() : TagWriteResult::failure(QString());
             }
             return TagWriteResult::failure(toLibraryError(QStringLiteral("This file carries no Vorbis comment"), target));
-        });
+        }, e);
     case Family::Ape:
         return checkedRewrite(target, [&](OpenedAudioFile &f) {
             if (f.content == AudioContent::Tta || f.content == AudioContent::Ac3)
@@ -821,7 +954,7 @@ TagWriteResult TAudioTagLibrary::Private::saveFamily(const QString &target, Fami
                 return TagWriteResult::failure(toLibraryError(QStringLiteral("This file type carries no APE tag"), target));
             applyApe(t, withGeneric);
             return f.file->save() ? TagWriteResult::success() : TagWriteResult::failure(QString());
-        });
+        }, e);
     case Family::Wma:
         return checkedRewrite(target, [&](OpenedAudioFile &f) {
             if (!f.asf)
@@ -833,7 +966,7 @@ TagWriteResult TAudioTagLibrary::Private::saveFamily(const QString &target, Fami
             for (const auto &[key, value] : wmaSets)
                 wmaSet(t, key, value);
             return f.asf->save() ? TagWriteResult::success() : TagWriteResult::failure(QString());
-        });
+        }, e);
     case Family::Mp4:
         return checkedRewrite(target, [&](OpenedAudioFile &f) {
             if (!f.mp4)
@@ -856,7 +989,7 @@ TagWriteResult TAudioTagLibrary::Private::saveFamily(const QString &target, Fami
                 mp4Set(t, atom, value);
             }
             return f.mp4->save() ? TagWriteResult::success() : TagWriteResult::failure(QString());
-        });
+        }, e);
     case Family::None: break;
     }
     return TagWriteResult::failure(toLibraryError(QStringLiteral("Tags cannot be written into this file type"), target));
@@ -910,6 +1043,10 @@ qint64 TAudioTagLibrary::AnalysedFileSize() const
 
 int TAudioTagLibrary::AUDIOGetBitrateW() const
 {
+    // A constant-bitrate stream shows its nominal rate, not the average over the frames.
+    if (d->of && d->of->mpeg && d->of->mpeg->isValid())
+        if (const int cbr = MpegCbrNominalBitrate(d->of->readAt(d->of->mpeg->firstFrameOffset(), 64)))
+            return cbr;
     if (d->of && d->of->file && d->of->file->audioProperties())
         return d->of->file->audioProperties()->bitrate();
     d->loadRaw();
@@ -1061,7 +1198,7 @@ TagWriteResult TAudioTagLibrary::ID3V1SaveChangesToFileW(const QString &path)
         f.stream->seek(long(present ? f.size - kId3v1Size : f.size));
         f.stream->writeBlock(ByteVector(bytes.constData(), unsigned(bytes.size())));
         return TagWriteResult::success();
-    });
+    }, d->id3v1Expectation());
 }
 
 TagWriteResult TAudioTagLibrary::ID3V1RemoveTagFromFileW(const QString &path)
@@ -1078,7 +1215,7 @@ TagWriteResult TAudioTagLibrary::ID3V1RemoveTagFromFileW(const QString &path)
         if (f.size >= kId3v1Size && f.readAt(f.size - kId3v1Size, 3) == "TAG")
             f.stream->truncate(long(f.size - kId3v1Size));
         return TagWriteResult::success();
-    });
+    }, Private::removal("id3v1:"));
 }
 
 // ---- ID3v2 -----------------------------------------------------------------------------------
@@ -1251,7 +1388,7 @@ TagWriteResult TAudioTagLibrary::ID3V2RemoveTagFromFileW(const QString &path)
             return f.tta->save() ? TagWriteResult::success() : TagWriteResult::failure(QString());
         }
         return TagWriteResult::success();
-    });
+    }, Private::removal("id3v2:"));
 }
 
 // ---- Ogg -------------------------------------------------------------------------------------
@@ -1269,7 +1406,7 @@ TagWriteResult TAudioTagLibrary::OGGRemoveTagW()
             return TagWriteResult::failure(toLibraryError(QStringLiteral("This file is not an Ogg file"), d->path));
         f.oggComment->removeAllFields();
         return f.file->save() ? TagWriteResult::success() : TagWriteResult::failure(QString());
-    });
+    }, Private::removal("xiph:"));
 }
 
 // ---- WMA -------------------------------------------------------------------------------------
@@ -1301,6 +1438,13 @@ TagWriteResult TAudioTagLibrary::WMARemoveTagW()
         // Content-description fields that some writers store as attributes as well.
         "Title", "Author", "Description", "Copyright", "Rating", "Date", "Album", "Genre", "Comment",
     };
+    TagWriteExpectation wmaRemoval;
+    wmaRemoval.allow("wma:\x01*");
+    if (d->of && d->of->asf)
+        for (const auto &kv : d->of->asf->tag()->attributeListMap())
+            for (const char *name : kDescriptive)
+                if (qs(kv.first).compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+                    wmaRemoval.allow("wma:" + qs(kv.first).toUtf8());
     return d->checkedRewrite(d->path, [&](OpenedAudioFile &f) {
         if (!f.asf)
             return TagWriteResult::failure(toLibraryError(QStringLiteral("This file is not a WMA file"), d->path));
@@ -1320,7 +1464,7 @@ TagWriteResult TAudioTagLibrary::WMARemoveTagW()
         for (const QString &name : doomed)
             t->removeItem(ts(name));
         return f.asf->save() ? TagWriteResult::success() : TagWriteResult::failure(QString());
-    });
+    }, wmaRemoval);
 }
 
 // ---- APE -------------------------------------------------------------------------------------
@@ -1371,7 +1515,7 @@ TagWriteResult TAudioTagLibrary::APERemoveTagFromFileW(const QString &path)
             ok = f.mpeg->strip(MPEG::File::APE, false);
         }
         return ok ? TagWriteResult::success() : TagWriteResult::failure(QString());
-    });
+    }, Private::removal("ape:"));
 }
 
 // ---- FLAC ------------------------------------------------------------------------------------

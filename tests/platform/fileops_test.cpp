@@ -152,7 +152,9 @@ TEST_F(FileOpsTest, ReplaceFileSafelyLeavesTheOriginalOnFailure)
         return FileResult::failure(QStringLiteral("tag library refused"));
     });
     EXPECT_EQ(r.error, QStringLiteral("tag library refused"));
-    EXPECT_TRUE(seenTemp.endsWith(QStringLiteral(".mp3")));
+    // Hidden and without the audio extension, so that no reader takes it for a song.
+    EXPECT_TRUE(fileops::isTemporaryWriteName(QFileInfo(seenTemp).fileName()));
+    EXPECT_FALSE(seenTemp.endsWith(QStringLiteral(".mp3")));
     EXPECT_EQ(QFileInfo(seenTemp).absolutePath(), QFileInfo(song).absolutePath());
     EXPECT_EQ(readAll(song), QByteArray("original"));
     EXPECT_EQ(entries(), QStringList{QStringLiteral("song.mp3")});

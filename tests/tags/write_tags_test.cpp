@@ -108,7 +108,9 @@ TEST(WriteTags, EveryFormatRoundTripsAndKeepsTheAudio)
         EXPECT_EQ(t.Artist, QStringLiteral("Ärtist 中"));
         EXPECT_EQ(t.Title, QStringLiteral("New Title"));
         EXPECT_EQ(t.Album, QStringLiteral("New Album"));
-        EXPECT_EQ(t.Year, QStringLiteral("1999-05"));
+        // A 2.3 tag stays 2.3, whose year frame holds the year alone.
+        EXPECT_EQ(t.Year, QString::fromLatin1(c.fixture) == QLatin1String("id3v2.mp3") ? QStringLiteral("1999")
+                                                                                         : QStringLiteral("1999-05"));
         EXPECT_EQ(t.Track, QStringLiteral("3/12"));
         EXPECT_EQ(t.Genre, QStringLiteral("Trip-Hop"));
         EXPECT_EQ(t.Comment, QStringLiteral("New comment"));

@@ -1,0 +1,614 @@
+// Tag writes change exactly the fields they name: one table of small hand-made
+// files with the odd cases real collections hold, times every writer that
+// applies. Each row either writes (the named field has its new value; every
+// other field and the audio are as they were, as an independent reader sees
+// them) or refuses (the file stays byte-identical and the reason is given).
+
+#include "id3v2_test_bytes.h"
+#include "tag_test_util.h"
+
+#include "platform/fileops.h"
+#include "tags/audio_format.h"
+#include "tags/lyrics_frame.h"
+#include "tags/mp3_tag_writer.h"
+#include "tags/tag_io.h"
+#include "tags/tag_library.h"
+#include "tags/tag_records.h"
+#include "tags/tag_write_check.h"
+#include "tags/tag_writers.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QMap>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtEndian>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+#include <sys/file.h>
+
+using namespace id3t;
+
+namespace {
+
+QString python()
+{
+    // Debian's interpreter, where python3-mutagen installs, before any other on
+    // the path.
+    QString p = QStandardPaths::findExecutable(QStringLiteral("python3"), {QStringLiteral("/usr/bin")});
+    return p.isEmpty() ? QStandardPaths::findExecutable(QStringLiteral("python3")) : p;
+}
+
+bool haveMutagen()
+{
+    static const bool have = [] {
+        QProcess probe;
+        probe.start(python(), {QStringLiteral("-c"), QStringLiteral("import mutagen")});
+        return probe.waitForFinished(20000) && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0;
+    }();
+    return have;
+}
+
+// Runs a mutagen script on a file; its standard output.
+QByteArray mutagen(const char *script, const QString &path)
+{
+    QProcess p;
+    p.start(python(), {QStringLiteral("-c"), QString::fromLatin1(script), path});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        ADD_FAILURE() << "mutagen failed: " << p.readAllStandardError().toStdString();
+    return p.readAllStandardOutput();
+}
+
+// Every tag field mutagen finds, one "KEY<TAB>value" line each: ID3v2 frames as
+// stored (no conversion between versions), the ID3v1 fields, APE items, and the
+// tags of the other formats.
+const char *const kDump = R"(import sys, mutagen
+from mutagen.id3 import ID3, ID3NoHeaderError
+from mutagen.apev2 import APEv2, APENoHeaderError
+def dump(p):
+    out = []
+    raw = open(p, 'rb').read()
+    f = mutagen.File(p)
+    if f is not None and isinstance(f.tags, ID3) or p.endswith(('.mp3', '.wav')):
+        try:
+            t = f.tags if (f is not None and isinstance(f.tags, ID3)) else ID3(p, translate=False, load_v1=False)
+            if p.endswith('.mp3'):
+                t = ID3(p, translate=False, load_v1=False)
+            for fr in t.values():
+                out.append('v2:%s\t%s' % (fr.HashKey, fr._pprint()))
+        except Exception:
+            pass
+        if raw[-128:-125] == b'TAG':
+            v1 = raw[-128:]
+            for name, a, b in (('title', 3, 33), ('artist', 33, 63), ('album', 63, 93), ('year', 93, 97), ('comment', 97, 127)):
+                v = v1[a:b].rstrip(b'\0 ').decode('latin-1')
+                if v:
+                    out.append('v1:%s\t%s' % (name, v))
+        try:
+            for k, v in APEv2(p).items():
+                out.append('ape:%s\t%r' % (k.upper(), bytes(v.value) if hasattr(v, 'value') else v))
+        except Exception:
+            pass
+    elif f is not None and f.tags is not None:
+        for k, v in f.tags.items():
+            key = k.upper() if isinstance(k, str) else repr(k)
+            vals = v if isinstance(v, list) else [v]
+            for x in vals:
+                x = getattr(x, 'value', x) if not isinstance(x, (str, bytes)) else x
+                if x != '':
+                    out.append('%s\t%r' % (key, x))
+        for pic in getattr(f, 'pictures', []):
+            out.append('PICTURE\t%d %s %d' % (pic.type, pic.mime, len(pic.data)))
+    sys.stdout.buffer.write(b'\f' + p.encode('utf-8') + b'\n')
+    for line in sorted(out):
+        sys.stdout.buffer.write(line.encode('utf-8') + b'\n')
+for p in sys.argv[1:]:
+    dump(p)
+)";
+
+// The dumps of several files in one run of the interpreter, by path.
+QMap<QString, QMap<QString, QStringList>> dumpTags(const QStringList &paths)
+{
+    QMap<QString, QMap<QString, QStringList>> out;
+    QProcess p;
+    p.start(python(), QStringList{QStringLiteral("-c"), QString::fromLatin1(kDump)} + paths);
+    if (!p.waitForFinished(120000) || p.exitCode() != 0)
+        ADD_FAILURE() << "mutagen failed: " << p.readAllStandardError().toStdString();
+    QMap<QString, QStringList> *current = nullptr;
+    for (const QByteArray &line : p.readAllStandardOutput().split('\n')) {
+        if (line.startsWith('\f')) {
+            current = &out[QString::fromUtf8(line.mid(1))];
+            continue;
+        }
+        const qsizetype tab = line.indexOf('\t');
+        if (current && tab > 0)
+            (*current)[QString::fromUtf8(line.left(tab))].append(QString::fromUtf8(line.mid(tab + 1)));
+    }
+    return out;
+}
+
+QByteArray plainMp3()
+{
+    return testsupport::readAll(tagtest::fixture(QStringLiteral("plain.mp3")));
+}
+
+QByteArray id3v1(const char *title, const char *year)
+{
+    QByteArray t("TAG");
+    auto field = [&t](const char *s, int n) { t += QByteArray(s).leftJustified(n, '\0', true); };
+    field(title, 30);
+    field("", 30);
+    field("", 30);
+    field(year, 4);
+    field("", 30);
+    t += char(0xFF);
+    return t;
+}
+
+QByteArray pngPicture()
+{
+    return QByteArray::fromHex("89504E470D0A1A0A0000000D4948445200000001000000010802000000907753DE");
+}
+
+// A file made by a mutagen script from a committed fixture.
+QByteArray viaMutagen(const char *fixture, const char *script)
+{
+    QTemporaryDir dir;
+    const QString path = tagtest::copyFixture(QString::fromLatin1(fixture), dir);
+    mutagen(script, path);
+    return testsupport::readAll(path);
+}
+
+// ---- the fixtures
+// ------------------------------------------------------------------------------
+
+struct Fixture {
+    const char *name;
+    const char *ext;
+    std::function<QByteArray()> make;
+};
+
+const QList<Fixture> &fixtures()
+{
+    static const QList<Fixture> list = {
+        {"v24-holding-v23-frames", ".mp3",
+         [] {
+             return tag(4,
+                        frame24("TIT2", iso("t")) + frame24("TYER", iso("1999")) + frame24("TDAT", iso("0105")) +
+                            frame24("TORY", iso("1990")) + frame24("TSIZ", iso("1234")) + frame24("TPE1", iso("a")),
+                        64) +
+                    plainMp3();
+         }},
+        {"v23-holding-v24-frames", ".mp3",
+         [] {
+             return tag(3,
+                        frame23("TIT2", iso("t")) + frame23("TDRC", iso("2001-02-03")) + frame23("TSOA", iso("sa")) +
+                            frame23("TSOP", iso("sp")) + frame23("TPE1", iso("a")),
+                        64) +
+                    plainMp3();
+         }},
+        {"extended-header-flag-without-header", ".mp3",
+         [] { return tag(3, frame23("TIT2", iso("t")) + frame23("TPE1", iso("a")), 64, 0x40) + plainMp3(); }},
+        {"zero-size-frame", ".mp3",
+         [] {
+             return tag(3, frame23("TIT2", iso("t")) + frame23("TXXX", QByteArray()) + frame23("TPE1", iso("after")),
+                        64) +
+                    plainMp3();
+         }},
+        {"relative-volume-frame", ".mp3",
+         [] {
+             return tag(3,
+                        frame23("TIT2", iso("t")) + frame23("RVAD", QByteArray::fromHex("031000100010000000000000")) +
+                            frame23("TPE1", iso("a")),
+                        64) +
+                    plainMp3();
+         }},
+        {"v22-with-date", ".mp3",
+         [] {
+             return tag(2,
+                        frame22("TT2", iso("t")) + frame22("TYE", iso("1999")) + frame22("TDA", iso("0105")) +
+                            frame22("TP1", iso("a")),
+                        64) +
+                    plainMp3();
+         }},
+        {"year-in-v1-and-v2", ".mp3",
+         [] {
+             return tag(3, frame23("TIT2", iso("t")) + frame23("TYER", iso("1999")), 64) + plainMp3() +
+                    id3v1("t", "1999");
+         }},
+        {"junk-before-tag", ".mp3",
+         [] {
+             return QByteArray(64, 'j') + tag(3, frame23("TIT2", iso("t")) + frame23("TPE1", iso("a")), 64) +
+                    plainMp3();
+         }},
+        {"ordinary-v23", ".mp3",
+         [] {
+             return tag(3,
+                        frame23("TIT2", iso("t")) + frame23("TPE1", iso("a")) +
+                            frame23("COMM", QByteArray("\0eng\0note", 9)) +
+                            frame23("TXXX", QByteArray("\0mood\0calm", 10)) +
+                            frame23("APIC", QByteArray("\0image/png\0\x03\0", 13) + pngPicture()),
+                        64) +
+                    plainMp3();
+         }},
+        {"everyday-v23-frames", ".mp3",
+         [] {
+             // Encoding 1, byte-order mark FE FF, "front" big-endian, terminator.
+             const QByteArray utf16Be = QByteArray::fromHex("01FEFF00660072006F006E00740000");
+             return tag(3,
+                        frame23("TIT2", iso("t")) + frame23("TCON", iso("(17)")) + frame23("TRCK", iso("3/12"))
+                            + frame23("TLEN", iso("1000")) + frame23("TPE1", QByteArray(1, '\x01') + utf16(QStringLiteral("Ärtist")))
+                            + frame23("POPM", QByteArray("a@b.c\0\xC4\x00\x00\x00\x05", 11))
+                            + frame23("PRIV", QByteArray("owner\0\x01\x02\x03", 9))
+                            + frame23("UFID", QByteArray("http://x\0id-1", 13))
+                            + frame23("COMM", QByteArray("\x01" "eng", 4) + utf16(QStringLiteral("d")) + QByteArray(2, '\0')
+                                                  + utf16(QStringLiteral("a comment")))
+                            + frame23("APIC", utf16Be.left(1) + "image/png" + '\0' + '\x03' + utf16Be.mid(1) + pngPicture()),
+                        64)
+                    + plainMp3();
+         }},
+        {"wav", ".wav", [] { return testsupport::readAll(tagtest::fixture(QStringLiteral("pcm.wav"))); }},
+        {"wav-streamed-data-size", ".wav",
+         [] {
+             QByteArray b = testsupport::readAll(tagtest::fixture(QStringLiteral("pcm.wav")));
+             const qsizetype data = b.indexOf("data");
+             qToLittleEndian<quint32>(0xFFFFFFFFu, b.data() + data + 4);
+             return b;
+         }},
+        {"flac-extra-fields-and-picture", ".flac",
+         [] {
+             return viaMutagen("tagged.flac", "import sys\nfrom mutagen.flac import FLAC, "
+                                              "Picture\nf=FLAC(sys.argv[1])\n"
+                                              "f['REPLAYGAIN_TRACK_GAIN']='-3.5 dB'\nf['MOOD']=['calm','slow']\n"
+                                              "p=Picture()\np.type=3\np.mime='image/"
+                                              "png'\np.data=b'\\x89PNG1234'\n"
+                                              "f.add_picture(p)\nf.save()\n");
+         }},
+        {"flac-comment-block-too-short", ".flac",
+         [] {
+             // The block's stated size leaves out its last field.
+             QByteArray b = testsupport::readAll(tagtest::fixture(QStringLiteral("tagged.flac")));
+             qsizetype at = 4;
+             for (;;) {
+                 const int type = quint8(b[at]) & 0x7F;
+                 const quint32 len = qFromBigEndian<quint32>(b.constData() + at) & 0xFFFFFF;
+                 if (type == 4) {
+                     const quint32 shorter = len - 8;
+                     b[at + 1] = char(shorter >> 16);
+                     b[at + 2] = char(shorter >> 8);
+                     b[at + 3] = char(shorter);
+                     return b;
+                 }
+                 at += 4 + len;
+             }
+         }},
+        {"ogg-extra-fields", ".ogg",
+         [] {
+             return viaMutagen("tagged.ogg", "import sys\nfrom mutagen.oggvorbis import "
+                                             "OggVorbis\nf=OggVorbis(sys.argv[1])\n"
+                                             "f['REPLAYGAIN_TRACK_GAIN']='-3.5 "
+                                             "dB'\nf['MOOD']=['calm','slow']\nf.save()\n");
+         }},
+        {"mp4-freeform", ".m4a",
+         [] {
+             return viaMutagen("tagged.m4a", "import sys\nfrom mutagen.mp4 import MP4, "
+                                             "MP4FreeForm\nf=MP4(sys.argv[1])\n"
+                                             "f['----:com.apple.iTunes:MOOD']=[MP4FreeForm(b'"
+                                             "calm')]\nf['tmpo']=[120]\nf.save()\n");
+         }},
+        {"wma-extra-attribute", ".wma",
+         [] {
+             return viaMutagen("tagged.wma", "import sys\nfrom mutagen.asf import ASF\nf=ASF(sys.argv[1])\n"
+                                             "f['WM/Mood']=['calm']\nf.save()\n");
+         }},
+        {"wavpack-extra-item", ".wv",
+         [] {
+             return viaMutagen("tagged.wv", "import sys\nfrom mutagen.apev2 import "
+                                            "APEv2\nf=APEv2(sys.argv[1])\n"
+                                            "f['Mood']='calm'\nf.save(sys.argv[1])\n");
+         }},
+    };
+    return list;
+}
+
+// ---- the writers
+// -------------------------------------------------------------------------------
+
+struct Writer {
+    const char *name;
+    std::function<TagWriteResult(const QString &)> write;
+    // Fields (dump keys, by their beginning) the write may change, and the one
+    // that must hold the new value afterwards (empty: the write removes tags).
+    QStringList mayChange;
+    QString changedKey;
+    QString newValue;
+};
+
+StructTags titleAndLyrics()
+{
+    StructTags t;
+    t.Title = QStringLiteral("New Title");
+    t.Lyrics = QStringLiteral("la la");
+    return t;
+}
+
+// The tag editor's way for the other formats: the record as read, with a new
+// title.
+std::function<TagWriteResult(const QString &)> editTitle(TagWriteResult (*writer)(const QString &, int))
+{
+    return [writer](const QString &path) {
+        ReadTagsByExtension(path);
+        CurrentTags.Title = QStringLiteral("New Title");
+        CurrentTags.Rating = QStringLiteral("-1");
+        return writer(path, 0);
+    };
+}
+
+const QStringList kXiphNamed = {"ARTIST",    "TITLE",       "ALBUM",     "DATE",      "TRACKNUMBER", "GENRE",
+                                "COMMENT",   "DESCRIPTION", "COPYRIGHT", "CONTACT",   "COMPOSER",    "ORIGINALARTIST",
+                                "ENCODEDBY", "LYRICS",      "RATING",    "PERFORMER", "URL",         "ENCODER",
+                                "LYRICIST"};
+
+const Writer &writer(const QString &name)
+{
+    static const QList<Writer> list = {
+        {"mp3-v2-title-and-lyrics",
+         [](const QString &p) {
+             return WriteTagsMp3(p, 2, 0, titleAndLyrics(), {Mp3Field::Title, Mp3Field::Lyrics});
+         },
+         {"v2:TIT2", "v2:USLT"},
+         "v2:TIT2",
+         "New Title"},
+        {"mp3-v1-title",
+         [](const QString &p) { return WriteTagsMp3(p, 1, 0, titleAndLyrics(), {Mp3Field::Title}); },
+         {"v1:title"},
+         "v1:title",
+         "New Title"},
+        {"mp3-remove-both", [](const QString &p) { return WriteTagsMp3(p, -1, 0); }, {"v1:", "v2:"}, "", ""},
+        {"lyrics",
+         [](const QString &p) { return WriteId3v2Lyrics(p, QStringLiteral("la la")); },
+         {"v2:USLT"},
+         "v2:USLT",
+         "la la"},
+        {"flac", editTitle(WriteTagsFlac), kXiphNamed, "TITLE", "'New Title'"},
+        {"ogg", editTitle(WriteTagsOgg), kXiphNamed, "TITLE", "'New Title'"},
+        {"mp4",
+         editTitle(WriteTagsMp4),
+         {"\xC2\xA9"
+          "ART",
+          "\xC2\xA9nam",
+          "\xC2\xA9"
+          "alb",
+          "\xC2\xA9"
+          "day",
+          "TRKN",
+          "\xC2\xA9"
+          "cmt",
+          "\xC2\xA9gen", "GNRE", "\xC2\xA9wrt", "\xC2\xA9ope",
+          "\xC2\xA9"
+          "cpy",
+          "\xC2\xA9url", "\xC2\xA9too", "\xC2\xA9lyr", "CPRT"},
+         "\xC2\xA9NAM",
+         "'New Title'"},
+        {"wma",
+         editTitle(WriteTagsWma),
+         {"AUTHOR", "TITLE", "DESCRIPTION", "COPYRIGHT", "WM/ALBUMTITLE", "WM/YEAR", "WM/TRACKNUMBER", "WM/GENRE",
+          "WM/COMPOSER", "WM/LYRICS", "WM/ORIGINALARTIST", "WM/URL", "WM/ENCODEDBY", "WM/PROVIDERRATING"},
+         "TITLE",
+         "'New Title'"},
+        {"ape",
+         editTitle(WriteTagsApe),
+         {"ARTIST", "TITLE", "ALBUM", "YEAR", "TRACK", "GENRE", "COMMENT", "COPYRIGHT", "COMPOSER", "ORIGINALARTIST",
+          "URL", "ENCODEDBY", "LYRICS"},
+         "TITLE",
+         "'New Title'"},
+    };
+    for (const Writer &w : list)
+        if (QLatin1String(w.name) == name)
+            return w;
+    static const Writer none{};
+    ADD_FAILURE() << "no writer " << name.toStdString();
+    return none;
+}
+
+enum Outcome { Written, Refused };
+
+struct Row {
+    const char *fixture;
+    const char *writer;
+    Outcome outcome;
+};
+
+const Fixture &fixture(const QString &name)
+{
+    for (const Fixture &f : fixtures())
+        if (QLatin1String(f.name) == name)
+            return f;
+    static const Fixture none{};
+    ADD_FAILURE() << "no fixture " << name.toStdString();
+    return none;
+}
+
+bool mayChange(const Writer &w, const QString &key)
+{
+    for (const QString &k : w.mayChange)
+        if (key.startsWith(k, Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+QStringList leftovers(const QString &folder)
+{
+    QStringList out;
+    for (const QString &name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+        if (fileops::isTemporaryWriteName(name))
+            out.append(name);
+    return out;
+}
+
+} // namespace
+
+TEST(TagWriteGuarantee, EachWriteKeepsWhatItDoesNotNameOrIsRefused)
+{
+    if (!haveMutagen())
+        GTEST_SKIP() << "python3-mutagen is not installed";
+    const Row rows[] = {
+        {"v24-holding-v23-frames", "mp3-v2-title-and-lyrics", Written},
+        {"v24-holding-v23-frames", "lyrics", Written},
+        {"v24-holding-v23-frames", "mp3-v1-title", Written},
+        {"v24-holding-v23-frames", "mp3-remove-both", Written},
+        {"v23-holding-v24-frames", "mp3-v2-title-and-lyrics", Refused},
+        {"v23-holding-v24-frames", "lyrics", Written},
+        {"extended-header-flag-without-header", "mp3-v2-title-and-lyrics", Refused},
+        {"extended-header-flag-without-header", "lyrics", Refused},
+        {"extended-header-flag-without-header", "mp3-v1-title", Written},
+        {"extended-header-flag-without-header", "mp3-remove-both", Written},
+        {"zero-size-frame", "mp3-v2-title-and-lyrics", Refused},
+        {"zero-size-frame", "lyrics", Written},
+        {"relative-volume-frame", "mp3-v2-title-and-lyrics", Refused},
+        {"relative-volume-frame", "lyrics", Written},
+        {"v22-with-date", "mp3-v2-title-and-lyrics", Refused},
+        {"v22-with-date", "lyrics", Written},
+        {"year-in-v1-and-v2", "mp3-v2-title-and-lyrics", Written},
+        {"year-in-v1-and-v2", "mp3-v1-title", Written},
+        {"junk-before-tag", "mp3-v2-title-and-lyrics", Refused},
+        {"junk-before-tag", "lyrics", Refused},
+        {"junk-before-tag", "mp3-v1-title", Written},
+        {"everyday-v23-frames", "mp3-v2-title-and-lyrics", Written},
+        {"everyday-v23-frames", "lyrics", Written},
+        {"ordinary-v23", "mp3-v2-title-and-lyrics", Written},
+        {"ordinary-v23", "lyrics", Written},
+        {"ordinary-v23", "mp3-v1-title", Written},
+        {"ordinary-v23", "mp3-remove-both", Written},
+        {"wav", "mp3-v2-title-and-lyrics", Written},
+        {"wav", "mp3-v1-title", Written},
+        {"wav-streamed-data-size", "mp3-v2-title-and-lyrics", Refused},
+        {"flac-extra-fields-and-picture", "flac", Written},
+        {"flac-comment-block-too-short", "flac", Refused},
+        {"ogg-extra-fields", "ogg", Written},
+        {"mp4-freeform", "mp4", Written},
+        {"wma-extra-attribute", "wma", Written},
+        {"wavpack-extra-item", "ape", Written},
+    };
+    // Every write first; the independent reader then reads all files in one run.
+    struct Done
+    {
+        const Row *row;
+        QString before, after;
+    };
+    std::vector<std::unique_ptr<QTemporaryDir>> dirs;
+    QList<Done> written;
+    for (const Row &row : rows) {
+        SCOPED_TRACE(std::string(row.fixture) + " x " + row.writer);
+        const Fixture &f = fixture(QString::fromLatin1(row.fixture));
+        const Writer &w = writer(QString::fromLatin1(row.writer));
+        dirs.push_back(std::make_unique<QTemporaryDir>());
+        const QTemporaryDir &dir = *dirs.back();
+        const QString path = dir.filePath(QStringLiteral("song") + QString::fromLatin1(f.ext));
+        const QString copy = dir.filePath(QStringLiteral("original/song") + QString::fromLatin1(f.ext));
+        const QByteArray original = f.make();
+        ASSERT_TRUE(testsupport::writeAll(path, original));
+        ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("original")) && testsupport::writeAll(copy, original));
+        const AudioContent content = DetectAudioContent(path);
+
+        const TagWriteResult r = w.write(path);
+        const QByteArray after = testsupport::readAll(path);
+        EXPECT_TRUE(leftovers(dir.path()).isEmpty());
+        if (row.outcome == Refused) {
+            EXPECT_FALSE(r.ok) << "written";
+            EXPECT_FALSE(r.error.isEmpty());
+            EXPECT_EQ(after, original);
+            continue;
+        }
+        EXPECT_TRUE(r.ok) << qPrintable(r.error);
+        EXPECT_EQ(tagtest::audioPayload(after, content), tagtest::audioPayload(original, content));
+        if (r.ok)
+            written.append({&row, copy, path});
+    }
+
+    QStringList paths;
+    for (const Done &d : written)
+        paths << d.before << d.after;
+    const auto dumps = dumpTags(paths);
+    for (const Done &d : written) {
+        SCOPED_TRACE(std::string(d.row->fixture) + " x " + d.row->writer);
+        const Writer &w = writer(QString::fromLatin1(d.row->writer));
+        const QMap<QString, QStringList> before = dumps.value(d.before), now = dumps.value(d.after);
+        QStringList keys = before.keys() + now.keys();
+        keys.removeDuplicates();
+        for (const QString &key : keys) {
+            if (mayChange(w, key))
+                continue;
+            EXPECT_EQ(before.value(key), now.value(key)) << "field " << key.toStdString();
+        }
+        if (w.changedKey.isEmpty()) {
+            for (const QString &key : now.keys())
+                EXPECT_FALSE(mayChange(w, key)) << "not removed: " << key.toStdString();
+            continue;
+        }
+        bool stored = false;
+        for (auto it = now.cbegin(); it != now.cend(); ++it)
+            if (it.key().startsWith(w.changedKey, Qt::CaseInsensitive))
+                for (const QString &v : it.value())
+                    stored = stored || v.contains(w.newValue);
+        EXPECT_TRUE(stored) << "new value missing; fields: "
+                            << QStringList(now.keys()).join(QLatin1Char(' ')).toStdString();
+    }
+}
+
+TEST(TagWriteGuarantee, CheckRefusesALostFieldAndChangedAudio)
+{
+    // The check alone, on bytes: an untouched frame that disappears, audio that
+    // changes.
+    const QByteArray audio = plainMp3();
+    const QByteArray before = tag(3, frame23("TIT2", iso("t")) + frame23("TPE1", iso("a")), 16) + audio;
+    TagWriteExpectation e;
+    e.expect({"id3v2:TIT2"}, QStringLiteral("u"));
+    const QByteArray good = tag(3, frame23("TIT2", iso("u")) + frame23("TPE1", iso("a")), 40) + audio;
+    const QByteArray lost = tag(3, frame23("TIT2", iso("u")), 40) + audio;
+    QByteArray noisy = good;
+    noisy[noisy.size() - 10] = char(noisy[noisy.size() - 10] ^ 1);
+    const QByteArray unstored = before;
+    auto verify = [&](const QByteArray &after) {
+        return e.verify(TakeTagSnapshot(before), TakeTagSnapshot(after), before, after);
+    };
+    EXPECT_EQ(verify(good), QString());
+    EXPECT_EQ(verify(lost), QStringLiteral("The write would lose the field id3v2:TPE1"));
+    EXPECT_EQ(verify(noisy), QStringLiteral("The write would change the audio data"));
+    EXPECT_EQ(verify(unstored), QStringLiteral("The new value of the field id3v2:TIT2 was not stored"));
+}
+
+TEST(TagWriteGuarantee, LeftoversOfInterruptedWritesGoAtTheNextWriteButNotWhileTheirWriterRuns)
+{
+    QTemporaryDir dir;
+    const QString song = tagtest::copyFixture(QStringLiteral("id3v2.mp3"), dir, QStringLiteral("song.mp3"));
+    const QString stale = dir.filePath(QStringLiteral(".song.mp3.AbCdEf.quavrel-tmp"));
+    const QString busy = dir.filePath(QStringLiteral(".song.mp3.GhIjKl.quavrel-tmp"));
+    ASSERT_TRUE(testsupport::writeAll(stale, "half a song"));
+    ASSERT_TRUE(testsupport::writeAll(busy, "still being written"));
+    // Old enough to be taken for a leftover.
+    const QDateTime old = QDateTime::currentDateTime().addSecs(-60);
+    for (const QString &p : {stale, busy}) {
+        QFile f(p);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.setFileTime(old, QFileDevice::FileModificationTime);
+    }
+    // Another writer holds its file, as a running write does.
+    QFile holder(busy);
+    ASSERT_TRUE(holder.open(QIODevice::ReadOnly));
+    ASSERT_EQ(::flock(holder.handle(), LOCK_EX | LOCK_NB), 0);
+
+    EXPECT_FALSE(IsAudioFileExt(stale));
+    EXPECT_EQ(fileops::removeInterruptedWrites(dir.path()), 1);
+    EXPECT_FALSE(QFileInfo::exists(stale));
+    EXPECT_TRUE(QFileInfo::exists(busy));
+    holder.close();
+    EXPECT_EQ(fileops::removeInterruptedWrites(dir.path()), 1);
+    EXPECT_TRUE(leftovers(dir.path()).isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(song));
+}
