@@ -99,6 +99,7 @@ void CreateProgramWindows()
     create(frmFilter, owner);
     create(frmJumpToTime, owner);
     create(frmAutoUpdate, owner);
+    WireUpdateCheck();
     create(frmOptions, owner);
     // The Options window is made: every setting goes into the windows made so far, the language and
     // the appearance are applied, and the splash window closes.

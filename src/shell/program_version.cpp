@@ -1,0 +1,3 @@
+#include "shell/program_version.h"
+
+QString ProgramVersion() { return QStringLiteral(QUAVREL_VERSION); }
