@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QStringDecoder>
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 
@@ -18,6 +20,21 @@ double Median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
+}
+
+double MedianMsOfRuns(int runs, const std::function<bool()> &work)
+{
+    std::vector<double> times;
+    QElapsedTimer t;
+    for (int i = 0; i < runs; ++i) {
+        t.start();
+        if (!work()) {
+            std::printf("a run failed\n");
+            std::exit(1);
+        }
+        times.push_back(t.nsecsElapsed() / 1e6);
+    }
+    return Median(std::move(times));
 }
 
 QString WorkFolderPattern(int argc, char **argv, const char *bench)

@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -11,6 +12,9 @@
 
 // The middle value of a set of timings.
 double Median(std::vector<double> v);
+// Runs work the given number of times and returns the median time in milliseconds; ends the
+// program with a message when a run reports failure.
+double MedianMsOfRuns(int runs, const std::function<bool()> &work);
 
 // The pattern of a temporary work folder named for the bench: under the folder given as the
 // program's first argument, else under the system's temporary folder.

@@ -5,6 +5,7 @@
 //   bench_exports [folder]        (default: a temporary folder)
 
 #include "common/bench_catalog_grid.h"
+#include "common/bench_fixtures.h"
 #include "platform/cell_save_text.h"
 #include "platform/string_grid.h"
 #include "shell/export_html.h"
@@ -29,18 +30,7 @@ constexpr int kRuns = 3;
 
 double medianMs(const std::function<bool()> &run)
 {
-    std::vector<double> times;
-    QElapsedTimer t;
-    for (int i = 0; i < kRuns; ++i) {
-        t.start();
-        if (!run()) {
-            std::printf("a run failed\n");
-            std::exit(1);
-        }
-        times.push_back(t.nsecsElapsed() / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    return MedianMsOfRuns(kRuns, run);
 }
 
 bool writeTabbed(const StringGrid &grid, const QString &path)

@@ -8,6 +8,7 @@
 //   bench_importexport [folder]        (default: a temporary folder)
 
 #include "common/bench_catalog_grid.h"
+#include "common/bench_fixtures.h"
 #include "platform/csv_file.h"
 #include "platform/grid_binary_file.h"
 #include "platform/string_grid.h"
@@ -34,18 +35,7 @@ constexpr int kRuns = 5;
 
 double medianMs(const std::function<bool()> &run)
 {
-    std::vector<double> times;
-    QElapsedTimer t;
-    for (int i = 0; i < kRuns; ++i) {
-        t.start();
-        if (!run()) {
-            std::printf("a run failed\n");
-            std::exit(1);
-        }
-        times.push_back(t.nsecsElapsed() / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    return MedianMsOfRuns(kRuns, run);
 }
 
 bool writeBytes(const QString &path, const QByteArray &bytes)
