@@ -26,22 +26,32 @@ const QLatin1String LanguageExtension(".lng");
 
 QString ProgramFolder = executableFolder();
 
+QString LocateProgramData(const QString &relative, bool folder)
+{
+    const auto exists = [folder](const QString &path) {
+        const QFileInfo info(path);
+        return folder ? info.isDir() : info.isFile();
+    };
+    const QString beside = ProgramFolder + u'/' + relative;
+    if (exists(beside))
+        return beside;
+    const QString shared = QDir::cleanPath(ProgramFolder + QLatin1String("/../share/quavrel/") + relative);
+    if (exists(shared))
+        return shared;
+    const QString installed =
+        QStandardPaths::locate(QStandardPaths::GenericDataLocation, QLatin1String("quavrel/") + relative,
+                               folder ? QStandardPaths::LocateDirectory : QStandardPaths::LocateFile);
+    if (!installed.isEmpty())
+        return QDir::cleanPath(installed);
+    return QString();
+}
+
 QString LanguagesFolder()
 {
     if (!g_languagesOverride.isEmpty())
         return g_languagesOverride;
-    const QString beside = ProgramFolder + QLatin1String("/Languages");
-    if (QFileInfo(beside).isDir())
-        return beside;
-    const QString shared = QDir::cleanPath(ProgramFolder + QLatin1String("/../share/quavrel/Languages"));
-    if (QFileInfo(shared).isDir())
-        return shared;
-    const QString installed = QStandardPaths::locate(QStandardPaths::GenericDataLocation,
-                                                     QStringLiteral("quavrel/Languages"),
-                                                     QStandardPaths::LocateDirectory);
-    if (!installed.isEmpty())
-        return QDir::cleanPath(installed);
-    return beside;
+    const QString found = LocateProgramData(QStringLiteral("Languages"), true);
+    return found.isEmpty() ? ProgramFolder + QLatin1String("/Languages") : found;
 }
 
 void SetLanguagesFolderOverride(const QString &folder)

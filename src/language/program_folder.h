@@ -6,6 +6,11 @@
 // start (read from /proc/self/exe); tests may assign it.
 extern QString ProgramFolder;
 
+// A file (or folder) shipped with the program: relative beside the executable when it exists,
+// else under <prefix>/share/quavrel next to the executable's bin folder, then under quavrel/ in
+// the XDG data folders. Empty when none exists.
+QString LocateProgramData(const QString &relative, bool folder);
+
 // The folder of the language files: "Languages" beside the executable when it exists, else the
 // installed one (<prefix>/share/quavrel/Languages next to the executable's bin folder, then the
 // XDG data folders). When none exists, ProgramFolder + "/Languages" (which then lists nothing).

@@ -1,7 +1,9 @@
 #include "platform/string_grid_view.h"
 
+#include "platform/grid_search_footer.h"
 #include "platform/string_grid.h"
 
+#include <QEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 
@@ -66,6 +68,21 @@ Qt::Alignment StringGridModel::columnAlignment(int gridColumn) const
     return Qt::Alignment(m_alignments.value(gridColumn, int(Qt::AlignLeft | Qt::AlignVCenter)));
 }
 
+void StringGridModel::setHighlight(const QString &text, Qt::CaseSensitivity cs)
+{
+    if (text == m_highlight && (text.isEmpty() || cs == m_highlightCase))
+        return;
+    m_highlight = text;
+    m_highlightCase = cs;
+    if (m_rows > 0 && m_cols > 0)
+        Q_EMIT dataChanged(index(0, 0), index(m_rows - 1, m_cols - 1), {Qt::BackgroundRole, Qt::ForegroundRole});
+}
+
+QColor StringGridModel::highlightColor()
+{
+    return QColor(0xFF, 0xE8, 0x6B);
+}
+
 int StringGridModel::modelRow(int gridRow) const
 {
     const int r = gridRow - (m_headerRow ? 1 : 0);
@@ -117,9 +134,15 @@ QVariant StringGridModel::data(const QModelIndex &index, int role) const
     case Qt::EditRole:
         return m_grid->cell(col, row);
     case Qt::BackgroundRole: {
+        if (!m_highlight.isEmpty() && m_grid->cellView(col, row).contains(m_highlight, m_highlightCase))
+            return highlightColor();
         const QColor c = m_grid->rowColor(row);
         return c.isValid() ? QVariant(c) : QVariant();
     }
+    case Qt::ForegroundRole:
+        if (!m_highlight.isEmpty() && m_grid->cellView(col, row).contains(m_highlight, m_highlightCase))
+            return QColor(Qt::black);
+        return {};
     case Qt::TextAlignmentRole: {
         const auto it = m_alignments.constFind(col);
         return it == m_alignments.constEnd() ? QVariant() : QVariant(*it);
@@ -225,7 +248,12 @@ StringGridView::StringGridView(StringGrid *grid, QWidget *parent)
 
 StringGridView::~StringGridView()
 {
-    // Let go of the grid before it (when owned) goes with the view's children.
+    // The footer goes first (it talks to the view while it goes); then let go of the grid before it
+    // (when owned) goes with the view's children.
+    if (m_footer) {
+        m_footer->removeEventFilter(this);
+        delete m_footer.data();
+    }
     setGrid(nullptr);
 }
 
@@ -346,4 +374,53 @@ void StringGridView::selectRect(const QRect &area)
         right = m_model->columnCount() - 1;
     selectionModel()->select(QItemSelection(m_model->index(top, left), m_model->index(bottom, right)),
                              QItemSelectionModel::ClearAndSelect);
+}
+
+GridSearchFooter *StringGridView::searchFooter()
+{
+    if (!m_footer) {
+        m_footer = new GridSearchFooter(this);
+        m_footer->installEventFilter(this);
+        connect(m_footer, &GridSearchFooter::closeRequested, this, [this] {
+            m_footer->hide();
+            setFocus();
+        });
+    }
+    return m_footer;
+}
+
+bool StringGridView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_footer && (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent))
+        updateGeometries();
+    return QTableView::eventFilter(watched, event);
+}
+
+void StringGridView::updateGeometries()
+{
+    // The table lays out its headers and scroll bars and gives the cells every pixel under the
+    // header; the footer then takes its bar back from the bottom. A margin change resizes the
+    // cells, which brings a nested round here that the table itself lets through only once, so the
+    // scroll ranges end up computed for the cells' final height.
+    QTableView::updateGeometries();
+    placeFooter();
+}
+
+void StringGridView::placeFooter()
+{
+    const bool shown = m_footer && m_footer->isShown();
+    const int bar = shown ? GridSearchFooter::BarHeight : 0;
+    const QMargins m = viewportMargins();
+    if (m.bottom() != bar)
+        setViewportMargins(m.left(), m.top(), m.right(), bar);
+    if (shown) {
+        const QRect cells = viewport()->geometry();
+        const int left = contentsRect().left();
+        m_footer->setGeometry(left, cells.bottom() + 1, cells.right() + 1 - left, bar);
+    }
+}
+
+GridSearchFooter *StringGridView::existingSearchFooter() const
+{
+    return m_footer.data();
 }

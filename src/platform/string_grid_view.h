@@ -19,6 +19,7 @@
 #include <QTableView>
 #include <QVector>
 
+class GridSearchFooter;
 class StringGrid;
 
 class StringGridModel : public QAbstractTableModel {
@@ -37,6 +38,11 @@ public:
     // Alignment of the texts of one column (by the grid's column index), header row excepted.
     void setColumnAlignment(int gridColumn, Qt::Alignment alignment);
     Qt::Alignment columnAlignment(int gridColumn) const;
+    // Cells whose text holds this text are painted in the highlight colours (empty: none). Painting
+    // only: the texts stay as they are.
+    void setHighlight(const QString &text, Qt::CaseSensitivity cs);
+    QString highlightText() const { return m_highlight; }
+    static QColor highlightColor();
 
     // Model <-> grid coordinates (-1 when outside).
     int gridRow(int modelRow) const { return modelRow < 0 ? -1 : modelRow + (m_headerRow ? 1 : 0); }
@@ -63,6 +69,8 @@ private:
     bool m_editable = false;
     QVector<QPixmap> m_images;
     QHash<int, int> m_alignments; // grid column -> Qt::Alignment
+    QString m_highlight;
+    Qt::CaseSensitivity m_highlightCase = Qt::CaseInsensitive;
     QMetaObject::Connection m_c1, m_c2, m_c3;
 };
 
@@ -92,11 +100,21 @@ public:
     QRect selectionRect() const;
     void selectRect(const QRect &area);
 
+    // The search footer under the cells: made (hidden) on first use, kept for the view's life.
+    GridSearchFooter *searchFooter();
+    GridSearchFooter *existingSearchFooter() const;
+
+protected:
+    void updateGeometries() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void init(StringGrid *grid);
     void applyWidths();
     void onSectionResized(int logicalIndex, int oldSize, int newSize);
+    void placeFooter();
 
     StringGridModel *m_model = nullptr;
     bool m_applyingWidths = false;
+    QPointer<GridSearchFooter> m_footer;
 };

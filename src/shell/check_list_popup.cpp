@@ -1,7 +1,13 @@
 #include "shell/check_list_popup.h"
 
+#include "shell/main_window.h"
+
 #include <QApplication>
 #include <QCheckBox>
+#include <QCursor>
+#include <QListWidget>
+#include <QMenu>
+#include <QSignalBlocker>
 #include <QWidget>
 
 namespace {
@@ -54,8 +60,27 @@ QList<QCheckBox *> CheckListBoxes(int tag)
     return result;
 }
 
+QListWidget *CheckListItems(int tag)
+{
+    if (tag != 1)
+        return nullptr;
+    QWidget *window = topLevelNamed("frmColumns");
+    return window ? window->findChild<QListWidget *>(QStringLiteral("clb")) : nullptr;
+}
+
 void ApplyCheckListAction(int tag, CheckListAction action)
 {
+    // The column list's items change without notice to the window.
+    if (QListWidget *list = CheckListItems(tag)) {
+        const QSignalBlocker quiet(list);
+        for (int i = 0; i < list->count(); ++i) {
+            QListWidgetItem *item = list->item(i);
+            const bool on = action == CheckListAction::Invert ? item->checkState() != Qt::Checked
+                                                              : action == CheckListAction::CheckAll;
+            item->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+        }
+        return;
+    }
     for (QCheckBox *box : CheckListBoxes(tag)) {
         const bool on = action == CheckListAction::Invert ? !box->isChecked() : action == CheckListAction::CheckAll;
         if (box->isChecked() != on) {
@@ -64,4 +89,30 @@ void ApplyCheckListAction(int tag, CheckListAction action)
             Q_EMIT box->clicked(on);
         }
     }
+}
+
+void AttachCheckListPopup(QWidget *group, int tag)
+{
+    if (!group)
+        return;
+    group->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(group, &QWidget::customContextMenuRequested, group, [tag] {
+        if (!frmMain || !frmMain->AdvPMCheckBoxes)
+            return;
+        frmMain->AdvPMCheckBoxes->setProperty("Tag", tag);
+        frmMain->AdvPMCheckBoxes->popup(QCursor::pos());
+    });
+}
+
+void AttachCheckListPopupsToWindows()
+{
+    struct Group {
+        int tag;
+        const char *window;
+        const char *group;
+    };
+    static const Group table[] = {{1, "frmColumns", "clb"}, {2, "frmFind", "AdvGroupBoxFindIn"}, {5, "frmDupFinder", "AdvGroupBox"}};
+    for (const Group &g : table)
+        if (QWidget *window = topLevelNamed(g.window))
+            AttachCheckListPopup(window->findChild<QWidget *>(QString::fromLatin1(g.group)), g.tag);
 }

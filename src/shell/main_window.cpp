@@ -1,5 +1,8 @@
 #include "shell/main_window.h"
 #include "shell/drop_files.h"
+#include "shell/edits_popup.h"
+#include "shell/main_launchers.h"
+#include "shell/search_footer_commands.h"
 #include "catalog/add_items_window.h"
 #include "catalog/new_catalog_window.h"
 
@@ -256,7 +259,6 @@ void TfrmMain::connectCommands()
     WireImportExportMenus(this);
 
     // Building the catalog.
-    connect(mCreate, &QAction::triggered, this, [] { ShowNewCatalogWindow(); });
     connect(tbNew, &QToolButton::clicked, mCreate, &QAction::trigger);
     connect(mAddFiles, &QAction::triggered, this, [] { ShowAddItemsWindow(0, QStringLiteral("0")); });
     connect(tbAddFiles, &QToolButton::clicked, mAddFiles, &QAction::trigger);
@@ -266,10 +268,6 @@ void TfrmMain::connectCommands()
     connect(pTrayClose, &QAction::triggered, this, &QWidget::close);
 
     // Windows that open as they are.
-    connect(mOptions, &QAction::triggered, this, [] {
-        if (frmOptions)
-            frmOptions->exec();
-    });
     connect(tbOptions, &QToolButton::clicked, mOptions, &QAction::trigger);
     auto about = [] {
         if (frmAbout)
@@ -328,6 +326,11 @@ void TfrmMain::connectCommands()
     });
 
     connect(TimerAfterShowProcess, &QTimer::timeout, this, &TfrmMain::TimerAfterShowProcessTimer);
+
+    // Launchers of the other windows, the shared edit menu and the search footer.
+    WireMainLaunchers(this);
+    WireEditsPopup(AdvPMEdits);
+    WireSearchFooterMenu(this);
 }
 
 void TfrmMain::SetStatusText(int panel, const QString &text)
@@ -396,8 +399,10 @@ void TfrmMain::TimerAfterShowProcessTimer()
     TimerAfterShowProcess->stop();
     ++m_afterShowRuns;
 
-    if (AdvOfficePager->currentIndex() == 0)
+    if (AdvOfficePager->currentIndex() == 0) {
+        ShowSearchFooter(sg, mSearchFooter->isChecked());
         sg->setFocus();
+    }
 
     // The playlist's current row.
     const int row = RestorePlaylistCurrentRow(*sgPlaylist->grid());

@@ -19,6 +19,8 @@
 #include "settings/window_positions.h"
 #include "shell/about_window.h"
 #include "shell/auto_update_window.h"
+#include "shell/check_list_popup.h"
+#include "shell/edits_popup.h"
 #include "shell/main_window.h"
 #include "shell/splash_window.h"
 #include "tageditor/picture_viewer_window.h"
@@ -106,6 +108,9 @@ void CreateProgramWindows()
     if (SettingsIni)
         LoadAllSettings();
     create(frmLyrics, owner);
+    // The shared edit and check-list menus on the fields and groups of every window.
+    AttachEditsPopupsToWindows();
+    AttachCheckListPopupsToWindows();
 }
 
 void DestroyProgramWindows()

@@ -1,8 +1,10 @@
 #include "support/test_support.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTest>
 
 namespace testsupport {
 
@@ -60,3 +62,14 @@ QString ScopedXdgHome::configHome() const { return QDir(m_dir.path()).filePath(Q
 QString ScopedXdgHome::dataHome() const { return QDir(m_dir.path()).filePath(QStringLiteral("data")); }
 
 } // namespace testsupport
+
+bool testsupport::waitFor(const std::function<bool()> &done)
+{
+    QDeadlineTimer deadline(5000);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QTest::qWait(10);
+    }
+    return true;
+}

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <functional>
+
 namespace testsupport {
 
 // Absolute path of a file in the source tree, e.g. sourcePath("tests/fixtures/audio/a.mp3").
@@ -14,6 +16,9 @@ QString copyInto(const QString &source, const QTemporaryDir &dir, const QString 
 // Reads or writes a whole file's bytes.
 QByteArray readAll(const QString &path);
 bool writeAll(const QString &path, const QByteArray &bytes);
+
+// Lets events through until done() holds, for at most five seconds; false when it never did.
+bool waitFor(const std::function<bool()> &done);
 
 // Points XDG_CONFIG_HOME and XDG_DATA_HOME at a fresh temporary folder for the lifetime of the object.
 class ScopedXdgHome {

@@ -1,0 +1,97 @@
+#include "shell/search_footer_commands.h"
+
+#include "language/program_folder.h"
+#include "platform/dialogs.h"
+#include "platform/grid_search_footer.h"
+#include "platform/platform_shell.h"
+#include "platform/string_grid.h"
+#include "platform/string_grid_view.h"
+#include "shell/main_window.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QUrl>
+
+namespace {
+
+const char HelpFileName[] = "Quavrel.html";
+
+void placeButton(QWidget *button, int left, int width)
+{
+    QRect r = button->geometry();
+    r.moveLeft(left);
+    r.setWidth(width);
+    button->setGeometry(r);
+}
+
+} // namespace
+
+void ShowSearchFooter(StringGridView *grid, bool show)
+{
+    if (!grid)
+        return;
+    GridSearchFooter *footer = grid->searchFooter();
+    footer->setVisible(show);
+    if (footer->edSearch->width() != 170) {
+        placeButton(footer->edSearch, footer->edSearch->x(), 170);
+        placeButton(footer->btnFindNext, 200, 95);
+        placeButton(footer->btnFindPrev, 300, 95);
+        placeButton(footer->btnHighlight, 400, 95);
+    }
+    // A focus change the window refuses (hidden or disabled) is of no concern.
+    if (show)
+        footer->edSearch->setFocus();
+    else
+        grid->setFocus();
+    const QRect hl = footer->btnHighlight->geometry();
+    placeButton(footer->cbMatchCase, hl.left() + hl.width() + 8, footer->cbMatchCase->width());
+}
+
+void WireSearchFooterMenu(TfrmMain *w)
+{
+    GridSearchFooter *footer = w->sg->searchFooter();
+    QObject::connect(w->mSearchFooter, &QAction::triggered, w,
+                     [w] { ShowSearchFooter(w->sg, w->mSearchFooter->isChecked()); });
+    // The options follow their items' marks, whether the user or the settings loader sets them.
+    const auto autoSearch = [w, footer](bool on) {
+        footer->setAutoSearch(on);
+        w->mSFSearchActiveCol->setEnabled(on);
+    };
+    QObject::connect(w->mSFAutosearch, &QAction::toggled, w, autoSearch);
+    QObject::connect(w->mSFSearchActiveCol, &QAction::toggled, w,
+                     [footer](bool on) { footer->setSearchActiveColumnOnly(on); });
+    QObject::connect(w->mSFShowMatchCase, &QAction::toggled, w, [footer](bool on) { footer->setShowMatchCase(on); });
+    autoSearch(w->mSFAutosearch->isChecked());
+    footer->setSearchActiveColumnOnly(w->mSFSearchActiveCol->isChecked());
+    footer->setShowMatchCase(w->mSFShowMatchCase->isChecked());
+
+    // The footer's own close button hides it; the menu's mark follows at once and each time the menu opens.
+    QObject::connect(footer, &GridSearchFooter::shownChanged, w, [w](bool shown) {
+        if (w->sg->isVisibleTo(w) || !shown)
+            w->mSearchFooter->setChecked(shown);
+    });
+    QObject::connect(w->mView, &QMenu::aboutToShow, w, [w] {
+        if (GridSearchFooter *f = w->sg->existingSearchFooter())
+            w->mSearchFooter->setChecked(f->isShown());
+    });
+
+    QObject::connect(w->mHelpProgram, &QAction::triggered, w, [w] { ShowProgramHelp(w); });
+}
+
+QString HelpFilePath()
+{
+    return LocateProgramData(QString::fromLatin1(HelpFileName), false);
+}
+
+void ShowProgramHelp(QWidget *parent)
+{
+    const QString path = HelpFilePath();
+    if (path.isEmpty() || !platformShell().openUrl(QUrl::fromLocalFile(path))) {
+        Dialogs::messageBox(QStringLiteral("The help file %1 could not be opened.")
+                                .arg(path.isEmpty() ? QString::fromLatin1(HelpFileName) : path),
+                            Dialogs::Icon::Warning, Dialogs::Ok, Dialogs::NoButton, parent);
+    }
+}
