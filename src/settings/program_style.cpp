@@ -104,7 +104,7 @@ QWidget *widget(const char *window, const char *name)
     return qobject_cast<QWidget *>(FindControl(QString::fromLatin1(window), QString::fromLatin1(name)));
 }
 
-// A control's background: one colour, or a top-to-bottom gradient.
+// A control's background (its background role): one colour, or a top-to-bottom gradient.
 void fill(QWidget *w, qint32 from, qint32 to, bool text = false)
 {
     if (!w)
@@ -116,9 +116,9 @@ void fill(QWidget *w, qint32 from, qint32 to, bool text = false)
         g.setCoordinateMode(QGradient::ObjectMode);
         g.setColorAt(0, a);
         g.setColorAt(1, b);
-        pal.setBrush(QPalette::Window, QBrush(g));
+        pal.setBrush(w->backgroundRole(), QBrush(g));
     } else {
-        pal.setColor(QPalette::Window, a);
+        pal.setColor(w->backgroundRole(), a);
     }
     if (text)
         pal.setColor(QPalette::WindowText, textOn(a));

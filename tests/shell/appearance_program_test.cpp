@@ -23,6 +23,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QHeaderView>
 #include <QImage>
@@ -84,6 +85,8 @@ protected:
     {
         if (shots.isEmpty())
             return;
+        // Palette changes of the application reach the windows as events.
+        QCoreApplication::processEvents();
         w->grab().save(shots + QLatin1Char('/') + name + QStringLiteral(".png"));
     }
 };
