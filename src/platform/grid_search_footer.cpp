@@ -1,12 +1,15 @@
 #include "platform/grid_search_footer.h"
 
+#include "platform/grid_appearance.h"
 #include "platform/string_grid.h"
 #include "platform/string_grid_view.h"
 
 #include <QCheckBox>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QLinearGradient>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QStyle>
 #include <QToolButton>
@@ -208,6 +211,22 @@ void GridSearchFooter::refreshHighlight()
         m_view->gridModel()->setHighlight(q.text, q.caseSensitivity);
     else
         m_view->gridModel()->setHighlight(QString(), Qt::CaseInsensitive);
+}
+
+void GridSearchFooter::paintEvent(QPaintEvent *event)
+{
+    const GridAppearance *look = m_view ? m_view->appearance() : nullptr;
+    if (!look) {
+        QFrame::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    QLinearGradient gradient(0, 0, 0, height());
+    gradient.setColorAt(0, look->values().searchFooterColor);
+    gradient.setColorAt(1, look->values().searchFooterColorTo);
+    painter.fillRect(rect(), gradient);
+    painter.setPen(look->values().searchFooterColorTo.darker(120));
+    painter.drawLine(0, 0, width(), 0);
 }
 
 bool GridSearchFooter::event(QEvent *event)

@@ -94,6 +94,8 @@ Q_SIGNALS:
 
 protected:
     bool event(QEvent *event) override;
+    // The bar is drawn in the grid style's footer colours when the grid has an appearance.
+    void paintEvent(QPaintEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
