@@ -268,8 +268,10 @@ void TfrmMain::buildPopups()
         QAction *twin = AddMenuItem(AdvPMEdits, e[1], QString::fromLatin1(e[2]));
         twin->setEnabled(false);
         twin->setVisible(false);
+        if (e == edits[0])
+            AdvPMEdits->addSeparator()->setObjectName(QStringLiteral("N17"));
     }
-    AdvPMEdits->addSeparator();
+    AdvPMEdits->addSeparator()->setObjectName(QStringLiteral("N25"));
     AddMenuItem(AdvPMEdits, "pEdSelAll", QStringLiteral("Select All"));
 
     // Shared check-list popup.
