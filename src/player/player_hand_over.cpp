@@ -1,8 +1,18 @@
 #include "player/player_hand_over.h"
 
+#include "player/playlist_editor_wiring.h"
+
+PlayerHandOver DefaultPlayerHandOver()
+{
+    PlayerHandOver h;
+    h.playInBuiltInPlayer = PlayInBuiltInPlayer;
+    h.enqueueInBuiltInPlayer = EnqueueInBuiltInPlayer;
+    return h;
+}
+
 PlayerHandOver &playerHandOver()
 {
-    static PlayerHandOver handOver;
+    static PlayerHandOver handOver = DefaultPlayerHandOver();
     return handOver;
 }
 

@@ -31,8 +31,10 @@ struct PlayerHandOver {
     std::function<void(const QString &files, QWidget *owner, bool play)> aimpPlayFiles;
 };
 
-// The entry points in force (one set for the program).
+// The entry points in force (one set for the program); they start as the defaults.
 PlayerHandOver &playerHandOver();
+// The entry points of the players built so far.
+PlayerHandOver DefaultPlayerHandOver();
 
 // The file list text of paths: each path followed by CR LF.
 QString FileListText(const QStringList &paths);

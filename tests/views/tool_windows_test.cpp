@@ -29,6 +29,7 @@ protected:
     void SetUp() override
     {
         CatalogViewFixture::SetUp();
+        playerHandOver() = PlayerHandOver();   // no player takes files unless a test says so
         const char *rows[][4] = {
             {"Abba", "Waterloo", "/m/1/", "waterloo.mp3"},   {"Queen", "Waterloo Sunset", "/m/2/", "sunset.mp3"},
             {"Waterboys", "Fisherman", "/m/3/", "fish.mp3"}, {"Abba", "Waterloo", "/m/4/", "waterloo.mp3"},
@@ -48,7 +49,7 @@ protected:
     }
     void TearDown() override
     {
-        playerHandOver() = PlayerHandOver();
+        playerHandOver() = DefaultPlayerHandOver();
         CatalogViewFixture::TearDown();
     }
 };
