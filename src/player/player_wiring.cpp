@@ -101,8 +101,6 @@ private:
 // The sliders' mouse handling, the four step buttons with their menu items, and Jump to time.
 void WirePlayerSliders(TfrmMain *w, PlayerBar *bar, PlayerTransport *transport)
 {
-    w->paPrBack->setFixedHeight(12);
-    w->paVolBack->setFixedHeight(12);
     auto *position = new SliderMouse(true);
     auto *volume = new SliderMouse(false);
     QObject::connect(bar, &QObject::destroyed, [position, volume] {
@@ -251,7 +249,9 @@ void WireBuiltInPlayer(TfrmMain *w)
     };
     s.setTitle = [w](const QString &text) { w->lblTitle->setText(text); };
     s.setPositionText = [w](const QString &text) { w->lblPos->setText(text); };
-    // The volume track holds a filled part of up to 130 pixels and its frame.
+    // The tracks are 12 high; the volume track holds a filled part of up to 130 pixels and its frame.
+    w->paPrBack->setFixedHeight(12);
+    w->paVolBack->setFixedHeight(12);
     w->paVolBack->setFixedSize(PlayerBar::VolumeMax + 3, w->paVolBack->height());
     w->paVolFront->setGeometry(1, 1, w->paVolFront->width(), std::max(1, w->paVolBack->height() - 2));
     auto *bar = new PlayerBar({w->lblTitle, w->lblPos, w->paPrBack, w->paVolBack, w->paVolFront, w->TimerPlayer},
@@ -266,7 +266,15 @@ void WireBuiltInPlayer(TfrmMain *w)
     s.shuffle = [w] { return w->btnShuffle->isChecked(); };
     s.repeat = [w] { return w->btnRepeat->isChecked(); };
     s.scrollTo = [w](int row) { ScrollPlaylistTo(*w->sgPlaylist, row); };
-    s.playlistRefreshed = [w] { FitPlaylistTitleColumn(w); };
+    s.playlistRefreshed = [w] {
+        // The designed number column (25 or 30 pixels) widens to show the largest number in the
+        // font in use.
+        StringGrid *grid = w->sgPlaylist->grid();
+        const int needed = w->sgPlaylist->fontMetrics().horizontalAdvance(QString::number(grid->rowCount() - 1) + u'.') + 10;
+        if (grid->colWidth(0) < needed)
+            grid->setColWidth(0, needed);
+        FitPlaylistTitleColumn(w);
+    };
     s.messageCaption = [w] { return w->mPlaylistEditor->iconText(); };
 
     s.showPlayPosition = [bar](int position, int length) {
