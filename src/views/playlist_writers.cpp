@@ -3,6 +3,8 @@
 #include "platform/string_grid.h"
 #include "shell/catalog_columns.h"
 
+#include <QStringBuilder>
+
 namespace {
 
 bool allDigits(QStringView text)
@@ -17,12 +19,17 @@ bool allDigits(QStringView text)
 
 QString fullPath(const StringGrid &grid, int row)
 {
-    return grid.cell(ColFilePath, row) + grid.cell(ColFileName, row);
+    return grid.cellView(ColFilePath, row) % grid.cellView(ColFileName, row);
 }
 
 QString displayName(const StringGrid &grid, int row)
 {
-    return grid.cell(ColArtist, row) + QStringLiteral(" - ") + grid.cell(ColTitle, row);
+    return grid.cellView(ColArtist, row) % u" - " % grid.cellView(ColTitle, row);
+}
+
+QString seconds(const StringGrid &grid, int row)
+{
+    return QString::number(DurationSeconds(grid.cellView(ColDuration, row)));
 }
 
 QString folderOf(const QString &path)
@@ -72,9 +79,10 @@ QStringList PlsLines(const StringGrid &grid)
 {
     QStringList lines{QStringLiteral("[playlist]")};
     for (int r = 1; r < grid.rowCount(); ++r) {
-        lines << QStringLiteral("File%1=%2").arg(r).arg(fullPath(grid, r));
-        lines << QStringLiteral("Title%1=%2").arg(r).arg(displayName(grid, r));
-        lines << QStringLiteral("Length%1=%2").arg(r).arg(DurationSeconds(grid.cellView(ColDuration, r)));
+        const QString n = QString::number(r);
+        lines << (u"File" % n % u'=' % grid.cellView(ColFilePath, r) % grid.cellView(ColFileName, r));
+        lines << (u"Title" % n % u'=' % displayName(grid, r));
+        lines << (u"Length" % n % u'=' % seconds(grid, r));
     }
     lines << QStringLiteral("NumberOfEntries=%1").arg(std::max(grid.rowCount() - 1, 0));
     lines << QStringLiteral("Version=2");
@@ -114,12 +122,16 @@ QStringList WplLines(const StringGrid &grid, const QString &exportFile, const QS
 
 QByteArray PlaylistBytes(const QStringList &lines)
 {
-    QByteArray bytes;
+    qsizetype size = 0;
+    for (const QString &line : lines)
+        size += line.size() + 2;
+    QString text;
+    text.reserve(size);
     for (const QString &line : lines) {
-        bytes += line.toUtf8();
-        bytes += "\r\n";
+        text += line;
+        text += QLatin1String("\r\n");
     }
-    return bytes;
+    return text.toUtf8();
 }
 
 FileResult WritePlaylist(const QStringList &lines, const QString &path)
