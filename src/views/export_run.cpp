@@ -9,6 +9,7 @@
 #include "shell/export_xml_text.h"
 #include "shell/program_version.h"
 #include "shell/rating_images.h"
+#include "shell/spreadsheet_file.h"
 #include "views/playlist_writers.h"
 
 namespace {
@@ -53,11 +54,8 @@ QString ExportFileName(const QString &path, int format)
     if (format < 1 || format > 9)
         return path;
     const QString ext = lowerExtension(path);
-    if (format == 7) {
-        if (ext == QLatin1String(".xls"))
-            return path + QLatin1Char('x');
-        return ext == QLatin1String(".xlsx") ? path : path + QStringLiteral(".xlsx");
-    }
+    if (format == 7)
+        return SpreadsheetFileName(path);
     const QStringList &keep = Formats[format - 1].keep;
     return keep.contains(ext) ? path : path + keep.first();
 }
@@ -79,12 +77,6 @@ void SelectionExportGrid(const StringGrid &sg, int top, int bottom, StringGrid &
         out.setColWidth(p, sg.colWidth(sg.positionOfColumn(out.columnAtPosition(p))));
 }
 
-ExportWriters &exportWriters()
-{
-    static ExportWriters writers;
-    return writers;
-}
-
 FileResult ExportGridToFile(const StringGrid &grid, const QString &fileName, int format)
 {
     switch (format) {
@@ -101,9 +93,7 @@ FileResult ExportGridToFile(const StringGrid &grid, const QString &fileName, int
     case 6:
         return SaveToASCII(grid, fileName, true);
     case 7:
-        if (!exportWriters().xls)
-            return FileResult::failure(QStringLiteral("Excel workbooks cannot be written yet."));
-        return exportWriters().xls(grid, fileName);
+        return SaveToXLS(grid, fileName);
     case 8:
         return SaveToXML(grid, fileName, QStringLiteral("catalog"), QStringLiteral("row"));
     case 9:

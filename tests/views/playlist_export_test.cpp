@@ -166,16 +166,10 @@ TEST(ExportRun, WritesFilesAndReportsAMissingFolder)
     const QString missing = dir.path() + QStringLiteral("/no/such/folder/a.m3u");
     EXPECT_FALSE(ExportGridToFile(g, missing, 4).ok);
     EXPECT_FALSE(QFileInfo::exists(missing));
-    for (int format : {1, 2, 3, 4, 5, 6, 8, 9}) {
+    for (int format : {1, 2, 3, 4, 5, 6, 7, 8, 9}) {
         const QString file = ExportFileName(dir.path() + QStringLiteral("/out"), format);
         EXPECT_TRUE(ExportGridToFile(g, file, format).ok) << format;
         EXPECT_TRUE(QFileInfo(file).size() > 0) << format;
-    }
-    // No spreadsheet writer: said so, nothing written.
-    const FileResult xls = ExportGridToFile(g, dir.path() + QStringLiteral("/out.xlsx"), 7);
-    if (!exportWriters().xls) {
-        EXPECT_FALSE(xls.ok);
-        EXPECT_FALSE(QFileInfo::exists(dir.path() + QStringLiteral("/out.xlsx")));
     }
     // All Files writes nothing.
     EXPECT_TRUE(ExportGridToFile(g, dir.path() + QStringLiteral("/none"), 10).ok);
