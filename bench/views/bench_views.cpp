@@ -12,8 +12,8 @@
 // and as icons (explorer_icons.png), the column chooser (columns.png) and the colour highlighting
 // window with the coloured catalog behind it (colors.png, colored_grid.png).
 
-#include "bench_catalog_grid.h"
-#include "bench_fixtures.h"
+#include "common/bench_catalog_grid.h"
+#include "common/bench_fixtures.h"
 
 #include "platform/string_grid.h"
 #include "platform/string_grid_view.h"
@@ -33,6 +33,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -70,6 +71,8 @@ void pictures(const QDir &out)
     window->show();
     StringGrid &sg = *window->sg->grid();
     BuildBenchCatalog(sg, 2000);
+    for (int r = 1; r <= 2000; r += 50)
+        sg.setCell(ColFilePath, r, QStringLiteral("/home/user/Music/All/"));
     for (int c = 6; c <= 15; ++c)
         sg.hideColumn(c);
     frmColumns->syncTicksFromGrid();
@@ -94,8 +97,7 @@ void pictures(const QDir &out)
     explorer->ExplorerShowFolder(QStringLiteral("/home/user/Music/"));
     QApplication::processEvents();
     window->grab().save(out.filePath(QStringLiteral("explorer_list.png")));
-    const QString folder = sg.cell(ColFilePath, 1);
-    explorer->ExplorerShowFolder(folder.left(folder.lastIndexOf(QLatin1Char('/'), -2) + 1));
+    explorer->ExplorerShowFolder(QStringLiteral("/home/user/Music/All/"));
     explorer->setIconStyle(true);
     QApplication::processEvents();
     window->grab().save(out.filePath(QStringLiteral("explorer_icons.png")));

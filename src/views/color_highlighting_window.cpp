@@ -109,7 +109,7 @@ TfrmFilter::TfrmFilter(QWidget *parent)
     layout->addWidget(buttons);
     btnClose = AddCloseButton(this, buttons, "btnClose", QStringLiteral("Close"));
     connect(cbColor, &QCheckBox::clicked, this, &TfrmFilter::cbColorClick);
-    resize(500, 330);
+    resize(QSize(500, 380).expandedTo(minimumSizeHint()));
 }
 
 ColorSwatch *TfrmFilter::swatch(FormatSwatch format) const

@@ -71,7 +71,7 @@ TfrmColumns::TfrmColumns(QWidget *parent)
     btnClose = AddNamed<QPushButton>(buttons, "btnClose", QStringLiteral("Close"));
     btnOK->setDefault(true);
     btnOK->setAutoDefault(true);
-    resize(300, 440);
+    resize(QSize(300, 440).expandedTo(minimumSizeHint()));
 
     connect(btnOK, &QPushButton::clicked, this, &TfrmColumns::btnOKClick);
     connect(btnClose, &QPushButton::clicked, this, &TfrmColumns::btnCloseClick);

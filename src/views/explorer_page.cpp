@@ -26,7 +26,6 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMimeDatabase>
-#include <QScrollBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -81,6 +80,7 @@ ExplorerPage::ExplorerPage(TfrmMain *window)
         group->addAction(a);
     }
     listSp->setChecked(true);
+    setIconStyle(false);
     m_w->atbExpView->setMenu(m_viewMenu);
     m_w->atbExpView->setPopupMode(QToolButton::MenuButtonPopup);
 
@@ -179,6 +179,7 @@ void ExplorerPage::populate()
     }
     lv->setUpdatesEnabled(true);
     m_w->atbExpDelete->setEnabled(!lv->selectedItems().isEmpty());
+    m_w->TimerExplorerSel->start();
 }
 
 QVector<int> ExplorerPage::selectedItems() const
@@ -457,8 +458,11 @@ void GotoCatalogRow(int row, bool showInExplorer, bool takeFindColumn)
     if (sg->isHiddenColumn(col))
         col = sg->columnAtPosition(0);
     view->setCurrentGridCell(col, row);
-    if (top >= 1)
-        view->verticalScrollBar()->setValue(top - 1);
+    if (top >= 1) {
+        StringGridModel *model = view->gridModel();
+        const QModelIndex topIndex = model->index(model->modelRow(top), std::max(0, model->modelColumn(col)));
+        view->scrollTo(topIndex, QAbstractItemView::PositionAtTop);
+    }
     if (CatalogGridCommands *commands = CatalogGridCommandsOf(frmMain))
         commands->selectionChanged();
     if (showInExplorer && frmMain->AdvOfficePager->currentIndex() == 1) {

@@ -276,7 +276,7 @@ TEST_F(Views, GotoCatalogRowScrollsTheRowIntoTheMiddle)
     QCoreApplication::processEvents();
     GotoCatalogRow(200, false, false);
     EXPECT_EQ(frmMain->sg->currentGridRow(), 200);
-    const int top = frmMain->sg->verticalScrollBar()->value() + 1;
+    const int top = frmMain->sg->rowAt(0) + 1;   // grid row of the first shown data row
     EXPECT_LT(top, 200);
     EXPECT_GT(top, 150);
     GotoCatalogRow(301, false, false);   // outside the grid: nothing
