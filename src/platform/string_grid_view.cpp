@@ -74,6 +74,13 @@ Qt::Alignment StringGridModel::columnAlignment(int gridColumn) const
     return Qt::Alignment(m_alignments.value(gridColumn, int(Qt::AlignLeft | Qt::AlignVCenter)));
 }
 
+void StringGridModel::setCheckColumn(int gridColumn, int stateColumn)
+{
+    m_checkColumn = gridColumn;
+    m_checkStateColumn = stateColumn;
+    resetNow();
+}
+
 void StringGridModel::setAppearance(GridAppearance *appearance)
 {
     m_appearance = appearance;
@@ -166,6 +173,14 @@ QVariant StringGridModel::data(const QModelIndex &index, int role) const
         const int image = m_grid->cellImage(col, row);
         return (image >= 0 && image < m_images.size()) ? QVariant(m_images[image]) : QVariant();
     }
+    case Qt::CheckStateRole: {
+        if (col != m_checkColumn || m_checkStateColumn < 0)
+            return {};
+        const QStringView state = m_grid->cellView(m_checkStateColumn, row);
+        if (state.isEmpty())
+            return {};
+        return state == u"1" ? Qt::Checked : Qt::Unchecked;
+    }
     default:
         return {};
     }
@@ -173,6 +188,17 @@ QVariant StringGridModel::data(const QModelIndex &index, int role) const
 
 bool StringGridModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
+    if (m_grid && index.isValid() && role == Qt::CheckStateRole) {
+        const int row = gridRow(index.row());
+        if (gridColumn(index.column()) != m_checkColumn || m_checkStateColumn < 0 ||
+            m_grid->isCellEmpty(m_checkStateColumn, row))
+            return false;
+        const bool checked = value.toInt() == Qt::Checked;
+        m_grid->setCell(m_checkStateColumn, row, checked ? QStringLiteral("1") : QStringLiteral("0"));
+        Q_EMIT dataChanged(index, index, {Qt::CheckStateRole});
+        Q_EMIT checkBoxToggled(row, checked);
+        return true;
+    }
     if (!m_grid || !index.isValid() || role != Qt::EditRole)
         return false;
     const int col = gridColumn(index.column());
@@ -199,6 +225,9 @@ Qt::ItemFlags StringGridModel::flags(const QModelIndex &index) const
     Qt::ItemFlags f = QAbstractTableModel::flags(index);
     if (m_editable && index.isValid())
         f |= Qt::ItemIsEditable;
+    if (index.isValid() && m_grid && m_checkStateColumn >= 0 && gridColumn(index.column()) == m_checkColumn &&
+        !m_grid->isCellEmpty(m_checkStateColumn, gridRow(index.row())))
+        f |= Qt::ItemIsUserCheckable;
     return f;
 }
 
