@@ -437,3 +437,88 @@ void PlayerTransport::SwitchTarget(int to)
     if (hooks.showTargetIcon)
         hooks.showTargetIcon(to);
 }
+
+QString PlayerTransport::TargetFile()
+{
+    const int target = m_core->PlayerTarget();
+    if (target == TargetBuiltIn) {
+        const int row = PlaylistCurrentRow(*m_core->playlist());
+        return row > 0 && row < m_core->playlist()->rowCount() ? m_core->playlist()->cell(PlaylistColumn::Path, row)
+                                                                : QString();
+    }
+    return link(target).currentFile();
+}
+
+bool PlayerTransport::SuspendForTagWrite(const QString &path)
+{
+    m_suspended = Suspension();
+    if (m_restorePending)
+        return false;
+    const int target = m_core->PlayerTarget();
+    if (path.isEmpty() || TargetFile() != path)
+        return true;
+    if (target == TargetBuiltIn) {
+        AudioEngine *engine = m_core->engine();
+        const AudioHandle ch = m_core->state.PlayerChannel;
+        if (!engine || !ch)
+            return true;
+        // The live state decides, not the highlight.
+        const int st = engine->state(ch);
+        if (st != AudioState::Playing && st != AudioState::Paused)
+            return true;
+        m_suspended = {true, target, st == AudioState::Paused, int(engine->position(ch)) * 1000, path};
+        engine->stop(ch);
+        engine->freeStream(ch);
+        m_core->state.PlayerChannel = 0;
+        return true;
+    }
+    ExternalPlayerLink &l = link(target);
+    const ExternalPlayerLink::State st = l.state();
+    if (st != ExternalPlayerLink::State::Playing && st != ExternalPlayerLink::State::Paused)
+        return true;
+    m_suspended = {true, target, st == ExternalPlayerLink::State::Paused, l.positionMs(), path};
+    l.send(ExternalPlayerLink::Command::Stop);
+    return true;
+}
+
+void PlayerTransport::ResumeAfterTagWrite()
+{
+    const Suspension s = m_suspended;
+    m_suspended = Suspension();
+    if (!s.active)
+        return;
+    const int seconds = s.positionMs / 1000;
+    if (s.target == TargetBuiltIn) {
+        AudioEngine *engine = m_core->engine();
+        if (!engine)
+            return;
+        const AudioHandle ch = engine->createFileStream(s.path);
+        m_core->state.PlayerChannel = ch;
+        if (!ch)
+            return;
+        engine->setVolume(ch, m_core->VolumePercent() * 0.01);
+        engine->seek(ch, seconds); // queued before it plays, so nothing starts again from 0
+        engine->play(ch);
+        if (s.paused)
+            engine->pause(ch);
+        if (m_bar)
+            m_bar->SeekLater(seconds, 51);
+        return;
+    }
+    ExternalPlayerLink &l = link(s.target);
+    l.send(ExternalPlayerLink::Command::Play);
+    if (s.paused)
+        l.send(ExternalPlayerLink::Command::Pause);
+    if (s.target == TargetWinamp) {
+        l.seekMs(s.positionMs);
+        return;
+    }
+    // AIMP takes the position only once it plays again: a moment later, without a nested loop.
+    m_restorePending = true;
+    const int target = s.target;
+    const int ms = s.positionMs;
+    QTimer::singleShot(300, this, [this, target, ms] {
+        m_restorePending = false;
+        link(target).seekMs(ms);
+    });
+}

@@ -70,6 +70,15 @@ public:
     // The link of an external player, made anew when its configured program changed.
     ExternalPlayerLink &link(int target);
 
+    // Around a tag write of path: when the target's player plays or pauses that file, it is
+    // stopped (its file closed) and afterwards started again as it was, at the same whole second.
+    // A second suspension while AIMP's position is still being restored is refused (false).
+    bool SuspendForTagWrite(const QString &path);
+    void ResumeAfterTagWrite();
+    // The file the target's player plays: the built-in current row's path, or the external
+    // player's file; empty when there is none.
+    QString TargetFile();
+
     // Makes another player the target of the bar (a switch never starts, stops or pauses a
     // player): the built-in player's highlight, volume and position are kept while another is the
     // target and come back with it.
@@ -127,6 +136,14 @@ private:
     QString m_winampProgram, m_aimpProgram; // what the links were made for
     int m_highlight;
     int m_target = 0; // the target the bar was last switched to
+    struct Suspension {
+        bool active = false;
+        int target = 0;
+        bool paused = false;
+        int positionMs = 0;
+        QString path;
+    } m_suspended;
+    bool m_restorePending = false; // AIMP's position is restored shortly after it plays again
 };
 
 // The playlist title of a catalog row: "Artist - Title" when both are there, else the file name

@@ -10,6 +10,20 @@
 #include "player/playlist_model.h"
 #include "player/jump_to_time_window.h"
 #include "player/mpris_player_link.h"
+#include "player/catalog_rating.h"
+#include "player/player_rating.h"
+#include "player/player_popup.h"
+#include "player/external_handover.h"
+#include "shell/catalog_commands.h"
+#include "shell/catalog_document.h"
+#include "platform/dialogs.h"
+#include "language/lang_format.h"
+#include "language/language_ini.h"
+#include "shell/file_properties_dialog.h"
+#include "catalog/job_runner.h"
+#include "shell/catalog_columns.h"
+#include "tags/tag_io.h"
+#include "tags/tag_records.h"
 #include "player/player_transport.h"
 #include "player/playlist_editor_wiring.h"
 #include "player/slider_widgets.h"
@@ -34,6 +48,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QFileInfo>
 #include <QMouseEvent>
 #include <QTabWidget>
 #include <QPointer>
@@ -76,6 +91,30 @@ void showTransport(TfrmMain *w, int state)
     w->lblStop->setChecked(state == Transport::Stopped);
 }
 
+// A right release on a panel, at its point.
+class RightRelease : public QObject {
+public:
+    RightRelease(QObject *parent, std::function<void(const QPoint &)> run)
+        : QObject(parent)
+        , m_run(std::move(run))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease
+            && static_cast<QMouseEvent *>(event)->button() == Qt::RightButton) {
+            m_run(static_cast<QMouseEvent *>(event)->position().toPoint());
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void(const QPoint &)> m_run;
+};
+
 // A click on the time text.
 class PositionTextClick : public QObject {
 public:
@@ -101,8 +140,6 @@ private:
 // The sliders' mouse handling, the four step buttons with their menu items, and Jump to time.
 void WirePlayerSliders(TfrmMain *w, PlayerBar *bar, PlayerTransport *transport)
 {
-    w->paPrBack->setFixedHeight(12);
-    w->paVolBack->setFixedHeight(12);
     auto *position = new SliderMouse(true);
     auto *volume = new SliderMouse(false);
     QObject::connect(bar, &QObject::destroyed, [position, volume] {
@@ -229,6 +266,273 @@ void WirePlayerTargets(TfrmMain *w, PlayerTransport *transport)
     }
 }
 
+// The rating stars of the bar, the player's and the catalog's rating menus and the rating job.
+void WirePlayerRating(TfrmMain *w, PlayerTransport *transport)
+{
+    QMenu *playerRating = w->AdvPMPlayer->findChild<QMenu *>(QStringLiteral("pSetRatingPlayer"));
+    // The stars lie on a strip of their own before the time text; grey and highlighted stars
+    // share their places.
+    auto *strip = new QWidget(w->paPlayerPosVol);
+    strip->setObjectName(QStringLiteral("paRating"));
+    strip->setFixedSize(5 * 16, 16);
+    auto *display = new PlayerRatingDisplay(transport, strip, playerRating);
+    display->setObjectName(QStringLiteral("playerRating"));
+    for (int i = 0; i < 5; ++i) {
+        display->grey[i]->move(i * 16, 0);
+        display->lit[i]->move(i * 16, 0);
+    }
+    if (auto *row = qobject_cast<QBoxLayout *>(w->paPlayerPosVol->layout()->itemAt(0)->layout())) {
+        const int at = row->indexOf(w->lblPos);
+        row->insertWidget(at, strip);
+        row->insertSpacing(at + 1, 8);
+    }
+
+    PlayerCore *core = playerCore;
+    core->surface.showRating = [display](const QString &path) { display->ShowPlayerRating(path, false); };
+    core->surface.hideRating = [display] { display->HidePlayerRating(); };
+    TransportHooks &h = transport->hooks;
+    h.hidePlayerRating = [display] { display->HidePlayerRating(); };
+    h.updatePlayerRating = [display] { display->UpdatePlayerRating(false); };
+    h.forceRatingUpdate = [display] { display->UpdatePlayerRating(true); };
+    h.hidePlayerRatingIfShown = [display] {
+        if (display->shown() && display->PlayerRatingStars != 0)
+            display->HidePlayerRating();
+    };
+    if (playerRating)
+        for (QAction *item : playerRating->actions())
+            if (item->objectName().startsWith(QLatin1String("pPlRating")))
+                QObject::connect(item, &QAction::triggered, display,
+                                 [display, item] { display->RatePlayingFile(item->data().toInt()); });
+    // The catalog's rating menu: the playing file when it is the one selected row, else the job.
+    ratingPlaybackHooks().suspend = [transport = QPointer<PlayerTransport>(transport)](const QString &path) {
+        if (transport)
+            transport->SuspendForTagWrite(path);
+    };
+    ratingPlaybackHooks().resume = [transport = QPointer<PlayerTransport>(transport)] {
+        if (transport)
+            transport->ResumeAfterTagWrite();
+    };
+    RegisterRatingJob(JobRunner::instance());
+    QMenu *catalogRating = w->sgPopupMenu->findChild<QMenu *>(QStringLiteral("pRating"));
+    if (!catalogRating)
+        return;
+    auto selectedFile = [w]() -> QString {
+        const QRect sel = w->sg->selectionRect();
+        if (!sel.isValid() || sel.top() != sel.bottom() || sel.top() < 1)
+            return {};
+        const StringGrid *sg = w->sg->grid();
+        return sg->cell(ColFilePath, sel.top()) + sg->cell(ColFileName, sel.top());
+    };
+    for (QAction *item : catalogRating->actions())
+        if (item->objectName().startsWith(QLatin1String("pRating")))
+            QObject::connect(item, &QAction::triggered, display, [display, transport, item, selectedFile] {
+                const int stars = item->data().toInt();
+                const QString file = selectedFile();
+                if (!file.isEmpty() && file == transport->TargetFile())
+                    display->RatePlayingFile(stars);
+                else
+                    ApplyRatingToSelection(stars);
+            });
+    QObject::connect(catalogRating, &QMenu::aboutToShow, catalogRating, [catalogRating, selectedFile] {
+        const QString file = selectedFile();
+        QAction *item = nullptr;
+        if (!file.isEmpty() && QFileInfo(file).isFile()) {
+            ClearTagRecord();
+            ReadTagsByExtension(file);
+            item = catalogRating->findChild<QAction *>(QStringLiteral("pRating%1").arg(CurrentTags.RatingStars));
+        }
+        catalogRating->setDefaultAction(item);
+    });
+}
+
+// The player popup menu: its items' state for the target when it opens, their commands, and the
+// middle panel's right click.
+void WirePlayerPopup(TfrmMain *w, PlayerTransport *transport)
+{
+    QMenu *menu = w->AdvPMPlayer;
+    auto item = [menu](const char *name) { return menu->findChild<QAction *>(QString::fromLatin1(name)); };
+    QAction *fade = item("pPlFadeOut"), *stopAfter = item("pPlStopCurTr"), *find = item("pPlFindInCatalog"),
+            *properties = item("pPropery"), *jump = item("pJumptotime");
+    QAction *stopCurTr = w->AdvPopupMenuPlaylist->findChild<QAction *>(QStringLiteral("pStopCurTr"));
+    PlayerCore *core = playerCore;
+    QObject::connect(menu, &QMenu::aboutToShow, transport, [=] {
+        const int target = core->PlayerTarget();
+        const PlayerPopupState st = PlayerPopupStateFor(
+            target, stopCurTr && stopCurTr->isChecked(), w->pShuffle && w->pShuffle->isChecked(),
+            w->pRepeat && w->pRepeat->isChecked(), PlaylistCurrentRow(*core->playlist()) > 0,
+            target == TargetBuiltIn ? nullptr : &transport->link(target));
+        if (fade)
+            fade->setEnabled(st.fadeEnabled);
+        if (stopAfter) {
+            stopAfter->setEnabled(st.stopAfterEnabled);
+            if (st.stopAfterChecked)
+                stopAfter->setChecked(*st.stopAfterChecked);
+        }
+        w->pPlShuffle->setChecked(st.shuffleChecked);
+        w->pPlRepeat->setChecked(st.repeatChecked);
+        if (find)
+            find->setEnabled(st.findEnabled);
+    });
+    // Shuffle and repeat: the playlist editor's items, or the external player's switches.
+    const struct {
+        QAction *popup;
+        QAction *editor;
+        bool shuffle;
+    } toggles[] = {{w->pPlShuffle, w->pShuffle, true}, {w->pPlRepeat, w->pRepeat, false}};
+    for (const auto &t : toggles) {
+        QAction *popup = t.popup, *editor = t.editor;
+        const bool shuffle = t.shuffle;
+        QObject::connect(popup, &QAction::triggered, transport, [=] {
+            const int target = core->PlayerTarget();
+            if (target == TargetBuiltIn) {
+                if (editor)
+                    editor->setChecked(popup->isChecked());
+                return;
+            }
+            ExternalPlayerLink &l = transport->link(target);
+            const bool on = shuffle ? l.shuffle() : l.repeat();
+            popup->setChecked(!on);
+            if (shuffle)
+                l.setShuffle(!on);
+            else
+                l.setRepeat(!on);
+        });
+    }
+    if (fade)
+        QObject::connect(fade, &QAction::triggered, transport, [=] {
+            const int target = core->PlayerTarget();
+            if (target == TargetBuiltIn)
+                core->StartFadeOut();
+            else
+                transport->link(target).send(ExternalPlayerLink::Command::FadeOutAndStop);
+        });
+    if (stopAfter)
+        QObject::connect(stopAfter, &QAction::triggered, transport, [=] {
+            const int target = core->PlayerTarget();
+            if (target == TargetBuiltIn) {
+                if (stopCurTr)
+                    stopCurTr->setChecked(stopAfter->isChecked());
+            } else if (target == TargetWinamp) {
+                transport->link(target).send(ExternalPlayerLink::Command::StopAfterCurrent);
+            }
+        });
+    if (find)
+        QObject::connect(find, &QAction::triggered, transport, [w, transport] {
+            const QString file = transport->TargetFile();
+            if (file.isEmpty() || file.endsWith(u'/'))
+                return;
+            const int row = FindCatalogRowOfFile(*w->sg->grid(), file);
+            if (row < 0) {
+                Dialogs::messageBox(
+                    LangFormat(Lang(QStringLiteral("Strings"), 49, QStringLiteral("File '%s' Not Found")), {file}),
+                    Dialogs::Icon::Warning, Dialogs::Ok, Dialogs::NoButton, w);
+                return;
+            }
+            w->sg->selectRect(QRect(QPoint(0, row), QPoint(w->sg->grid()->colCount() - 1, row)));
+            w->sg->setCurrentGridCell(0, row);
+        });
+    if (properties)
+        QObject::connect(properties, &QAction::triggered, transport, [w, transport] {
+            const QString file = transport->TargetFile();
+            if (!file.isEmpty())
+                ShowFileProperties(file, w);
+        });
+    if (jump && w->mJumptotime)
+        QObject::connect(jump, &QAction::triggered, w->mJumptotime, &QAction::trigger);
+    // The middle panel: a right release off the sliders' bands opens the popup there (the bar's
+    // own context menu stays out of it).
+    w->paPlayerPosVol->setContextMenuPolicy(Qt::PreventContextMenu);
+    w->paPlayerPosVol->installEventFilter(new RightRelease(w->paPlayerPosVol, [w](const QPoint &at) {
+        const auto band = [w](QWidget *from, QWidget *to, QWidget *track) {
+            return QRect(QPoint(from->geometry().left(), track->geometry().top() - 2),
+                         QPoint(to->geometry().right(), track->geometry().bottom() + 2));
+        };
+        if (!InSliderBand(at, band(w->panPosLeft, w->panPosRight, w->paPrBack),
+                          band(w->panVolLeft, w->panVolRight, w->paVolBack)))
+            w->AdvPMPlayer->popup(w->paPlayerPosVol->mapToGlobal(at));
+    }));
+}
+
+// The hand-overs of the catalog's selection and the playlist's to the external players.
+void WireExternalHandovers(TfrmMain *w)
+{
+    auto program = [](int target) -> QString {
+        if (!frmOptions)
+            return {};
+        QLineEdit *edit = target == TargetWinamp ? frmOptions->edWinAmp
+                          : target == TargetAimp ? frmOptions->edAIMP
+                                                 : frmOptions->edWMP;
+        return edit ? edit->text() : QString();
+    };
+    auto browse = [program](int target) {
+        return [program, target]() -> QString {
+            if (!frmOptions)
+                return {};
+            if (target == TargetWinamp)
+                frmOptions->btnWinAmpBrowseClick();
+            else if (target == TargetAimp)
+                frmOptions->btnAIMPBrowseClick();
+            else
+                frmOptions->btnWMPBrowseClick();
+            return program(target);
+        };
+    };
+    // The catalog grid's selection (File Path + File Name of each row), or its current row.
+    auto catalogFiles = [w](bool currentOnly) {
+        QStringList files;
+        const StringGrid *sg = w->sg->grid();
+        if (w->AdvOfficePager->currentIndex() != 0)
+            return files; // the explorer page's selection comes with the views
+        int top = w->sg->currentGridRow(), bottom = top;
+        if (!currentOnly) {
+            const QRect sel = w->sg->selectionRect();
+            if (sel.isValid())
+                top = sel.top(), bottom = sel.bottom();
+        }
+        for (int r = std::max(1, top); r <= bottom && r < sg->rowCount(); ++r)
+            if (!sg->cell(ColFileName, r).isEmpty())
+                files << sg->cell(ColFilePath, r) + sg->cell(ColFileName, r);
+        return files;
+    };
+    auto playlistFiles = [w](bool currentOnly) {
+        QStringList files;
+        const StringGrid *pl = w->sgPlaylist->grid();
+        QVector<int> rows = currentOnly ? QVector<int>{w->sgPlaylist->currentGridRow()} : w->sgPlaylist->selectedGridRows();
+        std::sort(rows.begin(), rows.end());
+        for (int r : rows)
+            if (r > 0 && r < pl->rowCount() && !pl->cell(PlaylistColumn::Path, r).isEmpty())
+                files << pl->cell(PlaylistColumn::Path, r);
+        return files;
+    };
+    auto toList = [w, program, browse](int target, bool play, const QStringList &files) {
+        CatalogDocument *doc = TheCatalog();
+        ExternalPlayFiles(target, files.join(u'\n'), program(target), browse(target), w, play,
+                          doc ? &doc->sgtmp() : nullptr);
+    };
+    auto toMediaPlayer = [w, program, browse](bool enqueue, const QStringList &files) {
+        MediaPlayerFiles(files, enqueue, program(MediaPlayerPlace), browse(MediaPlayerPlace), w);
+    };
+    auto bindItems = [w](std::initializer_list<const char *> names, QAction *main, std::function<void()> run) {
+        QList<QAction *> items;
+        if (main)
+            items << main;
+        for (const char *name : names)
+            if (QAction *a = w->findChild<QAction *>(QString::fromLatin1(name)))
+                items << a;
+        for (QAction *a : items)
+            QObject::connect(a, &QAction::triggered, w, run);
+    };
+    bindItems({"pSgPlayWinamp", "pwaPlayFile"}, w->mWAPlayFile, [=] { toList(TargetWinamp, true, catalogFiles(false)); });
+    bindItems({"pSgAddWinamp", "pwaPlayQ"}, w->mWAQueueFile, [=] { toList(TargetWinamp, false, catalogFiles(false)); });
+    bindItems({"pSgPlayAIMP", "pAIMPPlayFile"}, w->mAIMPPlayFile, [=] { toList(TargetAimp, true, catalogFiles(false)); });
+    bindItems({"pSgPlayWMP", "pWMPPlayFile"}, w->mWMPPlayFile, [=] { toMediaPlayer(false, catalogFiles(true)); });
+    bindItems({"pSgAddWMP", "pWMPPlayQ"}, w->mWMPQueueFile, [=] { toMediaPlayer(true, catalogFiles(false)); });
+    bindItems({"pPlayWinamp"}, nullptr, [=] { toList(TargetWinamp, true, playlistFiles(false)); });
+    bindItems({"pAddWinamp"}, nullptr, [=] { toList(TargetWinamp, false, playlistFiles(false)); });
+    bindItems({"pPlayWMP"}, nullptr, [=] { toMediaPlayer(false, playlistFiles(true)); });
+    bindItems({"pAddWMP"}, nullptr, [=] { toMediaPlayer(true, playlistFiles(false)); });
+}
+
 } // namespace
 
 void WireBuiltInPlayer(TfrmMain *w)
@@ -251,7 +555,9 @@ void WireBuiltInPlayer(TfrmMain *w)
     };
     s.setTitle = [w](const QString &text) { w->lblTitle->setText(text); };
     s.setPositionText = [w](const QString &text) { w->lblPos->setText(text); };
-    // The volume track holds a filled part of up to 130 pixels and its frame.
+    // The tracks are 12 high; the volume track holds a filled part of up to 130 pixels and its frame.
+    w->paPrBack->setFixedHeight(12);
+    w->paVolBack->setFixedHeight(12);
     w->paVolBack->setFixedSize(PlayerBar::VolumeMax + 3, w->paVolBack->height());
     w->paVolFront->setGeometry(1, 1, w->paVolFront->width(), std::max(1, w->paVolBack->height() - 2));
     auto *bar = new PlayerBar({w->lblTitle, w->lblPos, w->paPrBack, w->paVolBack, w->paVolFront, w->TimerPlayer},
@@ -266,7 +572,15 @@ void WireBuiltInPlayer(TfrmMain *w)
     s.shuffle = [w] { return w->btnShuffle->isChecked(); };
     s.repeat = [w] { return w->btnRepeat->isChecked(); };
     s.scrollTo = [w](int row) { ScrollPlaylistTo(*w->sgPlaylist, row); };
-    s.playlistRefreshed = [w] { FitPlaylistTitleColumn(w); };
+    s.playlistRefreshed = [w] {
+        // The designed number column (25 or 30 pixels) widens to show the largest number in the
+        // font in use.
+        StringGrid *grid = w->sgPlaylist->grid();
+        const int needed = w->sgPlaylist->fontMetrics().horizontalAdvance(QString::number(grid->rowCount() - 1) + u'.') + 10;
+        if (grid->colWidth(0) < needed)
+            grid->setColWidth(0, needed);
+        FitPlaylistTitleColumn(w);
+    };
     s.messageCaption = [w] { return w->mPlaylistEditor->iconText(); };
 
     s.showPlayPosition = [bar](int position, int length) {
@@ -421,4 +735,7 @@ void WireBuiltInPlayer(TfrmMain *w)
             QObject::connect(a, &QAction::triggered, transport, [transport] { transport->AddToPlaylist(); });
     WirePlaylistEditor(w, transport);
     WirePlayerTargets(w, transport);
+    WirePlayerRating(w, transport);
+    WirePlayerPopup(w, transport);
+    WireExternalHandovers(w);
 }

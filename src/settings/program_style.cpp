@@ -150,6 +150,8 @@ void applyPalette(const ProgramStyleColors &s)
     pal.setColor(QPalette::ToolTipText, Qt::black);
     QApplication::setPalette(pal);
     QToolTip::setPalette(pal);
+    // The windows take the new palette now, not at the next turn of the event loop.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::ApplicationPaletteChange);
 }
 
 void styleToolbars(const ProgramStyleColors &s)

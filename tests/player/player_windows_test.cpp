@@ -16,6 +16,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
@@ -208,6 +209,35 @@ TEST_F(PlayerWindowTest, TargetSwitchByMenuAndIconCycle)
     EXPECT_EQ(transport->highlight(), 84);
     EXPECT_EQ(window->lblTitle->text(), QStringLiteral("Built-in title"));
     EXPECT_TRUE(window->imgIntPlayer->isVisible());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PlayerWindowTest, PopupFollowsTheTargetAndTheStarsExist)
+{
+    for (int n = 1; n <= 5; ++n) {
+        EXPECT_TRUE(window->findChild<QLabel *>(QStringLiteral("imgRating%1").arg(n))) << n;
+        EXPECT_TRUE(window->findChild<QLabel *>(QStringLiteral("imgRating%1Hi").arg(n))) << n;
+    }
+    auto item = [this](const char *name) { return window->AdvPMPlayer->findChild<QAction *>(QString::fromLatin1(name)); };
+    window->pShuffle->setChecked(true);
+    emit window->AdvPMPlayer->aboutToShow();
+    EXPECT_TRUE(window->pPlShuffle->isChecked());
+    EXPECT_FALSE(item("pPlFindInCatalog")->isEnabled()); // no current row
+    window->pIntToAIMP->trigger();
+    emit window->AdvPMPlayer->aboutToShow();
+    EXPECT_FALSE(window->pPlShuffle->isChecked());
+    EXPECT_FALSE(item("pPlFadeOut")->isEnabled());
+    EXPECT_FALSE(item("pPlStopCurTr")->isEnabled());
+    window->pIntToItself->trigger();
+    emit window->AdvPMPlayer->aboutToShow();
+    EXPECT_TRUE(item("pPlFadeOut")->isEnabled());
+    // The popup's shuffle drives the playlist editor's while the built-in player is the target.
+    window->pPlShuffle->trigger();
+    EXPECT_FALSE(window->pShuffle->isChecked());
+    EXPECT_FALSE(window->btnShuffle->isChecked());
 }
 
 } // namespace

@@ -23,7 +23,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QDir>
 #include <QHeaderView>
 #include <QImage>
@@ -85,8 +84,6 @@ protected:
     {
         if (shots.isEmpty())
             return;
-        // Palette changes of the application reach the windows as events.
-        QCoreApplication::processEvents();
         w->grab().save(shots + QLatin1Char('/') + name + QStringLiteral(".png"));
     }
 };
