@@ -10,7 +10,7 @@
 #include "platform/string_grid.h"
 #include "shell/export_html.h"
 #include "shell/export_xml_text.h"
-#include "shell/grid_cell_look.h"
+#include "platform/grid_cell_look.h"
 #include "shell/rating_images.h"
 
 #include <QApplication>

@@ -1,9 +1,17 @@
 #include "platform/string_grid_view.h"
 
+#include "platform/grid_appearance.h"
+#include "platform/grid_cell_look.h"
 #include "platform/string_grid.h"
 
+#include <QChildEvent>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QItemSelectionModel>
+#include <QPainter>
+#include <QPaintEvent>
+#include <QScrollBar>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -66,6 +74,33 @@ Qt::Alignment StringGridModel::columnAlignment(int gridColumn) const
     return Qt::Alignment(m_alignments.value(gridColumn, int(Qt::AlignLeft | Qt::AlignVCenter)));
 }
 
+void StringGridModel::setCheckColumn(int gridColumn, int stateColumn)
+{
+    m_checkColumn = gridColumn;
+    m_checkStateColumn = stateColumn;
+    resetNow();
+}
+
+void StringGridModel::setAppearance(GridAppearance *appearance)
+{
+    m_appearance = appearance;
+    if (m_rows > 0 && m_cols > 0)
+        Q_EMIT dataChanged(index(0, 0), index(m_rows - 1, m_cols - 1), {Qt::BackgroundRole});
+}
+
+void StringGridModel::setActiveRow(int gridRow)
+{
+    if (gridRow == m_activeRow)
+        return;
+    const int old = m_activeRow;
+    m_activeRow = gridRow;
+    if (!m_appearance || !m_appearance->values().activeRowShow || m_cols == 0)
+        return;
+    for (int r : {modelRow(old), modelRow(gridRow)})
+        if (r >= 0)
+            Q_EMIT dataChanged(index(r, 0), index(r, m_cols - 1), {Qt::BackgroundRole});
+}
+
 int StringGridModel::modelRow(int gridRow) const
 {
     const int r = gridRow - (m_headerRow ? 1 : 0);
@@ -117,8 +152,18 @@ QVariant StringGridModel::data(const QModelIndex &index, int role) const
     case Qt::EditRole:
         return m_grid->cell(col, row);
     case Qt::BackgroundRole: {
-        const QColor c = m_grid->rowColor(row);
-        return c.isValid() ? QVariant(c) : QVariant();
+        if (!m_appearance) {
+            const QColor c = m_grid->rowColor(row);
+            return c.isValid() ? QVariant(c) : QVariant();
+        }
+        const GridAppearanceValues &a = m_appearance->values();
+        QColor c = CellOwnBackground(a, m_grid, row, m_activeRow);
+        if (!c.isValid())
+            return {};
+        // Over a background picture the cells' own colours let it show through.
+        if (!a.backgroundBitmap.isNull() && a.backgroundCells != GridAppearanceValues::bcFixed)
+            c.setAlpha(170);
+        return c;
     }
     case Qt::TextAlignmentRole: {
         const auto it = m_alignments.constFind(col);
@@ -128,6 +173,14 @@ QVariant StringGridModel::data(const QModelIndex &index, int role) const
         const int image = m_grid->cellImage(col, row);
         return (image >= 0 && image < m_images.size()) ? QVariant(m_images[image]) : QVariant();
     }
+    case Qt::CheckStateRole: {
+        if (col != m_checkColumn || m_checkStateColumn < 0)
+            return {};
+        const QStringView state = m_grid->cellView(m_checkStateColumn, row);
+        if (state.isEmpty())
+            return {};
+        return state == u"1" ? Qt::Checked : Qt::Unchecked;
+    }
     default:
         return {};
     }
@@ -135,6 +188,17 @@ QVariant StringGridModel::data(const QModelIndex &index, int role) const
 
 bool StringGridModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
+    if (m_grid && index.isValid() && role == Qt::CheckStateRole) {
+        const int row = gridRow(index.row());
+        if (gridColumn(index.column()) != m_checkColumn || m_checkStateColumn < 0 ||
+            m_grid->isCellEmpty(m_checkStateColumn, row))
+            return false;
+        const bool checked = value.toInt() == Qt::Checked;
+        m_grid->setCell(m_checkStateColumn, row, checked ? QStringLiteral("1") : QStringLiteral("0"));
+        Q_EMIT dataChanged(index, index, {Qt::CheckStateRole});
+        Q_EMIT checkBoxToggled(row, checked);
+        return true;
+    }
     if (!m_grid || !index.isValid() || role != Qt::EditRole)
         return false;
     const int col = gridColumn(index.column());
@@ -161,6 +225,9 @@ Qt::ItemFlags StringGridModel::flags(const QModelIndex &index) const
     Qt::ItemFlags f = QAbstractTableModel::flags(index);
     if (m_editable && index.isValid())
         f |= Qt::ItemIsEditable;
+    if (index.isValid() && m_grid && m_checkStateColumn >= 0 && gridColumn(index.column()) == m_checkColumn &&
+        !m_grid->isCellEmpty(m_checkStateColumn, gridRow(index.row())))
+        f |= Qt::ItemIsUserCheckable;
     return f;
 }
 
@@ -245,7 +312,246 @@ void StringGridView::init(StringGrid *grid)
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, &StringGridView::onSectionResized);
     if (grid)
         connect(grid, &StringGrid::columnWidthsChanged, this, &StringGridView::applyWidths);
+    watchGrid(grid);
     applyWidths();
+}
+
+const GridAppearance *StringGridView::appearance() const
+{
+    return m_appearance.data();
+}
+
+void StringGridView::watchGrid(StringGrid *grid)
+{
+    if (grid)
+        grid->installEventFilter(this);
+    attachAppearance(GridAppearance::find(grid));
+}
+
+void StringGridView::attachAppearance(GridAppearance *appearance)
+{
+    disconnect(m_appearanceLink);
+    m_appearance = appearance;
+    m_model->setAppearance(appearance);
+    if (appearance) {
+        m_appearanceLink = connect(appearance, &GridAppearance::changed, this, &StringGridView::applyAppearance);
+        applyAppearance();
+    }
+}
+
+bool StringGridView::eventFilter(QObject *watched, QEvent *event)
+{
+    // A grid that gets its appearance while shown: the view takes it at once.
+    if (watched == grid() && event->type() == QEvent::ChildAdded) {
+        if (auto *a = qobject_cast<GridAppearance *>(static_cast<QChildEvent *>(event)->child()))
+            attachAppearance(a);
+    }
+    return QTableView::eventFilter(watched, event);
+}
+
+namespace {
+
+QString cssColor(const QColor &c)
+{
+    return c.name(QColor::HexRgb);
+}
+
+} // namespace
+
+void StringGridView::applyAppearance()
+{
+    if (!m_appearance)
+        return;
+    using A = GridAppearanceValues;
+    const A &a = m_appearance->values();
+    setFont(a.font);
+    QHeaderView *header = horizontalHeader();
+    header->setFont(a.fixedFont);
+
+    QPalette pal = palette();
+    pal.setColor(QPalette::Base, a.color);
+    pal.setColor(QPalette::Text, a.fontColor);
+    pal.setColor(QPalette::ToolTipBase, a.hintColor);
+    if (a.showSelection) {
+        QLinearGradient g(0, 0, 0, 1);
+        g.setCoordinateMode(QGradient::ObjectMode);
+        g.setColorAt(0, a.selectionColor);
+        g.setColorAt(1, a.selectionColorTo);
+        pal.setBrush(QPalette::Highlight, QBrush(g));
+        pal.setColor(QPalette::HighlightedText, a.selectionTextColor);
+    } else {
+        pal.setBrush(QPalette::Highlight, Qt::NoBrush);
+        pal.setColor(QPalette::HighlightedText, a.fontColor);
+    }
+    setPalette(pal);
+
+    // The fixed row: the header on the grid style's gradient, in the fixed font's colour, with the
+    // fixed lines in the grid line colour.
+    const QString line = QStringLiteral("1px solid ") + cssColor(a.gridLineColor);
+    header->setStyleSheet(
+        QStringLiteral("QHeaderView::section { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 %1, "
+                       "stop:1 %2); color: %3; padding: 0px 4px; border: 0px; %4 %5 }")
+            .arg(cssColor(a.fixedGradientFrom), cssColor(a.fixedGradientTo), cssColor(a.fixedFontColor),
+                 (a.options & A::goFixedVertLine) ? QStringLiteral("border-right: ") + line + QLatin1Char(';')
+                                                  : QString(),
+                 (a.options & A::goFixedHorzLine) ? QStringLiteral("border-bottom: ") + line + QLatin1Char(';')
+                                                  : QString()));
+    // Row heights as given, not limited to a range.
+    header->setMinimumSectionSize(0);
+    header->setFixedHeight(std::max(0, a.fixedRowHeight));
+    verticalHeader()->setMinimumSectionSize(0);
+    verticalHeader()->setDefaultSectionSize(std::max(0, a.defaultRowHeight));
+
+    const bool vertical = a.scrollBars == A::ssBoth || a.scrollBars == A::ssVertical;
+    const bool horizontal = a.scrollBars == A::ssBoth || a.scrollBars == A::ssHorizontal;
+    setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(horizontal ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    setWordWrap(a.wordWrap);
+    // The lines are drawn by the view itself, so vertical and horizontal lines go apart.
+    setShowGrid(false);
+    m_picture = a.backgroundBitmap.isNull() ? QPixmap() : QPixmap::fromImage(a.backgroundBitmap);
+    m_model->setAppearance(m_appearance);
+    viewport()->update();
+}
+
+void StringGridView::paintEvent(QPaintEvent *event)
+{
+    if (!m_appearance) {
+        QTableView::paintEvent(event);
+        return;
+    }
+    if (!m_picture.isNull() && m_appearance->values().backgroundCells != GridAppearanceValues::bcFixed)
+        paintBackgroundPicture(event->rect());
+    QTableView::paintEvent(event);
+    paintGridLines();
+}
+
+void StringGridView::paintBackgroundPicture(const QRect &area)
+{
+    const GridAppearanceValues &a = m_appearance->values();
+    QPainter p(viewport());
+    p.setClipRect(area);
+    const QPoint origin(a.backgroundLeft, a.backgroundTop);
+    if (a.backgroundDisplay == GridAppearanceValues::bdTile) {
+        const int w = m_picture.width(), h = m_picture.height();
+        const QPoint offset(((-origin.x()) % w + w) % w, ((-origin.y()) % h + h) % h);
+        p.drawTiledPixmap(viewport()->rect(), m_picture, offset);
+    } else {
+        p.drawPixmap(origin, m_picture);
+    }
+}
+
+void StringGridView::paintGridLines()
+{
+    using A = GridAppearanceValues;
+    const A &a = m_appearance->values();
+    const int rows = m_model->rowCount();
+    const int cols = m_model->columnCount();
+    QPainter p(viewport());
+    if (a.gridLineWidth > 0 && rows > 0 && cols > 0 && (a.options & (A::goVertLine | A::goHorzLine))) {
+        QPen pen(a.gridLineColor);
+        pen.setWidth(a.gridLineWidth);
+        p.setPen(pen);
+        const QRect vp = viewport()->rect();
+        int firstRow = rowAt(0), lastRow = rowAt(vp.bottom());
+        if (firstRow < 0)
+            firstRow = 0;
+        if (lastRow < 0)
+            lastRow = rows - 1;
+        int bottom = rowViewportPosition(lastRow) + rowHeight(lastRow) - 1;
+        bottom = std::min(bottom, vp.bottom());
+        int right = -1;
+        for (int v = 0; v < cols; ++v) {
+            const int c = horizontalHeader()->logicalIndex(v);
+            if (isColumnHidden(c))
+                continue;
+            right = std::max(right, columnViewportPosition(c) + columnWidth(c) - 1);
+        }
+        right = std::min(right, vp.right());
+        if (a.options & A::goVertLine) {
+            for (int v = 0; v < cols; ++v) {
+                const int c = horizontalHeader()->logicalIndex(v);
+                if (isColumnHidden(c))
+                    continue;
+                const int x = columnViewportPosition(c) + columnWidth(c) - 1;
+                if (x >= vp.left() && x <= vp.right())
+                    p.drawLine(x, 0, x, bottom);
+            }
+        }
+        if (a.options & A::goHorzLine) {
+            for (int r = firstRow; r <= lastRow; ++r) {
+                if (isRowHidden(r))
+                    continue;
+                const int y = rowViewportPosition(r) + rowHeight(r) - 1;
+                p.drawLine(0, y, right, y);
+            }
+        }
+    }
+    if (a.selectionRectangle && selectionModel() && selectionModel()->hasSelection()) {
+        QRect box;
+        for (const QItemSelectionRange &range : selectionModel()->selection())
+            box = box.united(visualRect(range.topLeft()).united(visualRect(range.bottomRight())));
+        if (!box.isEmpty()) {
+            p.setPen(QPen(a.fontColor, 2));
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(box.adjusted(1, 1, -1, -1));
+        }
+    }
+}
+
+bool StringGridView::viewportEvent(QEvent *event)
+{
+    // Cell hints: every cell's text, or only texts the cell cuts off.
+    if (event->type() == QEvent::ToolTip && m_appearance) {
+        const GridAppearanceValues &a = m_appearance->values();
+        auto *help = static_cast<QHelpEvent *>(event);
+        const QModelIndex i = indexAt(help->pos());
+        if (i.isValid() && (a.hintShowCells || a.hintShowLargeText)) {
+            const QString text = m_model->data(i, Qt::DisplayRole).toString();
+            const bool cut = QFontMetrics(font()).horizontalAdvance(text) > visualRect(i).width() - 6;
+            if (!text.isEmpty() && (a.hintShowCells || cut)) {
+                QToolTip::showText(help->globalPos(), text, viewport(), visualRect(i));
+                return true;
+            }
+        }
+        QToolTip::hideText();
+        event->ignore();
+        return true;
+    }
+    return QTableView::viewportEvent(event);
+}
+
+QModelIndex StringGridView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    if (m_appearance && (action == MoveHome || action == MoveEnd) && !(modifiers & Qt::ControlModifier)) {
+        const int rows = m_model->rowCount();
+        const int cols = m_model->columnCount();
+        if (rows > 0 && cols > 0) {
+            const QModelIndex current = currentIndex();
+            const int row = current.isValid() ? current.row() : 0;
+            const int col = current.isValid() ? current.column() : horizontalHeader()->logicalIndex(0);
+            if (m_appearance->values().homeEndKey == GridAppearanceValues::heFirstLastRow)
+                return m_model->index(action == MoveHome ? 0 : rows - 1, col);
+            int first = -1, last = -1;
+            for (int v = 0; v < cols; ++v) {
+                const int c = horizontalHeader()->logicalIndex(v);
+                if (isColumnHidden(c))
+                    continue;
+                if (first < 0)
+                    first = c;
+                last = c;
+            }
+            if (first >= 0)
+                return m_model->index(row, action == MoveHome ? first : last);
+        }
+    }
+    return QTableView::moveCursor(action, modifiers);
+}
+
+void StringGridView::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    QTableView::currentChanged(current, previous);
+    m_model->setActiveRow(current.isValid() ? m_model->gridRow(current.row()) : -1);
 }
 
 StringGrid *StringGridView::grid() const
@@ -255,11 +561,14 @@ StringGrid *StringGridView::grid() const
 
 void StringGridView::setGrid(StringGrid *grid)
 {
-    if (StringGrid *old = m_model->grid())
+    if (StringGrid *old = m_model->grid()) {
         disconnect(old, &StringGrid::columnWidthsChanged, this, &StringGridView::applyWidths);
+        old->removeEventFilter(this);
+    }
     m_model->setGrid(grid);
     if (grid)
         connect(grid, &StringGrid::columnWidthsChanged, this, &StringGridView::applyWidths);
+    watchGrid(grid);
     applyWidths();
 }
 

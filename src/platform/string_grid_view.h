@@ -19,6 +19,7 @@
 #include <QTableView>
 #include <QVector>
 
+class GridAppearance;
 class StringGrid;
 
 class StringGridModel : public QAbstractTableModel {
@@ -37,6 +38,15 @@ public:
     // Alignment of the texts of one column (by the grid's column index), header row excepted.
     void setColumnAlignment(int gridColumn, Qt::Alignment alignment);
     Qt::Alignment columnAlignment(int gridColumn) const;
+    // A column whose cells carry a check box the user can click. The box's state is the text of
+    // the same row's cell in stateColumn: "1" ticked, "0" not ticked, empty: no box. -1: none.
+    void setCheckColumn(int gridColumn, int stateColumn);
+    int checkColumn() const { return m_checkColumn; }
+    // The appearance the cells' own colours come from (bands, active row, row colours), and the
+    // grid row of the view's current cell (the active row).
+    void setAppearance(GridAppearance *appearance);
+    void setActiveRow(int gridRow);
+    int activeRow() const { return m_activeRow; }
 
     // Model <-> grid coordinates (-1 when outside).
     int gridRow(int modelRow) const { return modelRow < 0 ? -1 : modelRow + (m_headerRow ? 1 : 0); }
@@ -51,6 +61,10 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
+Q_SIGNALS:
+    // The user ticked or unticked the box of a row (the state cell is written already).
+    void checkBoxToggled(int gridRow, bool checked);
+
 private:
     void onCellsChanged(const QRect &area);
     void onLayoutChanged();
@@ -63,6 +77,10 @@ private:
     bool m_editable = false;
     QVector<QPixmap> m_images;
     QHash<int, int> m_alignments; // grid column -> Qt::Alignment
+    int m_checkColumn = -1;
+    int m_checkStateColumn = -1;
+    QPointer<GridAppearance> m_appearance;
+    int m_activeRow = -1;
     QMetaObject::Connection m_c1, m_c2, m_c3;
 };
 
@@ -92,11 +110,29 @@ public:
     QRect selectionRect() const;
     void selectRect(const QRect &area);
 
+    // The appearance the view paints by: its grid's, once the grid has one (null before).
+    const GridAppearance *appearance() const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+
 private:
     void init(StringGrid *grid);
+    void watchGrid(StringGrid *grid);
+    void attachAppearance(GridAppearance *appearance);
+    void applyAppearance();
+    void paintBackgroundPicture(const QRect &area);
+    void paintGridLines();
     void applyWidths();
     void onSectionResized(int logicalIndex, int oldSize, int newSize);
 
     StringGridModel *m_model = nullptr;
     bool m_applyingWidths = false;
+    QPointer<GridAppearance> m_appearance;
+    QMetaObject::Connection m_appearanceLink;
+    QPixmap m_picture;
 };

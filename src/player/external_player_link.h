@@ -6,7 +6,10 @@
 // commands and answers the player bar uses. The default link answers "not running" to everything.
 class ExternalPlayerLink {
 public:
-    enum class Command { Play, Pause, Stop, NextTrack, PreviousTrack };
+    // StepBack and StepForward move 5 seconds; FadeOutAndStop fades out where the player can,
+    // else stops; StopAfterCurrent only where offersStopAfterCurrent().
+    enum class Command { Play, Pause, Stop, NextTrack, PreviousTrack, StepBack, StepForward, FadeOutAndStop,
+                         StopAfterCurrent };
     enum class State { NotRunning, Stopped, Playing, Paused };
 
     virtual ~ExternalPlayerLink() = default;
@@ -21,6 +24,10 @@ public:
     virtual void setVolumePercent(int percent) = 0;
     virtual bool shuffle() = 0;
     virtual bool repeat() = 0;
+    virtual void setShuffle(bool) {}
+    virtual void setRepeat(bool) {}
+    virtual bool offersStopAfterCurrent() { return false; }
+    // The file the player plays: a full path of an existing regular file, or empty.
     virtual QString currentFile() = 0;
     virtual QString title() = 0;
 };

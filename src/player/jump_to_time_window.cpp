@@ -2,7 +2,12 @@
 
 #include "shell/named_widgets.h"
 
+#include <QFont>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -13,9 +18,77 @@ TfrmJumpToTime::TfrmJumpToTime(QWidget *parent)
 {
     setObjectName(QStringLiteral("frmJumpToTime"));
     setWindowTitle(QStringLiteral("Jump to time"));
-    new QVBoxLayout(this);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(16, 12, 16, 12);
+    layout->setSpacing(6);
     lblCaption = AddNamed<QLabel>(this, "lblCaption", QStringLiteral("Jump to time"));
-    lblCaptionExt = AddNamed<QLabel>(this, "lblCaptionExt", QStringLiteral(""));
-    btnOK = AddNamed<QPushButton>(this, "btnOK", QStringLiteral("OK"));
-    btnCancel = AddCloseButton(this, this, "btnCancel", QStringLiteral("Cancel"));
+    QFont bold = lblCaption->font();
+    bold.setBold(true);
+    lblCaption->setFont(bold);
+    lblCaptionExt = AddNamed<QLabel>(this, "lblCaptionExt", QStringLiteral("Enter time you want to jump to"));
+    gbOptions = AddNamed<QGroupBox>(this, "gbOptions", QStringLiteral("Options"));
+    auto *grid = new QGridLayout(gbOptions);
+    lblMinSecCapt = new QLabel(QStringLiteral("Jump to (mm:ss):"), gbOptions);
+    lblMinSecCapt->setObjectName(QStringLiteral("lblMinSecCapt"));
+    edTime = new QLineEdit(QStringLiteral("0:00"), gbOptions);
+    edTime->setObjectName(QStringLiteral("edTime"));
+    edTime->setFixedWidth(89);
+    lblTrackLenCapt = new QLabel(QStringLiteral("Current track length:"), gbOptions);
+    lblTrackLenCapt->setObjectName(QStringLiteral("lblTrackLenCapt"));
+    lblTrackLen = new QLabel(QStringLiteral("00:00"), gbOptions);
+    lblTrackLen->setObjectName(QStringLiteral("lblTrackLen"));
+    lblTrackLen->setTextFormat(Qt::PlainText);
+    grid->addWidget(lblMinSecCapt, 0, 0, 1, 2);
+    grid->addWidget(edTime, 1, 0, 1, 2, Qt::AlignLeft);
+    grid->addWidget(lblTrackLenCapt, 2, 0);
+    grid->addWidget(lblTrackLen, 2, 1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    btnOK = new QPushButton(QStringLiteral("OK"), this);
+    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnOK->setDefault(true);
+    btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    btnCancel->setAutoDefault(false);
+    buttons->addWidget(btnOK);
+    buttons->addWidget(btnCancel);
+    layout->addStretch();
+    layout->addLayout(buttons);
+    connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    resize(265, 258);
+}
+
+void TfrmJumpToTime::Prepare(const QString &timeText)
+{
+    const qsizetype slash = timeText.indexOf(u'/');
+    lblTrackLen->setText(slash < 0 ? QString() : timeText.mid(slash + 1));
+    edTime->setText(slash < 0 ? timeText : timeText.left(slash));
+    edTime->selectAll();
+}
+
+std::optional<QString> TfrmJumpToTime::Ask(const QString &timeText)
+{
+    Prepare(timeText);
+    if (exec() != QDialog::Accepted)
+        return std::nullopt;
+    return edTime->text();
+}
+
+void TfrmJumpToTime::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    edTime->setFocus();
+    edTime->selectAll();
+}
+
+void TfrmJumpToTime::keyPressEvent(QKeyEvent *event)
+{
+    // Enter anywhere in the window is OK, also on the Cancel button.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }

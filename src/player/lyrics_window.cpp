@@ -18,6 +18,16 @@ TfrmLyrics::TfrmLyrics(QWidget *parent)
     new QVBoxLayout(this);
     reLyrics = AddNamed<QTextEdit>(this, "reLyrics");
     reLyrics->setReadOnly(true);
+    reLyrics->setAcceptRichText(false);
+    reLyrics->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    reLyrics->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     StatusBar = AddNamed<QStatusBar>(this, "StatusBar");
     StatusBar->setVisible(false);
+}
+
+void TfrmLyrics::ShowLyrics(const QString &lyrics)
+{
+    reLyrics->setPlainText(lyrics);
+    show();
+    raise();
 }

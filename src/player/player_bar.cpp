@@ -6,6 +6,7 @@
 #include "player/player_display.h"
 
 #include <QFrame>
+#include <QLinearGradient>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
@@ -15,24 +16,59 @@
 
 namespace {
 
-// A slider thumb of our own: a small raised bar.
-QLabel *makeThumb(QWidget *parent, const char *name)
+// A slider thumb of our own in one look: a small raised bar.
+QPixmap thumbPicture(int width, int height, ButtonLook look)
 {
-    const int h = std::max(6, parent->height());
-    QPixmap pm(PlayerBar::ThumbWidth, h);
+    QPixmap pm(width, height);
     pm.fill(Qt::transparent);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QColor(0x40, 0x40, 0x40));
-    p.setBrush(QColor(0xE8, 0xE8, 0xE8));
-    p.drawRoundedRect(QRectF(0.5, 0.5, PlayerBar::ThumbWidth - 1, h - 1), 2, 2);
-    p.end();
+    QColor face(0xE8, 0xE8, 0xE8), edge(0x40, 0x40, 0x40);
+    if (look == ButtonLook::Hover)
+        face = QColor(0xC8, 0xE0, 0xFF), edge = QColor(0x10, 0x40, 0x90);
+    else if (look == ButtonLook::Pressed)
+        face = QColor(0x80, 0xA8, 0xE0), edge = QColor(0x08, 0x28, 0x68);
+    QLinearGradient g(0, 0, 0, height);
+    g.setColorAt(0, face.lighter(115));
+    g.setColorAt(1, face.darker(110));
+    p.setPen(edge);
+    p.setBrush(g);
+    p.drawRoundedRect(QRectF(0.5, 0.5, width - 1, height - 1), 2, 2);
+    p.setPen(edge.lighter(150));
+    for (int i = -1; i <= 1; ++i)
+        p.drawLine(QPointF(width / 2.0 + i * 2.5, 3), QPointF(width / 2.0 + i * 2.5, height - 3));
+    return pm;
+}
+
+QLabel *makeThumb(QWidget *parent, const char *name, int width)
+{
     auto *thumb = new QLabel(parent);
     thumb->setObjectName(QString::fromLatin1(name));
-    thumb->setPixmap(pm);
-    thumb->setGeometry(1, 0, PlayerBar::ThumbWidth, h);
+    thumb->setGeometry(1, 1, width, std::max(6, parent->height() - 2));
+    thumb->setCursor(Qt::PointingHandCursor);
     thumb->show();
     return thumb;
+}
+
+// Normal, hover and pressed thumbs of one slider; the hover thumb on top takes the mouse.
+void makeThumbs(QWidget *track, const char *names[3], int width, QLabel **thumbs[3], std::array<QPixmap, 3> &pictures)
+{
+    for (int i = 0; i < 3; ++i) {
+        *thumbs[i] = makeThumb(track, names[i], width);
+        pictures[i] = thumbPicture(width, (*thumbs[i])->height(), ButtonLook(i));
+        if (i != int(ButtonLook::Hover))
+            (*thumbs[i])->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    (*thumbs[int(ButtonLook::Hover)])->raise();
+}
+
+// The thumbs of a slider in one look.
+void showThumbLook(QLabel *normal, QLabel *hover, QLabel *pressed, const std::array<QPixmap, 3> &pictures,
+                   ButtonLook look)
+{
+    QLabel *thumbs[] = {normal, hover, pressed};
+    for (int i = 0; i < 3; ++i)
+        thumbs[i]->setPixmap(i == int(look) ? pictures[i] : QPixmap());
 }
 
 } // namespace
@@ -48,8 +84,14 @@ PlayerBar::PlayerBar(const PlayerBarWidgets &widgets, PlayerCore *core, QObject 
     paPrFront->setBackgroundRole(QPalette::Highlight);
     paPrFront->setGeometry(1, 1, 2, std::max(1, m_w.paPrBack->height() - 2));
     paPrFront->show();
-    sl = makeThumb(m_w.paPrBack, "sl");
-    slv = makeThumb(m_w.paVolBack, "slv");
+    const char *posNames[3] = {"sl", "slAc", "slDn"};
+    QLabel **posThumbs[3] = {&sl, &slAc, &slDn};
+    makeThumbs(m_w.paPrBack, posNames, PositionThumbWidth, posThumbs, m_posPictures);
+    const char *volNames[3] = {"slv", "slvAc", "slvDn"};
+    QLabel **volThumbs[3] = {&slv, &slvAc, &slvDn};
+    makeThumbs(m_w.paVolBack, volNames, VolumeThumbWidth, volThumbs, m_volPictures);
+    ShowPosThumb(ButtonLook::Normal);
+    ShowVolThumb(ButtonLook::Normal);
     m_w.lblTitle->setTextFormat(Qt::PlainText);
     connect(m_w.TimerPlayer, &QTimer::timeout, this, &PlayerBar::TimerPlayerTimer);
 }
@@ -60,19 +102,64 @@ void PlayerBar::setExternalLinks(ExternalPlayerLink *winamp, ExternalPlayerLink 
     m_aimp = aimp;
 }
 
+int PlayerBar::PositionSliderXFor(int position, int length) const
+{
+    return PositionSliderX(position, length, m_w.paPrBack->width());
+}
+
+int PlayerBar::volumeFrontWidth() const
+{
+    return m_w.paVolFront->width();
+}
+
+int PlayerBar::positionFrontMax() const
+{
+    return std::max(2, m_w.paPrBack->width() - 6);
+}
+
 void PlayerBar::SetPositionSlider(int x)
 {
-    const int maxFront = std::max(2, m_w.paPrBack->width() - 6);
+    const int maxFront = positionFrontMax();
     const SliderPlace place = PositionSliderPlace(x, maxFront);
     if (!place.changed)
         return;
     paPrFront->resize(std::clamp(place.frontWidth, 1, maxFront), paPrFront->height());
-    sl->move(place.thumbLeft, sl->y());
+    for (QLabel *thumb : {sl, slAc, slDn})
+        thumb->move(place.thumbLeft, thumb->y());
+}
+
+void PlayerBar::ShowPosThumb(ButtonLook look)
+{
+    m_posLook = look;
+    showThumbLook(sl, slAc, slDn, m_posPictures, look);
+}
+
+void PlayerBar::ShowVolThumb(ButtonLook look)
+{
+    m_volLook = look;
+    showThumbLook(slv, slvAc, slvDn, m_volPictures, look);
+    // The hint shows while the thumb is hovered, not while it is held.
+    if (look == ButtonLook::Hover)
+        m_w.paVolBack->setToolTip(m_volumeHint);
+    else if (look == ButtonLook::Pressed)
+        m_w.paVolBack->setToolTip(QString());
+}
+
+void PlayerBar::VolumeDown()
+{
+    SetVolume(m_w.paVolFront->width() - 15, true);
+}
+
+void PlayerBar::VolumeUp()
+{
+    if (m_w.paVolFront->width() < 6)
+        m_w.paVolFront->resize(10, m_w.paVolFront->height());
+    SetVolume(m_w.paVolFront->width() + 9, true);
 }
 
 void PlayerBar::ShowPlayPosition(int position, int length)
 {
-    if (!positionHeld && length != 0)
+    if (!positionSliderKept() && length != 0)
         SetPositionSlider(PositionSliderX(position, length, m_w.paPrBack->width()));
     m_w.lblPos->setText(FormatPlayPosition(position, length, remainingTime, hoursFormat));
 }
@@ -93,7 +180,8 @@ void PlayerBar::SetVolume(int x, bool showInTitle)
 {
     const SliderPlace place = VolumeSliderPlace(x, VolumeMax);
     m_w.paVolFront->resize(place.frontWidth, m_w.paVolFront->height());
-    slv->move(place.thumbLeft, slv->y());
+    for (QLabel *thumb : {slv, slvAc, slvDn})
+        thumb->move(place.thumbLeft, thumb->y());
 
     const int target = m_core->PlayerTarget();
     if (!m_w.lblTitle->text().contains(QLatin1String("Volume")))
@@ -102,7 +190,9 @@ void PlayerBar::SetVolume(int x, bool showInTitle)
     const QString text = QStringLiteral("Volume: %1%").arg(percent);
     if (showInTitle)
         m_w.lblTitle->setText(text);
-    m_w.paVolBack->setToolTip(text);
+    m_volumeHint = text;
+    if (m_volLook != ButtonLook::Pressed)
+        m_w.paVolBack->setToolTip(text);
 
     if (target == TargetBuiltIn) {
         if (m_core->engine())

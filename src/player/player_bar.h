@@ -1,7 +1,12 @@
 #pragma once
 
 #include <QObject>
+#include <QPixmap>
 #include <QString>
+
+#include "player/transport_button_looks.h"
+
+#include <array>
 
 class ExternalPlayerLink;
 class PlayerCore;
@@ -26,7 +31,8 @@ class PlayerBar : public QObject {
     Q_OBJECT
 public:
     static constexpr int VolumeMax = 130;
-    static constexpr int ThumbWidth = 10;
+    static constexpr int PositionThumbWidth = 16;
+    static constexpr int VolumeThumbWidth = 12;
 
     PlayerBar(const PlayerBarWidgets &widgets, PlayerCore *core, QObject *parent = nullptr);
 
@@ -34,10 +40,29 @@ public:
     void setExternalLinks(ExternalPlayerLink *winamp, ExternalPlayerLink *aimp);
 
     QFrame *paPrFront = nullptr; // filled part of the position track
-    QLabel *sl = nullptr;        // position thumb
-    QLabel *slv = nullptr;       // volume thumb
+    // The thumbs in their normal, hover and pressed looks, sharing one Left. The hover thumb lies
+    // on top and takes the mouse in every look; it is painted only in the hover look.
+    QLabel *sl = nullptr, *slAc = nullptr, *slDn = nullptr;
+    QLabel *slv = nullptr, *slvAc = nullptr, *slvDn = nullptr;
+    ButtonLook positionThumbLook() const { return m_posLook; }
+    ButtonLook volumeThumbLook() const { return m_volLook; }
+    void ShowPosThumb(ButtonLook look);
+    // The hover look turns the volume track's hint on, the pressed look off.
+    void ShowVolThumb(ButtonLook look);
+    // Turn Volume Down and Up: 12 pixels (10 points) a step.
+    void VolumeDown();
+    void VolumeUp();
+    // The filled part of the position track may be the track's width less 6.
+    int positionFrontMax() const;
+    // The thumb place of a position within the track.
+    int PositionSliderXFor(int position, int length) const;
+    int volumeFrontWidth() const;
     // The position thumb is held by the mouse: the display does not move it.
     bool positionHeld = false;
+    // A drag of the position slider from the track, the filled part or the thumb (or a redisplay
+    // that keeps the slider where it is): ShowPlayPosition leaves the slider alone.
+    std::array<bool, 3> PosDragging{};
+    bool positionSliderKept() const { return positionHeld || PosDragging[0] || PosDragging[1] || PosDragging[2]; }
     // The filled width chosen for the external players (the "Tag" of paVolFront, kept between
     // runs as WinampVolume).
     int externalVolumeWidth() const;
@@ -58,6 +83,10 @@ public:
 
 private:
     PlayerBarWidgets m_w;
+    ButtonLook m_posLook = ButtonLook::Normal;
+    ButtonLook m_volLook = ButtonLook::Normal;
+    QString m_volumeHint;
+    std::array<QPixmap, 3> m_posPictures, m_volPictures;
     PlayerCore *m_core;
     ExternalPlayerLink *m_winamp = nullptr;
     ExternalPlayerLink *m_aimp = nullptr;

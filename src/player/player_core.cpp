@@ -252,8 +252,10 @@ void PlayerCore::TimerPlayerTrackInfoTimer()
     // A length not known yet is never the end; the end of the stream is.
     const bool atEnd = (known && state.TrackPositionSec >= state.TrackLengthSec)
                        || m_engine->state(ch) == AudioState::Stopped;
-    if (!atEnd)
+    if (!atEnd) {
+        showCurrentRating();
         return;
+    }
     const int next = sequencer.NextTrackRow(*m_playlist, surface.shuffle && surface.shuffle(),
                                             surface.repeat && surface.repeat());
     const bool stopAfter = surface.stopAfterCurrent && surface.stopAfterCurrent();
@@ -267,6 +269,8 @@ void PlayerCore::TimerPlayerTrackInfoTimer()
         RefreshPlaylist();
         if (surface.showStopped)
             surface.showStopped();
+        if (surface.hideRating)
+            surface.hideRating();
         return;
     }
     if (surface.scrollTo)
@@ -274,6 +278,14 @@ void PlayerCore::TimerPlayerTrackInfoTimer()
     PlayRowCommand(next);
     if (surface.showTrackNotification)
         surface.showTrackNotification(m_playlist->cell(PlaylistColumn::Path, next), false);
+    showCurrentRating();
+}
+
+void PlayerCore::showCurrentRating()
+{
+    const int current = PlaylistCurrentRow(*m_playlist);
+    if (surface.showRating && current > 0 && current < m_playlist->rowCount())
+        surface.showRating(m_playlist->cell(PlaylistColumn::Path, current));
 }
 
 void PlayerCore::StartFadeOut()

@@ -35,6 +35,9 @@ struct PlayerSurface {
     std::function<bool()> stopAfterCurrent;           // "stop after the current track" is ticked
     std::function<void()> clearStopAfterCurrent;
     std::function<void(bool)> setVolumeControlsEnabled;
+    // The rating stars: shown for a file (read again only for another file), hidden.
+    std::function<void(const QString &path)> showRating;
+    std::function<void()> hideRating;
 };
 
 // The built-in player: its playlist grid, its stream on the audio engine, and the commands that
@@ -104,6 +107,8 @@ public:
     void PlaylistLoaded();
 
 private:
+    // Every tick ends with the rating of the current row's file.
+    void showCurrentRating();
     StringGrid *m_playlist;
     AudioEngine *m_engine;
     StringGridModel *m_model = nullptr;

@@ -8,17 +8,46 @@
 #include "player/player_bar.h"
 #include "player/player_core.h"
 #include "player/playlist_model.h"
-#include "player/track_notification_window.h"
+#include "player/jump_to_time_window.h"
+#include "player/mpris_player_link.h"
+#include "player/catalog_rating.h"
+#include "player/player_rating.h"
+#include "player/player_popup.h"
+#include "platform/dialogs.h"
+#include "language/lang_format.h"
+#include "language/language_ini.h"
+#include "shell/file_properties_dialog.h"
+#include "catalog/job_runner.h"
+#include "shell/catalog_columns.h"
+#include "tags/tag_io.h"
+#include "tags/tag_records.h"
+#include "player/player_transport.h"
+#include "player/playlist_editor_wiring.h"
+#include "player/slider_widgets.h"
+#include "player/track_notification_text.h"
+#include "player/transport_button_looks.h"
+#include "shell/about_window.h"
+#include "shell/alert_window.h"
+#include "shell/catalog_hooks.h"
 #include "player/track_sequencer.h"
 #include "settings/settings_loader.h"
 #include "settings/options_window.h"
 #include "shell/main_window.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QBoxLayout>
+#include <QDBusConnection>
+#include <QMenu>
+#include <QStyle>
+#include <QTimer>
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QFileInfo>
+#include <QMouseEvent>
+#include <QTabWidget>
 #include <QPointer>
 #include <QCheckBox>
 #include <QRadioButton>
@@ -59,6 +88,368 @@ void showTransport(TfrmMain *w, int state)
     w->lblStop->setChecked(state == Transport::Stopped);
 }
 
+// A right release on a panel, at its point.
+class RightRelease : public QObject {
+public:
+    RightRelease(QObject *parent, std::function<void(const QPoint &)> run)
+        : QObject(parent)
+        , m_run(std::move(run))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease
+            && static_cast<QMouseEvent *>(event)->button() == Qt::RightButton) {
+            m_run(static_cast<QMouseEvent *>(event)->position().toPoint());
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void(const QPoint &)> m_run;
+};
+
+// A click on the time text.
+class PositionTextClick : public QObject {
+public:
+    PositionTextClick(QObject *parent, std::function<void()> run)
+        : QObject(parent)
+        , m_run(std::move(run))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease
+            && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
+            m_run();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_run;
+};
+
+// The sliders' mouse handling, the four step buttons with their menu items, and Jump to time.
+void WirePlayerSliders(TfrmMain *w, PlayerBar *bar, PlayerTransport *transport)
+{
+    auto *position = new SliderMouse(true);
+    auto *volume = new SliderMouse(false);
+    QObject::connect(bar, &QObject::destroyed, [position, volume] {
+        delete position;
+        delete volume;
+    });
+    SliderActions &p = position->actions;
+    p.place = [bar](int x) { bar->SetPositionSlider(x); };
+    p.drag = [transport, position] { transport->DragPositionSlider(position->anchor); };
+    p.seek = [transport, position] { transport->SeekToSlider(position->anchor); };
+    p.showThumb = [bar](ButtonLook look) { bar->ShowPosThumb(look); };
+    p.stepDown = [transport] { transport->StepPosition(-5); };
+    p.stepUp = [transport] { transport->StepPosition(5); };
+    p.frontWidth = [bar] { return bar->paPrFront->width(); };
+    p.thumbLeft = [bar] { return bar->slAc->x(); };
+    p.setHeld = [bar](bool held) { bar->positionHeld = held; };
+    SliderActions &v = volume->actions;
+    v.place = [bar](int x) { bar->SetVolume(x, true); };
+    v.showThumb = [bar](ButtonLook look) { bar->ShowVolThumb(look); };
+    v.stepDown = [bar] { bar->VolumeDown(); };
+    v.stepUp = [bar] { bar->VolumeUp(); };
+    v.frontWidth = [w] { return w->paVolFront->width(); };
+    v.thumbLeft = [bar] { return bar->slvAc->x(); };
+    new SliderMouseFilter(position, w->paPrBack, bar->paPrFront, bar->slAc, bar);
+    new SliderMouseFilter(volume, w->paVolBack, w->paVolFront, bar->slvAc, bar);
+
+    // The step buttons; their menu items stay available while a fade disables the volume buttons.
+    const struct {
+        QToolButton *button;
+        QAction *item;
+        QKeySequence keys;
+        std::function<void()> run;
+    } steps[] = {{w->panPosLeft, w->mIntBackward, QKeySequence(Qt::ALT | Qt::Key_Left), [transport] { transport->StepPosition(-5); }},
+                 {w->panPosRight, w->mIntForward, QKeySequence(Qt::ALT | Qt::Key_Right), [transport] { transport->StepPosition(5); }},
+                 {w->panVolLeft, w->mIntVolTurnDown, QKeySequence(Qt::ALT | Qt::Key_Down), [bar] { bar->VolumeDown(); }},
+                 {w->panVolRight, w->mIntVolTurnUp, QKeySequence(Qt::ALT | Qt::Key_Up), [bar] { bar->VolumeUp(); }}};
+    for (const auto &st : steps) {
+        QObject::connect(st.button, &QToolButton::clicked, transport, st.run);
+        if (st.item) {
+            st.item->setShortcut(st.keys);
+            QObject::connect(st.item, &QAction::triggered, transport, st.run);
+        }
+    }
+    playerCore->surface.setVolumeControlsEnabled = [w](bool on) {
+        for (QWidget *c : {static_cast<QWidget *>(w->paVolBack), static_cast<QWidget *>(w->panVolLeft),
+                           static_cast<QWidget *>(w->panVolRight)})
+            c->setEnabled(on);
+    };
+
+    if (w->mJumptotime) {
+        w->mJumptotime->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_J));
+        QObject::connect(w->mJumptotime, &QAction::triggered, transport, [w, transport] {
+            if (!frmJumpToTime)
+                return;
+            if (const std::optional<QString> text = frmJumpToTime->Ask(w->lblPos->text()))
+                transport->JumpToTime(*text, hoursShown());
+        });
+    }
+}
+
+// The external players' links and polls, and the switch of the bar's target.
+void WirePlayerTargets(TfrmMain *w, PlayerTransport *transport)
+{
+    TransportHooks &h = transport->hooks;
+    h.configuredPlayer = [](int target) -> QString {
+        if (!frmOptions)
+            return {};
+        QLineEdit *edit = target == TargetWinamp ? frmOptions->edWinAmp : frmOptions->edAIMP;
+        return edit ? edit->text() : QString();
+    };
+    h.makeLink = [](int target, const QString &program) -> std::unique_ptr<ExternalPlayerLink> {
+        if (program.isEmpty() || !QDBusConnection::sessionBus().isConnected())
+            return std::make_unique<NullExternalPlayerLink>();
+        return std::make_unique<MprisPlayerLink>(program, target == TargetWinamp
+                                                              ? MprisPlayerLink::VolumeScale::Winamp
+                                                              : MprisPlayerLink::VolumeScale::Percent);
+    };
+    h.titleTimerRunning = [w] { return w->TimerPlayer->isActive() && w->TimerPlayer->interval() == 2000; };
+    h.titleText = [w] { return w->lblTitle->text(); };
+    h.setExternalLengthSec = [w](int seconds) { w->paPrBack->setProperty("Tag", seconds); };
+
+    auto *timerAimp = new QTimer(w);
+    timerAimp->setObjectName(QStringLiteral("TimerAIMP"));
+    timerAimp->setInterval(1000);
+    QObject::connect(w->TimerWinamp, &QTimer::timeout, transport, [transport] { transport->PollExternal(TargetWinamp); });
+    QObject::connect(timerAimp, &QTimer::timeout, transport, [transport] { transport->PollExternal(TargetAimp); });
+    h.runPollTimer = [w, timerAimp](int target) {
+        if (target == TargetWinamp)
+            w->TimerWinamp->start();
+        else
+            w->TimerWinamp->stop();
+        if (target == TargetAimp)
+            timerAimp->start();
+        else
+            timerAimp->stop();
+    };
+    // The target's icon: one of three at one place; a click moves on to the next target.
+    auto *imgAIMP = new QLabel(w->imgWinamp->parentWidget());
+    imgAIMP->setObjectName(QStringLiteral("imgAIMP"));
+    imgAIMP->setPixmap(QApplication::style()->standardIcon(QStyle::SP_DriveNetIcon).pixmap(16, 16));
+    imgAIMP->setVisible(false);
+    if (auto *row = qobject_cast<QBoxLayout *>(w->imgWinamp->parentWidget()->layout()->itemAt(0)->layout()))
+        row->insertWidget(row->indexOf(w->imgWinamp) + 1, imgAIMP);
+    QLabel *icons[] = {w->imgIntPlayer, w->imgWinamp, imgAIMP};
+    QAction *targets[] = {w->pIntToItself, w->pIntToWinamp, w->pIntToAIMP};
+    QAction *popupTargets[] = {w->AdvPMPlayer->findChild<QAction *>(QStringLiteral("pPlAdjustInt")),
+                               w->AdvPMPlayer->findChild<QAction *>(QStringLiteral("pPlAdjustWinamp")),
+                               w->AdvPMPlayer->findChild<QAction *>(QStringLiteral("pPlAdjustAIMP"))};
+    h.showTargetIcon = [icons](int target) {
+        for (int t = 0; t < 3; ++t)
+            icons[t]->setVisible(t == target);
+    };
+    h.checkTarget = [targets, popupTargets](int target) {
+        for (QAction *a : {targets[target], popupTargets[target]})
+            if (a && !a->isChecked())
+                a->setChecked(true);
+    };
+    for (int t = 0; t < 3; ++t) {
+        for (QAction *a : {targets[t], popupTargets[t]})
+            if (a)
+                QObject::connect(a, &QAction::triggered, transport, [transport, t] { transport->SwitchTarget(t); });
+        icons[t]->setCursor(Qt::PointingHandCursor);
+        icons[t]->installEventFilter(new PositionTextClick(icons[t], [transport, t] { transport->SwitchTarget((t + 1) % 3); }));
+    }
+}
+
+// The rating stars of the bar, the player's and the catalog's rating menus and the rating job.
+void WirePlayerRating(TfrmMain *w, PlayerTransport *transport)
+{
+    QMenu *playerRating = w->AdvPMPlayer->findChild<QMenu *>(QStringLiteral("pSetRatingPlayer"));
+    // The stars lie on a strip of their own before the time text; grey and highlighted stars
+    // share their places.
+    auto *strip = new QWidget(w->paPlayerPosVol);
+    strip->setObjectName(QStringLiteral("paRating"));
+    strip->setFixedSize(5 * 16, 16);
+    auto *display = new PlayerRatingDisplay(transport, strip, playerRating);
+    display->setObjectName(QStringLiteral("playerRating"));
+    for (int i = 0; i < 5; ++i) {
+        display->grey[i]->move(i * 16, 0);
+        display->lit[i]->move(i * 16, 0);
+    }
+    if (auto *row = qobject_cast<QBoxLayout *>(w->paPlayerPosVol->layout()->itemAt(0)->layout())) {
+        const int at = row->indexOf(w->lblPos);
+        row->insertWidget(at, strip);
+        row->insertSpacing(at + 1, 8);
+    }
+
+    PlayerCore *core = playerCore;
+    core->surface.showRating = [display](const QString &path) { display->ShowPlayerRating(path, false); };
+    core->surface.hideRating = [display] { display->HidePlayerRating(); };
+    TransportHooks &h = transport->hooks;
+    h.hidePlayerRating = [display] { display->HidePlayerRating(); };
+    h.updatePlayerRating = [display] { display->UpdatePlayerRating(false); };
+    h.forceRatingUpdate = [display] { display->UpdatePlayerRating(true); };
+    h.hidePlayerRatingIfShown = [display] {
+        if (display->shown() && display->PlayerRatingStars != 0)
+            display->HidePlayerRating();
+    };
+    if (playerRating)
+        for (QAction *item : playerRating->actions())
+            if (item->objectName().startsWith(QLatin1String("pPlRating")))
+                QObject::connect(item, &QAction::triggered, display,
+                                 [display, item] { display->RatePlayingFile(item->data().toInt()); });
+    // The catalog's rating menu: the playing file when it is the one selected row, else the job.
+    ratingPlaybackHooks().suspend = [transport = QPointer<PlayerTransport>(transport)](const QString &path) {
+        if (transport)
+            transport->SuspendForTagWrite(path);
+    };
+    ratingPlaybackHooks().resume = [transport = QPointer<PlayerTransport>(transport)] {
+        if (transport)
+            transport->ResumeAfterTagWrite();
+    };
+    RegisterRatingJob(JobRunner::instance());
+    QMenu *catalogRating = w->sgPopupMenu->findChild<QMenu *>(QStringLiteral("pRating"));
+    if (!catalogRating)
+        return;
+    auto selectedFile = [w]() -> QString {
+        const QRect sel = w->sg->selectionRect();
+        if (!sel.isValid() || sel.top() != sel.bottom() || sel.top() < 1)
+            return {};
+        const StringGrid *sg = w->sg->grid();
+        return sg->cell(ColFilePath, sel.top()) + sg->cell(ColFileName, sel.top());
+    };
+    for (QAction *item : catalogRating->actions())
+        if (item->objectName().startsWith(QLatin1String("pRating")))
+            QObject::connect(item, &QAction::triggered, display, [display, transport, item, selectedFile] {
+                const int stars = item->data().toInt();
+                const QString file = selectedFile();
+                if (!file.isEmpty() && file == transport->TargetFile())
+                    display->RatePlayingFile(stars);
+                else
+                    ApplyRatingToSelection(stars);
+            });
+    QObject::connect(catalogRating, &QMenu::aboutToShow, catalogRating, [catalogRating, selectedFile] {
+        const QString file = selectedFile();
+        QAction *item = nullptr;
+        if (!file.isEmpty() && QFileInfo(file).isFile()) {
+            ClearTagRecord();
+            ReadTagsByExtension(file);
+            item = catalogRating->findChild<QAction *>(QStringLiteral("pRating%1").arg(CurrentTags.RatingStars));
+        }
+        catalogRating->setDefaultAction(item);
+    });
+}
+
+// The player popup menu: its items' state for the target when it opens, their commands, and the
+// middle panel's right click.
+void WirePlayerPopup(TfrmMain *w, PlayerTransport *transport)
+{
+    QMenu *menu = w->AdvPMPlayer;
+    auto item = [menu](const char *name) { return menu->findChild<QAction *>(QString::fromLatin1(name)); };
+    QAction *fade = item("pPlFadeOut"), *stopAfter = item("pPlStopCurTr"), *find = item("pPlFindInCatalog"),
+            *properties = item("pPropery"), *jump = item("pJumptotime");
+    QAction *stopCurTr = w->AdvPopupMenuPlaylist->findChild<QAction *>(QStringLiteral("pStopCurTr"));
+    PlayerCore *core = playerCore;
+    QObject::connect(menu, &QMenu::aboutToShow, transport, [=] {
+        const int target = core->PlayerTarget();
+        const PlayerPopupState st = PlayerPopupStateFor(
+            target, stopCurTr && stopCurTr->isChecked(), w->pShuffle && w->pShuffle->isChecked(),
+            w->pRepeat && w->pRepeat->isChecked(), PlaylistCurrentRow(*core->playlist()) > 0,
+            target == TargetBuiltIn ? nullptr : &transport->link(target));
+        if (fade)
+            fade->setEnabled(st.fadeEnabled);
+        if (stopAfter) {
+            stopAfter->setEnabled(st.stopAfterEnabled);
+            if (st.stopAfterChecked)
+                stopAfter->setChecked(*st.stopAfterChecked);
+        }
+        w->pPlShuffle->setChecked(st.shuffleChecked);
+        w->pPlRepeat->setChecked(st.repeatChecked);
+        if (find)
+            find->setEnabled(st.findEnabled);
+    });
+    // Shuffle and repeat: the playlist editor's items, or the external player's switches.
+    const struct {
+        QAction *popup;
+        QAction *editor;
+        bool shuffle;
+    } toggles[] = {{w->pPlShuffle, w->pShuffle, true}, {w->pPlRepeat, w->pRepeat, false}};
+    for (const auto &t : toggles) {
+        QAction *popup = t.popup, *editor = t.editor;
+        const bool shuffle = t.shuffle;
+        QObject::connect(popup, &QAction::triggered, transport, [=] {
+            const int target = core->PlayerTarget();
+            if (target == TargetBuiltIn) {
+                if (editor)
+                    editor->setChecked(popup->isChecked());
+                return;
+            }
+            ExternalPlayerLink &l = transport->link(target);
+            const bool on = shuffle ? l.shuffle() : l.repeat();
+            popup->setChecked(!on);
+            if (shuffle)
+                l.setShuffle(!on);
+            else
+                l.setRepeat(!on);
+        });
+    }
+    if (fade)
+        QObject::connect(fade, &QAction::triggered, transport, [=] {
+            const int target = core->PlayerTarget();
+            if (target == TargetBuiltIn)
+                core->StartFadeOut();
+            else
+                transport->link(target).send(ExternalPlayerLink::Command::FadeOutAndStop);
+        });
+    if (stopAfter)
+        QObject::connect(stopAfter, &QAction::triggered, transport, [=] {
+            const int target = core->PlayerTarget();
+            if (target == TargetBuiltIn) {
+                if (stopCurTr)
+                    stopCurTr->setChecked(stopAfter->isChecked());
+            } else if (target == TargetWinamp) {
+                transport->link(target).send(ExternalPlayerLink::Command::StopAfterCurrent);
+            }
+        });
+    if (find)
+        QObject::connect(find, &QAction::triggered, transport, [w, transport] {
+            const QString file = transport->TargetFile();
+            if (file.isEmpty() || file.endsWith(u'/'))
+                return;
+            const int row = FindCatalogRowOfFile(*w->sg->grid(), file);
+            if (row < 0) {
+                Dialogs::messageBox(
+                    LangFormat(Lang(QStringLiteral("Strings"), 49, QStringLiteral("File '%s' Not Found")), {file}),
+                    Dialogs::Icon::Warning, Dialogs::Ok, Dialogs::NoButton, w);
+                return;
+            }
+            w->sg->selectRect(QRect(QPoint(0, row), QPoint(w->sg->grid()->colCount() - 1, row)));
+            w->sg->setCurrentGridCell(0, row);
+        });
+    if (properties)
+        QObject::connect(properties, &QAction::triggered, transport, [w, transport] {
+            const QString file = transport->TargetFile();
+            if (!file.isEmpty())
+                ShowFileProperties(file, w);
+        });
+    if (jump && w->mJumptotime)
+        QObject::connect(jump, &QAction::triggered, w->mJumptotime, &QAction::trigger);
+    // The middle panel: a right release off the sliders' bands opens the popup there (the bar's
+    // own context menu stays out of it).
+    w->paPlayerPosVol->setContextMenuPolicy(Qt::PreventContextMenu);
+    w->paPlayerPosVol->installEventFilter(new RightRelease(w->paPlayerPosVol, [w](const QPoint &at) {
+        const auto band = [w](QWidget *from, QWidget *to, QWidget *track) {
+            return QRect(QPoint(from->geometry().left(), track->geometry().top() - 2),
+                         QPoint(to->geometry().right(), track->geometry().bottom() + 2));
+        };
+        if (!InSliderBand(at, band(w->panPosLeft, w->panPosRight, w->paPrBack),
+                          band(w->panVolLeft, w->panVolRight, w->paVolBack)))
+            w->AdvPMPlayer->popup(w->paPlayerPosVol->mapToGlobal(at));
+    }));
+}
+
 } // namespace
 
 void WireBuiltInPlayer(TfrmMain *w)
@@ -81,7 +472,9 @@ void WireBuiltInPlayer(TfrmMain *w)
     };
     s.setTitle = [w](const QString &text) { w->lblTitle->setText(text); };
     s.setPositionText = [w](const QString &text) { w->lblPos->setText(text); };
-    // The volume track holds a filled part of up to 130 pixels and its frame.
+    // The tracks are 12 high; the volume track holds a filled part of up to 130 pixels and its frame.
+    w->paPrBack->setFixedHeight(12);
+    w->paVolBack->setFixedHeight(12);
     w->paVolBack->setFixedSize(PlayerBar::VolumeMax + 3, w->paVolBack->height());
     w->paVolFront->setGeometry(1, 1, w->paVolFront->width(), std::max(1, w->paVolBack->height() - 2));
     auto *bar = new PlayerBar({w->lblTitle, w->lblPos, w->paPrBack, w->paVolBack, w->paVolFront, w->TimerPlayer},
@@ -96,7 +489,15 @@ void WireBuiltInPlayer(TfrmMain *w)
     s.shuffle = [w] { return w->btnShuffle->isChecked(); };
     s.repeat = [w] { return w->btnRepeat->isChecked(); };
     s.scrollTo = [w](int row) { ScrollPlaylistTo(*w->sgPlaylist, row); };
-    s.playlistRefreshed = [w] { FitPlaylistTitleColumn(w); };
+    s.playlistRefreshed = [w] {
+        // The designed number column (25 or 30 pixels) widens to show the largest number in the
+        // font in use.
+        StringGrid *grid = w->sgPlaylist->grid();
+        const int needed = w->sgPlaylist->fontMetrics().horizontalAdvance(QString::number(grid->rowCount() - 1) + u'.') + 10;
+        if (grid->colWidth(0) < needed)
+            grid->setColWidth(0, needed);
+        FitPlaylistTitleColumn(w);
+    };
     s.messageCaption = [w] { return w->mPlaylistEditor->iconText(); };
 
     s.showPlayPosition = [bar](int position, int length) {
@@ -104,26 +505,82 @@ void WireBuiltInPlayer(TfrmMain *w)
         bar->hoursFormat = hoursShown();
         bar->ShowPlayPosition(position, length);
     };
-    auto *notice = new TrackNotificationWindow(w);
-    notice->onClick = [w] {
-        if (!w->isVisible())
-            w->TrayIconDblClick();
+    // The now-playing notice is the About window's alert (a window of its own when there is none).
+    auto notice = [w]() -> AlertWindow * {
+        if (frmAbout && frmAbout->AdvAlertWindow)
+            return frmAbout->AdvAlertWindow;
+        auto *own = w->findChild<AlertWindow *>(QStringLiteral("TrackNotification"));
+        if (!own) {
+            own = new AlertWindow(w);
+            own->setObjectName(QStringLiteral("TrackNotification"));
+            own->onClick = [w] {
+                if (!w->isVisible())
+                    w->TrayIconDblClick();
+            };
+        }
+        return own;
     };
     s.showTrackNotification = [w, notice](const QString &path, bool force) {
         const bool on = frmOptions && frmOptions->cbShowNotify && frmOptions->cbShowNotify->isChecked();
         if (TrackNotificationDue(on, w->isActiveWindow(), force))
-            notice->showFields(ReadTrackNotificationFields(path));
+            ShowTrackNotification(*notice(), ReadTrackNotificationFields(path));
     };
+
+    auto *transport = new PlayerTransport(core, bar, w);
+    transport->setObjectName(QStringLiteral("playerTransport"));
+    const struct {
+        QToolButton *button;
+        ButtonGlyph glyph;
+    } looks[] = {{w->lblPrev, ButtonGlyph::Previous}, {w->lblPlay, ButtonGlyph::Play},
+                 {w->lblPause, ButtonGlyph::Pause},   {w->lblStop, ButtonGlyph::Stop},
+                 {w->lblNext, ButtonGlyph::Next},     {w->lblPlaylist, ButtonGlyph::Playlist}};
+    for (const auto &l : looks)
+        new TransportButtonLooks(l.button, l.glyph);
+    // The playlist button's highlight shows the editor.
+    w->lblPlaylist->setCheckable(true);
+    w->lblPlaylist->setChecked(w->mPlaylistEditor->isChecked());
+    QObject::connect(w->mPlaylistEditor, &QAction::toggled, w->lblPlaylist, &QToolButton::setChecked);
     for (QToolButton *b : {w->lblPlay, w->lblPause, w->lblStop})
         b->setCheckable(true);
-    showTransport(w, Transport::Stopped);
-    s.showPlaying = [w] { showTransport(w, Transport::Playing); };
+    TransportHooks &h = transport->hooks;
+    h.showHighlight = [w](int state) { showTransport(w, state); };
+    transport->setHighlight(Transport::Stopped);
+    s.showPlaying = [transport] { transport->setHighlight(Transport::Playing); };
     s.resetPositionBar = [bar] { bar->SetPositionSlider(0); };
-    s.showPaused = [w] { showTransport(w, Transport::Paused); };
-    s.showStopped = [w, bar] {
-        showTransport(w, Transport::Stopped);
+    s.showPaused = [transport] { transport->setHighlight(Transport::Paused); };
+    s.showStopped = [transport, bar] {
+        transport->setHighlight(Transport::Stopped);
         bar->SetPositionSlider(0);
     };
+    h.startExternal = [w](int target) {
+        if (!frmOptions)
+            return;
+        QLineEdit *edit = target == TargetWinamp ? frmOptions->edWinAmp : frmOptions->edAIMP;
+        StartExternalPlayer(target, edit->text(), [target, edit] {
+            if (target == TargetWinamp)
+                frmOptions->btnWinAmpBrowseClick();
+            else
+                frmOptions->btnAIMPBrowseClick();
+            return edit->text();
+        }, w);
+    };
+    h.externalLengthSec = [w] { return w->paPrBack->property("Tag").toInt(); };
+    h.catalog = [w]() -> const StringGrid * { return w->sg ? w->sg->grid() : nullptr; };
+    h.catalogSelection = [] { return catalogHooks().selection ? catalogHooks().selection() : QRect(); };
+    h.explorerPageShown = [w] { return w->AdvOfficePager && w->AdvOfficePager->currentIndex() != 0; };
+    h.addFiles = [w] { w->btnAddFiles->click(); };
+    h.playSelectedRow = [w] { emit w->sgPlaylist->doubleClicked(QModelIndex()); };
+    h.playlistEmptied = [w] {
+        w->sgPlaylist->selectRow(0);
+        w->sgPlaylist->horizontalScrollBar()->setValue(0);
+        FitPlaylistTitleColumn(w);
+    };
+    h.scrollPlaylistHome = [w] { w->sgPlaylist->horizontalScrollBar()->setValue(0); };
+    h.toggleRemainingTime = [] {
+        if (frmOptions && frmOptions->cbRemainingTime)
+            frmOptions->cbRemainingTime->setChecked(!frmOptions->cbRemainingTime->isChecked());
+    };
+    w->lblPos->installEventFilter(new PositionTextClick(w->lblPos, [transport] { transport->PositionClick(); }));
 
     SettingsLoaderHooks().playlistLoaded = [core = QPointer<PlayerCore>(core)] {
         if (core)
@@ -136,47 +593,20 @@ void WireBuiltInPlayer(TfrmMain *w)
         if (row > 0)
             core->PlayRowCommand(row);
     });
-    auto builtIn = [core] { return core->PlayerTarget() == TargetBuiltIn; };
-    QObject::connect(w->lblNext, &QToolButton::clicked, core, [core, builtIn] {
-        if (builtIn())
-            core->NextCommand();
-    });
-    QObject::connect(w->lblPrev, &QToolButton::clicked, core, [core, builtIn] {
-        if (builtIn())
-            core->PreviousCommand();
-    });
-    QObject::connect(w->lblStop, &QToolButton::clicked, core, [w, core, builtIn] {
-        if (builtIn())
-            core->StopCommand();
-        else
-            showTransport(w, Transport::Stopped);
-    });
-    // Winamp's and AIMP's links: not running until their remote control is built.
-    static NullExternalPlayerLink winampLink, aimpLink;
-    bar->setExternalLinks(&winampLink, &aimpLink);
-    QObject::connect(w->lblPlay, &QToolButton::clicked, core, [w, core, builtIn] {
-        const int target = core->PlayerTarget();
-        if (target != TargetBuiltIn) {
-            ExternalPlayerLink &link = target == TargetWinamp ? static_cast<ExternalPlayerLink &>(winampLink) : aimpLink;
-            if (link.isRunning()) {
-                link.send(ExternalPlayerLink::Command::Play);
-            } else if (frmOptions) {
-                QLineEdit *edit = target == TargetWinamp ? frmOptions->edWinAmp : frmOptions->edAIMP;
-                StartExternalPlayer(target, edit->text(), [target, edit] {
-                    if (target == TargetWinamp)
-                        frmOptions->btnWinAmpBrowseClick();
-                    else
-                        frmOptions->btnAIMPBrowseClick();
-                    return edit->text();
-                }, w);
-            }
-        } else {
-            core->PlayCommand();
-        }
-        // The highlight shows what the stream does.
-        const bool playing = core->engine() && core->engine()->state(core->state.PlayerChannel) == AudioState::Playing;
-        showTransport(w, !builtIn() || playing ? Transport::Playing : Transport::Stopped);
-    });
+    // The transport buttons; a checkable button's own toggle is overruled by the highlight.
+    const struct {
+        QToolButton *button;
+        void (PlayerTransport::*command)();
+    } commands[] = {{w->lblPrev, &PlayerTransport::Previous}, {w->lblPlay, &PlayerTransport::Play},
+                    {w->lblPause, &PlayerTransport::Pause},   {w->lblStop, &PlayerTransport::Stop},
+                    {w->lblNext, &PlayerTransport::Next}};
+    for (const auto &c : commands) {
+        auto command = c.command;
+        QObject::connect(c.button, &QToolButton::clicked, transport, [transport, command] {
+            transport->setHighlight(transport->highlight());
+            (transport->*command)();
+        });
+    }
     // The built-in player's menu items run the transport buttons' commands.
     const struct {
         QAction *item;
@@ -192,7 +622,7 @@ void WireBuiltInPlayer(TfrmMain *w)
         QToolButton *button = i.button;
         QObject::connect(i.item, &QAction::triggered, button, [button] { button->click(); });
     }
-    // The tray's built-in player items.
+    // The tray's player items.
     const struct {
         const char *name;
         QToolButton *button;
@@ -205,17 +635,23 @@ void WireBuiltInPlayer(TfrmMain *w)
             continue;
         QToolButton *button = t.button;
         const int step = t.step;
-        QObject::connect(item, &QAction::triggered, core, [core, button, step, builtIn] {
-            if (step != 0 && builtIn())
-                core->TrayStepCommand(step < 0);
+        QObject::connect(item, &QAction::triggered, transport, [transport, button, step] {
+            if (step != 0)
+                transport->TrayStep(step < 0);
             else
                 button->click();
         });
     }
-    QObject::connect(w->lblPause, &QToolButton::clicked, core, [w, core, builtIn] {
-        const bool shownPaused = !w->lblPause->isChecked(); // the click has toggled the check already
-        w->lblPause->setChecked(shownPaused);
-        if (builtIn())
-            core->PauseCommand(shownPaused);
-    });
+    WirePlayerSliders(w, bar, transport);
+    // The catalog's selection to the built-in playlist: the Service menu's and the grid popup's items.
+    for (QAction *a : {w->mIntPlayFile, w->findChild<QAction *>(QStringLiteral("pSgPlayInt"))})
+        if (a)
+            QObject::connect(a, &QAction::triggered, transport, [transport] { transport->PlayFile(); });
+    for (QAction *a : {w->mIntQueueFile, w->findChild<QAction *>(QStringLiteral("pSgAddInt"))})
+        if (a)
+            QObject::connect(a, &QAction::triggered, transport, [transport] { transport->AddToPlaylist(); });
+    WirePlaylistEditor(w, transport);
+    WirePlayerTargets(w, transport);
+    WirePlayerRating(w, transport);
+    WirePlayerPopup(w, transport);
 }

@@ -46,15 +46,14 @@ bool readEntryValues(const QString &path, const QString &ext)
     return true;
 }
 
-// The file name without its extension: the text before the last "." (a name without "." whole).
-QString titleFromFileName(const QString &path)
+} // namespace
+
+QString TitleFromFileName(const QString &path)
 {
     const QString name = path.mid(path.lastIndexOf(u'/') + 1);
     const qsizetype dot = name.lastIndexOf(u'.');
     return dot > 0 ? name.left(dot) : name;
 }
-
-} // namespace
 
 int PlaylistCurrentRow(const StringGrid &playlist)
 {
@@ -108,6 +107,16 @@ void RefreshPlaylist(StringGrid &playlist, StringGridModel *model)
     } else if (playlist.rowCount() > 999) {
         playlist.setColWidth(0, 30);
     }
+    playlist.endUpdate();
+}
+
+void NewPlaylist(StringGrid &playlist)
+{
+    playlist.beginUpdate();
+    playlist.setRowCount(2);
+    playlist.clearRow(1);
+    playlist.setRowColor(1, QColor());
+    playlist.setCell(PlaylistColumn::Path, 0, QString());
     playlist.endUpdate();
 }
 
@@ -174,7 +183,7 @@ int AddFilesToPlaylist(StringGrid &playlist, const QStringList &files, const QSt
             if (tagged && (!CurrentTags.Artist.isEmpty() || !CurrentTags.Title.isEmpty()))
                 title = CurrentTags.Artist + QStringLiteral(" - ") + CurrentTags.Title;
             else
-                title = titleFromFileName(path);
+                title = TitleFromFileName(path);
             const QString length = CurrentHeaderInfo.Duration.isEmpty() ? QStringLiteral("0:00")
                                                                         : CurrentHeaderInfo.Duration;
             playlist.setCell(PlaylistColumn::Number, row, QString());

@@ -33,9 +33,17 @@ bool IsEmptyPlaylist(const StringGrid &playlist);
 // sets the number column's width by the row count. One repaint.
 void RefreshPlaylist(StringGrid &playlist, StringGridModel *model = nullptr);
 
+// The New command's grid part: every cell of the data rows emptied, one blank row left, no
+// current row. The playing track goes on.
+void NewPlaylist(StringGrid &playlist);
+
 // After a playlist file was read into the grid: columns 0 to 2 shown and 3 hidden, as the grid
 // text reader shows every column the file lists.
 void RestorePlaylistColumns(StringGrid &playlist);
+
+// The file name of a path without its extension: the text before the last "." (a name without a
+// "." after its first character stays whole).
+QString TitleFromFileName(const QString &path);
 
 // "h:mm:ss": 0 gives 0:00:00, 3725 gives 1:02:05.
 QString FormatDuration(int seconds);

@@ -1,5 +1,8 @@
 #include "player/track_notification_text.h"
 
+#include "player/playlist_model.h"
+#include "shell/alert_window.h"
+
 #include "tags/tag_readers.h"
 #include "tags/tag_records.h"
 
@@ -15,9 +18,7 @@ TrackNotificationFields ReadTrackNotificationFields(const QString &path)
         f.year = CurrentTags.Year;
         f.duration = CurrentHeaderInfo.Duration;
     } else {
-        const QString name = path.mid(path.lastIndexOf(u'/') + 1);
-        const qsizetype dot = name.lastIndexOf(u'.');
-        f.title = dot > 0 ? name.left(dot) : name;
+        f.title = TitleFromFileName(path);
     }
     const QString na = QStringLiteral("N/A");
     for (QString *s : {&f.album, &f.year, &f.duration})
@@ -26,4 +27,16 @@ TrackNotificationFields ReadTrackNotificationFields(const QString &path)
     if (f.title == QLatin1String(" - ") || f.title.isEmpty())
         f.title = na;
     return f;
+}
+
+bool TrackNotificationDue(bool optionOn, bool mainWindowInFront, bool force)
+{
+    return optionOn && (force || !mainWindowInFront);
+}
+
+void ShowTrackNotification(AlertWindow &window, const TrackNotificationFields &fields)
+{
+    window.showNotice(fields.title, {{QStringLiteral("Album:"), fields.album},
+                                     {QStringLiteral("Year:"), fields.year},
+                                     {QStringLiteral("Duration:"), fields.duration}});
 }

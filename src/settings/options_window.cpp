@@ -6,6 +6,7 @@
 #include "platform/dialogs.h"
 #include "settings/color_swatch.h"
 #include "settings/file_association.h"
+#include "settings/grid_appearance_wiring.h"
 #include "settings/player_paths.h"
 #include "settings/setting_binding.h"
 #include "settings/settings_ini.h"
@@ -132,6 +133,7 @@ TfrmOptions::TfrmOptions(QWidget *parent)
     buildFrame();
     applyLanguageTexts();
     setTitle(pageTitle(PageGeneral));
+    WireGridAppearance(this);
 
     // The window keeps one size: the designed client area, or more when the texts need it.
     layout()->activate();
@@ -475,7 +477,8 @@ QWidget *TfrmOptions::buildColorsPage()
     connect(chGridBands, &QCheckBox::toggled, this, followBands);
     connect(btnBitmap, &QToolButton::clicked, this, [this] {
         const QString file = Dialogs::getOpenFileName(this, QString(), edBitmap->text(),
-                                                      QStringLiteral("Bitmaps (*.bmp);;All Files (*)"));
+                                                      QStringLiteral("Pictures (*.bmp *.png *.jpg *.jpeg *.gif *.webp *.tif *.tiff);;"
+                                                                     "Bitmaps (*.bmp);;All Files (*)"));
         if (!file.isEmpty())
             edBitmap->setText(file);
     });
@@ -664,12 +667,11 @@ QList<ColorSwatch *> TfrmOptions::swatches() const
 
 QStringList TfrmOptions::styleNames()
 {
-    return {QStringLiteral("Office 2003 - Blue"), QStringLiteral("Office 2003 - Olive"),
-            QStringLiteral("Office 2003 - Silver"), QStringLiteral("Office 2007 - Luna"),
-            QStringLiteral("Office 2007 - Obsidian"), QStringLiteral("Office 2007 - Silver"),
-            QStringLiteral("Windows XP - Classic"), QStringLiteral("Windows Vista"),
-            QStringLiteral("Windows 7"), QStringLiteral("Office 2010 - Blue"),
-            QStringLiteral("Office 2010 - Silver"), QStringLiteral("Office 2010 - Black")};
+    // Neutral names of the twelve looks; only the index is stored.
+    return {QStringLiteral("Azure"),    QStringLiteral("Olive"),    QStringLiteral("Silver"),
+            QStringLiteral("Sky"),      QStringLiteral("Graphite"), QStringLiteral("Pearl"),
+            QStringLiteral("Classic"),  QStringLiteral("Glass"),    QStringLiteral("Frost"),
+            QStringLiteral("Ice Blue"), QStringLiteral("Platinum"), QStringLiteral("Charcoal")};
 }
 
 // ---------------------------------------------------------------- texts

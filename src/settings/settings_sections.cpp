@@ -3,6 +3,7 @@
 #include "platform/string_grid.h"
 #include "platform/string_grid_view.h"
 #include "settings/color_swatch.h"
+#include "settings/grid_appearance_wiring.h"
 #include "settings/options_window.h"
 #include "settings/player_paths.h"
 #include "settings/settings_ini.h"
@@ -133,7 +134,11 @@ SettingBinding fontSetting(const char *prefix, const char *labelName, const char
             ini().WriteString(s, p + S("FontName"), l->font().family());
             ini().WriteInteger(s, p + S("FontSize"), qRound(l->font().pointSizeF()));
             ini().WriteInteger(s, p + S("FontCharset"), l->property("charset").toInt());
-            ini().WriteString(s, p + S("FontStyle"), FontStyleText(l->font()));
+            // A fixed-cells font without style is written as "Regular", so it is not bold again at the
+            // next start; the cells font keeps the empty text.
+            const QString style = FontStyleText(l->font());
+            ini().WriteString(s, p + S("FontStyle"),
+                              style.isEmpty() && keepStyleWhenEmpty ? S("Regular") : style);
         });
 }
 
@@ -413,10 +418,11 @@ QList<SettingBinding> Colors()
             SwatchSetting("Colors", "GridSelTextColor", 0, Opt, "shGridSelText"),
             SwatchSetting("Colors", "GridHintColor", TColors::clInfoBk, Opt, "shGridHint"),
             SwatchSetting("Colors", "GridLineColor", QVariant(), Opt, "shGridLine"),
-            CheckSetting("Colors", "GridBands", true, Opt, "chGridBands"),
+            CheckSetting("Colors", "GridBands", true, Opt, "chGridBands", [] { RunAppearanceHandler(S("chGridBands")); }),
             SwatchSetting("Colors", "BandsPrimaryColor", QVariant(), Opt, "shBandsPrimary"),
             SwatchSetting("Colors", "BandsSecondaryColor", 0xFFFFFF, Opt, "shBandsSecondary"),
-            CheckSetting("Colors", "PictureBackground", false, Opt, "chGridPicBackground"),
+            CheckSetting("Colors", "PictureBackground", false, Opt, "chGridPicBackground",
+                         [] { RunAppearanceHandler(S("chGridPicBackground")); }),
             TextSetting("Colors", "Bitmap", QString(), Opt, "edBitmap"),
             NumberTextSetting("Colors", "BitmapPosLeft", 0, Opt, "edLeftPos", "udLeftPos"),
             NumberTextSetting("Colors", "BitmapPosTop", 0, Opt, "edTopPos", "udTopPos"),
@@ -445,7 +451,7 @@ QList<SettingBinding> Grids()
             CheckSetting("Grids", "HintShowLargeText", true, Opt, "chHintShowLargeText"),
             CheckSetting("Grids", "HintShowCells", false, Opt, "chHintShowCells"),
             CheckSetting("Grids", "HideFocusRect", true, Opt, "chHideFocusRect"),
-            CheckSetting("Grids", "CurWalk", false, Opt, "chCurWalk"),
+            CheckSetting("Grids", "CurWalk", false, Opt, "chCurWalk", [] { RunAppearanceHandler(S("chCurWalk")); }),
             IndexSetting("Grids", "DblClick", 5, Opt, "cbGridMouseClick"),
             IndexSetting("Grids", "EnterKeyPress", 0, Opt, "cbGridKeyPress"),
             IndexSetting("Grids", "ScrollBars", 0, Opt, "cbScrollBars"),

@@ -387,11 +387,7 @@ void CatalogGridCommands::fileProperties()
         showNotFound(path);
         return;
     }
-    if (platformShell().showItemProperties(path))
-        return;
-    auto *dialog = new FilePropertiesDialog(path, dialogParent());
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->show();
+    ShowFileProperties(path, dialogParent());
 }
 
 void CatalogGridCommands::repaintGrid()

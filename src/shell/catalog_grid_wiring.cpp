@@ -24,7 +24,6 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QTabWidget>
-#include <QTextEdit>
 #include <QToolButton>
 
 #include <algorithm>
@@ -120,11 +119,8 @@ void WireCatalogGrid(TfrmMain *w)
             actions[action]->trigger();
     };
     interaction->showLyrics = [](const QString &lyrics) {
-        if (!frmLyrics)
-            return;
-        frmLyrics->reLyrics->setPlainText(lyrics);
-        frmLyrics->show();
-        frmLyrics->raise();
+        if (frmLyrics)
+            frmLyrics->ShowLyrics(lyrics);
     };
 
     // The item count was renewed: the statistics of panel 1 on the grid page.

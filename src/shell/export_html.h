@@ -8,7 +8,7 @@
 // with the file's URL before its text. Every line ends with CR LF.
 
 #include "platform/fileops.h"
-#include "shell/grid_cell_look.h"
+#include "platform/grid_cell_look.h"
 
 #include <QByteArray>
 #include <QImage>

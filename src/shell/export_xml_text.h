@@ -20,7 +20,7 @@
 // each further line into a continuation line at its column's place.
 
 #include "platform/fileops.h"
-#include "shell/grid_cell_look.h"
+#include "platform/grid_cell_look.h"
 
 #include <QByteArray>
 #include <QString>

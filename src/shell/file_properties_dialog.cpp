@@ -2,6 +2,8 @@
 
 #include "shell/catalog_columns.h"
 
+#include "platform/platform_shell.h"
+
 #include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -62,4 +64,13 @@ FilePropertiesDialog::FilePropertiesDialog(const QString &path, QWidget *parent)
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     column->addWidget(buttons);
+}
+
+void ShowFileProperties(const QString &path, QWidget *parent)
+{
+    if (platformShell().showItemProperties(path))
+        return;
+    auto *dialog = new FilePropertiesDialog(path, parent);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->show();
 }

@@ -16,3 +16,7 @@ class FilePropertiesDialog : public QDialog {
 public:
     explicit FilePropertiesDialog(const QString &path, QWidget *parent = nullptr);
 };
+
+// The properties of a file: the desktop's file manager shows them when it offers that, else this
+// window (not modal). The file is never opened.
+void ShowFileProperties(const QString &path, QWidget *parent);

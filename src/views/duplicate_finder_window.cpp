@@ -1,47 +1,472 @@
 #include "views/duplicate_finder_window.h"
 
+#include "catalog/job_runner.h"
+#include "language/lang_format.h"
+#include "language/language_ini.h"
+#include "platform/dialogs.h"
+#include "platform/platform_shell.h"
 #include "platform/string_grid.h"
 #include "platform/string_grid_view.h"
+#include "settings/color_swatch.h"
+#include "settings/options_window.h"
+#include "shell/catalog_commands.h"
+#include "shell/catalog_document.h"
+#include "shell/catalog_grid_commands.h"
+#include "shell/catalog_grid_wiring.h"
+#include "shell/catalog_state.h"
+#include "shell/main_window.h"
 #include "shell/menu_builder.h"
-#include "shell/named_widgets.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QFileInfo>
 #include <QFrame>
+#include <QGridLayout>
 #include <QGroupBox>
-#include <QPushButton>
-#include <QVBoxLayout>
+#include <QHBoxLayout>
+#include <QHash>
+#include <QHeaderView>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
-#include <QMenuBar>
+#include <QMimeDatabase>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QStyle>
+#include <QVBoxLayout>
 
 TfrmDupFinder *frmDupFinder = nullptr;
 
-TfrmDupFinder::TfrmDupFinder(QWidget *parent)
-    : QDialog(parent)
+namespace {
+
+template <class W>
+W *named(W *w, const char *name)
+{
+    w->setObjectName(QString::fromLatin1(name));
+    return w;
+}
+
+const int DesignWidths[] = {58, 110, 75, 90, 72, 36, 42, 44, 49, 65, 59, 55};
+
+struct Criterion {
+    const char *box;
+    int captionKey;
+    const char *caption;
+    bool defaultOn;
+};
+const Criterion Criteria[] = {
+    {"cbArtist", 1, "Artist", false},      {"cbTitle", 2, "Title", false},        {"cbAlbum", 3, "Album", false},
+    {"cbYear", 4, "Year", false},          {"cbGenre", 6, "Genre", false},        {"cbBitrate", 16, "Bitrate", false},
+    {"cbFreq", 17, "Frequency", false},    {"cbDuration", 18, "Duration", false}, {"cbFileName", 19, "File Name", true},
+    {"cbFileSize", 21, "File Size", true},
+};
+
+// The icons of the list: one per file type, looked up by extension and kept.
+class FileTypeIcons {
+public:
+    explicit FileTypeIcons(StringGridView *view) : m_view(view) {}
+    int indexOf(const QString &fileName)
+    {
+        const QString ext = QFileInfo(fileName).suffix().toLower();
+        const auto it = m_index.constFind(ext);
+        if (it != m_index.constEnd())
+            return *it;
+        const QMimeType type = QMimeDatabase().mimeTypeForFile(fileName, QMimeDatabase::MatchExtension);
+        QIcon icon = QIcon::fromTheme(type.iconName(), QIcon::fromTheme(type.genericIconName()));
+        if (icon.isNull())
+            icon = m_view->style()->standardIcon(QStyle::SP_FileIcon);
+        m_pixmaps.append(icon.pixmap(16, 16));
+        const int index = int(m_pixmaps.size()) - 1;
+        m_index.insert(ext, index);
+        m_view->gridModel()->setImageList(m_pixmaps);
+        return index;
+    }
+
+private:
+    StringGridView *m_view;
+    QHash<QString, int> m_index;
+    QVector<QPixmap> m_pixmaps;
+};
+
+} // namespace
+
+std::function<void(const QString &source)> &TfrmDupFinder::copyMoveHook()
+{
+    static std::function<void(const QString &)> hook;
+    return hook;
+}
+
+TfrmDupFinder::TfrmDupFinder(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmDupFinder"));
     setWindowTitle(QStringLiteral("Search for Duplicates"));
-    new QVBoxLayout(this);
-    QMenuBar *menuBar = AddMenuBar(this);
-    PanelMain = AddPanel<QFrame>(this, "PanelMain");
-    AdvGroupBox = AddPanel<QGroupBox>(PanelMain, "AdvGroupBox", QStringLiteral("Compare"));
-    cbArtist = AddNamed<QCheckBox>(AdvGroupBox, "cbArtist", QStringLiteral("Artist"));
-    cbTitle = AddNamed<QCheckBox>(AdvGroupBox, "cbTitle", QStringLiteral("Title"));
-    cbAlbum = AddNamed<QCheckBox>(AdvGroupBox, "cbAlbum", QStringLiteral("Album"));
-    cbYear = AddNamed<QCheckBox>(AdvGroupBox, "cbYear", QStringLiteral("Year"));
-    cbGenre = AddNamed<QCheckBox>(AdvGroupBox, "cbGenre", QStringLiteral("Genre"));
-    cbBitrate = AddNamed<QCheckBox>(AdvGroupBox, "cbBitrate", QStringLiteral("Bitrate"));
-    cbFreq = AddNamed<QCheckBox>(AdvGroupBox, "cbFreq", QStringLiteral("Frequency"));
-    cbDuration = AddNamed<QCheckBox>(AdvGroupBox, "cbDuration", QStringLiteral("Duration"));
-    cbFileName = AddNamed<QCheckBox>(AdvGroupBox, "cbFileName", QStringLiteral("File Name"));
-    cbFileName->setChecked(true);
-    cbFileSize = AddNamed<QCheckBox>(AdvGroupBox, "cbFileSize", QStringLiteral("File Size"));
-    cbFileSize->setChecked(true);
-    cbCaseSensitive = AddNamed<QCheckBox>(PanelMain, "cbCaseSensitive", QStringLiteral("Case sensitive"));
-    btnSearch = AddNamed<QPushButton>(PanelMain, "btnSearch", QStringLiteral("Search"));
-    btnShow = AddNamed<QPushButton>(PanelMain, "btnShow", QStringLiteral("Show"));
-    btnClose = AddCloseButton(this, PanelMain, "btnClose", QStringLiteral("Close"));
-    QMenu *menu = menuBar->addMenu(QStringLiteral("View"));
-    pSearchFooter = AddCheckItem(menu, "pSearchFooter", QStringLiteral("Search Footer"), false);
-    sg = AddNamed<StringGridView>(this, "sg");
+    setMinimumSize(600, 280);
+
+    auto *root = new QVBoxLayout(this);
+    PanelMain = named(new QFrame(this), "PanelMain");
+    root->addWidget(PanelMain);
+    auto *top = new QHBoxLayout(PanelMain);
+    top->setContentsMargins(0, 0, 0, 0);
+    AdvGroupBox = named(new QGroupBox(QStringLiteral("Search in columns:"), PanelMain), "AdvGroupBox");
+    top->addWidget(AdvGroupBox, 1);
+    auto *boxLayout = new QGridLayout(AdvGroupBox);
+    QCheckBox **boxes[] = {&cbArtist,  &cbTitle, &cbAlbum,    &cbYear,     &cbGenre,
+                           &cbBitrate, &cbFreq,  &cbDuration, &cbFileName, &cbFileSize};
+    for (int i = 0; i < 10; ++i) {
+        auto *box = new QCheckBox(QString::fromLatin1(Criteria[i].caption), AdvGroupBox);
+        box->setObjectName(QString::fromLatin1(Criteria[i].box));
+        box->setChecked(Criteria[i].defaultOn);
+        *boxes[i] = box;
+        boxLayout->addWidget(box, i / 5, i % 5);
+    }
+    cbCaseSensitive = named(new QCheckBox(QStringLiteral("Search case sensitive"), AdvGroupBox), "cbCaseSensitive");
+    cbCaseSensitive->setChecked(true);
+    boxLayout->addWidget(cbCaseSensitive, 2, 0, 1, 5);
+    auto *buttons = new QVBoxLayout;
+    top->addLayout(buttons);
+    btnSearch = named(new QPushButton(QStringLiteral("Find"), PanelMain), "btnSearch");
+    btnShow = named(new QPushButton(QStringLiteral("Show"), PanelMain), "btnShow");
+    btnClose = named(new QPushButton(QStringLiteral("Close"), PanelMain), "btnClose");
+    for (QPushButton *b : {btnSearch, btnShow, btnClose}) {
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+    }
+    buttons->addStretch(1);
+
+    sg = named(new StringGridView(this), "sg");
+    root->addWidget(sg, 1);
+    m_list = std::make_unique<DuplicateList>(*sg->grid());
+    m_list->setupColumns();
+    for (int c = 0; c < DupCol::Shown; ++c)
+        sg->grid()->setColWidth(c, DesignWidths[c]);
+    sg->verticalHeader()->setDefaultSectionSize(18);
+    sg->verticalHeader()->hide();
+    sg->setSelectionBehavior(QAbstractItemView::SelectItems);
+    sg->setSelectionMode(QAbstractItemView::ContiguousSelection);
+    sg->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    sg->gridModel()->setCheckColumn(DupCol::Path, DupCol::Tick);
+    auto icons = std::make_shared<FileTypeIcons>(sg);
+    m_list->setIconIndex([icons](const QString &name) { return icons->indexOf(name); });
+    InstallRightClickSelect(sg);
+
+    AdvStatusBar = named(new QStatusBar(this), "AdvStatusBar");
+    AdvStatusBar->setSizeGripEnabled(true);
+    StatusPanels[0] = new QLabel(AdvStatusBar);
+    StatusPanels[0]->setObjectName(QStringLiteral("AdvStatusBarPanel0"));
+    StatusPanels[0]->setFixedWidth(200);
+    StatusPanels[1] = new QLabel(AdvStatusBar);
+    StatusPanels[1]->setObjectName(QStringLiteral("AdvStatusBarPanel1"));
+    StatusPanels[1]->setMinimumWidth(410);
+    AdvStatusBar->addWidget(StatusPanels[0]);
+    AdvStatusBar->addWidget(StatusPanels[1], 1);
+    root->addWidget(AdvStatusBar);
+
+    AdvPopupMenuSg = MakePopupMenu(this, "AdvPopupMenuSg");
+    pSelectAll = AddMenuItem(AdvPopupMenuSg, "pSelectAll", QStringLiteral("Select all"));
+    pSelectNone = AddMenuItem(AdvPopupMenuSg, "pSelectNone", QStringLiteral("Select none"));
+    pInverseSelection = AddMenuItem(AdvPopupMenuSg, "pInverseSelection", QStringLiteral("Inverse selection"));
+    AdvPopupMenuSg->addSeparator();
+    pCopy = AddMenuItem(AdvPopupMenuSg, "pCopy", QStringLiteral("Copy text to clipboard"));
+    pShowinCatalog = AddMenuItem(AdvPopupMenuSg, "pShowinCatalog", QStringLiteral("Show in Catalog"));
+    AdvPopupMenuSg->addSeparator();
+    pRemovefromCatalog = AddMenuItem(AdvPopupMenuSg, "pRemovefromCatalog", QStringLiteral("Remove from Catalog"),
+                                     QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    pCopyMove = AddMenuItem(AdvPopupMenuSg, "pCopyMove", QStringLiteral("Copy / Move Files..."),
+                            QKeySequence(Qt::CTRL | Qt::Key_M));
+    pDeleteFile = AddMenuItem(AdvPopupMenuSg, "pDeleteFile", QStringLiteral("Delete File"),
+                              QKeySequence(Qt::SHIFT | Qt::Key_Delete));
+    pExplore = AddMenuItem(AdvPopupMenuSg, "pExplore", QStringLiteral("Explore"), QKeySequence(Qt::CTRL | Qt::Key_E));
+    AdvPopupMenuSg->addSeparator();
+    pSearchFooter = AddCheckItem(AdvPopupMenuSg, "pSearchFooter", QStringLiteral("Search Footer"), false);
+    pSearchFooter->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    AdvPopupMenuSg->addSeparator();
+    players = AddPlayerSubmenus(AdvPopupMenuSg);
+    // The shortcuts work in the whole window, also while the menu is closed.
+    for (QAction *a : {pRemovefromCatalog, pCopyMove, pDeleteFile, pExplore, pSearchFooter}) {
+        a->setShortcutContext(Qt::WindowShortcut);
+        addAction(a);
+    }
+
+    connect(btnSearch, &QPushButton::clicked, this, [this] { btnSearchClick(); });
+    connect(btnShow, &QPushButton::clicked, this, [this] { btnShowClick(); });
+    connect(btnClose, &QPushButton::clicked, this, [this] { hide(); });
+    connect(pSelectAll, &QAction::triggered, this, [this] { pSelectAllClick(); });
+    connect(pSelectNone, &QAction::triggered, this, [this] { pSelectNoneClick(); });
+    connect(pInverseSelection, &QAction::triggered, this, [this] { pInverseSelectionClick(); });
+    connect(pCopy, &QAction::triggered, this, [this] { pCopyClick(); });
+    connect(pShowinCatalog, &QAction::triggered, this, [this] { btnShowClick(); });
+    connect(pRemovefromCatalog, &QAction::triggered, this, [this] { pRemovefromCatalogClick(); });
+    connect(pCopyMove, &QAction::triggered, this, [this] { pCopyMoveClick(); });
+    connect(pDeleteFile, &QAction::triggered, this, [this] { pDeleteFileClick(); });
+    connect(pExplore, &QAction::triggered, this, [this] { pExploreClick(); });
+    // pSearchFooter shows the grid's search footer (ShowSearchFooter) once the
+    // launchers provide it.
+    players.connectTo(this, [this](PlayerCommand command) { playerCommand(command); });
+    InstallGridPopup(sg, AdvPopupMenuSg, [this] { AdvPopupMenuSgPopup(); });
+    connect(sg->gridModel(), &StringGridModel::checkBoxToggled, this,
+            [this](int row, bool checked) { sgCheckBoxClick(row, checked); });
+    connect(sg->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { sgSelectionChanged(); });
+    connect(sg->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { sgSelectionChanged(); });
+    connect(sg, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
+        if (index.isValid())
+            btnShowClick();
+    });
+
+    catalogAccess = [this] { return programCatalog(); };
+    ApplyLanguage();
+    AdvPopupMenuSgPopup();
+}
+
+TfrmDupFinder::~TfrmDupFinder()
+{
+    if (frmDupFinder == this)
+        frmDupFinder = nullptr;
+}
+
+QList<QCheckBox *> TfrmDupFinder::criteriaBoxes() const
+{
+    return {cbArtist, cbTitle, cbAlbum, cbYear, cbGenre, cbBitrate, cbFreq, cbDuration, cbFileName, cbFileSize};
+}
+
+void TfrmDupFinder::ApplyLanguage()
+{
+    const QString d = QStringLiteral("DuplicateFinder");
+    setWindowTitle(Lang(d, 1, QStringLiteral("Search for Duplicates")));
+    btnSearch->setText(Lang(d, 2, QStringLiteral("Find")));
+    btnShow->setText(Lang(d, 3, QStringLiteral("Show")));
+    btnClose->setText(Lang(d, 4, QStringLiteral("Close")));
+    AdvGroupBox->setTitle(Lang(d, 5, QStringLiteral("Search in columns:")));
+    cbCaseSensitive->setText(Lang(d, 6, QStringLiteral("Search case sensitive")));
+    pSelectAll->setText(Lang(d, 15, QStringLiteral("Select all")));
+    pSelectNone->setText(Lang(d, 16, QStringLiteral("Select none")));
+    pInverseSelection->setText(Lang(d, 17, QStringLiteral("Inverse selection")));
+    pCopy->setText(Lang(d, 20, QStringLiteral("Copy text to clipboard")));
+    pShowinCatalog->setText(Lang(d, 21, QStringLiteral("Show in Catalog")));
+    pRemovefromCatalog->setText(Lang(d, 22, QStringLiteral("Remove from Catalog")));
+    pDeleteFile->setText(Lang(d, 23, QStringLiteral("Delete File")));
+    pExplore->setText(Lang(d, 24, QStringLiteral("Explore")));
+    players.applyLanguage();
+    const QList<QCheckBox *> boxes = criteriaBoxes();
+    for (int i = 0; i < boxes.size(); ++i)
+        boxes[i]->setText(
+            Lang(QStringLiteral("ColumnsHeaders"), Criteria[i].captionKey, QString::fromLatin1(Criteria[i].caption)));
+    m_list->setupColumns();
+}
+
+void TfrmDupFinder::setStatus(int panel, const QString &text)
+{
+    StatusPanels[panel]->setText(text);
+}
+
+void TfrmDupFinder::applyBandColor()
+{
+    QColor band(0xF0, 0xF0, 0xF0);
+    if (frmOptions && frmOptions->shBandsPrimary && frmOptions->shBandsSecondary && frmOptions->shGridBackground)
+        band = DupBandColor(frmOptions->shBandsPrimary->color(), frmOptions->shBandsSecondary->color(),
+                            frmOptions->shGridBackground->color());
+    m_list->setBandColor(band);
+}
+
+void TfrmDupFinder::btnSearchClick()
+{
+    setStatus(0, Lang(QStringLiteral("Strings"), 59, QStringLiteral("Searching, please wait...")));
+    QVector<int> criteria;
+    const QList<QCheckBox *> boxes = criteriaBoxes();
+    for (int i = 0; i < boxes.size(); ++i)
+        if (boxes[i]->isChecked())
+            criteria << DuplicateCriteriaColumns()[i];
+    applyBandColor();
+    const DupCatalog catalog = catalogAccess ? catalogAccess() : DupCatalog();
+    static StringGrid emptyCatalog;
+    const int surplus = m_list->search(catalog.sg ? *catalog.sg : emptyCatalog, criteria, cbCaseSensitive->isChecked());
+    setStatus(0, Lang(QStringLiteral("Strings"), 13, QStringLiteral("Found:")) + QLatin1Char(' ') +
+                     QString::number(surplus));
+    sgSelectionChanged();
+}
+
+QString TfrmDupFinder::currentFile() const
+{
+    const QModelIndex index = sg->currentIndex();
+    return index.isValid() ? m_list->fileOfRow(sg->gridModel()->gridRow(index.row())) : QString();
+}
+
+void TfrmDupFinder::btnShowClick()
+{
+    const QModelIndex index = sg->currentIndex();
+    const int row = index.isValid() ? sg->gridModel()->gridRow(index.row()) : -1;
+    bool ok = false;
+    const int catalogRow = row >= 1 ? sg->grid()->cellView(DupCol::CatalogRow, row).toInt(&ok) : -1;
+    if (ok)
+        GoToCatalogRowOf(CatalogRowNow(catalogRow, m_list->fileOfRow(row)), -1);
+    hide();
+}
+
+void TfrmDupFinder::UpdateStatusBar()
+{
+    setStatus(0, LangFormat(Lang(QStringLiteral("Strings"), 41, QStringLiteral("%d of %d Items selected")),
+                            {m_list->countChecked(), m_list->dataRowCount()}));
+}
+
+void TfrmDupFinder::sgSelectionChanged()
+{
+    const QRect sel = sg->selectionRect();
+    const int row = sel.isNull() ? sg->currentGridRow() : sel.top();
+    setStatus(1, m_list->fileOfRow(row));
+}
+
+void TfrmDupFinder::sgCheckBoxClick(int row, bool checked)
+{
+    m_list->setTicked(row, checked);
+    UpdateStatusBar();
+}
+
+void TfrmDupFinder::AdvPopupMenuSgPopup()
+{
+    const bool results = m_list->hasResults();
+    const bool ticked = results && m_list->countChecked() > 0;
+    for (QAction *a : {pSelectAll, pSelectNone, pInverseSelection, pCopy, pExplore, pShowinCatalog})
+        a->setEnabled(results);
+    pRemovefromCatalog->setEnabled(ticked);
+    pDeleteFile->setEnabled(ticked);
+    pCopyMove->setEnabled(ticked && bool(copyMoveHook()));
+    pSearchFooter->setEnabled(true);
+    players.enable(ticked);
+}
+
+void TfrmDupFinder::pSelectAllClick()
+{
+    m_list->tickAll(DuplicateList::TickAction::All);
+    UpdateStatusBar();
+}
+
+void TfrmDupFinder::pSelectNoneClick()
+{
+    m_list->tickAll(DuplicateList::TickAction::None);
+    UpdateStatusBar();
+}
+
+void TfrmDupFinder::pInverseSelectionClick()
+{
+    m_list->tickAll(DuplicateList::TickAction::Invert);
+    UpdateStatusBar();
+}
+
+void TfrmDupFinder::pCopyClick()
+{
+    const QRect sel = sg->selectionRect();
+    if (sel.isNull())
+        return;
+    QApplication::clipboard()->setText(CatalogGridCommands::ClipboardText(*sg->grid(), sel));
+}
+
+DupCatalog TfrmDupFinder::programCatalog()
+{
+    DupCatalog c;
+    CatalogDocument *doc = TheCatalog();
+    if (!doc)
+        return c;
+    c.sg = &doc->sg();
+    c.sgtmp = &doc->sgtmp();
+    c.filterActive = FilterActive;
+    c.removeRow = [](int row) {
+        // The catalog's own removal of its selected rows, with one row selected.
+        TfrmMain *w = frmMain;
+        CatalogGridCommands *commands = w ? CatalogGridCommandsOf(w) : nullptr;
+        if (!commands || !commands->view())
+            return;
+        commands->view()->selectRect(QRect(QPoint(0, row), QPoint(-1, row)));
+        commands->removeItems();
+    };
+    return c;
+}
+
+void TfrmDupFinder::pRemovefromCatalogClick()
+{
+    if (m_list->countChecked() == 0 || JobRunner::jobRunning())
+        return;
+    DupCatalog catalog = catalogAccess ? catalogAccess() : DupCatalog();
+    StringGridView *view = frmMain ? frmMain->sg : nullptr;
+    const QRect before = view ? view->selectionRect() : QRect();
+    m_list->removeCheckedFromCatalog(catalog);
+    if (view && catalog.sg) {
+        const int row = std::clamp(before.isNull() ? 1 : before.top(), 1, std::max(catalog.sg->rowCount() - 1, 1));
+        view->setCurrentGridCell(catalog.sg->columnAtPosition(0), row);
+    }
+}
+
+void TfrmDupFinder::pDeleteFileClick()
+{
+    const int n = m_list->countChecked();
+    if (n == 0 || JobRunner::jobRunning())
+        return;
+    const QStringList files = m_list->checkedFiles();
+    const QString question = n == 1 ? QStringLiteral("Move the file \"%1\" to the trash?").arg(files.first())
+                                    : QStringLiteral("Move the %1 ticked files to the trash?").arg(n);
+    if (Dialogs::messageBox(question, Dialogs::Icon::Question, Dialogs::Yes | Dialogs::No, Dialogs::No, this,
+                            windowTitle()) != Dialogs::Yes)
+        return;
+    DupCatalog catalog = catalogAccess ? catalogAccess() : DupCatalog();
+    const QStringList failures = m_list->trashChecked(platformShell(), catalog);
+    UpdateStatusBar();
+    if (!failures.isEmpty())
+        Dialogs::messageBox(QStringLiteral("These files could not be moved to the "
+                                           "trash; their rows stay in the "
+                                           "catalog:\n\n%1")
+                                .arg(failures.join(QLatin1Char('\n'))),
+                            Dialogs::Icon::Error, Dialogs::Ok, Dialogs::NoButton, this, windowTitle());
+}
+
+void TfrmDupFinder::pExploreClick()
+{
+    ExploreFile(currentFile(), this, windowTitle());
+}
+
+void TfrmDupFinder::pCopyMoveClick()
+{
+    if (m_list->countChecked() == 0 || !copyMoveHook())
+        return;
+    const QStringList files = m_list->checkedFiles();
+    copyMoveHook()(files.size() == 1 ? files.first()
+                                     : Lang(QStringLiteral("CopyMoveFiles"), 7, QStringLiteral("<Multiple files>")));
+}
+
+void TfrmDupFinder::playerCommand(PlayerCommand command)
+{
+    if (m_list->countChecked() == 0)
+        return;
+    SendToPlayer(command, m_list->checkedFiles(), currentFile(), this);
+}
+
+QStringList TfrmDupFinder::GetCheckedFiles() const
+{
+    return m_list->checkedFiles();
+}
+
+int TfrmDupFinder::CountCheckedRows() const
+{
+    return m_list->countChecked();
+}
+
+void TfrmDupFinder::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    sgSelectionChanged();
+}
+
+void TfrmDupFinder::keyPressEvent(QKeyEvent *event)
+{
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
+        btnSearchClick();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TfrmDupFinder::OpenDupFinder()
+{
+    if (frmDupFinder)
+        frmDupFinder->exec();
 }

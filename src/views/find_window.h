@@ -1,15 +1,25 @@
 #pragma once
 
-#include <QDialog>
+#include "views/tool_result_grid.h"
 
+#include <QDialog>
+#include <QList>
+
+class QAction;
 class QCheckBox;
 class QComboBox;
 class QFrame;
 class QGroupBox;
+class QLabel;
+class QMenu;
 class QPushButton;
+class QStatusBar;
 class StringGridView;
 
-// The Find window: searches the catalog's fields and lists the matching rows.
+// The Find window: searches the ticked catalog columns for a text and lists
+// each matching catalog row once; from the list the user goes to the row,
+// explores, tag-edits or plays the found files. Modeless and on top; closing
+// only hides it, the results stay until the next search.
 class TfrmFind : public QDialog {
     Q_OBJECT
 public:
@@ -39,6 +49,45 @@ public:
     QPushButton *btnShow = nullptr;
     QPushButton *btnClose = nullptr;
     StringGridView *sg = nullptr;
+    QStatusBar *AdvStatusBar = nullptr;
+    QLabel *StatusPanels[2] = {nullptr, nullptr};
+    QMenu *AdvPopupMenuSg = nullptr;
+    QAction *pShowinCatalog = nullptr, *pExplore = nullptr, *pTagEdit = nullptr;
+    PlayerSubmenus players;
+
+    // The column boxes in search order.
+    QList<QCheckBox *> columnBoxes() const;
+
+    // Handlers.
+    void btnFindClick();
+    void btnShowClick();
+    void pExploreClick();
+    void pTagEditClick();
+    void playerCommand(PlayerCommand command);
+    void sgSelectCell();
+    void sgDblClickCell(int row);
+    void AdvPopupMenuSgPopup();
+    void ApplyLanguage();
+    // The main window's Find command: shows the window and puts the focus into
+    // the search box.
+    static void OpenFind();
+
+    bool searching() const { return m_searching; }
+    // The selected result rows (top to bottom) and the current (top selected)
+    // row.
+    QList<int> selectedRows() const;
+    int currentRow() const;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void setStatus(int panel, const QString &text);
+    void setControlsEnabled(bool on);
+
+    bool m_searching = false;
+    int m_sortSection = -1;
+    Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
 };
 
 extern TfrmFind *frmFind;

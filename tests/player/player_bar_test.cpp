@@ -4,7 +4,8 @@
 #include "platform/string_grid.h"
 #include "player/external_player_link.h"
 #include "player/player_core.h"
-#include "player/track_notification_window.h"
+#include "player/track_notification_text.h"
+#include "shell/alert_window.h"
 #include "player_test_files.h"
 
 #include <QFrame>
@@ -12,6 +13,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -30,18 +32,6 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        panel.resize(600, 40);
-        paPrBack = new QFrame(&panel);
-        paPrBack->setGeometry(0, 0, 214, 8);
-        paVolBack = new QFrame(&panel);
-        paVolBack->setGeometry(0, 20, PlayerBar::VolumeMax + 3, 8);
-        paVolFront = new QFrame(paVolBack);
-        paVolFront->setGeometry(1, 1, 51, 6);
-        lblTitle = new QLabel(&panel);
-        lblPos = new QLabel(&panel);
-        timer = new QTimer(&panel);
-        timer->setSingleShot(true);
-        timer->setInterval(2000);
         grid.setColCount(4);
         grid.setRowCount(2);
         const QString wav = dir.filePath(QStringLiteral("a.wav"));
@@ -55,10 +45,11 @@ protected:
     }
 
     QTemporaryDir dir;
-    QWidget panel;
-    QFrame *paPrBack, *paVolBack, *paVolFront;
-    QLabel *lblTitle, *lblPos;
-    QTimer *timer;
+    playertest::BarWidgets widgets;
+    QWidget &panel = widgets.panel;
+    QFrame *&paPrBack = widgets.paPrBack, *&paVolBack = widgets.paVolBack, *&paVolFront = widgets.paVolFront;
+    QLabel *&lblTitle = widgets.lblTitle, *&lblPos = widgets.lblPos;
+    QTimer *&timer = widgets.timer;
     StringGrid grid;
     FakeAudioEngine engine;
     PlayerCore core{&grid, &engine};
@@ -159,21 +150,30 @@ TEST(TrackNotification, DueRulesAndPlainTexts)
     EXPECT_TRUE(TrackNotificationDue(true, true, true));
     EXPECT_TRUE(TrackNotificationDue(true, false, false));
 
-    TrackNotificationWindow notice;
-    notice.showFields({QStringLiteral("<b>Tom & Jerry</b>"), QStringLiteral("A & B"), QStringLiteral("N/A"),
-                       QStringLiteral("3:25")});
-    EXPECT_EQ(notice.title->textFormat(), Qt::PlainText);
-    EXPECT_EQ(notice.title->text(), QStringLiteral("<b>Tom & Jerry</b>"));
-    EXPECT_EQ(notice.album->text(), QStringLiteral("A & B"));
+    AlertWindow notice;
+    ShowTrackNotification(notice, {QStringLiteral("<b>Tom & Jerry</b>"), QStringLiteral("A & B"), QStringLiteral("N/A"),
+                                   QStringLiteral("3:25")});
+    EXPECT_EQ(notice.headingLabel()->textFormat(), Qt::PlainText);
+    EXPECT_EQ(notice.headingLabel()->text(), QStringLiteral("<b>Tom & Jerry</b>"));
+    ASSERT_TRUE(notice.rowValue(0));
+    EXPECT_EQ(notice.rowValue(0)->textFormat(), Qt::PlainText);
+    EXPECT_EQ(notice.rowValue(0)->text(), QStringLiteral("A & B"));
+    EXPECT_EQ(notice.rowValue(2)->text(), QStringLiteral("3:25"));
+    EXPECT_EQ(notice.rowValue(3), nullptr);
     EXPECT_EQ(notice.size(), QSize(300, 100));
     EXPECT_TRUE(notice.isVisible());
+    EXPECT_TRUE(notice.hideTimer()->isActive());
+    // The opacity rises to 180/255 and stays there.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return notice.opacityStep() == AlertWindow::FullOpacity; }, 3000));
+    EXPECT_EQ(notice.opacityStep(), AlertWindow::FullOpacity);
     bool clicked = false;
     notice.onClick = [&] { clicked = true; };
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QCoreApplication::sendEvent(&notice, &press);
+    QTest::mouseClick(&notice, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
     EXPECT_TRUE(clicked);
-    EXPECT_FALSE(notice.isVisible());
+    // A plain alert afterwards hides the notice's lines.
+    notice.showAlert(QStringLiteral("Update available"));
+    EXPECT_EQ(notice.text(), QStringLiteral("Update available"));
+    EXPECT_EQ(notice.rowValue(0), nullptr);
 }
 
 } // namespace

@@ -1,6 +1,11 @@
 #include "player_test_files.h"
 
+#include "player/player_bar.h"
+
 #include <QFile>
+#include <QFrame>
+#include <QLabel>
+#include <QTimer>
 #include <QtEndian>
 
 namespace playertest {
@@ -48,6 +53,22 @@ bool writeGarbage(const QString &path)
         b.append(char((i * 7919 + 13) % 251));
     QFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(b) == b.size();
+}
+
+BarWidgets::BarWidgets()
+{
+    panel.resize(600, 40);
+    paPrBack = new QFrame(&panel);
+    paPrBack->setGeometry(0, 0, 214, 8);
+    paVolBack = new QFrame(&panel);
+    paVolBack->setGeometry(0, 20, PlayerBar::VolumeMax + 3, 8);
+    paVolFront = new QFrame(paVolBack);
+    paVolFront->setGeometry(1, 1, 51, 6);
+    lblTitle = new QLabel(&panel);
+    lblPos = new QLabel(&panel);
+    timer = new QTimer(&panel);
+    timer->setSingleShot(true);
+    timer->setInterval(2000);
 }
 
 } // namespace playertest

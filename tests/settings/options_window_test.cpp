@@ -61,7 +61,7 @@ TEST_F(OptionsWindowTest, ControlsCarryTheirNamesAndDefaults)
     }
     EXPECT_EQ(w.swatches().size(), 22);
     EXPECT_EQ(w.cbMenuStyle->count(), 12);
-    EXPECT_EQ(w.cbMenuStyle->currentText(), QStringLiteral("Office 2007 - Obsidian"));
+    EXPECT_EQ(w.cbMenuStyle->currentText(), QStringLiteral("Graphite"));
     EXPECT_EQ(w.cbAtTheStart->currentText(), QStringLiteral("Open last catalog"));
     EXPECT_EQ(w.cbGridMouseClick->currentIndex(), 5);
     EXPECT_EQ(w.cbGridKeyPress->itemText(7), QStringLiteral("Play File with AIMP"));

@@ -2,7 +2,7 @@
 #include "platform/string_grid_view.h"
 #include "shell/export_html.h"
 #include "shell/export_xml_text.h"
-#include "shell/grid_cell_look.h"
+#include "platform/grid_cell_look.h"
 #include "shell/grid_picture_export.h"
 #include "shell/jpeg_file.h"
 #include "shell/rating_images.h"

@@ -7,7 +7,7 @@
 #include "shell/catalog_columns.h"
 #include "shell/catalog_document.h"
 #include "shell/export_html.h"
-#include "shell/grid_cell_look.h"
+#include "platform/grid_cell_look.h"
 #include "shell/grid_picture_export.h"
 #include "shell/jpeg_file.h"
 #include "shell/rating_images.h"

@@ -1,0 +1,103 @@
+#include "platform/grid_cell_look.h"
+
+#include "platform/string_grid.h"
+#include "platform/string_grid_view.h"
+
+namespace {
+
+int pointSize(const QFont &font)
+{
+    if (font.pointSize() > 0)
+        return font.pointSize();
+    return std::max(1, qRound(font.pixelSize() * 72.0 / 96.0));
+}
+
+GridCellLook::HAlign hAlignOf(Qt::Alignment a)
+{
+    if (a & Qt::AlignRight)
+        return GridCellLook::Right;
+    if (a & Qt::AlignHCenter)
+        return GridCellLook::Center;
+    return GridCellLook::Left;
+}
+
+GridCellLook::VAlign vAlignOf(Qt::Alignment a)
+{
+    if (a & Qt::AlignTop)
+        return GridCellLook::Top;
+    if (a & Qt::AlignBottom)
+        return GridCellLook::Bottom;
+    return GridCellLook::Middle;
+}
+
+GridAppearanceValues valuesOf(const StringGrid *grid)
+{
+    const GridAppearance *a = GridAppearance::find(grid);
+    return a ? a->values() : GridAppearanceValues();
+}
+
+} // namespace
+
+QColor CellOwnBackground(const GridAppearanceValues &a, const StringGrid *grid, int row, int activeRow)
+{
+    if (grid) {
+        const QColor rowColor = grid->rowColor(row);
+        if (rowColor.isValid())
+            return rowColor;
+    }
+    if (a.activeRowShow && row == activeRow && row >= 0)
+        return a.activeRowColor;
+    if (a.bandsActive && row >= 1)
+        return (row - 1) % 2 == 0 ? a.bandsPrimaryColor : a.bandsSecondaryColor;
+    return {};
+}
+
+GridCellLook CellLook(const GridAppearanceValues &a, const StringGrid *grid, int row, bool fixed, int activeRow,
+                      Qt::Alignment alignment)
+{
+    GridCellLook look;
+    const QFont &f = fixed ? a.fixedFont : a.font;
+    look.fontFamily = f.family();
+    look.fontPointSize = pointSize(f);
+    look.bold = f.bold();
+    look.italic = f.italic();
+    if (fixed) {
+        look.background = a.fixedGradientFrom;
+        look.text = a.fixedFontColor;
+        look.hAlign = hAlignOf(alignment);
+        return look;
+    }
+    const QColor own = CellOwnBackground(a, grid, row, activeRow);
+    look.background = own.isValid() ? own : a.color;
+    look.text = a.fontColor;
+    look.hAlign = hAlignOf(alignment);
+    look.vAlign = vAlignOf(alignment);
+    look.wordWrap = a.wordWrap;
+    return look;
+}
+
+GridCellLookFn ViewCellLook(const StringGridView &view)
+{
+    const StringGrid *grid = view.grid();
+    const GridAppearanceValues values = valuesOf(grid);
+    const StringGridModel *model = view.gridModel();
+    const bool headerRow = model->headerRow();
+    const int activeRow = view.currentGridRow();
+    return [grid, values, model, headerRow, activeRow](int col, int row) {
+        const bool fixed = headerRow && row == 0;
+        return CellLook(values, grid, row, fixed, activeRow,
+                        fixed ? Qt::AlignCenter : model->columnAlignment(col));
+    };
+}
+
+GridCellLookFn PlainCellLook(const StringGrid &grid)
+{
+    const StringGrid *g = &grid;
+    GridAppearanceValues values = valuesOf(g);
+    if (!GridAppearance::find(g)) {
+        // A grid nobody styled: a plain light grey header row in the cells' font.
+        values.fixedFont = values.font;
+        values.fixedGradientFrom = QColor(0xF0, 0xF0, 0xF0);
+    }
+    return [g, values](int, int row) { return CellLook(values, g, row, row == 0); };
+}

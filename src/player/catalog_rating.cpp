@@ -1,0 +1,125 @@
+#include "player/catalog_rating.h"
+
+#include "catalog/job_runner.h"
+#include "catalog/process_param.h"
+#include "catalog/progress_window.h"
+#include "language/language_ini.h"
+#include "platform/dialogs.h"
+#include "platform/string_grid.h"
+#include "shell/catalog_columns.h"
+#include "shell/catalog_commands.h"
+#include "shell/catalog_document.h"
+#include "shell/catalog_hooks.h"
+#include "shell/catalog_state.h"
+#include "shell/cells_change_lock.h"
+#include "tags/file_rating.h"
+#include "tags/tag_records.h"
+
+#include <QRect>
+
+#include <algorithm>
+
+QString RatingCellText(int value)
+{
+    if (value < 2)
+        return QString();
+    return QStringLiteral("\r\n") + QString::number(RatingValueToStars(value));
+}
+
+TagWriteResult SetFileRating(const QString &path, int value, int /*stars*/, int row)
+{
+    const TagWriteResult written = WriteFileRating(path, value);
+    if (!written)
+        return written;
+    CatalogDocument *doc = TheCatalog();
+    if (row < 1 || !doc || row >= doc->sg().rowCount())
+        return written;
+    StringGrid &sg = doc->sg();
+    StringGrid &sgtmp = doc->sgtmp();
+    const QString text = RatingCellText(value);
+    const CellsChangeLock lock; // the copy into sgtmp is ours
+    sg.setCell(ColRating, row, text);
+    const int full = FilterActive ? CatalogDocument::FullCopyRow(sg, row) : row;
+    if (full >= 1 && full < sgtmp.rowCount())
+        sgtmp.setCell(ColRating, full, text);
+    if (!sg.isHiddenColumn(ColRating)) {
+        const int stars = RatingValueToStars(value);
+        sg.setCellImage(ColRating, row, text.isEmpty() || stars < 1 ? -1 : stars - 1);
+    }
+    return written;
+}
+
+RatingPlaybackHooks &ratingPlaybackHooks()
+{
+    static RatingPlaybackHooks hooks;
+    return hooks;
+}
+
+QStringList RunRatingJob(JobRunner &runner, int top, int bottom, int stars)
+{
+    QStringList failed;
+    CatalogDocument *doc = TheCatalog();
+    if (!doc)
+        return failed;
+    const StringGrid &sg = doc->sg();
+    top = std::max(1, top);
+    bottom = std::min(bottom, sg.rowCount() - 1);
+    const int value = StarsToRatingValue(stars);
+    int percent = 0, last = 0;
+    const int total = std::max(1, bottom - top + 1);
+    RatingPlaybackHooks &playback = ratingPlaybackHooks();
+    for (int row = top; row <= bottom; ++row) {
+        if (runner.cancelled())
+            break;
+        const QString path = sg.cell(ColFilePath, row) + sg.cell(ColFileName, row);
+        if (!IsRateableFile(path))
+            continue;
+        if (playback.suspend)
+            playback.suspend(path);
+        const TagWriteResult result = SetFileRating(path, value, stars, row);
+        if (playback.resume)
+            playback.resume();
+        if (!result)
+            failed << path + QStringLiteral(": ") + result.error;
+        runner.UpdateProgress(percent, last, row - top + 1, total);
+    }
+    return failed;
+}
+
+namespace {
+QStringList lastFailures;
+}
+
+void RegisterRatingJob(JobRunner &runner)
+{
+    runner.registerJob(ProgressJobCode::SetRating, [](JobRunner &r) {
+        const QRect sel = catalogHooks().selection ? catalogHooks().selection() : QRect();
+        lastFailures = sel.isValid() ? RunRatingJob(r, sel.top(), sel.bottom(), ProcessParam.StartRow) : QStringList();
+    });
+}
+
+void ApplyRatingToSelection(int stars)
+{
+    CatalogDocument *doc = TheCatalog();
+    if (!doc || JobRunner::jobRunning())
+        return;
+    JobRunner &runner = JobRunner::instance();
+    if (!runner.hasJob(ProgressJobCode::SetRating))
+        RegisterRatingJob(runner);
+    lastFailures.clear();
+    doc->sg().beginUpdate();
+    doc->beginCatalogSave();
+    StartProgressJob(Lang(QStringLiteral("Strings"), 24, QStringLiteral("Saving Tags...")), QString(),
+                     ProgressJobCode::SetRating, 0, false);
+    ProcessParam.StartRow = stars;
+    if (frmProgress)
+        frmProgress->exec();
+    else
+        runner.runTick();
+    CatalogSaved = false;
+    doc->endCatalogSave();
+    doc->sg().endUpdate();
+    if (!lastFailures.isEmpty())
+        Dialogs::showError(QStringLiteral("The rating could not be written into these files:\n") + lastFailures.join(u'\n'),
+                           catalogHooks().dialogParent ? catalogHooks().dialogParent() : nullptr);
+}

@@ -1,0 +1,204 @@
+#include "player/player_rating.h"
+
+#include "platform/dialogs.h"
+#include "platform/string_grid.h"
+#include "player/catalog_rating.h"
+#include "player/player_popup.h"
+#include "player/player_transport.h"
+#include "shell/catalog_columns.h"
+#include "shell/catalog_commands.h"
+#include "shell/catalog_document.h"
+#include "shell/catalog_hooks.h"
+#include "shell/catalog_state.h"
+#include "tags/file_rating.h"
+#include "tags/tag_io.h"
+#include "tags/tag_records.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+
+#include <cmath>
+
+namespace {
+
+QPixmap starPicture(bool lit)
+{
+    QPixmap pm(16, 16);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath star;
+    for (int i = 0; i < 10; ++i) {
+        const double r = i % 2 == 0 ? 7.2 : 3.0;
+        const double a = -M_PI / 2 + i * M_PI / 5;
+        const QPointF pt(8 + r * std::cos(a), 8.4 + r * std::sin(a));
+        if (i == 0)
+            star.moveTo(pt);
+        else
+            star.lineTo(pt);
+    }
+    star.closeSubpath();
+    p.setPen(lit ? QColor(0x10, 0x50, 0xB0) : QColor(0x90, 0x90, 0x90));
+    p.setBrush(lit ? QColor(0x40, 0x90, 0xF0) : QColor(0xD8, 0xD8, 0xD8));
+    p.drawPath(star);
+    return pm;
+}
+
+} // namespace
+
+PlayerRatingDisplay::PlayerRatingDisplay(PlayerTransport *transport, QWidget *parent, QMenu *ratingMenu)
+    : QObject(parent)
+    , m_transport(transport)
+    , m_menu(ratingMenu)
+{
+    const QPixmap greyPicture = starPicture(false), litPicture = starPicture(true);
+    for (int i = 0; i < 5; ++i) {
+        for (bool hi : {false, true}) {
+            auto *star = new QLabel(parent);
+            star->setObjectName(QStringLiteral("imgRating%1%2").arg(i + 1).arg(hi ? QStringLiteral("Hi") : QString()));
+            star->setPixmap(hi ? litPicture : greyPicture);
+            star->setFixedSize(16, 16);
+            star->setProperty("Tag", i + 1);
+            star->setCursor(Qt::PointingHandCursor);
+            star->setToolTip(QStringLiteral("Set rating"));
+            star->installEventFilter(this);
+            star->hide();
+            (hi ? lit : grey)[i] = star;
+        }
+    }
+}
+
+int PlayerRatingDisplay::starsShown() const
+{
+    int n = 0;
+    for (QLabel *l : lit)
+        n += l->isVisibleTo(l->parentWidget()) ? 1 : 0;
+    return n;
+}
+
+void PlayerRatingDisplay::ShowStars(int stars)
+{
+    for (int i = 0; i < 5; ++i) {
+        grey[i]->setVisible(i >= stars);
+        lit[i]->setVisible(i < stars);
+    }
+}
+
+void PlayerRatingDisplay::markDefault(int stars)
+{
+    if (!m_menu)
+        return;
+    QAction *item = stars >= 0 && stars <= 5
+                        ? m_menu->findChild<QAction *>(QStringLiteral("pPlRating%1").arg(stars))
+                        : nullptr;
+    m_menu->setDefaultAction(item);
+}
+
+void PlayerRatingDisplay::ShowPlayerRating(const QString &file, bool force)
+{
+    if (file == PlayerRatingFile && !force)
+        return;
+    PlayerRatingFile = file;
+    ClearTagRecord();
+    ReadTagsByExtension(file);
+    PlayerRatingStars = CurrentTags.RatingStars;
+    ShowStars(PlayerRatingStars);
+    markDefault(PlayerRatingStars);
+}
+
+void PlayerRatingDisplay::HidePlayerRating()
+{
+    PlayerRatingFile.clear();
+    PlayerRatingStars = 0;
+    markDefault(-1);
+    for (int i = 0; i < 5; ++i) {
+        grey[i]->hide();
+        lit[i]->hide();
+    }
+}
+
+void PlayerRatingDisplay::UpdatePlayerRating(bool force)
+{
+    const QString file = m_transport->TargetFile();
+    if (IsRateableFile(file))
+        ShowPlayerRating(file, force);
+    else
+        HidePlayerRating();
+}
+
+void PlayerRatingDisplay::Enter(int n)
+{
+    const QString file = m_transport->TargetFile();
+    if (!IsRateableFile(file)) {
+        HidePlayerRating();
+        return;
+    }
+    ShowPlayerRating(file, true); // a rating written meanwhile by another program shows
+    ShowStars(n);
+}
+
+void PlayerRatingDisplay::Leave()
+{
+    if (shown())
+        ShowStars(PlayerRatingStars);
+}
+
+void PlayerRatingDisplay::RatePlayingFile(int stars)
+{
+    const QString file = m_transport->TargetFile();
+    if (!IsRateableFile(file))
+        return;
+    // A second click while AIMP's position is still being restored waits for it.
+    if (!m_transport->SuspendForTagWrite(file))
+        return;
+    CatalogDocument *doc = TheCatalog();
+    const int row = doc ? FindCatalogRowOfFile(doc->sg(), file) : -1;
+    if (doc)
+        doc->beginCatalogSave();
+    const TagWriteResult result = SetFileRating(file, StarsToRatingValue(stars), stars, row);
+    ShowPlayerRating(file, true);
+    m_transport->ResumeAfterTagWrite();
+    if (doc) {
+        CatalogSaved = false;
+        doc->endCatalogSave();
+    }
+    if (!result) {
+        if (reportFailure)
+            reportFailure(result.error);
+        else
+            Dialogs::showError(QStringLiteral("The rating could not be written: %1").arg(result.error));
+    }
+}
+
+bool PlayerRatingDisplay::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *star = qobject_cast<QLabel *>(watched);
+    if (!star)
+        return QObject::eventFilter(watched, event);
+    const int n = star->property("Tag").toInt();
+    switch (event->type()) {
+    case QEvent::Enter:
+        Enter(n);
+        break;
+    case QEvent::Leave:
+        if (star->objectName().endsWith(QLatin1String("Hi")))
+            Leave();
+        break;
+    case QEvent::MouseButtonRelease:
+        if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+            RatePlayingFile(n);
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}

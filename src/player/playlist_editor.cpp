@@ -1,0 +1,303 @@
+#include "player/playlist_editor.h"
+
+#include "catalog/folder_scan.h"
+#include "language/language_ini.h"
+#include "platform/dialog_filter.h"
+#include "platform/dialogs.h"
+#include "platform/fileops.h"
+#include "platform/grid_text_file.h"
+#include "platform/string_grid.h"
+#include "platform/string_grid_view.h"
+#include "player/player_core.h"
+#include "player/playlist_editing.h"
+#include "player/playlist_files.h"
+#include "player/playlist_model.h"
+#include "player/track_sequencer.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QScrollBar>
+
+#include <algorithm>
+
+const QString PlaylistEditor::OpenFilter =
+    QStringLiteral("Quavrel PlayList [*.qvp]|*.qvp|M3U Playlist [*.m3u]|*.m3u|PLS Playlist [*.pls]|*.pls|"
+                   "All Known|*.qvp;*.m3u;*.pls|All Files [*.*]|*");
+const QString PlaylistEditor::SaveFilter = PlaylistEditor::OpenFilter;
+const QString PlaylistEditor::AddFilesFilter =
+    QStringLiteral("MP3 [*.mp3]|*.mp3|Wave [*.wav]|*.wav|Windows Media Audio [*.wma]|*.wma|"
+                   "Musepack (MPEG Plus) [*.mpc]|*.mpc|AC3 [*.ac3]|*.ac3|"
+                   "All Known|*.mp3;*.wav;*.wma;*.mpc;*.ac3|All Files|*");
+
+namespace {
+
+enum class PlaylistKind { Own, M3u, Pls, Other };
+
+PlaylistKind kindOf(const QString &path)
+{
+    const QString ext = QFileInfo(path).suffix().toLower();
+    if (ext == QLatin1String("qvp"))
+        return PlaylistKind::Own;
+    if (ext == QLatin1String("m3u"))
+        return PlaylistKind::M3u;
+    if (ext == QLatin1String("pls"))
+        return PlaylistKind::Pls;
+    return PlaylistKind::Other;
+}
+
+QString folderOf(const QString &path)
+{
+    return path.left(path.lastIndexOf(u'/') + 1);
+}
+
+} // namespace
+
+PlaylistEditor::PlaylistEditor(PlayerCore *core, StringGridView *view, QObject *parent)
+    : QObject(parent)
+    , m_core(core)
+    , m_view(view)
+{
+}
+
+QWidget *PlaylistEditor::parentWidget() const
+{
+    return hooks.dialogParent ? hooks.dialogParent() : nullptr;
+}
+
+void PlaylistEditor::afterRowsChanged()
+{
+    if (m_view)
+        m_view->horizontalScrollBar()->setValue(0);
+    if (hooks.fitTitleColumn)
+        hooks.fitTitleColumn();
+    UpdateStatus();
+}
+
+void PlaylistEditor::New()
+{
+    NewPlaylist(*m_core->playlist());
+    m_core->RefreshPlaylist();
+    if (m_view)
+        m_view->selectRect(QRect(QPoint(0, 1), QPoint(PlaylistColumn::Count - 1, 1)));
+    afterRowsChanged();
+}
+
+void PlaylistEditor::UpdateStatus()
+{
+    if (!hooks.setStatus)
+        return;
+    int top = 0, bottom = -1;
+    if (m_view) {
+        const QVector<int> rows = m_view->selectedGridRows();
+        if (!rows.isEmpty()) {
+            top = *std::min_element(rows.begin(), rows.end());
+            bottom = *std::max_element(rows.begin(), rows.end());
+        }
+    }
+    hooks.setStatus(PlaylistStatusText(*m_core->playlist(), top, bottom,
+                                       Lang(QStringLiteral("Player"), 20, QStringLiteral("%d/%d items selected (%s/%s)"))));
+}
+
+void PlaylistEditor::RemoveSelected()
+{
+    if (!m_view)
+        return;
+    const QVector<int> rows = m_view->selectedGridRows();
+    if (rows.isEmpty())
+        return;
+    const int top = *std::min_element(rows.begin(), rows.end());
+    const int bottom = *std::max_element(rows.begin(), rows.end());
+    if (RemovePlaylistRows(*m_core->playlist(), top, bottom)) {
+        New();
+        return;
+    }
+    m_core->RefreshPlaylist();
+    const int last = m_core->playlist()->rowCount() - 1;
+    const int keep = std::min(top, last);
+    m_view->selectRect(QRect(QPoint(0, keep), QPoint(PlaylistColumn::Count - 1, keep)));
+    afterRowsChanged();
+}
+
+void PlaylistEditor::PlaySelected()
+{
+    if (!m_view)
+        return;
+    const QVector<int> rows = m_view->selectedGridRows();
+    const int row = rows.isEmpty() ? m_view->currentGridRow() : *std::min_element(rows.begin(), rows.end());
+    if (row <= 0 || row >= m_core->playlist()->rowCount())
+        return;
+    ScrollPlaylistTo(*m_view, row);
+    m_core->PlayRowCommand(row);
+}
+
+void PlaylistEditor::FadeOut()
+{
+    m_core->StartFadeOut();
+}
+
+void PlaylistEditor::PropertiesOfSelected()
+{
+    if (!m_view || !hooks.showProperties)
+        return;
+    const QVector<int> rows = m_view->selectedGridRows();
+    const int row = rows.isEmpty() ? m_view->currentGridRow() : *std::min_element(rows.begin(), rows.end());
+    const QString path = row > 0 ? m_core->playlist()->cell(PlaylistColumn::Path, row) : QString();
+    if (!path.isEmpty())
+        hooks.showProperties(path);
+}
+
+void PlaylistEditor::Open()
+{
+    QString selected = QtNameFilterAt(OpenFilter, 4);
+    const QString path = Dialogs::getOpenFileName(parentWidget(), QStringLiteral("Open Playlist"), m_lastName,
+                                                  QtNameFilter(OpenFilter), &selected);
+    if (path.isEmpty())
+        return;
+    m_lastName = path;
+    if (hooks.rememberPlaylist)
+        hooks.rememberPlaylist(path);
+    OpenFile(path);
+}
+
+void PlaylistEditor::Save()
+{
+    QString selected = QtNameFilterAt(SaveFilter, 4);
+    QString path = Dialogs::getSaveFileName(parentWidget(), QStringLiteral("Save Playlist"), m_lastName,
+                                            QtNameFilter(SaveFilter), &selected);
+    if (path.isEmpty())
+        return;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".qvp");
+    m_lastName = path;
+    if (hooks.rememberPlaylist)
+        hooks.rememberPlaylist(path);
+    SaveFile(path);
+}
+
+bool PlaylistEditor::OpenFile(const QString &path)
+{
+    const PlaylistKind kind = kindOf(path);
+    auto refuse = [&](const QString &why) {
+        Dialogs::showError(QStringLiteral("Cannot open the playlist \"%1\": %2.").arg(path, why), parentWidget());
+        return false;
+    };
+    if (kind == PlaylistKind::Other)
+        return refuse(QStringLiteral("only .qvp, .m3u and .pls playlists can be opened"));
+    if (!QFileInfo(path).isFile())
+        return refuse(QStringLiteral("the file does not exist"));
+
+    StringGrid &playlist = *m_core->playlist();
+    if (kind == PlaylistKind::Own) {
+        StringGrid read;
+        const GridTextFile::Result result = GridTextFile::LoadFromFile(read, path);
+        if (!result)
+            return refuse(result.error);
+        playlist.beginUpdate();
+        playlist.setRowCount(std::max(2, read.rowCount()));
+        for (int r = 0; r < read.rowCount(); ++r)
+            playlist.setRowCells(r, read.rowCells(r, PlaylistColumn::Count));
+        playlist.endUpdate();
+        RestorePlaylistColumns(playlist);
+    } else {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return refuse(file.errorString());
+        const QByteArray data = file.readAll();
+        const PlaylistFileRead read = kind == PlaylistKind::M3u ? ReadM3u(data, folderOf(path)) : ReadPls(data);
+        if (!read.ok)
+            return refuse(QStringLiteral("line %1 holds %2").arg(read.errorLine).arg(read.error));
+        playlist.beginUpdate();
+        playlist.setRowCount(int(read.rows.size()) + 1);
+        for (int i = 0; i < read.rows.size(); ++i) {
+            const int r = i + 1;
+            playlist.clearRow(r);
+            playlist.setCell(PlaylistColumn::Title, r, read.rows[i].title);
+            playlist.setCell(PlaylistColumn::Length, r, read.rows[i].length);
+            playlist.setCell(PlaylistColumn::Path, r, read.rows[i].path);
+        }
+        playlist.endUpdate();
+    }
+    // An opened playlist has no current row.
+    playlist.setCell(PlaylistColumn::Path, 0, QString());
+    m_core->RefreshPlaylist();
+    afterRowsChanged();
+    if (hooks.setTitle)
+        hooks.setTitle(QFileInfo(path).fileName());
+    return true;
+}
+
+bool PlaylistEditor::SaveFile(const QString &path)
+{
+    const PlaylistKind kind = kindOf(path);
+    if (kind == PlaylistKind::Other) {
+        Dialogs::showError(QStringLiteral("Cannot save the playlist \"%1\": only .qvp, .m3u and .pls playlists "
+                                          "can be written.")
+                               .arg(path),
+                           parentWidget());
+        return false;
+    }
+    StringGrid &playlist = *m_core->playlist();
+    QString error;
+    if (kind == PlaylistKind::Own) {
+        // The hidden path column goes into the file too.
+        const bool savedHidden = playlist.saveHiddenCells();
+        playlist.setSaveHiddenCells(true);
+        const GridTextFile::Result result = GridTextFile::SaveToFile(playlist, path, true);
+        playlist.setSaveHiddenCells(savedHidden);
+        if (!result)
+            error = result.error;
+    } else {
+        const QList<PlaylistFileRow> rows = PlaylistFileRows(playlist);
+        const QByteArray bytes = kind == PlaylistKind::M3u ? WriteM3u(rows, folderOf(path)) : WritePls(rows);
+        const FileResult result = fileops::saveWholeFile(path, bytes);
+        if (!result.ok)
+            error = result.error;
+    }
+    if (!error.isEmpty()) {
+        Dialogs::showError(QStringLiteral("Cannot save the playlist \"%1\": %2").arg(path, error), parentWidget());
+        return false;
+    }
+    if (hooks.setTitle)
+        hooks.setTitle(QFileInfo(path).fileName());
+    return true;
+}
+
+void PlaylistEditor::AddFiles()
+{
+    QString selected = QtNameFilterAt(AddFilesFilter, 6);
+    const QStringList files = Dialogs::getOpenFileNames(parentWidget(), QStringLiteral("Add Files"), QString(),
+                                                        QtNameFilter(AddFilesFilter), &selected);
+    if (files.isEmpty())
+        return;
+    m_core->AddFilesToPlaylist(files);
+    afterRowsChanged();
+}
+
+QStringList PlaylistEditor::PlayableFilesBelow(const QString &folder)
+{
+    QString root = folder;
+    if (!root.endsWith(u'/'))
+        root += u'/';
+    QStringList folders{root};
+    ListSubFolders(root, folders);
+    for (QString &f : folders)
+        if (!f.endsWith(u'/'))
+            f += u'/';
+    SetPlayerFileTypes();
+    QStringList files;
+    CollectAudioFiles(folders, files);
+    return files;
+}
+
+void PlaylistEditor::AddFolder()
+{
+    const QString folder = Dialogs::getExistingDirectory(
+        parentWidget(), Lang(QStringLiteral("Strings"), 40, QStringLiteral("Specify a path to the folder")), QString());
+    if (folder.isEmpty())
+        return;
+    const QStringList files = PlayableFilesBelow(folder);
+    if (files.isEmpty())
+        return;
+    m_core->AddFilesToPlaylist(files);
+    afterRowsChanged();
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class PlayerCore;
+class StringGridView;
+class QWidget;
+
+// What the playlist editor shows or asks of the window around it. Every hook is optional.
+struct PlaylistEditorHooks {
+    std::function<void(const QString &)> setStatus;        // the status bar's one panel
+    std::function<void(const QString &)> setTitle;         // the playlist file's name
+    std::function<void()> fitTitleColumn;
+    std::function<QWidget *()> dialogParent;
+    std::function<void(const QString &path)> rememberPlaylist; // the LastPlaylist setting
+    std::function<void(const QString &path)> showProperties;   // File Properties of a file
+};
+
+// The playlist editor's commands over the playlist grid: New, Open and Save of playlist files
+// (.qvp, .m3u, .pls), Add Files, Add Folder, removing the selected rows, playing the selected row,
+// fade-out, and the status text of the selection.
+class PlaylistEditor : public QObject {
+    Q_OBJECT
+public:
+    PlaylistEditor(PlayerCore *core, StringGridView *view, QObject *parent = nullptr);
+
+    PlaylistEditorHooks hooks;
+
+    // The file dialogs' filters ("description|patterns" pairs).
+    static const QString OpenFilter;
+    static const QString SaveFilter;
+    static const QString AddFilesFilter;
+
+    void New();
+    void UpdateStatus();
+    void RemoveSelected();
+    // The selection's top row plays (a missing file goes on with the next row).
+    void PlaySelected();
+    void FadeOut();
+    void PropertiesOfSelected();
+
+    // The dialogs, then the work below.
+    void Open();
+    void Save();
+    void AddFiles();
+    void AddFolder();
+
+    // Reads a playlist file into the playlist; only a complete read replaces the rows. False
+    // (after one message naming the file, and the line where it went wrong) when nothing changed.
+    bool OpenFile(const QString &path);
+    // Writes the playlist; false (after a message) when the file could not be written.
+    bool SaveFile(const QString &path);
+    // The files of a folder and all its sub-folders that the player takes, in folder order.
+    static QStringList PlayableFilesBelow(const QString &folder);
+
+private:
+    QWidget *parentWidget() const;
+    void afterRowsChanged();
+    PlayerCore *m_core;
+    StringGridView *m_view;
+    QString m_lastName; // the name the two playlist dialogs share
+};

@@ -1,0 +1,81 @@
+#include "tags/file_rating.h"
+
+#include "platform/fileops.h"
+#include "tags/audio_format.h"
+#include "tags/id3v2_controller.h"
+#include "tags/id3v2_frame_classes.h"
+#include "tags/tag_library.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+
+bool IsRateableFile(const QString &path)
+{
+    const QString ext = LowerExtension(path);
+    return (ext == QLatin1String(".mp3") || ext == QLatin1String(".ogg")) && QFileInfo(path).isFile();
+}
+
+namespace {
+
+TagWriteResult writeMp3Rating(const QString &path, quint8 value)
+{
+    const AudioContent content = DetectAudioContent(path);
+    if (content != AudioContent::Mpeg || !ContentMatchesExtension(content, QStringLiteral(".mp3")))
+        return TagWriteResult::failure(QStringLiteral("'%1' does not hold the audio its name says").arg(path));
+    try {
+        TJvID3Controller controller(QStringLiteral("JvID3v2"));
+        controller.SetOptions({coAutoCorrect, coRemoveEmptyFrames, coOnlyChangedFrames});
+        controller.SetFileName(path);
+        controller.Open();
+        if (!controller.ReadComplete())
+            return TagWriteResult::failure(
+                QStringLiteral("The tag of '%1' was not read completely: %2").arg(path, controller.IncompleteReason()));
+        TJvID3PopularimeterFrame *frame = TJvID3PopularimeterFrame::Find(&controller);
+        if (frame && frame->Rating() == value)
+            return TagWriteResult::success();
+        if (!frame) {
+            frame = TJvID3PopularimeterFrame::FindOrCreate(&controller);
+            frame->SetCounter(0);
+        }
+        frame->SetRating(value);
+        controller.WriteExpectation().allow("id3v2:POPM");
+        fileops::WriteProtectionLift lift(path);
+        if (!lift.ok())
+            return TagWriteResult::failure(QStringLiteral("Cannot write '%1': %2").arg(path, lift.result().error));
+        controller.Commit();
+        controller.Close();
+        return TagWriteResult::success();
+    } catch (const EJvID3Error &e) {
+        return TagWriteResult::failure(e.message());
+    }
+}
+
+TagWriteResult writeOggRating(const QString &path, int value)
+{
+    TAudioTagLibrary lib;
+    if (lib.AUDIOAnalyzeFileW(path) != OGGVORBIS)
+        return TagWriteResult::failure(QStringLiteral("'%1' is not an Ogg file").arg(path));
+    if (lib.OGGGetUserItemW(QStringLiteral("RATING")).trimmed() == QString::number(value))
+        return TagWriteResult::success();
+    fileops::WriteProtectionLift lift(path);
+    if (!lift.ok())
+        return TagWriteResult::failure(QStringLiteral("Cannot write '%1': %2").arg(path, lift.result().error));
+    lib.OGGSetUserItemW(QStringLiteral("RATING"), QString::number(value));
+    return lib.OGGSaveChangesW();
+}
+
+} // namespace
+
+TagWriteResult WriteFileRating(const QString &path, int value)
+{
+    if (!QFileInfo(path).isFile())
+        return TagWriteResult::failure(QStringLiteral("File '%1' not found").arg(path));
+    value = std::clamp(value, 0, 255);
+    const QString ext = LowerExtension(path);
+    if (ext == QLatin1String(".mp3"))
+        return writeMp3Rating(path, quint8(value));
+    if (ext == QLatin1String(".ogg"))
+        return writeOggRating(path, value);
+    return TagWriteResult::failure(QStringLiteral("Ratings are written into MP3 and Ogg files only: '%1'").arg(path));
+}

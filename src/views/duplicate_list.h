@@ -1,0 +1,118 @@
+#pragma once
+
+// The list of the duplicate finder, without the window: the result grid's
+// columns, the search that fills it from the grouping, the ticks and row
+// colours, the ticked files and catalog rows, and removing the ticked files'
+// rows from the catalog or their files to the trash.
+//
+// Result grid: 12 shown columns (0 File Path, 1 File Name, 2-7 Artist to Genre,
+// 8 Bitrate, 9 Frequency, 10 Duration, 11 File Size) and hidden working cells:
+// 12 the catalog row, 13 the group marker ("+" or empty), 14 the tick ("1"
+// ticked, "0" not, empty for the blank row). Every value is the catalog's own
+// text; nothing else is ever stored in a cell.
+
+#include "views/duplicate_grouping.h"
+
+#include <QColor>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <functional>
+
+class PlatformShell;
+class StringGrid;
+
+namespace DupCol {
+inline constexpr int Path = 0;
+inline constexpr int Name = 1;
+inline constexpr int Shown = 12;
+inline constexpr int CatalogRow = 12;
+inline constexpr int Marker = 13;
+inline constexpr int Tick = 14;
+} // namespace DupCol
+
+// The catalog column each shown result column takes, and its ColumnsHeaders key
+// and English text.
+struct DupResultColumn {
+    int catalogColumn;
+    int captionKey;
+    const char *caption;
+};
+const std::vector<DupResultColumn> &DupResultColumns();
+
+// The colour of an unticked row of a marked group: the first band colour, or
+// the second when the first equals the grid background.
+QColor DupBandColor(const QColor &primary, const QColor &secondary, const QColor &background);
+// A ticked row.
+QColor DupTickedColor();
+
+// The catalog the list acts on, and the catalog's own removal of one row of sg.
+struct DupCatalog {
+    StringGrid *sg = nullptr;
+    StringGrid *sgtmp = nullptr;
+    bool filterActive = false;
+    std::function<void(int sgRow)> removeRow;
+};
+
+class DuplicateList {
+public:
+    explicit DuplicateList(StringGrid &grid);
+
+    StringGrid &grid() { return m_grid; }
+
+    // Column count and header texts.
+    void setupColumns();
+    // The band colour used for marked groups from now on (read from the options
+    // before colouring).
+    void setBandColor(const QColor &color) { m_band = color; }
+    // The icon of a file name (an image index of the view, -1 none).
+    void setIconIndex(std::function<int(const QString &fileName)> iconIndex) { m_iconIndex = std::move(iconIndex); }
+
+    // A search: the grouping over the criteria (catalog columns in pass order),
+    // the rows filled, coloured and unticked, and the icons. Returns the number
+    // of surplus copies (rows beyond the first of each group).
+    int search(const StringGrid &catalog, const QVector<int> &criteria, bool caseSensitive);
+    // The surplus count of the list as it stands.
+    int surplusCount() const;
+
+    bool hasResults() const;
+    int dataRowCount() const;
+    bool isTicked(int row) const;
+    // Ticks or unticks a result row and gives it its colour.
+    void setTicked(int row, bool ticked);
+    enum class TickAction { All, None, Invert };
+    void tickAll(TickAction action);
+    int countChecked() const;
+    // The file of a row (File Path + File Name); empty for the blank row.
+    QString fileOfRow(int row) const;
+    // The files of the ticked rows, in list order.
+    QStringList checkedFiles() const;
+    // The ticked rows: their catalog rows (-2 when no number) and result rows, in
+    // list order.
+    void checkedCatalogRows(QVector<int> &catalogRows, QVector<int> &resultRows) const;
+
+    // Removes from the catalog the rows that hold the files of the given result
+    // rows now (each resolved by its remembered row and path; a file the catalog
+    // view no longer shows is skipped and keeps its list row), one at a time,
+    // bottom up, renumbering the list's catalog rows after each. Returns the
+    // number of catalog rows removed.
+    int removeFromCatalog(const QVector<int> &resultRows, const DupCatalog &catalog);
+    int removeCheckedFromCatalog(const DupCatalog &catalog);
+
+    // Moves the ticked files to the trash; the rows of trashed and of missing
+    // files leave the catalog and the list. Returns one line per file whose move
+    // failed ("path: reason").
+    QStringList trashChecked(PlatformShell &shell, const DupCatalog &catalog);
+
+    // Colour of a row by its tick and marker.
+    QColor rowColor(int row) const;
+
+private:
+    void paintRow(int row);
+    void emptyList();
+
+    StringGrid &m_grid;
+    QColor m_band;
+    std::function<int(const QString &)> m_iconIndex;
+};

@@ -1,0 +1,243 @@
+// The player's windows: the bar inside the main window, Jump to time, the lyrics window.
+#include "platform/string_grid.h"
+#include "platform/string_grid_view.h"
+#include "player/jump_to_time_window.h"
+#include "player/lyrics_window.h"
+#include "player/player_core.h"
+#include "player/player_transport.h"
+#include "settings/options_window.h"
+#include "shell/main_window.h"
+#include "support/gtest_dialogs.h"
+#include "support/test_support.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class PlayerWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        frmOptions = new TfrmOptions;
+        window = std::make_unique<TfrmMain>();
+        frmMain = window.get();
+    }
+    void TearDown() override
+    {
+        window.reset();
+        frmMain = nullptr;
+        delete frmOptions;
+        frmOptions = nullptr;
+    }
+    testsupport::ScopedXdgHome home;
+    testsupport::GtestDialogs dialogs;
+    std::unique_ptr<TfrmMain> window;
+};
+
+TEST_F(PlayerWindowTest, StepButtonsStandAsFarOutAsEachOtherAtEveryWidth)
+{
+    window->show();
+    for (int width : {700, 1000, 1600}) {
+        window->resize(width, 600);
+        QCoreApplication::processEvents();
+        const QRect left = window->panPosLeft->geometry();
+        const QRect track = window->paPrBack->geometry();
+        const QRect right = window->panPosRight->geometry();
+        EXPECT_EQ(right.left() - track.right(), track.left() - left.right()) << width;
+        EXPECT_GT(track.width(), 100) << width;
+    }
+}
+
+TEST_F(PlayerWindowTest, TimeClickTogglesTheRemainingTimeOption)
+{
+    QCheckBox *remaining = frmOptions->cbRemainingTime;
+    ASSERT_TRUE(remaining);
+    const bool before = remaining->isChecked();
+    window->show();
+    QTest::mouseClick(window->lblPos, Qt::LeftButton);
+    EXPECT_NE(remaining->isChecked(), before);
+    EXPECT_TRUE(window->lblPos->text().startsWith(remaining->isChecked() ? u'-' : u'0'));
+    QTest::mouseClick(window->lblPos, Qt::LeftButton);
+    EXPECT_EQ(remaining->isChecked(), before);
+}
+
+TEST_F(PlayerWindowTest, TransportHighlightFollowsTheCommandsNotTheButtonToggle)
+{
+    auto *transport = window->findChild<PlayerTransport *>(QStringLiteral("playerTransport"));
+    ASSERT_TRUE(transport);
+    EXPECT_TRUE(window->lblStop->isChecked());
+    // Pause with nothing playing: nothing happens, the click's own toggle is undone.
+    window->lblPause->click();
+    EXPECT_FALSE(window->lblPause->isChecked());
+    EXPECT_TRUE(window->lblStop->isChecked());
+    EXPECT_EQ(transport->highlight(), 120);
+    // The step menu items carry their keys.
+    EXPECT_EQ(window->mIntForward->shortcut(), QKeySequence(Qt::ALT | Qt::Key_Right));
+    EXPECT_EQ(window->mIntVolTurnUp->shortcut(), QKeySequence(Qt::ALT | Qt::Key_Up));
+}
+
+TEST_F(PlayerWindowTest, FadeDisablesTheVolumeControlsButNotTheirMenuItems)
+{
+    playerCore->surface.setVolumeControlsEnabled(false);
+    EXPECT_FALSE(window->paVolBack->isEnabled());
+    EXPECT_FALSE(window->panVolRight->isEnabled());
+    EXPECT_TRUE(window->mIntVolTurnUp->isEnabled());
+    window->findChild<PlayerTransport *>(QStringLiteral("playerTransport"));
+    const int width = window->paVolFront->width();
+    window->mIntVolTurnUp->trigger();
+    EXPECT_NE(window->paVolFront->width(), width);
+    playerCore->surface.setVolumeControlsEnabled(true);
+    EXPECT_TRUE(window->paVolBack->isEnabled());
+}
+
+TEST(JumpToTimeWindow, FilledFromTheTimeTextAndEndedByEnterEscOrClose)
+{
+    TfrmJumpToTime dialog;
+    for (const char *name : {"gbOptions", "lblMinSecCapt", "edTime", "lblTrackLenCapt", "lblTrackLen", "btnOK",
+                             "btnCancel"})
+        EXPECT_TRUE(dialog.findChild<QWidget *>(QString::fromLatin1(name))) << name;
+    dialog.Prepare(QStringLiteral("-02:50/03:20"));
+    EXPECT_EQ(dialog.edTime->text(), QStringLiteral("-02:50"));
+    EXPECT_EQ(dialog.lblTrackLen->text(), QStringLiteral("03:20"));
+    EXPECT_EQ(dialog.edTime->selectedText(), QStringLiteral("-02:50"));
+
+    // Enter in the field, Enter on Cancel: OK. Esc, Cancel and the close box: not.
+    const struct {
+        std::function<void()> act;
+        int result;
+    } cases[] = {{[&] { QTest::keyClick(dialog.edTime, Qt::Key_Return); }, QDialog::Accepted},
+                 {[&] {
+                      dialog.btnCancel->setFocus();
+                      QTest::keyClick(dialog.btnCancel, Qt::Key_Enter);
+                  },
+                  QDialog::Accepted},
+                 {[&] { QTest::keyClick(dialog.edTime, Qt::Key_Escape); }, QDialog::Rejected},
+                 {[&] { dialog.btnCancel->click(); }, QDialog::Rejected},
+                 {[&] { dialog.close(); }, QDialog::Rejected}};
+    for (const auto &c : cases) {
+        dialog.open();
+        c.act();
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_EQ(dialog.result(), c.result);
+    }
+    // Ask: the text typed, or nothing.
+    QTimer::singleShot(0, &dialog, [&] {
+        dialog.edTime->setText(QStringLiteral("1:30"));
+        QTest::keyClick(dialog.edTime, Qt::Key_Return);
+    });
+    EXPECT_EQ(dialog.Ask(QStringLiteral("00:10/05:00")), std::optional<QString>(QStringLiteral("1:30")));
+    QTimer::singleShot(0, &dialog, [&] { QTest::keyClick(dialog.edTime, Qt::Key_Escape); });
+    EXPECT_EQ(dialog.Ask(QStringLiteral("00:10/05:00")), std::nullopt);
+    // It keeps its last texts.
+    EXPECT_EQ(dialog.edTime->text(), QStringLiteral("00:10"));
+}
+
+TEST(LyricsWindow, PlainReadOnlyScrollableAndClosedByEsc)
+{
+    TfrmLyrics lyrics;
+    lyrics.ShowLyrics(QString());
+    EXPECT_TRUE(lyrics.isVisible());
+    EXPECT_TRUE(lyrics.reLyrics->toPlainText().isEmpty());
+    QStringList lines;
+    for (int i = 0; i < 80; ++i)
+        lines << QStringLiteral("Line %1 <b>not bold</b> & more").arg(i);
+    lyrics.ShowLyrics(lines.join(u'\n'));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(lyrics.reLyrics->toPlainText(), lines.join(u'\n'));
+    EXPECT_TRUE(lyrics.reLyrics->isReadOnly());
+    EXPECT_GT(lyrics.reLyrics->verticalScrollBar()->maximum(), 0);
+    // Typing changes nothing; the text can be selected.
+    lyrics.reLyrics->setFocus();
+    QTest::keyClicks(lyrics.reLyrics, QStringLiteral("xyz"));
+    EXPECT_EQ(lyrics.reLyrics->toPlainText(), lines.join(u'\n'));
+    EXPECT_TRUE(lyrics.reLyrics->textInteractionFlags() & Qt::TextSelectableByMouse);
+    // Replaced at once while shown.
+    lyrics.ShowLyrics(QStringLiteral("Other"));
+    EXPECT_EQ(lyrics.reLyrics->toPlainText(), QStringLiteral("Other"));
+    QTest::keyClick(lyrics.reLyrics, Qt::Key_Escape);
+    EXPECT_FALSE(lyrics.isVisible());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PlayerWindowTest, TargetSwitchByMenuAndIconCycle)
+{
+    auto *transport = window->findChild<PlayerTransport *>(QStringLiteral("playerTransport"));
+    ASSERT_TRUE(transport);
+    auto *timerAimp = window->findChild<QTimer *>(QStringLiteral("TimerAIMP"));
+    auto *imgAIMP = window->findChild<QLabel *>(QStringLiteral("imgAIMP"));
+    ASSERT_TRUE(timerAimp);
+    ASSERT_TRUE(imgAIMP);
+    window->show();
+    window->lblTitle->setText(QStringLiteral("Built-in title"));
+    playerCore->state.PlayerModeTitle[0] = QStringLiteral("Built-in title");
+    transport->setHighlight(84); // paused
+    window->pIntToWinamp->trigger();
+    EXPECT_TRUE(window->TimerWinamp->isActive());
+    EXPECT_FALSE(timerAimp->isActive());
+    EXPECT_EQ(window->lblTitle->text(), QStringLiteral("Winamp is not running"));
+    EXPECT_EQ(transport->highlight(), 120);
+    EXPECT_TRUE(window->imgWinamp->isVisible());
+    EXPECT_FALSE(window->imgIntPlayer->isVisible());
+    // The icon moves on: AIMP, then the built-in player with its highlight and title back.
+    QTest::mouseClick(window->imgWinamp, Qt::LeftButton);
+    EXPECT_TRUE(window->pIntToAIMP->isChecked());
+    EXPECT_TRUE(timerAimp->isActive());
+    EXPECT_FALSE(window->TimerWinamp->isActive());
+    EXPECT_EQ(window->lblTitle->text(), QStringLiteral("AIMP is not running"));
+    QTest::mouseClick(imgAIMP, Qt::LeftButton);
+    EXPECT_TRUE(window->pIntToItself->isChecked());
+    EXPECT_FALSE(timerAimp->isActive());
+    EXPECT_EQ(transport->highlight(), 84);
+    EXPECT_EQ(window->lblTitle->text(), QStringLiteral("Built-in title"));
+    EXPECT_TRUE(window->imgIntPlayer->isVisible());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PlayerWindowTest, PopupFollowsTheTargetAndTheStarsExist)
+{
+    for (int n = 1; n <= 5; ++n) {
+        EXPECT_TRUE(window->findChild<QLabel *>(QStringLiteral("imgRating%1").arg(n))) << n;
+        EXPECT_TRUE(window->findChild<QLabel *>(QStringLiteral("imgRating%1Hi").arg(n))) << n;
+    }
+    auto item = [this](const char *name) { return window->AdvPMPlayer->findChild<QAction *>(QString::fromLatin1(name)); };
+    window->pShuffle->setChecked(true);
+    emit window->AdvPMPlayer->aboutToShow();
+    EXPECT_TRUE(window->pPlShuffle->isChecked());
+    EXPECT_FALSE(item("pPlFindInCatalog")->isEnabled()); // no current row
+    window->pIntToAIMP->trigger();
+    emit window->AdvPMPlayer->aboutToShow();
+    EXPECT_FALSE(window->pPlShuffle->isChecked());
+    EXPECT_FALSE(item("pPlFadeOut")->isEnabled());
+    EXPECT_FALSE(item("pPlStopCurTr")->isEnabled());
+    window->pIntToItself->trigger();
+    emit window->AdvPMPlayer->aboutToShow();
+    EXPECT_TRUE(item("pPlFadeOut")->isEnabled());
+    // The popup's shuffle drives the playlist editor's while the built-in player is the target.
+    window->pPlShuffle->trigger();
+    EXPECT_FALSE(window->pShuffle->isChecked());
+    EXPECT_FALSE(window->btnShuffle->isChecked());
+}
+
+} // namespace

@@ -1,0 +1,279 @@
+// The playlist editor's commands with the fake engine and scripted dialogs, and drops on the
+// player's panels through the main window.
+#include "player/playlist_editor.h"
+
+#include "fake_audio_engine.h"
+#include "platform/string_grid.h"
+#include "platform/string_grid_view.h"
+#include "player/player_core.h"
+#include "player/playlist_editor_wiring.h"
+#include "player/playlist_model.h"
+#include "player_test_files.h"
+#include "settings/options_window.h"
+#include "shell/catalog_hooks.h"
+#include "shell/catalog_state.h"
+#include "shell/main_window.h"
+#include "support/gtest_dialogs.h"
+#include "support/test_support.h"
+
+#include <QDir>
+#include <QDropEvent>
+#include <QFile>
+#include <QFrame>
+#include <QLabel>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class PlaylistEditorTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        view.grid()->setColCount(4);
+        NewPlaylist(*view.grid());
+        view.grid()->hideColumn(3);
+        editor.hooks.setStatus = [this](const QString &t) { status = t; };
+        editor.hooks.setTitle = [this](const QString &t) { title = t; };
+        editor.hooks.rememberPlaylist = [this](const QString &p) { remembered = p; };
+    }
+    QString file(const QString &name)
+    {
+        const QString path = dir.filePath(name);
+        QDir().mkpath(QFileInfo(path).path());
+        EXPECT_TRUE(playertest::writeSilentWav(path, 0.1));
+        return path;
+    }
+    StringGrid &grid() { return *view.grid(); }
+    QStringList column(int col)
+    {
+        QStringList out;
+        for (int r = 1; r < grid().rowCount(); ++r)
+            out << grid().cell(col, r);
+        return out;
+    }
+    void select(int top, int bottom) { view.selectRect(QRect(QPoint(0, top), QPoint(3, bottom))); }
+
+    testsupport::GtestDialogs dialogs;
+    QTemporaryDir dir;
+    StringGridView view;
+    FakeAudioEngine engine;
+    PlayerCore core{view.grid(), &engine};
+    PlaylistEditor editor{&core, &view};
+    QString status, title, remembered;
+};
+
+TEST_F(PlaylistEditorTest, AddFilesRemoveAndStatus)
+{
+    const QStringList files{file("a.wav"), file("b.wav"), file("c.wav")};
+    dialogs.expectFiles(files);
+    editor.AddFiles();
+    EXPECT_EQ(column(3), files);
+    select(1, 2);
+    editor.UpdateStatus();
+    EXPECT_TRUE(status.startsWith(QStringLiteral("2/3 items selected"))) << status.toStdString();
+    grid().setCell(3, 0, QStringLiteral("3"));
+    editor.RemoveSelected();
+    EXPECT_EQ(column(3), QStringList{files[2]});
+    EXPECT_EQ(PlaylistCurrentRow(grid()), 1);
+    select(1, 1);
+    editor.RemoveSelected();
+    EXPECT_TRUE(IsEmptyPlaylist(grid()));
+    EXPECT_EQ(status, QStringLiteral("0/0 items selected (0:00:00/0:00:00)"));
+    // Cancelled: nothing.
+    dialogs.expectFiles({});
+    editor.AddFiles();
+    EXPECT_TRUE(IsEmptyPlaylist(grid()));
+}
+
+TEST_F(PlaylistEditorTest, AddFolderTakesThePlayersTypesBelowIt)
+{
+    file("top/one.wav");
+    file("top/sub/two.mp3.wav");
+    QFile ogg(dir.filePath("top/sub/skip.ogg"));
+    ASSERT_TRUE(ogg.open(QIODevice::WriteOnly));
+    ogg.close();
+    dialogs.expectFiles({dir.filePath("top")});
+    editor.AddFolder();
+    EXPECT_EQ(column(3), (QStringList{dir.filePath("top/one.wav"), dir.filePath("top/sub/two.mp3.wav")}));
+}
+
+TEST_F(PlaylistEditorTest, SaveAndOpenEachFormat)
+{
+    core.AddFilesToPlaylist({file("a.wav"), file("b.wav")});
+    grid().setCell(3, 0, QStringLiteral("2"));
+    for (const char *name : {"list.qvp", "list.m3u", "list.pls", "LIST.M3U"}) {
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        ASSERT_TRUE(editor.SaveFile(path)) << name;
+        EXPECT_EQ(title, QString::fromLatin1(name));
+        NewPlaylist(grid());
+        ASSERT_TRUE(editor.OpenFile(path)) << name;
+        EXPECT_EQ(column(3), (QStringList{dir.filePath("a.wav"), dir.filePath("b.wav")})) << name;
+        EXPECT_EQ(column(0), (QStringList{"1.", "2."}));
+        EXPECT_EQ(PlaylistCurrentRow(grid()), -1) << name; // an opened playlist has no current row
+        EXPECT_TRUE(grid().isHiddenColumn(3));
+    }
+    // The M3U names the files beside it by their names.
+    QFile m3u(dir.filePath("list.m3u"));
+    ASSERT_TRUE(m3u.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(m3u.readAll().contains("\r\na.wav\r\n"));
+}
+
+TEST_F(PlaylistEditorTest, MalformedOrOtherFilesChangeNothing)
+{
+    core.AddFilesToPlaylist({file("a.wav")});
+    grid().setCell(3, 0, QStringLiteral("1"));
+    title = QStringLiteral("before");
+    QFile bad(dir.filePath("bad.m3u"));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("#EXTM3U\r\n#EXTINF:x,T\r\nb.wav\r\n");
+    bad.close();
+    dialogs.expectMessage(QStringLiteral("line 2"), Dialogs::Ok);
+    EXPECT_FALSE(editor.OpenFile(bad.fileName()));
+    dialogs.expectMessage(QStringLiteral(".qvp, .m3u and .pls"), Dialogs::Ok);
+    EXPECT_FALSE(editor.OpenFile(dir.filePath("list.txt")));
+    dialogs.expectMessage(QStringLiteral(".qvp, .m3u and .pls"), Dialogs::Ok);
+    EXPECT_FALSE(editor.SaveFile(dir.filePath("list.txt")));
+    EXPECT_FALSE(QFile::exists(dir.filePath("list.txt")));
+    EXPECT_EQ(column(3), QStringList{dir.filePath("a.wav")});
+    EXPECT_EQ(PlaylistCurrentRow(grid()), 1);
+    EXPECT_EQ(title, QStringLiteral("before"));
+    // A write that fails is reported and the title keeps its text.
+    dialogs.expectMessage(QStringLiteral("Cannot save"), Dialogs::Ok);
+    EXPECT_FALSE(editor.SaveFile(dir.filePath("missing/folder/list.m3u")));
+    EXPECT_EQ(title, QStringLiteral("before"));
+}
+
+TEST_F(PlaylistEditorTest, OpenDialogRemembersTheChoiceFirst)
+{
+    dialogs.expectFiles({dir.filePath("nothing.pls")});
+    dialogs.expectMessage(QStringLiteral("does not exist"), Dialogs::Ok);
+    editor.Open();
+    EXPECT_EQ(remembered, dir.filePath("nothing.pls"));
+}
+
+TEST_F(PlaylistEditorTest, HandOverEntryPointsNeedAPlayer)
+{
+    // Without the main window's player the hand-over does nothing.
+    PlayerCore *saved = playerCore;
+    playerCore = nullptr;
+    PlayInBuiltInPlayer(file("a.wav"));
+    playerCore = saved;
+    EXPECT_TRUE(IsEmptyPlaylist(grid()));
+}
+
+// Drops on the player bar and the playlist editor of the main window.
+class PlayerDropTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        frmOptions = new TfrmOptions;
+        window = std::make_unique<TfrmMain>();
+        frmMain = window.get();
+        window->show();
+        DragFromCatalog = false;
+    }
+    void TearDown() override
+    {
+        window.reset();
+        frmMain = nullptr;
+        delete frmOptions;
+        frmOptions = nullptr;
+        DragFromCatalog = false;
+    }
+    QString file(const QString &name)
+    {
+        const QString path = dir.filePath(name);
+        QDir().mkpath(QFileInfo(path).path());
+        EXPECT_TRUE(playertest::writeSilentWav(path, 0.1));
+        return path;
+    }
+    void drop(QWidget *target, const QList<QUrl> &urls)
+    {
+        QMimeData data;
+        data.setUrls(urls);
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &enter);
+        QDropEvent dropEvent(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &dropEvent);
+        QTest::qWait(20);
+    }
+    QStringList paths()
+    {
+        StringGrid *g = window->sgPlaylist->grid();
+        QStringList out;
+        for (int r = 1; r < g->rowCount(); ++r)
+            out << g->cell(3, r);
+        return out;
+    }
+
+    testsupport::ScopedXdgHome home;
+    testsupport::GtestDialogs dialogs;
+    QTemporaryDir dir;
+    std::unique_ptr<TfrmMain> window;
+};
+
+TEST_F(PlayerDropTest, FilesAndFolderTreesOnEitherPanel)
+{
+    const QString a = file("a.wav");
+    file("tree/b.wav");
+    file("tree/deeper/c.mp3");
+    QFile ogg(dir.filePath("skip.ogg"));
+    ASSERT_TRUE(ogg.open(QIODevice::WriteOnly));
+    ogg.close();
+    drop(window->paPlayer, {QUrl::fromLocalFile(a), QUrl::fromLocalFile(dir.filePath("skip.ogg")),
+                            QUrl(QStringLiteral("https://example.com/x.mp3")),
+                            QUrl::fromLocalFile(dir.filePath("tree"))});
+    // c.mp3 is no MP3 inside (a WAV file under that name) yet is listed by its name.
+    EXPECT_EQ(paths().size(), 3);
+    EXPECT_EQ(paths().first(), a);
+    EXPECT_EQ(paths()[1], dir.filePath("tree/b.wav"));
+    // The catalog was not touched by the drop.
+    EXPECT_EQ(window->sg->grid()->cell(20, 1), QString());
+    drop(window->paFitPlayer, {QUrl::fromLocalFile(a)});
+    EXPECT_EQ(paths().size(), 4);
+}
+
+TEST_F(PlayerDropTest, CatalogDropAddsTheSelectedRows)
+{
+    StringGrid *sg = window->sg->grid();
+    sg->setRowCount(3);
+    const QString a = file("a.wav");
+    sg->setCell(20, 1, QStringLiteral("a.wav"));
+    sg->setCell(21, 1, dir.path() + u'/');
+    sg->setCell(19, 1, QStringLiteral("0:01"));
+    sg->setCell(20, 2, QStringLiteral("x.ogg"));
+    sg->setCell(21, 2, dir.path() + u'/');
+    window->sg->selectRect(QRect(QPoint(0, 1), QPoint(5, 2)));
+    DragFromCatalog = true;
+    drop(window->paPlayer, {QUrl::fromLocalFile(dir.filePath("ignored.wav"))});
+    EXPECT_EQ(paths(), QStringList{a}); // the .ogg row is not playable
+    EXPECT_FALSE(DragFromCatalog);
+}
+
+TEST_F(PlayerDropTest, FileOpenOfAQvpShowsTheEditor)
+{
+    StringGrid *g = window->sgPlaylist->grid();
+    g->setRowCount(2);
+    g->setCell(1, 1, QStringLiteral("T"));
+    g->setCell(2, 1, QStringLiteral("0:01"));
+    g->setCell(3, 1, dir.filePath("a.wav"));
+    const QString path = dir.filePath("x.qvp");
+    auto *editor = window->findChild<PlaylistEditor *>(QStringLiteral("playlistEditor"));
+    ASSERT_TRUE(editor);
+    ASSERT_TRUE(editor->SaveFile(path));
+    NewPlaylist(*g);
+    EXPECT_FALSE(window->paFitPlayer->isVisible());
+    catalogHooks().openPlaylist(path);
+    EXPECT_EQ(g->cell(3, 1), dir.filePath("a.wav"));
+    EXPECT_TRUE(window->paFitPlayer->isVisible());
+    EXPECT_EQ(window->lblPlaylistTitle->text(), QStringLiteral("x.qvp"));
+}
+
+} // namespace

@@ -1,0 +1,136 @@
+#include "player/playlist_files.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString Folder = QStringLiteral("/music/lists/");
+
+TEST(PlaylistFiles, LengthsAndTitles)
+{
+    const struct {
+        const char *cell;
+        int seconds;
+    } cells[] = {{"3:05", 185}, {"60:00", 3600}, {"", 0}, {"abc", 0}, {"3", 0}, {"3:x", 0}, {"-1:00", 0}};
+    for (const auto &c : cells)
+        EXPECT_EQ(PlaylistRowSeconds(QString::fromLatin1(c.cell)), c.seconds) << c.cell;
+    EXPECT_EQ(PlaylistLengthText(185), QStringLiteral("3:05"));
+    EXPECT_EQ(PlaylistLengthText(3600), QStringLiteral("60:00"));
+    EXPECT_EQ(PlaylistLengthText(-20), QStringLiteral("0:00"));
+    EXPECT_EQ(PlaylistFileTitle(QStringLiteral("a\r\nb\tc")), QStringLiteral("a  b c"));
+}
+
+TEST(PlaylistFiles, M3uPathForms)
+{
+    const struct {
+        const char *path, *line;
+    } cases[] = {{"/music/lists/a.mp3", "a.mp3"},
+                 {"/music/b.mp3", "/music/b.mp3"},
+                 {"/music/lists/sub/c.mp3", "/music/lists/sub/c.mp3"},
+                 {"/Music/lists/d.mp3", "/Music/lists/d.mp3"}, // exact comparison
+                 {"", ""}};
+    for (const auto &c : cases) {
+        const QString path = QString::fromUtf8(c.path);
+        EXPECT_EQ(M3uPathLine(path, Folder), QString::fromUtf8(c.line)) << c.path;
+        EXPECT_EQ(M3uLinePath(QString::fromUtf8(c.line), Folder), path) << c.line;
+    }
+    EXPECT_EQ(M3uLinePath(QStringLiteral("sub/e.mp3"), Folder), QStringLiteral("/music/lists/sub/e.mp3"));
+    EXPECT_EQ(M3uLinePath(QStringLiteral("D:\\Music\\b.mp3"), Folder), QStringLiteral("D:\\Music\\b.mp3"));
+    EXPECT_EQ(M3uLinePath(QStringLiteral("\\Music\\b.mp3"), Folder), QStringLiteral("\\Music\\b.mp3"));
+}
+
+TEST(PlaylistFiles, M3uWrittenByteForByteAndReadBack)
+{
+    const QList<PlaylistFileRow> rows{{QStringLiteral("Artist - Title, Live"), QStringLiteral("3:05"), QStringLiteral("/music/lists/a.mp3")},
+                                      {QStringLiteral("Two\r\nlines"), QStringLiteral("x"), QStringLiteral("/music/b.mp3")},
+                                      {QString::fromUtf8("Ærø"), QStringLiteral("0:09"), QStringLiteral("/music/lists/ø.mp3")}};
+    const QByteArray bytes = WriteM3u(rows, Folder);
+    EXPECT_EQ(bytes, QByteArray("#EXTM3U\r\n#EXTINF:185,Artist - Title, Live\r\na.mp3\r\n#EXTINF:0,Two  lines\r\n"
+                                "/music/b.mp3\r\n#EXTINF:9,\xc3\x86r\xc3\xb8\r\n\xc3\xb8.mp3\r\n"));
+    const PlaylistFileRead read = ReadM3u(bytes, Folder);
+    ASSERT_TRUE(read.ok);
+    ASSERT_EQ(read.rows.size(), 3);
+    EXPECT_EQ(read.rows[0].title, QStringLiteral("Artist - Title, Live"));
+    EXPECT_EQ(read.rows[0].length, QStringLiteral("3:05"));
+    EXPECT_EQ(read.rows[0].path, QStringLiteral("/music/lists/a.mp3"));
+    EXPECT_EQ(read.rows[1].length, QStringLiteral("0:00"));
+    EXPECT_EQ(read.rows[2].title, QString::fromUtf8("Ærø"));
+    EXPECT_EQ(read.rows[2].path, QStringLiteral("/music/lists/ø.mp3"));
+}
+
+TEST(PlaylistFiles, EmptyPlaylistInBothFormats)
+{
+    const QList<PlaylistFileRow> empty{{}};
+    EXPECT_EQ(WriteM3u(empty, Folder), QByteArray("#EXTM3U\r\n#EXTINF:0,\r\n\r\n"));
+    EXPECT_EQ(WritePls(empty), QByteArray("[playlist]\r\nFile1=\r\nTitle1=\r\nLength1=0\r\nNumberOfEntries=1\r\nVersion=2\r\n"));
+    const PlaylistFileRead m3u = ReadM3u(WriteM3u(empty, Folder), Folder);
+    ASSERT_TRUE(m3u.ok);
+    ASSERT_EQ(m3u.rows.size(), 1);
+    EXPECT_TRUE(m3u.rows[0].path.isEmpty());
+    EXPECT_TRUE(ReadM3u("#EXTM3U\r\n", Folder).rows.isEmpty());
+    EXPECT_TRUE(ReadM3u("#EXTM3U\r\n", Folder).ok);
+}
+
+TEST(PlaylistFiles, M3uTolerantAndMalformed)
+{
+    // No header, no information lines, blank and comment lines, a Windows-1252 name.
+    const PlaylistFileRead loose = ReadM3u("one.mp3\n\n# comment\n/x/Two.Take.ogg\n\xe9t\xe9.mp3\n", Folder);
+    ASSERT_TRUE(loose.ok);
+    ASSERT_EQ(loose.rows.size(), 3);
+    EXPECT_EQ(loose.rows[0].title, QStringLiteral("one"));
+    EXPECT_EQ(loose.rows[0].path, QStringLiteral("/music/lists/one.mp3"));
+    EXPECT_EQ(loose.rows[1].title, QStringLiteral("Two.Take"));
+    EXPECT_EQ(loose.rows[1].length, QStringLiteral("0:00"));
+    EXPECT_EQ(loose.rows[2].path, QString::fromUtf8("/music/lists/été.mp3"));
+    // A negative length reads as 0:00; an information line's path may be empty.
+    const PlaylistFileRead neg = ReadM3u("#EXTINF:-5,T\r\n\r\n", Folder);
+    ASSERT_TRUE(neg.ok);
+    EXPECT_EQ(neg.rows[0].length, QStringLiteral("0:00"));
+    EXPECT_TRUE(neg.rows[0].path.isEmpty());
+    const struct {
+        const char *text;
+        int line;
+    } bad[] = {{"#EXTM3U\n#EXTINF:12 no comma\na.mp3\n", 2}, {"#EXTM3U\n#EXTINF:1x,T\na.mp3\n", 2},
+               {"#EXTM3U\na.mp3\n#EXTINF:3,T\n", 3}};
+    for (const auto &b : bad) {
+        const PlaylistFileRead r = ReadM3u(QByteArray(b.text), Folder);
+        EXPECT_FALSE(r.ok) << b.text;
+        EXPECT_EQ(r.errorLine, b.line) << b.text;
+        EXPECT_TRUE(r.rows.isEmpty());
+    }
+}
+
+TEST(PlaylistFiles, PlsWrittenAndReadByKeys)
+{
+    const QList<PlaylistFileRow> rows{{QStringLiteral("A - B"), QStringLiteral("3:05"), QStringLiteral("/m/a=b.mp3")}};
+    EXPECT_EQ(WritePls(rows), QByteArray("[playlist]\r\nFile1=/m/a=b.mp3\r\nTitle1=A - B\r\nLength1=185\r\n"
+                                         "NumberOfEntries=1\r\nVersion=2\r\n"));
+    const PlaylistFileRead back = ReadPls(WritePls(rows));
+    ASSERT_TRUE(back.ok);
+    ASSERT_EQ(back.rows.size(), 1);
+    EXPECT_EQ(back.rows[0].path, QStringLiteral("/m/a=b.mp3"));
+    EXPECT_EQ(back.rows[0].length, QStringLiteral("3:05"));
+    // Keys in any order and case; a missing title is empty, a missing length 0.
+    const PlaylistFileRead loose =
+        ReadPls("[Playlist]\nnumberofentries=2\ntitle2=Second\nFILE2=/b.mp3\nFile1=/a.mp3\nLength1=61\n");
+    ASSERT_TRUE(loose.ok);
+    ASSERT_EQ(loose.rows.size(), 2);
+    EXPECT_EQ(loose.rows[0].title, QString());
+    EXPECT_EQ(loose.rows[0].length, QStringLiteral("1:01"));
+    EXPECT_EQ(loose.rows[1].title, QStringLiteral("Second"));
+    EXPECT_EQ(loose.rows[1].length, QStringLiteral("0:00"));
+    EXPECT_TRUE(ReadPls("[playlist]\nFile1=/a.mp3\n").rows.isEmpty());
+    EXPECT_TRUE(ReadPls("[playlist]\nNumberOfEntries=0\n").ok);
+    const struct {
+        const char *text;
+        int line;
+    } bad[] = {{"File1=/a.mp3\n", 1}, {"[playlist]\nNumberOfEntries=two\n", 2},
+               {"[playlist]\nFile1=/a\nLength1=1:00\nNumberOfEntries=1\n", 3}};
+    for (const auto &b : bad) {
+        const PlaylistFileRead r = ReadPls(QByteArray(b.text));
+        EXPECT_FALSE(r.ok) << b.text;
+        EXPECT_EQ(r.errorLine, b.line) << b.text;
+    }
+}
+
+} // namespace

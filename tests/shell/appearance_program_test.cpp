@@ -1,0 +1,156 @@
+// The appearance with the program's real windows: the start-up loading gives every grid its look,
+// and the Options window's controls change the grids of the windows as routed. With
+// QUAVREL_SCREENSHOT_DIR set, the main window, the Options window and grids in several program and
+// grid styles, with bands and a tiled background picture, are kept there as PNG files to look at.
+
+#include "platform/grid_appearance.h"
+#include "platform/string_grid.h"
+#include "platform/string_grid_view.h"
+#include "settings/color_swatch.h"
+#include "settings/file_association.h"
+#include "settings/grid_style.h"
+#include "settings/options_window.h"
+#include "settings/settings_ini.h"
+#include "settings/tcolor.h"
+#include "shell/catalog_columns.h"
+#include "shell/catalog_document.h"
+#include "shell/catalog_state.h"
+#include "shell/main_window.h"
+#include "shell/splash_window.h"
+#include "shell/window_factory.h"
+#include "support/test_support.h"
+#include "views/duplicate_finder_window.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QHeaderView>
+#include <QImage>
+#include <QLineEdit>
+#include <QPainter>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class AppearanceProgram : public ::testing::Test {
+protected:
+    testsupport::ScopedXdgHome home;
+    QTemporaryDir dir;
+    QString shots;
+
+    void SetUp() override
+    {
+        SetAssociationToolRunner([](const QString &, const QStringList &) {});
+        TfrmSplashScr::fadeStepMs = 0;
+        shots = QString::fromLocal8Bit(qgetenv("QUAVREL_SCREENSHOT_DIR"));
+        if (!shots.isEmpty())
+            QDir().mkpath(shots);
+        CreateSettingsIni();
+        CreateProgramWindows();
+        ASSERT_NE(frmMain, nullptr);
+        ASSERT_NE(frmOptions, nullptr);
+    }
+    void TearDown() override
+    {
+        if (frmMain) {
+            CatalogSaved = true;
+            frmMain->close();
+            DestroyProgramWindows();
+        }
+        ReleaseSettingsIni();
+        SetAssociationToolRunner({});
+    }
+    void fillCatalog()
+    {
+        StringGrid &g = *frmMain->sg->grid();
+        const char *rows[][4] = {{"Miles Davis", "So What", "Kind of Blue", "1959"},
+                                 {"Nina Simone", "Feeling Good", "I Put a Spell on You", "1965"},
+                                 {"John Coltrane", "Naima", "Giant Steps", "1960"},
+                                 {"Bill Evans", "Waltz for Debby", "Waltz for Debby", "1962"},
+                                 {"Chet Baker", "My Funny Valentine", "Chet Baker Sings", "1954"},
+                                 {"Dave Brubeck", "Take Five", "Time Out", "1959"}};
+        g.setRowCount(int(std::size(rows)) + 1);
+        for (int i = 0; i < int(std::size(rows)); ++i) {
+            g.setCell(ColArtist, i + 1, QString::fromLatin1(rows[i][0]));
+            g.setCell(ColTitle, i + 1, QString::fromLatin1(rows[i][1]));
+            g.setCell(ColAlbum, i + 1, QString::fromLatin1(rows[i][2]));
+            g.setCell(ColYear, i + 1, QString::fromLatin1(rows[i][3]));
+            g.setCell(ColFileName, i + 1, QStringLiteral("%1.mp3").arg(i + 1));
+        }
+    }
+    void keep(QWidget *w, const QString &name)
+    {
+        if (shots.isEmpty())
+            return;
+        w->grab().save(shots + QLatin1Char('/') + name + QStringLiteral(".png"));
+    }
+};
+
+GridAppearance *appearanceOf(StringGridView *v)
+{
+    return GridAppearance::of(v->grid());
+}
+
+} // namespace
+
+TEST_F(AppearanceProgram, StartUpGivesEveryGridItsLookAndTheOptionsChangeThem)
+{
+    TfrmOptions &o = *frmOptions;
+    StringGridView *sg = frmMain->sg;
+    // The stored defaults: bands on the catalog, not on the duplicate finder; the fixed font bold.
+    ASSERT_NE(sg->appearance(), nullptr);
+    EXPECT_TRUE(sg->appearance()->values().bandsActive);
+    EXPECT_TRUE(sg->appearance()->values().fixedFont.bold());
+    EXPECT_FALSE(appearanceOf(frmDupFinder->sg)->values().bandsActive);
+    EXPECT_EQ(sg->verticalHeader()->defaultSectionSize(), 19);
+    EXPECT_EQ(sg->horizontalHeader()->height(), 20);
+    // The stored grid style (4) reached the header and the swatches.
+    EXPECT_EQ(o.shGridSelColor->brushColor(), 0x94E6FB);   // the stored GridSelColor default
+    EXPECT_EQ(sg->appearance()->values().fixedGradientFrom, TColors::toQColor(GridStyleTable()[4].fixedFrom));
+
+    o.edDefRowHeight->setText(QStringLiteral("30"));
+    EXPECT_EQ(sg->verticalHeader()->defaultSectionSize(), 30);
+    EXPECT_EQ(frmMain->sgPlaylist->verticalHeader()->defaultSectionSize(), 30);
+    EXPECT_EQ(sg->horizontalHeader()->height(), 20);
+    o.chGridBands->setChecked(false);
+    EXPECT_FALSE(sg->appearance()->values().bandsActive);
+    o.chGridBands->setChecked(true);
+
+    fillCatalog();
+    frmMain->resize(900, 560);
+    frmMain->show();
+    o.edDefRowHeight->setText(QStringLiteral("22"));
+    const struct {
+        int program, grid;
+        const char *name;
+    } looks[] = {{4, 4, "graphite"}, {0, 0, "azure"}, {6, 6, "classic"}, {9, 9, "iceblue"}};
+    for (const auto &l : looks) {
+        o.cbMenuStyle->setCurrentIndex(l.program);
+        o.cbGridStyle->setCurrentIndex(l.grid);
+        EXPECT_EQ(sg->appearance()->values().selectionColor, o.shGridSelColor->color()) << l.name;
+        keep(frmMain, QStringLiteral("main-") + QString::fromLatin1(l.name));
+        o.showPage(TfrmOptions::PageColors);
+        keep(&o, QStringLiteral("options-") + QString::fromLatin1(l.name));
+    }
+
+    // A tiled picture behind the cells, and horizontal lines.
+    QImage tile(24, 24, QImage::Format_RGB32);
+    tile.fill(QColor(0xF4, 0xE8, 0xD0));
+    {
+        QPainter p(&tile);
+        p.setPen(QColor(0xD8, 0xC0, 0x98));
+        p.drawLine(0, 0, 23, 23);
+        p.drawLine(0, 23, 23, 0);
+    }
+    const QString picture = dir.filePath(QStringLiteral("tile.png"));
+    ASSERT_TRUE(tile.save(picture));
+    o.chGridPicBackground->setChecked(true);
+    o.edBitmap->setText(picture);
+    o.chHorzLine->setChecked(true);
+    EXPECT_FALSE(sg->appearance()->values().backgroundBitmap.isNull());
+    EXPECT_TRUE(appearanceOf(frmMain->sgPlaylist)->values().backgroundBitmap.isNull());
+    sg->setCurrentGridCell(0, 2);
+    keep(sg, QStringLiteral("grid-picture-bands"));
+}

@@ -1,0 +1,236 @@
+// Find and the duplicate finder as the user drives them, over a catalog bound
+// to a view.
+
+#include "player/player_hand_over.h"
+#include "settings/settings_ini.h"
+#include "settings/settings_loader.h"
+#include "settings/settings_sections.h"
+#include "shell/catalog_grid_fixture.h"
+#include "views/duplicate_finder_window.h"
+#include "views/find_search.h"
+#include "views/find_window.h"
+
+#include "support/gtest_dialogs.h"
+#include "support/test_support.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ToolWindowsTest : public CatalogViewFixture {
+protected:
+    void SetUp() override
+    {
+        CatalogViewFixture::SetUp();
+        playerHandOver() = PlayerHandOver();   // no player takes files unless a test says so
+        const char *rows[][4] = {
+            {"Abba", "Waterloo", "/m/1/", "waterloo.mp3"},   {"Queen", "Waterloo Sunset", "/m/2/", "sunset.mp3"},
+            {"Waterboys", "Fisherman", "/m/3/", "fish.mp3"}, {"Abba", "Waterloo", "/m/4/", "waterloo.mp3"},
+            {"Blur", "Song 2", "/m/5/", "song2.mp3"},
+        };
+        CellsChangeLocked = true;
+        sg().setRowCount(6);
+        for (int r = 1; r <= 5; ++r) {
+            sg().setCell(ColArtist, r, QString::fromUtf8(rows[r - 1][0]));
+            sg().setCell(ColTitle, r, QString::fromUtf8(rows[r - 1][1]));
+            sg().setCell(ColFilePath, r, QString::fromUtf8(rows[r - 1][2]));
+            sg().setCell(ColFileName, r, QString::fromUtf8(rows[r - 1][3]));
+            sg().setCell(ColFileSize, r, QStringLiteral("3.00 MB"));
+        }
+        CellsChangeLocked = false;
+        TheCatalog()->backupGrid();
+    }
+    void TearDown() override
+    {
+        playerHandOver() = DefaultPlayerHandOver();
+        CatalogViewFixture::TearDown();
+    }
+};
+
+QString panel(const QLabel *label)
+{
+    return label->text();
+}
+
+} // namespace
+
+TEST_F(ToolWindowsTest, FindListsTheRowsAndKeepsTheHistory)
+{
+    TfrmFind find;
+    find.ComboBox->addItem(QStringLiteral("Blur"));
+    find.ComboBox->addItem(QStringLiteral("WATERLOO"));
+    find.ComboBox->setEditText(QStringLiteral("waterloo"));
+    find.btnFindClick();
+    const StringGrid &results = *find.sg->grid();
+    // File Name finds rows 1 and 4, Title then row 2.
+    ASSERT_EQ(results.rowCount(), 4);
+    EXPECT_EQ(results.cell(FindResultCol::CatalogRow, 1), QStringLiteral("1"));
+    EXPECT_EQ(results.cell(FindResultCol::CatalogRow, 3), QStringLiteral("2"));
+    EXPECT_EQ(results.cell(FindResultCol::FoundAt, 1), QStringLiteral("File Name"));
+    EXPECT_EQ(results.cell(FindResultCol::FoundAt, 3), QStringLiteral("Title"));
+    EXPECT_EQ(panel(find.StatusPanels[0]), QStringLiteral("Found: 3"));
+    EXPECT_EQ(panel(find.StatusPanels[1]), QStringLiteral("/m/1/waterloo.mp3"));
+    // The stored spelling moved to the top.
+    EXPECT_EQ(find.ComboBox->itemText(0), QStringLiteral("WATERLOO"));
+    EXPECT_EQ(find.ComboBox->count(), 2);
+    EXPECT_FALSE(find.searching());
+    EXPECT_TRUE(find.Panel->isEnabled());
+
+    // With no column ticked the list is emptied.
+    for (QCheckBox *box : find.columnBoxes())
+        box->setChecked(false);
+    find.btnFindClick();
+    EXPECT_EQ(FindRun::ResultCount(results), 0);
+    EXPECT_EQ(results.rowCount(), 2);
+    EXPECT_EQ(panel(find.StatusPanels[0]), QStringLiteral("Found: 0"));
+}
+
+TEST_F(ToolWindowsTest, SortingTheResultsKeepsEachRowsCatalogRow)
+{
+    TfrmFind find;
+    find.ComboBox->setEditText(QStringLiteral("water"));
+    find.btnFindClick();
+    StringGrid &results = *find.sg->grid();
+    ASSERT_EQ(FindRun::ResultCount(results), 4);
+    for (int click = 0; click < 2; ++click) {
+        Q_EMIT find.sg->horizontalHeader()->sectionClicked(0); // Artist
+        for (int r = 1; r < results.rowCount(); ++r) {
+            const int row = results.cell(FindResultCol::CatalogRow, r).toInt();
+            EXPECT_EQ(results.cell(FindResultCol::Path, r), sg().cell(ColFilePath, row) + sg().cell(ColFileName, row));
+            EXPECT_EQ(results.cell(0, r), sg().cell(ColArtist, row));
+        }
+    }
+    EXPECT_EQ(results.cell(0, 1),
+              QStringLiteral("Waterboys")); // descending after the second click
+}
+
+TEST_F(ToolWindowsTest, FindMenusFollowTheResultsAndThePlayers)
+{
+    TfrmFind find;
+    find.AdvPopupMenuSgPopup();
+    EXPECT_FALSE(find.pShowinCatalog->isEnabled());
+    EXPECT_FALSE(find.players.pAddInt->isEnabled());
+
+    QStringList sent;
+    playerHandOver().enqueueInBuiltInPlayer = [&](const QString &files) { sent << files; };
+    find.ComboBox->setEditText(QStringLiteral("waterloo"));
+    find.btnFindClick();
+    find.AdvPopupMenuSgPopup();
+    EXPECT_TRUE(find.pShowinCatalog->isEnabled());
+    EXPECT_TRUE(find.pExplore->isEnabled());
+    EXPECT_TRUE(find.players.pAddInt->isEnabled());
+    EXPECT_FALSE(find.players.pPlayInt->isEnabled()) << "its player has no hand-over yet";
+    EXPECT_FALSE(find.players.pAddWinamp->isEnabled());
+    find.sg->selectRect(QRect(QPoint(0, 1), QPoint(-1, 2)));
+    find.players.pAddInt->trigger();
+    EXPECT_EQ(sent, QStringList{QStringLiteral("/m/1/waterloo.mp3\r\n/m/4/waterloo.mp3\r\n")});
+
+    // Explore of a file that is not on disk says so.
+    testsupport::GtestDialogs dialogs;
+    dialogs.expectMessage(QStringLiteral("File '/m/1/waterloo.mp3' Not Found"), Dialogs::Ok);
+    find.pExploreClick();
+}
+
+TEST_F(ToolWindowsTest, DuplicateFinderSearchTicksAndMenus)
+{
+    TfrmDupFinder dup;
+    dup.catalogAccess = [this] {
+        DupCatalog c;
+        c.sg = &sg();
+        c.sgtmp = &sgtmp;
+        c.removeRow = [this](int row) {
+            view->selectRect(QRect(QPoint(0, row), QPoint(-1, row)));
+            commands->removeItems();
+        };
+        return c;
+    };
+    dup.AdvPopupMenuSgPopup();
+    EXPECT_FALSE(dup.pSelectAll->isEnabled());
+    EXPECT_FALSE(dup.pRemovefromCatalog->isEnabled());
+    EXPECT_TRUE(dup.pSearchFooter->isEnabled());
+    EXPECT_FALSE(dup.players.pWinamp->isEnabled());
+
+    dup.btnSearchClick(); // File Name and File Size: rows 1 and 4
+    EXPECT_EQ(panel(dup.StatusPanels[0]), QStringLiteral("Found: 1"));
+    StringGrid &list = *dup.sg->grid();
+    ASSERT_EQ(list.rowCount(), 3);
+    dup.AdvPopupMenuSgPopup();
+    EXPECT_TRUE(dup.pSelectAll->isEnabled());
+    EXPECT_FALSE(dup.pDeleteFile->isEnabled());
+
+    // A click on the box of row 2, as the view makes it.
+    StringGridModel *model = dup.sg->gridModel();
+    const QModelIndex box = model->index(1, 0);
+    EXPECT_TRUE(model->flags(box) & Qt::ItemIsUserCheckable);
+    ASSERT_TRUE(model->setData(box, Qt::Checked, Qt::CheckStateRole));
+    EXPECT_EQ(model->data(box, Qt::CheckStateRole).toInt(), int(Qt::Checked));
+    EXPECT_EQ(list.rowColor(2), DupTickedColor());
+    EXPECT_EQ(panel(dup.StatusPanels[0]), QStringLiteral("1 of 2 Items selected"));
+    EXPECT_EQ(dup.GetCheckedFiles(), QStringList{QStringLiteral("/m/4/waterloo.mp3")});
+    EXPECT_EQ(dup.CountCheckedRows(), 1);
+    dup.AdvPopupMenuSgPopup();
+    EXPECT_TRUE(dup.pRemovefromCatalog->isEnabled());
+    EXPECT_TRUE(dup.pDeleteFile->isEnabled());
+    EXPECT_FALSE(dup.pCopyMove->isEnabled()) << "until Copy / Move can take the files";
+
+    // Delete asks first; No changes nothing.
+    {
+        testsupport::GtestDialogs dialogs;
+        dialogs.expectMessage(QStringLiteral("Move the file \"/m/4/waterloo.mp3\" to the trash?"), Dialogs::No);
+        dup.pDeleteFileClick();
+    }
+    EXPECT_EQ(CatalogDocument::ItemCount(sg()), 5);
+
+    dup.pRemovefromCatalogClick();
+    EXPECT_EQ(CatalogDocument::ItemCount(sg()), 4);
+    EXPECT_EQ(list.rowCount(), 2);
+    EXPECT_EQ(list.cell(DupCol::CatalogRow, 1), QStringLiteral("1"));
+}
+
+TEST(ToolWindowSettings, FindAndDupFinderSectionsLoadAndSave)
+{
+    testsupport::ScopedXdgHome home;
+    CreateSettingsIni();
+    {
+        TfrmFind find;
+        TfrmDupFinder dup;
+        LoadBindings(SettingsSections::Find());
+        LoadBindings(SettingsSections::DupFinder());
+        // Defaults.
+        EXPECT_TRUE(find.cbFileName->isChecked());
+        EXPECT_TRUE(find.cbComment->isChecked());
+        EXPECT_FALSE(find.cbSongText->isChecked());
+        EXPECT_FALSE(find.cbWholeWords->isChecked());
+        EXPECT_TRUE(dup.cbFileName->isChecked());
+        EXPECT_FALSE(dup.cbArtist->isChecked());
+        EXPECT_TRUE(dup.cbCaseSensitive->isChecked());
+        // Twelve searches, then close.
+        for (int i = 0; i < 12; ++i) {
+            find.ComboBox->setEditText(QStringLiteral("term %1").arg(i));
+            find.btnFindClick();
+        }
+        find.cbWholeWords->setChecked(true);
+        dup.cbArtist->setChecked(true);
+        SaveBindings(SettingsSections::Find());
+        SaveBindings(SettingsSections::DupFinder());
+    }
+    {
+        TfrmFind find;
+        TfrmDupFinder dup;
+        LoadBindings(SettingsSections::Find());
+        LoadBindings(SettingsSections::DupFinder());
+        EXPECT_TRUE(find.cbWholeWords->isChecked());
+        EXPECT_TRUE(dup.cbArtist->isChecked());
+        ASSERT_EQ(find.ComboBox->count(), 10);
+        EXPECT_EQ(find.ComboBox->itemText(0), QStringLiteral("term 11"));
+        EXPECT_EQ(find.ComboBox->itemText(9), QStringLiteral("term 2"));
+    }
+    ReleaseSettingsIni();
+}
