@@ -1,6 +1,6 @@
 #include "nametools/rename_commands.h"
 
-#include "nametools/catalog_ref.h"
+#include "views/catalog_ref.h"
 #include "platform/shared_routines.h"
 #include "platform/string_grid.h"
 #include "shell/catalog_columns.h"

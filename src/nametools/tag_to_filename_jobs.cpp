@@ -3,7 +3,7 @@
 #include "catalog/job_runner.h"
 #include "catalog/process_param.h"
 #include "language/language_ini.h"
-#include "nametools/catalog_ref.h"
+#include "views/catalog_ref.h"
 #include "nametools/name_validation.h"
 #include "nametools/rename_template.h"
 #include "nametools/tag_to_filename_window.h"

@@ -1,41 +1,62 @@
 #include "nametools/trim_spaces_window.h"
 
+#include "nametools/character_tools.h"
+#include "nametools/tool_dialog_frame.h"
 #include "nametools/trim_text.h"
-#include "shell/named_widgets.h"
 
 #include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QVBoxLayout>
 
 TfrmDelSpaces *frmDelSpaces = nullptr;
 
-TfrmDelSpaces::TfrmDelSpaces(QWidget *parent)
-    : QDialog(parent)
-{
-    setObjectName(QStringLiteral("frmDelSpaces"));
-    setWindowTitle(QStringLiteral("Trim spaces"));
-    new QVBoxLayout(this);
-    lblCaption = AddNamed<QLabel>(this, "lblCaption", QStringLiteral("Trim spaces"));
-    lblCaptionExt = AddNamed<QLabel>(this, "lblCaptionExt", QStringLiteral(""));
-    rbDelStart = AddNamed<QRadioButton>(this, "rbDelStart", QStringLiteral("Trim from the beginning"));
-    rbDelEnd = AddNamed<QRadioButton>(this, "rbDelEnd", QStringLiteral("Trim from the end"));
-    rbDelBoth = AddNamed<QRadioButton>(this, "rbDelBoth", QStringLiteral("Trim both"));
-    rbDelBoth->setChecked(true);
-    chbDelBetween = AddNamed<QCheckBox>(this, "chbDelBetween", QStringLiteral("Trim spaces between words"));
-    chbDelBetween->setChecked(true);
-    btnOK = AddNamed<QPushButton>(this, "btnOK", QStringLiteral("OK"));
-    btnCancel = AddCloseButton(this, this, "btnCancel", QStringLiteral("Cancel"));
+TfrmDelSpaces::TfrmDelSpaces(QWidget *parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("frmDelSpaces"));
+  setWindowTitle(QStringLiteral("Trim spaces"));
+  ToolDialogFrame frame(this, QStringLiteral("Trim spaces"),
+                        QStringLiteral("Select trim options"));
+  lblCaption = frame.caption;
+  lblCaptionExt = frame.captionExt;
+  gbOptions = frame.options;
+  rbDelStart =
+      frame.radio("rbDelStart", QStringLiteral("Trim from the beginning"), 0);
+  rbDelEnd = frame.radio("rbDelEnd", QStringLiteral("Trim from the end"), 1);
+  rbDelBoth = frame.radio("rbDelBoth", QStringLiteral("Trim both"), 2);
+  rbDelBoth->setChecked(true);
+  chbDelBetween =
+      new QCheckBox(QStringLiteral("Trim spaces between words"), this);
+  chbDelBetween->setObjectName(QStringLiteral("chbDelBetween"));
+  chbDelBetween->setChecked(true);
+  frame.grid->addWidget(chbDelBetween, 3, 0, 1, 2);
+  btnDelete = frame.button("btnDelete", QStringLiteral("Delete"));
+  btnClose = frame.closeButton(QStringLiteral("Close"));
+  connect(btnDelete, &QPushButton::clicked, this, [this] { btnDeleteClick(); });
 }
 
-QString TfrmDelSpaces::TrimText(const QString &text)
-{
-    TrimOptions o;
-    if (frmDelSpaces) {
-        o.start = frmDelSpaces->rbDelStart->isChecked() || frmDelSpaces->rbDelBoth->isChecked();
-        o.end = frmDelSpaces->rbDelEnd->isChecked() || frmDelSpaces->rbDelBoth->isChecked();
-        o.between = frmDelSpaces->chbDelBetween->isChecked();
-    }
-    return TrimSpaces(text, o);
+TrimOptions TfrmDelSpaces::trimOptions() const {
+  TrimOptions o;
+  o.start = rbDelStart->isChecked() || rbDelBoth->isChecked();
+  o.end = rbDelEnd->isChecked() || rbDelBoth->isChecked();
+  o.between = chbDelBetween->isChecked();
+  return o;
+}
+
+QString TfrmDelSpaces::TrimText(const QString &text) {
+  return TrimSpaces(text,
+                    frmDelSpaces ? frmDelSpaces->trimOptions() : TrimOptions());
+}
+
+void TfrmDelSpaces::btnDeleteClick() {
+  const TrimOptions o = trimOptions();
+  if (target)
+    ApplyTextTool(*target, [&o](const QString &t) { return TrimSpaces(t, o); });
+  accept();
+}
+
+void TfrmDelSpaces::done(int result) {
+  QDialog::done(result);
+  target = nullptr;
 }

@@ -5,6 +5,8 @@
 #include <QListWidget>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace {
 
 void makeBold(const char *window, std::initializer_list<const char *> names)
@@ -32,8 +34,9 @@ void ApplyLayoutCorrections()
     if (volBack && volFront && volBack->width() > 3)
         volFront->setMaximumWidth(volBack->width() - 3);
     if (auto *clb = qobject_cast<QListWidget *>(FindControl(QStringLiteral("frmColumns"), QStringLiteral("clb")))) {
-        const int rowHeight = clb->height() / 23;
-        if (rowHeight > 0) {
+        // The rows share the list's height, but never get lower than a line of text.
+        const int rowHeight = std::max(clb->height() / 23, clb->fontMetrics().height() + 2);
+        {
             for (int i = 0; i < clb->count(); ++i)
                 clb->item(i)->setSizeHint(QSize(clb->item(i)->sizeHint().width(), rowHeight));
         }

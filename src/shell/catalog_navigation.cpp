@@ -17,23 +17,25 @@ int CatalogTopRowFor(int row, int rowCount, int fit, int visible)
     return rowCount - visible;
 }
 
-namespace {
-
-QStringView firstElement(QStringView path)
+QString CatalogPathDrive(QStringView path)
 {
-    const qsizetype slash = path.indexOf(QLatin1Char('/'), 1);
-    return slash < 0 ? path : path.left(slash);
+    if (path.isEmpty())
+        return {};
+    if (path.startsWith(QLatin1Char('/')))
+        return QStringLiteral("/");
+    const qsizetype slash = path.indexOf(QLatin1Char('/'));
+    return (slash < 0 ? path : path.left(slash)).toString();
 }
-
-} // namespace
 
 bool CatalogSpansSeveralRoots(const StringGrid &sg)
 {
     if (sg.rowCount() < 2 || sg.isCellEmpty(ColFilePath, 1))
         return false;
-    const QString first = firstElement(sg.cellView(ColFilePath, 1)).toString();
-    for (int r = 2; r < sg.rowCount(); ++r)
-        if (firstElement(sg.cellView(ColFilePath, r)) != first)
+    const QString first = CatalogPathDrive(sg.cellView(ColFilePath, 1));
+    for (int r = 2; r < sg.rowCount(); ++r) {
+        const QStringView path = sg.cellView(ColFilePath, r);
+        if (!path.isEmpty() && CatalogPathDrive(path) != first)
             return true;
+    }
     return false;
 }

@@ -2,6 +2,9 @@
 
 // Small decisions of the catalog grid's navigation, kept apart from the view that applies them.
 
+#include <QString>
+#include <QStringView>
+
 class StringGrid;
 
 // Scrolling to a catalog row: the top row that shows row in the middle of the grid, or -1 when the
@@ -9,7 +12,10 @@ class StringGrid;
 // default row heights; visible: the fully visible scrollable rows.
 int CatalogTopRowFor(int row, int rowCount, int fit, int visible);
 
-// True when the File Paths of the catalog lie under more than one root: the first path element
-// ("/home", "/media", or a drive "C:" of a catalog made on Windows) differs between two rows.
-// Compared exactly; an empty File Path in row 1 gives false.
+// The drive of a File Path: its first component, "/" for a Linux path and "X:" for a Windows-style
+// path of a catalog made on Windows (the text before the first "/" otherwise; empty for none).
+QString CatalogPathDrive(QStringView path);
+
+// True when the File Paths of the catalog lie on more than one drive (compared exactly; empty
+// File Paths are passed over, an empty File Path in row 1 gives false).
 bool CatalogSpansSeveralRoots(const StringGrid &sg);

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QListWidget>
 #include <QWidget>
 
 namespace {
@@ -56,6 +57,18 @@ QList<QCheckBox *> CheckListBoxes(int tag)
 
 void ApplyCheckListAction(int tag, CheckListAction action)
 {
+    // Tag 1: the column chooser's check list.
+    if (tag == 1) {
+        QWidget *window = topLevelNamed("frmColumns");
+        auto *clb = window ? window->findChild<QListWidget *>(QStringLiteral("clb")) : nullptr;
+        for (int i = 0; clb && i < clb->count(); ++i) {
+            QListWidgetItem *item = clb->item(i);
+            const bool on = action == CheckListAction::Invert ? item->checkState() != Qt::Checked
+                                                              : action == CheckListAction::CheckAll;
+            item->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+        }
+        return;
+    }
     for (QCheckBox *box : CheckListBoxes(tag)) {
         const bool on = action == CheckListAction::Invert ? !box->isChecked() : action == CheckListAction::CheckAll;
         if (box->isChecked() != on) {

@@ -30,6 +30,7 @@
 #include "shell/status_bar_panels.h"
 #include "shell/circular_progress.h"
 #include "shell/tray_policy.h"
+#include "views/catalog_views_wiring.h"
 
 #include <QAction>
 #include <QApplication>
@@ -169,6 +170,7 @@ static void installCatalogHooks(TfrmMain *w)
             part(count);
     };
     WireCatalogViewHooks(w);
+    WireCatalogViews(w);
 }
 
 void TfrmMain::FormCreate()

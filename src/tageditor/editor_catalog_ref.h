@@ -15,11 +15,7 @@ struct CatalogRowRef {
     bool found() const { return viewRow >= 1 || fullRow >= 1; }
 };
 
-// The file's row in a catalog grid: the hinted row when it holds the file, else the first row
-// that does (paths compare exactly); -1 when none.
-int CatalogRowOfFile(const StringGrid &grid, const QString &path, int hint);
-
-// Both rows of a file: the view row from the hint, the full-copy row through the view row's row
-// map while a group is shown (filterActive), else by the same index, each checked by the path.
+// Both rows of a file, found by the shared CatalogRef (views/catalog_ref.h): the hinted row (of sg,
+// or of sgtmp for explorer entries) when it holds the file, else the file's rows by its path.
 CatalogRowRef ResolveCatalogRow(const StringGrid &sg, const StringGrid &sgtmp, bool filterActive,
                                 const QString &path, const QString &rowHint);

@@ -5,6 +5,7 @@
 #include "language/language_ini.h"
 #include "platform/dialogs.h"
 #include "platform/string_grid.h"
+#include "tageditor/picture_jobs.h"
 #include "tageditor/tag_editor_columns.h"
 #include "tageditor/tag_kinds.h"
 #include "tags/tag_io.h"
@@ -256,6 +257,7 @@ void SetEditorSaveRunner(std::function<void(JobRunner &)> run)
 
 void RegisterTagEditorJobs(JobRunner &runner)
 {
+    RegisterPictureJobs(runner);
     runner.registerJob(ProgressJobCode::SaveEditorTags, [](JobRunner &r) {
         if (saveRunner())
             saveRunner()(r);

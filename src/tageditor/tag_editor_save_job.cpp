@@ -10,19 +10,6 @@
 
 namespace {
 
-StructTags v1Values(const StringGrid &v1, int row)
-{
-    StructTags t;
-    t.Artist = v1.cell(V1Col::Artist, row);
-    t.Title = v1.cell(V1Col::Title, row);
-    t.Album = v1.cell(V1Col::Album, row);
-    t.Year = v1.cell(V1Col::Year, row);
-    t.Track = v1.cell(V1Col::Track, row);
-    t.Genre = v1.cell(V1Col::Genre, row);
-    t.Comment = v1.cell(V1Col::Comment, row);
-    return t;
-}
-
 StructTags mainValues(const StringGrid &main, int row, int lastColumn)
 {
     StructTags t;
@@ -34,15 +21,14 @@ StructTags mainValues(const StringGrid &main, int row, int lastColumn)
     return t;
 }
 
-const Mp3Fields kV1Fields = {Mp3Field::Artist, Mp3Field::Title, Mp3Field::Album, Mp3Field::Year,
-                             Mp3Field::Track,  Mp3Field::Genre, Mp3Field::Comment};
-
 Mp3Fields v2Fields()
 {
-    // The editor holds every standard field and the picture list (an emptied Image cell removes
-    // the pictures); BPM and what the editor does not hold keep the file's values.
+    // The editor holds every standard field, the picture list (an emptied Image cell removes the
+    // pictures) and the pictures' comments; BPM and what the editor does not hold keep the file's
+    // values.
     Mp3Fields f = Mp3Fields::Standard();
     f.add(Mp3Field::Pictures);
+    f.add(Mp3Field::PictureComments);
     return f;
 }
 
@@ -58,6 +44,25 @@ void firstFailure(TagWriteResult &out, const TagWriteResult &r)
 }
 
 } // namespace
+
+StructTags EditorV1Values(const StringGrid &v1, int row)
+{
+    StructTags t;
+    t.Artist = v1.cell(V1Col::Artist, row);
+    t.Title = v1.cell(V1Col::Title, row);
+    t.Album = v1.cell(V1Col::Album, row);
+    t.Year = v1.cell(V1Col::Year, row);
+    t.Track = v1.cell(V1Col::Track, row);
+    t.Genre = v1.cell(V1Col::Genre, row);
+    t.Comment = v1.cell(V1Col::Comment, row);
+    return t;
+}
+
+Mp3Fields EditorV1Fields()
+{
+    return {Mp3Field::Artist, Mp3Field::Title, Mp3Field::Album, Mp3Field::Year,
+            Mp3Field::Track,  Mp3Field::Genre, Mp3Field::Comment};
+}
 
 TagWriteResult EditorTagWriters::writeMp3(const QString &path, int mode, int exclusive, const StructTags &values,
                                           Mp3Fields fields)
@@ -90,7 +95,7 @@ TagWriteResult SaveEditorRow(EditorTagWriters &writers, StringGrid &v1, StringGr
         if (!options.saveV1)
             return result;
         // A wave file keeps its RIFF "id3 " chunk: the exclusive write would strip it.
-        result = writers.writeMp3(file, 1, ext == QLatin1String(".wav") ? 0 : 1, v1Values(v1, row), kV1Fields);
+        result = writers.writeMp3(file, 1, ext == QLatin1String(".wav") ? 0 : 1, EditorV1Values(v1, row), EditorV1Fields());
         if (result.ok)
             for (int c : {EditCol::Lyrics, EditCol::Image, EditCol::ImageComment})
                 main.setCell(c, row, QString());
@@ -101,7 +106,7 @@ TagWriteResult SaveEditorRow(EditorTagWriters &writers, StringGrid &v1, StringGr
         if (options.saveV2)
             result = writers.writeMp3(file, 2, 0, mainValues(main, row, EditCol::ImageComment), v2Fields());
         if (options.saveV1 && result.ok)
-            firstFailure(result, writers.writeMp3(file, 1, 0, v1Values(v1, row), kV1Fields));
+            firstFailure(result, writers.writeMp3(file, 1, 0, EditorV1Values(v1, row), EditorV1Fields()));
     } else if (EditorKinds::IsOtherSecond(kind)) {
         if (!any)
             return result;

@@ -16,6 +16,11 @@
 class JobRunner;
 class StringGrid;
 
+// The seven ID3v1 values of an editor row (ID3v1 grid columns 0 to 6), and the field set that
+// writes exactly them.
+StructTags EditorV1Values(const StringGrid &v1, int row);
+Mp3Fields EditorV1Fields();
+
 // The tag writers the job calls; tests record the calls instead.
 class EditorTagWriters {
 public:

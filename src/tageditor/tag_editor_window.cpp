@@ -25,6 +25,7 @@
 #include "tageditor/editor_rows.h"
 #include "tageditor/tag_editor_columns.h"
 #include "tageditor/tag_kinds.h"
+#include "tageditor/track_numbering_window.h"
 #include "tageditor/tag_editor_save_job.h"
 #include "nametools/trim_spaces_window.h"
 #include "nametools/trim_text.h"
@@ -123,8 +124,11 @@ public:
     {
         const QString before = index.data(Qt::EditRole).toString();
         QStyledItemDelegate::setModelData(editor, model, index);
-        if (index.data(Qt::EditRole).toString() == before)
+        const QString after = index.data(Qt::EditRole).toString();
+        if (after == before)
             return;
+        m_window->RecordCellEdit(m_v1, m_view->gridModel()->gridColumn(index.column()),
+                                 m_view->gridModel()->gridRow(index.row()), before, after);
         m_window->GridCellEditing = true;
         m_window->EditingDone(m_v1, m_view->gridModel()->gridColumn(index.column()),
                               m_view->gridModel()->gridRow(index.row()));
@@ -213,6 +217,8 @@ TfrmTagEdit::TfrmTagEdit(QWidget *parent)
     }
     root->addWidget(AdvStatusBar);
     connectFields();
+    connectPicturesAndTexts();
+    connectCommands();
     GenreListsRefresh();
     ResetToEmptyEditor(v1Grid(), mainGrid());
     AdvTabSet->setCurrentIndex(1);
@@ -250,6 +256,9 @@ TfrmTagEdit::~TfrmTagEdit()
 {
     SetEditorFillTarget(nullptr);
     SetEditorSaveRunner(nullptr);
+    SetPictureJobBodies(nullptr, nullptr);
+    if (frmTagTrackNum && frmTagTrackNum->editorTarget == this)
+        frmTagTrackNum->editorTarget = nullptr;
     EditorFillSources &sources = editorFillSources();
     sources.refreshInCatalog = nullptr;
     sources.catalogSelection = nullptr;
@@ -328,10 +337,10 @@ void TfrmTagEdit::buildMenus()
     mFind = AddMenuItem(m, "mFind", QStringLiteral("Search Footer"), QKeySequence(Qt::CTRL | Qt::Key_F));
     mTagTrack = AddMenuItem(m, "mTagTrack", QStringLiteral("Track Numbering"), QKeySequence(Qt::CTRL | Qt::Key_N));
     mSymbReg = AddSubMenu(m, "mSymbReg", QStringLiteral("Characters Case"));
-    AddMenuItem(mSymbReg, "mLowerCase", QStringLiteral("lower case"));
-    AddMenuItem(mSymbReg, "mUpperCase", QStringLiteral("UPPER CASE"));
-    AddMenuItem(mSymbReg, "mCapitalizeWords", QStringLiteral("Capitalize Every Word"));
-    AddMenuItem(mSymbReg, "mCapitalizeFirst", QStringLiteral("Capitalize first word"));
+    AddMenuItem(mSymbReg, "mSRDown", QStringLiteral("lower case"));
+    AddMenuItem(mSymbReg, "mSRUp", QStringLiteral("UPPER CASE"));
+    AddMenuItem(mSymbReg, "mSREvFirstBig", QStringLiteral("Capitalize Every Word"));
+    AddMenuItem(mSymbReg, "mSRFirstWordBig", QStringLiteral("Capitalize first word"));
 
     m = AddSubMenu(bar, "mOptions", QStringLiteral("Options"));
     mSaveID3v1 = AddCheckItem(m, "mSaveID3v1", QStringLiteral("Save ID3v1"), true);
@@ -342,10 +351,48 @@ void TfrmTagEdit::buildMenus()
     mRefreshInCatalog = AddCheckItem(m, "mRefreshInCatalog", QStringLiteral("Refresh Tags in a Catalog"), true);
     mSynchGridPos = AddCheckItem(m, "mSynchGridPos", QStringLiteral("Synchronize Selected Positions"), false);
 
-    // The picture list's popup.
-    auto *imgPopup = MakePopupMenu(this, "pmImages");
-    pImgAdd = addTwin(imgPopup, "pImgAdd", "pImgAddDiz", QStringLiteral("Load From File..."), pImgAddDiz);
-    pImgAnimate = AddCheckItem(imgPopup, "pImgAnimate", QStringLiteral("Animated"), true);
+    buildPictureMenus();
+}
+
+void TfrmTagEdit::buildPictureMenus()
+{
+    AdvPopupMenuImg = MakePopupMenu(this, "AdvPopupMenuImg");
+    pImgFullSize = AddMenuItem(AdvPopupMenuImg, "pImgFullSize", QStringLiteral("Show in Full Size"));
+    pImgAnimate = AddCheckItem(AdvPopupMenuImg, "pImgAnimate", QStringLiteral("Animated"), true);
+    AdvPopupMenuImg->addSeparator();
+    pImgAdd = addTwin(AdvPopupMenuImg, "pImgAdd", "pImgAddDiz", QStringLiteral("Load From File..."), pImgAddDiz);
+    pImgSaveSel =
+        addTwin(AdvPopupMenuImg, "pImgSaveSel", "pImgSaveSelDiz", QStringLiteral("Save Selected..."), pImgSaveSelDiz);
+    pImgSaveAll = AddMenuItem(AdvPopupMenuImg, "pImgSaveAll", QStringLiteral("Save All..."));
+    AdvPopupMenuImg->addSeparator();
+    pImgDelSel =
+        addTwin(AdvPopupMenuImg, "pImgDelSel", "pImgDelSelDiz", QStringLiteral("Delete Selected"), pImgDelSelDiz);
+    pImgDelAll = AddMenuItem(AdvPopupMenuImg, "pImgDelAll", QStringLiteral("Delete All..."));
+
+    // The two text editors' popups: each working item has a greyed twin.
+    const auto textPopup = [this](const char *menuName, const char *prefix) {
+        QMenu *menu = MakePopupMenu(this, menuName);
+        const auto name = [prefix](const char *item) { return QByteArray(prefix) + item; };
+        QAction *twin = nullptr;
+        const struct {
+            const char *item;
+            const char *text;
+        } items[] = {{"Undo", "Undo"}, {"Cut", "Cut"}, {"Copy", "Copy"}, {"Paste", "Paste"}, {"Delete", "Delete"}};
+        for (const auto &i : items) {
+            if (QLatin1String(i.item) == QLatin1String("Cut"))
+                menu->addSeparator();
+            addTwin(menu, name(i.item).constData(), (name(i.item) + "Diz").constData(),
+                    QString::fromLatin1(i.text), twin);
+        }
+        menu->addSeparator();
+        AddMenuItem(menu, name("SelAll").constData(), QStringLiteral("Select All"));
+        menu->addSeparator();
+        AddMenuItem(menu, name("LoadFile").constData(), QStringLiteral("Load From File"));
+        AddMenuItem(menu, name("SaveFile").constData(), QStringLiteral("Save To File"));
+        return menu;
+    };
+    AdvPMLyrics = textPopup("AdvPMLyrics", "pLyrics");
+    AdvPMComment = textPopup("AdvPMComment", "pComment");
 }
 
 void TfrmTagEdit::buildPanels()
@@ -1240,12 +1287,7 @@ void TfrmTagEdit::mTagsRefreshClick()
 {
     if (mDelSpacesAuto->isChecked()) {
         // The rule of the Trim spaces window as it is set now.
-        TrimOptions trim;
-        if (frmDelSpaces) {
-            trim.start = !frmDelSpaces->rbDelEnd->isChecked();
-            trim.end = !frmDelSpaces->rbDelStart->isChecked();
-            trim.between = frmDelSpaces->chbDelBetween->isChecked();
-        }
+        const TrimOptions trim = frmDelSpaces ? frmDelSpaces->trimOptions() : TrimOptions();
         const QRect area = sg->selectionRect().isNull() ? selectionArea() : sg->selectionRect();
         StringGrid &v1 = v1Grid();
         StringGrid &main = mainGrid();

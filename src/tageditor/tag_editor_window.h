@@ -1,7 +1,12 @@
 #pragma once
 
 #include "tageditor/editor_panel_state.h"
+#include "nametools/character_tools.h"
+#include "nametools/rename_template.h"
+#include "tageditor/editor_cell_commands.h"
+#include "tageditor/picture_jobs.h"
 #include "tageditor/tag_editor_fill_job.h"
+#include "tageditor/track_numbering_window.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -31,7 +36,7 @@ class JobRunner;
 // The tag editor: a working copy of the tags of a set of files in two grids with the same rows,
 // the ID3v1 grid sgid3v1 and the main grid sg (the second tag kind), edited in place or through
 // the panels above them. Nothing reaches a file until the tags are saved.
-class TfrmTagEdit : public QDialog, public EditorFillTarget {
+class TfrmTagEdit : public QDialog, public EditorFillTarget, public TextToolTarget, public TrackNumberTarget {
     Q_OBJECT
 public:
     explicit TfrmTagEdit(QWidget *parent = nullptr);
@@ -54,6 +59,10 @@ public:
     QAction *mSaveID3v1 = nullptr, *mSaveID3v2 = nullptr, *mColorHighlight = nullptr, *mClearGrid = nullptr;
     QAction *mRefreshInCatalog = nullptr, *mSynchGridPos = nullptr;
     QAction *pImgAnimate = nullptr, *pImgAdd = nullptr, *pImgAddDiz = nullptr;
+    // The thumbnails' popup and the popups of the two text editors.
+    QMenu *AdvPopupMenuImg = nullptr, *AdvPMLyrics = nullptr, *AdvPMComment = nullptr;
+    QAction *pImgFullSize = nullptr, *pImgSaveSel = nullptr, *pImgSaveSelDiz = nullptr, *pImgSaveAll = nullptr;
+    QAction *pImgDelSel = nullptr, *pImgDelSelDiz = nullptr, *pImgDelAll = nullptr;
 
     // Panels.
     QSplitter *SplitterPanelSG = nullptr;   // the panels above, the grids below
@@ -168,8 +177,69 @@ public:
     // Find is in front) and shown.
     static void OpenFromCatalog();
 
-    // The pictures of the one selected row are read from its file (the picture commands set it).
+    // The pictures of the one selected row are read from its file (LoadPictures unless replaced).
     std::function<void(const QString &path)> loadPictures;
+
+    // Cell text commands (tag_editor_commands.cpp).
+    QMenu *AdvPopupMenuSg = nullptr, *AdvPopupMenuSgV1 = nullptr;
+    void mCopyFromID2Click();
+    void mCopyToID2Click();
+    void CaseCommand(NameCase mode);
+    void mAutorepaceClick();
+    void mAutorepListClick();
+    void mAddSymbolsClick();
+    void mDelSymbolsClick();
+    void mDelSpacesClick();
+    void mTagTrackClick();
+    void mClearSgClick();
+    void mUndoClick();
+    void mRedoClick();
+    void CutCells();
+    void CopyCells();
+    void PasteCellsFromClipboard();
+    QUndoStack *activeUndoStack() const;
+    // The Enter key (enter) or a double-click in a grid: the Options window's action for the
+    // selected rows' files (Enter with action 0 opens the current cell's editor).
+    bool GridRowAction(StringGridView *view, bool enter);
+    // An in-place edit of a cell, for undo.
+    void RecordCellEdit(bool v1, int col, int row, const QString &before, const QString &after);
+
+    // TextToolTarget: the active grid's selection, tag cells only.
+    StringGrid &toolGrid() override;
+    QRect toolSelection() const override;
+    bool toolMayChange(int col, int row) const override;
+    // TrackNumberTarget: the Track column of the active grid.
+    StringGrid &trackGrid() override;
+    QRect trackSelection() const override;
+    int trackColumn() const override;
+
+    // Pictures and texts (tag_editor_pictures.cpp).
+    void LoadPictures(const QString &file);
+    void ShowSelectedPicture();
+    void edPicCommentChange();
+    void mOpenPicClick();
+    void AddPictureFile(const QString &pictureFile);
+    void mSavePicClick();
+    void mSaveAllPicClick();
+    void mPicDelClick();
+    void mPicDelAllClick();
+    void mPicFullSizeClick();
+    void mPicAnimateClick(bool on);
+    // The picture items of the "Image" menu (popup false) or of the thumbnails' popup as they open.
+    void UpdatePictureMenu(bool popup);
+    void memSongTextChange();
+    void mOpenTextClick();
+    void mSaveTextClick();
+    void pCommentLoadFileClick();
+    void pCommentSaveFileClick();
+    // Places (from 0) of the selected thumbnails, in list order; the current thumbnail's picture.
+    QList<int> selectedThumbnails() const;
+    EditorPicture thumbnailPicture(int index) const;
+    void addThumbnail(const EditorPicture &picture);
+    // The filter the picture save dialog starts with next.
+    int SavePicFilterIndex = 0;
+    // The picture writes (tests put failing ones in place).
+    PictureFileWriter *pictureWriter = nullptr;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -178,6 +248,20 @@ protected:
 
 private:
     void buildMenus();
+    void buildPictureMenus();
+    void connectCommands();
+    // Runs change, then records the tag cells of area that it changed on the grid's undo stack.
+    void changeCellsRecorded(bool v1, const QRect &area, const QString &what, const std::function<void()> &change);
+    void pushCellChanges(bool v1, const QList<CellChange> &changes, const QString &what);
+    void afterCellCommand();
+    // Shows one of the character dialogs aimed (by aim) at this editor, recording what it changed.
+    void runCharacterTool(QDialog *dialog, const std::function<void()> &aim, const QString &what);
+    void connectPicturesAndTexts();
+    void runPictureJob(int code, const QString &caption);
+    PictureJobHooks pictureHooks(JobRunner &runner);
+    void loadTextInto(QPlainTextEdit *editor, bool lyrics);
+    void saveTextOf(QPlainTextEdit *editor);
+    void updateTextPopup(QMenu *menu, QPlainTextEdit *editor);
     void buildPanels();
     void buildGrids();
     void connectFields();
@@ -196,6 +280,8 @@ private:
     int m_playerIndex = -1;
     int m_id3v2Width = 321;
     bool m_lastSaveCompleted = false;
+    bool m_inShowPicture = false;
+    PictureFile m_pendingPicture;   // the picture job 15 adds
 };
 
 extern TfrmTagEdit *frmTagEdit;

@@ -4,6 +4,7 @@
 #include "tags/tag_library.h"
 
 #include <QFileInfo>
+#include <QStringList>
 
 Mp3Fields Mp3Fields::Standard()
 {
@@ -85,8 +86,17 @@ TagWriteResult writeId3v2(TAudioTagLibrary &lib, const QString &path, int exclus
     if (exclusive == 1)
         if (TagWriteResult r = lib.ID3V1RemoveTagFromFileW(path); !r.ok)
             return r;
-    if (fields.has(Mp3Field::Pictures) && t.Pictures.isEmpty())
+    if (fields.has(Mp3Field::Pictures) && t.Pictures.isEmpty()) {
         lib.ID3V2DeleteAllFramesW(FourCC("APIC"));
+    } else if (fields.has(Mp3Field::PictureComments)) {
+        // Only descriptions that differ are written.
+        TAudioTagLibrary probe;
+        probe.AUDIOAnalyzeFileW(path);
+        const QStringList lines = t.PictureComments.split(QStringLiteral("\r\n"));
+        for (int i = 1; i <= lines.size() && probe.ID3V2GetPictureSizeW(i) != 0; ++i)
+            if (probe.ID3V2GetPictureDescriptionW(i) != lines.at(i - 1))
+                lib.ID3V2SetPictureDescriptionW(i, lines.at(i - 1));
+    }
     // Tags and lyrics go into the file in one replacement: an interruption leaves all or nothing.
     if (fields.has(Mp3Field::Lyrics))
         lib.ID3V2SetTextFrameW(FourCC("USLT"), t.Lyrics);

@@ -8,7 +8,8 @@
 //
 // Only the fields named in the field set are written; every other field keeps the file's value.
 // BPM is written only when named; the pictures are deleted only when Pictures is named and empty
-// (the tag editor's way to remove them). A write-protected file the user owns is written and gets
+// (the tag editor's way to remove them). PictureComments gives the picture of each place the
+// description on its line (places without a line keep theirs). A write-protected file the user owns is written and gets
 // its exact mode back; the result says whether the file was written and why not.
 
 #include "tags/tag_records.h"
@@ -34,6 +35,7 @@ enum class Mp3Field {
     BPM,
     Lyrics,
     Pictures,
+    PictureComments,   // the pictures' descriptions, one line of PictureComments per picture
 };
 
 class Mp3Fields {

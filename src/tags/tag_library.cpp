@@ -521,6 +521,7 @@ struct TAudioTagLibrary::Private
     QList<std::pair<QByteArray, int>> id3Deletes;
     QList<QByteArray> id3DeleteAll;
     QList<PendingPicture> pictureAdds;
+    QList<std::pair<int, QString>> pictureDescriptions;   // (place from 1, new description)
     QList<std::pair<QString, QString>> oggSets, wmaSets, apeSets, flacSets;
     QList<std::pair<QByteArray, QString>> mp4Sets;
     bool mp4Clear = false;
@@ -690,6 +691,8 @@ struct TAudioTagLibrary::Private
             expectId3Frame(e, id, value);
         if (!pictureAdds.isEmpty())
             e.allow("id3v2:APIC");
+        if (!pictureDescriptions.isEmpty())
+            e.allow("id3v2:APIC*");
         return e;
     }
 
@@ -739,7 +742,21 @@ struct TAudioTagLibrary::Private
 
     void applyId3(ID3v2::Tag *t, bool withGeneric) const
     {
-        // Deletions by index refer to the frames as the file held them before this save.
+        // Deletions and descriptions by place refer to the frames as the file held them before
+        // this save.
+        if (!pictureDescriptions.isEmpty()) {
+            const ID3v2::FrameList l = t->frameList("APIC");
+            for (const auto &[place, description] : pictureDescriptions)
+                if (place >= 1 && place <= int(l.size())) {
+                    auto it = l.begin();
+                    std::advance(it, place - 1);
+                    if (auto *f = dynamic_cast<ID3v2::AttachedPictureFrame *>(*it)) {
+                        f->setDescription(ts(description));
+                        if (encodingFor(description) != String::Latin1)
+                            f->setTextEncoding(encodingFor(description));
+                    }
+                }
+        }
         QList<ID3v2::Frame *> doomed;
         for (const auto &[id, index] : id3Deletes) {
             const ID3v2::FrameList l = t->frameList(ByteVector(id.constData(), 4));
@@ -1332,6 +1349,11 @@ bool TAudioTagLibrary::ID3V2DeleteSelectedFrameW(TID3FrameID id, int index)
         return false;
     d->id3Deletes.append(key);
     return true;
+}
+
+void TAudioTagLibrary::ID3V2SetPictureDescriptionW(int index, const QString &description)
+{
+    d->pictureDescriptions.append({index, description});
 }
 
 void TAudioTagLibrary::ID3V2DeleteAllFramesW(TID3FrameID id)

@@ -141,6 +141,9 @@ public:
     // deleting does not renumber the others) for deletion; false when there is no such frame or
     // it is already marked, or when no file was analysed.
     bool ID3V2DeleteSelectedFrameW(TID3FrameID id, int index);
+    // Records a new description for the index-th picture (from 1, numbered as the analysed file
+    // holds them) for the next ID3v2 save.
+    void ID3V2SetPictureDescriptionW(int index, const QString &description);
     // Marks every frame of that id for deletion at the next ID3v2 save (no analysis needed).
     void ID3V2DeleteAllFramesW(TID3FrameID id);
     // Records a picture to be added at the next ID3v2 save; false when the file cannot be read.

@@ -1,14 +1,19 @@
 #pragma once
 
+#include "views/format_colors.h"
+
 #include <QDialog>
 
 class ColorSwatch;
 class QCheckBox;
-class QFrame;
+class QGroupBox;
 class QLabel;
+class QProgressBar;
 class QPushButton;
+class StringGrid;
 
-// The colour highlighting window: one colour swatch per audio format for the catalog rows.
+// The colour highlighting window: the switch and one colour swatch per audio format for the rows of
+// the catalog grid.
 class TfrmFilter : public QDialog {
     Q_OBJECT
 public:
@@ -17,7 +22,8 @@ public:
     QLabel *lblCaption = nullptr;
     QLabel *lblCaptionExt = nullptr;
     QCheckBox *cbColor = nullptr;
-    QFrame *PanelSwatches = nullptr;
+    QProgressBar *ProgressBar = nullptr;
+    QGroupBox *gbOptions = nullptr;
     ColorSwatch *shMp3 = nullptr;
     ColorSwatch *shOgg = nullptr;
     ColorSwatch *shWma = nullptr;
@@ -32,8 +38,29 @@ public:
     ColorSwatch *shMpc = nullptr;
     ColorSwatch *shAc3 = nullptr;
     ColorSwatch *shWv = nullptr;
-    QPushButton *btnOK = nullptr;
-    QPushButton *btnCancel = nullptr;
+    QPushButton *btnClose = nullptr;
+
+    // Colours the catalog rows by format (enable) or clears their colours. With fromCheckBox the
+    // switch decides instead, and an unticked switch leaves the rows as they are.
+    void ApplyColorHighlighting(bool enable, bool fromCheckBox);
+    // A swatch was clicked: the colour dialog, then the rows coloured again while the switch is on.
+    void swatchClick(ColorSwatch *swatch);
+    // The switch was clicked.
+    void cbColorClick();
+
+    // The swatch colours, in FormatSwatch order.
+    FormatColors colors() const;
+    ColorSwatch *swatch(FormatSwatch format) const;
+
+    // The grid coloured (the catalog grid when none was given).
+    void setGrid(StringGrid *grid) { m_grid = grid; }
+
+private:
+    StringGrid *grid() const;
+    StringGrid *m_grid = nullptr;
 };
 
 extern TfrmFilter *frmFilter;
+
+// The colour highlighting with its state from the window's switch (nothing without the window).
+void ApplyColorHighlightingFromSwitch();

@@ -1,27 +1,145 @@
 #include "views/columns_window.h"
 
+#include "platform/string_grid.h"
+#include "shell/catalog_columns.h"
+#include "shell/catalog_commands.h"
+#include "shell/catalog_document.h"
+#include "shell/main_window.h"
 #include "shell/named_widgets.h"
 
+#include <QCursor>
+#include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 TfrmColumns *frmColumns = nullptr;
+
+QString ColumnChooserCaption(int column)
+{
+    static const char *const names[] = {"Artist",   "Title",      "Album",    "Year",          "Track",
+                                        "Genre",    "Comment",    "Composer", "Original Artist", "Copyright",
+                                        "URL",      "Encoded by", "Lyrics",   "Image",         "Image Comment",
+                                        "User Field", "Rating",   "Bitrate",  "Frequency",     "Duration",
+                                        "File Name", "File Path", "File Size"};
+    return column >= 0 && column < int(std::size(names)) ? QString::fromLatin1(names[column]) : QString();
+}
 
 TfrmColumns::TfrmColumns(QWidget *parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmColumns"));
     setWindowTitle(QStringLiteral("Column editor"));
-    new QVBoxLayout(this);
-    lblCaption = AddNamed<QLabel>(this, "lblCaption", QStringLiteral("Column editor"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 8);
+
+    // The white band with the captions.
+    auto *band = AddPanel<QFrame>(this, "paCaption");
+    band->setAutoFillBackground(true);
+    QPalette white = band->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    band->setPalette(white);
+    band->layout()->setContentsMargins(12, 8, 12, 8);
+    lblCaption = AddNamed<QLabel>(band, "lblCaption", QStringLiteral("Column editor"));
+    QFont bold = lblCaption->font();
+    bold.setBold(true);
+    lblCaption->setFont(bold);
+    lblCaptionExt = AddNamed<QLabel>(band, "lblCaptionExt", QStringLiteral("Select columns you want to show/hide"));
+
     clb = AddNamed<QListWidget>(this, "clb");
-    for (const char *name : {"Artist", "Title", "Album", "Year", "Track", "Genre", "Comment", "Composer", "Orig. Artist", "Copyright", "URL", "Encoded by", "Lyrics", "Image", "Image Comment", "User Field", "Rating", "Bitrate", "Frequency", "Duration", "File Name", "File Path", "File Size"}) {
-        auto *item = new QListWidgetItem(QString::fromLatin1(name), clb);
+    clb->setUniformItemSizes(true);
+    clb->setContextMenuPolicy(Qt::CustomContextMenu);
+    for (int i = 0; i < CatalogColumnCount - 2; ++i) {
+        auto *item = new QListWidgetItem(ColumnChooserCaption(i), clb);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);
     }
-    btnOK = AddNamed<QPushButton>(this, "btnOK", QStringLiteral("OK"));
-    btnCancel = AddCloseButton(this, this, "btnCancel", QStringLiteral("Cancel"));
+    const int rowHeight = clb->fontMetrics().height() + 4;
+    clb->setMinimumHeight(rowHeight * 12);
+    layout->setStretchFactor(clb, 1);
+
+    auto *buttons = new QWidget(this);
+    buttons->setObjectName(QStringLiteral("paButtons"));
+    auto *row = new QHBoxLayout(buttons);
+    row->setContentsMargins(8, 0, 8, 0);
+    row->addStretch(1);
+    layout->addWidget(buttons);
+    btnOK = AddNamed<QPushButton>(buttons, "btnOK", QStringLiteral("OK"));
+    btnClose = AddNamed<QPushButton>(buttons, "btnClose", QStringLiteral("Close"));
+    btnOK->setDefault(true);
+    btnOK->setAutoDefault(true);
+    resize(QSize(300, 440).expandedTo(minimumSizeHint()));
+
+    connect(btnOK, &QPushButton::clicked, this, &TfrmColumns::btnOKClick);
+    connect(btnClose, &QPushButton::clicked, this, &TfrmColumns::btnCloseClick);
+    connect(clb, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+        if (frmMain && frmMain->AdvPMCheckBoxes) {
+            frmMain->AdvPMCheckBoxes->setProperty("Tag", 1);
+            frmMain->AdvPMCheckBoxes->popup(clb->mapToGlobal(pos));
+        }
+    });
+    clb->installEventFilter(this);
+}
+
+StringGrid *TfrmColumns::grid() const
+{
+    if (m_grid)
+        return m_grid;
+    CatalogDocument *doc = TheCatalog();
+    return doc ? &doc->sg() : nullptr;
+}
+
+void TfrmColumns::btnOKClick()
+{
+    m_closingByOk = true;
+    if (StringGrid *sg = grid()) {
+        sg->beginUpdate();
+        for (int i = 0; i < clb->count(); ++i) {
+            if (clb->item(i)->checkState() == Qt::Checked)
+                sg->unhideColumn(i);
+            else
+                sg->hideColumn(i);
+        }
+        ShowRatingImages();
+        sg->endUpdate();
+    }
+    accept();
+}
+
+void TfrmColumns::btnCloseClick()
+{
+    reject();
+}
+
+void TfrmColumns::syncTicksFromGrid()
+{
+    const StringGrid *sg = grid();
+    if (!sg)
+        return;
+    for (int i = 0; i < clb->count(); ++i)
+        clb->item(i)->setCheckState(sg->isHiddenColumn(i) ? Qt::Unchecked : Qt::Checked);
+}
+
+void TfrmColumns::done(int result)
+{
+    if (!m_closingByOk)
+        syncTicksFromGrid();
+    m_closingByOk = false;
+    QDialog::done(result);
+}
+
+bool TfrmColumns::eventFilter(QObject *watched, QEvent *event)
+{
+    // Enter anywhere in the window applies the ticks (the list would otherwise keep it).
+    if (watched == clb && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            btnOKClick();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }

@@ -1,7 +1,7 @@
 #include "views/duplicate_list.h"
 
 #include "language/language_ini.h"
-#include "nametools/catalog_ref.h"
+#include "views/catalog_ref.h"
 #include "platform/platform_shell.h"
 #include "platform/string_grid.h"
 #include "shell/catalog_columns.h"

@@ -2,7 +2,7 @@
 
 #include "language/lang_format.h"
 #include "language/language_ini.h"
-#include "nametools/catalog_ref.h"
+#include "views/catalog_ref.h"
 #include "platform/dialogs.h"
 #include "platform/platform_shell.h"
 #include "platform/string_grid.h"

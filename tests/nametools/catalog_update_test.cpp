@@ -1,4 +1,4 @@
-#include "nametools/catalog_ref.h"
+#include "views/catalog_ref.h"
 #include "nametools/rename_commands.h"
 #include "platform/string_grid.h"
 #include "shell/catalog_columns.h"

@@ -29,7 +29,12 @@ TEST(CatalogNavigation, SeveralRoots)
     sg.setCell(ColFilePath, 2, QStringLiteral("/home/b/"));
     EXPECT_FALSE(CatalogSpansSeveralRoots(sg));
     sg.setCell(ColFilePath, 2, QStringLiteral("/media/b/"));
+    EXPECT_FALSE(CatalogSpansSeveralRoots(sg)); // one drive: "/"
+    sg.setCell(ColFilePath, 2, QStringLiteral("D:/b/"));
     EXPECT_TRUE(CatalogSpansSeveralRoots(sg));
+    EXPECT_EQ(CatalogPathDrive(u"/home/a/"), QStringLiteral("/"));
+    EXPECT_EQ(CatalogPathDrive(u"C:/x/"), QStringLiteral("C:"));
+    EXPECT_EQ(CatalogPathDrive(u""), QString());
     sg.setCell(ColFilePath, 1, QStringLiteral("C:/x/"));
     sg.setCell(ColFilePath, 2, QStringLiteral("c:/x/"));
     EXPECT_TRUE(CatalogSpansSeveralRoots(sg)); // compared exactly

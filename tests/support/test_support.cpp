@@ -1,10 +1,44 @@
 #include "support/test_support.h"
 
 #include <QDir>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QFile>
 #include <QFileInfo>
 
+#include <gtest/gtest.h>
+
 namespace testsupport {
+
+QString python3()
+{
+    const QString debian = QStandardPaths::findExecutable(QStringLiteral("python3"), {QStringLiteral("/usr/bin")});
+    return debian.isEmpty() ? QStandardPaths::findExecutable(QStringLiteral("python3")) : debian;
+}
+
+bool mutagenAvailable()
+{
+    static const bool available = [] {
+        const QString python = python3();
+        if (python.isEmpty())
+            return false;
+        QProcess probe;
+        probe.start(python, {QStringLiteral("-c"), QStringLiteral("import mutagen")});
+        return probe.waitForFinished(20000) && probe.exitCode() == 0;
+    }();
+    return available;
+}
+
+QByteArray runPython(const QString &script, const QStringList &args)
+{
+    QProcess p;
+    p.start(python3(), QStringList{QStringLiteral("-c"), script} + args);
+    if (!p.waitForFinished(30000) || p.exitCode() != 0) {
+        ADD_FAILURE() << "python3 failed: " << p.readAllStandardError().toStdString();
+        return QByteArray();
+    }
+    return p.readAllStandardOutput();
+}
 
 QString sourcePath(const QString &relative)
 {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 namespace testsupport {
@@ -14,6 +16,13 @@ QString copyInto(const QString &source, const QTemporaryDir &dir, const QString 
 // Reads or writes a whole file's bytes.
 QByteArray readAll(const QString &path);
 bool writeAll(const QString &path, const QByteArray &bytes);
+
+// Debian's python3 (where python3-mutagen installs) before any other on the path; empty when none.
+QString python3();
+// python3 can import mutagen, the independent tag reader the tests check written files with.
+bool mutagenAvailable();
+// Runs a python3 script with arguments; its standard output (a failed run fails the test).
+QByteArray runPython(const QString &script, const QStringList &args);
 
 // Points XDG_CONFIG_HOME and XDG_DATA_HOME at a fresh temporary folder for the lifetime of the object.
 class ScopedXdgHome {

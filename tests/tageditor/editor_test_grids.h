@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+using EditorRows = std::vector<std::pair<QString, QString>>;
+
 struct EditorGrids {
     StringGrid v1;
     StringGrid main;
@@ -38,4 +40,22 @@ struct EditorGrids {
             v1.setCell(V1Col::CatalogRow, r, QString::number(r * 10));
         }
     }
+};
+
+// A fill target over two bare grids, for loading real files with the fill job.
+#include "tageditor/tag_editor_fill_job.h"
+
+struct BareEditorTarget : EditorFillTarget {
+    StringGrid a, b;
+    BareEditorTarget()
+    {
+        a.setColCount(V1Col::Count);
+        b.setColCount(EditCol::Count);
+        a.setRowCount(2);
+        b.setRowCount(2);
+    }
+    StringGrid &v1Grid() override { return a; }
+    StringGrid &mainGrid() override { return b; }
+    bool isModified(bool) const override { return false; }
+    void setModified(bool, bool) override {}
 };

@@ -220,20 +220,7 @@ TEST(EditorSave, FixturesThroughTheTagLayer)
     const QString both = testsupport::copyInto(testsupport::sourcePath("tests/fixtures/audio/both.mp3"), dir);
     const QString wav = testsupport::copyInto(testsupport::sourcePath("tests/fixtures/audio/mpeg.wav"), dir);
     const QString wv = testsupport::copyInto(testsupport::sourcePath("tests/fixtures/audio/tagged.wv"), dir);
-    struct Target : EditorFillTarget {
-        StringGrid a, b;
-        Target()
-        {
-            a.setColCount(V1Col::Count);
-            b.setColCount(EditCol::Count);
-            a.setRowCount(2);
-            b.setRowCount(2);
-        }
-        StringGrid &v1Grid() override { return a; }
-        StringGrid &mainGrid() override { return b; }
-        bool isModified(bool) const override { return false; }
-        void setModified(bool, bool) override {}
-    } t;
+    BareEditorTarget t;
     RunFillTagEditor(JobRunner::instance(), t, PlainEntries({both, wav, wv}), {});
     ASSERT_EQ(t.b.cell(EditCol::TagsVersion, 1), "ID3v1, ID3v2");
     t.b.setCell(EditCol::Album, 1, "New V2 Album");

@@ -1,0 +1,100 @@
+#include "views/catalog_views_wiring.h"
+
+#include "catalog/catalog_add_jobs.h"
+#include "catalog/scan_groups_hooks.h"
+#include "platform/string_grid.h"
+#include "platform/string_grid_view.h"
+#include "settings/settings_loader.h"
+#include "shell/catalog_commands.h"
+#include "shell/catalog_hooks.h"
+#include "shell/catalog_state.h"
+#include "shell/drop_files.h"
+#include "shell/main_window.h"
+#include "views/color_highlighting_window.h"
+#include "views/explorer_page.h"
+#include "views/groups_panel.h"
+
+#include <QListWidget>
+#include <QPointer>
+#include <QTabWidget>
+#include <QTimer>
+
+void WireCatalogViews(TfrmMain *w)
+{
+    GroupsPanel::Widgets widgets;
+    widgets.groups = w->ListBoxGr;
+    widgets.values = w->ListBox;
+    widgets.search = w->Edit;
+    widgets.next = w->btnNext;
+    widgets.panel = w->Panel;
+    GroupsPanel::Services services;
+    services.sg = [w] { return w->sg->grid(); };
+    services.full = [w] { return w->sgtmp; };
+    services.restoreFullGrid = [] { RestoreFullGrid(); };
+    services.ensureDataRow = [] { EnsureDataRow(); };
+    services.updateItemCount = [] { UpdateItemCount(); };
+    services.showRatingImages = [] { ShowRatingImages(); };
+    services.applyColorHighlighting = [] { ApplyColorHighlightingFromSwitch(); };
+    services.focusGrid = [w] {
+        if (w->AdvOfficePager->currentIndex() == 0 && w->sg->isVisible())
+            w->sg->setFocus();
+    };
+    auto *groups = new GroupsPanel(widgets, services, w);
+    groups->setObjectName(QStringLiteral("GroupsPanel"));
+    auto *explorer = new ExplorerPage(w);
+
+    // Rows are never added to a group view.
+    const QPointer<GroupsPanel> g(groups);
+    const QPointer<ExplorerPage> e(explorer);
+    dropHooks().showAllFiles = [g] {
+        if (g)
+            g->showAllFiles();
+    };
+    scanGroupsHooks().showAllFiles = [g] {
+        if (g)
+            g->showAllFiles();
+    };
+    scanGroupsHooks().rebuildGroup = [g] {
+        if (g)
+            g->rebuildGroup();
+    };
+    dropHooks().afterAddFiles = [] {
+        UpdateDriveCommands();
+        ApplyColorHighlightingFromSwitch();
+    };
+    addJobHooks().updateDriveCommands = [] { UpdateDriveCommands(); };
+
+    // A catalog was opened: the explorer starts over, the group's values and the colours are renewed.
+    CatalogHooks &hooks = catalogHooks();
+    auto previous = hooks.catalogLoaded;
+    hooks.catalogLoaded = [previous, g, e](bool opened) {
+        if (previous)
+            previous(opened);
+        if (!opened || !g || !e)
+            return;
+        e->resetForNewCatalog();
+        g->rebuildGroup();
+        ApplyColorHighlightingFromSwitch();
+    };
+
+    // A language switch renames the groups and the explorer's root.
+    SettingsHooks &settings = SettingsLoaderHooks();
+    auto previousLanguage = settings.languageSwitched;
+    settings.languageSwitched = [previousLanguage, g, e] {
+        if (previousLanguage)
+            previousLanguage();
+        if (g)
+            g->fillGroupList();
+        if (e && e->model().atDriveList())
+            e->ExplorerRefresh();
+    };
+
+    // The explorer page is rebuilt when the count is renewed while it is shown.
+    w->itemCountParts << [w, explorer](int) {
+        if (w->AdvOfficePager->currentIndex() == 1 && ExplorerStale) {
+            ExplorerStale = false;
+            explorer->ExplorerRefresh();
+            w->TimerExplorerSel->start();
+        }
+    };
+}

@@ -1,0 +1,326 @@
+#include "views/explorer_model.h"
+
+#include "platform/string_grid.h"
+#include "shell/catalog_columns.h"
+#include "shell/catalog_navigation.h"
+#include "views/text_rules.h"
+
+#include <QSet>
+
+QString DriveFolder(QStringView drive)
+{
+    return drive.endsWith(QLatin1Char('/')) ? drive.toString() : drive.toString() + QLatin1Char('/');
+}
+
+namespace {
+
+QString PathDrive(QStringView path)
+{
+    return CatalogPathDrive(path);
+}
+
+bool CatalogSpansSeveralDrives(const StringGrid &sg)
+{
+    return CatalogSpansSeveralRoots(sg);
+}
+
+} // namespace
+
+void ExplorerModel::reset()
+{
+    m_address.clear();
+    m_items.clear();
+    m_select = -1;
+    m_history.clear();
+    m_pos = 0;
+    m_back = m_forward = m_up = false;
+}
+
+void ExplorerModel::setUpFromAddress()
+{
+    if (m_address.isEmpty() || atDriveList())
+        m_up = false;
+    else if (DriveFolder(PathDrive(m_address)) == m_address)
+        m_up = CatalogSpansSeveralDrives(*m_sg);
+    else
+        m_up = true;
+}
+
+void ExplorerModel::showRoot(const QString &selectName)
+{
+    m_items.clear();
+    m_select = -1;
+    const StringGrid &sg = *m_sg;
+    if (sg.rowCount() < 2 || sg.isCellEmpty(ColFilePath, 1)) {
+        m_address.clear();
+        setUpFromAddress();
+        return;
+    }
+    if (!CatalogSpansSeveralDrives(sg)) {
+        showFolder(DriveFolder(PathDrive(sg.cellView(ColFilePath, 1))), selectName);
+        return;
+    }
+    if (rootText.isEmpty())
+        rootText = QStringLiteral("Local catalog");
+    m_address = rootText;
+    QSet<QString> seen;
+    QStringList drives;
+    for (int r = 1; r < sg.rowCount(); ++r) {
+        const QStringView p = sg.cellView(ColFilePath, r);
+        if (p.isEmpty())
+            continue;
+        QString d = PathDrive(p);
+        if (!seen.contains(d)) {
+            seen.insert(d);
+            drives << d;
+        }
+    }
+    TextRules::sortForDisplay(drives);
+    for (const QString &d : drives) {
+        m_items.push_back({ExplorerItem::Drive, d});
+        if (m_select < 0 && !selectName.isEmpty() && d == selectName)
+            m_select = int(m_items.size()) - 1;
+    }
+    setUpFromAddress();
+}
+
+void ExplorerModel::showFolder(const QString &path, const QString &selectName)
+{
+    if (path.isEmpty() || TextRules::equalsIgnoreCase(path, rootText)) {
+        m_address.clear();
+        showRoot(selectName);
+        return;
+    }
+    m_address = path;
+    m_items.clear();
+    m_select = -1;
+    const StringGrid &sg = *m_sg;
+    QSet<QStringView> seen;
+    QStringList folders;
+    QVector<int> fileRows;
+    for (int r = 1; r < sg.rowCount(); ++r) {
+        const QStringView p = sg.cellView(ColFilePath, r);
+        if (!p.startsWith(path))
+            continue;
+        const QStringView rest = p.mid(path.size());
+        const qsizetype slash = rest.indexOf(QLatin1Char('/'));
+        const QStringView piece = slash < 0 ? rest : rest.left(slash);
+        if (piece.isEmpty()) {
+            fileRows << r;
+        } else if (!seen.contains(piece)) {
+            seen.insert(piece);
+            folders << piece.toString();
+        }
+    }
+    TextRules::sortForDisplay(folders);
+    m_items.reserve(folders.size() + fileRows.size());
+    for (const QString &f : folders)
+        m_items.push_back({ExplorerItem::Folder, f});
+    for (int r : fileRows)
+        m_items.push_back({ExplorerItem::File, sg.cell(ColFileName, r)});
+    if (!selectName.isEmpty()) {
+        for (int i = 0; i < m_items.size() && m_select < 0; ++i)
+            if (m_items[i].caption == selectName)
+                m_select = i;
+        for (int i = 0; i < m_items.size() && m_select < 0; ++i)
+            if (TextRules::equalsIgnoreCase(m_items[i].caption, selectName))
+                m_select = i;
+    }
+    if (m_history.isEmpty()) {
+        m_back = m_forward = false;
+        m_pos = 0;
+    }
+    setUpFromAddress();
+}
+
+void ExplorerModel::refresh()
+{
+    showFolder(m_address);
+    // A folder whose rows are all gone: up until something is left.
+    int guard = 0;
+    while (m_items.isEmpty() && m_up && guard++ < 256)
+        up();
+}
+
+QString ExplorerModel::folderOf(int item) const
+{
+    if (item < 0 || item >= m_items.size() || !m_items[item].isFolder())
+        return {};
+    const ExplorerItem &it = m_items[item];
+    if (it.kind == ExplorerItem::Drive || atDriveList())
+        return DriveFolder(it.caption);
+    return m_address + it.caption + QLatin1Char('/');
+}
+
+int ExplorerModel::catalogRowOf(int item) const
+{
+    if (item < 0 || item >= m_items.size())
+        return -1;
+    const StringGrid &sg = *m_sg;
+    const ExplorerItem &it = m_items[item];
+    if (it.isFolder()) {
+        const QString folder = folderOf(item);
+        for (int r = 1; r < sg.rowCount(); ++r)
+            if (sg.cellView(ColFilePath, r) == folder)
+                return r;
+        // A folder holding only sub-folders: its first row below.
+        for (int r = 1; r < sg.rowCount(); ++r)
+            if (sg.cellView(ColFilePath, r).startsWith(folder))
+                return r;
+        return -1;
+    }
+    for (int r = 1; r < sg.rowCount(); ++r)
+        if (sg.cellView(ColFilePath, r) == m_address && sg.cellView(ColFileName, r) == it.caption)
+            return r;
+    return -1;
+}
+
+QVector<int> ExplorerModel::rowsOf(int item) const
+{
+    QVector<int> rows;
+    if (item < 0 || item >= m_items.size())
+        return rows;
+    const StringGrid &sg = *m_sg;
+    if (m_items[item].isFolder()) {
+        const QString folder = folderOf(item);
+        for (int r = 1; r < sg.rowCount(); ++r)
+            if (sg.cellView(ColFilePath, r).startsWith(folder))
+                rows << r;
+        return rows;
+    }
+    if (const int r = catalogRowOf(item); r >= 1)
+        rows << r;
+    return rows;
+}
+
+int ExplorerModel::open(int item)
+{
+    if (item < 0 || item >= m_items.size())
+        return -1;
+    if (!m_items[item].isFolder())
+        return catalogRowOf(item);
+    const QString path = folderOf(item);
+    showFolder(path);
+    if (m_pos > 0 && m_history.size() >= m_pos)
+        m_history = m_history.mid(0, m_pos);
+    else if (m_pos == 0)
+        m_history.clear();
+    m_history << path;
+    ++m_pos;
+    m_up = true;
+    m_back = true;
+    m_forward = false;
+    return -1;
+}
+
+namespace {
+
+// The name of the folder that leads from folder `from` towards `to`: the first component of `to`
+// after `from`.
+QString nextFolderName(const QString &from, const QString &to)
+{
+    if (!to.startsWith(from))
+        return {};
+    const QStringView rest = QStringView(to).mid(from.size());
+    const qsizetype slash = rest.indexOf(QLatin1Char('/'));
+    return (slash < 0 ? rest : rest.left(slash)).toString();
+}
+
+} // namespace
+
+void ExplorerModel::back()
+{
+    if (m_pos <= 0)
+        return;
+    --m_pos;
+    m_forward = true;
+    if (m_pos > 0) {
+        const QString here = m_history.value(m_pos - 1);
+        showFolder(here, nextFolderName(here, m_history.value(m_pos)));
+        m_back = true;
+        return;
+    }
+    m_back = false;
+    const QString first = m_history.value(0);
+    QString select;
+    if (CatalogSpansSeveralDrives(*m_sg))
+        select = PathDrive(first);
+    else
+        select = nextFolderName(DriveFolder(PathDrive(first)), first);
+    m_address.clear();
+    showRoot(select);
+    m_forward = !m_history.isEmpty();
+}
+
+void ExplorerModel::forward()
+{
+    if (m_pos >= m_history.size())
+        return;
+    ++m_pos;
+    const QString here = m_history.value(m_pos - 1);
+    if (m_pos < m_history.size())
+        showFolder(here, nextFolderName(here, m_history.value(m_pos)));
+    else
+        showFolder(here);
+    m_back = true;
+    m_forward = m_pos < m_history.size();
+    m_up = true;
+}
+
+void ExplorerModel::up()
+{
+    m_forward = false;
+    if (m_address.isEmpty() || atDriveList())
+        return;
+    const QString drive = PathDrive(m_address);
+    const QString driveFolder = DriveFolder(drive);
+    if (m_address == driveFolder) {
+        m_history.clear();
+        m_pos = 0;
+        m_back = false;
+        m_address.clear();
+        showRoot(CatalogSpansSeveralDrives(*m_sg) ? drive : QString());
+        return;
+    }
+    QString trimmed = m_address;
+    if (trimmed.endsWith(QLatin1Char('/')))
+        trimmed.chop(1);
+    QString parent = trimmed.left(trimmed.lastIndexOf(QLatin1Char('/')) + 1);
+    const QString came = trimmed.mid(parent.size());
+    if (parent.isEmpty())
+        parent = driveFolder;
+    if (m_pos > 0) {
+        --m_pos;
+        m_history = m_history.mid(0, m_pos);
+        m_back = m_pos > 0;
+    }
+    showFolder(parent, came);
+}
+
+int ExplorerModel::collect(const QVector<int> &selectedItems, QStringList &list, bool withRow, bool countOnly,
+                           bool filterActive) const
+{
+    int count = 0;
+    const StringGrid &sg = *m_sg;
+    auto add = [&](int r) {
+        ++count;
+        if (countOnly)
+            return;
+        QString entry = sg.cell(ColFilePath, r) + sg.cell(ColFileName, r);
+        if (withRow) {
+            int full = r;
+            if (filterActive) {
+                bool ok = false;
+                full = sg.cellView(ColRowMap, r).toInt(&ok);
+                if (!ok)
+                    full = -1;
+            }
+            entry += QLatin1Char('|') + QString::number(full);
+        }
+        list << entry;
+    };
+    for (int item : selectedItems)
+        for (int r : rowsOf(item))
+            add(r);
+    return count;
+}

@@ -1,0 +1,62 @@
+#include "views/format_colors.h"
+
+#include "platform/string_grid.h"
+#include "settings/tcolor.h"
+#include "shell/catalog_columns.h"
+#include "views/group_values.h"
+#include "views/text_rules.h"
+
+FormatSwatch SwatchForFileName(QStringView fileName)
+{
+    const QString ext = TextRules::lower(FileExtension(fileName));
+    struct Entry {
+        const char *ext;
+        FormatSwatch swatch;
+    };
+    static constexpr Entry table[] = {
+        {"ogg", FormatSwatch::Ogg}, {"wma", FormatSwatch::Wma}, {"ape", FormatSwatch::Ape},
+        {"fla", FormatSwatch::Fla}, {"flac", FormatSwatch::Fla}, {"wav", FormatSwatch::Wav},
+        {"cda", FormatSwatch::Cda}, {"vqf", FormatSwatch::Vqf}, {"spx", FormatSwatch::Spx},
+        {"tta", FormatSwatch::Tta}, {"aac", FormatSwatch::Aac}, {"mpc", FormatSwatch::Mpc},
+        {"ac3", FormatSwatch::Ac3}, {"wv", FormatSwatch::Wv},
+    };
+    for (const Entry &e : table)
+        if (ext == QLatin1String(e.ext))
+            return e.swatch;
+    return FormatSwatch::Mp3;
+}
+
+FormatColors DefaultFormatColors()
+{
+    FormatColors c;
+    c.fill(0xFFFFFF);
+    c[int(FormatSwatch::Mp3)] = 0xDFFFDF;
+    c[int(FormatSwatch::Ogg)] = 0xDFF4F4;
+    c[int(FormatSwatch::Wma)] = 0xFFF4FF;
+    c[int(FormatSwatch::Ape)] = 0xFAF0E9;
+    c[int(FormatSwatch::Fla)] = 0xEAF7E8;
+    c[int(FormatSwatch::Wav)] = 0xFFFFDF;
+    return c;
+}
+
+void ColorCatalogRows(StringGrid &sg, bool enable, const FormatColors &colors,
+                      const std::function<void(int percent)> &progress)
+{
+    std::array<QColor, FormatSwatchCount> painted;
+    for (int i = 0; i < FormatSwatchCount; ++i)
+        painted[size_t(i)] = colors[size_t(i)] == TColors::clNone ? QColor() : TColors::toQColor(colors[size_t(i)]);
+    sg.beginUpdate();
+    const int rows = sg.rowCount();
+    int threshold = 0;
+    for (int r = 1; r < rows; ++r) {
+        sg.setRowColor(r, enable ? painted[size_t(SwatchForFileName(sg.cellView(ColFileName, r)))] : QColor());
+        if (progress) {
+            const int p = int(qint64(r) * 100 / rows);
+            if (p > threshold) {
+                progress(p);
+                threshold = p + 2;
+            }
+        }
+    }
+    sg.endUpdate();
+}

@@ -1,0 +1,250 @@
+#include "views/groups_panel.h"
+
+#include "language/language_ini.h"
+#include "platform/string_grid.h"
+#include "shell/catalog_columns.h"
+#include "shell/catalog_state.h"
+#include "views/group_values.h"
+#include "views/text_rules.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QStyle>
+#include <QStyledItemDelegate>
+#include <QToolButton>
+
+namespace {
+
+// The icon of a group (the same for its values).
+QIcon groupIcon(int group)
+{
+    static const QStyle::StandardPixmap icons[CatalogGroupCount] = {
+        QStyle::SP_DirHomeIcon,         QStyle::SP_FileDialogContentsView, QStyle::SP_FileDialogDetailedView,
+        QStyle::SP_FileDialogListView,  QStyle::SP_DriveCDIcon,            QStyle::SP_FileDialogInfoView,
+        QStyle::SP_MediaVolume,         QStyle::SP_DialogYesButton,        QStyle::SP_FileIcon,
+        QStyle::SP_DirIcon,
+    };
+    return QApplication::style()->standardIcon(icons[std::clamp(group, 0, CatalogGroupCount - 1)]);
+}
+
+// The value list draws the search hit with a one-pixel black frame.
+class ValueDelegate : public QStyledItemDelegate {
+public:
+    ValueDelegate(const GroupsPanel *panel, QObject *parent) : QStyledItemDelegate(parent), m_panel(panel) {}
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::paint(painter, option, index);
+        if (index.row() == m_panel->searchIndex()) {
+            painter->save();
+            painter->setPen(Qt::black);
+            painter->setBrush(Qt::NoBrush);
+            painter->drawRect(option.rect.adjusted(0, 0, -1, -1));
+            painter->restore();
+        }
+    }
+
+private:
+    const GroupsPanel *m_panel;
+};
+
+} // namespace
+
+GroupsPanel::GroupsPanel(const Widgets &widgets, Services services, QObject *parent)
+    : QObject(parent), m_w(widgets), m_s(std::move(services))
+{
+    m_w.values->setItemDelegate(new ValueDelegate(this, m_w.values));
+    m_w.values->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_w.groups->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_w.values->setUniformItemSizes(true);
+    fillGroupList();
+    connect(m_w.groups, &QListWidget::itemClicked, this, [this] { groupClick(); });
+    connect(m_w.values, &QListWidget::itemClicked, this, [this] { valueClick(); });
+    connect(m_w.search, &QLineEdit::textChanged, this, [this] { searchChanged(); });
+    connect(m_w.search, &QLineEdit::returnPressed, this, [this] { searchKey(Qt::Key_Return); });
+    m_w.search->installEventFilter(this);
+    if (m_w.next)
+        connect(m_w.next, &QToolButton::clicked, this, [this] { nextClick(); });
+}
+
+void GroupsPanel::fillGroupList()
+{
+    const int before = m_w.groups->currentRow();
+    m_w.groups->clear();
+    for (int g = 0; g < CatalogGroupCount; ++g) {
+        auto *item = new QListWidgetItem(groupIcon(g),
+                                         Lang(QStringLiteral("Groups"), CatalogGroupLanguageKey(g), CatalogGroupCaption(g)));
+        m_w.groups->addItem(item);
+    }
+    QSignalBlocker block(m_w.groups);
+    m_w.groups->setCurrentRow(before > 0 ? before : 0);
+}
+
+QString GroupsPanel::scanRoot() const
+{
+    const StringGrid *sg = m_s.sg ? m_s.sg() : nullptr;
+    return sg ? sg->cell(ColFileDate, 0) : QString();
+}
+
+void GroupsPanel::groupClick()
+{
+    const int g = m_w.groups->currentRow();
+    if (g < 0)
+        return;
+    m_groupIndex = g;
+    m_searchIndex = -1;
+    if (g == 0) {
+        m_w.values->clear();
+        if (m_s.restoreFullGrid)
+            m_s.restoreFullGrid();
+        if (m_s.ensureDataRow)
+            m_s.ensureDataRow();
+        ExplorerStale = true;
+        FilterActive = false;
+        if (m_s.updateItemCount)
+            m_s.updateItemCount();
+        if (m_s.focusGrid)
+            m_s.focusGrid();
+        if (m_s.applyColorHighlighting)
+            m_s.applyColorHighlighting();
+        if (m_s.showRatingImages)
+            m_s.showRatingImages();
+        m_w.values->setToolTip(LangFormatCount(0));
+        return;
+    }
+    rebuildGroup();
+    if (m_w.panel && m_w.panel->isVisible())
+        m_w.search->setFocus();
+}
+
+QString GroupsPanel::LangFormatCount(int count)
+{
+    QString text = Lang(QStringLiteral("Strings"), 48, QStringLiteral("Items in list: %d"));
+    return text.replace(QStringLiteral("%d"), QString::number(count));
+}
+
+void GroupsPanel::rebuildGroup()
+{
+    if (m_groupIndex <= 0)
+        return;
+    const StringGrid *full = m_s.full ? m_s.full() : nullptr;
+    GroupContext context;
+    context.scanRoot = scanRoot();
+    context.ratings = RatingNames::fromLanguage();
+    const QStringList values = full ? GatherGroupValues(*full, CatalogGroup(m_groupIndex), context) : QStringList();
+    m_w.values->setUpdatesEnabled(false);
+    m_w.values->clear();
+    const QIcon icon = groupIcon(m_groupIndex);
+    for (const QString &v : values)
+        m_w.values->addItem(new QListWidgetItem(icon, v));
+    m_w.values->setUpdatesEnabled(true);
+    m_w.values->setToolTip(LangFormatCount(int(values.size())));
+}
+
+void GroupsPanel::valueClick()
+{
+    if (m_w.values->currentRow() < 0 && m_w.values->selectedItems().isEmpty())
+        return;
+    StringGrid *sg = m_s.sg ? m_s.sg() : nullptr;
+    const StringGrid *full = m_s.full ? m_s.full() : nullptr;
+    if (!sg || !full || m_groupIndex <= 0)
+        return;
+    QStringList chosen;
+    for (int i = 0; i < m_w.values->count(); ++i)
+        if (m_w.values->item(i)->isSelected())
+            chosen << m_w.values->item(i)->text();
+    GroupContext context;
+    context.scanRoot = scanRoot();
+    context.ratings = RatingNames::fromLanguage();
+    const QVector<int> rows = MatchGroupRows(*full, CatalogGroup(m_groupIndex), chosen, context);
+    {
+        const bool locked = CellsChangeLocked;
+        CellsChangeLocked = true;
+        BuildGroupView(*sg, *full, rows);
+        CellsChangeLocked = locked;
+    }
+    FilterActive = true;
+    ExplorerStale = true;
+    if (m_s.ensureDataRow)
+        m_s.ensureDataRow();
+    if (m_s.updateItemCount)
+        m_s.updateItemCount();
+    if (m_s.applyColorHighlighting)
+        m_s.applyColorHighlighting();
+    if (m_s.showRatingImages)
+        m_s.showRatingImages();
+}
+
+void GroupsPanel::showAllFiles()
+{
+    if (m_w.groups->currentRow() <= 0 && !FilterActive)
+        return;
+    m_w.groups->setCurrentRow(0);
+    groupClick();
+}
+
+void GroupsPanel::paintSearchBox(bool hit)
+{
+    QPalette pal = m_w.search->palette();
+    const bool red = !hit && !m_w.search->text().isEmpty();
+    pal.setColor(QPalette::Base, red ? QColor(0xFF, 0, 0) : QApplication::palette().color(QPalette::Base));
+    m_w.search->setPalette(pal);
+    m_w.search->setProperty("searchMiss", red);
+}
+
+void GroupsPanel::showHit(int from)
+{
+    const QString needle = TextRules::upper(m_w.search->text());
+    int hit = -1;
+    if (!needle.isEmpty()) {
+        for (int i = std::max(from, 0); i < m_w.values->count(); ++i) {
+            if (TextRules::upper(m_w.values->item(i)->text()).contains(needle)) {
+                hit = i;
+                break;
+            }
+        }
+    }
+    m_searchIndex = hit;
+    if (hit >= 0)
+        m_w.values->scrollToItem(m_w.values->item(hit), QAbstractItemView::PositionAtBottom);
+    paintSearchBox(hit >= 0);
+    m_w.values->viewport()->update();
+}
+
+void GroupsPanel::searchChanged()
+{
+    showHit(0);
+}
+
+void GroupsPanel::nextClick()
+{
+    if (m_searchIndex < 0)
+        return;
+    showHit(m_searchIndex + 1);
+}
+
+void GroupsPanel::searchKey(int key)
+{
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        if (m_searchIndex >= 0 && m_searchIndex < m_w.values->count())
+            m_w.values->item(m_searchIndex)->setSelected(true);
+        if (m_w.values->selectedItems().isEmpty())
+            return;
+        valueClick();
+    } else if (key == Qt::Key_Escape) {
+        nextClick();
+    }
+}
+
+bool GroupsPanel::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_w.search && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+        searchKey(Qt::Key_Escape);
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+// The groups panel of the main window: the group-by list, the value list with its search box, and
+// the filtered view of the catalog grid that a click on values makes. The widgets are the main
+// window's; this object holds the panel's state and answers their events.
+
+#include <QObject>
+#include <QStringList>
+
+#include <functional>
+
+class QLineEdit;
+class QListWidget;
+class QToolButton;
+class StringGrid;
+
+class GroupsPanel : public QObject {
+    Q_OBJECT
+public:
+    struct Widgets {
+        QListWidget *groups = nullptr;   // ListBoxGr
+        QListWidget *values = nullptr;   // ListBox
+        QLineEdit *search = nullptr;     // Edit
+        QToolButton *next = nullptr;     // btnNext
+        QWidget *panel = nullptr;        // Panel (its visibility decides who gets the focus)
+    };
+    // What the panel asks of the rest of the program (each may be left empty).
+    struct Services {
+        std::function<StringGrid *()> sg;     // the catalog grid
+        std::function<StringGrid *()> full;   // the full copy
+        std::function<void()> restoreFullGrid, ensureDataRow, updateItemCount, showRatingImages;
+        std::function<void()> applyColorHighlighting;   // from the switch of the highlighting window
+        std::function<void()> focusGrid;                // when the grid page is shown
+    };
+
+    GroupsPanel(const Widgets &widgets, Services services, QObject *parent = nullptr);
+
+    // Fills the group-by list with its ten items in the current language and selects again the item
+    // chosen before (item 0 when none was), without running the group choice.
+    void fillGroupList();
+
+    // The group choice (a click on the group-by list, or a call after catalog changes).
+    void groupClick();
+    // A click on the value list: the view of the selected values.
+    void valueClick();
+    // Returns to "All Files" when another group is chosen (before rows are added).
+    void showAllFiles();
+    // Gathers the chosen group's values again from the new catalog (after a catalog was opened or
+    // scanned); the view in the grid stays.
+    void rebuildGroup();
+
+    // The value search.
+    void searchChanged();
+    void nextClick();
+    // Enter adds the hit to the selection and builds the view; Escape searches on.
+    void searchKey(int key);
+
+    // The value list's tooltip: "Items in list: %d".
+    static QString LangFormatCount(int count);
+
+    int groupIndex() const { return m_groupIndex; }
+    int searchIndex() const { return m_searchIndex; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void showHit(int from);
+    void paintSearchBox(bool hit);
+    QString scanRoot() const;
+
+    Widgets m_w;
+    Services m_s;
+    int m_groupIndex = 0;
+    int m_searchIndex = -1;
+};

@@ -1,0 +1,129 @@
+#include "views/text_rules.h"
+
+#include <QChar>
+#include <QCollator>
+#include <QHash>
+
+#include <algorithm>
+
+namespace TextRules {
+
+namespace {
+
+template <typename Map>
+QString mapChars(QStringView text, Map map)
+{
+    QString out;
+    out.resize(text.size());
+    QChar *dst = out.data();
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text[i];
+        if (c.isHighSurrogate() && i + 1 < n && text[i + 1].isLowSurrogate()) {
+            const char32_t cp = QChar::surrogateToUcs4(c, text[i + 1]);
+            char32_t mapped = map(cp);
+            if (!QChar::requiresSurrogates(mapped))
+                mapped = cp; // keep the length: a pair maps to a pair
+            dst[i] = QChar(QChar::highSurrogate(mapped));
+            dst[i + 1] = QChar(QChar::lowSurrogate(mapped));
+            ++i;
+            continue;
+        }
+        char32_t mapped = map(char32_t(c.unicode()));
+        if (QChar::requiresSurrogates(mapped))
+            mapped = c.unicode();
+        dst[i] = QChar(char16_t(mapped));
+    }
+    return out;
+}
+
+} // namespace
+
+QString upper(QStringView text)
+{
+    return mapChars(text, [](char32_t c) { return QChar::toUpper(c); });
+}
+
+QString lower(QStringView text)
+{
+    return mapChars(text, [](char32_t c) { return QChar::toLower(c); });
+}
+
+QString fold(QStringView text)
+{
+    return mapChars(text, [](char32_t c) { return QChar::toCaseFolded(c); });
+}
+
+bool equalsIgnoreCase(QStringView a, QStringView b)
+{
+    return a.size() == b.size() && fold(a) == fold(b);
+}
+
+void sortForDisplay(QStringList &values)
+{
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    struct Entry {
+        QCollatorSortKey key;
+        QString folded;
+        int index;
+    };
+    std::vector<Entry> entries;
+    entries.reserve(size_t(values.size()));
+    for (int i = 0; i < values.size(); ++i)
+        entries.push_back({collator.sortKey(values[i]), fold(values[i]), i});
+    std::sort(entries.begin(), entries.end(), [&values](const Entry &a, const Entry &b) {
+        const bool ea = values[a.index].isEmpty(), eb = values[b.index].isEmpty();
+        if (ea != eb)
+            return ea;
+        if (const int c = a.key.compare(b.key); c != 0)
+            return c < 0;
+        if (a.folded != b.folded)
+            return a.folded < b.folded;
+        return values[a.index] < values[b.index];
+    });
+    QStringList sorted;
+    sorted.reserve(values.size());
+    for (const Entry &e : entries)
+        sorted << values[e.index];
+    values = std::move(sorted);
+}
+
+struct SortedValueList::Data {
+    QHash<QString, int> byFolded; // folded text -> index in order
+    QStringList order;            // values in the order added
+};
+
+SortedValueList::SortedValueList() : d(std::make_unique<Data>()) {}
+SortedValueList::~SortedValueList() = default;
+SortedValueList::SortedValueList(SortedValueList &&) noexcept = default;
+SortedValueList &SortedValueList::operator=(SortedValueList &&) noexcept = default;
+
+bool SortedValueList::add(const QString &value)
+{
+    const QString key = fold(value);
+    if (d->byFolded.contains(key))
+        return false;
+    d->byFolded.insert(key, int(d->order.size()));
+    d->order << value;
+    return true;
+}
+
+bool SortedValueList::contains(QStringView value) const
+{
+    return d->byFolded.contains(fold(value));
+}
+
+int SortedValueList::count() const
+{
+    return int(d->order.size());
+}
+
+QStringList SortedValueList::values() const
+{
+    QStringList list = d->order;
+    sortForDisplay(list);
+    return list;
+}
+
+} // namespace TextRules

@@ -1,0 +1,49 @@
+#pragma once
+
+// Text rules shared by the catalog views and the tool windows: letter case mapped character by
+// character (a text keeps its length), equality without regard to case, and the sorted list of
+// distinct values that the groups panel and the explorer show. Paths and file names are never
+// compared through these rules: they compare exactly.
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+namespace TextRules {
+
+// Upper / lower case of every character on its own (simple case mapping, so "ß" stays "ß" and the
+// text keeps its length).
+QString upper(QStringView text);
+QString lower(QStringView text);
+// The case-folded text that equality without regard to case compares.
+QString fold(QStringView text);
+bool equalsIgnoreCase(QStringView a, QStringView b);
+
+// A sorted list of distinct values: duplicates are found on the folded text and the first spelling
+// added is kept; the list is ordered by the locale's collation without regard to case, with the
+// empty value first. Adding is a hash look-up; sorting happens once, when the list is read.
+class SortedValueList {
+public:
+    SortedValueList();
+    ~SortedValueList();
+    SortedValueList(SortedValueList &&) noexcept;
+    SortedValueList &operator=(SortedValueList &&) noexcept;
+
+    // Adds a value unless one equal to it without regard to case is present; true when added.
+    bool add(const QString &value);
+    bool contains(QStringView value) const;
+    int count() const;
+    // The values in their sorted order.
+    QStringList values() const;
+
+private:
+    struct Data;
+    std::unique_ptr<Data> d;
+};
+
+// Sorts texts by the locale's collation without regard to case, the empty text first; texts the
+// collation takes as equal keep their order by their folded and then their own text.
+void sortForDisplay(QStringList &values);
+
+} // namespace TextRules

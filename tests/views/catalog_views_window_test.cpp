@@ -1,0 +1,300 @@
+// The catalog views through the real program windows: the groups panel and its view, the explorer
+// page, the column chooser and the colour highlighting.
+
+#include "catalog/job_runner.h"
+#include "platform/string_grid.h"
+#include "platform/string_grid_view.h"
+#include "settings/color_swatch.h"
+#include "settings/file_association.h"
+#include "settings/settings_ini.h"
+#include "settings/tcolor.h"
+#include "shell/catalog_columns.h"
+#include "shell/catalog_commands.h"
+#include "shell/catalog_document.h"
+#include "shell/catalog_state.h"
+#include "shell/drop_files.h"
+#include "shell/main_window.h"
+#include "shell/splash_window.h"
+#include "shell/window_factory.h"
+#include "support/gtest_dialogs.h"
+#include "support/test_support.h"
+#include "views/color_highlighting_window.h"
+#include "views/columns_window.h"
+#include "views/explorer_page.h"
+#include "views/groups_panel.h"
+
+#include "views_fixture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class Views : public ::testing::Test {
+protected:
+    testsupport::ScopedXdgHome home;
+    testsupport::GtestDialogs dialogs;
+    QTemporaryDir dir;
+
+    void SetUp() override
+    {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        SetAssociationToolRunner([](const QString &, const QStringList &) {});
+        dropHooks().runProgressJob = [] { JobRunner::instance().runTick(); };
+        TfrmSplashScr::fadeStepMs = 0;
+        CreateSettingsIni();
+        CreateProgramWindows();
+        ASSERT_NE(frmMain, nullptr);
+        groups = frmMain->findChild<GroupsPanel *>(QStringLiteral("GroupsPanel"));
+        explorer = ExplorerPage::of(frmMain);
+        ASSERT_NE(groups, nullptr);
+        ASSERT_NE(explorer, nullptr);
+        // Artists A, B, A, C over two folders.
+        FillCatalog(sg(), {FileRow("/music/Rock/", "1.mp3", {{ColArtist, "A"}}),
+                           FileRow("/music/Jazz/", "2.flac", {{ColArtist, "B"}}),
+                           FileRow("/music/Rock/", "3.ogg", {{ColArtist, "a"}}),
+                           FileRow("/music/Jazz/", "4.mp3", {{ColArtist, "C"}})});
+        BackupGrid();
+        FilterActive = false;
+        CatalogSaved = true;
+    }
+    void TearDown() override
+    {
+        if (frmMain) {
+            CatalogSaved = true;
+            frmMain->close();
+        }
+        DestroyProgramWindows();
+        ReleaseSettingsIni();
+        dropHooks() = DropHooks();
+        SetAssociationToolRunner({});
+        CatalogFileName.clear();
+        FilterActive = false;
+    }
+    StringGrid &sg() { return *frmMain->sg->grid(); }
+    void chooseGroup(int g)
+    {
+        frmMain->ListBoxGr->setCurrentRow(g);
+        groups->groupClick();
+    }
+    void clickValues(const QStringList &values)
+    {
+        frmMain->ListBox->clearSelection();
+        for (int i = 0; i < frmMain->ListBox->count(); ++i)
+            if (values.contains(frmMain->ListBox->item(i)->text())) {
+                frmMain->ListBox->setCurrentRow(i, QItemSelectionModel::Select);
+            }
+        groups->valueClick();
+    }
+    QStringList values() const
+    {
+        QStringList out;
+        for (int i = 0; i < frmMain->ListBox->count(); ++i)
+            out << frmMain->ListBox->item(i)->text();
+        return out;
+    }
+
+    GroupsPanel *groups = nullptr;
+    ExplorerPage *explorer = nullptr;
+};
+
+} // namespace
+
+TEST_F(Views, AValueClickMakesAViewWithItsRowMap)
+{
+    chooseGroup(1);
+    EXPECT_EQ(values(), (QStringList{"A", "B", "C"}));
+    EXPECT_EQ(frmMain->ListBox->toolTip(), QStringLiteral("Items in list: 3"));
+    clickValues({"A"});
+    EXPECT_TRUE(FilterActive);
+    EXPECT_EQ(Column(sg(), ColFileName), (QStringList{"1.mp3", "3.ogg"}));
+    EXPECT_EQ(Column(sg(), ColRowMap), (QStringList{"1", "3"}));
+    clickValues({"C", "A"});
+    EXPECT_EQ(Column(sg(), ColFileName), (QStringList{"1.mp3", "3.ogg", "4.mp3"}));
+    EXPECT_EQ(Column(sg(), ColRowMap), (QStringList{"1", "3", "4"}));
+
+    // An edit in the view reaches its full-copy row.
+    sg().setCell(ColTitle, 3, QStringLiteral("edited"));
+    EXPECT_EQ(frmMain->sgtmp->cell(ColTitle, 4), QStringLiteral("edited"));
+
+    // All Files: the whole catalog again.
+    chooseGroup(0);
+    EXPECT_FALSE(FilterActive);
+    EXPECT_EQ(Column(sg(), ColFileName), (QStringList{"1.mp3", "2.flac", "3.ogg", "4.mp3"}));
+}
+
+TEST_F(Views, AValueMatchingNothingLeavesOneBlankRow)
+{
+    chooseGroup(1);
+    frmMain->ListBox->addItem(QStringLiteral("nobody"));
+    clickValues({"nobody"});
+    EXPECT_TRUE(FilterActive);
+    EXPECT_EQ(sg().rowCount(), 2);
+    EXPECT_TRUE(sg().isCellEmpty(ColFileName, 1));
+}
+
+TEST_F(Views, ExplorerDeleteDuringAViewKeepsTheRowMapRight)
+{
+    chooseGroup(1);
+    clickValues({"A", "C"});   // rows 1, 3 (Rock) and 4 (Jazz)
+    frmMain->AdvOfficePager->setCurrentIndex(1);
+    explorer->ExplorerShowFolder(QStringLiteral("/music/"));
+    // [Jazz], [Rock]: delete Rock from the catalog.
+    ASSERT_EQ(frmMain->lvExplorer->count(), 2);
+    frmMain->lvExplorer->item(1)->setSelected(true);
+    explorer->deleteFromCatalog();
+    EXPECT_EQ(Column(sg(), ColFileName), (QStringList{"4.mp3"}));
+    EXPECT_EQ(Column(sg(), ColRowMap), (QStringList{"2"}));
+    EXPECT_EQ(Column(*frmMain->sgtmp, ColFileName), (QStringList{"2.flac", "4.mp3"}));
+    EXPECT_FALSE(CatalogSaved);
+    // The collector gives the full-catalog row of the view row.
+    explorer->ExplorerShowFolder(QStringLiteral("/music/"));
+    frmMain->lvExplorer->item(0)->setSelected(true);
+    QStringList list;
+    EXPECT_EQ(ExplorerCollectSelection(list, true, false), 1);
+    EXPECT_EQ(list, (QStringList{"/music/Jazz/4.mp3|2"}));
+    // An item whose rows are gone: the message, and nothing else changes.
+    sg().setCell(ColFilePath, 1, QStringLiteral("/elsewhere/"));
+    frmMain->lvExplorer->item(0)->setSelected(true);
+    dialogs.expectMessage(QStringLiteral("Selected item not found in catalog"), Dialogs::Ok);
+    explorer->deleteFromCatalog();
+}
+
+TEST_F(Views, ADropWhileAGroupIsShownReturnsToAllFiles)
+{
+    chooseGroup(1);
+    clickValues({"B"});
+    ASSERT_TRUE(FilterActive);
+    HandleDroppedFiles({testsupport::copyInto(testsupport::sourcePath("tests/fixtures/audio/id3v2.mp3"), dir)});
+    EXPECT_FALSE(FilterActive);
+    EXPECT_EQ(frmMain->ListBoxGr->currentRow(), 0);
+    EXPECT_EQ(CatalogDocument::ItemCount(sg()), 5);
+}
+
+TEST_F(Views, TheValueSearch)
+{
+    chooseGroup(1);
+    frmMain->Edit->setText(QStringLiteral("b"));
+    EXPECT_EQ(groups->searchIndex(), 1);
+    EXPECT_FALSE(frmMain->Edit->property("searchMiss").toBool());
+    groups->nextClick();   // no wrap to the top
+    EXPECT_EQ(groups->searchIndex(), -1);
+    EXPECT_TRUE(frmMain->Edit->property("searchMiss").toBool());
+    groups->nextClick();
+    EXPECT_EQ(groups->searchIndex(), -1);
+    frmMain->Edit->setText(QStringLiteral("zz"));
+    EXPECT_TRUE(frmMain->Edit->property("searchMiss").toBool());
+    frmMain->Edit->clear();
+    EXPECT_FALSE(frmMain->Edit->property("searchMiss").toBool());
+    // Enter adds the hit to the selection and shows the view.
+    frmMain->ListBox->item(0)->setSelected(true);
+    frmMain->Edit->setText(QStringLiteral("c"));
+    groups->searchKey(Qt::Key_Return);
+    EXPECT_EQ(Column(sg(), ColFileName), (QStringList{"1.mp3", "3.ogg", "4.mp3"}));
+}
+
+TEST_F(Views, ColumnChooserOkAgainstCloseAndEscape)
+{
+    TfrmColumns *w = frmColumns;
+    w->syncTicksFromGrid();
+    ASSERT_FALSE(sg().isHiddenColumn(ColRating));
+    // Close forgets the changed tick.
+    w->show();
+    w->clb->item(ColRating)->setCheckState(Qt::Unchecked);
+    w->btnCloseClick();
+    EXPECT_FALSE(sg().isHiddenColumn(ColRating));
+    EXPECT_EQ(w->clb->item(ColRating)->checkState(), Qt::Checked);
+    // Escape likewise.
+    w->show();
+    w->clb->item(ColRating)->setCheckState(Qt::Unchecked);
+    QTest::keyClick(w, Qt::Key_Escape);
+    EXPECT_FALSE(sg().isHiddenColumn(ColRating));
+    EXPECT_EQ(w->clb->item(ColRating)->checkState(), Qt::Checked);
+    // Enter in the list applies.
+    w->show();
+    w->clb->item(ColRating)->setCheckState(Qt::Unchecked);
+    QTest::keyClick(w->clb, Qt::Key_Return);
+    EXPECT_TRUE(sg().isHiddenColumn(ColRating));
+    EXPECT_FALSE(w->isVisible());
+    // OK shows it again with its stars.
+    sg().setCell(ColRating, 1, QStringLiteral("\r\n3"));
+    w->show();
+    w->clb->item(ColRating)->setCheckState(Qt::Checked);
+    w->btnOKClick();
+    EXPECT_FALSE(sg().isHiddenColumn(ColRating));
+    EXPECT_EQ(sg().cellImage(ColRating, 1), 2);
+    // Rows are more than a pixel high.
+    EXPECT_GE(w->clb->visualItemRect(w->clb->item(0)).height(), w->clb->fontMetrics().height());
+}
+
+TEST_F(Views, ColourHighlightingFollowsTheSwitchAndTheViews)
+{
+    TfrmFilter *w = frmFilter;
+    w->cbColor->setChecked(true);
+    w->cbColorClick();
+    const QColor mp3 = TColors::toQColor(w->shMp3->brushColor());
+    const QColor fla = TColors::toQColor(w->shFla->brushColor());
+    EXPECT_EQ(sg().rowColor(1), mp3);
+    EXPECT_EQ(sg().rowColor(2), fla);
+    // A view is coloured as it is built.
+    chooseGroup(1);
+    clickValues({"B"});
+    EXPECT_EQ(sg().rowColor(1), fla);
+    // A swatch changed in the dialog colours again.
+    dialogs.expectColor(QColor(0x10, 0x20, 0x30));
+    w->swatchClick(w->shFla);
+    EXPECT_EQ(sg().rowColor(1), QColor(0x10, 0x20, 0x30));
+    // Unticking clears every row.
+    w->cbColor->setChecked(false);
+    w->cbColorClick();
+    EXPECT_FALSE(sg().rowColor(1).isValid());
+    // With the switch off, a view stays uncoloured.
+    chooseGroup(0);
+    EXPECT_FALSE(sg().rowColor(2).isValid());
+}
+
+TEST_F(Views, GotoCatalogRowScrollsTheRowIntoTheMiddle)
+{
+    frmMain->resize(900, 600);
+    frmMain->show();
+    StringGrid &g = sg();
+    g.setRowCount(301);
+    for (int r = 1; r <= 300; ++r) {
+        g.setCell(ColFilePath, r, QStringLiteral("/m/"));
+        g.setCell(ColFileName, r, QString::number(r) + QStringLiteral(".mp3"));
+    }
+    BackupGrid();
+    QCoreApplication::processEvents();
+    GotoCatalogRow(200, false, false);
+    EXPECT_EQ(frmMain->sg->currentGridRow(), 200);
+    const int top = frmMain->sg->rowAt(0) + 1;   // grid row of the first shown data row
+    EXPECT_LT(top, 200);
+    EXPECT_GT(top, 150);
+    GotoCatalogRow(301, false, false);   // outside the grid: nothing
+    EXPECT_EQ(frmMain->sg->currentGridRow(), 200);
+    // Shown in the explorer when that page is active.
+    frmMain->AdvOfficePager->setCurrentIndex(1);
+    GotoCatalogRow(7, true, false);
+    EXPECT_EQ(frmMain->cbAddress->currentText(), QStringLiteral("/m/"));
+    ASSERT_GE(frmMain->lvExplorer->currentRow(), 0);
+    EXPECT_EQ(frmMain->lvExplorer->currentItem()->text(), QStringLiteral("7.mp3"));
+}
+
+TEST_F(Views, UpdateDriveCommandsEnablesUpForSeveralDrives)
+{
+    frmMain->atbExpUp->setEnabled(false);
+    UpdateDriveCommands();
+    EXPECT_FALSE(frmMain->atbExpUp->isEnabled());
+    sg().setCell(ColFilePath, 2, QStringLiteral("D:/old/"));
+    UpdateDriveCommands();
+    EXPECT_TRUE(frmMain->atbExpUp->isEnabled());
+}
