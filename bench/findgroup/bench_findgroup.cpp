@@ -10,7 +10,8 @@
 //   bench_findgroup [folder]
 //
 // With a folder, it also leaves there what the two windows look like over a small catalog: Find with
-// results (find.png) and the duplicate finder with coloured groups and ticked rows (duplicates.png).
+// results (find.png), the duplicate finder with coloured groups and ticked rows (duplicates.png),
+// and the Export window (export.png).
 
 #include "common/bench_catalog_grid.h"
 #include "common/bench_fixtures.h"
@@ -22,6 +23,7 @@
 #include "shell/catalog_document.h"
 #include "views/duplicate_finder_window.h"
 #include "views/duplicate_list.h"
+#include "views/export_window.h"
 #include "views/find_search.h"
 #include "views/find_window.h"
 
@@ -30,7 +32,9 @@
 #include <QCollator>
 #include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
 #include <QLocale>
+#include <QRadioButton>
 
 #include <algorithm>
 #include <cstdio>
@@ -79,6 +83,14 @@ void savePictures(const StringGrid &big, const QString &folder)
         dup.sg->setCurrentGridCell(1, 3);
         QApplication::processEvents();
         dup.grab().save(QDir(folder).filePath(QStringLiteral("duplicates.png")));
+    }
+    {
+        TfrmExport exp;
+        exp.edPath->setText(QStringLiteral("/home/user/Music/Lists/favourites.m3u"));
+        exp.rbtnExportSel->setChecked(true);
+        exp.show();
+        QApplication::processEvents();
+        exp.grab().save(QDir(folder).filePath(QStringLiteral("export.png")));
     }
     BindCatalogDocument(nullptr, nullptr);
 }

@@ -16,6 +16,7 @@
 #include "shell/catalog_state.h"
 #include "shell/main_window.h"
 #include "shell/menu_builder.h"
+#include "views/widget_name.h"
 
 #include <QAction>
 #include <QApplication>
@@ -41,13 +42,6 @@
 TfrmDupFinder *frmDupFinder = nullptr;
 
 namespace {
-
-template <class W>
-W *named(W *w, const char *name)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
 
 const int DesignWidths[] = {58, 110, 75, 90, 72, 36, 42, 44, 49, 65, 59, 55};
 

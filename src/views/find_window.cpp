@@ -13,6 +13,7 @@
 #include "shell/menu_builder.h"
 #include "tageditor/tag_editor_window.h"
 #include "views/find_search.h"
+#include "views/widget_name.h"
 
 #include <QAction>
 #include <QApplication>
@@ -36,13 +37,6 @@
 TfrmFind *frmFind = nullptr;
 
 namespace {
-
-template <class W>
-W *named(W *w, const char *name)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
 
 // One turn of the message queue while a search runs: the windows repaint, but
 // no input arrives, so nothing can change the catalog or start a second search

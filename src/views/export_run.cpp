@@ -1,0 +1,104 @@
+#include "views/export_run.h"
+
+#include "platform/csv_file.h"
+#include "platform/grid_binary_file.h"
+#include "platform/grid_cell_look.h"
+#include "platform/string_grid.h"
+#include "shell/catalog_columns.h"
+#include "shell/export_html.h"
+#include "shell/export_xml_text.h"
+#include "shell/program_version.h"
+#include "shell/rating_images.h"
+#include "shell/spreadsheet_file.h"
+#include "views/playlist_writers.h"
+
+namespace {
+
+struct Format {
+    const char *filter;
+    QStringList keep; // extensions kept, the first one appended
+};
+
+const Format Formats[] = {
+    {"Binary [*.bin] (*.bin)", {QStringLiteral(".bin")}},
+    {"Excel Book [*.csv] (*.csv)", {QStringLiteral(".csv")}},
+    {"Web Page [*.htm,*.html] (*.htm *.html)", {QStringLiteral(".html"), QStringLiteral(".htm")}},
+    {"M3U-Playlist [*.m3u] (*.m3u)", {QStringLiteral(".m3u")}},
+    {"PLS-Playlist [*.pls] (*.pls)", {QStringLiteral(".pls")}},
+    {"ASCII-Text [*.txt] (*.txt)", {QStringLiteral(".txt")}},
+    {"Excel Book [*.xlsx] (*.xlsx *.xls)", {QStringLiteral(".xlsx")}},
+    {"XML-Data [*.xml] (*.xml)", {QStringLiteral(".xml")}},
+    {"WPL-Playlist [*.wpl] (*.wpl)", {QStringLiteral(".wpl")}},
+    {"All Files (*)", {}},
+};
+
+QString lowerExtension(const QString &path)
+{
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
+    return dot > slash ? path.mid(dot).toLower() : QString();
+}
+
+} // namespace
+
+QStringList ExportDialogFilters()
+{
+    QStringList out;
+    for (const Format &f : Formats)
+        out << QString::fromLatin1(f.filter);
+    return out;
+}
+
+QString ExportFileName(const QString &path, int format)
+{
+    if (format < 1 || format > 9)
+        return path;
+    const QString ext = lowerExtension(path);
+    if (format == 7)
+        return SpreadsheetFileName(path);
+    const QStringList &keep = Formats[format - 1].keep;
+    return keep.contains(ext) ? path : path + keep.first();
+}
+
+void SelectionExportGrid(const StringGrid &sg, int top, int bottom, StringGrid &out)
+{
+    out.unhideAllColumns();
+    out.setColCount(CatalogColumnCount);
+    top = std::max(top, 1);
+    bottom = std::min(bottom, sg.rowCount() - 1);
+    out.setRowCount(1 + std::max(bottom - top + 1, 0));
+    out.setRowCells(0, sg.rowCells(0, CatalogColumnCount));
+    for (int r = top, k = 1; r <= bottom; ++r, ++k)
+        out.setRowCells(k, sg.rowCells(r, CatalogColumnCount));
+    for (int c = 0; c < CatalogColumnCount; ++c)
+        if (c >= ColFileDate || sg.isHiddenColumn(c))
+            out.hideColumn(c);
+    for (int p = 0; p < out.colCount(); ++p)
+        out.setColWidth(p, sg.colWidth(sg.positionOfColumn(out.columnAtPosition(p))));
+}
+
+FileResult ExportGridToFile(const StringGrid &grid, const QString &fileName, int format)
+{
+    switch (format) {
+    case 1:
+        return BinaryGridFile::SaveToBinFile(grid, fileName);
+    case 2:
+        return CsvFile::SaveToCSV(grid, fileName, true);
+    case 3:
+        return SaveToHTML(grid, fileName, PlainCellLook(grid), RatingStarImages());
+    case 4:
+        return WritePlaylist(M3uLines(grid, fileName), fileName);
+    case 5:
+        return WritePlaylist(PlsLines(grid), fileName);
+    case 6:
+        return SaveToASCII(grid, fileName, true);
+    case 7:
+        return SaveToXLS(grid, fileName);
+    case 8:
+        return SaveToXML(grid, fileName, QStringLiteral("catalog"), QStringLiteral("row"));
+    case 9:
+        return WritePlaylist(WplLines(grid, fileName, ProgramVersion()), fileName);
+    default:
+        return FileResult::success();
+    }
+}

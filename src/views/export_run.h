@@ -1,0 +1,28 @@
+#pragma once
+
+// The catalog export without the window: the file name a format gives a typed path, the scratch
+// grid of a selection export, and the writer of each format.
+
+#include "platform/fileops.h"
+
+#include <QString>
+#include <QStringList>
+
+class StringGrid;
+
+// The Export dialog's filter entries, in the order of the format index (1 to 10).
+QStringList ExportDialogFilters();
+
+// The file a format writes for a typed path: formats 1 to 9 append their extension when the
+// lower-cased extension (after the last "." of the name) is not one they keep; format 7 follows the
+// workbook writer's rule (".xls" gets an "x", other names without ".xlsx" get ".xlsx"); format 10
+// keeps the path.
+QString ExportFileName(const QString &path, int format);
+
+// The rows top..bottom of sg as a grid of their own: the header row and those rows, columns 0 to
+// 24, the columns hidden in sg hidden, 23 and 24 hidden, sg's column widths.
+void SelectionExportGrid(const StringGrid &sg, int top, int bottom, StringGrid &out);
+
+// Writes grid (catalog layout, row 0 the header) to fileName in a format (1 to 9; 10 writes
+// nothing and succeeds).
+FileResult ExportGridToFile(const StringGrid &grid, const QString &fileName, int format);

@@ -1,0 +1,140 @@
+#include "views/playlist_writers.h"
+
+#include "platform/string_grid.h"
+#include "shell/catalog_columns.h"
+
+#include <QStringBuilder>
+
+namespace {
+
+bool allDigits(QStringView text)
+{
+    if (text.isEmpty())
+        return false;
+    for (QChar c : text)
+        if (c < u'0' || c > u'9')
+            return false;
+    return true;
+}
+
+QString fullPath(const StringGrid &grid, int row)
+{
+    return grid.cellView(ColFilePath, row) % grid.cellView(ColFileName, row);
+}
+
+QString displayName(const StringGrid &grid, int row)
+{
+    return grid.cellView(ColArtist, row) % u" - " % grid.cellView(ColTitle, row);
+}
+
+QString seconds(const StringGrid &grid, int row)
+{
+    return QString::number(DurationSeconds(grid.cellView(ColDuration, row)));
+}
+
+QString folderOf(const QString &path)
+{
+    return path.left(path.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+} // namespace
+
+int DurationSeconds(QStringView duration)
+{
+    const qsizetype colon = duration.indexOf(u':');
+    if (colon < 0)
+        return 0;
+    const QStringView minutes = duration.first(colon);
+    const QStringView seconds = duration.sliced(colon + 1);
+    if (!allDigits(minutes) || !allDigits(seconds) || minutes.size() > 6 || seconds.size() > 6)
+        return 0;
+    return minutes.toInt() * 60 + seconds.toInt();
+}
+
+QString XmlEscapedText(const QString &text)
+{
+    QString out = text;
+    out.replace(QLatin1Char('&'), QLatin1String("&amp;"));
+    out.replace(QLatin1Char('<'), QLatin1String("&lt;"));
+    out.replace(QLatin1Char('>'), QLatin1String("&gt;"));
+    out.replace(QLatin1Char('\''), QLatin1String("&apos;"));
+    out.replace(QLatin1Char('"'), QLatin1String("&quot;"));
+    return out;
+}
+
+QStringList M3uLines(const StringGrid &grid, const QString &exportFile)
+{
+    const QString folder = folderOf(exportFile);
+    QStringList lines{QStringLiteral("#EXTM3U")};
+    for (int r = 1; r < grid.rowCount(); ++r) {
+        lines << QStringLiteral("#EXTINF:%1,%2")
+                     .arg(DurationSeconds(grid.cellView(ColDuration, r)))
+                     .arg(displayName(grid, r));
+        lines << (grid.cell(ColFilePath, r) == folder ? grid.cell(ColFileName, r) : fullPath(grid, r));
+    }
+    return lines;
+}
+
+QStringList PlsLines(const StringGrid &grid)
+{
+    QStringList lines{QStringLiteral("[playlist]")};
+    for (int r = 1; r < grid.rowCount(); ++r) {
+        const QString n = QString::number(r);
+        lines << (u"File" % n % u'=' % grid.cellView(ColFilePath, r) % grid.cellView(ColFileName, r));
+        lines << (u"Title" % n % u'=' % displayName(grid, r));
+        lines << (u"Length" % n % u'=' % seconds(grid, r));
+    }
+    lines << QStringLiteral("NumberOfEntries=%1").arg(std::max(grid.rowCount() - 1, 0));
+    lines << QStringLiteral("Version=2");
+    return lines;
+}
+
+QStringList WplLines(const StringGrid &grid, const QString &exportFile, const QString &versionText)
+{
+    QStringList media;
+    qint64 totalSeconds = 0;
+    qint64 ratingSum = 0;
+    int rated = 0;
+    for (int r = 1; r < grid.rowCount(); ++r) {
+        media << QStringLiteral("\t\t\t<media src=\"%1\"/>").arg(XmlEscapedText(fullPath(grid, r)));
+        totalSeconds += DurationSeconds(grid.cellView(ColDuration, r));
+        const QStringView rating = grid.cellView(ColRating, r);
+        if (!rating.isEmpty()) {
+            ++rated;
+            if (rating.size() >= 3 && rating[2] >= u'0' && rating[2] <= u'9')
+                ratingSum += rating[2].unicode() - u'0';
+        }
+    }
+    const QString name = exportFile.mid(exportFile.lastIndexOf(QLatin1Char('/')) + 1);
+    const QString title = name.left(std::max<qsizetype>(name.size() - 4, 0));
+    QStringList lines;
+    lines << QStringLiteral("<?wpl version=\"1.0\"?>") << QStringLiteral("<smil>") << QStringLiteral("\t<head>");
+    lines << QStringLiteral("\t\t<meta name=\"Generator\" content=\"Quavrel v%1\"/>").arg(XmlEscapedText(versionText));
+    lines << QStringLiteral("\t\t<meta name=\"AverageRating\" content=\"%1\"/>").arg(rated ? ratingSum / rated : 0);
+    lines << QStringLiteral("\t\t<meta name=\"TotalDuration\" content=\"%1\"/>").arg(totalSeconds);
+    lines << QStringLiteral("\t\t<meta name=\"ItemCount\" content=\"%1\"/>").arg(media.size());
+    lines << QStringLiteral("\t\t<title>%1</title>").arg(XmlEscapedText(title));
+    lines << QStringLiteral("\t</head>") << QStringLiteral("\t<body>") << QStringLiteral("\t\t<seq>");
+    lines << media;
+    lines << QStringLiteral("\t\t</seq>") << QStringLiteral("\t</body>") << QStringLiteral("</smil>");
+    return lines;
+}
+
+QByteArray PlaylistBytes(const QStringList &lines)
+{
+    qsizetype size = 0;
+    for (const QString &line : lines)
+        size += line.size() + 2;
+    QString text;
+    text.reserve(size);
+    for (const QString &line : lines) {
+        text += line;
+        text += QLatin1String("\r\n");
+    }
+    return text.toUtf8();
+}
+
+FileResult WritePlaylist(const QStringList &lines, const QString &path)
+{
+    return fileops::saveWholeFile(path, PlaylistBytes(lines));
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+// The playlists the catalog export writes: M3U, PLS and WPL, built as lines from the data rows of a
+// grid in catalog layout (Artist, Title, Rating, Duration, File Name, File Path are read) and saved
+// as UTF-8 without a byte-order mark, every line ended by CR LF.
+
+#include "platform/fileops.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+class StringGrid;
+
+// The seconds of a Duration cell "m:ss" (two whole numbers around one colon); anything else is 0.
+int DurationSeconds(QStringView duration);
+// "&", "<", ">", "'" and the double quote as XML entities, in that order.
+QString XmlEscapedText(const QString &text);
+
+// M3U: "#EXTM3U", then per row "#EXTINF:seconds,Artist - Title" and the path: the bare File Name
+// when the File Path is the export file's folder, else the full path.
+QStringList M3uLines(const StringGrid &grid, const QString &exportFile);
+// PLS: "[playlist]", FileN/TitleN/LengthN per row (N the row number), NumberOfEntries, Version=2.
+QStringList PlsLines(const StringGrid &grid);
+// WPL: the SMIL text with the generator (versionText), average rating (0 when no row is rated),
+// total seconds, item count, the escaped title and one media line per row.
+QStringList WplLines(const StringGrid &grid, const QString &exportFile, const QString &versionText);
+
+// The bytes of a playlist: the lines as UTF-8, each followed by CR LF.
+QByteArray PlaylistBytes(const QStringList &lines);
+// Writes the lines to path in one step (the old file stays when the write fails).
+FileResult WritePlaylist(const QStringList &lines, const QString &path);
