@@ -13,20 +13,27 @@ bool IsStartableProgram(const QString &path)
     return !path.isEmpty() && info.isFile() && info.isExecutable();
 }
 
+bool AskToChoosePlayer(int target, QWidget *parent)
+{
+    QString question;
+    if (target == TargetAimp)
+        question = Lang(QStringLiteral("Strings"), 52, QStringLiteral("AIMP not found. Adjust the way to AIMP now?"))
+                       .replace(QStringLiteral("Winamp"), QStringLiteral("AIMP"), Qt::CaseSensitive);
+    else if (target == MediaPlayerPlace)
+        question = Lang(QStringLiteral("Strings"), 60,
+                        QStringLiteral("Windows Media Player not found. Adjust the way to Media Player now?"));
+    else
+        question = Lang(QStringLiteral("Strings"), 52, QStringLiteral("Winamp not found. Adjust the way to WinAmp now?"));
+    return Dialogs::messageBox(question, Dialogs::Icon::Warning, Dialogs::Yes | Dialogs::No, Dialogs::NoButton, parent)
+           == Dialogs::Yes;
+}
+
 bool StartExternalPlayer(int target, const QString &configuredPath, const std::function<QString()> &browse,
                          QWidget *parent)
 {
     QString path = configuredPath;
     if (!IsStartableProgram(path)) {
-        QString question;
-        if (target == TargetAimp)
-            question = Lang(QStringLiteral("Strings"), 52, QStringLiteral("AIMP not found. Adjust the way to AIMP now?"))
-                           .replace(QStringLiteral("Winamp"), QStringLiteral("AIMP"), Qt::CaseSensitive);
-        else
-            question = Lang(QStringLiteral("Strings"), 52,
-                            QStringLiteral("Winamp not found. Adjust the way to WinAmp now?"));
-        if (Dialogs::messageBox(question, Dialogs::Icon::Warning, Dialogs::Yes | Dialogs::No, Dialogs::NoButton, parent)
-            != Dialogs::Yes)
+        if (!AskToChoosePlayer(target, parent))
             return false;
         path = browse ? browse() : QString();
         if (!IsStartableProgram(path))

@@ -10,6 +10,13 @@ class QWidget;
 // may be run.
 bool IsStartableProgram(const QString &path);
 
+// The Media Player's place among the external players (beside Winamp's 1 and AIMP's 2).
+inline constexpr int MediaPlayerPlace = 3;
+
+// The question whether to choose the missing program of an external player now (Winamp's and
+// AIMP's places: Strings 52, the Media Player's: Strings 60); true on Yes.
+bool AskToChoosePlayer(int target, QWidget *parent);
+
 // Play for an external player (target 1 Winamp, 2 AIMP) that is not running: starts the program
 // at configuredPath without arguments; when that names no program, asks whether to choose it now
 // and, on Yes, runs browse (which returns the path chosen then) and starts that program. True

@@ -13,6 +13,9 @@
 #include "player/catalog_rating.h"
 #include "player/player_rating.h"
 #include "player/player_popup.h"
+#include "player/external_handover.h"
+#include "shell/catalog_commands.h"
+#include "shell/catalog_document.h"
 #include "platform/dialogs.h"
 #include "language/lang_format.h"
 #include "language/language_ini.h"
@@ -450,6 +453,86 @@ void WirePlayerPopup(TfrmMain *w, PlayerTransport *transport)
     }));
 }
 
+// The hand-overs of the catalog's selection and the playlist's to the external players.
+void WireExternalHandovers(TfrmMain *w)
+{
+    auto program = [](int target) -> QString {
+        if (!frmOptions)
+            return {};
+        QLineEdit *edit = target == TargetWinamp ? frmOptions->edWinAmp
+                          : target == TargetAimp ? frmOptions->edAIMP
+                                                 : frmOptions->edWMP;
+        return edit ? edit->text() : QString();
+    };
+    auto browse = [program](int target) {
+        return [program, target]() -> QString {
+            if (!frmOptions)
+                return {};
+            if (target == TargetWinamp)
+                frmOptions->btnWinAmpBrowseClick();
+            else if (target == TargetAimp)
+                frmOptions->btnAIMPBrowseClick();
+            else
+                frmOptions->btnWMPBrowseClick();
+            return program(target);
+        };
+    };
+    // The catalog grid's selection (File Path + File Name of each row), or its current row.
+    auto catalogFiles = [w](bool currentOnly) {
+        QStringList files;
+        const StringGrid *sg = w->sg->grid();
+        if (w->AdvOfficePager->currentIndex() != 0)
+            return files; // the explorer page's selection comes with the views
+        int top = w->sg->currentGridRow(), bottom = top;
+        if (!currentOnly) {
+            const QRect sel = w->sg->selectionRect();
+            if (sel.isValid())
+                top = sel.top(), bottom = sel.bottom();
+        }
+        for (int r = std::max(1, top); r <= bottom && r < sg->rowCount(); ++r)
+            if (!sg->cell(ColFileName, r).isEmpty())
+                files << sg->cell(ColFilePath, r) + sg->cell(ColFileName, r);
+        return files;
+    };
+    auto playlistFiles = [w](bool currentOnly) {
+        QStringList files;
+        const StringGrid *pl = w->sgPlaylist->grid();
+        QVector<int> rows = currentOnly ? QVector<int>{w->sgPlaylist->currentGridRow()} : w->sgPlaylist->selectedGridRows();
+        std::sort(rows.begin(), rows.end());
+        for (int r : rows)
+            if (r > 0 && r < pl->rowCount() && !pl->cell(PlaylistColumn::Path, r).isEmpty())
+                files << pl->cell(PlaylistColumn::Path, r);
+        return files;
+    };
+    auto toList = [w, program, browse](int target, bool play, const QStringList &files) {
+        CatalogDocument *doc = TheCatalog();
+        ExternalPlayFiles(target, files.join(u'\n'), program(target), browse(target), w, play,
+                          doc ? &doc->sgtmp() : nullptr);
+    };
+    auto toMediaPlayer = [w, program, browse](bool enqueue, const QStringList &files) {
+        MediaPlayerFiles(files, enqueue, program(MediaPlayerPlace), browse(MediaPlayerPlace), w);
+    };
+    auto bindItems = [w](std::initializer_list<const char *> names, QAction *main, std::function<void()> run) {
+        QList<QAction *> items;
+        if (main)
+            items << main;
+        for (const char *name : names)
+            if (QAction *a = w->findChild<QAction *>(QString::fromLatin1(name)))
+                items << a;
+        for (QAction *a : items)
+            QObject::connect(a, &QAction::triggered, w, run);
+    };
+    bindItems({"pSgPlayWinamp", "pwaPlayFile"}, w->mWAPlayFile, [=] { toList(TargetWinamp, true, catalogFiles(false)); });
+    bindItems({"pSgAddWinamp", "pwaPlayQ"}, w->mWAQueueFile, [=] { toList(TargetWinamp, false, catalogFiles(false)); });
+    bindItems({"pSgPlayAIMP", "pAIMPPlayFile"}, w->mAIMPPlayFile, [=] { toList(TargetAimp, true, catalogFiles(false)); });
+    bindItems({"pSgPlayWMP", "pWMPPlayFile"}, w->mWMPPlayFile, [=] { toMediaPlayer(false, catalogFiles(true)); });
+    bindItems({"pSgAddWMP", "pWMPPlayQ"}, w->mWMPQueueFile, [=] { toMediaPlayer(true, catalogFiles(false)); });
+    bindItems({"pPlayWinamp"}, nullptr, [=] { toList(TargetWinamp, true, playlistFiles(false)); });
+    bindItems({"pAddWinamp"}, nullptr, [=] { toList(TargetWinamp, false, playlistFiles(false)); });
+    bindItems({"pPlayWMP"}, nullptr, [=] { toMediaPlayer(false, playlistFiles(true)); });
+    bindItems({"pAddWMP"}, nullptr, [=] { toMediaPlayer(true, playlistFiles(false)); });
+}
+
 } // namespace
 
 void WireBuiltInPlayer(TfrmMain *w)
@@ -654,4 +737,5 @@ void WireBuiltInPlayer(TfrmMain *w)
     WirePlayerTargets(w, transport);
     WirePlayerRating(w, transport);
     WirePlayerPopup(w, transport);
+    WireExternalHandovers(w);
 }

@@ -1,0 +1,160 @@
+#include "player/external_handover.h"
+
+#include "language/lang_format.h"
+#include "language/language_ini.h"
+#include "platform/dialogs.h"
+#include "platform/fileops.h"
+#include "platform/platform_shell.h"
+#include "platform/string_grid.h"
+#include "player/external_player_start.h"
+#include "player/playlist_files.h"
+#include "player/player_state.h"
+#include "shell/catalog_columns.h"
+#include "shell/catalog_data_folder.h"
+#include "tags/tag_readers.h"
+#include "tags/tag_records.h"
+
+#include <QFileInfo>
+#include <QHash>
+
+namespace {
+
+QString notFound(const QString &path)
+{
+    return LangFormat(Lang(QStringLiteral("Strings"), 49, QStringLiteral("File '%s' Not Found")), {path});
+}
+
+// The program to start: the configured one, or the one chosen after the question; empty: none.
+QString programToStart(int target, const QString &program, const std::function<QString()> &browse, QWidget *owner)
+{
+    if (IsStartableProgram(program))
+        return program;
+    if (!AskToChoosePlayer(target, owner))
+        return {};
+    const QString chosen = browse ? browse() : QString();
+    return IsStartableProgram(chosen) ? chosen : QString();
+}
+
+} // namespace
+
+namespace {
+
+// A hash of a text that ignores letter case, made without copying the text.
+size_t caseFreeHash(QStringView text)
+{
+    size_t h = 1469598103934665603ull;
+    for (QChar c : text)
+        h = (h ^ c.toCaseFolded().unicode()) * 1099511628211ull;
+    return h;
+}
+
+// The first catalog row of each handed file, its folder and name compared without letter case:
+// one pass over the catalog, with no copy of its cells.
+QList<int> catalogRowsOf(const QStringList &files, const StringGrid *sgtmp)
+{
+    QList<int> rows(files.size(), -1);
+    if (!sgtmp)
+        return rows;
+    QMultiHash<size_t, int> byName; // hash of the lower-case name: file index
+    for (int i = 0; i < files.size(); ++i)
+        byName.insert(caseFreeHash(QStringView(files[i]).mid(files[i].lastIndexOf(u'/') + 1)), i);
+    qsizetype open = files.size();
+    for (int r = 1; r < sgtmp->rowCount() && open > 0; ++r) {
+        const QStringView name = sgtmp->cellView(ColFileName, r);
+        const size_t hash = caseFreeHash(name);
+        for (auto it = byName.constFind(hash); it != byName.cend() && it.key() == hash; ++it) {
+            const int i = it.value();
+            if (rows[i] >= 0)
+                continue;
+            const QString &file = files[i];
+            const qsizetype slash = file.lastIndexOf(u'/');
+            if (name.compare(QStringView(file).mid(slash + 1), Qt::CaseInsensitive) == 0
+                && sgtmp->cellView(ColFilePath, r).compare(QStringView(file).left(slash + 1), Qt::CaseInsensitive) == 0) {
+                rows[i] = r;
+                --open;
+            }
+        }
+    }
+    return rows;
+}
+
+} // namespace
+
+void BuildExtM3U(const QStringList &files, QStringList &lines, const StringGrid *sgtmp, QWidget *owner)
+{
+    const QList<int> rows = catalogRowsOf(files, sgtmp);
+    for (int i = 0; i < files.size(); ++i) {
+        const QString &file = files[i];
+        if (file.contains(u'\n') || file.contains(u'\r')) {
+            Dialogs::messageBox(notFound(file), Dialogs::Icon::Error, Dialogs::Ok, Dialogs::NoButton, owner);
+            continue;
+        }
+        if (rows[i] >= 0) {
+            const int r = rows[i];
+            lines << QStringLiteral("#EXTINF:%1,%2").arg(PlaylistRowSeconds(sgtmp->cell(ColDuration, r)))
+                         .arg(PlaylistFileTitle(sgtmp->cell(ColArtist, r) + QStringLiteral(" - ") + sgtmp->cell(ColTitle, r)));
+        } else if (QFileInfo(file).isFile()) {
+            ReadTagsMp3(file, 0);
+            lines << QStringLiteral("#EXTINF:%1,%2").arg(CurrentHeaderInfo.DurationSec)
+                         .arg(PlaylistFileTitle(CurrentTags.Artist + QStringLiteral(" - ") + CurrentTags.Title));
+        } else if (files.size() == 1) {
+            Dialogs::messageBox(notFound(file), Dialogs::Icon::Error, Dialogs::Ok, Dialogs::NoButton, owner);
+        }
+        lines << file;
+    }
+}
+
+QStringList PlayListArguments(const QString &listPath, bool play)
+{
+    return play ? QStringList{listPath} : QStringList{QStringLiteral("--enqueue"), listPath};
+}
+
+QStringList MediaPlayerArguments(const QStringList &files, bool enqueue)
+{
+    QStringList args;
+    for (const QString &f : files) {
+        if (enqueue)
+            args << QStringLiteral("--enqueue");
+        args << f;
+    }
+    return args;
+}
+
+bool ExternalPlayFiles(int target, const QString &filesText, const QString &program,
+                       const std::function<QString()> &browse, QWidget *owner, bool play, const StringGrid *sgtmp)
+{
+    const QString exe = programToStart(target, program, browse, owner);
+    if (exe.isEmpty())
+        return false;
+    QStringList files;
+    for (QString line : filesText.split(u'\n', Qt::SkipEmptyParts)) {
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+        if (!line.isEmpty())
+            files << line;
+    }
+    QStringList lines{QStringLiteral("#EXTM3U")};
+    BuildExtM3U(files, lines, sgtmp, owner);
+    QString text;
+    for (const QString &line : lines)
+        text += line + QStringLiteral("\r\n");
+    const QString list =
+        DataFolder() + (target == TargetWinamp ? QStringLiteral("winamppls.m3u") : QStringLiteral("aimppls.m3u"));
+    const FileResult written = fileops::saveWholeFile(list, text.toUtf8());
+    if (!written.ok) {
+        Dialogs::showError(QStringLiteral("Cannot write the playlist \"%1\": %2").arg(list, written.error), owner);
+        return false;
+    }
+    return platformShell().startProgram(exe, PlayListArguments(list, play)).ok;
+}
+
+bool MediaPlayerFiles(const QStringList &files, bool enqueue, const QString &program,
+                      const std::function<QString()> &browse, QWidget *owner)
+{
+    if (files.isEmpty())
+        return false;
+    const QString exe = programToStart(MediaPlayerPlace, program, browse, owner);
+    if (exe.isEmpty())
+        return false;
+    return platformShell().startProgram(exe, MediaPlayerArguments(enqueue ? files : files.mid(0, 1), enqueue)).ok;
+}
