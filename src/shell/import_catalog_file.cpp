@@ -11,6 +11,7 @@
 #include "shell/catalog_document.h"
 #include "shell/catalog_hooks.h"
 #include "shell/catalog_state.h"
+#include "shell/cells_change_lock.h"
 #include "shell/drop_files.h"
 #include "shell/recent_catalogs.h"
 
@@ -20,17 +21,6 @@ QWidget *dialogParent()
 {
     return catalogHooks().dialogParent ? catalogHooks().dialogParent() : nullptr;
 }
-
-class CellsLockGuard {
-public:
-    CellsLockGuard() : m_was(CellsChangeLocked) { CellsChangeLocked = true; }
-    ~CellsLockGuard() { CellsChangeLocked = m_was; }
-    CellsLockGuard(const CellsLockGuard &) = delete;
-    CellsLockGuard &operator=(const CellsLockGuard &) = delete;
-
-private:
-    bool m_was;
-};
 
 // A grid with the catalog's layout: its shown and hidden columns, their widths, one header row.
 void copyLayout(const StringGrid &from, StringGrid &to)
@@ -228,7 +218,7 @@ bool ImportCatalogFile(CatalogDocument &doc, const QString &path, bool askSave)
         return false;
     }
     {
-        CellsLockGuard lock;
+        CellsChangeLock lock;
         takeImportedRows(imported, doc.sg());
     }
     ExplorerStale = true;
