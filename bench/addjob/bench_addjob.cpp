@@ -54,23 +54,12 @@ Figures timeJob(StringGrid &sg, const QStringList &files, int rounds)
 
     tagLib();   // warm the file cache and the library
     bare();
-    std::vector<double> tagLibMs, bareMs, jobMs;
+    const std::vector<double> ms = InterleavedMediansMs(rounds, {tagLib, bare, job});
     QElapsedTimer timer;
-    for (int r = 0; r < rounds; ++r) {
-        timer.start();
-        tagLib();
-        tagLibMs.push_back(timer.nsecsElapsed() / 1e6);
-        timer.start();
-        bare();
-        bareMs.push_back(timer.nsecsElapsed() / 1e6);
-        timer.start();
-        job();
-        jobMs.push_back(timer.nsecsElapsed() / 1e6);
-    }
     timer.start();
     BackupGrid();
     const double backupMs = timer.nsecsElapsed() / 1e6;
-    return {Median(tagLibMs), Median(bareMs), Median(jobMs), backupMs};
+    return {ms[0], ms[1], ms[2], backupMs};
 }
 
 void print(const char *what, qsizetype count, const Figures &f)

@@ -37,6 +37,22 @@ double MedianMsOfRuns(int runs, const std::function<bool()> &work)
     return Median(std::move(times));
 }
 
+std::vector<double> InterleavedMediansMs(int rounds, const std::vector<std::function<void()>> &work)
+{
+    std::vector<std::vector<double>> times(work.size());
+    QElapsedTimer t;
+    for (int r = 0; r < rounds; ++r)
+        for (size_t i = 0; i < work.size(); ++i) {
+            t.start();
+            work[i]();
+            times[i].push_back(t.nsecsElapsed() / 1e6);
+        }
+    std::vector<double> medians;
+    for (std::vector<double> &v : times)
+        medians.push_back(Median(std::move(v)));
+    return medians;
+}
+
 QString WorkFolderPattern(int argc, char **argv, const char *bench)
 {
     const QString base = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::tempPath();

@@ -16,6 +16,10 @@ double Median(std::vector<double> v);
 // program with a message when a run reports failure.
 double MedianMsOfRuns(int runs, const std::function<bool()> &work);
 
+// Runs each piece of work once per round, in turn (so that a baseline and what is compared with it
+// see the same machine state), and returns the median time of each in milliseconds.
+std::vector<double> InterleavedMediansMs(int rounds, const std::vector<std::function<void()>> &work);
+
 // The pattern of a temporary work folder named for the bench: under the folder given as the
 // program's first argument, else under the system's temporary folder.
 QString WorkFolderPattern(int argc, char **argv, const char *bench);

@@ -12,7 +12,6 @@
 #include "tags/tag_library.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -58,17 +57,8 @@ int main(int argc, char **argv)
     };
 
     bare();   // warm the file cache and the library
-    std::vector<double> bareMs, jobMs;
-    QElapsedTimer timer;
-    for (int r = 0; r < rounds; ++r) {
-        timer.start();
-        bare();
-        bareMs.push_back(timer.nsecsElapsed() / 1e6);
-        timer.start();
-        job();
-        jobMs.push_back(timer.nsecsElapsed() / 1e6);
-    }
-    const double b = Median(bareMs), j = Median(jobMs);
+    const std::vector<double> ms = InterleavedMediansMs(rounds, {bare, job});
+    const double b = ms[0], j = ms[1];
     std::printf("files: %d (mp3, flac, ogg, m4a), rounds: %d, medians\n", count, rounds);
     std::printf("bare editor reads (two per MP3 file): %8.1f ms\n", b);
     std::printf("job 10 into an empty editor:          %8.1f ms  (%.2f x the bare reads)\n", j, j / b);

@@ -10,7 +10,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -73,17 +72,8 @@ int main(int argc, char **argv)
     };
 
     preview();   // warm the caches; gives the new names the bare loop tests
-    std::vector<double> bareMs, previewMs;
-    QElapsedTimer timer;
-    for (int r = 0; r < rounds; ++r) {
-        timer.start();
-        bare();
-        bareMs.push_back(timer.nsecsElapsed() / 1e6);
-        timer.start();
-        preview();
-        previewMs.push_back(timer.nsecsElapsed() / 1e6);
-    }
-    const double b = Median(bareMs), p = Median(previewMs);
+    const std::vector<double> ms = InterleavedMediansMs(rounds, {bare, preview});
+    const double b = ms[0], p = ms[1];
     std::printf("rows: %d in %d folders, template \"%s\"\n", count, folders, qPrintable(tpl));
     std::printf("median of %d rounds:\n", rounds);
     std::printf("  existence of old and new path (baseline): %8.1f ms\n", b);

@@ -8,8 +8,11 @@
 #include <QMutex>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cerrno>
+#include <map>
 #include <memory>
+#include <vector>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -279,6 +282,203 @@ void removeInterruptedWritesBeside(const QString &target)
 }
 
 } // namespace
+
+FileResult saveWholeFiles(const QVector<QPair<QString, QByteArray>> &files)
+{
+    // Temporary files stay open (and locked) until their group is renamed; groups keep the number of
+    // open descriptors small.
+    static constexpr qsizetype kGroup = 256;
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    struct Pending {
+        QString target;
+        QByteArray tempName;
+        std::unique_ptr<Fd> fd;
+    };
+    std::vector<Pending> group;
+    auto discardGroup = [&group] {
+        for (Pending &p : group) {
+            p.fd.reset();
+            ::unlink(p.tempName.constData());
+        }
+        group.clear();
+    };
+    auto failed = [&](const QString &path, const QString &why) {
+        discardGroup();
+        return FileResult::failure(QStringLiteral("Cannot write file \"%1\". %2").arg(path, why));
+    };
+    for (qsizetype start = 0; start < files.size(); start += kGroup) {
+        const qsizetype end = std::min(files.size(), start + kGroup);
+        for (qsizetype i = start; i < end; ++i) {
+            const QString &path = files.at(i).first;
+            const QByteArray &bytes = files.at(i).second;
+            struct stat st;
+            const bool exists = ::stat(native(path).constData(), &st) == 0;
+            if (exists && !S_ISREG(st.st_mode))
+                return failed(path, kNotRegular);
+            removeInterruptedWritesBeside(path);
+            QString temp;
+            auto fd = std::make_unique<Fd>(makeTempBeside(path, &temp));
+            if (fd->get() < 0)
+                return failed(path, qt_error_string(errno));
+            group.push_back({path, native(temp), std::move(fd)});
+            const int out = group.back().fd->get();
+            for (qsizetype done = 0; done < bytes.size();) {
+                const ssize_t w = ::write(out, bytes.constData() + done, size_t(bytes.size() - done));
+                if (w < 0 && errno == EINTR)
+                    continue;
+                if (w < 0)
+                    return failed(path, qt_error_string(errno));
+                done += w;
+            }
+            if (::fchmod(out, exists ? (st.st_mode & 07777) : (0666 & ~mask)) != 0)
+                return failed(path, qt_error_string(errno));
+        }
+        // One flush per file system for the whole group, before any target is replaced.
+        QVector<dev_t> flushed;
+        for (const Pending &p : group) {
+            struct stat st;
+            if (::fstat(p.fd->get(), &st) != 0)
+                return failed(p.target, qt_error_string(errno));
+            if (flushed.contains(st.st_dev))
+                continue;
+            if (::syncfs(p.fd->get()) != 0)
+                return failed(p.target, qt_error_string(errno));
+            flushed << st.st_dev;
+        }
+        for (qsizetype i = 0; i < qsizetype(group.size()); ++i) {
+            Pending &p = group[size_t(i)];
+            if (::rename(p.tempName.constData(), native(p.target).constData()) != 0) {
+                const int e = errno;
+                const QString target = p.target;
+                group.erase(group.begin(), group.begin() + i);
+                return failed(target, qt_error_string(e));
+            }
+            p.fd.reset();
+        }
+        QStringList folders;
+        for (const Pending &p : group) {
+            const QString folder = QFileInfo(p.target).absolutePath();
+            if (!folders.contains(folder)) {
+                folders << folder;
+                syncFolderOf(p.target);
+            }
+        }
+        group.clear();
+    }
+    return FileResult::success();
+}
+
+FileResult saveWholeFilesSharing(const QVector<QByteArray> &contents, const QVector<QPair<QString, int>> &files)
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    // The written contents, one per folder and content, held open (and so locked) until the end.
+    struct Source {
+        QByteArray name;
+        std::unique_ptr<Fd> fd;
+    };
+    std::map<std::pair<QString, int>, Source> sources;
+    QStringList folders;
+    auto cleanUp = [&] {
+        for (auto &[key, source] : sources) {
+            ::unlink(source.name.constData());
+            source.fd.reset();
+        }
+        for (const QString &folder : std::as_const(folders))
+            syncFolderOf(folder + QStringLiteral("/."));
+    };
+    auto failed = [&](const QString &path, int e) {
+        cleanUp();
+        return FileResult::failure(QStringLiteral("Cannot write file \"%1\". %2").arg(path, qt_error_string(e)));
+    };
+    // A new source for a content beside path, written and flushed; errno code or 0.
+    auto writeSource = [&](const QString &path, int content, Source *source) -> int {
+        QString temp;
+        auto fd = std::make_unique<Fd>(makeTempBeside(path, &temp));
+        if (fd->get() < 0)
+            return errno;
+        const QByteArray &bytes = contents.at(content);
+        source->name = native(temp);
+        source->fd = std::move(fd);
+        for (qsizetype done = 0; done < bytes.size();) {
+            const ssize_t w = ::write(source->fd->get(), bytes.constData() + done, size_t(bytes.size() - done));
+            if (w < 0 && errno == EINTR)
+                continue;
+            if (w < 0)
+                return errno;
+            done += w;
+        }
+        if (::fchmod(source->fd->get(), 0666 & ~mask) != 0 || ::fsync(source->fd->get()) != 0)
+            return errno;
+        return 0;
+    };
+
+    quint64 serial = 0;
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        const QString &path = files.at(i).first;
+        const int content = files.at(i).second;
+        if (content < 0 || content >= contents.size())
+            return failed(path, EINVAL);
+        struct stat st;
+        if (::stat(native(path).constData(), &st) == 0 && !S_ISREG(st.st_mode)) {
+            cleanUp();
+            return FileResult::failure(QStringLiteral("Cannot write file \"%1\". %2").arg(path, kNotRegular));
+        }
+        const QString folder = QFileInfo(path).absolutePath();
+        const std::pair<QString, int> key(folder, content);
+        if (!folders.contains(folder)) {
+            removeInterruptedWritesBeside(path);
+            folders << folder;
+        }
+        for (int attempt = 0;; ++attempt) {
+            Source &source = sources[key];
+            if (!source.fd) {
+                Source fresh;
+                if (const int e = writeSource(path, content, &fresh)) {
+                    if (!fresh.name.isEmpty())
+                        ::unlink(fresh.name.constData());
+                    sources.erase(key);
+                    return failed(path, e);
+                }
+                source = std::move(fresh);
+            }
+            // A hidden, unique name beside the target for the new link.
+            QByteArray link;
+            int e = 0;
+            do {
+                link = native(folder + QStringLiteral("/.") + QFileInfo(path).fileName()
+                              + QStringLiteral(".%1-%2").arg(::getpid()).arg(++serial) + kTempSuffix);
+                e = ::link(source.name.constData(), link.constData()) == 0 ? 0 : errno;
+            } while (e == EEXIST);
+            if (e == 0) {
+                if (::rename(link.constData(), native(path).constData()) != 0) {
+                    e = errno;
+                    ::unlink(link.constData());
+                    return failed(path, e);
+                }
+                break;
+            }
+            if (e == EMLINK && attempt == 0) {
+                // This content has as many names as the file system allows: start a new copy of it.
+                ::unlink(source.name.constData());
+                sources.erase(key);
+                continue;
+            }
+            if (e == EPERM || e == EOPNOTSUPP || e == ENOSYS || e == EMLINK) {
+                // No hard links here: a copy under each remaining name.
+                cleanUp();
+                QVector<QPair<QString, QByteArray>> copies;
+                for (qsizetype j = i; j < files.size(); ++j)
+                    copies.append({files.at(j).first, contents.value(files.at(j).second)});
+                return saveWholeFiles(copies);
+            }
+            return failed(path, e);
+        }
+    }
+    cleanUp();
+    return FileResult::success();
+}
 
 FileResult copyFile(const QString &from, const QString &to, bool replaceExisting)
 {

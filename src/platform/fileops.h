@@ -6,7 +6,9 @@
 // protection for the length of one write. Every failure carries the system's error text.
 
 #include <QByteArray>
+#include <QPair>
 #include <QString>
+#include <QVector>
 
 #include <functional>
 #include <sys/types.h>
@@ -28,6 +30,19 @@ namespace fileops {
 // The mode bits of an existing file are kept; an existing path that is no regular file (a FIFO, a
 // device, a folder) is refused.
 FileResult saveWholeFile(const QString &path, const QByteArray &bytes);
+
+// Writes many whole files as one batch, with the same guarantee as saveWholeFile for each: every
+// file is first written to a locked temporary file beside its target, the file system is flushed
+// once per group of files (not once per file), and only then is each renamed over its target. An
+// interrupted batch leaves each target old or new, never partial. The first failure stops the batch
+// and names the file; the files renamed before it stay written.
+FileResult saveWholeFiles(const QVector<QPair<QString, QByteArray>> &files);
+
+// The same for files that share a few contents (the same picture under many names): each name i of
+// files is given contents[files[i].second]. Each content is written and flushed once per folder, and
+// every name becomes a hard link to it, made under a temporary name and renamed over its target; a
+// file system without hard links gets a copy under each name instead.
+FileResult saveWholeFilesSharing(const QVector<QByteArray> &contents, const QVector<QPair<QString, int>> &files);
 
 // Reads a whole regular file into *bytes. Fails, with a reason naming the file, when it does not
 // exist, is no regular file (FIFOs and devices are never opened), is larger than maxBytes or cannot

@@ -88,13 +88,29 @@ HtmlDocument BuildHtmlDocument(const StringGrid &grid, const GridCellLookFn &loo
     const QString crlf = QStringLiteral("\r\n");
     const int shown = grid.colCount();
     const int rowCount = grid.rowCount();
-    QVector<QByteArray> encoded(images.size()); // each picture is encoded once, its files share the bytes
+    QVector<int> pictureOf(images.size(), -1); // each picture is encoded once, its files share it
     QString folder = imageFolder;
     if (!folder.endsWith(QLatin1Char('/')))
         folder += QLatin1Char('/');
 
+    // Cells share a few looks: each look is turned into its style text once.
+    QVector<QPair<GridCellLook, qsizetype>> knownLooks;
+    auto classOf = [&](const GridCellLook &cellLook) {
+        for (const auto &[known, number] : std::as_const(knownLooks))
+            if (known == cellLook)
+                return number;
+        const QString style = styleText(cellLook);
+        qsizetype number = styles.indexOf(style);
+        if (number < 0) {
+            number = styles.size();
+            styles << style;
+        }
+        knownLooks.append({cellLook, number});
+        return number;
+    };
+
     for (int r = 0; r < rowCount; ++r) {
-        rows += QStringLiteral("<tr>") + crlf;
+        rows += QLatin1String("<tr>\r\n");
         for (int p = 0; p < shown; ++p) {
             const int c = grid.columnAtPosition(p);
             const QString saved = CellSaveText(grid, c, r);
@@ -102,32 +118,34 @@ HtmlDocument BuildHtmlDocument(const StringGrid &grid, const GridCellLookFn &loo
             if (saved.isEmpty() || (r > 0 && onlySpaces(saved)))
                 content = QStringLiteral("&nbsp;");
             const GridCellLook cellLook = look(c, r);
-            const QString style = styleText(cellLook);
-            qsizetype number = styles.indexOf(style);
-            if (number < 0) {
-                number = styles.size();
-                styles << style;
-            }
+            const qsizetype number = classOf(cellLook);
             QString close = QStringLiteral("</td>");
             const int image = grid.cellImage(c, r);
             if (image >= 0) {
                 if (image < images.size() && !images.at(image).isNull()) {
                     const QString file = folder + QStringLiteral("images/img%1.jpg").arg(doc.images.size());
-                    if (encoded.at(image).isEmpty())
-                        encoded[image] = EncodeJpeg(images.at(image));
-                    doc.images << encoded.at(image);
+                    if (pictureOf.at(image) < 0) {
+                        pictureOf[image] = int(doc.pictures.size());
+                        doc.pictures << EncodeJpeg(images.at(image));
+                    }
+                    doc.images << pictureOf.at(image);
                     content = QStringLiteral("<img src= \"") + escapeHtml(QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded))
                         + QStringLiteral("\">") + content;
                 } else {
                     close = QStringLiteral("</TD>");
                 }
             }
-            rows += QStringLiteral("<td class=\"c%1\"").arg(number);
+            rows += QLatin1String("<td class=\"c");
+            rows += QString::number(number);
+            rows += QLatin1Char('"');
             if (!cellLook.wordWrap)
-                rows += QStringLiteral(" nowrap=\"nowrap\"");
-            rows += QLatin1Char('>') + content + close + crlf;
+                rows += QLatin1String(" nowrap=\"nowrap\"");
+            rows += QLatin1Char('>');
+            rows += content;
+            rows += close;
+            rows += crlf;
         }
-        rows += QStringLiteral("</tr>") + crlf;
+        rows += QLatin1String("</tr>\r\n");
     }
 
     QString &out = doc.text;
@@ -151,12 +169,13 @@ FileResult SaveToHTML(const StringGrid &grid, const QString &path, const GridCel
         const QString imagesFolder = folder + QStringLiteral("/images");
         if (!QDir().mkpath(imagesFolder) || !QFileInfo(imagesFolder).isDir())
             return FileResult::failure(QStringLiteral("Cannot create ") + folder + QStringLiteral("/images"));
-        for (qsizetype i = 0; i < doc.images.size(); ++i) {
-            const FileResult r =
-                fileops::saveWholeFile(imagesFolder + QStringLiteral("/img%1.jpg").arg(i), doc.images.at(i));
-            if (!r)
-                return r;
-        }
+        QVector<QPair<QString, int>> files;
+        files.reserve(doc.images.size());
+        for (qsizetype i = 0; i < doc.images.size(); ++i)
+            files.append({imagesFolder + QStringLiteral("/img%1.jpg").arg(i), doc.images.at(i)});
+        const FileResult r = fileops::saveWholeFilesSharing(doc.pictures, files);
+        if (!r)
+            return r;
     }
     return fileops::saveWholeFile(path, QByteArrayLiteral("\xEF\xBB\xBF") + doc.text.toUtf8());
 }

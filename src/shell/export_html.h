@@ -19,7 +19,8 @@ class StringGrid;
 
 struct HtmlDocument {
     QString text;                 // the page
-    QVector<QByteArray> images;   // JPEG files images/img0.jpg, img1.jpg ... in order
+    QVector<QByteArray> pictures; // each picture used, encoded once as JPEG
+    QVector<int> images;          // images/img0.jpg, img1.jpg ... in order: the index of its picture
 };
 
 // The page for a grid; imageFolder is the folder the page is written to (the image URLs point into

@@ -1,4 +1,5 @@
 #include "shell/import_catalog_file.h"
+#include "shell/spreadsheet_reader.h"
 
 #include "catalog/job_runner.h"
 #include "platform/csv_file.h"
@@ -10,6 +11,7 @@
 #include "shell/catalog_document.h"
 #include "shell/catalog_hooks.h"
 #include "shell/catalog_state.h"
+#include "shell/cells_change_lock.h"
 #include "shell/drop_files.h"
 #include "shell/recent_catalogs.h"
 
@@ -19,17 +21,6 @@ QWidget *dialogParent()
 {
     return catalogHooks().dialogParent ? catalogHooks().dialogParent() : nullptr;
 }
-
-class CellsLockGuard {
-public:
-    CellsLockGuard() : m_was(CellsChangeLocked) { CellsChangeLocked = true; }
-    ~CellsLockGuard() { CellsChangeLocked = m_was; }
-    CellsLockGuard(const CellsLockGuard &) = delete;
-    CellsLockGuard &operator=(const CellsLockGuard &) = delete;
-
-private:
-    bool m_was;
-};
 
 // A grid with the catalog's layout: its shown and hidden columns, their widths, one header row.
 void copyLayout(const StringGrid &from, StringGrid &to)
@@ -172,7 +163,7 @@ DataFileKind DataFileKindOf(const QString &path)
 
 DataFileReaders &dataFileReaders()
 {
-    static DataFileReaders readers;
+    static DataFileReaders readers{LoadFromXLS, {}};
     return readers;
 }
 
@@ -227,7 +218,7 @@ bool ImportCatalogFile(CatalogDocument &doc, const QString &path, bool askSave)
         return false;
     }
     {
-        CellsLockGuard lock;
+        CellsChangeLock lock;
         takeImportedRows(imported, doc.sg());
     }
     ExplorerStale = true;

@@ -20,6 +20,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -685,7 +686,10 @@ QString readableKey(const QByteArray &key)
     return k;
 }
 
-bool rangesEqual(const QByteArray &a, const QList<Range> &ra, const QByteArray &b, const QList<Range> &rb)
+// Walks two lists of byte ranges side by side in pieces of at most maxPiece bytes, asking same(atA,
+// atB, n) of each piece; equal when the totals match and every piece is the same.
+template<typename Same>
+bool rangesEqualBy(const QList<Range> &ra, const QList<Range> &rb, qint64 maxPiece, Same same)
 {
     qint64 ta = 0, tb = 0;
     for (const Range &r : ra)
@@ -697,8 +701,8 @@ bool rangesEqual(const QByteArray &a, const QList<Range> &ra, const QByteArray &
     int ia = 0, ib = 0;
     qint64 oa = 0, ob = 0;
     while (ia < ra.size() && ib < rb.size()) {
-        const qint64 n = qMin(ra[ia].second - oa, rb[ib].second - ob);
-        if (n > 0 && std::memcmp(a.constData() + ra[ia].first + oa, b.constData() + rb[ib].first + ob, size_t(n)) != 0)
+        const qint64 n = qMin(maxPiece, qMin(ra[ia].second - oa, rb[ib].second - ob));
+        if (n > 0 && !same(ra[ia].first + oa, rb[ib].first + ob, n))
             return false;
         oa += n;
         ob += n;
@@ -714,17 +718,17 @@ bool rangesEqual(const QByteArray &a, const QList<Range> &ra, const QByteArray &
     return true;
 }
 
+bool rangesEqual(const QByteArray &a, const QList<Range> &ra, const QByteArray &b, const QList<Range> &rb)
+{
+    return rangesEqualBy(ra, rb, std::numeric_limits<qint64>::max(), [&](qint64 atA, qint64 atB, qint64 n) {
+        return std::memcmp(a.constData() + atA, b.constData() + atB, size_t(n)) == 0;
+    });
+}
+
 // The same over two open files, read in blocks into one reused buffer: mapping every page of large
 // files costs more than the comparison itself.
 bool filesEqual(int fa, const QList<Range> &ra, int fb, const QList<Range> &rb)
 {
-    qint64 ta = 0, tb = 0;
-    for (const Range &r : ra)
-        ta += r.second;
-    for (const Range &r : rb)
-        tb += r.second;
-    if (ta != tb)
-        return false;
     constexpr qint64 kBlock = 1 << 20;
     static thread_local std::vector<char> bufA(kBlock), bufB(kBlock);
     auto readFully = [](int fd, char *to, qint64 n, qint64 at) {
@@ -741,27 +745,10 @@ bool filesEqual(int fa, const QList<Range> &ra, int fb, const QList<Range> &rb)
         }
         return true;
     };
-    int ia = 0, ib = 0;
-    qint64 oa = 0, ob = 0;
-    while (ia < ra.size() && ib < rb.size()) {
-        const qint64 n = qMin(kBlock, qMin(ra[ia].second - oa, rb[ib].second - ob));
-        if (n > 0) {
-            if (!readFully(fa, bufA.data(), n, ra[ia].first + oa) || !readFully(fb, bufB.data(), n, rb[ib].first + ob)
-                || std::memcmp(bufA.data(), bufB.data(), size_t(n)) != 0)
-                return false;
-        }
-        oa += n;
-        ob += n;
-        if (oa == ra[ia].second) {
-            ++ia;
-            oa = 0;
-        }
-        if (ob == rb[ib].second) {
-            ++ib;
-            ob = 0;
-        }
-    }
-    return true;
+    return rangesEqualBy(ra, rb, kBlock, [&](qint64 atA, qint64 atB, qint64 n) {
+        return readFully(fa, bufA.data(), n, atA) && readFully(fb, bufB.data(), n, atB)
+               && std::memcmp(bufA.data(), bufB.data(), size_t(n)) == 0;
+    });
 }
 
 // A whole file, mapped into memory for the time of the check; the tag parsers touch only the pages

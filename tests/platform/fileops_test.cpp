@@ -58,6 +58,56 @@ TEST_F(FileOpsTest, SaveWholeFileKeepsTheModeAndReportsFailures)
     EXPECT_FALSE(r.error.isEmpty());
 }
 
+TEST_F(FileOpsTest, SaveWholeFilesWritesABatchInGroupsAndStopsAtTheFirstFailure)
+{
+    // More files than one group, one of them replacing a file with its own mode.
+    const QString kept = make(QStringLiteral("img3.jpg"), "old");
+    setMode(kept, 0640);
+    QVector<QPair<QString, QByteArray>> files;
+    for (int i = 0; i < 300; ++i)
+        files.append({path(QStringLiteral("img%1.jpg").arg(i)), QByteArray::number(i)});
+    ASSERT_TRUE(fileops::saveWholeFiles(files).ok);
+    EXPECT_EQ(entries().size(), 300); // no temporary file left
+    EXPECT_EQ(readAll(path(QStringLiteral("img299.jpg"))), QByteArray("299"));
+    EXPECT_EQ(readAll(kept), QByteArray("3"));
+    EXPECT_EQ(modeOf(kept), mode_t(0640));
+
+    // A folder in the way: the batch stops there, names it, and leaves no temporary file.
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("img301.jpg")));
+    files = {{path(QStringLiteral("img300.jpg")), "a"}, {path(QStringLiteral("img301.jpg")), "b"}};
+    const FileResult r = fileops::saveWholeFiles(files);
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.error.contains(QStringLiteral("img301.jpg")));
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("img300.jpg"))));
+    EXPECT_EQ(entries().size(), 300);
+}
+
+TEST_F(FileOpsTest, SaveWholeFilesSharingGivesEachNameItsContentAndReplacesOldFiles)
+{
+    const QString old = make(QStringLiteral("img1.jpg"), "an older, longer picture");
+    const QVector<QByteArray> contents = {"one", "two"};
+    QVector<QPair<QString, int>> files;
+    for (int i = 0; i < 5; ++i)
+        files.append({path(QStringLiteral("img%1.jpg").arg(i)), i % 2});
+    ASSERT_TRUE(fileops::saveWholeFilesSharing(contents, files).ok);
+    EXPECT_EQ(entries().size(), 5); // nothing hidden left behind
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(readAll(files.at(i).first), contents.at(i % 2)) << i;
+    EXPECT_EQ(modeOf(old) & 0200, mode_t(0200));
+
+    // Written again with other contents: every name follows, none keeps the old picture.
+    ASSERT_TRUE(fileops::saveWholeFilesSharing({"three"}, {{files.at(0).first, 0}, {files.at(1).first, 0}}).ok);
+    EXPECT_EQ(readAll(files.at(0).first), QByteArray("three"));
+    EXPECT_EQ(readAll(files.at(1).first), QByteArray("three"));
+    EXPECT_EQ(readAll(files.at(2).first), QByteArray("one"));
+
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("in-the-way.jpg")));
+    const FileResult r = fileops::saveWholeFilesSharing({"x"}, {{path(QStringLiteral("in-the-way.jpg")), 0}});
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.error.contains(QStringLiteral("in-the-way.jpg")));
+    EXPECT_EQ(entries().size(), 5);
+}
+
 TEST_F(FileOpsTest, RenameNeverReplaces)
 {
     const QString a = make(QStringLiteral("a.mp3"), "A");
