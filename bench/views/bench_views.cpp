@@ -35,6 +35,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTemporaryDir>
 
@@ -49,13 +50,19 @@ void report(const char *what, double ms, double baseline)
     std::printf("  %-44s %9.1f ms  (%.2fx RestoreFullGrid)\n", what, ms, ms / baseline);
 }
 
-// The explorer list as the page fills it: one item per folder and file.
+// The explorer list as the page fills it: all items in one insertion, then each item's icon.
 void fillList(QListWidget &list, const ExplorerModel &model)
 {
+    static const QIcon folder = QApplication::style()->standardIcon(QStyle::SP_DirIcon);
+    static const QIcon file = QApplication::style()->standardIcon(QStyle::SP_FileIcon);
     list.setUpdatesEnabled(false);
     list.clear();
+    QStringList captions;
     for (const ExplorerItem &item : model.items())
-        list.addItem(item.caption);
+        captions << item.caption;
+    list.addItems(captions);
+    for (int i = 0; i < list.count(); ++i)
+        list.item(i)->setIcon(model.items()[i].isFolder() ? folder : file);
     list.setUpdatesEnabled(true);
 }
 
@@ -182,6 +189,15 @@ int main(int argc, char **argv)
                return shown > 0;
            }), restore);
     std::printf("    (%d of %d rows shown)\n", shown, kRows);
+    QVector<int> matched;
+    report("  of which the rows matched", MedianMsOfRuns(5, [&] {
+               matched = MatchGroupRows(sgtmp, CatalogGroup::Artists, halfArtists, ctx);
+               return !matched.isEmpty();
+           }), restore);
+    report("  of which the view built", MedianMsOfRuns(5, [&] {
+               BuildGroupView(sg, sgtmp, matched);
+               return sg.rowCount() > 1;
+           }), restore);
     report("Folders: half the folders clicked, view built", MedianMsOfRuns(5, [&] {
                BuildGroupView(sg, sgtmp, MatchGroupRows(sgtmp, CatalogGroup::Folders, halfFolders, ctx));
                shown = sg.rowCount() - 1;

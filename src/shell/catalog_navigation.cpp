@@ -17,14 +17,21 @@ int CatalogTopRowFor(int row, int rowCount, int fit, int visible)
     return rowCount - visible;
 }
 
+namespace {
+
+QStringView driveOf(QStringView path)
+{
+    if (path.startsWith(QLatin1Char('/')))
+        return path.left(1);
+    const qsizetype slash = path.indexOf(QLatin1Char('/'));
+    return slash < 0 ? path : path.left(slash);
+}
+
+} // namespace
+
 QString CatalogPathDrive(QStringView path)
 {
-    if (path.isEmpty())
-        return {};
-    if (path.startsWith(QLatin1Char('/')))
-        return QStringLiteral("/");
-    const qsizetype slash = path.indexOf(QLatin1Char('/'));
-    return (slash < 0 ? path : path.left(slash)).toString();
+    return driveOf(path).toString();
 }
 
 bool CatalogSpansSeveralRoots(const StringGrid &sg)
@@ -34,7 +41,7 @@ bool CatalogSpansSeveralRoots(const StringGrid &sg)
     const QString first = CatalogPathDrive(sg.cellView(ColFilePath, 1));
     for (int r = 2; r < sg.rowCount(); ++r) {
         const QStringView path = sg.cellView(ColFilePath, r);
-        if (!path.isEmpty() && CatalogPathDrive(path) != first)
+        if (!path.isEmpty() && driveOf(path) != first)
             return true;
     }
     return false;

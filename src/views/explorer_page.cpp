@@ -161,10 +161,16 @@ void ExplorerPage::populate()
     lv->setUpdatesEnabled(false);
     lv->clear();
     const auto &items = m_model.items();
-    for (const ExplorerItem &item : items) {
-        auto *li = new QListWidgetItem(iconFor(item), item.caption);
-        li->setData(KindRole, int(item.kind));
-        lv->addItem(li);
+    // One insertion for all items, then their icons and kinds.
+    QStringList captions;
+    captions.reserve(items.size());
+    for (const ExplorerItem &item : items)
+        captions << item.caption;
+    lv->addItems(captions);
+    for (int i = 0; i < items.size(); ++i) {
+        QListWidgetItem *li = lv->item(i);
+        li->setIcon(iconFor(items[i]));
+        li->setData(KindRole, int(items[i].kind));
     }
     {
         const QSignalBlocker blockBox(m_w->cbAddress);

@@ -6,6 +6,8 @@
 #include "views/group_values.h"
 #include "views/text_rules.h"
 
+#include <QHash>
+
 FormatSwatch SwatchForFileName(QStringView fileName)
 {
     const QString ext = TextRules::lower(FileExtension(fileName));
@@ -48,8 +50,18 @@ void ColorCatalogRows(StringGrid &sg, bool enable, const FormatColors &colors,
     sg.beginUpdate();
     const int rows = sg.rowCount();
     int threshold = 0;
+    QHash<QStringView, int> byExtension;   // each extension met is looked up once
     for (int r = 1; r < rows; ++r) {
-        sg.setRowColor(r, enable ? painted[size_t(SwatchForFileName(sg.cellView(ColFileName, r)))] : QColor());
+        QColor color;
+        if (enable) {
+            const QStringView name = sg.cellView(ColFileName, r);
+            const QStringView ext = FileExtension(name);
+            auto it = byExtension.constFind(ext);
+            if (it == byExtension.constEnd())
+                it = byExtension.insert(ext, int(SwatchForFileName(name)));
+            color = painted[size_t(*it)];
+        }
+        sg.setRowColor(r, color);
         if (progress) {
             const int p = int(qint64(r) * 100 / rows);
             if (p > threshold) {

@@ -6,6 +6,7 @@
 #include "views/text_rules.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <vector>
 
@@ -56,31 +57,31 @@ QStringView firstCharacter(QStringView text)
     return text.left(1);
 }
 
-QString formatValue(QStringView fileName)
-{
-    return TextRules::upper(FileExtension(fileName));
-}
-
 // A Folders value that names a whole path rather than a folder under the scan root.
 bool isFullPathValue(QStringView value)
 {
     return value.startsWith(QLatin1Char('/')) || (value.size() >= 2 && value[1] == QLatin1Char(':'));
 }
 
-// The key a row has in a group whose values are matched by equality without regard to case
-// (every group but Ratings and Folders with a scan root).
-QString equalityKey(const StringGrid &full, CatalogGroup group, int row)
+// The text of a row that a group whose values are matched by equality compares (a view into the
+// grid), and the normalised key made of it.
+QStringView rawKey(const StringGrid &full, CatalogGroup group, int row)
 {
     switch (group) {
     case CatalogGroup::Titles:
-        return TextRules::fold(firstCharacter(full.cellView(ColTitle, row)));
+        return firstCharacter(full.cellView(ColTitle, row));
     case CatalogGroup::Formats:
-        return formatValue(full.cellView(ColFileName, row));
+        return FileExtension(full.cellView(ColFileName, row));
     case CatalogGroup::Folders:
-        return TextRules::fold(FolderNameOfPath(full.cellView(ColFilePath, row)));
+        return FolderNameOfPath(full.cellView(ColFilePath, row));
     default:
-        return TextRules::fold(full.cellView(groupInfo[int(group)].column, row));
+        return full.cellView(groupInfo[int(group)].column, row);
     }
+}
+
+QString normalisedKey(CatalogGroup group, QStringView raw)
+{
+    return group == CatalogGroup::Formats ? TextRules::upper(raw) : TextRules::fold(raw);
 }
 
 } // namespace
@@ -133,15 +134,24 @@ QStringList GatherGroupValues(const StringGrid &full, CatalogGroup group, const 
         return {};
     TextRules::SortedValueList list;
     switch (group) {
-    case CatalogGroup::Titles:
+    case CatalogGroup::Titles: {
+        QSet<QStringView> seen;
         for (int r = 1; r < rows; ++r)
-            if (const QStringView c = firstCharacter(full.cellView(ColTitle, r)); !c.isEmpty())
+            if (const QStringView c = firstCharacter(full.cellView(ColTitle, r)); !c.isEmpty() && !seen.contains(c)) {
+                seen.insert(c);
                 list.add(c.toString());
+            }
         break;
-    case CatalogGroup::Formats:
+    }
+    case CatalogGroup::Formats: {
+        QSet<QStringView> seen;
         for (int r = 1; r < rows; ++r)
-            list.add(formatValue(full.cellView(ColFileName, r)));
+            if (const QStringView ext = FileExtension(full.cellView(ColFileName, r)); !seen.contains(ext)) {
+                seen.insert(ext);
+                list.add(TextRules::upper(ext));
+            }
         break;
+    }
     case CatalogGroup::Ratings: {
         QHash<QString, bool> seen;
         for (int r = 1; r < rows; ++r) {
@@ -181,8 +191,12 @@ QStringList GatherGroupValues(const StringGrid &full, CatalogGroup group, const 
     }
     default: {
         const int col = groupInfo[int(group)].column;
+        QSet<QStringView> seen;
         for (int r = 1; r < rows; ++r)
-            list.add(full.cell(col, r));
+            if (const QStringView cell = full.cellView(col, r); !seen.contains(cell)) {
+                seen.insert(cell);
+                list.add(cell.toString());
+            }
         break;
     }
     }
@@ -256,7 +270,8 @@ QVector<int> MatchGroupRows(const StringGrid &full, CatalogGroup group, const QS
                 buckets[size_t(best)] << r;
         }
     } else {
-        // Equality without regard to case (Formats: exact, the values are upper case already).
+        // Equality without regard to case (Formats: exact, the values are upper case already). Each
+        // spelling met in the catalog is normalised once.
         QHash<QString, int> index;
         for (int i = 0; i < values.size(); ++i) {
             const QString key = group == CatalogGroup::Formats
@@ -266,12 +281,16 @@ QVector<int> MatchGroupRows(const StringGrid &full, CatalogGroup group, const QS
             if (!index.contains(key))
                 index.insert(key, i);
         }
+        QHash<QStringView, int> bySpelling;
         for (int r = 1; r < rows; ++r) {
             if (group == CatalogGroup::Titles && full.isCellEmpty(ColTitle, r))
                 continue;
-            const auto it = index.constFind(equalityKey(full, group, r));
-            if (it != index.constEnd())
-                buckets[size_t(*it)] << r;
+            const QStringView raw = rawKey(full, group, r);
+            auto cached = bySpelling.constFind(raw);
+            if (cached == bySpelling.constEnd())
+                cached = bySpelling.insert(raw, index.value(normalisedKey(group, raw), -1));
+            if (*cached >= 0)
+                buckets[size_t(*cached)] << r;
         }
     }
     for (const QVector<int> &b : buckets)
@@ -282,17 +301,31 @@ QVector<int> MatchGroupRows(const StringGrid &full, CatalogGroup group, const QS
 void BuildGroupView(StringGrid &sg, const StringGrid &full, const QVector<int> &rows)
 {
     sg.beginUpdate();
+    // The full copy's rows are shared, not copied; the chosen ones are then moved to the top in their
+    // order and the others dropped.
     sg.setRowCount(1);
-    sg.setRowCount(int(rows.size()) + 1);
-    int i = 1;
-    for (int r : rows) {
-        for (int c = 0; c < CatalogColumnCount; ++c)
-            if (const QStringView text = full.cellView(c, r); !text.isEmpty())
-                sg.loadCell(c, i, text);
-        sg.loadCell(ColRowMap, i, QString::number(r));
-        ++i;
-    }
-    if (sg.rowCount() < 2)
+    sg.copyCellsFrom(full, CatalogColumnCount);
+    const int total = sg.rowCount();
+    QVector<int> order;
+    order.reserve(total - 1);
+    std::vector<char> chosen(size_t(total), 0);
+    for (int r : rows)
+        if (r >= 1 && r < total && !chosen[size_t(r)]) {
+            chosen[size_t(r)] = 1;
+            order << r;
+        }
+    const int shown = int(order.size());
+    for (int r = 1; r < total; ++r)
+        if (!chosen[size_t(r)])
+            order << r;
+    if (!order.isEmpty())
+        sg.permuteRows(1, order);
+    sg.setRowCount(shown + 1);
+    for (int i = 0; i < shown; ++i)
+        sg.loadCell(ColRowMap, i + 1, QString::number(order[i]));
+    if (sg.rowCount() < 2) {
         sg.setRowCount(2);
+        sg.clearRow(1);
+    }
     sg.endUpdate();
 }

@@ -37,20 +37,46 @@ QString mapChars(QStringView text, Map map)
     return out;
 }
 
+bool isAscii(QStringView text)
+{
+    for (const QChar c : text)
+        if (c.unicode() >= 0x80)
+            return false;
+    return true;
+}
+
+// ASCII texts (most tags and paths) map without a table look-up per character.
+QString mapAscii(QStringView text, char16_t from, char16_t to, int delta)
+{
+    QString out(text.size(), Qt::Uninitialized);
+    QChar *dst = out.data();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        dst[i] = QChar(char16_t(c >= from && c <= to ? c + delta : c));
+    }
+    return out;
+}
+
 } // namespace
 
 QString upper(QStringView text)
 {
+    if (isAscii(text))
+        return mapAscii(text, u'a', u'z', -32);
     return mapChars(text, [](char32_t c) { return QChar::toUpper(c); });
 }
 
 QString lower(QStringView text)
 {
+    if (isAscii(text))
+        return mapAscii(text, u'A', u'Z', 32);
     return mapChars(text, [](char32_t c) { return QChar::toLower(c); });
 }
 
 QString fold(QStringView text)
 {
+    if (isAscii(text))
+        return mapAscii(text, u'A', u'Z', 32);
     return mapChars(text, [](char32_t c) { return QChar::toCaseFolded(c); });
 }
 
@@ -59,39 +85,54 @@ bool equalsIgnoreCase(QStringView a, QStringView b)
     return a.size() == b.size() && fold(a) == fold(b);
 }
 
-void sortForDisplay(QStringList &values)
+namespace {
+
+// Orders texts with their folded forms given: the empty text first, then by collation without
+// regard to case, then by the folded and the own text.
+QStringList sortedWithFolded(const QStringList &values, const QStringList &folded)
 {
     QCollator collator;
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     struct Entry {
         QCollatorSortKey key;
-        QString folded;
         int index;
     };
     std::vector<Entry> entries;
     entries.reserve(size_t(values.size()));
     for (int i = 0; i < values.size(); ++i)
-        entries.push_back({collator.sortKey(values[i]), fold(values[i]), i});
-    std::sort(entries.begin(), entries.end(), [&values](const Entry &a, const Entry &b) {
+        entries.push_back({collator.sortKey(folded[i]), i});
+    std::sort(entries.begin(), entries.end(), [&](const Entry &a, const Entry &b) {
         const bool ea = values[a.index].isEmpty(), eb = values[b.index].isEmpty();
         if (ea != eb)
             return ea;
         if (const int c = a.key.compare(b.key); c != 0)
             return c < 0;
-        if (a.folded != b.folded)
-            return a.folded < b.folded;
+        if (folded[a.index] != folded[b.index])
+            return folded[a.index] < folded[b.index];
         return values[a.index] < values[b.index];
     });
     QStringList sorted;
     sorted.reserve(values.size());
     for (const Entry &e : entries)
         sorted << values[e.index];
-    values = std::move(sorted);
+    return sorted;
+}
+
+} // namespace
+
+void sortForDisplay(QStringList &values)
+{
+    QStringList folded;
+    folded.reserve(values.size());
+    for (const QString &v : values)
+        folded << fold(v);
+    values = sortedWithFolded(values, folded);
 }
 
 struct SortedValueList::Data {
     QHash<QString, int> byFolded; // folded text -> index in order
     QStringList order;            // values in the order added
+    QStringList folded;           // their folded texts
 };
 
 SortedValueList::SortedValueList() : d(std::make_unique<Data>()) {}
@@ -106,6 +147,7 @@ bool SortedValueList::add(const QString &value)
         return false;
     d->byFolded.insert(key, int(d->order.size()));
     d->order << value;
+    d->folded << key;
     return true;
 }
 
@@ -121,9 +163,7 @@ int SortedValueList::count() const
 
 QStringList SortedValueList::values() const
 {
-    QStringList list = d->order;
-    sortForDisplay(list);
-    return list;
+    return sortedWithFolded(d->order, d->folded);
 }
 
 } // namespace TextRules
