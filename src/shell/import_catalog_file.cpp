@@ -1,4 +1,5 @@
 #include "shell/import_catalog_file.h"
+#include "shell/spreadsheet_reader.h"
 
 #include "catalog/job_runner.h"
 #include "platform/csv_file.h"
@@ -162,7 +163,7 @@ DataFileKind DataFileKindOf(const QString &path)
 
 DataFileReaders &dataFileReaders()
 {
-    static DataFileReaders readers;
+    static DataFileReaders readers{LoadFromXLS, {}};
     return readers;
 }
 

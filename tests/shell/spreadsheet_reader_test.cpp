@@ -1,0 +1,165 @@
+// Reading .xlsx workbooks: our own writer's workbook back, a hand-made workbook with shared strings,
+// a range starting at B3, an error cell, numbers and booleans on its active second sheet, and
+// broken workbooks refused.
+
+#include "platform/string_grid.h"
+#include "shell/spreadsheet_file.h"
+#include "shell/spreadsheet_reader.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <zip.h>
+
+#include <utility>
+#include <vector>
+
+namespace {
+
+using Entries = std::vector<std::pair<const char *, QByteArray>>;
+
+bool makeZip(const QString &path, const Entries &entries)
+{
+    zipFile zip = zipOpen64(QFile::encodeName(path).constData(), APPEND_STATUS_CREATE);
+    if (!zip)
+        return false;
+    bool ok = true;
+    for (const auto &[name, data] : entries) {
+        zip_fileinfo info{};
+        ok = ok && zipOpenNewFileInZip64(zip, name, &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 6, 0) == ZIP_OK;
+        ok = ok && zipWriteInFileInZip(zip, data.constData(), unsigned(data.size())) == ZIP_OK;
+        ok = ok && zipCloseFileInZip(zip) == ZIP_OK;
+    }
+    return zipClose(zip, nullptr) == ZIP_OK && ok;
+}
+
+const QByteArray Workbook = R"(<?xml version="1.0"?>
+<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"
+ xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">
+<bookViews><workbookView activeTab="1"/></bookViews>
+<sheets><sheet name="One" sheetId="1" r:id="rId1"/><sheet name="Two" sheetId="2" r:id="rId2"/></sheets>
+</workbook>)";
+
+const QByteArray Rels = R"(<?xml version="1.0"?>
+<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">
+<Relationship Id="rId1" Target="worksheets/sheet1.xml"/>
+<Relationship Id="rId2" Target="/xl/worksheets/second.xml"/>
+</Relationships>)";
+
+const QByteArray Shared = R"(<?xml version="1.0"?>
+<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">
+<si><t>Artist</t></si>
+<si><r><t>Miles </t></r><r><t>Davis</t></r><rPh><t>phonetic</t></rPh></si>
+</sst>)";
+
+const QByteArray Second = R"(<?xml version="1.0"?>
+<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>
+<row r="3"><c r="B3" t="s"><v>0</v></c><c r="C3" t="inlineStr"><is><t>Year</t></is></c></row>
+<row r="4"><c r="B4" t="s"><v>1</v></c><c r="C4"><v>1959.50</v></c><c r="D4" t="e"><v>#DIV/0!</v></c></row>
+<row r="5"><c r="C5" t="b"><v>1</v></c><c r="D5" t="str"><v>x</v></c><c r="XFE9"><v>1</v></c></row>
+</sheetData></worksheet>)";
+
+const QByteArray First = R"(<?xml version="1.0"?>
+<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>
+<row r="1"><c r="A1" t="inlineStr"><is><t>not this one</t></is></c></row></sheetData></worksheet>)";
+
+} // namespace
+
+TEST(SpreadsheetReader, CellReferences)
+{
+    const struct {
+        const char *ref;
+        bool ok;
+        int col, row;
+    } cases[] = {{"A1", true, 0, 0},   {"B3", true, 1, 2},    {"AD5", true, 29, 4}, {"XFD1048576", true, 16383, 1048575},
+                 {"XFE1", false, 0, 0}, {"A1048577", false, 0, 0}, {"1", false, 0, 0}, {"A", false, 0, 0}};
+    for (const auto &c : cases) {
+        int col = -1, row = -1;
+        EXPECT_EQ(SpreadsheetCellRef(QString::fromLatin1(c.ref), col, row), c.ok) << c.ref;
+        if (c.ok) {
+            EXPECT_EQ(col, c.col) << c.ref;
+            EXPECT_EQ(row, c.row) << c.ref;
+        }
+    }
+}
+
+TEST(SpreadsheetReader, OurOwnWorkbookComesBack)
+{
+    QTemporaryDir dir;
+    StringGrid out;
+    out.setColCount(3);
+    out.setRowCount(3);
+    out.setCell(0, 0, QStringLiteral("Artist"));
+    out.setCell(1, 0, QStringLiteral("Rating"));
+    out.setCell(0, 1, QStringLiteral("Ástor & <Piazzolla>"));
+    out.setCell(1, 1, QStringLiteral("\r\n4"));
+    out.setCell(2, 2, QStringLiteral("=A1"));
+    SpreadsheetSaveReport report;
+    ASSERT_TRUE(SaveToXLS(out, dir.filePath(QStringLiteral("round")), &report));
+
+    StringGrid in;
+    in.setColCount(25);
+    in.setRowCount(1);
+    in.setCell(24, 0, QStringLiteral("kept"));
+    const FileResult r = LoadFromXLS(in, report.path);
+    ASSERT_TRUE(r) << r.error.toStdString();
+    EXPECT_EQ(in.rowCount(), 3);
+    EXPECT_EQ(in.totalColCount(), 25);
+    EXPECT_EQ(in.cell(0, 1), QStringLiteral("Ástor & <Piazzolla>"));
+    EXPECT_EQ(in.cell(1, 1), QStringLiteral("\n4"));
+    EXPECT_EQ(in.cell(2, 2), QStringLiteral("=A1"));
+    EXPECT_EQ(in.cell(24, 0), QStringLiteral("kept"));
+}
+
+TEST(SpreadsheetReader, TheActiveSheetsUsedRangeGoesToTheTopLeft)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("book.xlsx"));
+    ASSERT_TRUE(makeZip(path, {{"xl/workbook.xml", Workbook},
+                               {"xl/_rels/workbook.xml.rels", Rels},
+                               {"xl/sharedStrings.xml", Shared},
+                               {"xl/worksheets/sheet1.xml", First},
+                               {"xl/worksheets/second.xml", Second}}));
+    StringGrid g;
+    g.setColCount(2);
+    g.setRowCount(1);
+    ASSERT_TRUE(LoadFromXLS(g, path));
+    EXPECT_EQ(g.rowCount(), 3);
+    EXPECT_EQ(g.totalColCount(), 3);
+    const char *expected[3][3] = {{"Artist", "Year", ""}, {"Miles Davis", "1959.5", ""}, {"", "TRUE", "x"}};
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            EXPECT_EQ(g.cell(c, r), QString::fromLatin1(expected[r][c])) << c << "," << r;
+}
+
+TEST(SpreadsheetReader, BrokenWorkbooksAreRefused)
+{
+    QTemporaryDir dir;
+    const QString notZip = dir.filePath(QStringLiteral("text.xlsx"));
+    {
+        QFile f(notZip);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("no workbook");
+    }
+    const QString noSheet = dir.filePath(QStringLiteral("nosheet.xlsx"));
+    ASSERT_TRUE(makeZip(noSheet, {{"xl/workbook.xml", Workbook}, {"xl/_rels/workbook.xml.rels", Rels}}));
+    const QString brokenXml = dir.filePath(QStringLiteral("broken.xlsx"));
+    ASSERT_TRUE(makeZip(brokenXml, {{"xl/workbook.xml", Workbook},
+                                    {"xl/_rels/workbook.xml.rels", Rels},
+                                    {"xl/worksheets/second.xml", "<worksheet><sheetData><row><c r=\"A1\"><v>1</v></row>"}}));
+    const QString badShared = dir.filePath(QStringLiteral("shared.xlsx"));
+    ASSERT_TRUE(makeZip(badShared, {{"xl/workbook.xml", Workbook},
+                                    {"xl/_rels/workbook.xml.rels", Rels},
+                                    {"xl/worksheets/second.xml", Second}}));
+    for (const QString &path : {notZip, noSheet, brokenXml, badShared, dir.filePath(QStringLiteral("missing.xlsx"))}) {
+        StringGrid g;
+        g.setColCount(1);
+        g.setRowCount(1);
+        g.setCell(0, 0, QStringLiteral("before"));
+        const FileResult r = LoadFromXLS(g, path);
+        EXPECT_FALSE(r) << path.toStdString();
+        EXPECT_EQ(r.error, QStringLiteral("Incorrect XLS file")) << path.toStdString();
+    }
+}
