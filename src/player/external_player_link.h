@@ -7,9 +7,9 @@
 class ExternalPlayerLink {
 public:
     // StepBack and StepForward move 5 seconds; FadeOutAndStop fades out where the player can,
-    // else stops; StopAfterCurrent only where offersStopAfterCurrent().
+    // else stops; StopAfterCurrent only where offersStopAfterCurrent(); PlayPause toggles.
     enum class Command { Play, Pause, Stop, NextTrack, PreviousTrack, StepBack, StepForward, FadeOutAndStop,
-                         StopAfterCurrent };
+                         StopAfterCurrent, PlayPause };
     enum class State { NotRunning, Stopped, Playing, Paused };
 
     virtual ~ExternalPlayerLink() = default;

@@ -169,6 +169,9 @@ void MprisPlayerLink::send(Command command)
     case Command::Pause:
         call(QStringLiteral("Pause"));
         break;
+    case Command::PlayPause:
+        call(QStringLiteral("PlayPause"));
+        break;
     case Command::Stop:
     case Command::FadeOutAndStop:
         call(QStringLiteral("Stop"));

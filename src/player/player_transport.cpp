@@ -40,6 +40,9 @@ void PlayerTransport::setLink(int target, std::unique_ptr<ExternalPlayerLink> li
     if (!link)
         link = std::make_unique<NullExternalPlayerLink>();
     (target == TargetWinamp ? m_winamp : m_aimp) = std::move(link);
+    // The link holds until the configured program changes.
+    if (hooks.configuredPlayer)
+        (target == TargetWinamp ? m_winampProgram : m_aimpProgram) = hooks.configuredPlayer(target);
     if (m_bar)
         m_bar->setExternalLinks(m_winamp.get(), m_aimp.get());
 }

@@ -533,6 +533,52 @@ void WireExternalHandovers(TfrmMain *w)
     bindItems({"pAddWMP"}, nullptr, [=] { toMediaPlayer(true, playlistFiles(false)); });
 }
 
+// The Winamp, AIMP and Media Player menus' transport items (main menu, tray, drop-down buttons):
+// commands to that player's link, whichever player the bar is tied to.
+void WireExternalTransportMenus(TfrmMain *w, PlayerTransport *transport)
+{
+    using Cmd = ExternalPlayerLink::Command;
+    const struct {
+        int target; // TargetWinamp, TargetAimp or MediaPlayerPlace
+        std::initializer_list<const char *> pause, play, stop, next, prev;
+    } places[] = {
+        {TargetWinamp, {"mWAPause", "pWAPauseTray", "pwaPause"}, {"mWAPlay", "pWAPlayTray", "pwaPlay"},
+         {"mWAStop", "pWAStopTray", "pwaStop"}, {"mWANextTrack", "pWANextTray", "pwaNextTrack"},
+         {"mWAPrevTrack", "pWAPrevTray", "pwaPrewTrack"}},
+        {TargetAimp, {"mAIMPPause", "pAIMPPause"}, {"mAIMPPlay", "pAIMPPlay"}, {"mAIMPStop", "pAIMPStop"},
+         {"mAIMPNextTrack", "pAIMPNext"}, {"mAIMPPrevTrack", "pAIMPPrev"}},
+        {MediaPlayerPlace, {"mWMPPause", "pWMPPauseTray", "pWMPPause"}, {"mWMPPlay", "pWMPPlayTray", "pWMPPlay"},
+         {"mWMPStop", "pWMPStopTray", "pWMPStop"}, {"mWMPNextTrack", "pWMPNextTray", "pWMPNextTrack"},
+         {"mWMPPrevTrack", "pWMPPrevTray", "pWMPPrevTrack"}},
+    };
+    for (const auto &place : places) {
+        const int target = place.target;
+        const std::pair<std::initializer_list<const char *>, Cmd> commands[] = {
+            {place.pause, Cmd::Pause}, {place.play, Cmd::Play}, {place.stop, Cmd::Stop},
+            {place.next, Cmd::NextTrack}, {place.prev, Cmd::PreviousTrack}};
+        for (const auto &c : commands) {
+            const Cmd cmd = c.second;
+            for (const char *name : c.first) {
+                QAction *item = w->findChild<QAction *>(QString::fromLatin1(name));
+                if (!item)
+                    continue;
+                QObject::connect(item, &QAction::triggered, transport, [transport, target, cmd] {
+                    if (target == MediaPlayerPlace) {
+                        const QString program = frmOptions && frmOptions->edWMP ? frmOptions->edWMP->text() : QString();
+                        if (!program.isEmpty() && QDBusConnection::sessionBus().isConnected())
+                            MprisPlayerLink(program, MprisPlayerLink::VolumeScale::Percent)
+                                .send(cmd == Cmd::Pause || cmd == Cmd::Play ? Cmd::PlayPause : cmd);
+                        return;
+                    }
+                    transport->link(target).send(cmd);
+                    if (transport->hooks.runPollTimer && playerCore && playerCore->PlayerTarget() == target)
+                        transport->PollExternal(target);
+                });
+            }
+        }
+    }
+}
+
 } // namespace
 
 void WireBuiltInPlayer(TfrmMain *w)
@@ -738,4 +784,5 @@ void WireBuiltInPlayer(TfrmMain *w)
     WirePlayerRating(w, transport);
     WirePlayerPopup(w, transport);
     WireExternalHandovers(w);
+    WireExternalTransportMenus(w, transport);
 }

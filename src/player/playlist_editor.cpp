@@ -130,6 +130,17 @@ void PlaylistEditor::PlaySelected()
     m_core->PlayRowCommand(row);
 }
 
+void PlaylistEditor::MoveRows(int top, int bottom, int dropRow)
+{
+    const int first = MovePlaylistRows(*m_core->playlist(), top, bottom, dropRow);
+    if (first < 1)
+        return;
+    m_core->RefreshPlaylist();
+    if (m_view)
+        m_view->selectRect(QRect(QPoint(0, first), QPoint(PlaylistColumn::Count - 1, first + bottom - top)));
+    afterRowsChanged();
+}
+
 void PlaylistEditor::FadeOut()
 {
     m_core->StartFadeOut();

@@ -42,6 +42,9 @@ public:
     void PlaySelected();
     void FadeOut();
     void PropertiesOfSelected();
+    // Rows top to bottom dragged onto row dropRow: moved there and selected, the current row kept
+    // on its file.
+    void MoveRows(int top, int bottom, int dropRow);
 
     // The dialogs, then the work below.
     void Open();

@@ -7,6 +7,7 @@
 #include "player/player_wiring.h"
 #include "player/playlist_editor.h"
 #include "player/playlist_model.h"
+#include "player/playlist_row_drag.h"
 #include "settings/settings_ini.h"
 #include "shell/catalog_hooks.h"
 #include "shell/catalog_state.h"
@@ -263,6 +264,8 @@ void WirePlaylistEditor(TfrmMain *w, PlayerTransport *transport)
         if (!w->paFitPlayer->isVisible() && !w->mPlaylistEditor->isChecked())
             w->lblPlaylistClick();
     };
+
+    new PlaylistRowDrag(w->sgPlaylist, editor);
 
     auto *drops = new PlayerDropTarget(w, transport);
     for (QWidget *panel : {static_cast<QWidget *>(w->paPlayer), static_cast<QWidget *>(w->paFitPlayer),

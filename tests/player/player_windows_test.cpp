@@ -4,6 +4,7 @@
 #include "player/jump_to_time_window.h"
 #include "player/lyrics_window.h"
 #include "player/player_core.h"
+#include "player/external_player_link.h"
 #include "player/player_transport.h"
 #include "settings/options_window.h"
 #include "shell/main_window.h"
@@ -238,6 +239,33 @@ TEST_F(PlayerWindowTest, PopupFollowsTheTargetAndTheStarsExist)
     window->pPlShuffle->trigger();
     EXPECT_FALSE(window->pShuffle->isChecked());
     EXPECT_FALSE(window->btnShuffle->isChecked());
+}
+
+} // namespace
+
+namespace {
+
+class CommandLink : public NullExternalPlayerLink {
+public:
+    QList<ExternalPlayerLink::Command> *sent;
+    explicit CommandLink(QList<ExternalPlayerLink::Command> *s) : sent(s) {}
+    void send(Command c) override { *sent << c; }
+};
+
+TEST_F(PlayerWindowTest, ExternalPlayerMenusSendToTheirPlayer)
+{
+    auto *transport = window->findChild<PlayerTransport *>(QStringLiteral("playerTransport"));
+    ASSERT_TRUE(transport);
+    QList<ExternalPlayerLink::Command> winamp, aimp;
+    transport->setLink(TargetWinamp, std::make_unique<CommandLink>(&winamp));
+    transport->setLink(TargetAimp, std::make_unique<CommandLink>(&aimp));
+    using C = ExternalPlayerLink::Command;
+    for (const char *name : {"mWAPlay", "pWAStopTray", "pwaNextTrack", "mAIMPPause", "pAIMPPrev"})
+        window->findChild<QAction *>(QString::fromLatin1(name))->trigger();
+    EXPECT_EQ(winamp, (QList<C>{C::Play, C::Stop, C::NextTrack}));
+    EXPECT_EQ(aimp, (QList<C>{C::Pause, C::PreviousTrack}));
+    // The built-in player was not touched.
+    EXPECT_TRUE(window->lblStop->isChecked());
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "player/player_core.h"
 #include "player/playlist_editor_wiring.h"
 #include "player/playlist_model.h"
+#include "player/playlist_row_drag.h"
 #include "player_test_files.h"
 #include "settings/options_window.h"
 #include "shell/catalog_hooks.h"
@@ -27,6 +28,8 @@
 #include <QUrl>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -165,6 +168,41 @@ TEST_F(PlaylistEditorTest, HandOverEntryPointsNeedAPlayer)
     PlayInBuiltInPlayer(file("a.wav"));
     playerCore = saved;
     EXPECT_TRUE(IsEmptyPlaylist(grid()));
+}
+
+TEST_F(PlaylistEditorTest, RowsDraggedInsideThePlaylist)
+{
+    QStringList files;
+    for (int i = 1; i <= 6; ++i)
+        files << file(QStringLiteral("%1.wav").arg(i));
+    core.AddFilesToPlaylist(files);
+    grid().setCell(3, 0, QStringLiteral("5"));
+    view.resize(300, 300);
+    view.show();
+    auto *drag = new PlaylistRowDrag(&view, &editor);
+    (void)drag;
+    auto center = [this](int gridRow) { return view.visualRect(view.model()->index(gridRow - 1, 1)).center(); };
+    // Rows 2 to 3 dropped on row 6: they end as rows 4 and 5, selected; the current file keeps its mark.
+    select(2, 3);
+    QTest::mousePress(view.viewport(), Qt::LeftButton, Qt::NoModifier, center(2));
+    QTest::mouseMove(view.viewport(), center(4));
+    QTest::mouseMove(view.viewport(), center(6));
+    QTest::mouseRelease(view.viewport(), Qt::LeftButton, Qt::NoModifier, center(6));
+    EXPECT_EQ(column(3), (QStringList{files[0], files[3], files[4], files[1], files[2], files[5]}));
+    EXPECT_EQ(grid().cell(3, PlaylistCurrentRow(grid())), files[4]);
+    QVector<int> rows = view.selectedGridRows();
+    std::sort(rows.begin(), rows.end());
+    EXPECT_EQ(rows, (QVector<int>{4, 5}));
+    EXPECT_EQ(column(0), (QStringList{"1.", "2.", "3.", "4.", "5.", "6."}));
+    // Esc cancels a drag; a press and release without a move selects the row.
+    QTest::mousePress(view.viewport(), Qt::LeftButton, Qt::NoModifier, center(4));
+    QTest::mouseMove(view.viewport(), center(1));
+    QTest::keyClick(&view, Qt::Key_Escape);
+    QTest::mouseRelease(view.viewport(), Qt::LeftButton, Qt::NoModifier, center(1));
+    EXPECT_EQ(column(3), (QStringList{files[0], files[3], files[4], files[1], files[2], files[5]}));
+    QTest::mousePress(view.viewport(), Qt::LeftButton, Qt::NoModifier, center(5));
+    QTest::mouseRelease(view.viewport(), Qt::LeftButton, Qt::NoModifier, center(5));
+    EXPECT_EQ(view.selectedGridRows(), QVector<int>{5});
 }
 
 // Drops on the player bar and the playlist editor of the main window.

@@ -100,12 +100,12 @@ TEST(MprisLink, CommandsAndPropertiesOfARunningPlayer)
 
     using C = ExternalPlayerLink::Command;
     for (C c : {C::Play, C::Pause, C::Stop, C::NextTrack, C::PreviousTrack, C::StepBack, C::StepForward,
-                C::FadeOutAndStop, C::StopAfterCurrent})
+                C::FadeOutAndStop, C::StopAfterCurrent, C::PlayPause})
         link.send(c);
     link.seekMs(30'000);
     EXPECT_EQ(fake.player.calls,
               (QStringList{"Play", "Pause", "Stop", "Next", "Previous", "Seek -5000000", "Seek 5000000", "Stop",
-                           "SetPosition /track/7 30000000"}));
+                           "PlayPause", "SetPosition /track/7 30000000"}));
     EXPECT_FALSE(link.offersStopAfterCurrent());
     link.setVolumePercent(20);
     EXPECT_DOUBLE_EQ(fake.player.vol, 51 / 255.0);
