@@ -16,10 +16,12 @@
 #include "shell/catalog_state.h"
 #include "shell/main_window.h"
 #include "shell/menu_builder.h"
+#include "views/explorer_page.h"
 #include "views/widget_name.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QBoxLayout>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QFileInfo>
@@ -29,12 +31,14 @@
 #include <QHBoxLayout>
 #include <QHash>
 #include <QHeaderView>
+#include <QHideEvent>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMimeDatabase>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QStatusBar>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -294,7 +298,7 @@ void TfrmDupFinder::btnShowClick()
     bool ok = false;
     const int catalogRow = row >= 1 ? sg->grid()->cellView(DupCol::CatalogRow, row).toInt(&ok) : -1;
     if (ok)
-        GoToCatalogRowOf(CatalogRowNow(catalogRow, m_list->fileOfRow(row)), -1);
+        GotoCatalogRow(CatalogRowNow(catalogRow, m_list->fileOfRow(row)), true, false);
     hide();
 }
 
@@ -447,7 +451,16 @@ int TfrmDupFinder::CountCheckedRows() const
 void TfrmDupFinder::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    if (!event->spontaneous())
+        m_player.take(this, static_cast<QBoxLayout *>(layout()), AdvStatusBar);
     sgSelectionChanged();
+}
+
+void TfrmDupFinder::hideEvent(QHideEvent *event)
+{
+    if (!event->spontaneous())
+        m_player.giveBack(this);
+    QDialog::hideEvent(event);
 }
 
 void TfrmDupFinder::keyPressEvent(QKeyEvent *event)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "views/duplicate_list.h"
+#include "views/player_panel_guest.h"
 #include "views/tool_result_grid.h"
 
 #include <QDialog>
@@ -93,6 +94,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
@@ -101,6 +103,7 @@ private:
     DupCatalog programCatalog();
 
     std::unique_ptr<DuplicateList> m_list;
+    PlayerPanelGuest m_player;
 };
 
 extern TfrmDupFinder *frmDupFinder;

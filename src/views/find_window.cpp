@@ -12,6 +12,7 @@
 #include "shell/main_window.h"
 #include "shell/menu_builder.h"
 #include "tageditor/tag_editor_window.h"
+#include "views/explorer_page.h"
 #include "views/find_search.h"
 #include "views/widget_name.h"
 
@@ -349,8 +350,7 @@ void TfrmFind::btnShowClick()
     if (ok) {
         // The found file's row now: a catalog sorted or changed since the search is
         // followed by path.
-        const int column = sg->grid()->columnAtPosition(std::max(sg->currentIndex().column(), 0));
-        GoToCatalogRowOf(CatalogRowNow(catalogRow, sg->grid()->cell(FindResultCol::Path, row)), column);
+        GotoCatalogRow(CatalogRowNow(catalogRow, sg->grid()->cell(FindResultCol::Path, row)), true, true);
     }
     hide();
 }

@@ -10,9 +10,7 @@
 #include "player/player_hand_over.h"
 #include "shell/catalog_commands.h"
 #include "shell/catalog_document.h"
-#include "shell/catalog_grid_commands.h"
 #include "shell/catalog_grid_interaction.h"
-#include "shell/catalog_grid_wiring.h"
 #include "shell/catalog_state.h"
 #include "shell/main_window.h"
 #include "shell/menu_builder.h"
@@ -21,7 +19,6 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QScrollBar>
 
 namespace {
 
@@ -182,24 +179,3 @@ int CatalogRowNow(int rememberedRow, const QString &path)
     return rows.sgRow >= 1 ? rows.sgRow : -1;
 }
 
-void GoToCatalogRowOf(int row, int findColumn)
-{
-    TfrmMain *w = frmMain;
-    if (!w || !w->sg || !w->sg->grid())
-        return;
-    StringGridView *view = w->sg;
-    const StringGrid &grid = *view->grid();
-    if (row < 1 || row >= grid.rowCount())
-        return;
-    int column = grid.columnAtPosition(std::max(view->currentIndex().column(), 0));
-    if (findColumn >= 0 && findColumn < grid.totalColCount() && !grid.isHiddenColumn(findColumn))
-        column = findColumn;
-    if (column < 0)
-        column = grid.columnAtPosition(0);
-    view->setCurrentGridCell(column, row);
-    const QModelIndex index =
-        view->gridModel()->index(view->gridModel()->modelRow(row), view->gridModel()->modelColumn(column));
-    view->scrollTo(index, QAbstractItemView::PositionAtCenter);
-    if (CatalogGridCommands *commands = CatalogGridCommandsOf(w))
-        commands->selectionChanged();
-}

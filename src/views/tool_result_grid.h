@@ -56,8 +56,3 @@ void ExploreFile(const QString &path, QWidget *owner, const QString &caption = Q
 // catalog view no longer shows the file.
 int CatalogRowNow(int rememberedRow, const QString &path);
 
-// Makes a catalog row the current row of the main window's catalog grid
-// (scrolled to the middle) and, with findColumn >= 0, the catalog's current
-// column that column when the catalog shows it. A row at or past the row count
-// does nothing.
-void GoToCatalogRowOf(int row, int findColumn);

@@ -2,6 +2,9 @@
 // to a view.
 
 #include "player/player_hand_over.h"
+#include "settings/options_window.h"
+#include "shell/main_globals.h"
+#include "shell/main_window.h"
 #include "settings/settings_ini.h"
 #include "settings/settings_loader.h"
 #include "settings/settings_sections.h"
@@ -15,6 +18,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QFrame>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -233,4 +237,27 @@ TEST(ToolWindowSettings, FindAndDupFinderSectionsLoadAndSave)
         EXPECT_EQ(find.ComboBox->itemText(9), QStringLiteral("term 2"));
     }
     ReleaseSettingsIni();
+}
+
+TEST(DuplicateFinderPlayer, BorrowsThePlayerPanelWhileShown)
+{
+    testsupport::ScopedXdgHome xdg;
+    testsupport::GtestDialogs dialogs;
+    InitMainGlobals();
+    frmMain = new TfrmMain;
+    frmOptions = new TfrmOptions(frmMain);
+    auto *dup = new TfrmDupFinder(frmMain);
+    QWidget *origin = frmMain->paPlayer->parentWidget();
+    frmOptions->chPlAlwaysPlayer->setChecked(true);
+    dup->show();
+    EXPECT_EQ(frmMain->paPlayer->parentWidget(), dup);
+    dup->hide();
+    EXPECT_EQ(frmMain->paPlayer->parentWidget(), origin);
+    frmOptions->chPlAlwaysPlayer->setChecked(false);
+    dup->show();
+    EXPECT_EQ(frmMain->paPlayer->parentWidget(), origin);
+    dup->hide();
+    delete frmMain;
+    frmMain = nullptr;
+    frmOptions = nullptr;
 }
