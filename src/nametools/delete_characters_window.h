@@ -12,31 +12,31 @@ class TextToolTarget;
 // The delete characters window: removes a number of characters from the start,
 // the end or a position of each changeable selected cell of its target.
 class TfrmSymbDel : public QDialog {
-  Q_OBJECT
+    Q_OBJECT
 public:
-  explicit TfrmSymbDel(QWidget *parent = nullptr);
+    explicit TfrmSymbDel(QWidget *parent = nullptr);
 
-  QLabel *lblCaption = nullptr;
-  QLabel *lblCaptionExt = nullptr;
-  QGroupBox *gbOptions = nullptr;
-  QLabel *lblDelSymb = nullptr;
-  QSpinBox *edSymbols = nullptr; // the count, with its up-down arrows
-  QRadioButton *rbDelStart = nullptr;
-  QRadioButton *rbDelEnd = nullptr;
-  QRadioButton *rbDelPos = nullptr;
-  QSpinBox *edPos = nullptr;
-  QPushButton *btnDelete = nullptr;
-  QPushButton *btnClose = nullptr;
+    QLabel *lblCaption = nullptr;
+    QLabel *lblCaptionExt = nullptr;
+    QGroupBox *gbOptions = nullptr;
+    QLabel *lblDelSymb = nullptr;
+    QSpinBox *edSymbols = nullptr; // the count, with its up-down arrows
+    QRadioButton *rbDelStart = nullptr;
+    QRadioButton *rbDelEnd = nullptr;
+    QRadioButton *rbDelPos = nullptr;
+    QSpinBox *edPos = nullptr;
+    QPushButton *btnDelete = nullptr;
+    QPushButton *btnClose = nullptr;
 
-  // Set by the opener before showing; null: the opener applies the change
-  // itself after Accepted.
-  TextToolTarget *target = nullptr;
+    // Set by the opener before showing; null: the opener applies the change
+    // itself after Accepted.
+    TextToolTarget *target = nullptr;
 
-  void btnDeleteClick();
-  QString changed(const QString &text) const;
+    void btnDeleteClick();
+    QString changed(const QString &text) const;
 
 protected:
-  void done(int result) override;
+    void done(int result) override;
 };
 
 extern TfrmSymbDel *frmSymbDel;

@@ -11,26 +11,26 @@ class StringGridView;
 // by the tool windows' "Replace Character Combinations", and whether the find
 // texts respect letter case.
 class TfrmSymbReplace : public QDialog {
-  Q_OBJECT
+    Q_OBJECT
 public:
-  explicit TfrmSymbReplace(QWidget *parent = nullptr);
+    explicit TfrmSymbReplace(QWidget *parent = nullptr);
 
-  QLabel *lblCaption = nullptr;
-  QLabel *lblCaptionExt = nullptr;
-  QCheckBox *cbCase = nullptr;
-  QPushButton *btnAdd = nullptr;
-  QPushButton *btnDel = nullptr;
-  QPushButton *btnOK = nullptr;
-  StringGridView *sg = nullptr;
+    QLabel *lblCaption = nullptr;
+    QLabel *lblCaptionExt = nullptr;
+    QCheckBox *cbCase = nullptr;
+    QPushButton *btnAdd = nullptr;
+    QPushButton *btnDel = nullptr;
+    QPushButton *btnOK = nullptr;
+    StringGridView *sg = nullptr;
 
-  void btnAddClick();
-  void btnDelClick();
-  // Drops the pairs whose two texts are empty and closes.
-  void btnOKClick();
+    void btnAddClick();
+    void btnDelClick();
+    // Drops the pairs whose two texts are empty and closes.
+    void btnOKClick();
 
 protected:
-  void keyPressEvent(QKeyEvent *event) override;
-  bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 };
 
 extern TfrmSymbReplace *frmSymbReplace;

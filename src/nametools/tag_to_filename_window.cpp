@@ -6,6 +6,7 @@
 #include "catalog/row_removal_jobs.h"
 #include "language/lang_format.h"
 #include "language/language_ini.h"
+#include "nametools/character_tools.h"
 #include "nametools/rename_commands.h"
 #include "nametools/replace_list_window.h"
 #include "nametools/trim_spaces_window.h"
@@ -21,6 +22,7 @@
 #include "shell/catalog_state.h"
 #include "shell/menu_builder.h"
 #include "shell/named_widgets.h"
+#include "tageditor/track_numbering_window.h"
 
 #include <QAction>
 #include <QApplication>
@@ -734,9 +736,20 @@ void TfrmTagFName::btnDelTemplateClick()
 
 void TfrmTagFName::mCounterClick()
 {
-    // The counter token the numbering window writes by default: start 1, step 1, leading zeros.
     QLineEdit *e = Edit->lineEdit();
-    e->insert(PlaceholderInsertText(e->text(), e->cursorPosition(), QStringLiteral("%#[1,1,1]")));
+    if (!frmTagTrackNum) {
+        // No numbering window: the token it makes by default (start 1, step 1, leading zeros).
+        e->insert(PlaceholderInsertText(e->text(), e->cursorPosition(), QStringLiteral("%#[1,1,1]")));
+        return;
+    }
+    // The numbering window makes the token, which goes at the end of the template.
+    const bool selectedAll = !e->text().isEmpty() && e->selectedText() == e->text();
+    const bool atStart = (e->hasSelectedText() ? e->selectionStart() : e->cursorPosition()) == 0;
+    frmTagTrackNum->cbOthRun->setChecked(true);
+    frmTagTrackNum->counterTarget = [e, selectedAll, atStart](const QString &token) {
+        e->setText(TemplateWithCounter(e->text(), token, selectedAll, atStart));
+    };
+    frmTagTrackNum->exec();
 }
 
 // ------------------------------------------------------------------ text commands

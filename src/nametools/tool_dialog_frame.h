@@ -19,25 +19,24 @@ class QWidget;
 class QHBoxLayout;
 
 struct ToolDialogFrame {
-  ToolDialogFrame(QDialog *dialog, const QString &heading,
-                  const QString &explanation);
+    ToolDialogFrame(QDialog *dialog, const QString &heading, const QString &explanation);
 
-  QLabel *label(const char *name, const QString &text);
-  QLineEdit *lineEdit(const char *name);
-  // A radio button on its own row of the options grid.
-  QRadioButton *radio(const char *name, const QString &text, int row);
-  // A number field with up-down arrows.
-  QSpinBox *number(const char *name, int min, int max, int value);
-  // The action button (the default one) and the closing one, "btnClose".
-  QPushButton *button(const char *name, const QString &text);
-  QPushButton *closeButton(const QString &text);
+    QLabel *label(const char *name, const QString &text);
+    QLineEdit *lineEdit(const char *name);
+    // A radio button on its own row of the options grid.
+    QRadioButton *radio(const char *name, const QString &text, int row);
+    // A number field with up-down arrows.
+    QSpinBox *number(const char *name, int min, int max, int value);
+    // The action button (the default one) and the closing one, "btnClose".
+    QPushButton *button(const char *name, const QString &text);
+    QPushButton *closeButton(const QString &text);
 
-  QDialog *dialog;
-  QLabel *caption = nullptr;
-  QLabel *captionExt = nullptr;
-  QGroupBox *options = nullptr;
-  QGridLayout *grid = nullptr;
-  QHBoxLayout *buttons = nullptr;
+    QDialog *dialog;
+    QLabel *caption = nullptr;
+    QLabel *captionExt = nullptr;
+    QGroupBox *options = nullptr;
+    QGridLayout *grid = nullptr;
+    QHBoxLayout *buttons = nullptr;
 };
 
 // A number field must not be empty: an emptied one is reported and false

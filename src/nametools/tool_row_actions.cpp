@@ -1,41 +1,40 @@
 #include "nametools/tool_row_actions.h"
 
+#include "player/player_hand_over.h"
 #include "shell/catalog_grid_interaction.h"
 
-ToolPlayerHooks &toolPlayerHooks() {
-  static ToolPlayerHooks hooks;
-  return hooks;
-}
-
-bool RunToolRowAction(int action, bool enter, const QStringList &files) {
-  const ToolPlayerHooks &h = toolPlayerHooks();
-  const QString first = files.value(0);
-  switch (action) {
-  case GridActionEditCell:
-    return enter;
-  case GridActionWinampPlay:
-  case GridActionWinampQueue:
-    if (h.external && !files.isEmpty())
-      h.external(files, action == GridActionWinampQueue);
-    break;
-  case GridActionMediaPlayerPlay:
-    if (h.mediaPlayerPlay && !first.isEmpty())
-      h.mediaPlayerPlay(first);
-    break;
-  case GridActionMediaPlayerQueue:
-    if (h.mediaPlayerQueue && !files.isEmpty())
-      h.mediaPlayerQueue(files);
-    break;
-  case GridActionInternalPlay:
-    if (h.builtInPlay && !first.isEmpty())
-      h.builtInPlay(first);
-    break;
-  case GridActionInternalQueue:
-    if (h.builtInQueue && !files.isEmpty())
-      h.builtInQueue(files);
-    break;
-  default:
-    break; // 7 (AIMP) and 8 (nothing)
-  }
-  return false;
+bool RunToolRowAction(int action, bool enter, const QStringList &files, const PlayerHandOver &players, QWidget *owner)
+{
+    if (action == GridActionEditCell)
+        return enter;
+    if (files.isEmpty())
+        return false;
+    const QString list = FileListText(files);
+    const QString first = FileListText({files.first()});
+    switch (action) {
+    case GridActionWinampPlay:
+    case GridActionWinampQueue:
+        if (players.winampPlayFiles)
+            players.winampPlayFiles(list, owner, action == GridActionWinampPlay);
+        break;
+    case GridActionMediaPlayerPlay:
+        if (players.wmpPlayFile)
+            players.wmpPlayFile(files.first(), owner);
+        break;
+    case GridActionMediaPlayerQueue:
+        if (players.wmpEnqueueFiles)
+            players.wmpEnqueueFiles(list, owner);
+        break;
+    case GridActionInternalPlay:
+        if (players.playInBuiltInPlayer)
+            players.playInBuiltInPlayer(first);
+        break;
+    case GridActionInternalQueue:
+        if (players.enqueueInBuiltInPlayer)
+            players.enqueueInBuiltInPlayer(list);
+        break;
+    default:
+        break; // 7 (AIMP) and 8 (nothing)
+    }
+    return false;
 }

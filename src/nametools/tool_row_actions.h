@@ -1,27 +1,17 @@
 #pragma once
 
-// The Enter and double-click actions of the tool windows' grids (the tag editor
-// and the two file-name windows): the index chosen in the Options window says
-// whether the cell is edited or the rows' files go to a player. The players are
-// reached through hooks that the player code fills; an empty hook does nothing.
+// The Enter and double-click actions of the tool windows' grids (the tag editor and the two
+// file-name windows): the index chosen in the Options window says whether the cell is edited or
+// the rows' files go to a player, through the players' hand-over entry points (an entry point
+// left empty does nothing).
 
 #include <QString>
 #include <QStringList>
 
-#include <functional>
+class QWidget;
+struct PlayerHandOver;
 
-struct ToolPlayerHooks {
-  std::function<void(const QStringList &files, bool enqueue)>
-      external; // the chosen outside player
-  std::function<void(const QString &file)> mediaPlayerPlay;
-  std::function<void(const QStringList &files)> mediaPlayerQueue;
-  std::function<void(const QString &file)> builtInPlay;
-  std::function<void(const QStringList &files)> builtInQueue;
-};
-ToolPlayerHooks &toolPlayerHooks();
-
-// Runs action (the index of the Options window's lists, 0 to 8) for the files
-// of the selected rows, first row first. Returns true when the caller is to
-// open the cell's editor (Enter with action 0); a double-click with 0, and the
-// actions 7 and 8, do nothing.
-bool RunToolRowAction(int action, bool enter, const QStringList &files);
+// Runs action (the index of the Options window's lists, 0 to 8) for the files of the selected
+// rows, first row first. Returns true when the caller is to open the cell's editor (Enter with
+// action 0); a double-click with 0, and the actions 7 and 8, do nothing.
+bool RunToolRowAction(int action, bool enter, const QStringList &files, const PlayerHandOver &players, QWidget *owner);

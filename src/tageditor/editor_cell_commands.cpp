@@ -3,125 +3,125 @@
 #include "platform/string_grid.h"
 #include "tageditor/tag_editor_columns.h"
 
-bool IsEditorTagCell(bool v1, int col) {
-  if (v1)
-    return col >= V1Col::Artist && col <= V1Col::Comment;
-  return (col >= EditCol::Artist && col <= EditCol::Lyrics) ||
-         col == EditCol::ImageComment;
+bool IsEditorTagCell(bool v1, int col)
+{
+    if (v1)
+        return col >= V1Col::Artist && col <= V1Col::Comment;
+    return (col >= EditCol::Artist && col <= EditCol::Lyrics) || col == EditCol::ImageComment;
 }
 
-CellsUndoCommand::CellsUndoCommand(StringGrid &grid, QList<CellChange> changes,
-                                   const QString &text,
+CellsUndoCommand::CellsUndoCommand(StringGrid &grid, QList<CellChange> changes, const QString &text,
                                    std::function<void()> afterChange)
-    : QUndoCommand(text), m_grid(grid), m_changes(std::move(changes)),
-      m_afterChange(std::move(afterChange)) {}
-
-void CellsUndoCommand::undo() {
-  m_grid.beginUpdate();
-  for (const CellChange &c : m_changes)
-    m_grid.setCell(c.col, c.row, c.before);
-  m_grid.endUpdate();
-  if (m_afterChange)
-    m_afterChange();
+    : QUndoCommand(text), m_grid(grid), m_changes(std::move(changes)), m_afterChange(std::move(afterChange))
+{
 }
 
-void CellsUndoCommand::redo() {
-  if (m_first) {
-    m_first = false;
-    return;
-  }
-  m_grid.beginUpdate();
-  for (const CellChange &c : m_changes)
-    m_grid.setCell(c.col, c.row, c.after);
-  m_grid.endUpdate();
-  if (m_afterChange)
-    m_afterChange();
+void CellsUndoCommand::undo()
+{
+    m_grid.beginUpdate();
+    for (const CellChange &c : m_changes)
+        m_grid.setCell(c.col, c.row, c.before);
+    m_grid.endUpdate();
+    if (m_afterChange)
+        m_afterChange();
 }
 
-QList<CellChange>
-ChangeTagCells(StringGrid &grid, bool v1, const QRect &area,
-               const std::function<QString(const QString &)> &change) {
-  QList<CellChange> changes;
-  grid.beginUpdate();
-  for (int r = qMax(area.top(), 1); r <= area.bottom() && r < grid.rowCount();
-       ++r)
-    for (int c = qMax(area.left(), 0); c <= area.right(); ++c) {
-      if (!IsEditorTagCell(v1, c))
-        continue;
-      const QString before = grid.cell(c, r);
-      const QString after = change(before);
-      if (after != before) {
-        grid.setCell(c, r, after);
-        changes.append({c, r, before, after});
-      }
+void CellsUndoCommand::redo()
+{
+    if (m_first) {
+        m_first = false;
+        return;
     }
-  grid.endUpdate();
-  return changes;
+    m_grid.beginUpdate();
+    for (const CellChange &c : m_changes)
+        m_grid.setCell(c.col, c.row, c.after);
+    m_grid.endUpdate();
+    if (m_afterChange)
+        m_afterChange();
 }
 
-CopyResult CopyBetweenTagVersions(StringGrid &v1, StringGrid &main, int top,
-                                  int bottom, bool toV2, bool fillEmptyOnly,
-                                  const QStringList &v1Genres) {
-  CopyResult result;
-  StringGrid &target = toV2 ? main : v1;
-  const StringGrid &source = toV2 ? v1 : main;
-  QList<CellChange> &changes = toV2 ? result.main : result.v1;
-  target.beginUpdate();
-  for (int r = qMax(top, 1); r <= bottom && r < target.rowCount(); ++r)
-    for (int c = V1Col::Artist; c <= V1Col::Comment; ++c) {
-      const QString before = target.cell(c, r);
-      const QString text = source.cell(c, r);
-      if (fillEmptyOnly && !before.isEmpty())
-        continue;
-      if (!toV2 && c == V1Col::Genre && !text.isEmpty() &&
-          !v1Genres.contains(text, Qt::CaseInsensitive))
-        continue;
-      if (text != before) {
-        target.setCell(c, r, text);
-        changes.append({c, r, before, text});
-      }
+QList<CellChange> ChangeTagCells(StringGrid &grid, bool v1, const QRect &area,
+                                 const std::function<QString(const QString &)> &change)
+{
+    QList<CellChange> changes;
+    grid.beginUpdate();
+    for (int r = qMax(area.top(), 1); r <= area.bottom() && r < grid.rowCount(); ++r)
+        for (int c = qMax(area.left(), 0); c <= area.right(); ++c) {
+            if (!IsEditorTagCell(v1, c))
+                continue;
+            const QString before = grid.cell(c, r);
+            const QString after = change(before);
+            if (after != before) {
+                grid.setCell(c, r, after);
+                changes.append({c, r, before, after});
+            }
+        }
+    grid.endUpdate();
+    return changes;
+}
+
+CopyResult CopyBetweenTagVersions(StringGrid &v1, StringGrid &main, int top, int bottom, bool toV2, bool fillEmptyOnly,
+                                  const QStringList &v1Genres)
+{
+    CopyResult result;
+    StringGrid &target = toV2 ? main : v1;
+    const StringGrid &source = toV2 ? v1 : main;
+    QList<CellChange> &changes = toV2 ? result.main : result.v1;
+    target.beginUpdate();
+    for (int r = qMax(top, 1); r <= bottom && r < target.rowCount(); ++r)
+        for (int c = V1Col::Artist; c <= V1Col::Comment; ++c) {
+            const QString before = target.cell(c, r);
+            const QString text = source.cell(c, r);
+            if (fillEmptyOnly && !before.isEmpty())
+                continue;
+            if (!toV2 && c == V1Col::Genre && !text.isEmpty() && !v1Genres.contains(text, Qt::CaseInsensitive))
+                continue;
+            if (text != before) {
+                target.setCell(c, r, text);
+                changes.append({c, r, before, text});
+            }
+        }
+    target.endUpdate();
+    return result;
+}
+
+QString CellsClipboardText(const StringGrid &grid, const QRect &area)
+{
+    QStringList rows;
+    for (int r = qMax(area.top(), 0); r <= area.bottom() && r < grid.rowCount(); ++r) {
+        QStringList cells;
+        for (int c = qMax(area.left(), 0); c <= area.right(); ++c)
+            cells << grid.cell(c, r);
+        rows << cells.join(QLatin1Char('\t'));
     }
-  target.endUpdate();
-  return result;
+    return rows.join(QLatin1Char('\n'));
 }
 
-QString CellsClipboardText(const StringGrid &grid, const QRect &area) {
-  QStringList rows;
-  for (int r = qMax(area.top(), 0); r <= area.bottom() && r < grid.rowCount();
-       ++r) {
-    QStringList cells;
-    for (int c = qMax(area.left(), 0); c <= area.right(); ++c)
-      cells << grid.cell(c, r);
-    rows << cells.join(QLatin1Char('\t'));
-  }
-  return rows.join(QLatin1Char('\n'));
-}
-
-QList<CellChange> PasteCells(StringGrid &grid, bool v1, int left, int top,
-                             const QString &text) {
-  QList<CellChange> changes;
-  QString body = text;
-  body.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  if (body.endsWith(QLatin1Char('\n')))
-    body.chop(1);
-  const QStringList rows = body.split(QLatin1Char('\n'));
-  const int lastCol = v1 ? V1Col::FilePath : EditCol::FilePath;
-  grid.beginUpdate();
-  for (int i = 0; i < rows.size(); ++i) {
-    const int r = qMax(top, 1) + i;
-    if (r >= grid.rowCount())
-      break;
-    const QStringList cells = rows.at(i).split(QLatin1Char('\t'));
-    for (int j = 0; j < cells.size(); ++j) {
-      const int c = qMax(left, 0) + j;
-      if (c > lastCol)
-        break;
-      if (!IsEditorTagCell(v1, c) || grid.cell(c, r) == cells.at(j))
-        continue;
-      changes.append({c, r, grid.cell(c, r), cells.at(j)});
-      grid.setCell(c, r, cells.at(j));
+QList<CellChange> PasteCells(StringGrid &grid, bool v1, int left, int top, const QString &text)
+{
+    QList<CellChange> changes;
+    QString body = text;
+    body.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    if (body.endsWith(QLatin1Char('\n')))
+        body.chop(1);
+    const QStringList rows = body.split(QLatin1Char('\n'));
+    const int lastCol = v1 ? V1Col::FilePath : EditCol::FilePath;
+    grid.beginUpdate();
+    for (int i = 0; i < rows.size(); ++i) {
+        const int r = qMax(top, 1) + i;
+        if (r >= grid.rowCount())
+            break;
+        const QStringList cells = rows.at(i).split(QLatin1Char('\t'));
+        for (int j = 0; j < cells.size(); ++j) {
+            const int c = qMax(left, 0) + j;
+            if (c > lastCol)
+                break;
+            if (!IsEditorTagCell(v1, c) || grid.cell(c, r) == cells.at(j))
+                continue;
+            changes.append({c, r, grid.cell(c, r), cells.at(j)});
+            grid.setCell(c, r, cells.at(j));
+        }
     }
-  }
-  grid.endUpdate();
-  return changes;
+    grid.endUpdate();
+    return changes;
 }

@@ -22,42 +22,40 @@ bool IsEditorTagCell(bool v1, int col);
 // The cells one command changed: undo puts the old texts back, redo the new
 // ones.
 struct CellChange {
-  int col = 0;
-  int row = 0;
-  QString before;
-  QString after;
+    int col = 0;
+    int row = 0;
+    QString before;
+    QString after;
 };
 
 class CellsUndoCommand : public QUndoCommand {
 public:
-  CellsUndoCommand(StringGrid &grid, QList<CellChange> changes,
-                   const QString &text, std::function<void()> afterChange = {});
-  void undo() override;
-  void redo() override;
-  int count() const { return int(m_changes.size()); }
+    CellsUndoCommand(StringGrid &grid, QList<CellChange> changes, const QString &text,
+                     std::function<void()> afterChange = {});
+    void undo() override;
+    void redo() override;
+    int count() const { return int(m_changes.size()); }
 
 private:
-  StringGrid &m_grid;
-  QList<CellChange> m_changes;
-  std::function<void()> m_afterChange;
-  bool m_first = true; // the change is made already when the command is pushed
+    StringGrid &m_grid;
+    QList<CellChange> m_changes;
+    std::function<void()> m_afterChange;
+    bool m_first = true; // the change is made already when the command is pushed
 };
 
 // Runs change over the tag cells of area (one grid) and returns what changed.
-QList<CellChange>
-ChangeTagCells(StringGrid &grid, bool v1, const QRect &area,
-               const std::function<QString(const QString &)> &change);
+QList<CellChange> ChangeTagCells(StringGrid &grid, bool v1, const QRect &area,
+                                 const std::function<QString(const QString &)> &change);
 
 // "ID3v1 <= ID3v2" (toV2 false) or "ID3v1 => ID3v2": fields 0 to 6 of rows
 // top..bottom from the other grid; with fillEmptyOnly only into empty cells. A
 // genre goes into the ID3v1 grid only when v1Genres holds it (letter case
 // ignored; the empty genre is always there). The changes per grid.
 struct CopyResult {
-  QList<CellChange> v1;
-  QList<CellChange> main;
+    QList<CellChange> v1;
+    QList<CellChange> main;
 };
-CopyResult CopyBetweenTagVersions(StringGrid &v1, StringGrid &main, int top,
-                                  int bottom, bool toV2, bool fillEmptyOnly,
+CopyResult CopyBetweenTagVersions(StringGrid &v1, StringGrid &main, int top, int bottom, bool toV2, bool fillEmptyOnly,
                                   const QStringList &v1Genres);
 
 // The selection's cells as clipboard text: cells joined by tabs, rows by line
@@ -66,5 +64,4 @@ QString CellsClipboardText(const StringGrid &grid, const QRect &area);
 // Clipboard text pasted with its first cell at (left, top): only tag cells take
 // text, and rows or columns beyond the grid are dropped (a paste never adds
 // rows).
-QList<CellChange> PasteCells(StringGrid &grid, bool v1, int left, int top,
-                             const QString &text);
+QList<CellChange> PasteCells(StringGrid &grid, bool v1, int left, int top, const QString &text);

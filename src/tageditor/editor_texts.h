@@ -15,8 +15,7 @@ bool LyricsTakenByKind(const QString &kind);
 
 // Lyrics into the Lyrics cells of rows top..bottom whose kind takes them, with
 // CR LF line breaks; the number of cells changed.
-int WriteLyricsToRows(StringGrid &main, int top, int bottom,
-                      const QString &text);
+int WriteLyricsToRows(StringGrid &main, int top, int bottom, const QString &text);
 
 // "Lyrics [1523]": the word, and the length of a non-empty text (a line break
 // counts two).
@@ -33,5 +32,4 @@ QString RtfToPlainText(const QByteArray &rtf);
 bool ReadEditorTextFile(const QString &path, QString *text, QString *error);
 // The editor's text saved as UTF-8 with CR LF line breaks (also under an ".rtf"
 // name).
-bool WriteEditorTextFile(const QString &path, const QString &text,
-                         QString *error);
+bool WriteEditorTextFile(const QString &path, const QString &text, QString *error);

@@ -12,26 +12,25 @@ class QMovie;
 // other picture is stretched to the window, which can be resized. Esc closes
 // it.
 class TfrmTagImg : public QDialog {
-  Q_OBJECT
+    Q_OBJECT
 public:
-  explicit TfrmTagImg(QWidget *parent = nullptr);
-  ~TfrmTagImg() override;
+    explicit TfrmTagImg(QWidget *parent = nullptr);
+    ~TfrmTagImg() override;
 
-  QLabel *WebImage = nullptr;
+    QLabel *WebImage = nullptr;
 
-  // Shows the picture's bytes (decoded from memory) with the caption; false
-  // when they do not decode. The window is shown modeless, centred on the
-  // screen.
-  bool ShowPicture(const QByteArray &data, const QString &caption,
-                   bool animate);
-  // The picture is moving.
-  bool isAnimating() const;
+    // Shows the picture's bytes (decoded from memory) with the caption; false
+    // when they do not decode. The window is shown modeless, centred on the
+    // screen.
+    bool ShowPicture(const QByteArray &data, const QString &caption, bool animate);
+    // The picture is moving.
+    bool isAnimating() const;
 
 private:
-  void stopMovie();
-  QMovie *m_movie = nullptr;
-  QBuffer *m_buffer = nullptr;
-  QByteArray m_data;
+    void stopMovie();
+    QMovie *m_movie = nullptr;
+    QBuffer *m_buffer = nullptr;
+    QByteArray m_data;
 };
 
 extern TfrmTagImg *frmTagImg;

@@ -9,6 +9,7 @@
 #include "nametools/delete_characters_window.h"
 #include "nametools/replace_list_window.h"
 #include "nametools/tool_row_actions.h"
+#include "player/player_hand_over.h"
 #include "nametools/trim_spaces_window.h"
 #include "platform/string_grid.h"
 #include "platform/string_grid_view.h"
@@ -33,385 +34,374 @@
 namespace {
 
 // Every cell of the active grid's selection, data rows only.
-QRect selectedCells(StringGridView *view, const QRect &fallback) {
-  const QRect sel = view->selectionRect();
-  return sel.isNull() ? fallback : sel;
+QRect selectedCells(StringGridView *view, const QRect &fallback)
+{
+    const QRect sel = view->selectionRect();
+    return sel.isNull() ? fallback : sel;
 }
 
 // The filter that gives the grids' Delete key and the clipboard keys to the
 // editor.
 class GridKeys : public QObject {
 public:
-  explicit GridKeys(TfrmTagEdit *w) : QObject(w), m_w(w) {}
-  bool eventFilter(QObject *watched, QEvent *event) override {
-    if (event->type() != QEvent::KeyPress)
-      return false;
-    auto *view = qobject_cast<StringGridView *>(watched);
-    if (!view)
-      return false;
-    auto *key = static_cast<QKeyEvent *>(event);
-    if (key->key() == Qt::Key_Delete && key->modifiers() == Qt::NoModifier) {
-      m_w->mClearSgClick();
-      return true;
+    explicit GridKeys(TfrmTagEdit *w) : QObject(w), m_w(w) {}
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        auto *view = qobject_cast<StringGridView *>(watched);
+        if (!view)
+            return false;
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Delete && key->modifiers() == Qt::NoModifier) {
+            m_w->mClearSgClick();
+            return true;
+        }
+        if (key->matches(QKeySequence::Copy)) {
+            m_w->CopyCells();
+            return true;
+        }
+        if (key->matches(QKeySequence::Cut)) {
+            m_w->CutCells();
+            return true;
+        }
+        if (key->matches(QKeySequence::Paste)) {
+            m_w->PasteCellsFromClipboard();
+            return true;
+        }
+        return false;
     }
-    if (key->matches(QKeySequence::Copy)) {
-      m_w->CopyCells();
-      return true;
-    }
-    if (key->matches(QKeySequence::Cut)) {
-      m_w->CutCells();
-      return true;
-    }
-    if (key->matches(QKeySequence::Paste)) {
-      m_w->PasteCellsFromClipboard();
-      return true;
-    }
-    return false;
-  }
 
 private:
-  TfrmTagEdit *m_w;
+    TfrmTagEdit *m_w;
 };
 
 } // namespace
 
-void TfrmTagEdit::connectCommands() {
-  connect(mCopyFromID2, &QAction::triggered, this,
-          [this] { mCopyFromID2Click(); });
-  connect(btnCopyFromID2, &QPushButton::clicked, this,
-          [this] { mCopyFromID2Click(); });
-  connect(mCopyToID2, &QAction::triggered, this, [this] { mCopyToID2Click(); });
-  connect(btnCopyToID2, &QPushButton::clicked, this,
-          [this] { mCopyToID2Click(); });
-  const struct {
-    const char *item;
-    NameCase mode;
-  } cases[] = {{"mSRDown", NameCase::Lower},
-               {"mSRUp", NameCase::Upper},
-               {"mSREvFirstBig", NameCase::EveryWord},
-               {"mSRFirstWordBig", NameCase::FirstWord}};
-  for (const auto &c : cases)
-    if (QAction *a =
-            mSymbReg->findChild<QAction *>(QString::fromLatin1(c.item)))
-      connect(a, &QAction::triggered, this,
-              [this, mode = c.mode] { CaseCommand(mode); });
-  connect(mAutorepace, &QAction::triggered, this,
-          [this] { mAutorepaceClick(); });
-  connect(mAutorepList, &QAction::triggered, this,
-          [this] { mAutorepListClick(); });
-  connect(mAddSymbols, &QAction::triggered, this,
-          [this] { mAddSymbolsClick(); });
-  connect(mDelSymbols, &QAction::triggered, this,
-          [this] { mDelSymbolsClick(); });
-  connect(mDelSpaces, &QAction::triggered, this, [this] { mDelSpacesClick(); });
-  connect(mTagTrack, &QAction::triggered, this, [this] { mTagTrackClick(); });
-  connect(mClearSg, &QAction::triggered, this, [this] { mClearSgClick(); });
-  connect(mUndo, &QAction::triggered, this, [this] { mUndoClick(); });
-  connect(mRedo, &QAction::triggered, this, [this] { mRedoClick(); });
+void TfrmTagEdit::connectCommands()
+{
+    connect(mCopyFromID2, &QAction::triggered, this, [this] { mCopyFromID2Click(); });
+    connect(btnCopyFromID2, &QPushButton::clicked, this, [this] { mCopyFromID2Click(); });
+    connect(mCopyToID2, &QAction::triggered, this, [this] { mCopyToID2Click(); });
+    connect(btnCopyToID2, &QPushButton::clicked, this, [this] { mCopyToID2Click(); });
+    const struct {
+        const char *item;
+        NameCase mode;
+    } cases[] = {{"mSRDown", NameCase::Lower},
+                 {"mSRUp", NameCase::Upper},
+                 {"mSREvFirstBig", NameCase::EveryWord},
+                 {"mSRFirstWordBig", NameCase::FirstWord}};
+    for (const auto &c : cases)
+        if (QAction *a = mSymbReg->findChild<QAction *>(QString::fromLatin1(c.item)))
+            connect(a, &QAction::triggered, this, [this, mode = c.mode] { CaseCommand(mode); });
+    connect(mAutorepace, &QAction::triggered, this, [this] { mAutorepaceClick(); });
+    connect(mAutorepList, &QAction::triggered, this, [this] { mAutorepListClick(); });
+    connect(mAddSymbols, &QAction::triggered, this, [this] { mAddSymbolsClick(); });
+    connect(mDelSymbols, &QAction::triggered, this, [this] { mDelSymbolsClick(); });
+    connect(mDelSpaces, &QAction::triggered, this, [this] { mDelSpacesClick(); });
+    connect(mTagTrack, &QAction::triggered, this, [this] { mTagTrackClick(); });
+    connect(mClearSg, &QAction::triggered, this, [this] { mClearSgClick(); });
+    connect(mUndo, &QAction::triggered, this, [this] { mUndoClick(); });
+    connect(mRedo, &QAction::triggered, this, [this] { mRedoClick(); });
 
-  // The grids' popups: clipboard, clearing, letter case and the other grid's
-  // view.
-  const auto popup = [this](const char *name, const char *suffix, bool v1) {
-    QMenu *menu = MakePopupMenu(this, name);
-    const auto item = [menu, suffix](const char *base, const QString &text) {
-      return AddMenuItem(menu, (QByteArray(base) + suffix).constData(), text);
+    // The grids' popups: clipboard, clearing, letter case and the other grid's
+    // view.
+    const auto popup = [this](const char *name, const char *suffix, bool v1) {
+        QMenu *menu = MakePopupMenu(this, name);
+        const auto item = [menu, suffix](const char *base, const QString &text) {
+            return AddMenuItem(menu, (QByteArray(base) + suffix).constData(), text);
+        };
+        connect(item("pCut", QStringLiteral("Cut")), &QAction::triggered, this, [this] { CutCells(); });
+        connect(item("pCopy", QStringLiteral("Copy")), &QAction::triggered, this, [this] { CopyCells(); });
+        connect(item("pPaste", QStringLiteral("Paste")), &QAction::triggered, this,
+                [this] { PasteCellsFromClipboard(); });
+        menu->addSeparator();
+        connect(AddMenuItem(menu, v1 ? "pClearV1" : "pClear", QStringLiteral("Clear Selected")), &QAction::triggered,
+                this, [this] { mClearSgClick(); });
+        menu->addSeparator();
+        connect(item("pLowerCase", QStringLiteral("lower case")), &QAction::triggered, this,
+                [this] { CaseCommand(NameCase::Lower); });
+        connect(item("pUpperCase", QStringLiteral("UPPER CASE")), &QAction::triggered, this,
+                [this] { CaseCommand(NameCase::Upper); });
+        connect(item("pEvFirstWordCase", QStringLiteral("Every Word From Capital Letter")), &QAction::triggered, this,
+                [this] { CaseCommand(NameCase::EveryWord); });
+        connect(item("pFirstWordCase", QStringLiteral("First word from capital letter")), &QAction::triggered, this,
+                [this] { CaseCommand(NameCase::FirstWord); });
+        menu->addSeparator();
+        QAction *other = AddMenuItem(menu, v1 ? "pShowID3v2" : "pShowID3v1",
+                                     v1 ? QStringLiteral("Show ID3v2 Tags") : QStringLiteral("Show ID3v1 Tags"));
+        connect(other, &QAction::triggered, this, [this, v1] {
+            StringGridView *from = v1 ? sgid3v1 : sg;
+            StringGridView *to = v1 ? sg : sgid3v1;
+            to->selectRect(from->selectionRect());
+            AdvTabSet->setCurrentIndex(v1 ? 1 : 0);
+        });
+        StringGridView *view = v1 ? sgid3v1 : sg;
+        view->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(view, &QWidget::customContextMenuRequested, this,
+                [menu, view](const QPoint &pos) { menu->exec(view->viewport()->mapToGlobal(pos)); });
+        view->installEventFilter(new GridKeys(this));
+        return menu;
     };
-    connect(item("pCut", QStringLiteral("Cut")), &QAction::triggered, this,
-            [this] { CutCells(); });
-    connect(item("pCopy", QStringLiteral("Copy")), &QAction::triggered, this,
-            [this] { CopyCells(); });
-    connect(item("pPaste", QStringLiteral("Paste")), &QAction::triggered, this,
-            [this] { PasteCellsFromClipboard(); });
-    menu->addSeparator();
-    connect(AddMenuItem(menu, v1 ? "pClearV1" : "pClear",
-                        QStringLiteral("Clear Selected")),
-            &QAction::triggered, this, [this] { mClearSgClick(); });
-    menu->addSeparator();
-    connect(item("pLowerCase", QStringLiteral("lower case")),
-            &QAction::triggered, this,
-            [this] { CaseCommand(NameCase::Lower); });
-    connect(item("pUpperCase", QStringLiteral("UPPER CASE")),
-            &QAction::triggered, this,
-            [this] { CaseCommand(NameCase::Upper); });
-    connect(item("pEvFirstWordCase",
-                 QStringLiteral("Every Word From Capital Letter")),
-            &QAction::triggered, this,
-            [this] { CaseCommand(NameCase::EveryWord); });
-    connect(item("pFirstWordCase",
-                 QStringLiteral("First word from capital letter")),
-            &QAction::triggered, this,
-            [this] { CaseCommand(NameCase::FirstWord); });
-    menu->addSeparator();
-    QAction *other = AddMenuItem(menu, v1 ? "pShowID3v2" : "pShowID3v1",
-                                 v1 ? QStringLiteral("Show ID3v2 Tags")
-                                    : QStringLiteral("Show ID3v1 Tags"));
-    connect(other, &QAction::triggered, this, [this, v1] {
-      StringGridView *from = v1 ? sgid3v1 : sg;
-      StringGridView *to = v1 ? sg : sgid3v1;
-      to->selectRect(from->selectionRect());
-      AdvTabSet->setCurrentIndex(v1 ? 1 : 0);
-    });
-    StringGridView *view = v1 ? sgid3v1 : sg;
-    view->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(view, &QWidget::customContextMenuRequested, this,
-            [menu, view](const QPoint &pos) {
-              menu->exec(view->viewport()->mapToGlobal(pos));
-            });
-    view->installEventFilter(new GridKeys(this));
-    return menu;
-  };
-  AdvPopupMenuSg = popup("AdvPopupMenuSg", "", false);
-  AdvPopupMenuSgV1 = popup("AdvPopupMenuSgV1", "Sg1", true);
+    AdvPopupMenuSg = popup("AdvPopupMenuSg", "", false);
+    AdvPopupMenuSgV1 = popup("AdvPopupMenuSgV1", "Sg1", true);
 
-  if (frmTagTrackNum)
-    frmTagTrackNum->editorTarget = this;
+    if (frmTagTrackNum)
+        frmTagTrackNum->editorTarget = this;
 }
 
-bool TfrmTagEdit::GridRowAction(StringGridView *view, bool enter) {
-  QComboBox *choice = frmOptions ? (enter ? frmOptions->cbGridKeyPress
-                                          : frmOptions->cbGridMouseClick)
-                                 : nullptr;
-  const int action = choice ? choice->currentIndex() : 0;
-  if (enter && action == GridActionEditCell) {
-    view->edit(view->currentIndex());
+bool TfrmTagEdit::GridRowAction(StringGridView *view, bool enter)
+{
+    QComboBox *choice = frmOptions ? (enter ? frmOptions->cbGridKeyPress : frmOptions->cbGridMouseClick) : nullptr;
+    const int action = choice ? choice->currentIndex() : 0;
+    if (enter && action == GridActionEditCell) {
+        view->edit(view->currentIndex());
+        return true;
+    }
+    QRect area = view->selectionRect();
+    if (area.isNull())
+        area = QRect(QPoint(0, view->currentGridRow()), QPoint(0, view->currentGridRow()));
+    QStringList files;
+    for (int r = qMax(area.top(), 1); r <= area.bottom() && r < mainGrid().rowCount(); ++r)
+        files << mainGrid().cell(EditCol::FilePath, r) + mainGrid().cell(EditCol::FileName, r);
+    RunToolRowAction(action, enter, files, playerHandOver(), this);
     return true;
-  }
-  QRect area = view->selectionRect();
-  if (area.isNull())
-    area = QRect(QPoint(0, view->currentGridRow()),
-                 QPoint(0, view->currentGridRow()));
-  QStringList files;
-  for (int r = qMax(area.top(), 1);
-       r <= area.bottom() && r < mainGrid().rowCount(); ++r)
-    files << mainGrid().cell(EditCol::FilePath, r) +
-                 mainGrid().cell(EditCol::FileName, r);
-  RunToolRowAction(action, enter, files);
-  return true;
 }
 
 // ---- Targets of the tools
-// -------------------------------------------------------------------------
 
-StringGrid &TfrmTagEdit::toolGrid() { return activeGrid(); }
-
-QRect TfrmTagEdit::toolSelection() const {
-  return selectedCells(activeView(), selectionArea());
+StringGrid &TfrmTagEdit::toolGrid()
+{
+    return activeGrid();
 }
 
-bool TfrmTagEdit::toolMayChange(int col, int) const {
-  return IsEditorTagCell(activeView() == sgid3v1, col);
+QRect TfrmTagEdit::toolSelection() const
+{
+    return selectedCells(activeView(), selectionArea());
 }
 
-StringGrid &TfrmTagEdit::trackGrid() { return activeGrid(); }
+bool TfrmTagEdit::toolMayChange(int col, int) const
+{
+    return IsEditorTagCell(activeView() == sgid3v1, col);
+}
 
-QRect TfrmTagEdit::trackSelection() const { return selectionArea(); }
+StringGrid &TfrmTagEdit::trackGrid()
+{
+    return activeGrid();
+}
 
-int TfrmTagEdit::trackColumn() const {
-  return activeView() == sgid3v1 ? V1Col::Track : EditCol::Track;
+QRect TfrmTagEdit::trackSelection() const
+{
+    return selectionArea();
+}
+
+int TfrmTagEdit::trackColumn() const
+{
+    return activeView() == sgid3v1 ? V1Col::Track : EditCol::Track;
 }
 
 // ---- Undo
-// -------------------------------------------------------------------------------------------
 
-QUndoStack *TfrmTagEdit::activeUndoStack() const {
-  return AdvTabSet->currentIndex() == 0 ? AdvGridUndoRedoV1 : AdvGridUndoRedo;
+QUndoStack *TfrmTagEdit::activeUndoStack() const
+{
+    return AdvTabSet->currentIndex() == 0 ? AdvGridUndoRedoV1 : AdvGridUndoRedo;
 }
 
-void TfrmTagEdit::afterCellCommand() {
-  EditorsRefreshing = true;
-  RefreshEditors();
-  EditorsRefreshing = false;
-  UpdateUndoRedoMenu();
+void TfrmTagEdit::afterCellCommand()
+{
+    EditorsRefreshing = true;
+    RefreshEditors();
+    EditorsRefreshing = false;
+    UpdateUndoRedoMenu();
 }
 
-void TfrmTagEdit::pushCellChanges(bool v1, const QList<CellChange> &changes,
-                                  const QString &what) {
-  if (changes.isEmpty())
-    return;
-  setModified(v1, true);
-  QUndoStack *stack = v1 ? AdvGridUndoRedoV1 : AdvGridUndoRedo;
-  stack->push(new CellsUndoCommand(v1 ? v1Grid() : mainGrid(), changes, what,
-                                   [this, v1] {
-                                     setModified(v1, true);
-                                     afterCellCommand();
-                                   }));
-  UpdateUndoRedoMenu();
+void TfrmTagEdit::pushCellChanges(bool v1, const QList<CellChange> &changes, const QString &what)
+{
+    if (changes.isEmpty())
+        return;
+    setModified(v1, true);
+    QUndoStack *stack = v1 ? AdvGridUndoRedoV1 : AdvGridUndoRedo;
+    stack->push(new CellsUndoCommand(v1 ? v1Grid() : mainGrid(), changes, what, [this, v1] {
+        setModified(v1, true);
+        afterCellCommand();
+    }));
+    UpdateUndoRedoMenu();
 }
 
-void TfrmTagEdit::changeCellsRecorded(bool v1, const QRect &area,
-                                      const QString &what,
-                                      const std::function<void()> &change) {
-  StringGrid &grid = v1 ? v1Grid() : mainGrid();
-  QList<CellChange> before;
-  for (int r = qMax(area.top(), 1); r <= area.bottom() && r < grid.rowCount();
-       ++r)
-    for (int c = qMax(area.left(), 0); c <= area.right(); ++c)
-      if (IsEditorTagCell(v1, c))
-        before.append({c, r, grid.cell(c, r), QString()});
-  change();
-  QList<CellChange> changes;
-  for (CellChange c : before) {
-    c.after = grid.cell(c.col, c.row);
-    if (c.after != c.before)
-      changes.append(c);
-  }
-  pushCellChanges(v1, changes, what);
+void TfrmTagEdit::changeCellsRecorded(bool v1, const QRect &area, const QString &what,
+                                      const std::function<void()> &change)
+{
+    StringGrid &grid = v1 ? v1Grid() : mainGrid();
+    QList<CellChange> before;
+    for (int r = qMax(area.top(), 1); r <= area.bottom() && r < grid.rowCount(); ++r)
+        for (int c = qMax(area.left(), 0); c <= area.right(); ++c)
+            if (IsEditorTagCell(v1, c))
+                before.append({c, r, grid.cell(c, r), QString()});
+    change();
+    QList<CellChange> changes;
+    for (CellChange c : before) {
+        c.after = grid.cell(c.col, c.row);
+        if (c.after != c.before)
+            changes.append(c);
+    }
+    pushCellChanges(v1, changes, what);
 }
 
-void TfrmTagEdit::RecordCellEdit(bool v1, int col, int row,
-                                 const QString &before, const QString &after) {
-  pushCellChanges(v1, {{col, row, before, after}}, QStringLiteral("Edit"));
+void TfrmTagEdit::RecordCellEdit(bool v1, int col, int row, const QString &before, const QString &after)
+{
+    pushCellChanges(v1, {{col, row, before, after}}, QStringLiteral("Edit"));
 }
 
-void TfrmTagEdit::mUndoClick() {
-  activeUndoStack()->undo();
-  UpdateUndoRedoMenu();
+void TfrmTagEdit::mUndoClick()
+{
+    activeUndoStack()->undo();
+    UpdateUndoRedoMenu();
 }
 
-void TfrmTagEdit::mRedoClick() {
-  activeUndoStack()->redo();
-  UpdateUndoRedoMenu();
+void TfrmTagEdit::mRedoClick()
+{
+    activeUndoStack()->redo();
+    UpdateUndoRedoMenu();
 }
 
 // ---- Commands
-// ---------------------------------------------------------------------------------------
 
-void TfrmTagEdit::mCopyFromID2Click() {
-  const bool cellEditing = GridCellEditing, refreshing = EditorsRefreshing;
-  GridCellEditing = EditorsRefreshing = false;
-  const QRect area = selectionArea();
-  QStringList genres;
-  for (int i = 0; i < cbGenre1->count(); ++i)
-    genres << cbGenre1->itemText(i);
-  const CopyResult r =
-      CopyBetweenTagVersions(v1Grid(), mainGrid(), area.top(), area.bottom(),
-                             false, mReplaceOnlyEmpty->isChecked(), genres);
-  pushCellChanges(true, r.v1, QStringLiteral("ID3v1 <= ID3v2"));
-  if (area.top() == area.bottom()) {
-    cbID3v1->setChecked(true);
-    cbID3v1Click();
-  }
-  RefreshEditors();
-  GridCellEditing = cellEditing;
-  EditorsRefreshing = refreshing;
+void TfrmTagEdit::mCopyFromID2Click()
+{
+    const bool cellEditing = GridCellEditing, refreshing = EditorsRefreshing;
+    GridCellEditing = EditorsRefreshing = false;
+    const QRect area = selectionArea();
+    QStringList genres;
+    for (int i = 0; i < cbGenre1->count(); ++i)
+        genres << cbGenre1->itemText(i);
+    const CopyResult r = CopyBetweenTagVersions(v1Grid(), mainGrid(), area.top(), area.bottom(), false,
+                                                mReplaceOnlyEmpty->isChecked(), genres);
+    pushCellChanges(true, r.v1, QStringLiteral("ID3v1 <= ID3v2"));
+    if (area.top() == area.bottom()) {
+        cbID3v1->setChecked(true);
+        cbID3v1Click();
+    }
+    RefreshEditors();
+    GridCellEditing = cellEditing;
+    EditorsRefreshing = refreshing;
 }
 
-void TfrmTagEdit::mCopyToID2Click() {
-  const bool cellEditing = GridCellEditing, refreshing = EditorsRefreshing;
-  GridCellEditing = EditorsRefreshing = false;
-  const QRect area = selectionArea();
-  const CopyResult r =
-      CopyBetweenTagVersions(v1Grid(), mainGrid(), area.top(), area.bottom(),
-                             true, mReplaceOnlyEmpty->isChecked(), {});
-  pushCellChanges(false, r.main, QStringLiteral("ID3v1 => ID3v2"));
-  if (area.top() == area.bottom()) {
-    cbID3v2->setChecked(true);
-    cbID3v2Click();
-  }
-  RefreshEditors();
-  GridCellEditing = cellEditing;
-  EditorsRefreshing = refreshing;
+void TfrmTagEdit::mCopyToID2Click()
+{
+    const bool cellEditing = GridCellEditing, refreshing = EditorsRefreshing;
+    GridCellEditing = EditorsRefreshing = false;
+    const QRect area = selectionArea();
+    const CopyResult r = CopyBetweenTagVersions(v1Grid(), mainGrid(), area.top(), area.bottom(), true,
+                                                mReplaceOnlyEmpty->isChecked(), {});
+    pushCellChanges(false, r.main, QStringLiteral("ID3v1 => ID3v2"));
+    if (area.top() == area.bottom()) {
+        cbID3v2->setChecked(true);
+        cbID3v2Click();
+    }
+    RefreshEditors();
+    GridCellEditing = cellEditing;
+    EditorsRefreshing = refreshing;
 }
 
-void TfrmTagEdit::CaseCommand(NameCase mode) {
-  const bool v1 = activeView() == sgid3v1;
-  const QList<CellChange> changes = ChangeTagCells(
-      activeGrid(), v1, toolSelection(),
-      [mode](const QString &t) { return ApplyTextCase(t, mode); });
-  pushCellChanges(v1, changes, QStringLiteral("Case"));
-  afterCellCommand();
+void TfrmTagEdit::CaseCommand(NameCase mode)
+{
+    const bool v1 = activeView() == sgid3v1;
+    const QList<CellChange> changes =
+        ChangeTagCells(activeGrid(), v1, toolSelection(), [mode](const QString &t) { return ApplyTextCase(t, mode); });
+    pushCellChanges(v1, changes, QStringLiteral("Case"));
+    afterCellCommand();
 }
 
-void TfrmTagEdit::mAutorepaceClick() {
-  if (!frmSymbReplace)
-    return;
-  const ReplacePairs pairs = ReplacePairsOf(*frmSymbReplace->sg->grid());
-  const bool matchCase = frmSymbReplace->cbCase->isChecked();
-  const bool v1 = activeView() == sgid3v1;
-  const QList<CellChange> changes =
-      ChangeTagCells(activeGrid(), v1, toolSelection(), [&](const QString &t) {
-        return ApplyReplacePairs(t, pairs, matchCase);
-      });
-  pushCellChanges(v1, changes, QStringLiteral("Replace"));
-  afterCellCommand();
+void TfrmTagEdit::mAutorepaceClick()
+{
+    if (!frmSymbReplace)
+        return;
+    const ReplacePairs pairs = ReplacePairsOf(*frmSymbReplace->sg->grid());
+    const bool matchCase = frmSymbReplace->cbCase->isChecked();
+    const bool v1 = activeView() == sgid3v1;
+    const QList<CellChange> changes = ChangeTagCells(
+        activeGrid(), v1, toolSelection(), [&](const QString &t) { return ApplyReplacePairs(t, pairs, matchCase); });
+    pushCellChanges(v1, changes, QStringLiteral("Replace"));
+    afterCellCommand();
 }
 
-void TfrmTagEdit::mAutorepListClick() {
-  if (frmSymbReplace)
-    frmSymbReplace->exec();
+void TfrmTagEdit::mAutorepListClick()
+{
+    if (frmSymbReplace)
+        frmSymbReplace->exec();
 }
 
-void TfrmTagEdit::mAddSymbolsClick() {
-  runCharacterTool(
-      frmSymbAdd, [this] { frmSymbAdd->target = this; },
-      QStringLiteral("Add Symbols"));
+void TfrmTagEdit::mAddSymbolsClick()
+{
+    runCharacterTool(
+        frmSymbAdd, [this] { frmSymbAdd->target = this; }, QStringLiteral("Add Symbols"));
 }
 
-void TfrmTagEdit::mDelSymbolsClick() {
-  runCharacterTool(
-      frmSymbDel, [this] { frmSymbDel->target = this; },
-      QStringLiteral("Delete Symbols"));
+void TfrmTagEdit::mDelSymbolsClick()
+{
+    runCharacterTool(
+        frmSymbDel, [this] { frmSymbDel->target = this; }, QStringLiteral("Delete Symbols"));
 }
 
-void TfrmTagEdit::mDelSpacesClick() {
-  runCharacterTool(
-      frmDelSpaces, [this] { frmDelSpaces->target = this; },
-      QStringLiteral("Trim spaces"));
+void TfrmTagEdit::mDelSpacesClick()
+{
+    runCharacterTool(
+        frmDelSpaces, [this] { frmDelSpaces->target = this; }, QStringLiteral("Trim spaces"));
 }
 
-void TfrmTagEdit::runCharacterTool(QDialog *dialog,
-                                   const std::function<void()> &aim,
-                                   const QString &what) {
-  if (!dialog)
-    return;
-  changeCellsRecorded(activeView() == sgid3v1, toolSelection(), what, [&] {
-    aim();
-    dialog->exec();
-  });
-  afterCellCommand();
+void TfrmTagEdit::runCharacterTool(QDialog *dialog, const std::function<void()> &aim, const QString &what)
+{
+    if (!dialog)
+        return;
+    changeCellsRecorded(activeView() == sgid3v1, toolSelection(), what, [&] {
+        aim();
+        dialog->exec();
+    });
+    afterCellCommand();
 }
 
-void TfrmTagEdit::mTagTrackClick() {
-  if (!frmTagTrackNum)
-    return;
-  frmTagTrackNum->editorTarget = this;
-  const int col = trackColumn();
-  const QRect rows(QPoint(col, 1), QPoint(col, activeGrid().rowCount() - 1));
-  changeCellsRecorded(activeView() == sgid3v1, rows,
-                      QStringLiteral("Track Numbering"),
-                      [] { frmTagTrackNum->exec(); });
-  afterCellCommand();
+void TfrmTagEdit::mTagTrackClick()
+{
+    if (!frmTagTrackNum)
+        return;
+    frmTagTrackNum->editorTarget = this;
+    const int col = trackColumn();
+    const QRect rows(QPoint(col, 1), QPoint(col, activeGrid().rowCount() - 1));
+    changeCellsRecorded(activeView() == sgid3v1, rows, QStringLiteral("Track Numbering"),
+                        [] { frmTagTrackNum->exec(); });
+    afterCellCommand();
 }
 
-void TfrmTagEdit::mClearSgClick() {
-  const bool v1 = activeView() == sgid3v1;
-  const QList<CellChange> changes =
-      ChangeTagCells(activeGrid(), v1, toolSelection(),
-                     [](const QString &) { return QString(); });
-  pushCellChanges(v1, changes, QStringLiteral("Clear"));
-  if (mColorHighlight->isChecked())
-    mColorHighlightClick();
+void TfrmTagEdit::mClearSgClick()
+{
+    const bool v1 = activeView() == sgid3v1;
+    const QList<CellChange> changes =
+        ChangeTagCells(activeGrid(), v1, toolSelection(), [](const QString &) { return QString(); });
+    pushCellChanges(v1, changes, QStringLiteral("Clear"));
+    if (mColorHighlight->isChecked())
+        mColorHighlightClick();
 }
 
-void TfrmTagEdit::CopyCells() {
-  QApplication::clipboard()->setText(
-      CellsClipboardText(activeGrid(), toolSelection()));
+void TfrmTagEdit::CopyCells()
+{
+    QApplication::clipboard()->setText(CellsClipboardText(activeGrid(), toolSelection()));
 }
 
-void TfrmTagEdit::CutCells() {
-  CopyCells();
-  mClearSgClick();
-  afterCellCommand();
+void TfrmTagEdit::CutCells()
+{
+    CopyCells();
+    mClearSgClick();
+    afterCellCommand();
 }
 
-void TfrmTagEdit::PasteCellsFromClipboard() {
-  const QString text = QApplication::clipboard()->text();
-  if (text.isEmpty())
-    return;
-  const bool v1 = activeView() == sgid3v1;
-  const QRect area = toolSelection();
-  const QList<CellChange> changes =
-      PasteCells(activeGrid(), v1, area.left(), area.top(), text);
-  pushCellChanges(v1, changes, QStringLiteral("Paste"));
-  afterCellCommand();
+void TfrmTagEdit::PasteCellsFromClipboard()
+{
+    const QString text = QApplication::clipboard()->text();
+    if (text.isEmpty())
+        return;
+    const bool v1 = activeView() == sgid3v1;
+    const QRect area = toolSelection();
+    const QList<CellChange> changes = PasteCells(activeGrid(), v1, area.left(), area.top(), text);
+    pushCellChanges(v1, changes, QStringLiteral("Paste"));
+    afterCellCommand();
 }

@@ -12,6 +12,7 @@
 #include "shell/catalog_state.h"
 #include "support/gtest_dialogs.h"
 #include "support/test_support.h"
+#include "tageditor/track_numbering_window.h"
 
 #include <QAction>
 #include <QApplication>
@@ -21,9 +22,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -443,4 +446,22 @@ TEST_F(TagToFileNameTest, ScreenshotsWhenAsked)
     QApplication::processEvents();
     EXPECT_TRUE(window->grab().save(out + QStringLiteral("/tag-to-file-name-tags.png")));
     window->hide();
+}
+
+TEST_F(TagToFileNameTest, CounterTokenFromTheNumberingWindowGoesAtTheEnd)
+{
+    TfrmTagTrackNum numbering;
+    frmTagTrackNum = &numbering;
+    numbering.edBeginNum->setValue(5);
+    numbering.edStep->setValue(10);
+    numbering.cbZeroAdd->setChecked(false);
+    window->Edit->setEditText(QStringLiteral("%ARTIST"));
+    window->Edit->lineEdit()->setCursorPosition(7);
+    QTimer::singleShot(0, [&numbering] { numbering.btnOKClick(); });
+    window->mCounterClick();
+    EXPECT_EQ(window->Edit->currentText(), QStringLiteral("%ARTIST - %#[5,10,0]"));
+    // Closed: the next showing numbers the tag editor again.
+    EXPECT_FALSE(numbering.cbOthRun->isChecked());
+    EXPECT_FALSE(numbering.counterTarget);
+    frmTagTrackNum = nullptr;
 }
