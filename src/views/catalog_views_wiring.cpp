@@ -89,6 +89,15 @@ void WireCatalogViews(TfrmMain *w)
             e->ExplorerRefresh();
     };
 
+    // The start-up catalog is read before the settings: the loaded highlighting switch and colours
+    // take effect at the end of the loading.
+    auto previousStars = settings.showRatingImages;
+    settings.showRatingImages = [previousStars] {
+        if (previousStars)
+            previousStars();
+        ApplyColorHighlightingFromSwitch();
+    };
+
     // The explorer page is rebuilt when the count is renewed while it is shown.
     w->itemCountParts << [w, explorer](int) {
         if (w->AdvOfficePager->currentIndex() == 1 && ExplorerStale) {

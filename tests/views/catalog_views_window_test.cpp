@@ -7,6 +7,7 @@
 #include "settings/color_swatch.h"
 #include "settings/file_association.h"
 #include "settings/settings_ini.h"
+#include "settings/settings_loader.h"
 #include "settings/tcolor.h"
 #include "shell/catalog_columns.h"
 #include "shell/catalog_commands.h"
@@ -260,6 +261,11 @@ TEST_F(Views, ColourHighlightingFollowsTheSwitchAndTheViews)
     // With the switch off, a view stays uncoloured.
     chooseGroup(0);
     EXPECT_FALSE(sg().rowColor(2).isValid());
+    // A switch ticked by the settings loading colours the catalog at the loading's end.
+    w->cbColor->setChecked(true);
+    ASSERT_TRUE(SettingsLoaderHooks().showRatingImages);
+    SettingsLoaderHooks().showRatingImages();
+    EXPECT_EQ(sg().rowColor(2), QColor(0x10, 0x20, 0x30));   // the FLAC colour chosen above
 }
 
 TEST_F(Views, GotoCatalogRowScrollsTheRowIntoTheMiddle)
