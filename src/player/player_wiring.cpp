@@ -579,6 +579,32 @@ void WireExternalTransportMenus(TfrmMain *w, PlayerTransport *transport)
     }
 }
 
+// The toolbar's player buttons: a click runs the drop-down item chosen last (at start "Add to
+// Playlist", AIMP's "Play File"); choosing an item makes it the default.
+void WireDropDownButtons(TfrmMain *w)
+{
+    const struct {
+        QToolButton *button;
+        QMenu *menu;
+        const char *first;
+    } drops[] = {{w->tbWinamp, w->AdvPopupWA, "pwaPlayQ"},
+                 {w->tbWMP, w->AdvPopupWMP, "pWMPPlayQ"},
+                 {w->tbAIMP, w->AdvPopupAIMP, "pAIMPPlayFile"}};
+    for (const auto &d : drops) {
+        if (!d.button || !d.menu)
+            continue;
+        QMenu *menu = d.menu;
+        menu->setDefaultAction(menu->findChild<QAction *>(QString::fromLatin1(d.first)));
+        for (QAction *a : menu->actions())
+            if (!a->isSeparator())
+                QObject::connect(a, &QAction::triggered, menu, [menu, a] { menu->setDefaultAction(a); });
+        QObject::connect(d.button, &QToolButton::clicked, menu, [menu] {
+            if (QAction *a = menu->defaultAction())
+                a->trigger();
+        });
+    }
+}
+
 } // namespace
 
 void WireBuiltInPlayer(TfrmMain *w)
@@ -785,4 +811,5 @@ void WireBuiltInPlayer(TfrmMain *w)
     WirePlayerPopup(w, transport);
     WireExternalHandovers(w);
     WireExternalTransportMenus(w, transport);
+    WireDropDownButtons(w);
 }

@@ -2,6 +2,7 @@
 
 #include "platform/string_grid.h"
 #include "shell/spreadsheet_file.h"
+#include "shell/xls_binary_reader.h"
 
 #include <QFile>
 #include <QHash>
@@ -124,15 +125,45 @@ QString numberText(QStringView v)
 {
     bool ok = false;
     const double d = v.toDouble(&ok);
-    return ok ? QLocale::c().toString(d, 'g', 15) : v.toString();
+    return ok ? SpreadsheetNumberText(d) : v.toString();
 }
 
-struct Cell {
-    int col, row;
-    QString text;
-};
+using Cell = SpreadsheetCell;
+
+// An old binary workbook: an OLE2 compound file.
+bool isCompoundFile(const QString &path)
+{
+    static const QByteArray signature("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && file.read(8) == signature;
+}
 
 } // namespace
+
+QString SpreadsheetNumberText(double value)
+{
+    return QLocale::c().toString(value, 'g', 15);
+}
+
+FileResult PlaceSpreadsheetCells(StringGrid &grid, const QVector<SpreadsheetCell> &cells)
+{
+    if (cells.isEmpty())
+        return FileResult::success();
+    int left = SpreadsheetMaxCols, top = SpreadsheetMaxRows, right = -1, bottom = -1;
+    for (const Cell &c : cells) {
+        left = std::min(left, c.col);
+        top = std::min(top, c.row);
+        right = std::max(right, c.col);
+        bottom = std::max(bottom, c.row);
+    }
+    const int cols = right - left + 1;
+    grid.setRowCount(bottom - top + 1);
+    if (grid.totalColCount() < cols)
+        grid.setColCount(grid.colCount() + cols - grid.totalColCount());
+    for (const Cell &c : cells)
+        grid.setCell(c.col - left, c.row - top, c.text);
+    return FileResult::success();
+}
 
 bool SpreadsheetCellRef(QStringView ref, int &col, int &row)
 {
@@ -156,6 +187,10 @@ bool SpreadsheetCellRef(QStringView ref, int &col, int &row)
 FileResult LoadFromXLS(StringGrid &grid, const QString &path)
 {
     const FileResult incorrect = FileResult::failure(QString::fromLatin1(IncorrectXlsFile));
+    if (isCompoundFile(path)) {
+        QVector<Cell> cells;
+        return ReadXlsBinaryCells(path, cells) ? PlaceSpreadsheetCells(grid, cells) : incorrect;
+    }
     Zip zip(unzOpen64(QFile::encodeName(path).constData()));
     if (!zip)
         return incorrect;
@@ -172,7 +207,6 @@ FileResult LoadFromXLS(StringGrid &grid, const QString &path)
         shared = sharedStrings(*strings);
 
     QVector<Cell> cells;
-    int left = SpreadsheetMaxCols, top = SpreadsheetMaxRows, right = -1, bottom = -1;
     QXmlStreamReader xml(*sheet);
     while (!xml.atEnd()) {
         xml.readNext();
@@ -213,21 +247,9 @@ FileResult LoadFromXLS(StringGrid &grid, const QString &path)
         }
         if (text.isEmpty())
             continue;
-        left = std::min(left, col);
-        top = std::min(top, row);
-        right = std::max(right, col);
-        bottom = std::max(bottom, row);
         cells.append({col, row, text});
     }
     if (xml.hasError())
         return incorrect;
-    if (cells.isEmpty())
-        return FileResult::success();
-    const int cols = right - left + 1;
-    grid.setRowCount(bottom - top + 1);
-    if (grid.totalColCount() < cols)
-        grid.setColCount(grid.colCount() + cols - grid.totalColCount());
-    for (const Cell &c : cells)
-        grid.setCell(c.col - left, c.row - top, c.text);
-    return FileResult::success();
+    return PlaceSpreadsheetCells(grid, cells);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-// Reading a spreadsheet workbook into a grid: .xlsx through minizip and Qt's XML stream reader.
+// Reading a spreadsheet workbook into a grid: .xlsx through minizip and Qt's XML stream reader, old
+// binary .xls workbooks (told by their OLE2 signature, whatever the name) through freexl.
 // The sheet the workbook marks as active is read (else the first); its used range, the smallest
 // rectangle holding every non-empty cell, is placed at (0, 0): the first row into the header row 0.
 // Shared and inline strings, numbers (as text without trailing zeros) and booleans are read; error
@@ -10,14 +11,27 @@
 #include "platform/fileops.h"
 
 #include <QString>
+#include <QVector>
 
 class StringGrid;
 
 // The message of a workbook that cannot be read.
 inline constexpr const char *IncorrectXlsFile = "Incorrect XLS file";
 
-// ".xlsx" files; any other file gives "Incorrect XLS file".
+// ".xlsx" and binary ".xls" files; any other file gives "Incorrect XLS file".
 FileResult LoadFromXLS(StringGrid &grid, const QString &path);
+
+// One non-empty cell of a sheet, 0-based.
+struct SpreadsheetCell {
+    int col, row;
+    QString text;
+};
+
+// Places the cells' used range at (0, 0) of the grid, its first row into the header row.
+FileResult PlaceSpreadsheetCells(StringGrid &grid, const QVector<SpreadsheetCell> &cells);
+
+// A number as a cell's text: up to 15 significant digits, no trailing zeros.
+QString SpreadsheetNumberText(double value);
 
 // A cell reference ("B3") as a 0-based column and row; false when it is none.
 bool SpreadsheetCellRef(QStringView ref, int &col, int &row);

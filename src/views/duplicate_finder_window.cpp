@@ -214,6 +214,10 @@ TfrmDupFinder::TfrmDupFinder(QWidget *parent) : QDialog(parent)
     });
 
     catalogAccess = [this] { return programCatalog(); };
+    // The main window's command opens this window.
+    if (frmMain && frmMain->mDupFinder)
+        connect(frmMain->mDupFinder, &QAction::triggered, this,
+                [] { OpenOncePerClick(&TfrmDupFinder::OpenDupFinder); });
     ApplyLanguage();
     AdvPopupMenuSgPopup();
 }

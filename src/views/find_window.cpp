@@ -33,6 +33,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 TfrmFind *frmFind = nullptr;
@@ -172,6 +173,14 @@ TfrmFind::TfrmFind(QWidget *parent) : QDialog(parent)
     // launchers' function once it exists); the column group's check-list menu is
     // opened by the launchers too.
 
+    // The main window's Find command and toolbar button open this window.
+    if (frmMain) {
+        const auto open = [] { OpenOncePerClick(&TfrmFind::OpenFind); };
+        if (frmMain->mFind)
+            connect(frmMain->mFind, &QAction::triggered, this, open);
+        if (frmMain->tbFind)
+            connect(frmMain->tbFind, &QToolButton::clicked, this, open);
+    }
     ApplyLanguage();
     setStatus(0, QString());
 }

@@ -2,7 +2,6 @@
 
 #include "language/lang_format.h"
 #include "language/language_ini.h"
-#include "views/catalog_ref.h"
 #include "platform/dialogs.h"
 #include "platform/platform_shell.h"
 #include "platform/string_grid.h"
@@ -14,11 +13,13 @@
 #include "shell/catalog_state.h"
 #include "shell/main_window.h"
 #include "shell/menu_builder.h"
+#include "views/catalog_ref.h"
 
 #include <QAction>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QTimer>
 
 namespace {
 
@@ -170,6 +171,17 @@ void ExploreFile(const QString &path, QWidget *owner, const QString &caption)
     platformShell().showInFileManager(path);
 }
 
+void OpenOncePerClick(const std::function<void()> &open)
+{
+    static bool handled = false;
+    if (handled)
+        return;
+    handled = true;
+    // Cleared when the event loop turns again: every handler of the same click runs before that.
+    QTimer::singleShot(0, [] { handled = false; });
+    open();
+}
+
 int CatalogRowNow(int rememberedRow, const QString &path)
 {
     CatalogDocument *doc = TheCatalog();
@@ -178,4 +190,3 @@ int CatalogRowNow(int rememberedRow, const QString &path)
     const CatalogRows rows = CatalogRef(doc->sg(), doc->sgtmp(), FilterActive).resolve(rememberedRow, path);
     return rows.sgRow >= 1 ? rows.sgRow : -1;
 }
-

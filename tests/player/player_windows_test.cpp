@@ -269,3 +269,21 @@ TEST_F(PlayerWindowTest, ExternalPlayerMenusSendToTheirPlayer)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PlayerWindowTest, DropDownButtonsRunTheLastChoice)
+{
+    auto *transport = window->findChild<PlayerTransport *>(QStringLiteral("playerTransport"));
+    ASSERT_TRUE(transport);
+    QList<ExternalPlayerLink::Command> winamp;
+    transport->setLink(TargetWinamp, std::make_unique<CommandLink>(&winamp));
+    EXPECT_EQ(window->AdvPopupWA->defaultAction()->objectName(), QStringLiteral("pwaPlayQ"));
+    window->findChild<QAction *>(QStringLiteral("pwaStop"))->trigger();
+    EXPECT_EQ(window->AdvPopupWA->defaultAction()->objectName(), QStringLiteral("pwaStop"));
+    window->tbWinamp->click();
+    EXPECT_EQ(winamp, (QList<ExternalPlayerLink::Command>{ExternalPlayerLink::Command::Stop,
+                                                          ExternalPlayerLink::Command::Stop}));
+}
+
+} // namespace

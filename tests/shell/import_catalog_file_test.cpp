@@ -11,6 +11,7 @@
 #include "shell/drop_files.h"
 #include "shell/import_export_menus.h"
 #include "shell/recent_catalogs.h"
+#include "shell/spreadsheet_reader.h"
 #include "support/gtest_dialogs.h"
 #include "support/test_support.h"
 
@@ -241,6 +242,26 @@ TEST_F(ImportTest, SpreadsheetAndDatabaseKindsNeedTheirReaders)
     EXPECT_EQ(readPath, path);
     EXPECT_EQ(sg.cell(ColArtist, 1), "from sheet");
     EXPECT_EQ(sg.cell(ColArtist, 0), "Artist");
+}
+
+TEST_F(ImportTest, DamagedXlsWorkbookKeepsThePreviousCatalog)
+{
+    dataFileReaders().xls = LoadFromXLS;
+    const QByteArray book
+        = testsupport::readAll(testsupport::sourcePath(QStringLiteral("tests/fixtures/xls/catalog.xls")));
+    const QString damaged = dir.filePath(QStringLiteral("damaged.xls"));
+    testsupport::writeAll(damaged, book.left(book.size() / 2));
+    {
+        testsupport::GtestDialogs dialogs;
+        dialogs.expectMessage(QStringLiteral("Incorrect XLS file"), Dialogs::Ok);
+        EXPECT_FALSE(ImportCatalogFile(doc, damaged, true));
+        expectPreviousCatalog();
+    }
+    const QString good = dir.filePath(QStringLiteral("good.xls"));
+    testsupport::writeAll(good, book);
+    testsupport::GtestDialogs dialogs;
+    ASSERT_TRUE(ImportCatalogFile(doc, good, true));
+    EXPECT_EQ(sg.rowCount(), 3);
 }
 
 TEST_F(ImportTest, OpenCommandHandsDataFilesOnWithoutAskingTwice)

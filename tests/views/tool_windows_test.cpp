@@ -12,6 +12,7 @@
 #include "views/duplicate_finder_window.h"
 #include "views/find_search.h"
 #include "views/find_window.h"
+#include "views/tool_result_grid.h"
 
 #include "support/gtest_dialogs.h"
 #include "support/test_support.h"
@@ -20,6 +21,7 @@
 #include <QCheckBox>
 #include <QFrame>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
@@ -260,4 +262,17 @@ TEST(DuplicateFinderPlayer, BorrowsThePlayerPanelWhileShown)
     delete frmMain;
     frmMain = nullptr;
     frmOptions = nullptr;
+}
+
+TEST(MainMenuLaunch, OneClickOpensOnce)
+{
+    int opened = 0;
+    const auto open = [&] { ++opened; };
+    OpenOncePerClick(open);
+    OpenOncePerClick(open);   // a second handler of the same click
+    EXPECT_EQ(opened, 1);
+    QCoreApplication::processEvents();
+    OpenOncePerClick(open);   // the next click
+    EXPECT_EQ(opened, 2);
+    QCoreApplication::processEvents();
 }

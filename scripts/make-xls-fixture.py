@@ -1,0 +1,29 @@
+#!/usr/bin/python3
+"""Writes tests/fixtures/xls/catalog.xls, the small binary (BIFF8) workbook the spreadsheet reader
+tests read. Needs the Debian package python3-xlwt (run with the system python3)."""
+import datetime
+import os
+import xlwt
+
+book = xlwt.Workbook(encoding="utf-8")
+first = book.add_sheet("One")
+day = xlwt.easyxf(num_format_str="YYYY-MM-DD")
+stamp = xlwt.easyxf(num_format_str="YYYY-MM-DD HH:MM:SS")
+# The used range starts at B3: a header row, then two records.
+for col, text in enumerate(["Artist", "Year", "Rating", "Flag", "Added"], start=1):
+    first.write(2, col, text)
+first.write(3, 1, "Miles Davis")
+first.write(3, 2, 1959.5)
+first.write(3, 3, 4)
+first.write(3, 4, True)
+first.write(3, 5, datetime.date(2001, 2, 3), day)
+first.write(4, 1, "Björk – Homogenic")
+first.write(4, 2, 1997)
+first.write(4, 3, 0.25)
+first.write(4, 4, False)
+first.write(4, 5, datetime.datetime(2001, 2, 3, 4, 5, 7), stamp)
+# A second sheet, not read.
+book.add_sheet("Two").write(0, 0, "not read")
+
+out = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "fixtures", "xls", "catalog.xls")
+book.save(out)

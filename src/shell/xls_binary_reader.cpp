@@ -1,0 +1,82 @@
+#include "shell/xls_binary_reader.h"
+
+#include "shell/catalog_columns.h"
+
+#include <QDateTime>
+#include <QFile>
+
+#include <freexl.h>
+
+#include <memory>
+
+namespace {
+
+struct XlsCloser {
+    void operator()(const void *handle) const { freexl_close(handle); }
+};
+using Xls = std::unique_ptr<const void, XlsCloser>;
+
+QString dateText(const FreeXL_CellValue &value, const QLocale &locale)
+{
+    const QString text = QString::fromUtf8(value.value.text_value);
+    const QDate date = QDate::fromString(text.left(10), Qt::ISODate);
+    const QTime time = QTime::fromString(value.type == FREEXL_CELL_TIME ? text : text.mid(11), Qt::ISODate);
+    const QString timeText = time.isValid() ? locale.toString(time, LongTimeFormat(locale)) : QString();
+    if (value.type == FREEXL_CELL_TIME)
+        return time.isValid() ? timeText : text;
+    if (!date.isValid())
+        return text;
+    const QString shortDate = locale.toString(date, QLocale::ShortFormat);
+    if (value.type == FREEXL_CELL_DATE || !time.isValid() || time == QTime(0, 0))
+        return shortDate;
+    return shortDate + QLatin1Char(' ') + timeText;
+}
+
+} // namespace
+
+bool ReadXlsBinaryCells(const QString &path, QVector<SpreadsheetCell> &cells, const QLocale &locale)
+{
+    const void *raw = nullptr;
+    const int opened = freexl_open(QFile::encodeName(path).constData(), &raw);
+    Xls xls(raw);
+    if (opened != FREEXL_OK || !raw)
+        return false;
+    unsigned int sheets = 0;
+    if (freexl_get_info(raw, FREEXL_BIFF_SHEET_COUNT, &sheets) != FREEXL_OK || sheets == 0
+        || freexl_select_active_worksheet(raw, 0) != FREEXL_OK)
+        return false;
+    unsigned int rows = 0;
+    unsigned short cols = 0;
+    if (freexl_worksheet_dimensions(raw, &rows, &cols) != FREEXL_OK)
+        return false;
+    for (unsigned int r = 0; r < rows; ++r) {
+        for (unsigned short c = 0; c < cols; ++c) {
+            FreeXL_CellValue value {};
+            if (freexl_get_cell_value(raw, r, c, &value) != FREEXL_OK)
+                return false;
+            QString text;
+            switch (value.type) {
+            case FREEXL_CELL_INT:
+                text = QString::number(value.value.int_value);
+                break;
+            case FREEXL_CELL_DOUBLE:
+                text = SpreadsheetNumberText(value.value.double_value);
+                break;
+            case FREEXL_CELL_TEXT:
+            case FREEXL_CELL_SST_TEXT:
+                text = QString::fromUtf8(value.value.text_value);
+                break;
+            case FREEXL_CELL_DATE:
+            case FREEXL_CELL_DATETIME:
+            case FREEXL_CELL_TIME:
+                text = dateText(value, locale);
+                break;
+            default:
+                break;
+            }
+            if (!text.isEmpty())
+                cells.append({int(c), int(r), text});
+        }
+    }
+    return true;
+}

@@ -1,0 +1,102 @@
+// Reading old binary .xls workbooks through freexl: the committed fixture (made by
+// scripts/make-xls-fixture.py), a workbook told by its content whatever its name, and damaged or
+// foreign files refused with the grid left as it was.
+
+#include "platform/string_grid.h"
+#include "shell/spreadsheet_reader.h"
+#include "shell/xls_binary_reader.h"
+#include "support/test_support.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString fixture()
+{
+    return testsupport::sourcePath(QStringLiteral("tests/fixtures/xls/catalog.xls"));
+}
+
+QByteArray fixtureBytes()
+{
+    QFile f(fixture());
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool writeFile(const QString &path, const QByteArray &data)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
+}
+
+} // namespace
+
+TEST(XlsBinaryReader, TheFirstSheetsUsedRangeGoesToTheTopLeft)
+{
+    QTemporaryDir dir;
+    // Told by its signature: the same workbook under an .xlsx name reads the same.
+    for (const QString &name : {QStringLiteral("book.xls"), QStringLiteral("book.xlsx")}) {
+        const QString path = dir.filePath(name);
+        ASSERT_TRUE(writeFile(path, fixtureBytes()));
+        StringGrid g;
+        g.setColCount(2);
+        g.setRowCount(1);
+        ASSERT_TRUE(LoadFromXLS(g, path)) << name.toStdString();
+        EXPECT_EQ(g.rowCount(), 3);
+        EXPECT_EQ(g.totalColCount(), 5);
+        // freexl reports boolean cells as integers.
+        const char *expected[3][4] = {{"Artist", "Year", "Rating", "Flag"},
+                                      {"Miles Davis", "1959.5", "4", "1"},
+                                      {"Björk – Homogenic", "1997", "0.25", "0"}};
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 4; ++c)
+                EXPECT_EQ(g.cell(c, r), QString::fromUtf8(expected[r][c])) << c << "," << r;
+        EXPECT_EQ(g.cell(4, 0), QStringLiteral("Added"));
+        EXPECT_FALSE(g.cell(4, 1).isEmpty());
+    }
+}
+
+TEST(XlsBinaryReader, DatesAsTheFileDateColumnWritesThem)
+{
+    QVector<SpreadsheetCell> cells;
+    ASSERT_TRUE(ReadXlsBinaryCells(fixture(), cells, QLocale(QLocale::German, QLocale::Germany)));
+    QStringList added;
+    for (const SpreadsheetCell &c : cells)
+        if (c.col == 5 && c.row > 2)
+            added << c.text;
+    // A date alone at midnight; a date and its long time otherwise.
+    EXPECT_EQ(added, QStringList({QStringLiteral("03.02.01"), QStringLiteral("03.02.01 04:05:07")}));
+}
+
+TEST(XlsBinaryReader, DamagedOrForeignFilesAreRefused)
+{
+    QTemporaryDir dir;
+    const QByteArray book = fixtureBytes();
+    ASSERT_TRUE(book.startsWith(QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8)));
+    QByteArray scrambled = book;
+    for (qsizetype i = 512; i < scrambled.size(); ++i)
+        scrambled[i] = char(0xFF);
+    const struct {
+        const char *name;
+        QByteArray data;
+    } cases[] = {
+        {"header-only.xls", book.left(512)}, {"truncated.xls", book.left(book.size() / 2)},
+        {"scrambled.xls", scrambled},        {"signature-only.xls", book.left(8)},
+        {"text.xls", "not a workbook"},      {"empty.xls", QByteArray()},
+    };
+    for (const auto &c : cases) {
+        const QString path = dir.filePath(QString::fromLatin1(c.name));
+        ASSERT_TRUE(writeFile(path, c.data));
+        StringGrid g;
+        g.setColCount(1);
+        g.setRowCount(1);
+        g.setCell(0, 0, QStringLiteral("before"));
+        const FileResult r = LoadFromXLS(g, path);
+        EXPECT_FALSE(r) << c.name;
+        EXPECT_EQ(r.error, QStringLiteral("Incorrect XLS file")) << c.name;
+        EXPECT_EQ(g.rowCount(), 1) << c.name;
+        EXPECT_EQ(g.cell(0, 0), QStringLiteral("before")) << c.name;
+    }
+}
