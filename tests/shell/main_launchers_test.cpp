@@ -67,13 +67,17 @@ protected:
     QStringList modalsOpenedBy(const std::function<void()> &trigger, const std::function<void()> &whileOpen = {})
     {
         QStringList opened;
+        QWidget *last = nullptr;   // a window that takes a moment to close is named once
         QTimer timer;
         timer.setInterval(5);
         QObject::connect(&timer, &QTimer::timeout, [&] {
             if (QWidget *modal = QApplication::activeModalWidget()) {
-                opened << modal->objectName();
-                if (whileOpen)
-                    whileOpen();
+                if (modal != last) {
+                    opened << modal->objectName();
+                    last = modal;
+                    if (whileOpen)
+                        whileOpen();
+                }
                 modal->close();
             }
         });
