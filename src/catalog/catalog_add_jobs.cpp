@@ -4,6 +4,7 @@
 #include "catalog/job_runner.h"
 #include "catalog/playlist_entries.h"
 #include "catalog/process_param.h"
+#include "catalog/read_ahead.h"
 #include "language/language_ini.h"
 #include "platform/apptitle.h"
 #include "platform/dialogs.h"
@@ -33,14 +34,6 @@ void writeRow(StringGrid &sg, const QString &path, int &row)
 {
     int unusedCounter = 0;
     AddFileRow(sg, path, true, unusedCounter, row);
-}
-
-// The reader of a job's files: ReadTagsByExtension on worker threads ahead of the job's loop, or a
-// reader installed by a test, one file at a time in the loop.
-std::unique_ptr<OrderedTagReader> readAhead(const QStringList &files)
-{
-    const auto &installed = CatalogTagReader();
-    return std::make_unique<OrderedTagReader>(files, installed ? 1 : 0, installed);
 }
 
 // Writes file i of the reader into row and advances row, like writeRow (the row counts as used
@@ -122,7 +115,7 @@ int RunAddToCatalog(JobRunner &runner, StringGrid &sg, const QStringList &chosen
         int row = startRow;
         try {
             runner.beginItemCounter();
-            const auto reads = readAhead(files);
+            const auto reads = ReadAhead(files);
             int percent = 0, lastPercent = 0;
             for (int i = 0; i < n; ++i) {
                 writeReadRow(sg, *reads, files.at(i), i, row);
@@ -196,7 +189,7 @@ void RunDropFiles(JobRunner &runner, StringGrid &sg, const QStringList &names)
             const int n = toAdd.size();
             if (n > 0)
                 sg.setRowCount(std::max(sg.rowCount(), firstRow + n));   // one block
-            const auto reads = readAhead(toAdd);
+            const auto reads = ReadAhead(toAdd);
             int percent = 0, lastPercent = 0;
             for (int i = 0; i < n; ++i) {
                 writeReadRow(sg, *reads, toAdd.at(i), i, row);

@@ -1,4 +1,5 @@
 #include "shell/catalog_columns.h"
+#include "shell/exact_file_date.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -112,21 +113,34 @@ QString FileDateText(const QDateTime &lastWrite, const QLocale &locale)
     return FormatFileDate(local.date(), QTime(time.hour(), time.minute(), time.second() & ~1), locale);
 }
 
+// The text of a last-write time through the C library's local time, which is what QDateTime uses
+// for local time too; empty when it cannot be converted.
+static QString fileDateOfEpoch(time_t mtime, bool evenSeconds, const QLocale &locale)
+{
+    struct tm tm;
+    tzset();
+    if (localtime_r(&mtime, &tm) && tm.tm_sec < 60) {
+        const QDate date(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
+        const QTime time(tm.tm_hour, tm.tm_min, evenSeconds ? tm.tm_sec & ~1 : tm.tm_sec);
+        if (date.isValid() && time.isValid())
+            return FormatFileDate(date, time, locale);
+    }
+    return QString();
+}
+
+QString ExactFileDateText(qint64 secondsSinceEpoch, const QLocale &locale)
+{
+    return fileDateOfEpoch(time_t(secondsSinceEpoch), false, locale);
+}
+
 QString FileDateTextOf(const QString &path, const QLocale &locale)
 {
-    // The common case straight from the file system: one stat and the C library's local time,
-    // which is what QDateTime uses for local time too.
+    // The common case straight from the file system: one stat.
     struct stat st;
     if (::stat(QFile::encodeName(path).constData(), &st) == 0) {
-        const time_t mtime = st.st_mtime;
-        struct tm tm;
-        tzset();
-        if (localtime_r(&mtime, &tm) && tm.tm_sec < 60) {
-            const QDate date(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
-            const QTime time(tm.tm_hour, tm.tm_min, tm.tm_sec & ~1);
-            if (date.isValid() && time.isValid())
-                return FormatFileDate(date, time, locale);
-        }
+        const QString text = fileDateOfEpoch(st.st_mtime, true, locale);
+        if (!text.isEmpty())
+            return text;
     }
     const QFileInfo info(path);
     if (!info.exists() && !info.isSymLink())

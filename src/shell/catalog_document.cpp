@@ -1,4 +1,5 @@
 #include "shell/catalog_document.h"
+#include "shell/catalog_busy_scope.h"
 
 #include "catalog/job_runner.h"
 
@@ -112,6 +113,17 @@ void CatalogDocument::setCurrent(CatalogDocument *doc)
 static bool commandRefused()
 {
     return CatalogDocument::busy() || JobRunner::jobRunning();
+}
+
+CatalogBusyScope::CatalogBusyScope()
+    : m_was(s_busy)
+{
+    s_busy = true;
+}
+
+CatalogBusyScope::~CatalogBusyScope()
+{
+    s_busy = m_was;
 }
 
 bool CatalogDocument::busy()

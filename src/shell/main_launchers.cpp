@@ -28,6 +28,7 @@
 #include "views/find_window.h"
 
 #include <QAction>
+#include <QPointer>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -267,6 +268,26 @@ void WireMainLaunchers(TfrmMain *w)
                      [] { platformShell().openUrl(QUrl(HomePageAddress(), QUrl::StrictMode)); });
     QObject::connect(w->mTellFriend, &QAction::triggered, w,
                      [] { platformShell().openUrl(QUrl(TellFriendAddress(), QUrl::StrictMode)); });
+
+    // While a catalog loads, Update Catalog waits for it.
+    CatalogHooks &hooks = catalogHooks();
+    const QPointer<TfrmMain> guarded(w);
+    const auto refreshEnabled = [guarded](bool on) {
+        if (!guarded)
+            return;
+        guarded->mRefreshDisk->setEnabled(on);
+        guarded->tbRefresh->setEnabled(on);
+    };
+    hooks.catalogLoading = [before = hooks.catalogLoading, refreshEnabled] {
+        if (before)
+            before();
+        refreshEnabled(false);
+    };
+    hooks.catalogLoaded = [before = hooks.catalogLoaded, refreshEnabled](bool opened) {
+        if (before)
+            before(opened);
+        refreshEnabled(true);
+    };
 
     wireConvertMenu(w, w->mConvertTo);
     wireConvertMenu(w, w->sgPopupMenu->findChild<QMenu *>(QStringLiteral("pConvertTo")));

@@ -11,6 +11,7 @@
 #include "platform/string_grid_view.h"
 #include "settings/options_window.h"
 #include "shell/catalog_columns.h"
+#include "shell/catalog_hooks.h"
 #include "shell/catalog_state.h"
 #include "shell/main_launchers.h"
 #include "shell/main_window.h"
@@ -148,6 +149,16 @@ TEST_F(LaunchersTest, NewCatalogWaitsForTheSplashWindow)
     EXPECT_EQ(modalsOpenedBy([&] { window->mCreate->trigger(); }), QStringList{QStringLiteral("frmNewCatalog")});
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(DragFromCatalog);
+}
+
+TEST_F(LaunchersTest, UpdateCatalogWaitsWhileACatalogLoads)
+{
+    catalogHooks().catalogLoading();
+    EXPECT_FALSE(window->mRefreshDisk->isEnabled());
+    EXPECT_FALSE(window->tbRefresh->isEnabled());
+    catalogHooks().catalogLoaded(true);
+    EXPECT_TRUE(window->mRefreshDisk->isEnabled());
+    EXPECT_TRUE(window->tbRefresh->isEnabled());
 }
 
 TEST_F(LaunchersTest, FindOpensWithoutBlockingAndTakesTheFocus)

@@ -1,0 +1,425 @@
+#include "catalog/catalog_refresh.h"
+
+#include "catalog/folder_scan.h"
+#include "catalog/read_ahead.h"
+#include "language/language_ini.h"
+#include "platform/string_grid.h"
+#include "shell/add_file_row.h"
+#include "shell/catalog_busy_scope.h"
+#include "shell/catalog_columns.h"
+#include "shell/catalog_document.h"
+#include "shell/catalog_state.h"
+#include "shell/exact_file_date.h"
+#include "shell/cells_change_lock.h"
+#include "tags/ordered_tag_reader.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+
+#include <algorithm>
+#include <exception>
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+namespace {
+
+QString text(int key, const char *english)
+{
+    return Lang(QStringLiteral("Strings"), key, QString::fromLatin1(english));
+}
+
+// The file exists (anything but a folder) and its last-write time.
+bool statFile(const QString &path, qint64 &mtime)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || S_ISDIR(st.st_mode))
+        return false;
+    mtime = qint64(st.st_mtime);
+    return true;
+}
+
+bool isRegularFile(const QByteArray &path)
+{
+    struct stat st;
+    return ::stat(path.constData(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// An empty catalog: one data row whose File Path is empty.
+bool blankCatalog(const StringGrid &sg)
+{
+    return sg.rowCount() == 2 && sg.isCellEmpty(ColFilePath, 1);
+}
+
+// Pending messages go through at most this often (a call per row would cost more than the row).
+constexpr qint64 PumpIntervalMs = 50;
+
+} // namespace
+
+CatalogRefresh::CatalogRefresh(CatalogDocument &doc, RefreshUi &ui)
+    : m_doc(doc)
+    , m_sg(doc.sg())
+    , m_sgtmp(doc.sgtmp())
+    , m_ui(ui)
+{
+}
+
+const QStringList &CatalogRefresh::searchExtensions()
+{
+    static const QStringList extensions = {".mp3", ".ogg", ".wma", ".ape", ".fla", ".flac", ".wav", ".cda",
+                                           ".vqf", ".spx", ".tta", ".aac", ".mpc", ".ac3", ".wv"};
+    return extensions;
+}
+
+QStringList CatalogRefresh::folderFiles(const QString &folder)
+{
+    const QStringList &extensions = searchExtensions();
+    QList<QStringList> groups(extensions.size());
+    const QByteArray encodedFolder = QFile::encodeName(folder);
+    DIR *dir = ::opendir(encodedFolder.constData());
+    if (!dir)
+        return {};
+    while (const dirent *entry = ::readdir(dir)) {
+        const QString name = QFile::decodeName(entry->d_name);
+        const qsizetype dot = name.lastIndexOf(u'.');
+        if (dot < 0)
+            continue;
+        const int group = extensions.indexOf(name.mid(dot).toLower());
+        if (group < 0)
+            continue;
+        // Only regular files: a folder called "Live.mp3" is no file.
+        if (entry->d_type != DT_REG) {
+            if (entry->d_type != DT_LNK && entry->d_type != DT_UNKNOWN)
+                continue;
+            if (!isRegularFile(encodedFolder + entry->d_name))
+                continue;
+        }
+        groups[group] << folder + name;
+    }
+    ::closedir(dir);
+    QStringList files;
+    for (QStringList &g : groups) {
+        SortFolderList(g);
+        files << g;
+    }
+    return files;
+}
+
+QString CatalogRefresh::summary(const RefreshCounts &counts)
+{
+    QString s = text(58, "Items Deleted: %d, Items Updated: %d, Items Added: %d");
+    for (int n : {counts.deleted, counts.updated, counts.added}) {
+        const qsizetype at = s.indexOf(QLatin1String("%d"));
+        if (at < 0)
+            break;
+        s.replace(at, 2, QString::number(n));
+    }
+    return s;
+}
+
+void CatalogRefresh::progress(int done, int total)
+{
+    m_percent = int(qint64(done) * 100 / std::max(total, 1));
+    if (m_percent != m_lastPercent) {
+        m_lastPercent = m_percent;
+        m_ui.setBar(m_percent);
+    }
+    if (!m_sincePump.isValid() || m_sincePump.elapsed() >= PumpIntervalMs) {
+        m_ui.pump();
+        m_sincePump.start();
+    }
+}
+
+RefreshCounts CatalogRefresh::run(const RefreshOptions &options)
+{
+    const CatalogBusyScope busy;
+    const CellsChangeLock locked;
+    m_group = FilterActive;
+    m_folder = m_sg.cell(ColFileDate, 0);
+    m_mark = m_sg.cell(ColEditedMark, 0);
+    m_known.clear();
+    m_counts = RefreshCounts();
+    m_removalAllowed = -1;
+    m_error.clear();
+    m_ui.setStatus(text(6, "Making List of Files..."));
+
+    m_sg.beginUpdate();
+    try {
+        removalPass(options);
+        if (options.update && !m_ui.stopRequested())
+            updatePass();
+        if (options.search && !m_ui.stopRequested() && !m_group && !m_folder.isEmpty())
+            searchPass(options);
+    } catch (const std::exception &e) {
+        m_error = QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        m_error = QStringLiteral("unknown error");
+    }
+    m_sg.endUpdate();
+
+    // The end steps run after every run, also after Stop or an error.
+    m_doc.ensureDataRow();
+    if (m_counts.deleted || m_counts.added)
+        ExplorerStale = true;
+    m_sg.setCell(ColFileDate, 0, m_folder);
+    m_sg.setCell(ColEditedMark, 0, m_mark);
+    if (m_counts.deleted || m_counts.updated || m_counts.added)
+        CatalogSaved = false;
+    m_ui.setBar(100);
+    m_ui.setStatus(summary(m_counts));
+    m_doc.updateItemCount();
+    m_doc.showRatingImages();
+    if (!m_group)
+        m_doc.backupGrid();
+    return m_counts;
+}
+
+// --- Removal pass ------------------------------------------------------------------------------
+
+// The first time a row would be removed: a catalog folder that is missing, or a catalog none of
+// whose files can be found, asks first.
+bool CatalogRefresh::allowRemoval(int fromRow)
+{
+    if (m_removalAllowed >= 0)
+        return m_removalAllowed == 1;
+    QString question;
+    if (!m_folder.isEmpty() && !QFileInfo(m_folder).isDir()) {
+        question = QStringLiteral("The catalog folder %1 cannot be found. Remove the items whose files cannot be "
+                                  "found from the catalog?")
+                       .arg(m_folder);
+    } else if (m_known.isEmpty()) {
+        bool any = false;
+        qint64 unused = 0;
+        for (int r = fromRow + 1; r < m_sg.rowCount() && !any; ++r) {
+            if (m_group && CatalogDocument::FullCopyRow(m_sg, r) < 1)
+                continue;
+            any = statFile(m_sg.cell(ColFilePath, r) + m_sg.cell(ColFileName, r), unused);
+        }
+        if (!any)
+            question = QStringLiteral("None of the files of the catalog can be found (is their disk connected?). "
+                                      "Remove the items whose files cannot be found from the catalog?");
+    }
+    m_removalAllowed = (question.isEmpty() || m_ui.confirmRemoval(question)) ? 1 : 0;
+    return m_removalAllowed == 1;
+}
+
+void CatalogRefresh::removalPass(const RefreshOptions &o)
+{
+    if (m_sg.rowCount() < 2 || (m_sg.isCellEmpty(ColFileName, 1) && m_sg.isCellEmpty(ColFilePath, 1))) {
+        m_ui.setBar(100);
+        return;
+    }
+    const int total = m_sg.rowCount();
+    m_lastPercent = -1;
+    m_sincePump.invalidate();
+    int done = 0;
+    for (int i = 1; i < m_sg.rowCount();) {
+        // A group's row must name a row of the full copy; one that does not is left alone.
+        const int full = m_group ? CatalogDocument::FullCopyRow(m_sg, i) : i;
+        if (m_group && (full < 1 || full >= m_sgtmp.rowCount())) {
+            ++i;
+        } else {
+            const QString path = m_sg.cell(ColFilePath, i) + m_sg.cell(ColFileName, i);
+            qint64 mtime = 0;
+            if (statFile(path, mtime)) {
+                m_known.append({path, m_sg.cell(ColFileDate, i), i, mtime});
+                ++i;
+            } else if (o.remove && allowRemoval(i)) {
+                if (m_group) {
+                    m_sgtmp.removeRows(full, 1);
+                    m_sg.removeRows(i, 1);
+                    for (int r = 1; r < m_sg.rowCount(); ++r) {
+                        const int index = CatalogDocument::FullCopyRow(m_sg, r);
+                        if (index > full)
+                            m_sg.setCell(ColRowMap, r, QString::number(index - 1));
+                    }
+                } else {
+                    m_sg.removeRows(i, 1);
+                }
+                ++m_counts.deleted;
+            } else {
+                ++i;
+            }
+        }
+        progress(++done, total);
+        if (m_ui.stopRequested())
+            break;
+    }
+    m_ui.setBar(100);
+    m_doc.ensureDataRow();
+}
+
+// --- Update pass -------------------------------------------------------------------------------
+
+void CatalogRefresh::updatePass()
+{
+    if (m_known.isEmpty())
+        return;
+    m_ui.setStatus(text(26, "Refreshing Tags..."));
+    m_ui.setBar(0);
+    m_lastPercent = 0;
+    m_sincePump.invalidate();
+    const int total = int(m_known.size());
+
+    // The time texts first (no reading); then the changed files are read ahead of the writes.
+    QList<int> changed;
+    QStringList changedTexts, paths;
+    for (int k = 0; k < total; ++k) {
+        const QString now = ExactFileDateText(m_known[k].mtime);
+        if (now.isEmpty() || now == m_known[k].stored)
+            continue;
+        changed << k;
+        changedTexts << now;
+        paths << m_known[k].path;
+    }
+    if (changed.isEmpty())
+        return;
+    try {
+        const std::unique_ptr<OrderedTagReader> reads = ReadAhead(paths);
+        for (int j = 0; j < changed.size(); ++j) {
+            const Known &entry = m_known[changed[j]];
+            ++m_counts.updated;
+            const FileTagRead read = reads->take(j);
+            WriteCatalogRow(m_sg, entry.row, entry.path, read.tags, read.header);
+            m_sg.setCell(ColFileDate, entry.row, changedTexts[j]);
+            if (m_group) {
+                const int full = CatalogDocument::FullCopyRow(m_sg, entry.row);
+                if (full >= 1 && full < m_sgtmp.rowCount()) {
+                    for (int c = 0; c < CatalogColumnCount; ++c)
+                        m_sgtmp.setCell(c, full, m_sg.cellView(c, entry.row));
+                    m_sgtmp.setCell(ColEditedMark, full, QString());
+                }
+            }
+            progress(changed[j], total);
+            if (m_ui.stopRequested())
+                break;
+        }
+    } catch (const std::exception &e) {
+        // An error ends this pass; the rows rewritten so far keep their values and the search follows.
+        m_error = QString::fromLocal8Bit(e.what());
+        m_ui.setBar(100);
+    }
+}
+
+// --- Search pass -------------------------------------------------------------------------------
+
+// Where a folder's new files go: before the rows of the catalog folder that follows it in order,
+// else after the last row (row 1 in an empty catalog).
+int CatalogRefresh::insertionRow(QStringList &catalogFolders, const QString &folder) const
+{
+    if (!catalogFolders.contains(folder)) {
+        catalogFolders << folder;
+        SortFolderList(catalogFolders);
+    }
+    const qsizetype at = catalogFolders.indexOf(folder);
+    if (at + 1 < catalogFolders.size()) {
+        const QString &next = catalogFolders[at + 1];
+        for (int r = 0; r < m_sg.rowCount(); ++r)
+            if (m_sg.cellView(ColFilePath, r) == next)
+                return r;
+    }
+    return blankCatalog(m_sg) ? 1 : m_sg.rowCount();
+}
+
+// Writes files into rows firstRow, firstRow + 1, ... (made already). A file whose reading fails
+// stays counted and keeps its row as far as it was written.
+void CatalogRefresh::writeNewFiles(const QStringList &files, int firstRow)
+{
+    const std::unique_ptr<OrderedTagReader> reads = ReadAhead(files);
+    for (int i = 0; i < files.size(); ++i) {
+        ++m_counts.added;
+        try {
+            const FileTagRead read = reads->take(i);
+            WriteCatalogRow(m_sg, firstRow + i, files[i], read.tags, read.header);
+        } catch (const std::exception &) {
+        }
+    }
+}
+
+void CatalogRefresh::searchPass(const RefreshOptions &o)
+{
+    m_ui.setStatus(text(27, "Searching for new files..."));
+
+    // The folders that have rows, and every path a row holds (exact text: a path that differs only
+    // in letter case is another file).
+    QStringList catalogFolders;
+    QSet<QString> catalogPaths;
+    catalogPaths.reserve(m_sg.rowCount());
+    for (int r = 1; r < m_sg.rowCount(); ++r) {
+        const QString folder = m_sg.cell(ColFilePath, r);
+        if (folder.isEmpty())
+            continue;
+        if (catalogFolders.isEmpty() || catalogFolders.last() != folder)
+            catalogFolders << folder;
+        catalogPaths.insert(folder + m_sg.cell(ColFileName, r));
+    }
+    SortFolderList(catalogFolders);
+    catalogFolders.erase(std::unique(catalogFolders.begin(), catalogFolders.end()), catalogFolders.end());
+
+    QStringList searchFolders{WithTrailingSlash(m_folder)};
+    if (!m_mark.isEmpty())
+        ListSubFolders(searchFolders.first(), searchFolders);
+    SortFolderList(searchFolders);
+
+    m_ui.setBar(0);
+    m_lastPercent = 0;
+    m_sincePump.invalidate();
+    const int total = int(searchFolders.size());
+    QStringList atEnd;
+    for (int f = 0; f < total; ++f) {
+        const QString &folder = searchFolders[f];
+        QStringList found;
+        for (const QString &path : folderFiles(folder))
+            if (!catalogPaths.contains(path))
+                found << path;
+        if (!found.isEmpty()) {
+            if (o.addAtEnd) {
+                atEnd << found;
+            } else {
+                // Into the catalog at once, as one block at the folder's place.
+                int row = insertionRow(catalogFolders, folder);
+                SortFolderList(found);
+                m_ui.setStatus(text(28, "Adding New Files..."));
+                m_ui.pump();
+                const bool blank = blankCatalog(m_sg);
+                if (blank)
+                    row = 1;
+                m_sg.insertRows(row, int(found.size()) - (blank ? 1 : 0));
+                writeNewFiles(found, row);
+                for (const QString &path : found)
+                    catalogPaths.insert(path);
+                m_ui.setStatus(text(27, "Searching for new files..."));
+                m_ui.pump();
+            }
+        }
+        progress(f, total);
+        if (m_ui.stopRequested())
+            return;
+    }
+
+    if (!o.addAtEnd || atEnd.isEmpty())
+        return;
+    m_ui.setStatus(text(28, "Adding New Files..."));
+    m_ui.setBar(0);
+    m_lastPercent = 0;
+    m_sincePump.invalidate();
+    int next = blankCatalog(m_sg) ? 1 : m_sg.rowCount();
+    m_sg.setRowCount(next + int(atEnd.size()));
+    const std::unique_ptr<OrderedTagReader> reads = ReadAhead(atEnd);
+    for (int j = 0; j < atEnd.size(); ++j) {
+        ++m_counts.added;
+        const int row = next++;
+        try {
+            const FileTagRead read = reads->take(j);
+            WriteCatalogRow(m_sg, row, atEnd[j], read.tags, read.header);
+        } catch (const std::exception &) {
+        }
+        progress(j, int(atEnd.size()));
+        if (m_ui.stopRequested())
+            break;
+    }
+    m_sg.setRowCount(next);
+}

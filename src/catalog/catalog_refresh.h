@@ -1,0 +1,107 @@
+#pragma once
+
+// The catalog refresh: brings the open catalog in line with the disk in three passes, always in
+// this order:
+//   1. removal: every row is examined; with Remove, rows whose file is gone are removed;
+//   2. update (Update): files whose time text differs from the row's column 23 are read again and
+//      their rows rewritten (column 15, the User Field, is kept);
+//   3. search (Search, no group shown, a catalog folder set): the catalog folder (header cell
+//      (23,0)) and, with the sub-folder mark in (24,0), every folder below it are searched for audio
+//      files that no row holds; each one gets a new row among its folder's rows, or at the end with
+//      AddAtEnd.
+// It works on a catalog document (sg and its full copy) without a window: what it shows and asks
+// goes through a RefreshUi. Reads of tags run ahead on worker threads; rows are written in order
+// on the calling thread.
+//
+// Safety: before the first row would be removed, a catalog folder that does not exist, or a catalog
+// none of whose files exists, makes the run ask first (a disk that is not mounted must not empty the
+// catalog); No keeps every row.
+
+#include <QElapsedTimer>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class CatalogDocument;
+class StringGrid;
+
+struct RefreshOptions {
+    bool update = true;     // "Update existing items"
+    bool remove = true;     // "Remove non-existent items"
+    bool search = true;     // "Search for new files"
+    bool addAtEnd = false;  // "Add new files to the end of the catalog"
+};
+
+struct RefreshCounts {
+    int deleted = 0;
+    int updated = 0;
+    int added = 0;
+    bool operator==(const RefreshCounts &) const = default;
+};
+
+// What the refresh shows and asks while it runs.
+class RefreshUi {
+public:
+    virtual ~RefreshUi() = default;
+    virtual void setStatus(const QString &text) = 0;
+    virtual void setBar(int percent) = 0;
+    // Lets pending window messages through (Stop among them).
+    virtual void pump() = 0;
+    virtual bool stopRequested() const = 0;
+    // Rows are about to be removed although the catalog folder is missing or none of the catalog's
+    // files was found: true removes them.
+    virtual bool confirmRemoval(const QString &question) = 0;
+};
+
+class CatalogRefresh {
+public:
+    CatalogRefresh(CatalogDocument &doc, RefreshUi &ui);
+
+    // Runs the three passes and the end steps (EnsureDataRow, header cells, saved state, item count,
+    // rating images, the full copy renewed without a group). Returns the counts reached; after an
+    // error that cut the run short, error() names it.
+    RefreshCounts run(const RefreshOptions &options);
+    QString error() const { return m_error; }
+    // The summary line: "Items Deleted: %d, Items Updated: %d, Items Added: %d".
+    static QString summary(const RefreshCounts &counts);
+
+    // The extensions the search takes, lower case with the dot (".mp3" ... ".wv"; .m4a and its kin
+    // are not searched, .cda and .vqf are).
+    static const QStringList &searchExtensions();
+    // The audio files of one folder (ending in "/") that the search takes: regular files whose
+    // extension is one of searchExtensions() in any letter case, grouped by extension in that order,
+    // each group sorted like folder lists.
+    static QStringList folderFiles(const QString &folder);
+
+private:
+    struct Known {
+        QString path;
+        QString stored;   // column 23 as it stood
+        int row;          // row of sg
+        qint64 mtime;     // last write, seconds since the epoch
+    };
+
+    void removalPass(const RefreshOptions &o);
+    void updatePass();
+    void searchPass(const RefreshOptions &o);
+    bool allowRemoval(int fromRow);
+    void progress(int done, int total);
+    int insertionRow(QStringList &catalogFolders, const QString &folder) const;
+    void writeNewFiles(const QStringList &files, int firstRow);
+
+    CatalogDocument &m_doc;
+    StringGrid &m_sg;
+    StringGrid &m_sgtmp;
+    RefreshUi &m_ui;
+    bool m_group = false;
+    QString m_folder;
+    QString m_mark;
+    QList<Known> m_known;
+    RefreshCounts m_counts;
+    int m_percent = 0;
+    int m_lastPercent = -1;
+    int m_removalAllowed = -1;   // -1 not yet asked
+    QElapsedTimer m_sincePump;   // invalid: the next progress step lets messages through
+    QString m_error;
+};
