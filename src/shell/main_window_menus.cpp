@@ -268,7 +268,7 @@ void TfrmMain::buildPopups()
         QAction *twin = AddMenuItem(AdvPMEdits, e[1], QString::fromLatin1(e[2]));
         twin->setEnabled(false);
         twin->setVisible(false);
-        if (e == edits[0])
+        if (&e == &edits[0])
             AdvPMEdits->addSeparator()->setObjectName(QStringLiteral("N17"));
     }
     AdvPMEdits->addSeparator()->setObjectName(QStringLiteral("N25"));
