@@ -7,6 +7,7 @@
 #include <utility>
 
 class QDialog;
+class QLabel;
 class QMenuBar;
 class QPushButton;
 
@@ -40,3 +41,11 @@ W *AddPanel(QWidget *parent, const char *name, Args &&...args)
 
 // A named push button that closes dialog by rejecting it.
 QPushButton *AddCloseButton(QDialog *dialog, QWidget *parent, const char *name, const QString &text);
+
+// The white band at the top of a tool window ("paCaption") with its bold caption ("lblCaption") and
+// the line under it ("lblCaptionExt").
+struct CaptionBand {
+    QLabel *caption = nullptr;
+    QLabel *captionExt = nullptr;
+};
+CaptionBand AddCaptionBand(QWidget *window, const QString &caption, const QString &captionExt);

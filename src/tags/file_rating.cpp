@@ -40,12 +40,7 @@ TagWriteResult writeMp3Rating(const QString &path, quint8 value)
         }
         frame->SetRating(value);
         controller.WriteExpectation().allow("id3v2:POPM");
-        fileops::WriteProtectionLift lift(path);
-        if (!lift.ok())
-            return TagWriteResult::failure(QStringLiteral("Cannot write '%1': %2").arg(path, lift.result().error));
-        controller.Commit();
-        controller.Close();
-        return TagWriteResult::success();
+        return CommitId3v2Changes(controller, path);
     } catch (const EJvID3Error &e) {
         return TagWriteResult::failure(e.message());
     }

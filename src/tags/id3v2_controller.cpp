@@ -636,3 +636,13 @@ void TJvID3Controller::Erase()
         FModified = true;
     }
 }
+
+TagWriteResult CommitId3v2Changes(TJvID3Controller &controller, const QString &path)
+{
+    fileops::WriteProtectionLift lift(path);
+    if (!lift.ok())
+        return TagWriteResult::failure(QStringLiteral("Cannot write '%1': %2").arg(path, lift.result().error));
+    controller.Commit();
+    controller.Close();
+    return TagWriteResult::success();
+}

@@ -15,6 +15,7 @@
 #include "tags/id3v2_header.h"
 #include "tags/id3v2_stream.h"
 #include "tags/tag_write_check.h"
+#include "tags/tag_write_result.h"
 
 #include <QByteArray>
 #include <QString>
@@ -165,6 +166,10 @@ private:
     TJvID3Version FReadTagVersion = iveLowerThan2_2;
     TagWriteExpectation FWriteExpectation;
 };
+
+// Saves the changes made through controller into the file at path, with the file's write protection
+// lifted for the write, and closes the controller. Throws EJvID3Error as Commit does.
+TagWriteResult CommitId3v2Changes(TJvID3Controller &controller, const QString &path);
 
 // Size of the tag at the start of a device: the header's size + 10 when it begins with "ID3", plus
 // 10 for the footer of a 2.4 tag that has one; else 0. The device's position is left at 0.

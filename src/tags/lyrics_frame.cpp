@@ -149,12 +149,7 @@ TagWriteResult WriteId3v2Lyrics(const QString &path, const QString &lyrics)
             return TagWriteResult::success();
         frame->SetText(lyrics);
         controller.WriteExpectation().expect({"id3v2:USLT/*"}, lyrics);
-        fileops::WriteProtectionLift lift(path);
-        if (!lift.ok())
-            return TagWriteResult::failure(QStringLiteral("Cannot write '%1': %2").arg(path, lift.result().error));
-        controller.Commit();
-        controller.Close();
-        return TagWriteResult::success();
+        return CommitId3v2Changes(controller, path);
     } catch (const EJvID3Error &e) {
         return TagWriteResult::failure(e.message());
     }

@@ -36,17 +36,10 @@ TfrmFilter::TfrmFilter(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 8);
 
-    auto *band = AddPanel<QFrame>(this, "paCaption");
-    band->setAutoFillBackground(true);
-    QPalette white = band->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    band->setPalette(white);
-    band->layout()->setContentsMargins(12, 8, 12, 8);
-    lblCaption = AddNamed<QLabel>(band, "lblCaption", QStringLiteral("Color hightligting"));
-    QFont bold = lblCaption->font();
-    bold.setBold(true);
-    lblCaption->setFont(bold);
-    lblCaptionExt = AddNamed<QLabel>(band, "lblCaptionExt", QStringLiteral("Highlight items in the string grid browser"));
+    const CaptionBand band = AddCaptionBand(this, QStringLiteral("Color hightligting"),
+                                            QStringLiteral("Highlight items in the string grid browser"));
+    lblCaption = band.caption;
+    lblCaptionExt = band.captionExt;
 
     auto *body = new QWidget(this);
     body->setObjectName(QStringLiteral("paBody"));

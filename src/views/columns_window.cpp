@@ -37,17 +37,10 @@ TfrmColumns::TfrmColumns(QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 8);
 
     // The white band with the captions.
-    auto *band = AddPanel<QFrame>(this, "paCaption");
-    band->setAutoFillBackground(true);
-    QPalette white = band->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    band->setPalette(white);
-    band->layout()->setContentsMargins(12, 8, 12, 8);
-    lblCaption = AddNamed<QLabel>(band, "lblCaption", QStringLiteral("Column editor"));
-    QFont bold = lblCaption->font();
-    bold.setBold(true);
-    lblCaption->setFont(bold);
-    lblCaptionExt = AddNamed<QLabel>(band, "lblCaptionExt", QStringLiteral("Select columns you want to show/hide"));
+    const CaptionBand band = AddCaptionBand(this, QStringLiteral("Column editor"),
+                                            QStringLiteral("Select columns you want to show/hide"));
+    lblCaption = band.caption;
+    lblCaptionExt = band.captionExt;
 
     clb = AddNamed<QListWidget>(this, "clb");
     clb->setUniformItemSizes(true);
