@@ -50,6 +50,17 @@ void ShowSearchFooter(StringGridView *grid, bool show)
     placeButton(footer->cbMatchCase, hl.left() + hl.width() + 8, footer->cbMatchCase->width());
 }
 
+void WireSearchFooterItem(QAction *item, StringGridView *grid)
+{
+    if (!item || !grid)
+        return;
+    item->setCheckable(true);
+    QObject::connect(item, &QAction::triggered, grid, [item, grid] { ShowSearchFooter(grid, item->isChecked()); });
+    QObject::connect(grid->searchFooter(), &GridSearchFooter::shownChanged, item, [item](bool shown) {
+        item->setChecked(shown);
+    });
+}
+
 void WireSearchFooterMenu(TfrmMain *w)
 {
     GridSearchFooter *footer = w->sg->searchFooter();
@@ -73,6 +84,10 @@ void WireSearchFooterMenu(TfrmMain *w)
         if (w->sg->isVisibleTo(w) || !shown)
             w->mSearchFooter->setChecked(shown);
     });
+    // The playlist's popup has a footer item of its own.
+    for (QAction *a : w->AdvPopupMenuPlaylist->actions())
+        if (a->objectName() == QLatin1String("pSearchFooter"))
+            WireSearchFooterItem(a, w->sgPlaylist);
     QObject::connect(w->mView, &QMenu::aboutToShow, w, [w] {
         if (GridSearchFooter *f = w->sg->existingSearchFooter())
             w->mSearchFooter->setChecked(f->isShown());

@@ -7,6 +7,7 @@
 
 class StringGridView;
 class TfrmMain;
+class QAction;
 class QWidget;
 
 // Shows or hides a grid's search footer. The first show widens the bar to the program's layout
@@ -14,6 +15,10 @@ class QWidget;
 // then stands 8 pixels right of the highlight button. The focus goes to the search field when the
 // footer is shown, back to the grid when it is hidden. A null grid does nothing.
 void ShowSearchFooter(StringGridView *grid, bool show);
+
+// A check item that shows or hides grid's search footer; its mark follows the footer when the
+// footer's own close button hides it.
+void WireSearchFooterItem(QAction *item, StringGridView *grid);
 
 // The View menu's footer items and Help on the main window: the footer check shows or hides the
 // catalog grid's footer, the three option items set its options as their check marks change (also

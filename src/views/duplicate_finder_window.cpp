@@ -12,6 +12,7 @@
 #include "shell/catalog_commands.h"
 #include "shell/catalog_document.h"
 #include "shell/catalog_grid_commands.h"
+#include "shell/search_footer_commands.h"
 #include "shell/catalog_grid_wiring.h"
 #include "shell/catalog_state.h"
 #include "shell/main_window.h"
@@ -200,8 +201,7 @@ TfrmDupFinder::TfrmDupFinder(QWidget *parent) : QDialog(parent)
     connect(pCopyMove, &QAction::triggered, this, [this] { pCopyMoveClick(); });
     connect(pDeleteFile, &QAction::triggered, this, [this] { pDeleteFileClick(); });
     connect(pExplore, &QAction::triggered, this, [this] { pExploreClick(); });
-    // pSearchFooter shows the grid's search footer (ShowSearchFooter) once the
-    // launchers provide it.
+    WireSearchFooterItem(pSearchFooter, sg);
     players.connectTo(this, [this](PlayerCommand command) { playerCommand(command); });
     InstallGridPopup(sg, AdvPopupMenuSg, [this] { AdvPopupMenuSgPopup(); });
     connect(sg->gridModel(), &StringGridModel::checkBoxToggled, this,

@@ -13,6 +13,8 @@
 #include "views/find_search.h"
 #include "views/find_window.h"
 #include "views/tool_result_grid.h"
+#include "platform/grid_search_footer.h"
+#include "platform/string_grid_view.h"
 
 #include "support/gtest_dialogs.h"
 #include "support/test_support.h"
@@ -162,6 +164,16 @@ TEST_F(ToolWindowsTest, DuplicateFinderSearchTicksAndMenus)
     EXPECT_FALSE(dup.pRemovefromCatalog->isEnabled());
     EXPECT_TRUE(dup.pSearchFooter->isEnabled());
     EXPECT_FALSE(dup.players.pWinamp->isEnabled());
+    // The footer item shows and hides the list's search footer; the mark follows the footer.
+    dup.pSearchFooter->trigger();
+    ASSERT_NE(dup.sg->existingSearchFooter(), nullptr);
+    EXPECT_TRUE(dup.sg->existingSearchFooter()->isShown());
+    dup.sg->existingSearchFooter()->hide(); // its own close button
+    EXPECT_FALSE(dup.pSearchFooter->isChecked());
+    dup.pSearchFooter->trigger();
+    EXPECT_TRUE(dup.sg->existingSearchFooter()->isShown());
+    dup.pSearchFooter->trigger();
+    EXPECT_FALSE(dup.sg->existingSearchFooter()->isShown());
 
     dup.btnSearchClick(); // File Name and File Size: rows 1 and 4
     EXPECT_EQ(panel(dup.StatusPanels[0]), QStringLiteral("Found: 1"));
