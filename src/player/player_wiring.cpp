@@ -22,6 +22,7 @@
 #include "shell/file_properties_dialog.h"
 #include "catalog/job_runner.h"
 #include "shell/catalog_columns.h"
+#include "views/explorer_page.h"
 #include "tags/tag_io.h"
 #include "tags/tag_records.h"
 #include "player/player_transport.h"
@@ -481,8 +482,13 @@ void WireExternalHandovers(TfrmMain *w)
     auto catalogFiles = [w](bool currentOnly) {
         QStringList files;
         const StringGrid *sg = w->sg->grid();
-        if (w->AdvOfficePager->currentIndex() != 0)
-            return files; // the explorer page's selection comes with the views
+        if (w->AdvOfficePager->currentIndex() != 0) {
+            // The explorer page: every audio file under its selected items.
+            ExplorerCollectSelection(files, false, false);
+            if (currentOnly && files.size() > 1)
+                files = files.mid(0, 1);
+            return files;
+        }
         int top = w->sg->currentGridRow(), bottom = top;
         if (!currentOnly) {
             const QRect sel = w->sg->selectionRect();
