@@ -25,5 +25,9 @@ if ((${#missing[@]})); then
 fi
 
 if [[ ! -f "$build/build.ninja" ]]; then
-  cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  # Optimised, without debug information: a clean build and test run stays within 30 minutes on two
+  # cores (debug information costs about 15% of the compile time). Configure a build folder of your
+  # own with -DCMAKE_BUILD_TYPE=RelWithDebInfo to debug.
+  cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
+    -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG"
 fi
