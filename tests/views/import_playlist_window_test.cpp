@@ -1,5 +1,7 @@
 #include "catalog/catalog_add_jobs.h"
+#include "language/language_ini.h"
 #include "platform/csv_file.h"
+#include "settings/settings_loader.h"
 #include "shell/catalog_grid_fixture.h"
 #include "shell/drop_files.h"
 #include "shell/import_catalog_file.h"
@@ -179,9 +181,18 @@ TEST_F(ImportPlaylistWindowTest, OpenCommandAndDropsShowTheWindowWithThePath)
     EXPECT_EQ(w.edPath->text(), root + QStringLiteral("x.m3u"));
     EXPECT_EQ(ImportDialog().filterIndex, 2);
 
+    // A language switch renames the window.
+    SetLanguageIni(TLanguageIni::fromBytes("[ImportPlaylist]\n1=Wiedergabeliste importieren\n8=Nur vorhandene\n"));
+    SettingsLoaderHooks().languageSwitched();
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Wiedergabeliste importieren"));
+    EXPECT_EQ(w.lblCaption->text(), QStringLiteral("Wiedergabeliste importieren"));
+    EXPECT_EQ(w.chbImportExisting->text(), QStringLiteral("Nur vorhandene"));
+    SetLanguageIni(nullptr);
+
     frmImportPlaylist = nullptr;
     addJobHooks() = AddJobHooks();
     dropHooks() = DropHooks();
+    SettingsLoaderHooks().languageSwitched = {};
 }
 
 // Pictures of the Import Playlist and Export windows and of a catalog imported from a playlist with
