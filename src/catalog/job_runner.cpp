@@ -4,6 +4,7 @@
 #include "catalog/process_param.h"
 #include "catalog/row_removal_jobs.h"
 #include "nametools/copy_move_job.h"
+#include "nametools/filename_to_tag_jobs.h"
 #include "nametools/tag_to_filename_jobs.h"
 #include "platform/dialogs.h"
 #include "shell/catalog_document.h"
@@ -37,6 +38,7 @@ JobRunner::JobRunner()
     RegisterCatalogAddJobs(*this);
     RegisterRowRemovalJobs(*this);
     RegisterTagToFileNameJobs(*this);
+    RegisterFileNameToTagJobs(*this);
     RegisterTagEditorJobs(*this);
     RegisterCopyMoveJob(*this);
     m_busy = [] { return CatalogDocument::busy(); };
