@@ -1,8 +1,7 @@
 #include "shell/xls_binary_reader.h"
 
-#include "shell/catalog_columns.h"
+#include "shell/spreadsheet_dates.h"
 
-#include <QDateTime>
 #include <QFile>
 
 #include <freexl.h>
@@ -15,22 +14,6 @@ struct XlsCloser {
     void operator()(const void *handle) const { freexl_close(handle); }
 };
 using Xls = std::unique_ptr<const void, XlsCloser>;
-
-QString dateText(const FreeXL_CellValue &value, const QLocale &locale)
-{
-    const QString text = QString::fromUtf8(value.value.text_value);
-    const QDate date = QDate::fromString(text.left(10), Qt::ISODate);
-    const QTime time = QTime::fromString(value.type == FREEXL_CELL_TIME ? text : text.mid(11), Qt::ISODate);
-    const QString timeText = time.isValid() ? locale.toString(time, LongTimeFormat(locale)) : QString();
-    if (value.type == FREEXL_CELL_TIME)
-        return time.isValid() ? timeText : text;
-    if (!date.isValid())
-        return text;
-    const QString shortDate = locale.toString(date, QLocale::ShortFormat);
-    if (value.type == FREEXL_CELL_DATE || !time.isValid() || time == QTime(0, 0))
-        return shortDate;
-    return shortDate + QLatin1Char(' ') + timeText;
-}
 
 } // namespace
 
@@ -69,7 +52,7 @@ bool ReadXlsBinaryCells(const QString &path, QVector<SpreadsheetCell> &cells, co
             case FREEXL_CELL_DATE:
             case FREEXL_CELL_DATETIME:
             case FREEXL_CELL_TIME:
-                text = dateText(value, locale);
+                text = IsoDateTimeText(QString::fromUtf8(value.value.text_value), locale);
                 break;
             default:
                 break;
