@@ -591,15 +591,17 @@ FileResult replaceFileSafely(const QString &path, bool copyOriginal,
     const FileResult edited = edit(temp);
     if (!edited)
         return discard(edited);
+    out.reset(::open(tempName.constData(), O_RDONLY | O_CLOEXEC));
+    if (out.get() < 0)
+        return discard(FileResult::fromErrno(errno));
     if (check) {
+        // The new file starts on its way to the disk while the check reads it back: the sync below
+        // then waits only for what is left.
+        ::sync_file_range(out.get(), 0, 0, SYNC_FILE_RANGE_WRITE);
         const FileResult checked = check(target, temp);
         if (!checked)
             return discard(checked);
     }
-
-    out.reset(::open(tempName.constData(), O_RDONLY | O_CLOEXEC));
-    if (out.get() < 0)
-        return discard(FileResult::fromErrno(errno));
     if (::fsync(out.get()) != 0)
         return discard(FileResult::fromErrno(errno));
     if (st.st_uid != ::geteuid() || st.st_gid != ::getegid()) {
