@@ -85,7 +85,6 @@ TEST(AccessDatabase, TableNamesAreQuotedOrRefused)
 TEST(AccessDatabase, SampleTablesFieldsRecordsAndNulls)
 {
     ASSERT_FALSE(AccessOdbcDriver().isEmpty()) << "odbc-mdbtools is not installed";
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     QTemporaryDir dir;
     // A path with characters that mean something in a connection text reaches the driver unharmed.
     QDir(dir.path()).mkpath(QStringLiteral("a;DBQ={x}"));
@@ -138,7 +137,6 @@ TEST(AccessDatabase, SampleTablesFieldsRecordsAndNulls)
     StringGrid none;
     EXPECT_FALSE(db.readTable(QStringLiteral("MSysObjects"), none));
     EXPECT_FALSE(db.readTable(QStringLiteral("Orders Qry"), none));
-    QLocale::setDefault(QLocale::c());
 }
 
 namespace {
