@@ -228,8 +228,24 @@ PlaylistImportResult ImportPlaylistIntoCatalog(CatalogDocument &doc, const QStri
     ReturnCatalogToAllFiles();
     StringGrid &sg = doc.sg();
     {
+        // The grid leaves its update block and the job's hooks are put back whatever happens.
         CellsChangeLock lock;
+        AddJobHooks &hooks = addJobHooks();
+        const AddJobHooks kept = hooks;
+        struct Restore {
+            StringGrid &sg;
+            AddJobHooks &hooks;
+            const AddJobHooks &kept;
+            ~Restore()
+            {
+                hooks.playlistFileName = kept.playlistFileName;
+                hooks.importExistingOnly = kept.importExistingOnly;
+                ProcessParam.FileList.clear();
+                sg.endUpdate();
+            }
+        };
         sg.beginUpdate();
+        const Restore restore {sg, hooks, kept};
         emptyCatalogGrid(sg);
         doc.sgtmp().setRowCount(1);
         if (mode == PlaylistImportMode::SkipScanning) {
@@ -240,19 +256,13 @@ PlaylistImportResult ImportPlaylistIntoCatalog(CatalogDocument &doc, const QStri
             ProcessParam.StartRow = PlaylistJobStartRow(read.kind, read.entries);
             ProcessParam.FileList = PlaylistJobLines(read.kind, read.entries);
             // The job asks for the playlist and the option through its hooks: this import's.
-            AddJobHooks &hooks = addJobHooks();
-            const AddJobHooks kept = hooks;
             hooks.playlistFileName = [path] { return path; };
             hooks.importExistingOnly = [existingOnly] { return existingOnly; };
             if (runJob)
                 runJob();
             else
                 JobRunner::instance().runTick();
-            hooks.playlistFileName = kept.playlistFileName;
-            hooks.importExistingOnly = kept.importExistingOnly;
-            ProcessParam.FileList.clear();
         }
-        sg.endUpdate();
     }
     ExplorerStale = true;
     AfterImport(doc, path);
