@@ -7,11 +7,13 @@
 #include "catalog/scan_groups_hooks.h"
 #include "language/language_ini.h"
 #include "platform/dialogs.h"
+#include "settings/settings_loader.h"
 #include "shell/catalog_commands.h"
 #include "shell/catalog_document.h"
 #include "shell/catalog_hooks.h"
 #include "shell/drop_files.h"
 #include "shell/import_catalog_file.h"
+#include "views/export_window.h"
 #include "views/file_window_frame.h"
 #include "views/playlist_import.h"
 #include "views/widget_name.h"
@@ -157,5 +159,16 @@ void InstallPlaylistImportHooks()
     dropHooks().openPlaylistImport = [](const QString &path) {
         if (frmImportPlaylist)
             frmImportPlaylist->ShowForPath(path, 0, true);
+    };
+    // A language switch renames both file windows.
+    SettingsHooks &settings = SettingsLoaderHooks();
+    auto previous = settings.languageSwitched;
+    settings.languageSwitched = [previous] {
+        if (previous)
+            previous();
+        if (frmImportPlaylist)
+            frmImportPlaylist->ApplyLanguage();
+        if (frmExport)
+            frmExport->ApplyLanguage();
     };
 }

@@ -39,5 +39,6 @@ private:
 extern TfrmImportPlaylist *frmImportPlaylist;
 
 // The playlist job's hooks (the playlist being imported, "Import existing files only"), the Open
-// command's and the drops' way into this window.
+// command's and the drops' way into this window, and the language switch of this and the Export
+// window.
 void InstallPlaylistImportHooks();

@@ -138,10 +138,9 @@ QStringList PlaylistJobLines(PlaylistKind kind, const QList<PlaylistImportEntry>
     int n = 0;
     for (const PlaylistImportEntry &e : entries) {
         ++n;
+        // M3U entries never begin with "#": the reader takes such lines for directives.
         if (kind == PlaylistKind::Pls)
             lines << QStringLiteral("File%1=%2").arg(n).arg(e.entry);
-        else if (kind == PlaylistKind::M3u && e.entry.startsWith(QLatin1Char('#')))
-            lines << QStringLiteral("./") + e.entry; // a name, not a directive
         else
             lines << e.entry;
     }
@@ -228,8 +227,24 @@ PlaylistImportResult ImportPlaylistIntoCatalog(CatalogDocument &doc, const QStri
     ReturnCatalogToAllFiles();
     StringGrid &sg = doc.sg();
     {
+        // The grid leaves its update block and the job's hooks are put back whatever happens.
         CellsChangeLock lock;
+        AddJobHooks &hooks = addJobHooks();
+        const AddJobHooks kept = hooks;
+        struct Restore {
+            StringGrid &sg;
+            AddJobHooks &hooks;
+            const AddJobHooks &kept;
+            ~Restore()
+            {
+                hooks.playlistFileName = kept.playlistFileName;
+                hooks.importExistingOnly = kept.importExistingOnly;
+                ProcessParam.FileList.clear();
+                sg.endUpdate();
+            }
+        };
         sg.beginUpdate();
+        const Restore restore {sg, hooks, kept};
         emptyCatalogGrid(sg);
         doc.sgtmp().setRowCount(1);
         if (mode == PlaylistImportMode::SkipScanning) {
@@ -240,19 +255,13 @@ PlaylistImportResult ImportPlaylistIntoCatalog(CatalogDocument &doc, const QStri
             ProcessParam.StartRow = PlaylistJobStartRow(read.kind, read.entries);
             ProcessParam.FileList = PlaylistJobLines(read.kind, read.entries);
             // The job asks for the playlist and the option through its hooks: this import's.
-            AddJobHooks &hooks = addJobHooks();
-            const AddJobHooks kept = hooks;
             hooks.playlistFileName = [path] { return path; };
             hooks.importExistingOnly = [existingOnly] { return existingOnly; };
             if (runJob)
                 runJob();
             else
                 JobRunner::instance().runTick();
-            hooks.playlistFileName = kept.playlistFileName;
-            hooks.importExistingOnly = kept.importExistingOnly;
-            ProcessParam.FileList.clear();
         }
-        sg.endUpdate();
     }
     ExplorerStale = true;
     AfterImport(doc, path);

@@ -1,13 +1,17 @@
 #include "catalog/catalog_add_jobs.h"
+#include "language/language_ini.h"
 #include "platform/csv_file.h"
+#include "settings/settings_loader.h"
 #include "shell/catalog_grid_fixture.h"
 #include "shell/drop_files.h"
 #include "shell/import_catalog_file.h"
+#include "views/export_window.h"
 #include "views/import_playlist_window.h"
 
 #include "support/gtest_dialogs.h"
 #include "support/test_support.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -177,7 +181,55 @@ TEST_F(ImportPlaylistWindowTest, OpenCommandAndDropsShowTheWindowWithThePath)
     EXPECT_EQ(w.edPath->text(), root + QStringLiteral("x.m3u"));
     EXPECT_EQ(ImportDialog().filterIndex, 2);
 
+    // A language switch renames the window.
+    SetLanguageIni(TLanguageIni::fromBytes("[ImportPlaylist]\n1=Wiedergabeliste importieren\n8=Nur vorhandene\n"));
+    SettingsLoaderHooks().languageSwitched();
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Wiedergabeliste importieren"));
+    EXPECT_EQ(w.lblCaption->text(), QStringLiteral("Wiedergabeliste importieren"));
+    EXPECT_EQ(w.chbImportExisting->text(), QStringLiteral("Nur vorhandene"));
+    SetLanguageIni(nullptr);
+
     frmImportPlaylist = nullptr;
     addJobHooks() = AddJobHooks();
     dropHooks() = DropHooks();
+    SettingsLoaderHooks().languageSwitched = {};
+}
+
+// Pictures of the Import Playlist and Export windows and of a catalog imported from a playlist with
+// Skip Scanning, on request:
+// QUAVREL_SCREENSHOT_DIR=/some/folder build/tests/views/test_views --gtest_filter='*PlaylistScreenshots*'
+TEST_F(ImportPlaylistWindowTest, PlaylistScreenshots)
+{
+    const QString out = qEnvironmentVariable("QUAVREL_SCREENSHOT_DIR");
+    if (out.isEmpty())
+        GTEST_SKIP() << "QUAVREL_SCREENSHOT_DIR not set";
+    TfrmImportPlaylist w;
+    w.edPath->setText(root + QStringLiteral("Favourites.m3u"));
+    w.rbtnSkip->setChecked(true);
+    w.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(w.grab().save(out + QStringLiteral("/import_playlist.png")));
+    TfrmExport e;
+    e.edPath->setText(root + QStringLiteral("Favourites.m3u"));
+    e.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(e.grab().save(out + QStringLiteral("/export.png")));
+
+    const QString list = write(QStringLiteral("Favourites.m3u"),
+                               "#EXTM3U\r\n#EXTINF:245,ABBA - Waterloo\r\n/music/ABBA/Waterloo.mp3\r\n"
+                               "#EXTINF:197,Kraftwerk - Das Model\r\n/music/Kraftwerk/Das Model.flac\r\n"
+                               "#EXTINF:-1,Radio stream\r\n/streams/radio.ogg\r\n"
+                               "#EXTINF:372,Miles Davis_-_So What\r\n/music/Jazz/So What.m4a\r\n");
+    w.edPath->setText(list);
+    CatalogSaved = true;
+    ASSERT_TRUE(w.btnImportClick());
+    // The columns the import writes, wide enough to read.
+    for (int c = ColAlbum; c <= ColFrequency; ++c)
+        sg().hideColumn(c);
+    for (int c : {ColArtist, ColTitle, ColFileName, ColFilePath})
+        sg().setColWidth(c, 150);
+    view->resize(900, 220);
+    view->show();
+    QApplication::processEvents();
+    EXPECT_TRUE(view->grab().save(out + QStringLiteral("/imported_catalog.png")));
 }

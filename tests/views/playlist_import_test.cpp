@@ -225,8 +225,14 @@ TEST_F(PlaylistImportCatalog, SkipScanningAndScanTagsGiveTheSamePaths)
             EXPECT_EQ(import(playlist, PlaylistImportMode::SkipScanning, existingOnly).kind,
                       PlaylistImportResult::Imported);
             const QStringList skipped = paths();
+            addJobHooks().playlistFileName = [] { return QStringLiteral("window's"); };
             EXPECT_EQ(import(playlist, PlaylistImportMode::ScanTags, existingOnly).kind,
                       PlaylistImportResult::Imported);
+            EXPECT_EQ(addJobHooks().playlistFileName(), QStringLiteral("window's")) << "the hook is put back";
+            EXPECT_FALSE(addJobHooks().importExistingOnly);
+            addJobHooks() = AddJobHooks();
+            EXPECT_FALSE(sg().isUpdating());
+            EXPECT_TRUE(ProcessParam.FileList.isEmpty());
             EXPECT_EQ(paths(), skipped) << existingOnly;
             EXPECT_EQ(skipped.mid(0, 3), want);
             // A missing file: a row with its name without the option, none with it.
@@ -307,6 +313,7 @@ TEST_F(PlaylistImportCatalog, NothingChangesForAnUnreadableEmptyOrRefusedPlaylis
         EXPECT_TRUE(r.message.contains(QString::fromUtf8(c.message))) << r.message.toStdString();
         EXPECT_EQ(sg().cell(ColTitle, 1), QStringLiteral("kept"));
         EXPECT_FALSE(CatalogSaved);
+        EXPECT_FALSE(sg().isUpdating());
     }
     // The save question answered with Cancel: the catalog stays.
     const QString m3u = write(QStringLiteral("ok.m3u"), "/m/a.mp3\n");
@@ -360,4 +367,26 @@ TEST_F(PlaylistImportCatalog, ExportThenSkipScanningGivesTheSameRows)
             EXPECT_EQ(sg().cell(ColDuration, row), source.cell(ColDuration, row));
         }
     }
+}
+
+TEST_F(PlaylistImportCatalog, ScanTagsCancelledKeepsTheRowsRead)
+{
+    for (const char *name : {"a.mp3", "b.mp3", "c.mp3", "d.mp3"})
+        touch(QString::fromUtf8(name));
+    const QString list = write(QStringLiteral("l.m3u"), "a.mp3\nb.mp3\nc.mp3\nd.mp3\n");
+    // Every reading of the clock is 3 s later, so each item pumps; the second pump cancels.
+    qint64 clock = 0;
+    int pumps = 0;
+    JobRunner::instance().setClock([&clock] { return clock += 3000; });
+    JobRunner::instance().setPump([&pumps] {
+        if (++pumps == 2)
+            ProgressCancelled = true;
+    });
+    CatalogSaved = true;
+    EXPECT_EQ(import(list, PlaylistImportMode::ScanTags).kind, PlaylistImportResult::Imported);
+    JobRunner::instance().setClock({});
+    EXPECT_EQ(paths(), (QStringList {root + QStringLiteral("a.mp3"), root + QStringLiteral("b.mp3")}));
+    EXPECT_FALSE(CatalogSaved);
+    EXPECT_EQ(sgtmp.rowCount(), 3);
+    ProgressCancelled = false;
 }
