@@ -201,7 +201,22 @@ TEST_F(ToolWindowsTest, DuplicateFinderSearchTicksAndMenus)
     dup.AdvPopupMenuSgPopup();
     EXPECT_TRUE(dup.pRemovefromCatalog->isEnabled());
     EXPECT_TRUE(dup.pDeleteFile->isEnabled());
-    EXPECT_FALSE(dup.pCopyMove->isEnabled()) << "until Copy / Move can take the files";
+    // Copy / Move follows the ticks while the Copy / Move window takes the files, and hands it the
+    // one ticked file as its source.
+    {
+        auto &hook = TfrmDupFinder::copyMoveHook();
+        const auto saved = hook;
+        hook = nullptr;
+        dup.AdvPopupMenuSgPopup();
+        EXPECT_FALSE(dup.pCopyMove->isEnabled());
+        QStringList sources;
+        hook = [&sources](const QString &source) { sources << source; };
+        dup.AdvPopupMenuSgPopup();
+        EXPECT_TRUE(dup.pCopyMove->isEnabled());
+        dup.pCopyMoveClick();
+        EXPECT_EQ(sources, QStringList{QStringLiteral("/m/4/waterloo.mp3")});
+        hook = saved;
+    }
 
     // Delete asks first; No changes nothing.
     {
