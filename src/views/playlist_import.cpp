@@ -138,10 +138,9 @@ QStringList PlaylistJobLines(PlaylistKind kind, const QList<PlaylistImportEntry>
     int n = 0;
     for (const PlaylistImportEntry &e : entries) {
         ++n;
+        // M3U entries never begin with "#": the reader takes such lines for directives.
         if (kind == PlaylistKind::Pls)
             lines << QStringLiteral("File%1=%2").arg(n).arg(e.entry);
-        else if (kind == PlaylistKind::M3u && e.entry.startsWith(QLatin1Char('#')))
-            lines << QStringLiteral("./") + e.entry; // a name, not a directive
         else
             lines << e.entry;
     }
