@@ -1,10 +1,14 @@
 #include "tags/mp3_tag_writer.h"
 
 #include "platform/fileops.h"
+#include "tags/audio_format.h"
+#include "tags/id3v2_field_writer.h"
 #include "tags/tag_library.h"
 
 #include <QFileInfo>
 #include <QStringList>
+
+#include <functional>
 
 Mp3Fields Mp3Fields::Standard()
 {
@@ -24,19 +28,10 @@ Mp3Fields Mp3Fields::All()
 
 namespace {
 
-TagWriteResult firstFailure(std::initializer_list<TagWriteResult> results)
-{
-    for (const TagWriteResult &r : results)
-        if (!r.ok)
-            return r;
-    return TagWriteResult::success();
-}
+using Id3Step = TAudioTagLibrary::Id3Step;
 
-TagWriteResult writeId3v1(TAudioTagLibrary &lib, const QString &path, int exclusive, const StructTags &t, Mp3Fields fields)
+void recordId3v1(TAudioTagLibrary &lib, const StructTags &t, Mp3Fields fields)
 {
-    if (exclusive == 1)
-        if (TagWriteResult r = lib.ID3V2RemoveTagFromFileW(path); !r.ok)
-            return r;
     const struct {
         Mp3Field field;
         TagField tagField;
@@ -50,10 +45,9 @@ TagWriteResult writeId3v1(TAudioTagLibrary &lib, const QString &path, int exclus
     for (const auto &item : items)
         if (fields.has(item.field))
             lib.ID3V1SetW(item.tagField, item.value);
-    return lib.ID3V1SaveChangesToFileW(path);
 }
 
-TagWriteResult writeId3v2(TAudioTagLibrary &lib, const QString &path, int exclusive, const StructTags &t, Mp3Fields fields)
+void recordId3v2(TAudioTagLibrary &lib, const QString &path, const StructTags &t, Mp3Fields fields)
 {
     const struct {
         Mp3Field field;
@@ -83,9 +77,6 @@ TagWriteResult writeId3v2(TAudioTagLibrary &lib, const QString &path, int exclus
     for (const auto &item : frames)
         if (fields.has(item.field))
             lib.ID3V2SetTextFrameW(item.frame, item.value);
-    if (exclusive == 1)
-        if (TagWriteResult r = lib.ID3V1RemoveTagFromFileW(path); !r.ok)
-            return r;
     if (fields.has(Mp3Field::Pictures) && t.Pictures.isEmpty()) {
         lib.ID3V2DeleteAllFramesW(FourCC("APIC"));
     } else if (fields.has(Mp3Field::PictureComments)) {
@@ -97,10 +88,31 @@ TagWriteResult writeId3v2(TAudioTagLibrary &lib, const QString &path, int exclus
             if (probe.ID3V2GetPictureDescriptionW(i) != lines.at(i - 1))
                 lib.ID3V2SetPictureDescriptionW(i, lines.at(i - 1));
     }
-    // Tags and lyrics go into the file in one replacement: an interruption leaves all or nothing.
     if (fields.has(Mp3Field::Lyrics))
         lib.ID3V2SetTextFrameW(FourCC("USLT"), t.Lyrics);
-    return lib.ID3V2SaveChangesToFileW(path);
+}
+
+// Our own ID3v2 writer rewrites only the ID3v2 tag of MPEG files: it may take over a write that
+// leaves the ID3v1 tag alone.
+bool ownWriterMayTakeOver(const QString &path, Id3Step id3v1)
+{
+    if (DetectAudioContent(path) != AudioContent::Mpeg || LowerExtension(path) != QLatin1String(".mp3"))
+        return false;
+    if (id3v1 == Id3Step::Keep)
+        return true;
+    TAudioTagLibrary probe;
+    return probe.AUDIOAnalyzeFileW(path) != UNKNOWN && probe.ID3V1GetVersionW().isEmpty();
+}
+
+// Opens the way to the file: it exists and can be written for the time of the write.
+TagWriteResult withWritableFile(const QString &path, const std::function<TagWriteResult()> &write)
+{
+    if (!QFileInfo(path).isFile())
+        return TagWriteResult::failure(QStringLiteral("File '%1' not found").arg(path));
+    fileops::WriteProtectionLift lift(path);
+    if (!lift.ok())
+        return TagWriteResult::failure(QStringLiteral("Cannot write '%1': %2").arg(path, lift.result().error));
+    return write();
 }
 
 } // namespace
@@ -109,20 +121,41 @@ TagWriteResult WriteTagsMp3(const QString &path, int mode, int exclusive, const 
 {
     if (mode != -1 && mode != 1 && mode != 2)
         return TagWriteResult::success();
-    if (!QFileInfo(path).isFile())
-        return TagWriteResult::failure(QStringLiteral("File '%1' not found").arg(path));
-    fileops::WriteProtectionLift lift(path);
-    if (!lift.ok())
-        return TagWriteResult::failure(QStringLiteral("Cannot write '%1': %2").arg(path, lift.result().error));
-    TAudioTagLibrary lib;
-    switch (mode) {
-    case -1:
-        return firstFailure({lib.ID3V1RemoveTagFromFileW(path), lib.ID3V2RemoveTagFromFileW(path)});
-    case 1:
-        return writeId3v1(lib, path, exclusive, values, fields);
-    default:
-        return writeId3v2(lib, path, exclusive, values, fields);
-    }
+    // Every mode is one replacement of the file: the other version's removal goes with the write.
+    const Id3Step other = exclusive == 1 ? Id3Step::Remove : Id3Step::Keep;
+    return withWritableFile(path, [&] {
+        TAudioTagLibrary lib;
+        switch (mode) {
+        case -1:
+            return lib.ID3SaveChangesToFileW(path, Id3Step::Remove, Id3Step::Remove);
+        case 1:
+            recordId3v1(lib, values, fields);
+            return lib.ID3SaveChangesToFileW(path, other, Id3Step::Write);
+        default: {
+            // Tags and lyrics together.
+            recordId3v2(lib, path, values, fields);
+            const TagWriteResult r = lib.ID3SaveChangesToFileW(path, Id3Step::Write, other);
+            if (r.ok || !ownWriterMayTakeOver(path, other))
+                return r;
+            // Refused (the library would not carry the tag over whole): our own writer keeps every
+            // frame it does not change as it was; its write passes the same check. When it refuses
+            // too, the library's reason is given.
+            const TagWriteResult own = WriteId3v2FieldsOwn(path, values, fields);
+            return own.ok ? own : r;
+        }
+        }
+    });
+}
+
+TagWriteResult WriteTagsMp3Both(const QString &path, const StructTags &v2Values, Mp3Fields v2Fields,
+                                const StructTags &v1Values, Mp3Fields v1Fields)
+{
+    return withWritableFile(path, [&] {
+        TAudioTagLibrary lib;
+        recordId3v2(lib, path, v2Values, v2Fields);
+        recordId3v1(lib, v1Values, v1Fields);
+        return lib.ID3SaveChangesToFileW(path, Id3Step::Write, Id3Step::Write);
+    });
 }
 
 TagWriteResult WriteTagsMp3(const QString &path, int mode, int exclusive)

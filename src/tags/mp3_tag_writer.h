@@ -4,7 +4,7 @@
 //
 // mode -1 removes the ID3v1 and the ID3v2 tag; 1 writes the ID3v1 tag; 2 writes the ID3v2 tag and
 // its lyrics frame; any other mode changes nothing. exclusive 1 removes the other ID3 version while
-// one is written.
+// one is written. Each call replaces the file once, whatever it writes and removes.
 //
 // Only the fields named in the field set are written; every other field keeps the file's value.
 // BPM is written only when named; the pictures are deleted only when Pictures is named and empty
@@ -60,6 +60,11 @@ private:
 };
 
 TagWriteResult WriteTagsMp3(const QString &path, int mode, int exclusive, const StructTags &values, Mp3Fields fields);
+
+// Writes the ID3v2 tag (with its lyrics frame) from v2Values and the ID3v1 tag from v1Values in one
+// replacement of the file: an interruption leaves both tags as they were or both written.
+TagWriteResult WriteTagsMp3Both(const QString &path, const StructTags &v2Values, Mp3Fields v2Fields,
+                                const StructTags &v1Values, Mp3Fields v1Fields);
 
 // The values of CurrentTags, with the standard fields (no BPM, pictures left alone).
 TagWriteResult WriteTagsMp3(const QString &path, int mode, int exclusive);

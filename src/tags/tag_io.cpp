@@ -97,13 +97,10 @@ TagWriteResult WriteTagsByExtension(const QString &path, int tagMode, int flag)
 {
     const QString ext = LowerExtension(path);
     auto id3 = [&]() -> TagWriteResult {
-        if (tagMode == 3) {
-            const TagWriteResult r2 = WriteTagsMp3(path, 2, flag);
-            const TagWriteResult r1 = WriteTagsMp3(path, 1, flag);
-            if (!r2.ok)
-                return r2;
-            return r1;
-        }
+        // Both tags in one replacement. Neither removes the other: written one after the other,
+        // each exclusively, the second would remove the tag the first had just written.
+        if (tagMode == 3)
+            return WriteTagsMp3Both(path, CurrentTags, Mp3Fields::Standard(), CurrentTags, Mp3Fields::Standard());
         return WriteTagsMp3(path, tagMode, flag);
     };
     if (in(ext, {".mp3", ".wav"}))

@@ -656,27 +656,6 @@ struct TAudioTagLibrary::Private
 
     // ---- what each save may change and must store ---------------------------------------------
 
-    static void expectId3Frame(TagWriteExpectation &e, const QByteArray &frame, const QString &value)
-    {
-        using M = TagWriteExpectation::Match;
-        const QByteArray key = "id3v2:" + frame;
-        if (frame == "COMM" || frame == "WXXX")
-            e.expect({key + '/'}, value);
-        else if (frame == "USLT")
-            e.expect({key + "/*"}, value);
-        else if (frame == "POPM" || frame == "TCON")
-            e.expect({key}, value, M::Present);
-        else if (frame == "TDRC" || frame == "TYER") {
-            // Saved as 2.3, the date is split into year, day and time.
-            e.expect({"id3v2:TDRC", "id3v2:TYER"}, value, M::Prefix);
-            e.allow("id3v2:TDAT");
-            e.allow("id3v2:TIME");
-        } else if (frame.startsWith('T') || frame.startsWith('W'))
-            e.expect({key}, value);
-        else
-            e.allow(key + '*');
-    }
-
     TagWriteExpectation id3Expectation(bool withGeneric) const
     {
         TagWriteExpectation e;
@@ -686,9 +665,9 @@ struct TAudioTagLibrary::Private
             e.allow("id3v2:" + id + '*');
         if (withGeneric)
             for (const auto &[field, value] : genericSets)
-                expectId3Frame(e, id3FrameOf(field), value);
+                ExpectId3v2Text(e, id3FrameOf(field), value);
         for (const auto &[id, value] : id3Sets)
-            expectId3Frame(e, id, value);
+            ExpectId3v2Text(e, id, value);
         if (!pictureAdds.isEmpty())
             e.allow("id3v2:APIC");
         if (!pictureDescriptions.isEmpty())
@@ -803,22 +782,130 @@ struct TAudioTagLibrary::Private
         return ok ? TagWriteResult::success() : TagWriteResult::failure(QString());
     }
 
+    using Id3Step = TAudioTagLibrary::Id3Step;
+
+    // The ID3v2 step of a save, inside the copy: written by the library, or stripped.
+    TagWriteResult applyId3v2Step(OpenedAudioFile &f, const QString &target, Id3Step step, bool withGeneric) const
+    {
+        if (step == Id3Step::Remove) {
+            if (f.mpeg)
+                return f.mpeg->strip(MPEG::File::ID3v2, false) ? TagWriteResult::success()
+                                                               : TagWriteResult::failure(QString());
+            if (f.wav)
+                f.wav->strip(RIFF::WAV::File::ID3v2);
+            if (f.tta) {
+                f.tta->strip(TrueAudio::File::ID3v2);
+                return f.tta->save() ? TagWriteResult::success() : TagWriteResult::failure(QString());
+            }
+            return TagWriteResult::success();
+        }
+        if (step != Id3Step::Write)
+            return TagWriteResult::success();
+        if (f.mpc || f.wavpack)
+            return TagWriteResult::failure(
+                toLibraryError(QStringLiteral("An ID3v2 tag is not written into Musepack or WavPack files"), target));
+        if (f.mpeg && FindMisplacedId3v2(f.readAt(0, 4096)) > 0)
+            return TagWriteResult::failure(toLibraryError(
+                QStringLiteral("The ID3v2 tag does not start at the beginning of the file; it is not written"),
+                target));
+        ID3v2::Tag *t = f.id3v2(true);
+        if (!t)
+            return TagWriteResult::failure(
+                toLibraryError(QStringLiteral("This file type carries no ID3v2 tag"), target));
+        applyId3(t, withGeneric);
+        return saveId3(f);
+    }
+
+    // The ID3v1 step, after the ID3v2 step: at the end of the file as the library left it, read and
+    // written through the library's stream so that nothing it buffered is passed over.
+    TagWriteResult applyId3v1Step(OpenedAudioFile &f, Id3Step step) const
+    {
+        if (step == Id3Step::Keep)
+            return TagWriteResult::success();
+        const qint64 size = qint64(f.stream->length());
+        QByteArray last;
+        if (size >= kId3v1Size) {
+            f.stream->seek(long(size - kId3v1Size));
+            const ByteVector v = f.stream->readBlock(kId3v1Size);
+            last = QByteArray(v.data(), qsizetype(v.size()));
+        }
+        if (step == Id3Step::Remove) {
+            if (last.startsWith("TAG"))
+                f.stream->truncate(long(size - kId3v1Size));
+            return TagWriteResult::success();
+        }
+        Id3v1Tag tag;
+        const bool present = last.size() == kId3v1Size && ParseId3v1(last, tag);
+        for (const auto &[field, value] : v1Sets) {
+            switch (field) {
+            case TagField::Artist:
+                tag.Artist = value;
+                break;
+            case TagField::Title:
+                tag.Title = value;
+                break;
+            case TagField::Album:
+                tag.Album = value;
+                break;
+            case TagField::Year:
+                tag.Year = value;
+                break;
+            case TagField::Track:
+                tag.Track = value;
+                break;
+            case TagField::Genre:
+                tag.Genre = value;
+                break;
+            case TagField::Comment:
+                tag.Comment = value;
+                break;
+            default:
+                break;
+            }
+        }
+        const QByteArray bytes = RenderId3v1(tag);
+        f.stream->seek(long(present ? size - kId3v1Size : size));
+        f.stream->writeBlock(ByteVector(bytes.constData(), unsigned(bytes.size())));
+        return TagWriteResult::success();
+    }
+
+    // Both ID3 steps in one checked replacement of the file.
+    TagWriteResult saveId3Steps(const QString &target, Id3Step v2, Id3Step v1, bool withGeneric) const
+    {
+        if (v2 == Id3Step::Keep && v1 == Id3Step::Keep)
+            return TagWriteResult::success();
+        if (v2 != Id3Step::Write && v1 != Id3Step::Write) {
+            // Only removals: nothing to do when the file has none of the tags to remove.
+            if (const TagWriteResult checked = checkTarget(target); !checked.ok)
+                return checked;
+            TAudioTagLibrary probe;
+            probe.AUDIOAnalyzeFileW(target);
+            if (probe.d->of && (v2 != Id3Step::Remove || !probe.ID3V2ExistsW())
+                && (v1 != Id3Step::Remove || probe.ID3V1GetVersionW().isEmpty()))
+                return TagWriteResult::success();
+        }
+        TagWriteExpectation e;
+        if (v2 == Id3Step::Write)
+            e.merge(id3Expectation(withGeneric));
+        else if (v2 == Id3Step::Remove)
+            e.merge(removal("id3v2:"));
+        if (v1 == Id3Step::Write)
+            e.merge(id3v1Expectation());
+        else if (v1 == Id3Step::Remove)
+            e.merge(removal("id3v1:"));
+        return checkedRewrite(
+            target,
+            [&](OpenedAudioFile &f) {
+                if (TagWriteResult r = applyId3v2Step(f, target, v2, withGeneric); !r.ok)
+                    return r;
+                return applyId3v1Step(f, v1);
+            },
+            e);
+    }
+
     TagWriteResult saveId3v2(const QString &target, bool withGeneric) const
     {
-        return checkedRewrite(target, [&](OpenedAudioFile &f) {
-            if (f.mpc || f.wavpack)
-                return TagWriteResult::failure(toLibraryError(
-                    QStringLiteral("An ID3v2 tag is not written into Musepack or WavPack files"), target));
-            if (f.mpeg && FindMisplacedId3v2(f.readAt(0, 4096)) > 0)
-                return TagWriteResult::failure(toLibraryError(
-                    QStringLiteral("The ID3v2 tag does not start at the beginning of the file; it is not written"), target));
-            ID3v2::Tag *t = f.id3v2(true);
-            if (!t)
-                return TagWriteResult::failure(
-                    toLibraryError(QStringLiteral("This file type carries no ID3v2 tag"), target));
-            applyId3(t, withGeneric);
-            return saveId3(f);
-        }, id3Expectation(withGeneric));
+        return saveId3Steps(target, Id3Step::Write, Id3Step::Keep, withGeneric);
     }
 
     void applyXiph(Ogg::XiphComment *x, bool withGeneric, const QList<std::pair<QString, QString>> &sets,
@@ -1194,45 +1281,12 @@ QString TAudioTagLibrary::ID3V1GetVersionW() const
 
 TagWriteResult TAudioTagLibrary::ID3V1SaveChangesToFileW(const QString &path)
 {
-    return d->checkedRewrite(path, [&](OpenedAudioFile &f) {
-        Id3v1Tag tag;
-        bool present = false;
-        if (f.size >= kId3v1Size)
-            present = ParseId3v1(f.readAt(f.size - kId3v1Size, kId3v1Size), tag);
-        for (const auto &[field, value] : d->v1Sets) {
-            switch (field) {
-            case TagField::Artist: tag.Artist = value; break;
-            case TagField::Title: tag.Title = value; break;
-            case TagField::Album: tag.Album = value; break;
-            case TagField::Year: tag.Year = value; break;
-            case TagField::Track: tag.Track = value; break;
-            case TagField::Genre: tag.Genre = value; break;
-            case TagField::Comment: tag.Comment = value; break;
-            default: break;
-            }
-        }
-        const QByteArray bytes = RenderId3v1(tag);
-        f.stream->seek(long(present ? f.size - kId3v1Size : f.size));
-        f.stream->writeBlock(ByteVector(bytes.constData(), unsigned(bytes.size())));
-        return TagWriteResult::success();
-    }, d->id3v1Expectation());
+    return d->saveId3Steps(path, Id3Step::Keep, Id3Step::Write, false);
 }
 
 TagWriteResult TAudioTagLibrary::ID3V1RemoveTagFromFileW(const QString &path)
 {
-    {
-        if (const TagWriteResult checked = Private::checkTarget(path); !checked.ok)
-            return checked;
-        TAudioTagLibrary probe;
-        probe.AUDIOAnalyzeFileW(path);
-        if (probe.d->of && probe.ID3V1GetVersionW().isEmpty())
-            return TagWriteResult::success(); // nothing to remove // nothing to remove
-    }
-    return d->checkedRewrite(path, [](OpenedAudioFile &f) {
-        if (f.size >= kId3v1Size && f.readAt(f.size - kId3v1Size, 3) == "TAG")
-            f.stream->truncate(long(f.size - kId3v1Size));
-        return TagWriteResult::success();
-    }, Private::removal("id3v1:"));
+    return d->saveId3Steps(path, Id3Step::Keep, Id3Step::Remove, false);
 }
 
 // ---- ID3v2 -----------------------------------------------------------------------------------
@@ -1390,27 +1444,12 @@ TagWriteResult TAudioTagLibrary::ID3V2SaveChangesToFileW(const QString &path)
 
 TagWriteResult TAudioTagLibrary::ID3V2RemoveTagFromFileW(const QString &path)
 {
-    {
-        if (const TagWriteResult checked = Private::checkTarget(path); !checked.ok)
-            return checked;
-        TAudioTagLibrary probe;
-        probe.AUDIOAnalyzeFileW(path);
-        if (probe.d->of && !probe.ID3V2ExistsW())
-            return TagWriteResult::success(); // nothing to remove
-    }
-    return d->checkedRewrite(path, [&](OpenedAudioFile &f) {
-        if (f.mpeg)
-            return f.mpeg->strip(MPEG::File::ID3v2, false) ? TagWriteResult::success() : TagWriteResult::failure(QString());
-        if (f.wav) {
-            f.wav->strip(RIFF::WAV::File::ID3v2);
-            return TagWriteResult::success();
-        }
-        if (f.tta) {
-            f.tta->strip(TrueAudio::File::ID3v2);
-            return f.tta->save() ? TagWriteResult::success() : TagWriteResult::failure(QString());
-        }
-        return TagWriteResult::success();
-    }, Private::removal("id3v2:"));
+    return d->saveId3Steps(path, Id3Step::Remove, Id3Step::Keep, false);
+}
+
+TagWriteResult TAudioTagLibrary::ID3SaveChangesToFileW(const QString &path, Id3Step v2, Id3Step v1)
+{
+    return d->saveId3Steps(path, v2, v1, true);
 }
 
 // ---- Ogg -------------------------------------------------------------------------------------

@@ -154,6 +154,14 @@ public:
     TagWriteResult ID3V2SaveChangesToFileW(const QString &path);
     TagWriteResult ID3V2RemoveTagFromFileW(const QString &path);
 
+    // ---- both ID3 versions in one replacement of the file ------------------------------------
+    // What one save does to each ID3 version: leave it as it is, write the values recorded for it
+    // (ID3V1SetW; AUDIOSetW and the ID3V2 setters), or remove it.
+    enum class Id3Step { Keep, Write, Remove };
+    // An interruption leaves the file as it was or with both steps done; the steps that remove a
+    // tag the file does not have, like Keep, change nothing.
+    TagWriteResult ID3SaveChangesToFileW(const QString &path, Id3Step v2, Id3Step v1);
+
     // ---- Ogg (Vorbis comments of Vorbis, Speex, Opus and Ogg FLAC streams) ------------------
     QString OGGGetW(TagField field) const;
     void OGGSetW(TagField field, const QString &value);

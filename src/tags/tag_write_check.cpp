@@ -853,6 +853,34 @@ void TagWriteExpectation::expectRemoved(const QByteArray &prefix)
     m_removed.append(prefix);
 }
 
+void TagWriteExpectation::merge(const TagWriteExpectation &other)
+{
+    for (const QByteArray &k : other.m_allowed)
+        allow(k);
+    m_values += other.m_values;
+    m_removed += other.m_removed;
+}
+
+void ExpectId3v2Text(TagWriteExpectation &e, const QByteArray &frame, const QString &value)
+{
+    using M = TagWriteExpectation::Match;
+    const QByteArray key = "id3v2:" + frame;
+    if (frame == "COMM" || frame == "WXXX")
+        e.expect({key + '/'}, value);
+    else if (frame == "USLT")
+        e.expect({key + "/*"}, value);
+    else if (frame == "POPM" || frame == "TCON")
+        e.expect({key}, value, M::Present);
+    else if (frame == "TDRC" || frame == "TYER") {
+        e.expect({"id3v2:TDRC", "id3v2:TYER"}, value, M::Prefix);
+        e.allow("id3v2:TDAT");
+        e.allow("id3v2:TIME");
+    } else if (frame.startsWith('T') || frame.startsWith('W'))
+        e.expect({key}, value);
+    else
+        e.allow(key + '*');
+}
+
 namespace {
 
 // A key, or with a closing '*' every key that starts with what comes before it.

@@ -71,6 +71,8 @@ public:
     void expect(const QList<QByteArray> &keys, const QString &text, Match match = Match::Exact);
     // The whole tag family with this prefix ("id3v1:") must be gone.
     void expectRemoved(const QByteArray &prefix);
+    // Adds what another expectation allows and asks (for one write that changes two tags).
+    void merge(const TagWriteExpectation &other);
 
     bool allows(const QByteArray &key) const;
     bool isEmpty() const { return m_allowed.isEmpty() && m_values.isEmpty() && m_removed.isEmpty(); }
@@ -92,6 +94,12 @@ private:
     QList<Value> m_values;
     QList<QByteArray> m_removed;
 };
+
+// What setting one ID3v2 frame to a text asks of the written file: the comment and the link without
+// description, the first lyrics, the date as year or recording time (split into year, day and time
+// in a 2.3 tag), the genre and the rating in the forms the format stores them in; other frames
+// only may change. Every ID3v2 writer states its frame values through this.
+void ExpectId3v2Text(TagWriteExpectation &e, const QByteArray &frame, const QString &value);
 
 // Compares the temporary file of a write with the original it is to replace. The empty string when
 // it is accepted, else the reason why it is refused.

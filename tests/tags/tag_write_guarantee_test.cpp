@@ -337,6 +337,27 @@ StructTags titleAndLyrics()
     return t;
 }
 
+// Every field the MP3 writer writes, the pictures removed.
+StructTags allFields()
+{
+    StructTags t;
+    t.Artist = QStringLiteral("New Artist");
+    t.Title = QStringLiteral("New Title");
+    t.Album = QStringLiteral("New Album");
+    t.Year = QStringLiteral("2001");
+    t.Track = QStringLiteral("4/9");
+    t.Genre = QStringLiteral("Jazz");
+    t.Comment = QStringLiteral("New comment");
+    t.Composer = QStringLiteral("New Composer");
+    t.OrigArtist = QStringLiteral("Orig Ärtist");
+    t.Copyright = QStringLiteral("(c) 2001");
+    t.URL = QStringLiteral("http://example.org/x");
+    t.EncodedBy = QStringLiteral("Enc");
+    t.BPM = QStringLiteral("128");
+    t.Lyrics = QStringLiteral("la la");
+    return t;
+}
+
 // The tag editor's way for the other formats: the record as read, with a new
 // title.
 std::function<TagWriteResult(const QString &)> editTitle(TagWriteResult (*writer)(const QString &, int))
@@ -370,6 +391,31 @@ const Writer &writer(const QString &name)
          "v1:title",
          "New Title"},
         {"mp3-remove-both", [](const QString &p) { return WriteTagsMp3(p, -1, 0); }, {"v1:", "v2:"}, "", ""},
+        {"mp3-v2-all-fields",
+         [](const QString &p) { return WriteTagsMp3(p, 2, 0, allFields(), Mp3Fields::All()); },
+         {"v2:TPE1", "v2:TIT2", "v2:TALB", "v2:TYER", "v2:TDRC", "v2:TDAT", "v2:TIME", "v2:TRCK", "v2:TCON",
+          "v2:COMM::", "v2:TCOM", "v2:TOPE", "v2:TCOP", "v2:WXXX:", "v2:TENC", "v2:TBPM", "v2:USLT", "v2:APIC"},
+         "v2:TOPE",
+         "Orig Ärtist"},
+        // Each of these is one replacement of the file: a refused half leaves the whole file alone.
+        {"mp3-v2-exclusive",
+         [](const QString &p) { return WriteTagsMp3(p, 2, 1, titleAndLyrics(), {Mp3Field::Title}); },
+         {"v2:TIT2", "v1:"},
+         "v2:TIT2",
+         "New Title"},
+        {"mp3-v1-exclusive",
+         [](const QString &p) { return WriteTagsMp3(p, 1, 1, titleAndLyrics(), {Mp3Field::Title}); },
+         {"v1:title", "v2:"},
+         "v1:title",
+         "New Title"},
+        {"mp3-both",
+         [](const QString &p) {
+             return WriteTagsMp3Both(p, titleAndLyrics(), {Mp3Field::Title, Mp3Field::Lyrics}, titleAndLyrics(),
+                                     {Mp3Field::Title});
+         },
+         {"v2:TIT2", "v2:USLT", "v1:title"},
+         "v1:title",
+         "New Title"},
         {"lyrics",
          [](const QString &p) { return WriteId3v2Lyrics(p, QStringLiteral("la la")); },
          {"v2:USLT"},
@@ -462,23 +508,38 @@ TEST(TagWriteGuarantee, EachWriteKeepsWhatItDoesNotNameOrIsRefused)
         {"v24-holding-v23-frames", "lyrics", Written},
         {"v24-holding-v23-frames", "mp3-v1-title", Written},
         {"v24-holding-v23-frames", "mp3-remove-both", Written},
-        {"v23-holding-v24-frames", "mp3-v2-title-and-lyrics", Refused},
+        {"v23-holding-v24-frames", "mp3-v2-title-and-lyrics", Written},
         {"v23-holding-v24-frames", "lyrics", Written},
         {"extended-header-flag-without-header", "mp3-v2-title-and-lyrics", Refused},
         {"extended-header-flag-without-header", "lyrics", Refused},
         {"extended-header-flag-without-header", "mp3-v1-title", Written},
         {"extended-header-flag-without-header", "mp3-remove-both", Written},
-        {"zero-size-frame", "mp3-v2-title-and-lyrics", Refused},
+        {"zero-size-frame", "mp3-v2-title-and-lyrics", Written},
         {"zero-size-frame", "lyrics", Written},
-        {"relative-volume-frame", "mp3-v2-title-and-lyrics", Refused},
+        {"relative-volume-frame", "mp3-v2-title-and-lyrics", Written},
         {"relative-volume-frame", "lyrics", Written},
-        {"v22-with-date", "mp3-v2-title-and-lyrics", Refused},
+        {"v22-with-date", "mp3-v2-title-and-lyrics", Written},
         {"v22-with-date", "lyrics", Written},
+        // Refused by the tag library, written by our own ID3v2 writer.
+        {"relative-volume-frame", "mp3-v2-all-fields", Written},
+        {"v23-holding-v24-frames", "mp3-v2-all-fields", Written},
+        {"zero-size-frame", "mp3-v2-all-fields", Written},
+        {"v22-with-date", "mp3-v2-all-fields", Written},
+        {"v23-holding-v24-frames", "mp3-v2-exclusive", Written},
+        {"everyday-v23-frames", "mp3-v2-all-fields", Written},
+        {"ordinary-v23", "mp3-v2-all-fields", Written},
         {"year-in-v1-and-v2", "mp3-v2-title-and-lyrics", Written},
         {"year-in-v1-and-v2", "mp3-v1-title", Written},
         {"junk-before-tag", "mp3-v2-title-and-lyrics", Refused},
         {"junk-before-tag", "lyrics", Refused},
         {"junk-before-tag", "mp3-v1-title", Written},
+        {"junk-before-tag", "mp3-both", Refused},
+        {"extended-header-flag-without-header", "mp3-v2-exclusive", Refused},
+        {"extended-header-flag-without-header", "mp3-v1-exclusive", Written},
+        {"year-in-v1-and-v2", "mp3-v2-exclusive", Written},
+        {"year-in-v1-and-v2", "mp3-v1-exclusive", Written},
+        {"year-in-v1-and-v2", "mp3-both", Written},
+        {"wav", "mp3-both", Written},
         {"everyday-v23-frames", "mp3-v2-title-and-lyrics", Written},
         {"everyday-v23-frames", "lyrics", Written},
         {"ordinary-v23", "mp3-v2-title-and-lyrics", Written},

@@ -161,6 +161,19 @@ TEST(WriteTags, Mp3Modes)
     EXPECT_EQ(testsupport::readAll(path), payload);
 }
 
+TEST(WriteTags, ModeThreeWritesBothTagsAndRemovesNeither)
+{
+    // Written one after the other, each removing the other version, the second write would remove
+    // the tag the first had just written.
+    QTemporaryDir dir;
+    const QString path = copyFixture(QStringLiteral("plain.mp3"), dir);
+    fillRecord();
+    ASSERT_TRUE(WriteTagsByExtension(path, 3, 1).ok);
+    ReadTagsByExtension(path);
+    EXPECT_EQ(CurrentTags.TagType, QStringLiteral("ID3v1, ID3v2"));
+    EXPECT_EQ(CurrentTags.Title, QStringLiteral("New Title"));
+}
+
 TEST(WriteTags, CommentWriteTouchesOnlyTheCommentWithoutDescription)
 {
     QTemporaryDir dir;

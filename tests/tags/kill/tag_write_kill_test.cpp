@@ -1,4 +1,5 @@
-// Tag writes killed with SIGKILL at random moments: the file is afterwards the old one or the new
+// Tag writes killed with SIGKILL at random moments (MP3 tags and lyrics, FLAC, WAV, MP4, Ogg Vorbis
+// and WMA): the file is afterwards the old one or the new
 // one with identical audio, and the folder holds nothing a scan would take for a song. The writer is
 // this program itself, started again with QUAVREL_KILL_WRITER naming the file and the writer; it
 // writes new titles in a loop until it is killed.
@@ -37,6 +38,62 @@ QByteArray filler(qint64 n, int seed)
     return b;
 }
 
+// The checksum of an Ogg page (polynomial 0x04C11DB7, no reflection), over the page with its
+// checksum field zeroed.
+quint32 oggCrc(const QByteArray &page)
+{
+    quint32 crc = 0;
+    for (const char c : page) {
+        crc ^= quint32(quint8(c)) << 24;
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc & 0x80000000u) ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
+    }
+    return crc;
+}
+
+QByteArray oggPage(quint8 flags, qint64 granule, quint32 serial, quint32 sequence, const QByteArray &laces,
+                   const QByteArray &body)
+{
+    QByteArray page("OggS", 4);
+    page += char(0);
+    page += char(flags);
+    page.resize(27);
+    qToLittleEndian<qint64>(granule, page.data() + 6);
+    qToLittleEndian<quint32>(serial, page.data() + 14);
+    qToLittleEndian<quint32>(sequence, page.data() + 18);
+    qToLittleEndian<quint32>(0, page.data() + 22);
+    page[26] = char(laces.size());
+    page += laces + body;
+    qToLittleEndian<quint32>(oggCrc(page), page.data() + 22);
+    return page;
+}
+
+// An Ogg stream with audio pages of 64 KB inserted before its last page (renumbered after them).
+QByteArray grownOgg(const QByteArray &b)
+{
+    qsizetype at = 0, last = -1;
+    while (at + 27 <= b.size() && b.mid(at, 4) == "OggS") {
+        last = at;
+        const int segs = quint8(b[at + 26]);
+        qsizetype len = 27 + segs;
+        for (int i = 0; i < segs; ++i)
+            len += quint8(b[at + 27 + i]);
+        at += len;
+    }
+    const quint32 serial = qFromLittleEndian<quint32>(b.constData() + last + 14);
+    quint32 sequence = qFromLittleEndian<quint32>(b.constData() + last + 18);
+    const qint64 lastGranule = qFromLittleEndian<qint64>(b.constData() + last + 6);
+    // 254 full segments and one of 100 bytes: one packet a page.
+    const QByteArray laces = QByteArray(254, char(255)) + char(100);
+    const QByteArray body = filler(254 * 255 + 100, 11);
+    QByteArray out = b.left(last);
+    while (out.size() < kSize)
+        out += oggPage(0, lastGranule, serial, sequence++, laces, body);
+    QByteArray tail = b.mid(last, at - last);
+    const int segs = quint8(tail[26]);
+    return out + oggPage(quint8(tail[5]), lastGranule, serial, sequence, tail.mid(27, segs), tail.mid(27 + segs));
+}
+
 // The committed fixtures grown to 20 MB of audio.
 QByteArray grown(const QString &fixture)
 {
@@ -59,6 +116,16 @@ QByteArray grown(const QString &fixture)
         b.insert(data + 8 + len, more);
         qToLittleEndian<quint32>(len + quint32(more.size()), b.data() + data + 4);
         qToLittleEndian<quint32>(quint32(b.size() - 8), b.data() + 4);
+        return b;
+    }
+    case AudioContent::OggVorbis:
+        return grownOgg(b);
+    case AudioContent::Asf: {
+        // The data object grown by filler packets.
+        const qsizetype data = b.indexOf(QByteArray::fromHex("3626B2758E66CF11A6D900AA0062CE6C"));
+        const quint64 len = qFromLittleEndian<quint64>(b.constData() + data + 16);
+        b.insert(data + qsizetype(len), filler(kSize, 7));
+        qToLittleEndian<quint64>(len + quint64(kSize), b.data() + data + 16);
         return b;
     }
     case AudioContent::Mp4: {
@@ -84,7 +151,8 @@ struct Kind
 const Kind kKinds[] = {
     {"mp3-tags", "id3v2.mp3", "song.mp3"}, {"mp3-lyrics", "id3v2.mp3", "lyrics.mp3"},
     {"flac", "tagged.flac", "song.flac"},  {"wav", "pcm.wav", "song.wav"},
-    {"mp4", "tagged.m4a", "song.m4a"},
+    {"mp4", "tagged.m4a", "song.m4a"},     {"ogg", "tagged.ogg", "song.ogg"},
+    {"wma", "tagged.wma", "song.wma"},
 };
 
 bool writeOnce(const QString &kind, const QString &path, int round)
@@ -100,7 +168,14 @@ bool writeOnce(const QString &kind, const QString &path, int round)
     ReadTagsByExtension(path);
     CurrentTags.Title = title;
     CurrentTags.Rating = QStringLiteral("-1");
-    return (kind == QLatin1String("flac") ? WriteTagsFlac(path, 0) : WriteTagsMp4(path, 0)).ok;
+    const struct {
+        const char *kind;
+        TagWriteResult (*write)(const QString &, int);
+    } writers[] = {{"flac", WriteTagsFlac}, {"mp4", WriteTagsMp4}, {"ogg", WriteTagsOgg}, {"wma", WriteTagsWma}};
+    for (const auto &w : writers)
+        if (kind == QLatin1String(w.kind))
+            return w.write(path, 0).ok;
+    return false;
 }
 
 // What a scan would list: regular files with an audio extension.

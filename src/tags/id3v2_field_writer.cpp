@@ -1,0 +1,185 @@
+#include "tags/id3v2_field_writer.h"
+
+#include "platform/fileops.h"
+#include "tags/audio_format.h"
+#include "tags/id3v2_controller.h"
+#include "tags/id3v2_frame_classes.h"
+#include "tags/id3v2_terms.h"
+#include "tags/tag_write_check.h"
+
+#include <QStringList>
+
+#include <vector>
+
+namespace {
+
+// The frames of one identity, in the order of the tag.
+template<class F>
+std::vector<F *> framesOf(TJvID3Controller &c, TJvID3FrameID id, bool *foreign = nullptr)
+{
+    std::vector<F *> out;
+    for (int i = 0; i < c.Frames().Count(); ++i) {
+        TJvID3Frame *f = c.Frames()[i];
+        if (f->FrameID() != id)
+            continue;
+        if (auto *typed = dynamic_cast<F *>(f))
+            out.push_back(typed);
+        else if (foreign)
+            *foreign = true;
+    }
+    return out;
+}
+
+// What a write asks that this writer cannot do.
+struct Unsupported {
+    QString what;
+};
+
+[[noreturn]] void unsupported(const QByteArray &frame)
+{
+    throw Unsupported {QString::fromLatin1(frame)};
+}
+
+// The text of a frame of that identity: the first such frame takes it, the others go; an empty
+// value removes them all.
+void setText(TJvID3Controller &c, const QByteArray &name, const QString &value)
+{
+    const TJvID3FrameID id = ID3LongTextToFrameID(name);
+    bool foreign = false;
+    std::vector<TJvID3CustomTextFrame *> frames = framesOf<TJvID3CustomTextFrame>(c, id, &foreign);
+    if (foreign || id == fiErrorFrame)
+        unsupported(name);
+    for (size_t i = value.isEmpty() ? 0 : 1; i < frames.size(); ++i)
+        delete frames[i];
+    if (value.isEmpty())
+        return;
+    TJvID3CustomTextFrame *f = frames.empty() ? dynamic_cast<TJvID3CustomTextFrame *>(c.AddFrame(id)) : frames.front();
+    if (!f)
+        unsupported(name);
+    f->SetText(value);
+    ExpectId3v2Text(c.WriteExpectation(), name, value);
+}
+
+// The first frame of a kind that carries a description (with an empty description only, when
+// asked) takes the value, created when missing (fill sets it); an empty value removes it.
+template<class F, class Fill>
+void setDescribedFrame(TJvID3Controller &c, TJvID3FrameID id, const QByteArray &name, bool emptyDescriptionOnly,
+                       const QString &value, Fill fill)
+{
+    bool foreign = false;
+    F *target = nullptr;
+    for (F *f : framesOf<F>(c, id, &foreign))
+        if (!emptyDescriptionOnly || f->Description().isEmpty()) {
+            target = f;
+            break;
+        }
+    if (foreign)
+        unsupported(name);
+    ExpectId3v2Text(c.WriteExpectation(), name, value);
+    if (value.isEmpty()) {
+        delete target;
+        return;
+    }
+    const bool created = !target;
+    if (created)
+        target = dynamic_cast<F *>(c.AddFrame(id));
+    if (!target)
+        unsupported(name);
+    fill(target, created);
+}
+
+// The comment or the lyrics.
+void setContent(TJvID3Controller &c, TJvID3FrameID id, const QByteArray &name, bool emptyDescriptionOnly,
+                const QString &value)
+{
+    setDescribedFrame<TJvID3ContentFrame>(c, id, name, emptyDescriptionOnly, value,
+                                          [&value](TJvID3ContentFrame *f, bool created) {
+                                              if (created)
+                                                  f->SetLanguage("eng");
+                                              f->SetText(value);
+                                          });
+}
+
+// The link without description.
+void setLink(TJvID3Controller &c, const QString &value)
+{
+    setDescribedFrame<TJvID3URLUserFrame>(c, fiWWWUser, "WXXX", true, value,
+                                          [&value](TJvID3URLUserFrame *f, bool) { f->SetURL(value.toLatin1()); });
+}
+
+void setPictures(TJvID3Controller &c, const StructTags &t, Mp3Fields fields)
+{
+    bool foreign = false;
+    const std::vector<TJvID3PictureFrame *> pictures = framesOf<TJvID3PictureFrame>(c, fiPicture, &foreign);
+    if (foreign)
+        unsupported("APIC");
+    if (fields.has(Mp3Field::Pictures) && t.Pictures.isEmpty()) {
+        for (TJvID3PictureFrame *f : pictures)
+            delete f;
+        c.WriteExpectation().allow("id3v2:APIC*");
+        return;
+    }
+    if (!fields.has(Mp3Field::PictureComments))
+        return;
+    const QStringList lines = t.PictureComments.split(QStringLiteral("\r\n"));
+    for (size_t i = 0; i < pictures.size() && i < size_t(lines.size()); ++i)
+        if (pictures[i]->Description() != lines.at(qsizetype(i))) {
+            pictures[i]->SetDescription(lines.at(qsizetype(i)));
+            c.WriteExpectation().allow("id3v2:APIC*");
+        }
+}
+
+} // namespace
+
+TagWriteResult WriteId3v2FieldsOwn(const QString &path, const StructTags &t, Mp3Fields fields)
+{
+    if (DetectAudioContent(path) != AudioContent::Mpeg
+        || !ContentMatchesExtension(AudioContent::Mpeg, LowerExtension(path)))
+        return TagWriteResult::failure(QStringLiteral("'%1' is not an MPEG file").arg(path));
+    try {
+        TJvID3Controller c(QStringLiteral("JvID3v2"));
+        c.SetOptions({coAutoCorrect, coRemoveEmptyFrames, coOnlyChangedFrames});
+        c.SetFileName(path);
+        c.Open();
+        const bool v24 = c.WriteVersion() == ive2_4;
+        const struct {
+            Mp3Field field;
+            const char *frame;
+            const QString &value;
+        } texts[] = {
+            {Mp3Field::Artist, "TPE1", t.Artist},         {Mp3Field::Title, "TIT2", t.Title},
+            {Mp3Field::Album, "TALB", t.Album},           {Mp3Field::Track, "TRCK", t.Track},
+            {Mp3Field::Genre, "TCON", t.Genre},           {Mp3Field::Composer, "TCOM", t.Composer},
+            {Mp3Field::OrigArtist, "TOPE", t.OrigArtist}, {Mp3Field::Copyright, "TCOP", t.Copyright},
+            {Mp3Field::EncodedBy, "TENC", t.EncodedBy},
+        };
+        for (const auto &item : texts)
+            if (fields.has(item.field))
+                setText(c, item.frame, item.value);
+        if (fields.has(Mp3Field::BPM))
+            setText(c, "TBPM", t.BPM == QLatin1String("0") ? QString() : t.BPM);
+        if (fields.has(Mp3Field::Year)) {
+            // A 2.4 tag holds the recording time; older tags the year (four digits) alone.
+            if (v24)
+                setText(c, "TDRC", t.Year);
+            else if (t.Year.isEmpty() || (t.Year.size() >= 4 && t.Year.left(4).toInt() > 0))
+                setText(c, "TYER", t.Year.left(4));
+            else
+                unsupported("TYER");
+        }
+        if (fields.has(Mp3Field::Comment))
+            setContent(c, fiComment, "COMM", true, t.Comment);
+        if (fields.has(Mp3Field::URL))
+            setLink(c, t.URL);
+        if (fields.has(Mp3Field::Lyrics))
+            setContent(c, fiUnsyncedLyrics, "USLT", false, t.Lyrics);
+        setPictures(c, t, fields);
+        return CommitId3v2Changes(c, path);
+    } catch (const EJvID3Error &e) {
+        return TagWriteResult::failure(e.message());
+    } catch (const Unsupported &u) {
+        return TagWriteResult::failure(
+            QStringLiteral("The frame %1 of '%2' cannot be written by the program's own ID3v2 writer")
+                .arg(u.what, path));
+    }
+}

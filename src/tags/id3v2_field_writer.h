@@ -1,0 +1,18 @@
+#pragma once
+
+// The ID3v2 fields of the MP3 writer written through our own ID3v2 writer, which writes every frame
+// it does not change back byte for byte, in the tag's own version (2.2, 2.3 or 2.4). The MP3 writer
+// turns to it for a file whose write through the tag library was refused because the library would
+// not carry the tag over whole (frames it cannot parse, frames of the other version, the date of a
+// 2.2 tag). The write passes the same check before it replaces the file.
+
+#include "tags/mp3_tag_writer.h"
+#include "tags/tag_records.h"
+#include "tags/tag_write_result.h"
+
+#include <QString>
+
+// Writes the fields of an MPEG file's ID3v2 tag as the MP3 writer's mode 2 does (the file's ID3v1
+// tag and audio stay as they are). A frame this writer cannot change as asked (one kept unparsed,
+// a year an older tag cannot hold) fails the write, the file untouched.
+TagWriteResult WriteId3v2FieldsOwn(const QString &path, const StructTags &values, Mp3Fields fields);
