@@ -1,6 +1,7 @@
 // Times, on a generated 100,000-row catalog (median of five runs each), the export as M3U, PLS and
 // WPL playlists (lines built, written as one file) beside saving the same catalog as a grid text
-// file, in the same run.
+// file, and the import of that M3U with Skip Scanning into the catalog (read, resolved, rows written,
+// the full copy renewed) beside loading the grid text file, in the same run.
 //
 //   bench_playlists [folder]
 //
@@ -11,7 +12,10 @@
 
 #include "platform/grid_text_file.h"
 #include "platform/string_grid.h"
+#include "shell/catalog_commands.h"
+#include "shell/catalog_document.h"
 #include "views/export_run.h"
+#include "views/playlist_import.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -45,5 +49,20 @@ int main(int argc, char **argv)
         std::printf("export %s %8.1f ms (%.1f MiB)   ratio to the save %.2f\n", f.name, ms,
                     QFileInfo(file).size() / 1048576.0, ms / save);
     }
+
+    // The import of the M3U, beside loading the grid text file.
+    StringGrid loaded;
+    const double load = MedianMsOfRuns(5, [&] { return GridTextFile::LoadFromFile(loaded, gridFile).ok; });
+    StringGrid sg, sgtmp;
+    CatalogDocument::InitCatalogGrid(sg);
+    BindCatalogDocument(&sg, &sgtmp);
+    const QString m3u = ExportFileName(dir.filePath(QStringLiteral("list")), 4);
+    const double import = MedianMsOfRuns(5, [&] {
+        return ImportPlaylistIntoCatalog(*TheCatalog(), m3u, PlaylistImportMode::SkipScanning, false, {}, {}).kind
+               == PlaylistImportResult::Imported;
+    });
+    std::printf("grid text file load %8.1f ms; M3U import, Skip Scanning %8.1f ms (%d rows)   ratio to the load %.2f\n",
+                load, import, sg.rowCount() - 1, import / load);
+    BindCatalogDocument(nullptr, nullptr);
     return 0;
 }

@@ -79,7 +79,7 @@ struct Case {
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const int rounds = 5;
+    const int rounds = 11;
     QTemporaryDir tmp(WorkFolderPattern(argc, argv, "tagwrite"));
     if (!tmp.isValid()) {
         std::fprintf(stderr, "cannot make the work folder\n");

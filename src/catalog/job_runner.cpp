@@ -3,6 +3,8 @@
 #include "catalog/catalog_add_jobs.h"
 #include "catalog/process_param.h"
 #include "catalog/row_removal_jobs.h"
+#include "nametools/copy_move_job.h"
+#include "nametools/filename_to_tag_jobs.h"
 #include "nametools/tag_to_filename_jobs.h"
 #include "platform/dialogs.h"
 #include "shell/catalog_document.h"
@@ -36,7 +38,9 @@ JobRunner::JobRunner()
     RegisterCatalogAddJobs(*this);
     RegisterRowRemovalJobs(*this);
     RegisterTagToFileNameJobs(*this);
+    RegisterFileNameToTagJobs(*this);
     RegisterTagEditorJobs(*this);
+    RegisterCopyMoveJob(*this);
     m_busy = [] { return CatalogDocument::busy(); };
 }
 

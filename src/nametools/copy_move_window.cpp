@@ -1,25 +1,214 @@
 #include "nametools/copy_move_window.h"
 
+#include "catalog/job_runner.h"
+#include "catalog/process_param.h"
+#include "catalog/progress_window.h"
+#include "language/language_ini.h"
+#include "nametools/copy_move_job.h"
+#include "nametools/copy_move_targets.h"
+#include "platform/dialogs.h"
+#include "platform/shared_routines.h"
+#include "platform/string_grid.h"
+#include "shell/catalog_commands.h"
+#include "shell/catalog_document.h"
+#include "shell/catalog_grid_commands.h"
+#include "shell/catalog_state.h"
+#include "shell/cells_change_lock.h"
 #include "shell/named_widgets.h"
+#include "views/catalog_ref.h"
+#include "views/duplicate_finder_window.h"
 
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
+#include <QSet>
+#include <QToolButton>
 
 TfrmCopyMove *frmCopyMove = nullptr;
 
-TfrmCopyMove::TfrmCopyMove(QWidget *parent)
-    : QDialog(parent)
+namespace {
+
+QString text(int key, const char *english)
+{
+    return Lang(QStringLiteral("CopyMoveFiles"), key, QString::fromUtf8(english));
+}
+
+template<class W>
+W *named(W *w, const char *name)
+{
+    w->setObjectName(QString::fromLatin1(name));
+    return w;
+}
+
+} // namespace
+
+TfrmCopyMove::TfrmCopyMove(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmCopyMove"));
-    setWindowTitle(QStringLiteral("Copy / Move Files"));
-    new QVBoxLayout(this);
-    lblCaption = AddNamed<QLabel>(this, "lblCaption", QStringLiteral("Copy / Move Files"));
-    lblCaptionExt = AddNamed<QLabel>(this, "lblCaptionExt", QStringLiteral(""));
-    edSource = AddNamed<QLineEdit>(this, "edSource");
-    edSource->setReadOnly(true);
-    edDest = AddNamed<QLineEdit>(this, "edDest");
-    btnOK = AddNamed<QPushButton>(this, "btnOK", QStringLiteral("OK"));
-    btnCancel = AddCloseButton(this, this, "btnCancel", QStringLiteral("Cancel"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+    auto *root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    const CaptionBand band = AddCaptionBand(this, QString(), QString());
+    lblCaption = band.caption;
+    lblCaptionExt = band.captionExt;
+
+    auto *body = new QGridLayout;
+    body->setContentsMargins(12, 8, 12, 12);
+    body->setVerticalSpacing(6);
+    root->addLayout(body, 1);
+    lblCSource = named(new QLabel(this), "lblCSource");
+    edSource = named(new QLineEdit(this), "edSource");
+    edSource->setEnabled(false);
+    lblCDest = named(new QLabel(this), "lblCDest");
+    edDest = named(new QLineEdit(this), "edDest");
+    btnBrowse = named(new QToolButton(this), "btnBrowse");
+    btnBrowse->setText(QStringLiteral("..."));
+    btnBrowse->setFixedSize(21, 21);
+    cbFolderHierarchy = named(new QCheckBox(this), "cbFolderHierarchy");
+    cbFolderHierarchy->setChecked(true);
+    body->addWidget(lblCSource, 0, 0, 1, 2);
+    body->addWidget(edSource, 1, 0, 1, 2);
+    body->addWidget(lblCDest, 2, 0, 1, 2);
+    body->addWidget(edDest, 3, 0);
+    body->addWidget(btnBrowse, 3, 1);
+    body->addWidget(cbFolderHierarchy, 4, 0, 1, 2);
+    body->setRowStretch(5, 1);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    btnCopy = named(new QPushButton(this), "btnCopy");
+    btnMove = named(new QPushButton(this), "btnMove");
+    btnCancel = named(new QPushButton(this), "btnCancel");
+    btnCopy->setDefault(true);
+    for (QPushButton *b : {btnCopy, btnMove, btnCancel}) {
+        b->setMinimumWidth(80);
+        buttons->addWidget(b);
+    }
+    body->addLayout(buttons, 6, 0, 1, 2);
+    setFixedSize(392, 268);
+
+    connect(btnBrowse, &QToolButton::clicked, this, [this] { btnBrowseClick(); });
+    connect(edDest, &QLineEdit::textChanged, this, [this] { edDestChange(); });
+    connect(btnCopy, &QPushButton::clicked, this, [this] { btnCopyClick(); });
+    connect(btnMove, &QPushButton::clicked, this, [this] { btnMoveClick(); });
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject); // Esc rejects as well
+    ApplyLanguage();
+    edDestChange();
+}
+
+void TfrmCopyMove::ApplyLanguage()
+{
+    setWindowTitle(text(1, "Copy / Move Files"));
+    lblCaption->setText(text(1, "Copy / Move Files"));
+    lblCaptionExt->setText(text(8, "Copy / move files"));
+    lblCSource->setText(text(2, "Source:"));
+    lblCDest->setText(text(3, "Destination:"));
+    btnCopy->setText(text(4, "Copy"));
+    btnMove->setText(text(5, "Move"));
+    btnCancel->setText(text(6, "Cancel"));
+    cbFolderHierarchy->setText(text(12, "Keep folder hierarchy "));
+}
+
+void TfrmCopyMove::edDestChange()
+{
+    const bool any = !edDest->text().isEmpty();
+    btnCopy->setEnabled(any);
+    btnMove->setEnabled(any);
+}
+
+void TfrmCopyMove::btnBrowseClick()
+{
+    const QString folder = Dialogs::getExistingDirectory(this, text(3, "Destination:"), edDest->text());
+    if (!folder.isEmpty())
+        edDest->setText(WithClosingSlash(folder));
+}
+
+bool TfrmCopyMove::startCopyMove(bool copy)
+{
+    const QString dest = edDest->text();
+    if (dest.isEmpty())
+        return false;
+    if (!dest.startsWith(u'/')) {
+        Dialogs::messageBox(QStringLiteral("The destination must be a full folder path, starting with \"/\"."),
+                            Dialogs::Icon::Warning, Dialogs::Ok, Dialogs::NoButton, this, windowTitle());
+        return false;
+    }
+    while (!QFileInfo(dest).isDir()) {
+        const int answer = Dialogs::messageBox(
+            text(11, "The specified folder does not exist. Do you want to create it?"), Dialogs::Icon::Question,
+            Dialogs::Yes | Dialogs::No, Dialogs::NoButton, this, windowTitle());
+        if (answer != Dialogs::Yes)
+            return false;
+        ForceFolders(dest);
+    }
+
+    const bool keepFolders = cbFolderHierarchy->isChecked();
+    StartProgressJob(text(1, "Copy / Move Files"), QString(), ProgressJobCode::CopyMoveKeepFolders,
+                     keepFolders ? CopyMoveSource::KeepFolders : CopyMoveSource::Flat, false);
+    ProcessParam.CopyMode = copy;
+    ProcessParam.DestFolder = WithClosingSlash(dest);
+    if (frmProgress)
+        frmProgress->exec();
+    else
+        JobRunner::instance().runTick();
+
+    // The duplicate finder's files leave the catalog as it is.
+    const bool fromDupFinder = frmDupFinder && frmDupFinder->isVisible();
+    if (!copy && !fromDupFinder) {
+        if (keepFolders)
+            ExplorerStale = true;
+        else if (CatalogDocument *doc = TheCatalog()) {
+            const CopyMoveJobResult &last = LastCopyMoveJob();
+            const QVector<int> rows = MovedCatalogRows(last.selection, last.report.done, doc->sg(), doc->sgtmp(),
+                                                       FilterActive);
+            if (!rows.isEmpty()) {
+                {
+                    const CellsChangeLock lock;
+                    doc->sg().beginUpdate();
+                    CatalogGridCommands::RemoveCatalogRowSet(doc->sg(), doc->sgtmp(), rows);
+                    doc->ensureDataRow();
+                    doc->sg().endUpdate();
+                }
+                CatalogSaved = false;
+                ExplorerStale = true;
+                doc->updateItemCount();
+                doc->showRatingImages();
+            }
+        }
+    }
+    accept();
+    return true;
+}
+
+void TfrmCopyMove::Open(const QString &sourceText)
+{
+    if (!frmCopyMove)
+        return;
+    frmCopyMove->edSource->setText(sourceText);
+    frmCopyMove->exec();
+}
+
+QVector<int> MovedCatalogRows(const CopyMoveSelection &selection, const QStringList &moved, const StringGrid &sg,
+                              const StringGrid &sgtmp, bool filterActive)
+{
+    QVector<int> rows;
+    if (selection.from == CopyMoveSelection::From::DuplicateFinder || moved.isEmpty())
+        return rows;
+    const QSet<QString> gone(moved.cbegin(), moved.cend());
+    CatalogRef ref(sg, sgtmp, filterActive);
+    QSet<int> taken;
+    for (qsizetype i = 0; i < selection.paths.size(); ++i) {
+        const QString &path = selection.paths.at(i);
+        if (!gone.contains(path))
+            continue;
+        const int row = ref.resolve(selection.rows.value(i, -1), path).sgRow;
+        if (row >= 1 && !taken.contains(row)) {
+            taken.insert(row);
+            rows << row;
+        }
+    }
+    return rows;
 }

@@ -31,6 +31,10 @@ namespace fileops {
 
 namespace {
 
+// Faults that tests ask for (see fileops::faults).
+int s_renameError = 0;
+qint64 s_copyFailAfter = -1;
+
 QByteArray native(const QString &path)
 {
     return QFile::encodeName(path);
@@ -70,6 +74,7 @@ int copyContents(int from, int to)
 {
     static constexpr size_t kChunk = 1 << 20;
     std::unique_ptr<char[]> buffer(new char[kChunk]);
+    qint64 copied = 0;
     for (;;) {
         const ssize_t n = ::read(from, buffer.get(), kChunk);
         if (n < 0) {
@@ -80,13 +85,17 @@ int copyContents(int from, int to)
         if (n == 0)
             return 0;
         for (ssize_t done = 0; done < n;) {
-            const ssize_t w = ::write(to, buffer.get() + done, size_t(n - done));
+            if (s_copyFailAfter >= 0 && copied >= s_copyFailAfter)
+                return ENOSPC;
+            const ssize_t limit = s_copyFailAfter >= 0 ? std::min<ssize_t>(n - done, s_copyFailAfter - copied) : n - done;
+            const ssize_t w = ::write(to, buffer.get() + done, size_t(limit));
             if (w < 0) {
                 if (errno == EINTR)
                     continue;
                 return errno;
             }
             done += w;
+            copied += w;
         }
     }
 }
@@ -196,12 +205,23 @@ FileResult readWholeFile(const QString &path, qint64 maxBytes, QByteArray *bytes
 
 FileResult saveWholeFile(const QString &path, const QByteArray &bytes)
 {
+    return saveWholeFile(path, bytes, -1);
+}
+
+FileResult saveWholeFile(const QString &path, const QByteArray &bytes, int mode)
+{
     struct stat st;
     if (::stat(native(path).constData(), &st) == 0 && !S_ISREG(st.st_mode))
         return FileResult::failure(kNotRegular);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return FileResult::failure(file.errorString());
+    // The new file has these bits from its first byte on.
+    if (mode >= 0 && ::fchmod(file.handle(), mode_t(mode)) != 0) {
+        const int e = errno;
+        file.cancelWriting();
+        return FileResult::fromErrno(e);
+    }
     if (file.write(bytes) != bytes.size()) {
         const QString error = file.errorString();
         file.cancelWriting();
@@ -216,6 +236,16 @@ FileResult renameNoReplace(const QString &from, const QString &to)
 {
     const int e = renameNoReplaceErrno(from, to);
     return e == 0 ? FileResult::success() : FileResult::fromErrno(e);
+}
+
+void faults::setRenameError(int errorCode)
+{
+    s_renameError = errorCode;
+}
+
+void faults::setCopyFailAfter(qint64 bytes)
+{
+    s_copyFailAfter = bytes;
 }
 
 bool isSameFile(const QString &a, const QString &b)
@@ -532,7 +562,7 @@ FileResult copyFile(const QString &from, const QString &to, bool replaceExisting
 
 FileResult moveFile(const QString &from, const QString &to)
 {
-    const int e = renameNoReplaceErrno(from, to);
+    const int e = s_renameError != 0 ? s_renameError : renameNoReplaceErrno(from, to);
     if (e == 0)
         return FileResult::success();
     if (e != EXDEV)
@@ -591,15 +621,17 @@ FileResult replaceFileSafely(const QString &path, bool copyOriginal,
     const FileResult edited = edit(temp);
     if (!edited)
         return discard(edited);
+    out.reset(::open(tempName.constData(), O_RDONLY | O_CLOEXEC));
+    if (out.get() < 0)
+        return discard(FileResult::fromErrno(errno));
     if (check) {
+        // The new file starts on its way to the disk while the check reads it back: the sync below
+        // then waits only for what is left.
+        ::sync_file_range(out.get(), 0, 0, SYNC_FILE_RANGE_WRITE);
         const FileResult checked = check(target, temp);
         if (!checked)
             return discard(checked);
     }
-
-    out.reset(::open(tempName.constData(), O_RDONLY | O_CLOEXEC));
-    if (out.get() < 0)
-        return discard(FileResult::fromErrno(errno));
     if (::fsync(out.get()) != 0)
         return discard(FileResult::fromErrno(errno));
     if (st.st_uid != ::geteuid() || st.st_gid != ::getegid()) {

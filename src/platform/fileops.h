@@ -30,6 +30,8 @@ namespace fileops {
 // The mode bits of an existing file are kept; an existing path that is no regular file (a FIFO, a
 // device, a folder) is refused.
 FileResult saveWholeFile(const QString &path, const QByteArray &bytes);
+// The same, giving the file exactly the mode bits mode (e.g. 0600), whether it existed or not.
+FileResult saveWholeFile(const QString &path, const QByteArray &bytes, int mode);
 
 // Writes many whole files as one batch, with the same guarantee as saveWholeFile for each: every
 // file is first written to a locked temporary file beside its target, the file system is flushed
@@ -66,6 +68,14 @@ FileResult copyFile(const QString &from, const QString &to, bool replaceExisting
 // Moves a file without replacing an existing target. Across file systems: copies, checks the size of
 // the copy, then removes the source (a failed removal is reported; the copy stays).
 FileResult moveFile(const QString &from, const QString &to);
+
+// Faults for tests, off by default: the rename of every moveFile fails with errorCode (EXDEV makes
+// moves take their way across file systems), and every copy fails with "no space left" after
+// this many bytes (-1: never).
+namespace faults {
+void setRenameError(int errorCode);
+void setCopyFailAfter(qint64 bytes);
+} // namespace faults
 
 // Checks a finished temporary file against the file it is to replace, before the rename.
 using ReplaceCheck = std::function<FileResult(const QString &original, const QString &tempPath)>;

@@ -4,6 +4,7 @@
 #include "platform/string_grid.h"
 #include "platform/string_grid_view.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QEvent>
 #include <QKeyEvent>
@@ -60,7 +61,7 @@ GridSearchFooter::GridSearchFooter(StringGridView *view)
     btnFindPrev->setGeometry(235, top, 90, 23);
     btnHighlight->setGeometry(330, top, 90, 23);
     cbMatchCase->setGeometry(425, top, 110, 23);
-    setTexts(GridSearchFooterTexts());
+    setTexts(programTexts());
 
     connect(btnClose, &QToolButton::clicked, this, &GridSearchFooter::closeRequested);
     connect(btnFindNext, &QPushButton::clicked, this, [this] { findNext(); });
@@ -109,6 +110,29 @@ void GridSearchFooter::setTexts(const GridSearchFooterTexts &texts)
     btnFindPrev->setToolTip(texts.hintFindPrevious);
     btnHighlight->setToolTip(texts.hintHighlight);
     btnClose->setToolTip(texts.hintClose);
+}
+
+namespace {
+
+GridSearchFooterTexts &currentProgramTexts()
+{
+    static GridSearchFooterTexts texts;
+    return texts;
+}
+
+} // namespace
+
+GridSearchFooterTexts GridSearchFooter::programTexts()
+{
+    return currentProgramTexts();
+}
+
+void GridSearchFooter::setProgramTexts(const GridSearchFooterTexts &texts)
+{
+    currentProgramTexts() = texts;
+    for (QWidget *w : QApplication::allWidgets())
+        if (auto *footer = qobject_cast<GridSearchFooter *>(w))
+            footer->setTexts(texts);
 }
 
 GridTextQuery GridSearchFooter::query() const

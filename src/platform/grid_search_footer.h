@@ -62,6 +62,10 @@ public:
     void setBoundColumn(int gridColumn) { m_boundColumn = gridColumn; }
 
     void setTexts(const GridSearchFooterTexts &texts);
+    // The texts of every footer of the program: new footers start with them, and setting them
+    // renews the footers there are.
+    static GridSearchFooterTexts programTexts();
+    static void setProgramTexts(const GridSearchFooterTexts &texts);
 
     // The bar's parts.
     QToolButton *btnClose = nullptr;

@@ -429,8 +429,8 @@ void WirePlayerPopup(TfrmMain *w, PlayerTransport *transport)
                     Dialogs::Icon::Warning, Dialogs::Ok, Dialogs::NoButton, w);
                 return;
             }
-            w->sg->selectRect(QRect(QPoint(0, row), QPoint(w->sg->grid()->colCount() - 1, row)));
-            w->sg->setCurrentGridCell(0, row);
+            // On the explorer page the file's folder is shown there with the file selected.
+            GotoCatalogRow(row, true, false);
         });
     if (properties)
         QObject::connect(properties, &QAction::triggered, transport, [w, transport] {

@@ -5,6 +5,7 @@
 #include "player/player_core.h"
 #include "player/player_transport.h"
 #include "player/player_wiring.h"
+#include "player/playlist_print.h"
 #include "player/playlist_editor.h"
 #include "player/playlist_model.h"
 #include "player/playlist_row_drag.h"
@@ -190,6 +191,8 @@ void WirePlaylistEditor(TfrmMain *w, PlayerTransport *transport)
                    {w->btnAddFolder, &PlaylistEditor::AddFolder}, {w->btnDelete, &PlaylistEditor::RemoveSelected}};
     for (const auto &b : buttons)
         QObject::connect(b.button, &QToolButton::clicked, editor, b.command);
+    QObject::connect(w->btnPlaylistPrint, &QToolButton::clicked, editor,
+                     [w, core] { PrintPlaylist(*core->playlist(), w); });
 
     const struct {
         const char *name;

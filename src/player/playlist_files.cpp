@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -17,25 +18,6 @@ bool readWhole(QStringView text, qint64 &value)
     bool ok = false;
     value = text.trimmed().toLongLong(&ok);
     return ok;
-}
-
-QStringList decodedLines(const QByteArray &data)
-{
-    QString text;
-    const TextCodec::Bom bom = TextCodec::detectBom(QByteArrayView(data).first(std::min<qsizetype>(data.size(), 4)));
-    if (!bom.found) {
-        text = TextCodec::decode8Bit(data);
-    } else {
-        TextCodec::StreamDecoder decoder(bom.encoding);
-        decoder.decode(QByteArrayView(data).sliced(bom.length), text);
-        decoder.finish(text);
-    }
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(u'\r', u'\n');
-    QStringList lines = text.split(u'\n');
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast(); // the end of the last line
-    return lines;
 }
 
 QByteArray joinLines(const QStringList &lines)
@@ -56,6 +38,25 @@ PlaylistFileRead failure(int line, const QString &error)
 }
 
 } // namespace
+
+QStringList PlaylistTextLines(const QByteArray &data)
+{
+    QString text;
+    const TextCodec::Bom bom = TextCodec::detectBom(QByteArrayView(data).first(std::min<qsizetype>(data.size(), 4)));
+    if (!bom.found) {
+        text = TextCodec::decode8Bit(data);
+    } else {
+        TextCodec::StreamDecoder decoder(bom.encoding);
+        decoder.decode(QByteArrayView(data).sliced(bom.length), text);
+        decoder.finish(text);
+    }
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(u'\r', u'\n');
+    QStringList lines = text.split(u'\n');
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast(); // the end of the last line
+    return lines;
+}
 
 int PlaylistRowSeconds(const QString &lengthCell)
 {
@@ -135,43 +136,62 @@ QByteArray WritePls(const QList<PlaylistFileRow> &rows)
     return joinLines(lines);
 }
 
-PlaylistFileRead ReadM3u(const QByteArray &data, const QString &playlistFolder)
+PlaylistFileRead ReadM3u(const QByteArray &data, const QString &playlistFolder, PlaylistReading reading)
 {
-    const QStringList lines = decodedLines(data);
+    const bool lenient = reading == PlaylistReading::Lenient;
+    const QStringList lines = PlaylistTextLines(data);
     PlaylistFileRead result;
+    std::optional<PlaylistFileRow> described; // lenient: the information line waiting for its path
     for (int i = 0; i < lines.size(); ++i) {
         const QString &line = lines[i];
         if (line.startsWith(QLatin1String("#EXTINF:"), Qt::CaseInsensitive)) {
             const qsizetype comma = line.indexOf(u',');
-            if (comma < 0)
+            if (comma < 0 && !lenient)
                 return failure(i + 1, QStringLiteral("an information line without a comma"));
+            const QStringView secondsText = QStringView(line).mid(8, comma < 0 ? -1 : comma - 8);
             qint64 seconds = 0;
-            if (!readWhole(QStringView(line).mid(8, comma - 8), seconds))
-                return failure(i + 1, QStringLiteral("a length that is not a whole number"));
+            if (!readWhole(secondsText, seconds)) {
+                if (!lenient)
+                    return failure(i + 1, QStringLiteral("a length that is not a whole number"));
+                seconds = 0;
+            }
+            const QString title = comma < 0 ? QString() : line.mid(comma + 1);
+            if (lenient) {
+                described = PlaylistFileRow{title, PlaylistLengthText(seconds), QString()};
+                continue;
+            }
             if (i + 1 >= lines.size())
                 return failure(i + 1, QStringLiteral("an information line without a path line after it"));
             ++i;
-            result.rows.append({line.mid(comma + 1), PlaylistLengthText(seconds), M3uLinePath(lines[i], playlistFolder)});
+            result.rows.append({title, PlaylistLengthText(seconds), M3uLinePath(lines[i], playlistFolder)});
         } else if (line.trimmed().isEmpty() || line.startsWith(u'#')) {
             continue;
         } else {
-            const QString path = M3uLinePath(line, playlistFolder);
-            result.rows.append({TitleFromFileName(path), PlaylistLengthText(0), path});
+            const QString path = M3uLinePath(lenient ? line.trimmed() : line, playlistFolder);
+            if (described) {
+                described->path = path;
+                result.rows.append(*described);
+                described.reset();
+            } else {
+                result.rows.append({TitleFromFileName(path), PlaylistLengthText(0), path});
+            }
         }
     }
     return result;
 }
 
-PlaylistFileRead ReadPls(const QByteArray &data)
+PlaylistFileRead ReadPls(const QByteArray &data, PlaylistReading reading)
 {
-    const QStringList lines = decodedLines(data);
+    const bool lenient = reading == PlaylistReading::Lenient;
+    const QStringList lines = PlaylistTextLines(data);
     int header = -1;
     for (int i = 0; i < lines.size() && header < 0; ++i)
         if (lines[i].trimmed().compare(QLatin1String("[playlist]"), Qt::CaseInsensitive) == 0)
             header = i;
-    if (header < 0)
+    if (header < 0 && !lenient)
         return failure(1, QStringLiteral("no [playlist] line"));
     QHash<QString, QPair<QString, int>> values; // lower-case key: value, line
+    qint64 highestFile = 0;
     for (int i = header + 1; i < lines.size(); ++i) {
         const QString &line = lines[i];
         if (line.trimmed().startsWith(u'['))
@@ -180,14 +200,23 @@ PlaylistFileRead ReadPls(const QByteArray &data)
         if (eq < 0)
             continue;
         const QString key = line.left(eq).trimmed().toLower();
-        if (!values.contains(key))
-            values.insert(key, {line.mid(eq + 1), i + 1});
+        if (values.contains(key))
+            continue;
+        values.insert(key, {line.mid(eq + 1), i + 1});
+        qint64 n = 0;
+        if (key.startsWith(QLatin1String("file")) && readWhole(QStringView(key).mid(4), n))
+            highestFile = std::max(highestFile, n);
     }
     PlaylistFileRead result;
     qint64 count = 0;
     if (const auto it = values.constFind(QStringLiteral("numberofentries")); it != values.cend()) {
-        if (!readWhole(it->first, count) || count < 0)
-            return failure(it->second, QStringLiteral("a number of entries that is not a whole number"));
+        if (!readWhole(it->first, count) || count < 0) {
+            if (!lenient)
+                return failure(it->second, QStringLiteral("a number of entries that is not a whole number"));
+            count = highestFile;
+        }
+    } else if (lenient) {
+        count = highestFile;
     }
     // No entry beyond the lines the file holds.
     count = std::min<qint64>(count, lines.size());
@@ -197,8 +226,11 @@ PlaylistFileRead ReadPls(const QByteArray &data)
         const auto title = values.value(QStringLiteral("title") + n);
         qint64 seconds = 0;
         if (const auto it = values.constFind(QStringLiteral("length") + n); it != values.cend()) {
-            if (!readWhole(it->first, seconds))
-                return failure(it->second, QStringLiteral("a length that is not a whole number"));
+            if (!readWhole(it->first, seconds)) {
+                if (!lenient)
+                    return failure(it->second, QStringLiteral("a length that is not a whole number"));
+                seconds = 0;
+            }
         }
         result.rows.append({title.first, PlaylistLengthText(seconds), file.first});
     }

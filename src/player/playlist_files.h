@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 class StringGrid;
 
@@ -23,6 +24,13 @@ struct PlaylistFileRead {
     int errorLine = 0;  // 1-based line of the fault
     QString error;      // what is wrong there
 };
+
+// How a playlist of another program is read: the player takes a file whole or not at all; the
+// catalog's playlist import takes what a file holds and reads a faulty length as 0.
+enum class PlaylistReading { Strict, Lenient };
+
+// The lines of a playlist file's text, decoded as described above; CR LF, CR and LF all end a line.
+QStringList PlaylistTextLines(const QByteArray &data);
 
 // The seconds of a length cell read as minutes, colon, seconds; 0 when it does not read so.
 int PlaylistRowSeconds(const QString &lengthCell);
@@ -49,9 +57,16 @@ QByteArray WritePls(const QList<PlaylistFileRow> &rows);
 // information line gets its file name without extension as title and 0:00. An information line
 // without a comma, with seconds that are not a whole number, or without a line after it, is an
 // error.
-PlaylistFileRead ReadM3u(const QByteArray &data, const QString &playlistFolder);
+// Lenient: an information line describes the next line that is neither blank nor a "#" line (an
+// information line without one is passed over); no comma means no title, a length that is not a
+// whole number is 0; path lines lose blanks at both ends. No error.
+PlaylistFileRead ReadM3u(const QByteArray &data, const QString &playlistFolder,
+                         PlaylistReading reading = PlaylistReading::Strict);
 // PLS: a "[playlist]" section read by keys (FileN, TitleN, LengthN for N = 1 to NumberOfEntries,
 // in any order and letter case; a missing title is empty, a missing length 0); values keep all
 // after the first "=". No [playlist] line, or a count or length that is not a whole number, is an
 // error. No or zero NumberOfEntries: the empty playlist.
-PlaylistFileRead ReadPls(const QByteArray &data);
+// Lenient: without a [playlist] line the keys are read from the first line on; a count that is
+// missing or not a whole number is the highest N of the FileN keys; a length that is not a whole
+// number is 0. No error.
+PlaylistFileRead ReadPls(const QByteArray &data, PlaylistReading reading = PlaylistReading::Strict);

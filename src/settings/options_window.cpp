@@ -916,8 +916,7 @@ void TfrmOptions::cbLanguagesChange()
         if (QFileInfo(path).isFile()) {
             LoadLanguageFile(path);
             applyLanguageTexts();
-            if (SettingsLoaderHooks().applyLanguage)
-                SettingsLoaderHooks().applyLanguage();
+            RunLanguageAppliers();
             ListView->setCurrentRow(0);
         } else {
             Dialogs::messageBox(T(200, "Language file not found:\n") + path, Dialogs::Icon::Error, Dialogs::Ok, 0, this);

@@ -17,12 +17,46 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QPointer>
 #include <QStandardPaths>
 
 SettingsHooks &SettingsLoaderHooks()
 {
     static SettingsHooks hooks;
     return hooks;
+}
+
+namespace {
+
+struct LanguageApplier {
+    QPointer<QObject> owner;
+    std::function<void()> apply;
+};
+
+QList<LanguageApplier> &languageAppliers()
+{
+    static QList<LanguageApplier> appliers;
+    return appliers;
+}
+
+} // namespace
+
+void ApplyLanguageWhileAlive(QObject *owner, std::function<void()> apply)
+{
+    QList<LanguageApplier> &all = languageAppliers();
+    all.removeIf([](const LanguageApplier &a) { return a.owner.isNull(); });
+    all.append({QPointer<QObject>(owner), std::move(apply)});
+}
+
+void RunLanguageAppliers()
+{
+    if (SettingsLoaderHooks().applyLanguage)
+        SettingsLoaderHooks().applyLanguage();
+    // A copy: an applier may register another.
+    const QList<LanguageApplier> all = languageAppliers();
+    for (const LanguageApplier &a : all)
+        if (a.owner && a.apply)
+            a.apply();
 }
 
 bool RunContainedStep(const std::function<void()> &step)
@@ -105,7 +139,7 @@ void loadLanguage(TfrmOptions *o)
         LoadLanguageFile(LanguageFilePath(name));
     }
     o->applyLanguageTexts();
-    run(SettingsLoaderHooks().applyLanguage);
+    run(RunLanguageAppliers);
 }
 
 void loadFirstGeneral(TfrmOptions *o, SettingsLoadResult &result)

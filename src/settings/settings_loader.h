@@ -30,6 +30,14 @@ struct SettingsHooks {
 };
 SettingsHooks &SettingsLoaderHooks();
 
+// Registers apply (a window's texts in the current language) to run after every language change
+// for as long as owner lives; appliers run in the order they were registered.
+class QObject;
+void ApplyLanguageWhileAlive(QObject *owner, std::function<void()> apply);
+// After a language file has been made current: the applyLanguage hook, then every registered
+// applier whose owner still lives.
+void RunLanguageAppliers();
+
 // Runs step; an error raised inside ends it at once and is not reported. False when it failed.
 bool RunContainedStep(const std::function<void()> &step);
 // Loads the values in order; a failing value ends the list (the error passes to the caller).

@@ -311,15 +311,19 @@ void SetPrintDialogRunner(PrintDialogRunner runner)
     dialogRunner() = std::move(runner);
 }
 
+bool RunPrintDialog(QPrinter &printer, QWidget *parent)
+{
+    if (dialogRunner())
+        return dialogRunner()(printer, parent);
+    QPrintDialog dialog(&printer, parent);
+    return dialog.exec() == QDialog::Accepted;
+}
+
 void PrintCatalog(const StringGrid &grid, QWidget *parent)
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageOrientation(CatalogPrintSettings().landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
-    const bool print = dialogRunner() ? dialogRunner()(printer, parent) : [&] {
-        QPrintDialog dialog(&printer, parent);
-        return dialog.exec() == QDialog::Accepted;
-    }();
-    if (!print)
+    if (!RunPrintDialog(printer, parent))
         return;
     // The dialog may have turned the paper.
     PrintSettings settings = CatalogPrintSettings();

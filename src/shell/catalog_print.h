@@ -68,6 +68,8 @@ QImage RenderCatalogPreview(const StringGrid &grid, const PrintSettings &setting
 // without a window; the default shows the system's print dialog. True: print.
 using PrintDialogRunner = std::function<bool(QPrinter &printer, QWidget *parent)>;
 void SetPrintDialogRunner(PrintDialogRunner runner);   // empty: the default again
+// Asks for a printer through the runner in force. True: print.
+bool RunPrintDialog(QPrinter &printer, QWidget *parent);
 
 // The Print command: the print dialog, then the whole grid with the settings in force.
 void PrintCatalog(const StringGrid &grid, QWidget *parent);

@@ -35,6 +35,7 @@ void ExportCommand(int format)
 void WireImportExportMenus(TfrmMain *w)
 {
     InstallImportHooks();
+    InstallPlaylistImportHooks();
     const struct {
         QAction *item;
         int index;

@@ -1,11 +1,13 @@
 #include "shell/search_footer_commands.h"
 
+#include "language/language_ini.h"
 #include "language/program_folder.h"
 #include "platform/dialogs.h"
 #include "platform/grid_search_footer.h"
 #include "platform/platform_shell.h"
 #include "platform/string_grid.h"
 #include "platform/string_grid_view.h"
+#include "settings/settings_loader.h"
 #include "shell/main_window.h"
 
 #include <QAction>
@@ -94,6 +96,24 @@ void WireSearchFooterMenu(TfrmMain *w)
     });
 
     QObject::connect(w->mHelpProgram, &QAction::triggered, w, [w] { ShowProgramHelp(w); });
+
+    // Every footer of the program speaks the current language.
+    ApplyLanguageWhileAlive(w, [] { GridSearchFooter::setProgramTexts(SearchFooterLanguageTexts()); });
+}
+
+GridSearchFooterTexts SearchFooterLanguageTexts()
+{
+    const QString s = QStringLiteral("SearchFooter");
+    GridSearchFooterTexts t;
+    t.findNext = Lang(s, 1, t.findNext);
+    t.findPrevious = Lang(s, 2, t.findPrevious);
+    t.highlight = Lang(s, 3, t.highlight);
+    t.matchCase = Lang(s, 4, t.matchCase);
+    t.hintFindNext = Lang(s, 5, t.hintFindNext);
+    t.hintFindPrevious = Lang(s, 6, t.hintFindPrevious);
+    t.hintHighlight = Lang(s, 7, t.hintHighlight);
+    t.hintClose = Lang(s, 8, t.hintClose);
+    return t;
 }
 
 QString HelpFilePath()

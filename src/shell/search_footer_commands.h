@@ -3,6 +3,8 @@
 // The grids' search footers as the program shows them, the main window's View menu items of the
 // catalog grid's footer, and the Help command.
 
+#include "platform/grid_search_footer.h"
+
 #include <QString>
 
 class StringGridView;
@@ -24,6 +26,9 @@ void WireSearchFooterItem(QAction *item, StringGridView *grid);
 // catalog grid's footer, the three option items set its options as their check marks change (also
 // when the settings set them), and the footer check follows the footer each time the View menu opens.
 void WireSearchFooterMenu(TfrmMain *w);
+
+// The footers' captions and hints in the current language (section SearchFooter, keys 1 to 8).
+GridSearchFooterTexts SearchFooterLanguageTexts();
 
 // The help page shipped with the program ("Quavrel.html" beside it, else in the installed share
 // folder); empty when it is missing.

@@ -6,6 +6,7 @@
 #include "catalog/refresh_window.h"
 #include "nametools/add_characters_window.h"
 #include "nametools/copy_move_window.h"
+#include "nametools/copy_move_wiring.h"
 #include "nametools/delete_characters_window.h"
 #include "nametools/filename_to_tag_window.h"
 #include "nametools/replace_list_window.h"
@@ -97,6 +98,7 @@ void CreateProgramWindows()
     create(frmDupFinder, owner);
     create(frmAddItems, owner);
     create(frmCopyMove, owner);
+    WireCopyMoveAndConverter();
     create(frmRefresh, owner);
     create(frmFilter, owner);
     create(frmJumpToTime, owner);

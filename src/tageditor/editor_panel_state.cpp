@@ -379,3 +379,17 @@ QUrl EditorUrlToOpen(const QString &text, const QString &noChanges)
         return QUrl();
     return url;
 }
+
+int MirroredPanelColumn(bool v1Grid, const QString &kind, int col)
+{
+    if (col < 0)
+        return -1;
+    const bool both = kind == QLatin1String("ID3v1, ID3v2");
+    if (v1Grid)
+        return (both || kind == QLatin1String("ID3v1")) && col <= V1Col::Comment ? col : -1;
+    if (both)
+        return col <= EditCol::Lyrics ? col : -1;
+    if (kind == QLatin1String("ID3v2"))
+        return col <= EditCol::EncodedBy ? col : -1;
+    return -1;
+}

@@ -72,6 +72,12 @@ struct V1CellCheck {
 };
 V1CellCheck CheckV1Cell(int col, const QString &text, const QStringList &genreList);
 
+// Which panel field mirrors the text typed into an in-place editor of a cell: the column of the
+// ID3v1 panel (v1Grid) or of the second panel that shows it, or -1 for none. ID3v1 cells mirror
+// for rows of the kinds "ID3v1" and "ID3v1, ID3v2"; main cells columns 0 to 12 (12 being the
+// lyrics) for "ID3v1, ID3v2" and columns 0 to 11 for "ID3v2"; other kinds mirror nothing.
+int MirroredPanelColumn(bool v1Grid, const QString &kind, int col);
+
 // The three status bar texts: the selection count, the text of the selection's first cell and the
 // full path of its top row. An empty editor gives the count with 0 and 0 and two empty texts.
 QStringList EditorStatusTexts(const StringGrid &active, const StringGrid &main, int left, int top, int bottom,

@@ -27,6 +27,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTabBar>
 #include <QUndoStack>
@@ -40,19 +41,36 @@ QRect selectedCells(StringGridView *view, const QRect &fallback)
     return sel.isNull() ? fallback : sel;
 }
 
-// The filter that gives the grids' Delete key and the clipboard keys to the
-// editor.
+// The filter that gives the grids' Enter, Delete and clipboard keys and their
+// double-clicks to the editor (installed on each grid and its viewport).
 class GridKeys : public QObject {
 public:
     explicit GridKeys(TfrmTagEdit *w) : QObject(w), m_w(w) {}
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        if (event->type() == QEvent::MouseButtonDblClick) {
+            auto *view = qobject_cast<StringGridView *>(watched->parent());
+            auto *mouse = static_cast<QMouseEvent *>(event);
+            // The grid goes on to its own double-click edit, which the action may have locked.
+            if (view && mouse->button() == Qt::LeftButton && view->indexAt(mouse->position().toPoint()).isValid())
+                m_w->GridRowAction(view, false);
+            return false;
+        }
+        if (event->type() == QEvent::KeyRelease) {
+            m_w->CellEditLocked = false;
+            return false;
+        }
         if (event->type() != QEvent::KeyPress)
             return false;
         auto *view = qobject_cast<StringGridView *>(watched);
         if (!view)
             return false;
         auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !view->isEditing()
+            && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            m_w->GridRowAction(view, true);
+            return true;
+        }
         if (key->key() == Qt::Key_Delete && key->modifiers() == Qt::NoModifier) {
             m_w->mClearSgClick();
             return true;
@@ -140,7 +158,9 @@ void TfrmTagEdit::connectCommands()
         view->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(view, &QWidget::customContextMenuRequested, this,
                 [menu, view](const QPoint &pos) { menu->exec(view->viewport()->mapToGlobal(pos)); });
-        view->installEventFilter(new GridKeys(this));
+        auto *keys = new GridKeys(this);
+        view->installEventFilter(keys);
+        view->viewport()->installEventFilter(keys);
         return menu;
     };
     AdvPopupMenuSg = popup("AdvPopupMenuSg", "", false);
@@ -152,10 +172,15 @@ void TfrmTagEdit::connectCommands()
 
 bool TfrmTagEdit::GridRowAction(StringGridView *view, bool enter)
 {
+    // While an action is under way (and after one that handed files to a player, until the next
+    // key release in a grid) neither grid opens a cell editor.
+    CellEditLocked = true;
     QComboBox *choice = frmOptions ? (enter ? frmOptions->cbGridKeyPress : frmOptions->cbGridMouseClick) : nullptr;
     const int action = choice ? choice->currentIndex() : 0;
-    if (enter && action == GridActionEditCell) {
-        view->edit(view->currentIndex());
+    if (action == GridActionEditCell) {
+        CellEditLocked = false;
+        if (enter)
+            view->edit(view->currentIndex());
         return true;
     }
     QRect area = view->selectionRect();

@@ -37,12 +37,6 @@ bool apeCarrier(const QString &ext)
     return ext == QLatin1String(".tta") || ext == QLatin1String(".mpc") || ext == QLatin1String(".wv");
 }
 
-void firstFailure(TagWriteResult &out, const TagWriteResult &r)
-{
-    if (out.ok && !r.ok)
-        out = r;
-}
-
 } // namespace
 
 StructTags EditorV1Values(const StringGrid &v1, int row)
@@ -68,6 +62,12 @@ TagWriteResult EditorTagWriters::writeMp3(const QString &path, int mode, int exc
                                           Mp3Fields fields)
 {
     return WriteTagsMp3(path, mode, exclusive, values, fields);
+}
+
+TagWriteResult EditorTagWriters::writeMp3Both(const QString &path, const StructTags &v2Values, Mp3Fields v2Fields,
+                                              const StructTags &v1Values, Mp3Fields v1Fields)
+{
+    return WriteTagsMp3Both(path, v2Values, v2Fields, v1Values, v1Fields);
 }
 
 TagWriteResult EditorTagWriters::writeByExtension(const QString &path, int tagMode, int flag)
@@ -103,10 +103,14 @@ TagWriteResult SaveEditorRow(EditorTagWriters &writers, StringGrid &v1, StringGr
         if (options.saveV2)
             result = writers.writeMp3(file, 2, 1, mainValues(main, row, EditCol::ImageComment), v2Fields());
     } else if (kind == TagKind::ID3v1v2) {
-        if (options.saveV2)
+        // Both tags in one replacement of the file: an interruption leaves both as they were.
+        if (options.saveV2 && options.saveV1)
+            result = writers.writeMp3Both(file, mainValues(main, row, EditCol::ImageComment), v2Fields(),
+                                          EditorV1Values(v1, row), EditorV1Fields());
+        else if (options.saveV2)
             result = writers.writeMp3(file, 2, 0, mainValues(main, row, EditCol::ImageComment), v2Fields());
-        if (options.saveV1 && result.ok)
-            firstFailure(result, writers.writeMp3(file, 1, 0, EditorV1Values(v1, row), EditorV1Fields()));
+        else if (options.saveV1)
+            result = writers.writeMp3(file, 1, 0, EditorV1Values(v1, row), EditorV1Fields());
     } else if (EditorKinds::IsOtherSecond(kind)) {
         if (!any)
             return result;

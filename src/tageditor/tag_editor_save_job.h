@@ -28,6 +28,10 @@ public:
     // The ID3 writer with the fields it is to write (the others keep the file's values).
     virtual TagWriteResult writeMp3(const QString &path, int mode, int exclusive, const StructTags &values,
                                     Mp3Fields fields);
+    // Both ID3 tags in one replacement of the file: the ID3v2 tag from v2Values, the ID3v1 tag from
+    // v1Values, neither removing the other.
+    virtual TagWriteResult writeMp3Both(const QString &path, const StructTags &v2Values, Mp3Fields v2Fields,
+                                        const StructTags &v1Values, Mp3Fields v1Fields);
     // The writer by extension, with the values in CurrentTags.
     virtual TagWriteResult writeByExtension(const QString &path, int tagMode, int flag);
 };

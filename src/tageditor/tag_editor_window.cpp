@@ -117,7 +117,15 @@ public:
             return nullptr;
         if (m_v1 ? (col >= V1Col::TagsVersion) : (col >= EditCol::Image))
             return nullptr;
-        return QStyledItemDelegate::createEditor(parent, option, index);
+        QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+        // What the user types shows in the panel field of the cell as well.
+        if (auto *line = qobject_cast<QLineEdit *>(editor)) {
+            const int row = m_view->gridModel()->gridRow(index.row());
+            QObject::connect(
+                line, &QLineEdit::textEdited, m_window,
+                [w = m_window, v1 = m_v1, col, row](const QString &t) { w->GridEditChange(v1, col, row, t); });
+        }
+        return editor;
     }
 
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
@@ -576,7 +584,18 @@ void TfrmTagEdit::buildGrids()
             g->setColWidth(c, widths[c]);
         }
         view->gridModel()->setEditable(true);
-        view->setItemDelegate(new EditorCellDelegate(this, view, v1));
+        auto *delegate = new EditorCellDelegate(this, view, v1);
+        view->setItemDelegate(delegate);
+        // An edit given up with Escape leaves the cell as it was: the panels show it again.
+        connect(delegate, &QAbstractItemDelegate::closeEditor, this,
+                [this](QWidget *, QAbstractItemDelegate::EndEditHint hint) {
+                    if (hint != QAbstractItemDelegate::RevertModelCache || !GridCellEditing)
+                        return;
+                    GridCellEditing = false;
+                    EditorsRefreshing = true;
+                    RefreshEditors();
+                    EditorsRefreshing = false;
+                });
         view->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
         view->setSelectionBehavior(QAbstractItemView::SelectItems);
         view->setSelectionMode(QAbstractItemView::ContiguousSelection);
@@ -1060,6 +1079,29 @@ void TfrmTagEdit::EditingDone(bool v1Grid, int col, int row)
     EditorsRefreshing = true;
     RefreshEditors();
     EditorsRefreshing = false;
+}
+
+void TfrmTagEdit::GridEditChange(bool v1Grid, int col, int row, const QString &text)
+{
+    GridCellEditing = true;
+    if (row < 1 || row >= mainGrid().rowCount())
+        return;
+    const int field = MirroredPanelColumn(v1Grid, mainGrid().cell(EditCol::TagsVersion, row), col);
+    if (field < 0)
+        return;
+    if (v1Grid) {
+        if (field == V1Col::Genre)
+            cbGenre1->setCurrentIndex(qMax(0, cbGenre1->findText(text, Qt::MatchFixedString)));
+        else
+            setTextOf(m_v1Edits.at(field < V1Col::Genre ? field : field - 1), text);
+        return;
+    }
+    if (field == EditCol::Lyrics) {
+        memSongText->setProperty("Tag", 2);
+        setTextOf(memSongText, text);
+    } else {
+        setTextOf(m_v2Fields.at(field), text);
+    }
 }
 
 // ---- Commands -------------------------------------------------------------------------------

@@ -138,6 +138,8 @@ public:
     void AdvTabSetChange(int index);
     void SelectionChanged(bool v1Grid);
     void EditingDone(bool v1Grid, int col, int row);
+    // The text in a cell's in-place editor changed: the panel field of the cell shows it too.
+    void GridEditChange(bool v1Grid, int col, int row, const QString &text);
     void mColorHighlightClick();
     void mAddFilesClick();
     void mAddFolderClick();

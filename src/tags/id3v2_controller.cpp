@@ -50,7 +50,8 @@ qint64 ID3PaddingSize(qint64 OldSize, qint64 NewSize)
     return total - NewSize;
 }
 
-void ChangeTagSize(const QString &FileName, qint64 NewSize, const QByteArray &ATag, const TagWriteExpectation &expectation)
+void ChangeTagSize(const QString &FileName, qint64 NewSize, const QByteArray &ATag, const TagWriteExpectation &expectation,
+                   const TagFileEndChange &AEnd)
 {
     if (NewSize > 0 && ATag.size() != NewSize)
         ID3Assert("ChangeTagSize needs the new tag");
@@ -63,8 +64,11 @@ void ChangeTagSize(const QString &FileName, qint64 NewSize, const QByteArray &AT
     const qint64 oldSize = GetTagSizeInFile(source);
     if (oldSize > fileSize)
         ID3Error(QStringLiteral("The tag of '%1' claims more bytes than the file holds").arg(FileName));
-    if (oldSize == NewSize && NewSize == 0)
+    if (oldSize == NewSize && NewSize == 0 && AEnd.IsEmpty())
         return;
+    if (AEnd.Cut < 0 || AEnd.Cut > fileSize - oldSize)
+        ID3Error(QStringLiteral("The end of '%1' cannot be changed").arg(FileName));
+    const qint64 keep = fileSize - oldSize - AEnd.Cut;
     if (::access(QFile::encodeName(FileName).constData(), W_OK) != 0) {
         struct stat st;
         if (::stat(QFile::encodeName(FileName).constData(), &st) != 0 || st.st_uid != ::geteuid())
@@ -82,8 +86,8 @@ void ChangeTagSize(const QString &FileName, qint64 NewSize, const QByteArray &AT
             return FileResult::failure(source.errorString());
         QByteArray buffer(1 << 20, Qt::Uninitialized);
         qint64 copied = 0;
-        for (;;) {
-            const qint64 n = source.read(buffer.data(), buffer.size());
+        while (copied < keep) {
+            const qint64 n = source.read(buffer.data(), qMin<qint64>(buffer.size(), keep - copied));
             if (n < 0)
                 return FileResult::failure(source.errorString());
             if (n == 0)
@@ -92,8 +96,10 @@ void ChangeTagSize(const QString &FileName, qint64 NewSize, const QByteArray &AT
                 return FileResult::failure(out.errorString());
             copied += n;
         }
-        if (copied != fileSize - oldSize)
+        if (copied != keep || source.size() != fileSize)
             return FileResult::failure(QStringLiteral("the file changed while it was copied"));
+        if (out.write(AEnd.Append) != AEnd.Append.size())
+            return FileResult::failure(out.errorString());
         if (!out.flush())
             return FileResult::failure(out.errorString());
         out.close();
@@ -619,7 +625,8 @@ void TJvID3Controller::Commit()
 
     // Also a tag of the old size goes through a complete new file: an interrupted write leaves the
     // old file or the new one, never a mixture.
-    ChangeTagSize(FFileName, image.size(), image, expectation);
+    ChangeTagSize(FFileName, image.size(), image, expectation, FFileEnd);
+    FFileEnd = TagFileEndChange();
     FLastWritten = image;
     FModified = false;
 }

@@ -24,6 +24,15 @@
 
 class QIODevice;
 
+// A change of the file's last bytes made in the same replacement as its tag (the ID3v1 tag of an
+// MPEG file): the last Cut bytes give way to Append.
+struct TagFileEndChange
+{
+    qint64 Cut = 0;
+    QByteArray Append;
+    bool IsEmpty() const { return Cut == 0 && Append.isEmpty(); }
+};
+
 class TJvID3Controller {
 public:
     explicit TJvID3Controller(const QString &AName = QString());
@@ -120,6 +129,9 @@ public:
     // frames are allowed to differ; every other frame must come back byte for byte). Callers add the
     // values they set; the written file is checked before it replaces the original.
     TagWriteExpectation &WriteExpectation() { return FWriteExpectation; }
+    // A change of the file's end the next Commit makes in the same replacement; callers state what it
+    // must store in WriteExpectation().
+    void SetFileEndChange(const TagFileEndChange &AChange) { FFileEnd = AChange; }
 
     // The serialised tag (header, extended header, frames, padding) of the last Commit; for tests.
     const QByteArray &LastWrittenTag() const { return FLastWritten; }
@@ -165,6 +177,7 @@ private:
     QList<QByteArray> FReadFrameNames;
     TJvID3Version FReadTagVersion = iveLowerThan2_2;
     TagWriteExpectation FWriteExpectation;
+    TagFileEndChange FFileEnd;
 };
 
 // Saves the changes made through controller into the file at path, with the file's write protection
@@ -179,6 +192,8 @@ qint64 ID3PaddingSize(qint64 OldSize, qint64 NewSize);
 // Gives the file a tag space of NewSize bytes (NewSize 0 removes the tag): writes a new file of
 // ATag (NewSize bytes; zero-filled when empty) followed by everything after the old tag, and
 // replaces the original with it once the new file passes the tag write check with the expectation.
-// Raises EJvID3Error with the reason on failure, file untouched.
+// AEnd changes the end of the file in the same new file. Raises EJvID3Error with the reason on
+// failure, file untouched.
 void ChangeTagSize(const QString &FileName, qint64 NewSize, const QByteArray &ATag = QByteArray(),
-                   const TagWriteExpectation &expectation = TagWriteExpectation());
+                   const TagWriteExpectation &expectation = TagWriteExpectation(),
+                   const TagFileEndChange &AEnd = TagFileEndChange());

@@ -3,10 +3,12 @@
 #include "platform/fileops.h"
 #include "tags/audio_format.h"
 #include "tags/id3v2_controller.h"
+#include "tags/id3v1_codec.h"
 #include "tags/id3v2_frame_classes.h"
 #include "tags/id3v2_terms.h"
 #include "tags/tag_write_check.h"
 
+#include <QFile>
 #include <QStringList>
 
 #include <vector>
@@ -129,9 +131,53 @@ void setPictures(TJvID3Controller &c, const StructTags &t, Mp3Fields fields)
         }
 }
 
+// The ID3v1 step as a change of the file's end, with what it must store.
+void setId3v1(TJvID3Controller &c, const QString &path, TAudioTagLibrary::Id3Step step, const StructTags &t,
+              Mp3Fields fields)
+{
+    using Id3Step = TAudioTagLibrary::Id3Step;
+    if (step == Id3Step::Keep)
+        return;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EJvID3Error(QStringLiteral("Cannot open '%1': %2").arg(path, file.errorString()));
+    Id3v1Tag tag;
+    bool present = false;
+    if (file.size() >= kId3v1Size && file.seek(file.size() - kId3v1Size))
+        present = ParseId3v1(file.read(kId3v1Size), tag);
+    TagFileEndChange end;
+    end.Cut = present ? kId3v1Size : 0;
+    if (step == Id3Step::Remove) {
+        c.WriteExpectation().expectRemoved("id3v1:");
+    } else {
+        const struct {
+            Mp3Field field;
+            const char *key;
+            QString Id3v1Tag::*member;
+            const QString &value;
+        } items[] = {
+            {Mp3Field::Artist, "artist", &Id3v1Tag::Artist, t.Artist},
+            {Mp3Field::Title, "title", &Id3v1Tag::Title, t.Title},
+            {Mp3Field::Album, "album", &Id3v1Tag::Album, t.Album},
+            {Mp3Field::Year, "year", &Id3v1Tag::Year, t.Year},
+            {Mp3Field::Track, "track", &Id3v1Tag::Track, t.Track},
+            {Mp3Field::Genre, "genre", &Id3v1Tag::Genre, t.Genre},
+            {Mp3Field::Comment, "comment", &Id3v1Tag::Comment, t.Comment},
+        };
+        for (const auto &item : items)
+            if (fields.has(item.field)) {
+                tag.*item.member = item.value;
+                ExpectId3v1Text(c.WriteExpectation(), item.key, item.value);
+            }
+        end.Append = RenderId3v1(tag);
+    }
+    c.SetFileEndChange(end);
+}
+
 } // namespace
 
-TagWriteResult WriteId3v2FieldsOwn(const QString &path, const StructTags &t, Mp3Fields fields)
+TagWriteResult WriteId3v2FieldsOwn(const QString &path, const StructTags &t, Mp3Fields fields,
+                                   TAudioTagLibrary::Id3Step v1Step, const StructTags &v1Values, Mp3Fields v1Fields)
 {
     if (DetectAudioContent(path) != AudioContent::Mpeg
         || !ContentMatchesExtension(AudioContent::Mpeg, LowerExtension(path)))
@@ -174,6 +220,7 @@ TagWriteResult WriteId3v2FieldsOwn(const QString &path, const StructTags &t, Mp3
         if (fields.has(Mp3Field::Lyrics))
             setContent(c, fiUnsyncedLyrics, "USLT", false, t.Lyrics);
         setPictures(c, t, fields);
+        setId3v1(c, path, v1Step, v1Values, v1Fields);
         return CommitId3v2Changes(c, path);
     } catch (const EJvID3Error &e) {
         return TagWriteResult::failure(e.message());

@@ -7,12 +7,16 @@
 // 2.2 tag). The write passes the same check before it replaces the file.
 
 #include "tags/mp3_tag_writer.h"
+#include "tags/tag_library.h"
 #include "tags/tag_records.h"
 #include "tags/tag_write_result.h"
 
 #include <QString>
 
-// Writes the fields of an MPEG file's ID3v2 tag as the MP3 writer's mode 2 does (the file's ID3v1
-// tag and audio stay as they are). A frame this writer cannot change as asked (one kept unparsed,
-// a year an older tag cannot hold) fails the write, the file untouched.
-TagWriteResult WriteId3v2FieldsOwn(const QString &path, const StructTags &values, Mp3Fields fields);
+// Writes the fields of an MPEG file's ID3v2 tag as the MP3 writer's mode 2 does, and in the same
+// replacement of the file the ID3v1 step: the tag left as it is, written from v1Values (the fields
+// of v1Fields), or removed. A frame this writer cannot change as asked (one kept unparsed, a year an
+// older tag cannot hold) fails the write, the file untouched.
+TagWriteResult WriteId3v2FieldsOwn(const QString &path, const StructTags &values, Mp3Fields fields,
+                                   TAudioTagLibrary::Id3Step v1Step = TAudioTagLibrary::Id3Step::Keep,
+                                   const StructTags &v1Values = StructTags(), Mp3Fields v1Fields = Mp3Fields());

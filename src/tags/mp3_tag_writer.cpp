@@ -92,16 +92,10 @@ void recordId3v2(TAudioTagLibrary &lib, const QString &path, const StructTags &t
         lib.ID3V2SetTextFrameW(FourCC("USLT"), t.Lyrics);
 }
 
-// Our own ID3v2 writer rewrites only the ID3v2 tag of MPEG files: it may take over a write that
-// leaves the ID3v1 tag alone.
-bool ownWriterMayTakeOver(const QString &path, Id3Step id3v1)
+// Our own ID3v2 writer takes over refused writes to MPEG files.
+bool ownWriterMayTakeOver(const QString &path)
 {
-    if (DetectAudioContent(path) != AudioContent::Mpeg || LowerExtension(path) != QLatin1String(".mp3"))
-        return false;
-    if (id3v1 == Id3Step::Keep)
-        return true;
-    TAudioTagLibrary probe;
-    return probe.AUDIOAnalyzeFileW(path) != UNKNOWN && probe.ID3V1GetVersionW().isEmpty();
+    return DetectAudioContent(path) == AudioContent::Mpeg && LowerExtension(path) == QLatin1String(".mp3");
 }
 
 // Opens the way to the file: it exists and can be written for the time of the write.
@@ -135,12 +129,12 @@ TagWriteResult WriteTagsMp3(const QString &path, int mode, int exclusive, const 
             // Tags and lyrics together.
             recordId3v2(lib, path, values, fields);
             const TagWriteResult r = lib.ID3SaveChangesToFileW(path, Id3Step::Write, other);
-            if (r.ok || !ownWriterMayTakeOver(path, other))
+            if (r.ok || !ownWriterMayTakeOver(path))
                 return r;
             // Refused (the library would not carry the tag over whole): our own writer keeps every
             // frame it does not change as it was; its write passes the same check. When it refuses
             // too, the library's reason is given.
-            const TagWriteResult own = WriteId3v2FieldsOwn(path, values, fields);
+            const TagWriteResult own = WriteId3v2FieldsOwn(path, values, fields, other);
             return own.ok ? own : r;
         }
         }
@@ -154,7 +148,11 @@ TagWriteResult WriteTagsMp3Both(const QString &path, const StructTags &v2Values,
         TAudioTagLibrary lib;
         recordId3v2(lib, path, v2Values, v2Fields);
         recordId3v1(lib, v1Values, v1Fields);
-        return lib.ID3SaveChangesToFileW(path, Id3Step::Write, Id3Step::Write);
+        const TagWriteResult r = lib.ID3SaveChangesToFileW(path, Id3Step::Write, Id3Step::Write);
+        if (r.ok || !ownWriterMayTakeOver(path))
+            return r;
+        const TagWriteResult own = WriteId3v2FieldsOwn(path, v2Values, v2Fields, Id3Step::Write, v1Values, v1Fields);
+        return own.ok ? own : r;
     });
 }
 

@@ -684,7 +684,6 @@ struct TAudioTagLibrary::Private
 
     TagWriteExpectation id3v1Expectation() const
     {
-        using M = TagWriteExpectation::Match;
         TagWriteExpectation e;
         for (const auto &[field, value] : v1Sets) {
             QByteArray key;
@@ -698,15 +697,7 @@ struct TAudioTagLibrary::Private
             case TagField::Comment: key = "comment"; break;
             default: continue;
             }
-            // Fixed-width Latin-1 fields keep the beginning of a value; a track number takes the
-            // end of the comment field and a long comment the track's place.
-            const bool latin1 = fitsLatin1(value);
-            e.expect({"id3v1:" + key}, value,
-                     key == "genre" || key == "track" || !latin1 ? M::Present : M::Prefix);
-            if (key == "track")
-                e.allow("id3v1:comment");
-            if (key == "comment")
-                e.allow("id3v1:track");
+            ExpectId3v1Text(e, key, value);
         }
         return e;
     }

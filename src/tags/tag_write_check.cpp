@@ -881,6 +881,17 @@ void ExpectId3v2Text(TagWriteExpectation &e, const QByteArray &frame, const QStr
         e.allow(key + '*');
 }
 
+void ExpectId3v1Text(TagWriteExpectation &e, const QByteArray &field, const QString &value)
+{
+    using M = TagWriteExpectation::Match;
+    const bool latin1 = std::all_of(value.begin(), value.end(), [](QChar c) { return c.unicode() < 256; });
+    e.expect({"id3v1:" + field}, value, field == "genre" || field == "track" || !latin1 ? M::Present : M::Prefix);
+    if (field == "track")
+        e.allow("id3v1:comment");
+    if (field == "comment")
+        e.allow("id3v1:track");
+}
+
 namespace {
 
 // A key, or with a closing '*' every key that starts with what comes before it.

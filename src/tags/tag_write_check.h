@@ -101,6 +101,11 @@ private:
 // only may change. Every ID3v2 writer states its frame values through this.
 void ExpectId3v2Text(TagWriteExpectation &e, const QByteArray &frame, const QString &value);
 
+// The same for one field of the ID3v1 tag ("title", "artist", "album", "year", "track", "genre",
+// "comment"): fixed-width Latin-1 fields keep the beginning of a value; a track number takes the end
+// of the comment field and a long comment the track's place.
+void ExpectId3v1Text(TagWriteExpectation &e, const QByteArray &field, const QString &value);
+
 // Compares the temporary file of a write with the original it is to replace. The empty string when
 // it is accepted, else the reason why it is refused.
 QString CheckTagWrite(const QString &original, const QString &temp, const TagWriteExpectation &expectation);

@@ -7,6 +7,7 @@
 #include "platform/platform_shell.h"
 #include "platform/string_grid.h"
 #include "platform/string_grid_view.h"
+#include "settings/settings_loader.h"
 #include "settings/color_swatch.h"
 #include "settings/options_window.h"
 #include "shell/catalog_commands.h"
@@ -219,6 +220,7 @@ TfrmDupFinder::TfrmDupFinder(QWidget *parent) : QDialog(parent)
         connect(frmMain->mDupFinder, &QAction::triggered, this,
                 [] { OpenOncePerClick(&TfrmDupFinder::OpenDupFinder); });
     ApplyLanguage();
+    ApplyLanguageWhileAlive(this, [this] { ApplyLanguage(); });
     AdvPopupMenuSgPopup();
 }
 

@@ -9,19 +9,18 @@
 #include "shell/catalog_hooks.h"
 #include "shell/import_catalog_file.h"
 #include "views/export_run.h"
+#include "views/file_window_frame.h"
 #include "views/widget_name.h"
 
 #include <QFileInfo>
-#include <QFrame>
 #include <QGroupBox>
-#include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStyle>
+#include <QShowEvent>
 #include <QVBoxLayout>
+#include <QStyle>
 
 TfrmExport *frmExport = nullptr;
 
@@ -34,72 +33,17 @@ QRect catalogSelection()
 
 } // namespace
 
-TfrmExport::TfrmExport(QWidget *parent) : QDialog(parent)
+TfrmExport::TfrmExport(QWidget *parent) : FileWindowFrame(parent, QStyle::SP_DialogSaveButton, "btnExport")
 {
     setObjectName(QStringLiteral("frmExport"));
-    setWindowTitle(QStringLiteral("Export"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                   Qt::MSWindowsFixedSizeDialogHint);
-    auto *root = new QVBoxLayout(this);
-
-    auto *band = named(new QFrame(this), "Shape");
-    band->setAutoFillBackground(true);
-    QPalette pal = band->palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    band->setPalette(pal);
-    band->setMinimumHeight(56);
-    auto *head = new QHBoxLayout(band);
-    AdvOfficeImage = named(new QLabel(band), "AdvOfficeImage");
-    AdvOfficeImage->setPixmap(style()->standardIcon(QStyle::SP_DialogSaveButton).pixmap(32, 32));
-    head->addWidget(AdvOfficeImage);
-    auto *captions = new QVBoxLayout;
-    lblCaption = named(new QLabel(band), "lblCaption");
-    QFont bold = lblCaption->font();
-    bold.setBold(true);
-    lblCaption->setFont(bold);
-    lblCaptionExt = named(new QLabel(band), "lblCaptionExt");
-    captions->addWidget(lblCaption);
-    captions->addWidget(lblCaptionExt);
-    head->addLayout(captions, 1);
-    root->addWidget(band);
-
-    lblPathCaption = named(new QLabel(this), "lblPathCaption");
-    root->addWidget(lblPathCaption);
-    auto *pathRow = new QHBoxLayout;
-    edPath = named(new QLineEdit(this), "edPath");
-    edPath->setMinimumWidth(300);
-    pathRow->addWidget(edPath, 1);
-    btnPath = named(new QPushButton(QStringLiteral("..."), this), "btnPath");
-    btnPath->setFixedWidth(28);
-    btnPath->setAutoDefault(false);
-    pathRow->addWidget(btnPath);
-    root->addLayout(pathRow);
-
-    gbOptions = named(new QGroupBox(this), "gbOptions");
-    auto *options = new QVBoxLayout(gbOptions);
+    btnExport = action;
     rbtnExportAll = named(new QRadioButton(gbOptions), "rbtnExportAll");
     rbtnExportSel = named(new QRadioButton(gbOptions), "rbtnExportSel");
     rbtnExportSel->setChecked(true);
     options->addWidget(rbtnExportAll);
     options->addWidget(rbtnExportSel);
-    root->addWidget(gbOptions);
-    root->addStretch(1);
-
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    btnExport = named(new QPushButton(this), "btnExport");
-    btnClose = named(new QPushButton(this), "btnClose");
-    for (QPushButton *b : {btnExport, btnClose}) {
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
-    root->addLayout(buttons);
     resize(369, 285);
-
     connect(btnPath, &QPushButton::clicked, this, [this] { btnPathClick(); });
-    connect(btnExport, &QPushButton::clicked, this, [this] { btnExportClick(); });
-    connect(btnClose, &QPushButton::clicked, this, [this] { reject(); });
-    // edPath's context menu is the shared edit menu, attached by the launchers' function.
     ApplyLanguage();
 }
 
@@ -151,22 +95,18 @@ void TfrmExport::btnPathClick()
 
 bool TfrmExport::btnExportClick()
 {
-    const QString path = edPath->text();
-    if (path.isEmpty()) {
-        Dialogs::messageBox(Lang(QStringLiteral("Strings"), 65, QStringLiteral("Please, specify path to file")),
-                            Dialogs::Icon::Warning, Dialogs::Ok, Dialogs::NoButton, this, windowTitle());
-        edPath->setFocus();
+    if (!pathGiven())
         return false;
-    }
+    const QString path = edPath->text();
     CatalogDocument *doc = TheCatalog();
     if (!doc)
         return false;
     const int format = ExportDialog().filterIndex;
     const QString fileName = ExportFileName(path, format);
-    if (format >= 1 && format <= 9 && QFileInfo::exists(fileName) &&
-        Dialogs::messageBox(QStringLiteral("The file \"%1\" exists already. Replace it?").arg(fileName),
-                            Dialogs::Icon::Question, Dialogs::Yes | Dialogs::No, Dialogs::No, this,
-                            windowTitle()) != Dialogs::Yes)
+    if (format >= 1 && format <= 9 && QFileInfo::exists(fileName)
+        && Dialogs::messageBox(QStringLiteral("The file \"%1\" exists already. Replace it?").arg(fileName),
+                               Dialogs::Icon::Question, Dialogs::Yes | Dialogs::No, Dialogs::No, this, windowTitle())
+               != Dialogs::Yes)
         return false;
     FileResult result;
     if (rbtnExportSel->isChecked()) {
@@ -185,13 +125,4 @@ bool TfrmExport::btnExportClick()
     }
     accept();
     return true;
-}
-
-void TfrmExport::keyPressEvent(QKeyEvent *event)
-{
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
-        btnExportClick();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }

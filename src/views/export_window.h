@@ -1,31 +1,19 @@
 #pragma once
 
-#include <QDialog>
+#include "views/file_window_frame.h"
 
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
 class QRadioButton;
 
 // The Export window: writes all or the selected rows of the catalog view in the format the Export
 // dialog's filter index names (set by the Export menu's items and by the browse button).
-class TfrmExport : public QDialog {
+class TfrmExport : public FileWindowFrame {
     Q_OBJECT
 public:
     explicit TfrmExport(QWidget *parent = nullptr);
 
-    QLabel *AdvOfficeImage = nullptr;
-    QLabel *lblCaption = nullptr;
-    QLabel *lblCaptionExt = nullptr;
-    QLabel *lblPathCaption = nullptr;
-    QLineEdit *edPath = nullptr;
-    QPushButton *btnPath = nullptr;
-    QGroupBox *gbOptions = nullptr;
     QRadioButton *rbtnExportAll = nullptr;
     QRadioButton *rbtnExportSel = nullptr;
     QPushButton *btnExport = nullptr;
-    QPushButton *btnClose = nullptr;
 
     void FormShow();
     void btnPathClick();
@@ -35,7 +23,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
+    void runAction() override { btnExportClick(); }
 };
 
 extern TfrmExport *frmExport;

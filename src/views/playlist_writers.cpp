@@ -62,6 +62,57 @@ QString XmlEscapedText(const QString &text)
     return out;
 }
 
+QString XmlUnescapedText(QStringView text)
+{
+    static const struct {
+        QLatin1String name;
+        char16_t ch;
+    } entities[] = {{QLatin1String("amp"), u'&'},
+                    {QLatin1String("lt"), u'<'},
+                    {QLatin1String("gt"), u'>'},
+                    {QLatin1String("apos"), u'\''},
+                    {QLatin1String("quot"), u'"'}};
+    QString out;
+    out.reserve(text.size());
+    qsizetype i = 0;
+    while (i < text.size()) {
+        const QChar ch = text[i];
+        const qsizetype semicolon = ch == u'&' ? text.indexOf(u';', i + 1) : -1;
+        if (semicolon < 0 || semicolon - i > 12) {
+            out += ch;
+            ++i;
+            continue;
+        }
+        const QStringView name = text.sliced(i + 1, semicolon - i - 1);
+        bool decoded = false;
+        if (name.startsWith(u'#') && name.size() > 1) {
+            bool ok = false;
+            const bool hex = name[1] == u'x' || name[1] == u'X';
+            const uint code = hex ? name.sliced(2).toUInt(&ok, 16) : name.sliced(1).toUInt(&ok, 10);
+            if (ok && code > 0 && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF)) {
+                const char32_t c = code;
+                out += QString::fromUcs4(&c, 1);
+                decoded = true;
+            }
+        } else {
+            for (const auto &e : entities) {
+                if (name == e.name) {
+                    out += QChar(e.ch);
+                    decoded = true;
+                    break;
+                }
+            }
+        }
+        if (decoded) {
+            i = semicolon + 1;
+        } else {
+            out += ch;
+            ++i;
+        }
+    }
+    return out;
+}
+
 QStringList M3uLines(const StringGrid &grid, const QString &exportFile)
 {
     const QString folder = folderOf(exportFile);

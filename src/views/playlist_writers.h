@@ -17,6 +17,9 @@ class StringGrid;
 int DurationSeconds(QStringView duration);
 // "&", "<", ">", "'" and the double quote as XML entities, in that order.
 QString XmlEscapedText(const QString &text);
+// The reverse, in one pass: those five entities and the character references "&#N;" and "&#xH;"
+// become their characters; anything else after "&" stays as written.
+QString XmlUnescapedText(QStringView text);
 
 // M3U: "#EXTM3U", then per row "#EXTINF:seconds,Artist - Title" and the path: the bare File Name
 // when the File Path is the export file's folder, else the full path.

@@ -30,25 +30,9 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+#include "quiet_progress_ui.h"
 
-class QuietUi : public ProgressUi {
-public:
-    void setBarPosition(int percent) override { bar = percent; }
-    int barPosition() const override { return bar; }
-    void setMarquee(bool) override {}
-    void setCancelEnabled(bool) override {}
-    void setCaption(const QString &) override {}
-    QString caption() const override { return {}; }
-    void setCaptionHint(const QString &) override {}
-    QString captionHint() const override { return {}; }
-    void setProgressText(const QString &text) override { texts << text; }
-    void finish() override {}
-    void closeNow() override {}
-    QWidget *messageParent() override { return nullptr; }
-    int bar = 0;
-    QStringList texts;
-};
+namespace {
 
 QString fixture(const char *name)
 {

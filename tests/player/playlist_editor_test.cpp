@@ -12,6 +12,7 @@
 #include "player_test_files.h"
 #include "settings/options_window.h"
 #include "shell/catalog_hooks.h"
+#include "shell/catalog_print.h"
 #include "shell/catalog_state.h"
 #include "shell/main_window.h"
 #include "support/gtest_dialogs.h"
@@ -23,6 +24,8 @@
 #include <QFrame>
 #include <QLabel>
 #include <QMimeData>
+#include <QPrinter>
+#include <QToolButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
@@ -315,3 +318,45 @@ TEST_F(PlayerDropTest, FileOpenOfAQvpShowsTheEditor)
 }
 
 } // namespace
+
+// The print button prints the playlist through the program's print dialog with the path column
+// hidden meanwhile; the column is as before afterwards, also after a cancel.
+TEST_F(PlayerDropTest, PrintButtonPrintsWithoutThePaths)
+{
+    StringGrid *g = window->sgPlaylist->grid();
+    g->setRowCount(41);
+    for (int r = 1; r < g->rowCount(); ++r) {
+        g->setCell(PlaylistColumn::Title, r, QStringLiteral("Artist - Title %1").arg(r));
+        g->setCell(PlaylistColumn::Length, r, QStringLiteral("3:%1").arg(r % 60, 2, 10, QLatin1Char('0')));
+        g->setCell(PlaylistColumn::Path, r, QStringLiteral("/music/%1.mp3").arg(r));
+    }
+    const QString pdf = dir.filePath(QStringLiteral("playlist.pdf"));
+    QList<bool> pathHidden;
+    bool accept = true;
+    SetPrintDialogRunner([&](QPrinter &printer, QWidget *parent) {
+        EXPECT_EQ(parent, window.get());
+        pathHidden << g->isHiddenColumn(PlaylistColumn::Path);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        return accept;
+    });
+    for (bool shownBefore : {false, true}) {
+        if (shownBefore)
+            g->unhideColumn(PlaylistColumn::Path);
+        else
+            g->hideColumn(PlaylistColumn::Path);
+        QFile::remove(pdf);
+        accept = true;
+        window->btnPlaylistPrint->click();
+        EXPECT_TRUE(QFileInfo(pdf).size() > 0) << shownBefore;
+        EXPECT_EQ(g->isHiddenColumn(PlaylistColumn::Path), !shownBefore);
+        QFile::remove(pdf);
+        accept = false;
+        window->btnPlaylistPrint->click();
+        EXPECT_FALSE(QFile::exists(pdf));
+        EXPECT_EQ(g->isHiddenColumn(PlaylistColumn::Path), !shownBefore);
+    }
+    EXPECT_EQ(pathHidden, QList<bool>({true, true, true, true}));
+    EXPECT_EQ(g->cell(PlaylistColumn::Path, 1), QStringLiteral("/music/1.mp3"));
+    SetPrintDialogRunner({});
+}

@@ -228,3 +228,23 @@ TEST(EditorPanels, UrlToOpen)
         EXPECT_EQ(url.isValid() ? url.toString() : QString(), QString::fromLatin1(out)) << in;
     }
 }
+
+// Which panel field shows the text typed into a cell editor, by grid, kind and column.
+TEST(EditorPanels, MirroredPanelColumnTable)
+{
+    struct Case {
+        bool v1;
+        const char *kind;
+        int col, field;
+    } cases[] = {
+        {true, "ID3v1", 0, 0},           {true, "ID3v1, ID3v2", 5, 5},    {true, "ID3v1", 6, 6},
+        {true, "ID3v1", 7, -1},          {true, "ID3v2", 0, -1},          {true, "APE", 1, -1},
+        {false, "ID3v1, ID3v2", 0, 0},   {false, "ID3v1, ID3v2", 12, 12}, {false, "ID3v1, ID3v2", 13, -1},
+        {false, "ID3v1, ID3v2", 14, -1}, {false, "ID3v2", 11, 11},        {false, "ID3v2", 12, -1},
+        {false, "ID3v1", 0, -1},         {false, "OGG", 0, -1},           {false, "", 0, -1},
+        {false, "ID3v2", -1, -1},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(MirroredPanelColumn(c.v1, QString::fromLatin1(c.kind), c.col), c.field)
+            << c.v1 << " " << c.kind << " " << c.col;
+}

@@ -9,6 +9,9 @@
 #include "nametools/replace_list_window.h"
 #include "platform/string_grid.h"
 #include "platform/string_grid_view.h"
+#include "player/player_hand_over.h"
+#include "settings/options_window.h"
+#include "shell/catalog_grid_interaction.h"
 #include "support/gtest_dialogs.h"
 #include "support/test_support.h"
 #include "tageditor/tag_editor_columns.h"
@@ -18,8 +21,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabBar>
@@ -53,6 +58,14 @@ protected:
         w->activeView()->selectRect(QRect(QPoint(left, top), QPoint(right, bottom)));
     }
     // Answers the modal dialog that the next command shows.
+    // The cell editor open in view (closed ones linger hidden until deleted).
+    static QLineEdit *openEditor(StringGridView *view)
+    {
+        for (QLineEdit *e : view->viewport()->findChildren<QLineEdit *>())
+            if (e->isVisible())
+                return e;
+        return nullptr;
+    }
     template <class F> void whenShown(F answer)
     {
         QTimer::singleShot(0, [answer] {
@@ -172,4 +185,112 @@ TEST_F(EditorCommandsTest, CharacterToolsAndTrackNumbering)
     EXPECT_EQ(g.cell(EditCol::Track, 1), "x");
     frmSymbAdd = nullptr;
     frmTagTrackNum = nullptr;
+}
+
+// Typing in a cell editor shows the text in the panel field of the cell (by the row's kind)
+// without writing it into any row; Escape gives the panels the cell's text back.
+TEST_F(EditorCommandsTest, InPlaceEditShowsInThePanels)
+{
+    w->show();
+    w->AdvTabSet->setCurrentIndex(1);
+    StringGrid &g = w->mainGrid();
+    ASSERT_EQ(g.cell(EditCol::TagsVersion, 1), "ID3v1, ID3v2");
+    const auto typeInto = [this](StringGridView *view, int col, int row, const QString &text) {
+        view->setCurrentGridCell(col, row);
+        view->edit(view->currentIndex());
+        QLineEdit *line = openEditor(view);
+        if (!line)
+            return static_cast<QLineEdit *>(nullptr);
+        line->selectAll();
+        QTest::keyClicks(line, text);
+        return line;
+    };
+    const QString artist = g.cell(EditCol::Artist, 1);
+    QLineEdit *line = typeInto(w->sg, EditCol::Artist, 1, "Typed");
+    ASSERT_TRUE(line);
+    EXPECT_EQ(w->edArtist2->text(), "Typed");
+    EXPECT_EQ(g.cell(EditCol::Artist, 1), artist);
+    EXPECT_EQ(g.cell(EditCol::Artist, 2), w->mainGrid().cell(EditCol::Artist, 2)); // no row written
+    QTest::keyClick(line, Qt::Key_Escape);
+    EXPECT_EQ(w->edArtist2->text(), artist);
+    EXPECT_FALSE(w->GridCellEditing);
+
+    line = typeInto(w->sg, EditCol::Lyrics, 1, "la la");
+    ASSERT_TRUE(line);
+    EXPECT_EQ(w->memSongText->toPlainText(), "la la");
+    QTest::keyClick(line, Qt::Key_Return);
+    QApplication::processEvents(); // the editor commits by a queued call
+    EXPECT_EQ(g.cell(EditCol::Lyrics, 1), "la la");
+
+    // An Ogg row mirrors nothing.
+    w->sg->selectRect(QRect(QPoint(0, 3), QPoint(0, 3)));
+    const QString shown = w->edArtist2->text();
+    line = typeInto(w->sg, EditCol::Artist, 3, "Ogg typed");
+    ASSERT_TRUE(line);
+    EXPECT_EQ(w->edArtist2->text(), shown);
+    QTest::keyClick(line, Qt::Key_Escape);
+
+    // The ID3v1 grid mirrors into the ID3v1 panel, the genre by the list.
+    w->AdvTabSet->setCurrentIndex(0);
+    w->sgid3v1->selectRect(QRect(QPoint(0, 1), QPoint(0, 1)));
+    line = typeInto(w->sgid3v1, V1Col::Title, 1, "V1 title");
+    ASSERT_TRUE(line);
+    EXPECT_EQ(w->edName1->text(), "V1 title");
+    QTest::keyClick(line, Qt::Key_Escape);
+    line = typeInto(w->sgid3v1, V1Col::Genre, 1, "blues");
+    ASSERT_TRUE(line);
+    EXPECT_EQ(w->cbGenre1->currentText(), "Blues");
+    QTest::keyClick(line, Qt::Key_Escape);
+}
+
+// A double-click or Enter whose action hands files to a player keeps both grids from opening a
+// cell editor until a key is released in a grid; the edit action leaves editing free.
+TEST_F(EditorCommandsTest, PlayerActionLocksCellEditingUntilAKeyRelease)
+{
+    testsupport::ScopedXdgHome xdg;
+    TfrmOptions options;
+    frmOptions = &options;
+    const PlayerHandOver saved = playerHandOver();
+    QStringList queued;
+    playerHandOver().enqueueInBuiltInPlayer = [&](const QString &files) { queued << files; };
+    w->show();
+    w->AdvTabSet->setCurrentIndex(1);
+    StringGridView *v = w->sg;
+    v->setCurrentGridCell(EditCol::Artist, 1);
+    v->selectRect(QRect(QPoint(EditCol::Artist, 1), QPoint(EditCol::Artist, 1)));
+    const QPoint cell = v->visualRect(v->currentIndex()).center();
+    const QString file = w->mainGrid().cell(EditCol::FilePath, 1) + w->mainGrid().cell(EditCol::FileName, 1);
+
+    options.cbGridMouseClick->setCurrentIndex(GridActionInternalQueue);
+    QTest::mouseDClick(v->viewport(), Qt::LeftButton, {}, cell);
+    EXPECT_EQ(queued, QStringList {file + "\r\n"});
+    EXPECT_TRUE(w->CellEditLocked);
+    EXPECT_FALSE(v->isEditing());
+    w->sgid3v1->edit(w->sgid3v1->model()->index(0, 0));
+    EXPECT_FALSE(w->sgid3v1->isEditing());
+    QTest::keyRelease(v, Qt::Key_Shift);
+    EXPECT_FALSE(w->CellEditLocked);
+    v->edit(v->currentIndex());
+    EXPECT_TRUE(v->isEditing());
+    QTest::keyClick(openEditor(v), Qt::Key_Escape);
+
+    // The edit action: the double-click opens the editor, and so does Enter.
+    options.cbGridMouseClick->setCurrentIndex(GridActionEditCell);
+    QTest::mouseDClick(v->viewport(), Qt::LeftButton, {}, cell);
+    EXPECT_TRUE(v->isEditing());
+    QTest::keyClick(openEditor(v), Qt::Key_Escape);
+    options.cbGridKeyPress->setCurrentIndex(GridActionEditCell);
+    QTest::keyPress(v, Qt::Key_Return);
+    EXPECT_TRUE(v->isEditing());
+    QTest::keyClick(openEditor(v), Qt::Key_Escape);
+    // Enter queueing the files.
+    options.cbGridKeyPress->setCurrentIndex(GridActionInternalQueue);
+    QTest::keyPress(v, Qt::Key_Return);
+    EXPECT_EQ(queued.size(), 2);
+    EXPECT_TRUE(w->CellEditLocked);
+    QTest::keyRelease(v, Qt::Key_Return);
+    EXPECT_FALSE(w->CellEditLocked);
+
+    playerHandOver() = saved;
+    frmOptions = nullptr;
 }

@@ -18,8 +18,9 @@ namespace {
 // Records every writer call instead of writing.
 struct RecordingWriters : EditorTagWriters {
     struct Call {
-        QString what;   // "mp3 <mode> <exclusive>" or "ext <tagMode> <flag>"
+        QString what;   // "mp3 <mode> <exclusive>", "mp3 both" or "ext <tagMode> <flag>"
         QString artist;
+        QString v1Artist; // "mp3 both": the artist of the ID3v1 values
         bool pictures = false;
         bool bpm = false;
     };
@@ -29,13 +30,20 @@ struct RecordingWriters : EditorTagWriters {
                             Mp3Fields fields) override
     {
         const QString what = QStringLiteral("mp3 %1 %2").arg(mode).arg(exclusive);
-        calls.append({what, values.Artist, fields.has(Mp3Field::Pictures), fields.has(Mp3Field::BPM)});
+        calls.append({what, values.Artist, QString(), fields.has(Mp3Field::Pictures), fields.has(Mp3Field::BPM)});
         return what.startsWith(failFor) && !failFor.isEmpty() ? TagWriteResult::failure("disk full")
                                                               : TagWriteResult::success();
     }
+    TagWriteResult writeMp3Both(const QString &, const StructTags &v2Values, Mp3Fields v2Fields,
+                                const StructTags &v1Values, Mp3Fields v1Fields) override
+    {
+        calls.append({QStringLiteral("mp3 both"), v2Values.Artist, v1Values.Artist, v2Fields.has(Mp3Field::Pictures),
+                      v2Fields.has(Mp3Field::BPM) || v1Fields.has(Mp3Field::BPM)});
+        return TagWriteResult::success();
+    }
     TagWriteResult writeByExtension(const QString &, int tagMode, int flag) override
     {
-        calls.append({QStringLiteral("ext %1 %2").arg(tagMode).arg(flag), CurrentTags.Artist, false, false});
+        calls.append({QStringLiteral("ext %1 %2").arg(tagMode).arg(flag), CurrentTags.Artist, QString(), false, false});
         return TagWriteResult::success();
     }
     QStringList whats() const
@@ -63,7 +71,7 @@ TEST(EditorSave, WritePlanTable)
         {"a.wav", "ID3v1", true, false, {"mp3 1 0"}},
         {"a.mp3", "ID3v2", true, true, {"mp3 2 1"}},
         {"a.mp3", "ID3v2", true, false, {}},
-        {"a.mp3", "ID3v1, ID3v2", true, true, {"mp3 2 0", "mp3 1 0"}},
+        {"a.mp3", "ID3v1, ID3v2", true, true, {"mp3 both"}},
         {"a.mp3", "ID3v1, ID3v2", false, true, {"mp3 2 0"}},
         {"a.mp3", "ID3v1, ID3v2", true, false, {"mp3 1 0"}},
         {"a.mp3", "ID3v1, ID3v2", false, false, {}},
@@ -95,6 +103,11 @@ TEST(EditorSave, WritePlanTable)
             }
             if (call.what.startsWith("mp3 2") || call.what.startsWith("ext 0") || call.what.startsWith("ext 4")) {
                 EXPECT_EQ(call.artist, "m-0-1");
+            }
+            if (call.what == "mp3 both") {
+                EXPECT_TRUE(call.pictures);
+                EXPECT_EQ(call.artist, "m-0-1");
+                EXPECT_EQ(call.v1Artist, "v1-0-1");
             }
         }
     }

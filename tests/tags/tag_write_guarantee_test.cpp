@@ -208,6 +208,14 @@ const QList<Fixture> &fixtures()
                         64) +
                     plainMp3();
          }},
+        {"relative-volume-frame-and-v1", ".mp3",
+         [] {
+             return tag(3,
+                        frame23("TIT2", iso("t")) + frame23("RVAD", QByteArray::fromHex("031000100010000000000000")) +
+                            frame23("TPE1", iso("a")),
+                        64) +
+                    plainMp3() + id3v1("t", "1999");
+         }},
         {"v22-with-date", ".mp3",
          [] {
              return tag(2,
@@ -526,6 +534,10 @@ TEST(TagWriteGuarantee, EachWriteKeepsWhatItDoesNotNameOrIsRefused)
         {"zero-size-frame", "mp3-v2-all-fields", Written},
         {"v22-with-date", "mp3-v2-all-fields", Written},
         {"v23-holding-v24-frames", "mp3-v2-exclusive", Written},
+        {"relative-volume-frame-and-v1", "mp3-v2-title-and-lyrics", Written},
+        {"relative-volume-frame-and-v1", "mp3-v2-exclusive", Written},
+        {"relative-volume-frame-and-v1", "mp3-both", Written},
+        {"v22-with-date", "mp3-both", Written},
         {"everyday-v23-frames", "mp3-v2-all-fields", Written},
         {"ordinary-v23", "mp3-v2-all-fields", Written},
         {"year-in-v1-and-v2", "mp3-v2-title-and-lyrics", Written},

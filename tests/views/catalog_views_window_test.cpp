@@ -4,6 +4,8 @@
 #include "catalog/job_runner.h"
 #include "platform/string_grid.h"
 #include "platform/string_grid_view.h"
+#include "player/player_core.h"
+#include "player/playlist_model.h"
 #include "settings/color_swatch.h"
 #include "settings/file_association.h"
 #include "settings/settings_ini.h"
@@ -26,10 +28,12 @@
 
 #include "views_fixture.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -303,4 +307,38 @@ TEST_F(Views, UpdateDriveCommandsEnablesUpForSeveralDrives)
     sg().setCell(ColFilePath, 2, QStringLiteral("D:/old/"));
     UpdateDriveCommands();
     EXPECT_TRUE(frmMain->atbExpUp->isEnabled());
+}
+
+// The player popup's Find in catalog: the playing file's row becomes current, and on the explorer
+// page its folder is shown with the file selected; another letter case is not found.
+TEST_F(Views, PlayerFindInCatalogShowsTheFileInTheExplorer)
+{
+    frmMain->resize(900, 600);
+    frmMain->show();
+    ASSERT_TRUE(playerCore);
+    StringGrid *list = playerCore->playlist();
+    list->setRowCount(2);
+    list->setCell(PlaylistColumn::Path, 1, QStringLiteral("/music/Jazz/4.mp3"));
+    list->setCell(PlaylistColumn::Path, 0, QStringLiteral("1"));
+    QAction *find = frmMain->AdvPMPlayer->findChild<QAction *>(QStringLiteral("pPlFindInCatalog"));
+    ASSERT_TRUE(find);
+    frmMain->AdvOfficePager->setCurrentIndex(1);
+    QCoreApplication::processEvents();
+    find->trigger();
+    EXPECT_EQ(frmMain->sg->currentGridRow(), 4);
+    EXPECT_EQ(frmMain->cbAddress->currentText(), QStringLiteral("/music/Jazz/"));
+    ASSERT_NE(frmMain->lvExplorer->currentItem(), nullptr);
+    EXPECT_EQ(frmMain->lvExplorer->currentItem()->text(), QStringLiteral("4.mp3"));
+
+    // On the grid page only the grid moves.
+    frmMain->AdvOfficePager->setCurrentIndex(0);
+    list->setCell(PlaylistColumn::Path, 1, QStringLiteral("/music/Rock/1.mp3"));
+    find->trigger();
+    EXPECT_EQ(frmMain->sg->currentGridRow(), 1);
+    EXPECT_EQ(frmMain->cbAddress->currentText(), QStringLiteral("/music/Jazz/"));
+
+    list->setCell(PlaylistColumn::Path, 1, QStringLiteral("/music/rock/1.mp3"));
+    dialogs.expectMessage("Not Found", Dialogs::Ok);
+    find->trigger();
+    EXPECT_EQ(frmMain->sg->currentGridRow(), 1);
 }

@@ -9,6 +9,7 @@
 #include "settings/settings_loader.h"
 #include "settings/settings_sections.h"
 #include "shell/catalog_grid_fixture.h"
+#include "language/language_ini.h"
 #include "views/duplicate_finder_window.h"
 #include "views/find_search.h"
 #include "views/find_window.h"
@@ -24,9 +25,13 @@
 #include <QFrame>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -196,7 +201,22 @@ TEST_F(ToolWindowsTest, DuplicateFinderSearchTicksAndMenus)
     dup.AdvPopupMenuSgPopup();
     EXPECT_TRUE(dup.pRemovefromCatalog->isEnabled());
     EXPECT_TRUE(dup.pDeleteFile->isEnabled());
-    EXPECT_FALSE(dup.pCopyMove->isEnabled()) << "until Copy / Move can take the files";
+    // Copy / Move follows the ticks while the Copy / Move window takes the files, and hands it the
+    // one ticked file as its source.
+    {
+        auto &hook = TfrmDupFinder::copyMoveHook();
+        const auto saved = hook;
+        hook = nullptr;
+        dup.AdvPopupMenuSgPopup();
+        EXPECT_FALSE(dup.pCopyMove->isEnabled());
+        QStringList sources;
+        hook = [&sources](const QString &source) { sources << source; };
+        dup.AdvPopupMenuSgPopup();
+        EXPECT_TRUE(dup.pCopyMove->isEnabled());
+        dup.pCopyMoveClick();
+        EXPECT_EQ(sources, QStringList{QStringLiteral("/m/4/waterloo.mp3")});
+        hook = saved;
+    }
 
     // Delete asks first; No changes nothing.
     {
@@ -287,4 +307,48 @@ TEST(MainMenuLaunch, OneClickOpensOnce)
     OpenOncePerClick(open);   // the next click
     EXPECT_EQ(opened, 2);
     QCoreApplication::processEvents();
+}
+
+// A language switch gives Find, the duplicate finder and every grid's search footer (made before
+// or after the switch) the texts of the new language.
+TEST(ToolWindowsLanguage, SwitchReachesFindDuplicatesAndFooters)
+{
+    testsupport::ScopedXdgHome xdg;
+    testsupport::GtestDialogs dialogs;
+    QTemporaryDir dir;
+    const QString lng = dir.filePath("Deutsch.lng");
+    QFile f(lng);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[Find]\n1=Suchen\n[DuplicateFinder]\n1=Doppelte suchen\n"
+            "[SearchFooter]\n1=Weiter\n2=Zurueck\n3=Markieren\n4=Gross/klein\n5=Naechster Treffer\n8=Schliessen\n");
+    f.close();
+    InitMainGlobals();
+    frmMain = new TfrmMain;
+    auto *find = new TfrmFind(frmMain);
+    auto *dup = new TfrmDupFinder(frmMain);
+    GridSearchFooter *before = dup->sg->searchFooter();
+    EXPECT_EQ(before->btnFindNext->text(), "Find next");
+
+    LoadLanguageFile(lng);
+    RunLanguageAppliers();
+    EXPECT_EQ(find->windowTitle(), "Suchen");
+    EXPECT_EQ(dup->windowTitle(), "Doppelte suchen");
+    for (GridSearchFooter *footer : {before, frmMain->sg->searchFooter(), find->sg->searchFooter()}) {
+        EXPECT_EQ(footer->btnFindNext->text(), "Weiter");
+        EXPECT_EQ(footer->btnFindPrev->text(), "Zurueck");
+        EXPECT_EQ(footer->btnHighlight->text(), "Markieren");
+        EXPECT_EQ(footer->cbMatchCase->text(), "Gross/klein");
+        EXPECT_EQ(footer->btnFindNext->toolTip(), "Naechster Treffer");
+        EXPECT_EQ(footer->btnHighlight->toolTip(), "Highlight occurences");
+        EXPECT_EQ(footer->btnClose->toolTip(), "Schliessen");
+    }
+
+    LoadLanguageFile(QString());
+    RunLanguageAppliers();
+    EXPECT_EQ(find->windowTitle(), "Find");
+    EXPECT_EQ(before->btnFindNext->text(), "Find next");
+    delete frmMain;
+    frmMain = nullptr;
+    // Windows gone: a later switch passes them over.
+    RunLanguageAppliers();
 }

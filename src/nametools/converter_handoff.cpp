@@ -1,0 +1,206 @@
+#include "nametools/converter_handoff.h"
+
+#include "language/language_ini.h"
+#include "nametools/copy_move_targets.h"
+#include "platform/apptitle.h"
+#include "platform/dialogs.h"
+#include "platform/fileops.h"
+#include "platform/platform_shell.h"
+#include "platform/registry.h"
+#include "settings/options_window.h"
+#include "settings/settings_ini.h"
+#include "shell/about_window.h"
+#include "shell/catalog_data_folder.h"
+#include "shell/main_window.h"
+#include "shell/program_version.h"
+#include "shell/web_site.h"
+
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace {
+
+const QString kKey = QStringLiteral("\\Software\\Wavelume");
+const QString kProgramName = QStringLiteral("Wavelume");
+
+QString strings(int key, const char *english)
+{
+    return Lang(QStringLiteral("Strings"), key, QString::fromUtf8(english));
+}
+
+QWidget *owner()
+{
+    return frmMain;
+}
+
+// The paths of a message: at most 15, then "...".
+QString pathLines(const QStringList &paths)
+{
+    QString text;
+    for (qsizetype i = 0; i < paths.size() && i < 15; ++i)
+        text += paths.at(i) + QStringLiteral("\r\n");
+    if (paths.size() > 15)
+        text += QStringLiteral("...");
+    return text;
+}
+
+// Writes the list into the data folder, else where the user says; the path written, or empty when
+// nothing was (the user cancelled, or the chosen file could not be written: said already).
+QString writeList(const QString &name, const QByteArray &bytes)
+{
+    const QString inData = DataFolder() + name;
+    if (fileops::saveWholeFile(inData, bytes, 0600))
+        return inData;
+    Dialogs::messageBox(strings(76, "Click 'OK' and specify where to save temporatory file"),
+                        Dialogs::Icon::Information, Dialogs::Ok, Dialogs::NoButton, owner(),
+                        QStringLiteral("Converting files"));
+    const QString chosen = Dialogs::getSaveFileName(owner(), QString(), name, QStringLiteral("All Files (*)"));
+    if (chosen.isEmpty())
+        return {};
+    const FileResult saved = fileops::saveWholeFile(chosen, bytes, 0600);
+    if (!saved) {
+        Dialogs::messageBox(QStringLiteral("The list of files for the converter could not be written to %1:\n%2")
+                                .arg(chosen, saved.error),
+                            Dialogs::Icon::Error, Dialogs::Ok, Dialogs::NoButton, owner());
+        return {};
+    }
+    return chosen;
+}
+
+} // namespace
+
+ConverterOptions CurrentConverterOptions()
+{
+    ConverterOptions o;
+    if (frmOptions) {
+        o.hidden = frmOptions->cbHiddenMode->isChecked();
+        o.outputSameAsSource = frmOptions->cbOutputSameAsSource->isChecked();
+        o.outputFolder = frmOptions->edConvertOutputPath->text();
+    }
+    return o;
+}
+
+QString ConverterFormatName(int formatIndex)
+{
+    static const char *const names[] = {"MP3", "WAV", "WMA", "OGG", "FLAC", "APE", "MPC", "SPX", "TTA", "WV", "AAC"};
+    if (formatIndex < 0 || formatIndex >= int(std::size(names)))
+        return {};
+    return QString::fromLatin1(names[formatIndex]);
+}
+
+QByteArray ConverterListFile(const QStringList &paths, QStringList *missing)
+{
+    QStringList lines;
+    lines << QStringLiteral("8,%1").arg(paths.size() + 1);
+    static const int widths[] = {38, 159, 125, 55, 60, 42, 60, 68};
+    for (int c = 0; c < 8; ++c)
+        lines << QStringLiteral("cw %1,%2").arg(c).arg(widths[c]);
+    static const char *const titles[] = {"#",         "File Name", "File Folder", "Duration",
+                                         "Size (MB)", "BitRate",   "SampleRate",  "Channel"};
+    for (int c = 0; c < 8; ++c)
+        lines << QStringLiteral("%1,0,%2").arg(c).arg(QString::fromLatin1(titles[c]));
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        const QString &path = paths.at(i);
+        if (!QFileInfo(path).isFile()) {
+            if (missing)
+                *missing << path;
+            continue;
+        }
+        const qsizetype r = i + 1;
+        const qsizetype slash = path.lastIndexOf(u'/');
+        lines << QStringLiteral("0,%1,%1.").arg(r);
+        lines << QStringLiteral("1,%1,%2").arg(r).arg(path.mid(slash + 1));
+        lines << QStringLiteral("2,%1,%2").arg(r).arg(path.left(slash + 1));
+        for (int c = 3; c < 8; ++c)
+            lines << QStringLiteral("%1,%2,").arg(c).arg(r);
+    }
+    return (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
+}
+
+QString ProgramFilesFolder()
+{
+    const QString fallback = QStringLiteral("/opt");
+    const QString folder = SettingsIni ? SettingsIni->ReadString(QStringLiteral("General"),
+                                                                 QStringLiteral("ProgramFilesFolder"), fallback)
+                                       : fallback;
+    return WithClosingSlash(folder.isEmpty() ? fallback : folder);
+}
+
+QString ConverterDownloadAddress()
+{
+    const QString version = frmAbout ? frmAbout->lblVersion->text() : ProgramVersion();
+    return WebSiteUrl(WebSiteHost(), QStringLiteral("/index.php/products/wavelume.html?refer=DownloadConverter&v=")
+                                         + QString::fromLatin1(QUrl::toPercentEncoding(version)))
+        .toString(QUrl::FullyEncoded);
+}
+
+void SendToConverter(const QStringList &paths, int formatIndex)
+{
+    const QString programFiles = ProgramFilesFolder();
+    TRegistry reg;
+    const bool keyOpen = reg.OpenKey(kKey, false);
+    if (!keyOpen && !QFileInfo(programFiles + kProgramName).isDir()) {
+        if (Dialogs::messageBox(
+                strings(74, "Wavelume is not found in your system. Would you like to download and install it?"),
+                Dialogs::Icon::Question, Dialogs::Yes | Dialogs::No, Dialogs::NoButton, owner(),
+                QString::fromLatin1(AppTitle))
+            == Dialogs::Yes) {
+            const QUrl address(ConverterDownloadAddress(), QUrl::StrictMode);
+            if (address.isValid() && address.scheme() == QStringLiteral("https"))
+                platformShell().openUrl(address);
+        }
+        return;
+    }
+
+    QStringList missing;
+    const QByteArray list = ConverterListFile(paths, &missing);
+    if (!missing.isEmpty())
+        Dialogs::messageBox(strings(77, "Files does not exists:") + QStringLiteral("\n\n") + pathLines(missing),
+                            Dialogs::Icon::Warning, Dialogs::Ok, Dialogs::NoButton, owner(),
+                            QString::fromLatin1(AppTitle));
+    if (missing.size() == paths.size())
+        return; // nothing to hand over (an empty list says nothing at all)
+
+    const ConverterOptions options = CurrentConverterOptions();
+    if (keyOpen) {
+        reg.WriteString(QStringLiteral("QVConvertHidden"), options.hidden ? QStringLiteral("1") : QStringLiteral("0"));
+        reg.WriteString(QStringLiteral("QVConvertFromCatalog"), QStringLiteral("1"));
+    }
+    const bool hasProgramPath = keyOpen && reg.GetDataType(QStringLiteral("ProgramPath")) == RegDataType::String
+                                && !reg.ReadString(QStringLiteral("ProgramPath")).isEmpty();
+    QString program, listName;
+    if (hasProgramPath) {
+        program = reg.ReadString(QStringLiteral("ProgramPath"));
+        reg.WriteString(QStringLiteral("QVConvertOutputDir"),
+                        options.outputSameAsSource ? QString() : options.outputFolder);
+        reg.WriteString(QStringLiteral("QVConvertOutputFormat"), ConverterFormatName(formatIndex));
+        listName = QStringLiteral("convertlist.lst");
+    } else {
+        QString folder = programFiles + kProgramName;
+        if (!QFileInfo(folder).isDir()) {
+            folder = Dialogs::getExistingDirectory(
+                owner(), strings(75, "Please, specify a folder where Wavelume is installed"), QString());
+            if (folder.isEmpty())
+                return;
+        }
+        program = WithClosingSlash(folder) + kProgramName;
+        listName = QStringLiteral("recent.lst");
+    }
+
+    const QString written = writeList(listName, list);
+    if (written.isEmpty())
+        return;
+    if (keyOpen)
+        reg.WriteString(QStringLiteral("QVConvertListFileName"), written);
+
+    const QFileInfo executable(program);
+    if (!executable.isFile() || !executable.isExecutable()) {
+        Dialogs::messageBox(QStringLiteral("The converter program %1 was not found or cannot be started.").arg(program),
+                            Dialogs::Icon::Warning, Dialogs::Ok, Dialogs::NoButton, owner(),
+                            QString::fromLatin1(AppTitle));
+        return;
+    }
+    platformShell().startProgram(executable.absoluteFilePath(), {});
+}

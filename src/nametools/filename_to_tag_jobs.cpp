@@ -1,0 +1,435 @@
+#include "nametools/filename_to_tag_jobs.h"
+
+#include "catalog/job_runner.h"
+#include "catalog/process_param.h"
+#include "language/language_ini.h"
+#include "nametools/filename_to_tag_window.h"
+#include "platform/dialogs.h"
+#include "platform/string_grid.h"
+#include "platform/string_grid_view.h"
+#include "shell/catalog_columns.h"
+#include "shell/catalog_commands.h"
+#include "shell/catalog_document.h"
+#include "shell/catalog_hooks.h"
+#include "shell/catalog_state.h"
+#include "tageditor/tag_editor_save_job.h"
+#include "tags/audio_format.h"
+#include "tags/tag_io.h"
+#include "tags/tag_records.h"
+#include "views/catalog_ref.h"
+
+#include <QFileInfo>
+#include <QSet>
+
+#include <optional>
+
+namespace {
+
+bool in(const QString &ext, std::initializer_list<const char *> list)
+{
+    for (const char *e : list)
+        if (ext == QLatin1String(e))
+            return true;
+    return false;
+}
+
+// The formats the ID3 writer handles: their two tags are written field by field.
+bool id3Carrier(const QString &ext)
+{
+    return in(ext, {".mp3", ".wav", ".tta", ".mpc", ".wv"});
+}
+
+// Formats whose own tag is the only one: no ID3v1 write follows the ID3v2 write.
+bool noId3v1Step(const QString &ext)
+{
+    return in(ext, {".wma", ".ogg", ".spx", ".ape", ".flac", ".fla", ".ac3"});
+}
+
+// The MP4 writer's formats: one write, so the ID3v1 values never replace the ID3v2 values.
+bool mp4Family(const QString &ext)
+{
+    return in(ext, {".aac", ".m4a", ".m4b", ".m4p"});
+}
+
+void setProgressText(JobRunner &runner, const QString &text)
+{
+    if (ProgressUi *ui = runner.ui())
+        ui->setProgressText(text);
+}
+
+void alreadyListed(JobRunner &runner, int key)
+{
+    Dialogs::messageBox(Lang(QStringLiteral("Strings"), key, QStringLiteral("File Already Exist in List")),
+                        Dialogs::Icon::Warning, Dialogs::Ok, Dialogs::NoButton,
+                        runner.ui() ? runner.ui()->messageParent() : nullptr);
+}
+
+QSet<QString> listedPaths(const StringGrid &sg1)
+{
+    QSet<QString> known;
+    const bool rowOne = FileNameRowOneFilled(sg1);
+    for (int r = 1; r < sg1.rowCount(); ++r)
+        if (r > 1 || rowOne)
+            known.insert(FileNameRowPath(sg1, r));
+    return known;
+}
+
+// The row the next file goes to: the blank row 1 of an empty window, else a new row at the end.
+int firstFreeRow(const StringGrid &sg1)
+{
+    return FileNameRowOneFilled(sg1) ? sg1.rowCount() : 1;
+}
+
+// Makes row exist in both grids and empties it (the hidden catalog-row cell included).
+void openRow(StringGrid &sg1, StringGrid &sg2, int row, const QString &path)
+{
+    for (StringGrid *g : {&sg1, &sg2}) {
+        if (g->rowCount() <= row)
+            g->setRowCount(row + 1);
+        g->clearRow(row);
+    }
+    const qsizetype slash = path.lastIndexOf(u'/');
+    sg1.setCell(FNameCol::Path, row, path.left(slash + 1));
+    sg1.setCell(FNameCol::Name, row, path.mid(slash + 1));
+    sg2.setCell(FNameCol::V2Name, row, path.mid(slash + 1));
+}
+
+// Both grids end one past the last row taken, with at least the blank row 1.
+void finishRows(StringGrid &sg1, StringGrid &sg2, int next)
+{
+    sg1.setRowCount(std::max(2, next));
+    sg2.setRowCount(std::max(2, next));
+}
+
+// The twelve text fields of a tag record in grid order: Artist, Title, Album, Year, Track, Genre,
+// Comment (the ID3v1 seven), then Composer, OrigArtist, Copyright, URL, EncodedBy.
+using TextField = QString StructTags::*;
+const TextField textFields[] = {&StructTags::Artist,    &StructTags::Title,    &StructTags::Album,
+                                &StructTags::Year,      &StructTags::Track,    &StructTags::Genre,
+                                &StructTags::Comment,   &StructTags::Composer, &StructTags::OrigArtist,
+                                &StructTags::Copyright, &StructTags::URL,      &StructTags::EncodedBy};
+constexpr int V1FieldCount = 7;
+constexpr int V2FieldCount = 12;
+
+// count fields of a record from the cells of row, from column first on.
+StructTags gridValues(const StringGrid &grid, int row, int first, int count)
+{
+    StructTags t;
+    for (int i = 0; i < count; ++i)
+        t.*textFields[i] = grid.cell(first + i, row);
+    return t;
+}
+
+// count fields of a record into the cells of row, from column first on.
+void putValues(const StructTags &t, StringGrid &grid, int row, int first, int count)
+{
+    for (int i = 0; i < count; ++i)
+        grid.setCell(first + i, row, t.*textFields[i]);
+}
+
+Mp3Fields v2Fields()
+{
+    return {Mp3Field::Artist,     Mp3Field::Title,     Mp3Field::Album,   Mp3Field::Year,
+            Mp3Field::Track,      Mp3Field::Genre,     Mp3Field::Comment, Mp3Field::Composer,
+            Mp3Field::OrigArtist, Mp3Field::Copyright, Mp3Field::URL,     Mp3Field::EncodedBy};
+}
+
+// The file's own tag in CurrentTags, so that what the grids do not hold (lyrics, rating, ...)
+// is written back as it was.
+void loadOwnTags(const QString &file, const QString &ext)
+{
+    ClearTagRecord();
+    ReadTagsForEditor(file, ext, 0);
+    CurrentTags.Rating = QStringLiteral("-1");
+}
+
+// The first count text fields of v into CurrentTags; the others keep what it holds.
+void setFields(const StructTags &v, int count)
+{
+    for (int i = 0; i < count; ++i)
+        CurrentTags.*textFields[i] = v.*textFields[i];
+}
+
+// Writes one row's file; returns the first failure, or success.
+TagWriteResult applyRow(EditorTagWriters &writers, const StringGrid &sg1, const StringGrid &sg2, int row,
+                        const QString &file, const FileNameApplyOptions &o)
+{
+    const QString ext = LowerExtension(sg1.cell(FNameCol::Name, row));
+    const bool id3 = id3Carrier(ext);
+    const bool v1Step = o.saveV1 && !noId3v1Step(ext) && !(o.saveV2 && mp4Family(ext));
+    TagWriteResult result;
+    bool ownLoaded = false;
+    if (o.saveV2) {
+        if (id3) {
+            result = writers.writeMp3(file, 2, 0, gridValues(sg2, row, FNameCol::V2First, V2FieldCount), v2Fields());
+        } else {
+            loadOwnTags(file, ext);
+            ownLoaded = true;
+            setFields(gridValues(sg2, row, FNameCol::V2First, V2FieldCount), V2FieldCount);
+            result = writers.writeByExtension(file, 2, 0);
+        }
+    }
+    if (v1Step && result.ok) {
+        if (id3) {
+            result = writers.writeMp3(file, 1, 0, gridValues(sg1, row, FNameCol::V1First, V1FieldCount),
+                                      EditorV1Fields());
+        } else {
+            if (!ownLoaded)
+                loadOwnTags(file, ext);
+            setFields(gridValues(sg1, row, FNameCol::V1First, V1FieldCount), V1FieldCount);
+            result = writers.writeByExtension(file, 1, 0);
+        }
+    }
+    return result;
+}
+
+} // namespace
+
+bool FileNameRowOneFilled(const StringGrid &sg1)
+{
+    if (sg1.rowCount() < 2)
+        return false;
+    for (int c = 0; c < FNameCol::V1Shown; ++c)
+        if (!sg1.isCellEmpty(c, 1))
+            return true;
+    return false;
+}
+
+QString FileNameRowPath(const StringGrid &sg1, int row)
+{
+    return sg1.cell(FNameCol::Path, row) + sg1.cell(FNameCol::Name, row);
+}
+
+void ReadFileNameToTagRow(const QString &path, RenameReadOptions read, StringGrid &sg1, StringGrid &sg2, int row)
+{
+    const QString ext = LowerExtension(path);
+    if (read.id3v2) {
+        ClearTagRecord();
+        ReadTagsForEditor(path, ext, 2);
+        if (CurrentTags.HasTag)
+            putValues(CurrentTags, sg2, row, FNameCol::V2First, V2FieldCount);
+    }
+    if (read.id3v1
+        && (!read.id3v2 || CurrentTags.TagType == TagKind::ID3v2 || CurrentTags.TagType == TagKind::NoTags)) {
+        ClearTagRecord();
+        ReadTagsForEditor(path, ext, 1);
+        if (CurrentTags.HasTag)
+            putValues(CurrentTags, sg1, row, FNameCol::V1First, V1FieldCount);
+    }
+}
+
+void RunLoadFileNameToTag(JobRunner &runner, StringGrid &sg1, StringGrid &sg2, const StringGrid &sg,
+                          const StringGrid &sgtmp, bool filterActive, const QVector<CatalogFileEntry> &entries,
+                          RenameReadOptions read)
+{
+    const QSet<QString> known = listedPaths(sg1);
+    const bool reading = read.id3v1 || read.id3v2;
+    CatalogRef ref(sg, sgtmp, filterActive);
+    int next = firstFreeRow(sg1) + 1; // one past the row the next file goes to
+    const bool wasEmpty = next == 2;
+    int percent = 0, lastPercent = 0;
+    const int total = entries.size();
+    sg1.beginUpdate();
+    sg2.beginUpdate();
+    for (int i = 0; i < total; ++i) {
+        const CatalogFileEntry &e = entries.at(i);
+        const CatalogRows rows = ref.resolve(e.row, e.path);
+        if (rows.found() && IsTaggableFile(e.path)) {
+            if (known.contains(e.path)) {
+                if (total == 1)
+                    alreadyListed(runner, 51);
+            } else {
+                runner.UpdateProgress(percent, lastPercent, i, total);
+                const int r = next - 1;
+                openRow(sg1, sg2, r, e.path);
+                bool taken = true;
+                if (!reading) {
+                    const StringGrid &cat = rows.sgRow >= 0 ? sg : sgtmp;
+                    const int k = rows.sgRow >= 0 ? rows.sgRow : rows.sgtmpRow;
+                    for (int c = ColArtist; c <= ColEncodedBy; ++c)
+                        sg2.setCell(FNameCol::V2First + c, r, cat.cell(c, k));
+                    for (int c = ColArtist; c <= ColComment; ++c)
+                        sg1.setCell(FNameCol::V1First + c, r, cat.cell(c, k));
+                } else if (QFileInfo(e.path).isFile()) {
+                    setProgressText(runner, e.path);
+                    ReadFileNameToTagRow(e.path, read, sg1, sg2, r);
+                } else {
+                    taken = false; // the next file takes this row
+                }
+                if (taken) {
+                    sg1.setCell(FNameCol::CatalogRow, r, QString::number(e.row));
+                    ++next;
+                }
+            }
+        }
+        if (runner.cancelled())
+            break;
+    }
+    // A row opened for a missing file last is dropped again; an empty window keeps its blank row.
+    if (wasEmpty && next == 2)
+        for (StringGrid *g : {&sg1, &sg2})
+            g->clearRow(1);
+    finishRows(sg1, sg2, next - 1);
+    sg2.endUpdate();
+    sg1.endUpdate();
+}
+
+void RunAddToFileNameToTag(JobRunner &runner, StringGrid &sg1, StringGrid &sg2, const QStringList &files,
+                           RenameReadOptions read)
+{
+    const QSet<QString> known = listedPaths(sg1);
+    int row = firstFreeRow(sg1);
+    int percent = 0, lastPercent = 0;
+    sg1.beginUpdate();
+    sg2.beginUpdate();
+    for (int i = 0; i < files.size(); ++i) {
+        const QString &f = files.at(i);
+        if (known.contains(f)) {
+            if (files.size() == 1)
+                alreadyListed(runner, 29);
+            continue;
+        }
+        runner.UpdateProgress(percent, lastPercent, i, files.size());
+        openRow(sg1, sg2, row, f);
+        setProgressText(runner, f);
+        ReadFileNameToTagRow(f, read, sg1, sg2, row);
+        ++row;
+        if (runner.cancelled())
+            break;
+    }
+    finishRows(sg1, sg2, row);
+    sg2.endUpdate();
+    sg1.endUpdate();
+}
+
+FileNameApplyResult RunApplyFileNameTags(JobRunner &runner, EditorTagWriters &writers, const StringGrid &sg1,
+                                         const StringGrid &sg2, const FileNameApplyOptions &options,
+                                         const FileNameApplyHooks &hooks)
+{
+    FileNameApplyResult result;
+    const int rows = sg1.rowCount();
+    const bool saving = options.saveV1 || options.saveV2;
+    int percent = 0, lastPercent = 0;
+    for (int row = 1; row < sg1.rowCount() && row < sg2.rowCount(); ++row) {
+        const QString file = FileNameRowPath(sg1, row);
+        runner.UpdateProgress(percent, lastPercent, row, rows);
+        const bool there = hooks.exists ? hooks.exists(file) : QFileInfo(file).isFile();
+        if (file.isEmpty() || (!there && saving)) {
+            ++result.skipped;
+        } else {
+            if (hooks.showFile)
+                hooks.showFile(file);
+            const TagWriteResult r = saving ? applyRow(writers, sg1, sg2, row, file, options) : TagWriteResult();
+            if (!r.ok) {
+                result.failures << file + QStringLiteral(": ") + r.error;
+            } else {
+                ++result.written;
+                if (options.refreshInCatalog && hooks.writeBack && !sg1.isCellEmpty(FNameCol::CatalogRow, row))
+                    hooks.writeBack(sg1, sg2, row, saving);
+            }
+        }
+        if (runner.cancelled()) {
+            result.cancelled = row + 1 < sg1.rowCount();
+            break;
+        }
+    }
+    return result;
+}
+
+bool WriteFileNameTagsToCatalog(CatalogRef &ref, const StringGrid &sg1, const StringGrid &sg2, int row, bool saved,
+                                StringGrid &sg, StringGrid &sgtmp)
+{
+    bool ok = false;
+    const int hint = sg1.cell(FNameCol::CatalogRow, row).toInt(&ok);
+    if (!ok)
+        return false;
+    const CatalogRows rows = ref.resolve(hint, FileNameRowPath(sg1, row));
+    if (!rows.found())
+        return false;
+    QString values[ColEncodedBy + 1];
+    for (int c = ColArtist; c <= ColComment; ++c) {
+        const QString a = sg1.cell(FNameCol::V1First + c, row);
+        const QString b = sg2.cell(FNameCol::V2First + c, row);
+        values[c] = a.size() > b.size() ? a : b;
+    }
+    for (int c = ColComment + 1; c <= ColEncodedBy; ++c)
+        values[c] = sg2.cell(FNameCol::V2First + c, row);
+    const QString mark = saved ? QString() : QStringLiteral("+");
+    for (StringGrid *g : {&sg, &sgtmp}) {
+        const int r = g == &sg ? rows.sgRow : rows.sgtmpRow;
+        if (r < 1 || r >= g->rowCount())
+            continue;
+        for (int c = ColArtist; c <= ColEncodedBy; ++c)
+            g->setCell(c, r, values[c]);
+        g->setCell(ColEditedMark, r, mark);
+    }
+    CatalogSaved = false;
+    return true;
+}
+
+QString FileNameApplyFailureText(const QStringList &failures)
+{
+    return EditorSaveFailureText(failures);
+}
+
+namespace {
+
+RenameReadOptions windowReadOptions()
+{
+    RenameReadOptions read;
+    if (frmFNameTag) {
+        read.id3v1 = frmFNameTag->mReadID3v1->isChecked();
+        read.id3v2 = frmFNameTag->mReadID3v2->isChecked();
+    }
+    return read;
+}
+
+} // namespace
+
+void RegisterFileNameToTagJobs(JobRunner &runner)
+{
+    runner.registerJob(ProgressJobCode::LoadFileNameToTag, [](JobRunner &r) {
+        CatalogDocument *doc = TheCatalog();
+        if (!frmFNameTag || !doc)
+            return;
+        QVector<CatalogFileEntry> entries;
+        if (!tagToFileNameJobHooks().explorerEntries || !tagToFileNameJobHooks().explorerEntries(entries)) {
+            const QRect sel = catalogHooks().selection ? catalogHooks().selection() : QRect();
+            entries = sel.isNull() ? QVector<CatalogFileEntry>()
+                                   : CatalogSelectionEntries(doc->sg(), sel.top(), sel.bottom());
+        }
+        RunLoadFileNameToTag(r, *frmFNameTag->sg1->grid(), *frmFNameTag->sg2->grid(), doc->sg(), doc->sgtmp(),
+                             FilterActive, entries, windowReadOptions());
+    });
+    runner.registerJob(ProgressJobCode::AddToFileNameToTag, [](JobRunner &r) {
+        if (!frmFNameTag)
+            return;
+        const QStringList files = ProcessParam.ProgressJobSource == 0 || ProcessParam.ProgressJobSource == 1
+                                      ? ProcessParam.FileList
+                                      : QStringList();
+        RunAddToFileNameToTag(r, *frmFNameTag->sg1->grid(), *frmFNameTag->sg2->grid(), files, windowReadOptions());
+    });
+    runner.registerJob(ProgressJobCode::ApplyFileNameTags, [](JobRunner &r) {
+        if (!frmFNameTag)
+            return;
+        FileNameApplyOptions o;
+        o.saveV1 = frmFNameTag->mSaveID3v1->isChecked();
+        o.saveV2 = frmFNameTag->mSaveID3v2->isChecked();
+        o.refreshInCatalog = frmFNameTag->mRefreshInCatalog->isChecked();
+        CatalogDocument *doc = TheCatalog();
+        std::optional<CatalogRef> ref;
+        if (doc)
+            ref.emplace(doc->sg(), doc->sgtmp(), FilterActive);
+        FileNameApplyHooks hooks;
+        hooks.showFile = [&r](const QString &file) { setProgressText(r, file); };
+        hooks.writeBack = [&](const StringGrid &sg1, const StringGrid &sg2, int row, bool saved) {
+            if (doc)
+                WriteFileNameTagsToCatalog(*ref, sg1, sg2, row, saved, doc->sg(), doc->sgtmp());
+        };
+        const FileNameApplyResult result = RunApplyFileNameTags(r, TagLayerWriters(), *frmFNameTag->sg1->grid(),
+                                                                *frmFNameTag->sg2->grid(), o, hooks);
+        if (!result.failures.isEmpty())
+            Dialogs::messageBox(FileNameApplyFailureText(result.failures), Dialogs::Icon::Warning, Dialogs::Ok,
+                                Dialogs::NoButton, r.ui() ? r.ui()->messageParent() : nullptr);
+    });
+}

@@ -1,0 +1,272 @@
+#include "views/playlist_import.h"
+
+#include "catalog/catalog_add_jobs.h"
+#include "catalog/job_runner.h"
+#include "catalog/process_param.h"
+#include "catalog/scan_groups_hooks.h"
+#include "language/language_ini.h"
+#include "platform/fileops.h"
+#include "platform/string_grid.h"
+#include "player/playlist_files.h"
+#include "shell/catalog_columns.h"
+#include "shell/catalog_document.h"
+#include "shell/catalog_state.h"
+#include "shell/cells_change_lock.h"
+#include "shell/drop_files.h"
+#include "shell/import_catalog_file.h"
+#include "views/playlist_writers.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+// Playlists larger than this are no playlists.
+constexpr qint64 MaxPlaylistBytes = qint64(1) << 30;
+
+std::pair<QString, QString> splitAt(const QString &text, qsizetype at, qsizetype separatorSize)
+{
+    return {text.left(at), text.mid(at + separatorSize)};
+}
+
+// Folder (with its trailing "/") and name of a resolved path.
+std::pair<QString, QString> folderAndName(const QString &path)
+{
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    return {path.left(slash + 1), path.mid(slash + 1)};
+}
+
+// The sg grid emptied down to its header row, the scan root and the sub-folder mark included.
+void emptyCatalogGrid(StringGrid &sg)
+{
+    sg.setRowCount(1);
+    sg.clearCellImages();
+    sg.clearRowColors();
+    ClearGridForImport(sg);
+}
+
+} // namespace
+
+QStringList WplMediaSources(const QStringList &lines)
+{
+    static const QRegularExpression media(QStringLiteral(R"re(<media\b[^>]*?\bsrc\s*=\s*(?:"([^"]*)"|'([^']*)'))re"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    QStringList sources;
+    for (const QString &line : lines) {
+        if (!line.contains(QLatin1String("<media"), Qt::CaseInsensitive))
+            continue;
+        for (auto it = media.globalMatch(line); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            sources << XmlUnescapedText(m.capturedLength(1) > 0 ? m.captured(1) : m.captured(2));
+        }
+    }
+    return sources;
+}
+
+QList<PlaylistImportEntry> PlaylistImportEntries(PlaylistKind kind, const QByteArray &data)
+{
+    QList<PlaylistImportEntry> entries;
+    const auto take = [&entries](const QList<PlaylistFileRow> &rows) {
+        entries.reserve(rows.size());
+        for (const PlaylistFileRow &row : rows) {
+            const QString entry = row.path.trimmed();
+            if (!entry.isEmpty())
+                entries.append({entry, row.title, row.length});
+        }
+    };
+    switch (kind) {
+    case PlaylistKind::M3u:
+        take(ReadM3u(data, QString(), PlaylistReading::Lenient).rows);
+        break;
+    case PlaylistKind::Pls:
+        take(ReadPls(data, PlaylistReading::Lenient).rows);
+        break;
+    case PlaylistKind::Wpl:
+        for (const QString &source : WplMediaSources(PlaylistTextLines(data)))
+            if (!source.isEmpty())
+                entries.append({source, QString(), PlaylistLengthText(0)});
+        break;
+    case PlaylistKind::Other:
+        break;
+    }
+    return entries;
+}
+
+PlaylistImportRead ReadPlaylistForImport(const QString &path)
+{
+    PlaylistImportRead read;
+    read.kind = PlaylistKindOf(path);
+    if (read.kind == PlaylistKind::Other) {
+        read.ok = false;
+        read.error = QStringLiteral("Unsupported file format");
+        return read;
+    }
+    QByteArray data;
+    const FileResult result = fileops::readWholeFile(path, MaxPlaylistBytes, &data);
+    if (!result) {
+        read.ok = false;
+        read.error = result.error;
+        return read;
+    }
+    read.entries = PlaylistImportEntries(read.kind, data);
+    return read;
+}
+
+std::pair<QString, QString> SplitM3uDisplayName(const QString &display)
+{
+    static const QLatin1String separators[] = {QLatin1String(" - "), QLatin1String("_-_"), QLatin1String("-"),
+                                               QLatin1String(" . "), QLatin1String(". "),  QLatin1String(".")};
+    for (const QLatin1String &separator : separators) {
+        const qsizetype at = display.indexOf(separator);
+        if (at >= 0)
+            return splitAt(display, at, separator.size());
+    }
+    return {QString(), display};
+}
+
+std::pair<QString, QString> SplitPlsTitle(const QString &title)
+{
+    const qsizetype at = title.indexOf(QLatin1String(" - "));
+    if (at < 0)
+        return {QString(), title};
+    return splitAt(title, at, 3);
+}
+
+QStringList PlaylistJobLines(PlaylistKind kind, const QList<PlaylistImportEntry> &entries)
+{
+    QStringList lines;
+    lines.reserve(entries.size());
+    int n = 0;
+    for (const PlaylistImportEntry &e : entries) {
+        ++n;
+        // M3U entries never begin with "#": the reader takes such lines for directives.
+        if (kind == PlaylistKind::Pls)
+            lines << QStringLiteral("File%1=%2").arg(n).arg(e.entry);
+        else
+            lines << e.entry;
+    }
+    return lines;
+}
+
+int PlaylistJobStartRow(PlaylistKind kind, const QList<PlaylistImportEntry> &entries)
+{
+    switch (kind) {
+    case PlaylistKind::Pls:
+        return int(entries.size()); // the entry count
+    case PlaylistKind::M3u:
+        return int(entries.size()) - 1; // the last entry's index
+    case PlaylistKind::Wpl:
+        return int(entries.size()) + 1;
+    case PlaylistKind::Other:
+        break;
+    }
+    return 0;
+}
+
+int WriteSkipScanningRows(StringGrid &sg, const QString &playlistPath, const PlaylistImportRead &read,
+                          bool existingOnly, const FileExistsFn &exists)
+{
+    // The very resolution the playlist job makes of the same lines.
+    const QStringList lines = PlaylistJobLines(read.kind, read.entries);
+    const QStringList paths = PlaylistEntryPaths(playlistPath, lines, PlaylistJobStartRow(read.kind, read.entries),
+                                                 exists);
+    const qsizetype count = std::min(paths.size(), read.entries.size());
+    sg.setRowCount(1 + int(count));
+    const QString noSize = FileSizeText(0.0f);
+    int row = 1;
+    for (qsizetype i = 0; i < count; ++i) {
+        const QString &path = paths.at(i);
+        if (existingOnly && !(exists && exists(path)))
+            continue;
+        const PlaylistImportEntry &entry = read.entries.at(i);
+        const auto [folder, name] = folderAndName(path);
+        sg.setCell(ColFilePath, row, folder);
+        sg.setCell(ColFileName, row, name);
+        if (read.kind == PlaylistKind::Wpl) {
+            sg.setCell(ColBitrate, row, QStringLiteral("0"));
+            sg.setCell(ColFrequency, row, QStringLiteral("0"));
+            sg.setCell(ColFileSize, row, noSize);
+        } else {
+            const auto [artist, title] = read.kind == PlaylistKind::Pls ? SplitPlsTitle(entry.display)
+                                                                        : SplitM3uDisplayName(entry.display);
+            sg.setCell(ColArtist, row, artist);
+            sg.setCell(ColTitle, row, title);
+        }
+        sg.setCell(ColDuration, row, entry.length);
+        ++row;
+    }
+    sg.setRowCount(row);
+    return row - 1;
+}
+
+PlaylistImportResult ImportPlaylistIntoCatalog(CatalogDocument &doc, const QString &path, PlaylistImportMode mode,
+                                               bool existingOnly, const std::function<bool()> &settleCatalog,
+                                               const std::function<void()> &runJob)
+{
+    PlaylistImportResult result;
+    if (CatalogDocument::busy() || JobRunner::jobRunning()) {
+        result.kind = PlaylistImportResult::Refused;
+        return result;
+    }
+    const PlaylistImportRead read = ReadPlaylistForImport(path);
+    if (!read.ok) {
+        result.kind = PlaylistImportResult::Failed;
+        result.message = QStringLiteral("Cannot import \"%1\": %2").arg(path, read.error);
+        return result;
+    }
+    if (read.entries.isEmpty()) {
+        result.kind = PlaylistImportResult::Empty;
+        result.message = QStringLiteral("The playlist \"%1\" holds no entries.").arg(path);
+        return result;
+    }
+    if (settleCatalog && !settleCatalog()) {
+        result.kind = PlaylistImportResult::Cancelled;
+        return result;
+    }
+
+    ImportDialog().fileName = path;
+    ReturnCatalogToAllFiles();
+    StringGrid &sg = doc.sg();
+    {
+        // The grid leaves its update block and the job's hooks are put back whatever happens.
+        CellsChangeLock lock;
+        AddJobHooks &hooks = addJobHooks();
+        const AddJobHooks kept = hooks;
+        struct Restore {
+            StringGrid &sg;
+            AddJobHooks &hooks;
+            const AddJobHooks &kept;
+            ~Restore()
+            {
+                hooks.playlistFileName = kept.playlistFileName;
+                hooks.importExistingOnly = kept.importExistingOnly;
+                ProcessParam.FileList.clear();
+                sg.endUpdate();
+            }
+        };
+        sg.beginUpdate();
+        const Restore restore {sg, hooks, kept};
+        emptyCatalogGrid(sg);
+        doc.sgtmp().setRowCount(1);
+        if (mode == PlaylistImportMode::SkipScanning) {
+            WriteSkipScanningRows(sg, path, read, existingOnly);
+        } else {
+            StartProgressJob(Lang(QStringLiteral("Strings"), 22, QStringLiteral("Scanning Tags...")), QString(),
+                             ProgressJobCode::ImportPlaylistFiles, 0, false);
+            ProcessParam.StartRow = PlaylistJobStartRow(read.kind, read.entries);
+            ProcessParam.FileList = PlaylistJobLines(read.kind, read.entries);
+            // The job asks for the playlist and the option through its hooks: this import's.
+            hooks.playlistFileName = [path] { return path; };
+            hooks.importExistingOnly = [existingOnly] { return existingOnly; };
+            if (runJob)
+                runJob();
+            else
+                JobRunner::instance().runTick();
+        }
+    }
+    ExplorerStale = true;
+    AfterImport(doc, path);
+    doc.showRatingImages();
+    if (dropHooks().afterAddFiles)
+        dropHooks().afterAddFiles();
+    return result;
+}

@@ -1,0 +1,82 @@
+#pragma once
+
+// Replacing the catalog by the entries of an M3U, PLS or WPL playlist, in one of two ways:
+// Scan Tags hands the entries to the playlist job (job 3), which reads every file's tags; Skip
+// Scanning writes the rows at once from what the playlist says (path, and for M3U and PLS artist,
+// title and length) without opening the audio files. Both ways resolve the entries with the same
+// PlaylistEntryPaths, so they give the same files.
+
+#include "catalog/playlist_entries.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <utility>
+
+class CatalogDocument;
+class StringGrid;
+
+// One entry as the playlist writes it.
+struct PlaylistImportEntry {
+    QString entry;   // the path text, not yet resolved
+    QString display; // M3U and PLS: the display name ("Artist - Title"); WPL: empty
+    QString length;  // "m:ss"; "0:00" when the playlist gives none
+};
+
+struct PlaylistImportRead {
+    PlaylistKind kind = PlaylistKind::Other;
+    bool ok = true;
+    QString error; // why the file could not be read
+    QList<PlaylistImportEntry> entries;
+};
+
+// The entries of a playlist's bytes, by kind. M3U and PLS are read by the player's readers in their
+// lenient form; WPL by its media elements. Entries without a path are left out.
+QList<PlaylistImportEntry> PlaylistImportEntries(PlaylistKind kind, const QByteArray &data);
+// Reads the playlist file at path (its kind by the extension).
+PlaylistImportRead ReadPlaylistForImport(const QString &path);
+
+// The src values of a WPL text's media elements in file order, entities and character references
+// decoded, "\" left as written.
+QStringList WplMediaSources(const QStringList &lines);
+
+// Artist and title from an M3U display name: split at the first occurrence of the first separator
+// found among " - ", "_-_", "-", " . ", ". " and "."; without one the artist is empty.
+std::pair<QString, QString> SplitM3uDisplayName(const QString &display);
+// The same for a PLS title: split at the first " - " only.
+std::pair<QString, QString> SplitPlsTitle(const QString &title);
+
+// The lines the playlist job takes for the entries (its FileList), and the count it takes with them
+// (its StartRow): PLS "FileN=" lines and their number, M3U and WPL one path per line.
+QStringList PlaylistJobLines(PlaylistKind kind, const QList<PlaylistImportEntry> &entries);
+int PlaylistJobStartRow(PlaylistKind kind, const QList<PlaylistImportEntry> &entries);
+
+// Skip Scanning into a grid that holds only its header row: one row per entry, in order, at the
+// resolved path; with existingOnly an entry whose file is not a regular file gets no row. Returns
+// the number of rows written (the grid then has that many data rows).
+int WriteSkipScanningRows(StringGrid &sg, const QString &playlistPath, const PlaylistImportRead &read,
+                          bool existingOnly, const FileExistsFn &exists = RegularFileExists);
+
+enum class PlaylistImportMode { ScanTags, SkipScanning };
+
+struct PlaylistImportResult {
+    enum Kind {
+        Imported,  // the catalog holds the playlist's entries now
+        Empty,     // the playlist holds no entry: the catalog is unchanged
+        Failed,    // the file could not be read, or is no playlist: the catalog is unchanged
+        Cancelled, // the user kept the modified catalog: unchanged
+        Refused,   // a job, load or save is running
+    } kind = Imported;
+    QString message; // for Empty and Failed: what to tell the user
+};
+
+// The import on a catalog document. The playlist is read first; only then settleCatalog settles a
+// modified catalog (false: keep it, nothing happens; empty: nothing to settle). Then the groups
+// panel goes back to all files, the catalog is emptied (its scan root too), the entries are written
+// by the chosen way (runJob shows the progress window for the playlist job; empty: the job runs
+// at once), and the new catalog is made unnamed and unsaved.
+PlaylistImportResult ImportPlaylistIntoCatalog(CatalogDocument &doc, const QString &path, PlaylistImportMode mode,
+                                               bool existingOnly, const std::function<bool()> &settleCatalog,
+                                               const std::function<void()> &runJob);

@@ -1,0 +1,235 @@
+#include "catalog/catalog_add_jobs.h"
+#include "language/language_ini.h"
+#include "platform/csv_file.h"
+#include "settings/settings_loader.h"
+#include "shell/catalog_grid_fixture.h"
+#include "shell/drop_files.h"
+#include "shell/import_catalog_file.h"
+#include "views/export_window.h"
+#include "views/import_playlist_window.h"
+
+#include "support/gtest_dialogs.h"
+#include "support/test_support.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ImportPlaylistWindowTest : public CatalogViewFixture {
+protected:
+    void SetUp() override
+    {
+        CatalogViewFixture::SetUp();
+        CellsChangeLocked = true;
+        sg().setRowCount(3);
+        sg().setCell(ColTitle, 1, QStringLiteral("kept 1"));
+        sg().setCell(ColTitle, 2, QStringLiteral("kept 2"));
+        sg().setCell(ColFileDate, 0, QStringLiteral("/old/root/"));
+        CellsChangeLocked = false;
+        TheCatalog()->backupGrid();
+        CatalogFileName = QStringLiteral("/somewhere/mine.qv");
+        CatalogSaved = false;
+        ImportDialog() = FileDialogState();
+        root = dir.path() + QStringLiteral("/");
+    }
+    void TearDown() override
+    {
+        CatalogFileName.clear();
+        CatalogViewFixture::TearDown();
+    }
+    QString write(const QString &name, const QByteArray &bytes)
+    {
+        testsupport::writeAll(root + name, bytes);
+        return root + name;
+    }
+
+    QTemporaryDir dir;
+    QString root;
+};
+
+} // namespace
+
+TEST_F(ImportPlaylistWindowTest, ImportAsksFirstThenReplacesTheCatalog)
+{
+    TfrmImportPlaylist w;
+    EXPECT_TRUE(w.rbtnScanTags->isChecked());
+    EXPECT_FALSE(w.chbImportExisting->isChecked());
+    EXPECT_EQ(w.lblCaption->text(), QStringLiteral("Import Playlist"));
+    testsupport::GtestDialogs dialogs;
+    dialogs.expectMessage(QStringLiteral("Please, specify path to file"), Dialogs::Ok);
+    EXPECT_FALSE(w.btnImportClick());
+
+    const QString list = write(QStringLiteral("list.m3u"), "#EXTM3U\n#EXTINF:61,A - B\n/m/a.mp3\n/m/gone.mp3\n");
+    w.edPath->setText(list);
+    w.rbtnSkip->setChecked(true);
+    // Cancel keeps the catalog, its name and its unsaved state.
+    dialogs.expectMessage(QStringLiteral("Save changes"), Dialogs::Cancel);
+    EXPECT_FALSE(w.btnImportClick());
+    EXPECT_EQ(sg().cell(ColTitle, 1), QStringLiteral("kept 1"));
+    EXPECT_EQ(CatalogFileName, QStringLiteral("/somewhere/mine.qv"));
+    EXPECT_FALSE(CatalogSaved);
+
+    dialogs.expectMessage(QStringLiteral("Save changes"), Dialogs::No);
+    EXPECT_TRUE(w.btnImportClick());
+    EXPECT_EQ(w.result(), QDialog::Accepted);
+    EXPECT_EQ(column(sg(), ColTitle), (QStringList {"B", "gone"}));
+    EXPECT_TRUE(CatalogFileName.isEmpty());
+
+    // The job's hooks follow the window.
+    frmImportPlaylist = &w;
+    InstallPlaylistImportHooks();
+    EXPECT_EQ(addJobHooks().playlistFileName(), list);
+    w.chbImportExisting->setChecked(true);
+    EXPECT_TRUE(addJobHooks().importExistingOnly());
+    CatalogSaved = true;
+    // No file exists: the catalog keeps only its header and the blank row.
+    EXPECT_TRUE(w.btnImportClick());
+    EXPECT_EQ(column(sg(), ColFileName), QStringList {""});
+    frmImportPlaylist = nullptr;
+    addJobHooks() = AddJobHooks();
+}
+
+TEST_F(ImportPlaylistWindowTest, UnreadablePlaylistIsReportedWithoutAQuestion)
+{
+    TfrmImportPlaylist w;
+    w.edPath->setText(root + QStringLiteral("missing.pls"));
+    testsupport::GtestDialogs dialogs;
+    dialogs.expectMessage(QStringLiteral("Cannot import"), Dialogs::Ok);
+    EXPECT_FALSE(w.btnImportClick());
+    EXPECT_EQ(sg().cell(ColTitle, 1), QStringLiteral("kept 1"));
+}
+
+TEST_F(ImportPlaylistWindowTest, BrowseChoosesByTheExtensionWhateverTheFilter)
+{
+    TfrmImportPlaylist w;
+    testsupport::GtestDialogs dialogs;
+    // A playlist (capital extension) becomes the path; the window stays.
+    const QString upper = write(QStringLiteral("LIST.M3U"), "/m/a.mp3\n");
+    dialogs.expectFiles({upper}, QStringLiteral("Binary [*.bin] (*.bin)"));
+    w.btnPathClick();
+    EXPECT_EQ(w.edPath->text(), upper);
+    EXPECT_EQ(sg().cell(ColTitle, 1), QStringLiteral("kept 1"));
+
+    // Cancelled dialog: nothing.
+    dialogs.expectFiles({});
+    w.btnPathClick();
+    EXPECT_EQ(w.edPath->text(), upper);
+
+    // Another kind: said so.
+    const QString text = write(QStringLiteral("notes.txt"), "x");
+    dialogs.expectFiles({text});
+    dialogs.expectMessage(QStringLiteral("Unsupported file format"), Dialogs::Ok);
+    w.btnPathClick();
+
+    // A corrupt binary grid file: reported, the catalog and the window stay.
+    const QString bin = write(QStringLiteral("bad.bin"), "not a grid");
+    dialogs.expectFiles({bin});
+    dialogs.expectMessage(QStringLiteral("Save changes"), Dialogs::No);
+    dialogs.expectMessage(QStringLiteral("Cannot import"), Dialogs::Ok);
+    w.btnPathClick();
+    EXPECT_NE(w.result(), QDialog::Accepted);
+    EXPECT_EQ(sg().cell(ColTitle, 1), QStringLiteral("kept 1"));
+
+    // Cancel to the save question: the window closes, nothing is loaded.
+    const QString csv = write(QStringLiteral("data.csv"), "Artist,Title\r\nX,Y\r\n");
+    dialogs.expectFiles({csv}, QStringLiteral("Playlist [*.m3u] (*.m3u)"));
+    dialogs.expectMessage(QStringLiteral("Save changes"), Dialogs::Cancel);
+    w.btnPathClick();
+    EXPECT_EQ(w.result(), QDialog::Rejected);
+    EXPECT_EQ(sg().cell(ColTitle, 1), QStringLiteral("kept 1"));
+    EXPECT_EQ(CatalogFileName, QStringLiteral("/somewhere/mine.qv"));
+
+    // A CSV chosen under the M3U filter is loaded; no stale scan root is left; a group view is left.
+    showGroup({2});
+    ExplorerStale = false;
+    dialogs.expectFiles({csv}, QStringLiteral("Playlist [*.m3u] (*.m3u)"));
+    dialogs.expectMessage(QStringLiteral("Save changes"), Dialogs::No);
+    w.btnPathClick();
+    EXPECT_EQ(w.result(), QDialog::Accepted);
+    EXPECT_FALSE(FilterActive);
+    EXPECT_TRUE(ExplorerStale);
+    EXPECT_EQ(column(sg(), ColArtist), QStringList {"X"});
+    EXPECT_TRUE(sg().cell(ColFileDate, 0).isEmpty());
+    EXPECT_EQ(panels[2], csv);
+    EXPECT_EQ(ImportDialog().filterIndex, 3);
+}
+
+TEST_F(ImportPlaylistWindowTest, OpenCommandAndDropsShowTheWindowWithThePath)
+{
+    TfrmImportPlaylist w;
+    frmImportPlaylist = &w;
+    InstallPlaylistImportHooks();
+    const QString list = write(QStringLiteral("drop.pls"), "[playlist]\nFile1=/m/a.mp3\nNumberOfEntries=1\n");
+    // The catalog was settled before the window was shown: Import does not ask again.
+    w.rbtnSkip->setChecked(true);
+    QTimer::singleShot(0, &w, [&] { w.btnImportClick(); });
+    catalogHooks().importPlaylist(list, 4);
+    EXPECT_EQ(ImportDialog().filterIndex, 4);
+    EXPECT_EQ(column(sg(), ColFileName), QStringList {"a.mp3"});
+
+    ImportDialog().filterIndex = 2;
+    QTimer::singleShot(0, &w, [&] { w.reject(); });
+    dropHooks().openPlaylistImport(root + QStringLiteral("x.m3u"));
+    EXPECT_EQ(w.edPath->text(), root + QStringLiteral("x.m3u"));
+    EXPECT_EQ(ImportDialog().filterIndex, 2);
+
+    // A language switch renames the window.
+    SetLanguageIni(TLanguageIni::fromBytes("[ImportPlaylist]\n1=Wiedergabeliste importieren\n8=Nur vorhandene\n"));
+    SettingsLoaderHooks().languageSwitched();
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Wiedergabeliste importieren"));
+    EXPECT_EQ(w.lblCaption->text(), QStringLiteral("Wiedergabeliste importieren"));
+    EXPECT_EQ(w.chbImportExisting->text(), QStringLiteral("Nur vorhandene"));
+    SetLanguageIni(nullptr);
+
+    frmImportPlaylist = nullptr;
+    addJobHooks() = AddJobHooks();
+    dropHooks() = DropHooks();
+    SettingsLoaderHooks().languageSwitched = {};
+}
+
+// Pictures of the Import Playlist and Export windows and of a catalog imported from a playlist with
+// Skip Scanning, on request:
+// QUAVREL_SCREENSHOT_DIR=/some/folder build/tests/views/test_views --gtest_filter='*PlaylistScreenshots*'
+TEST_F(ImportPlaylistWindowTest, PlaylistScreenshots)
+{
+    const QString out = qEnvironmentVariable("QUAVREL_SCREENSHOT_DIR");
+    if (out.isEmpty())
+        GTEST_SKIP() << "QUAVREL_SCREENSHOT_DIR not set";
+    TfrmImportPlaylist w;
+    w.edPath->setText(root + QStringLiteral("Favourites.m3u"));
+    w.rbtnSkip->setChecked(true);
+    w.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(w.grab().save(out + QStringLiteral("/import_playlist.png")));
+    TfrmExport e;
+    e.edPath->setText(root + QStringLiteral("Favourites.m3u"));
+    e.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(e.grab().save(out + QStringLiteral("/export.png")));
+
+    const QString list = write(QStringLiteral("Favourites.m3u"),
+                               "#EXTM3U\r\n#EXTINF:245,ABBA - Waterloo\r\n/music/ABBA/Waterloo.mp3\r\n"
+                               "#EXTINF:197,Kraftwerk - Das Model\r\n/music/Kraftwerk/Das Model.flac\r\n"
+                               "#EXTINF:-1,Radio stream\r\n/streams/radio.ogg\r\n"
+                               "#EXTINF:372,Miles Davis_-_So What\r\n/music/Jazz/So What.m4a\r\n");
+    w.edPath->setText(list);
+    CatalogSaved = true;
+    ASSERT_TRUE(w.btnImportClick());
+    // The columns the import writes, wide enough to read.
+    for (int c = ColAlbum; c <= ColFrequency; ++c)
+        sg().hideColumn(c);
+    for (int c : {ColArtist, ColTitle, ColFileName, ColFilePath})
+        sg().setColWidth(c, 150);
+    view->resize(900, 220);
+    view->show();
+    QApplication::processEvents();
+    EXPECT_TRUE(view->grab().save(out + QStringLiteral("/imported_catalog.png")));
+}

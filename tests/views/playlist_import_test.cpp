@@ -1,0 +1,392 @@
+#include "catalog/catalog_add_jobs.h"
+#include "catalog/job_runner.h"
+#include "catalog/process_param.h"
+#include "platform/string_grid.h"
+#include "shell/add_file_row.h"
+#include "shell/catalog_columns.h"
+#include "shell/catalog_document.h"
+#include "shell/catalog_grid_fixture.h"
+#include "shell/import_catalog_file.h"
+#include "tags/tag_records.h"
+#include "views/playlist_import.h"
+#include "views/playlist_writers.h"
+
+#include "support/test_support.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct EntryText {
+    const char *entry, *display, *length;
+};
+
+QList<PlaylistImportEntry> expected(std::initializer_list<EntryText> list)
+{
+    QList<PlaylistImportEntry> out;
+    for (const EntryText &e : list)
+        out.append({QString::fromUtf8(e.entry), QString::fromUtf8(e.display), QString::fromUtf8(e.length)});
+    return out;
+}
+
+void expectEntries(const QList<PlaylistImportEntry> &got, const QList<PlaylistImportEntry> &want)
+{
+    ASSERT_EQ(got.size(), want.size());
+    for (qsizetype i = 0; i < got.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(got[i].entry, want[i].entry);
+        EXPECT_EQ(got[i].display, want[i].display);
+        EXPECT_EQ(got[i].length, want[i].length);
+    }
+}
+
+struct ReaderCase {
+    const char *name;
+    PlaylistKind kind;
+    QByteArray data;
+    QList<PlaylistImportEntry> entries;
+};
+
+} // namespace
+
+TEST(PlaylistImport, ReadersTakeWhatEachLayoutHolds)
+{
+    const ReaderCase cases[] = {
+        {"m3u with information lines", PlaylistKind::M3u,
+         "#EXTM3U\r\n#EXTINF:245,A - B\r\na.mp3\r\n#EXTINF:59,C\r\n/m/c.mp3\r\n",
+         expected({{"a.mp3", "A - B", "4:05"}, {"/m/c.mp3", "C", "0:59"}})},
+        {"m3u without information lines, blank lines", PlaylistKind::M3u, "#EXTM3U\n\n/m/a.mp3\n\n\n/m/Two.ogg\n",
+         expected({{"/m/a.mp3", "a", "0:00"}, {"/m/Two.ogg", "Two", "0:00"}})},
+        {"m3u mixed, blank line inside a pair, comment between", PlaylistKind::M3u,
+         "#EXTINF:10,One\n\n# note\n  one.mp3  \n/m/plain.mp3\n#EXTINF:3,Three\n/m/3.mp3\n",
+         expected({{"one.mp3", "One", "0:10"}, {"/m/plain.mp3", "plain", "0:00"}, {"/m/3.mp3", "Three", "0:03"}})},
+        {"m3u ending on an information line (odd count)", PlaylistKind::M3u,
+         "#EXTM3U\n#EXTINF:1,A\n/a.mp3\n#EXTINF:2,B\n", expected({{"/a.mp3", "A", "0:01"}})},
+        {"m3u two information lines in a row", PlaylistKind::M3u, "#EXTINF:1,Lost\n#EXTINF:2,Kept\n/k.mp3\n",
+         expected({{"/k.mp3", "Kept", "0:02"}})},
+        {"m3u odd information lines", PlaylistKind::M3u,
+         "#EXTINF:-1,Stream\n/s.mp3\n#EXTINF:12.5,Float\n/f.mp3\n#EXTINF:33\n/n.mp3\n#extinf:7,lower\n/l.mp3\n",
+         expected({{"/s.mp3", "Stream", "0:00"},
+                   {"/f.mp3", "Float", "0:00"},
+                   {"/n.mp3", "", "0:33"},
+                   {"/l.mp3", "lower", "0:07"}})},
+        {"m3u header only", PlaylistKind::M3u, "#EXTM3U\r\n", {}},
+        {"m3u empty", PlaylistKind::M3u, "", {}},
+        {"pls as written here", PlaylistKind::Pls,
+         "[playlist]\r\nFile1=/m/a.mp3\r\nTitle1=A - B\r\nLength1=245\r\nFile2=b.mp3\r\nTitle2=Song\r\n"
+         "Length2=-1\r\nNumberOfEntries=2\r\nVersion=2\r\n",
+         expected({{"/m/a.mp3", "A - B", "4:05"}, {"b.mp3", "Song", "0:00"}})},
+        {"pls other layout: count first, keys out of order and case, blank lines", PlaylistKind::Pls,
+         "[Playlist]\n\nNumberOfEntries=3\n\ntitle2=Second\nFILE2=/b.mp3\nFile1=/a.mp3\nLength1=61\n\n"
+         "File3=/c=d.mp3\nLength3=x\n",
+         expected({{"/a.mp3", "", "1:01"}, {"/b.mp3", "Second", "0:00"}, {"/c=d.mp3", "", "0:00"}})},
+        {"pls without a count or a section line", PlaylistKind::Pls, "File2=/b.mp3\nFile1=/a.mp3\n",
+         expected({{"/a.mp3", "", "0:00"}, {"/b.mp3", "", "0:00"}})},
+        {"pls count beyond the entries", PlaylistKind::Pls, "[playlist]\nFile1=/a.mp3\nNumberOfEntries=9\n",
+         expected({{"/a.mp3", "", "0:00"}})},
+        {"pls count below the entries", PlaylistKind::Pls,
+         "[playlist]\nFile1=/a.mp3\nFile2=/b.mp3\nNumberOfEntries=1\n", expected({{"/a.mp3", "", "0:00"}})},
+        {"wpl entities and references", PlaylistKind::Wpl,
+         "<?wpl version=\"1.0\"?>\r\n<smil><body><seq>\r\n"
+         "\t\t\t<media src=\"/m/A &amp; B &lt;1&gt; &apos;x&apos; &quot;y&quot;.mp3\"/>\r\n"
+         "<media src=\"..\\m\\&#233;t&#xE9;.mp3\" tid=\"{1}\"/><media src='/m/q.mp3'/>\r\n"
+         "<media src=\"/m/&amp;lt;.mp3\"/>\r\n<media tid=\"x\" src=\"/m/after.mp3\"/>\r\n"
+         "<meta name=\"src\" content=\"/not.mp3\"/>\r\n</seq></body></smil>\r\n",
+         expected({{"/m/A & B <1> 'x' \"y\".mp3", "", "0:00"},
+                   {"..\\m\\été.mp3", "", "0:00"},
+                   {"/m/q.mp3", "", "0:00"},
+                   {"/m/&lt;.mp3", "", "0:00"},
+                   {"/m/after.mp3", "", "0:00"}})},
+        {"wpl without media", PlaylistKind::Wpl, "<smil></smil>", {}},
+    };
+    for (const ReaderCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        expectEntries(PlaylistImportEntries(c.kind, c.data), c.entries);
+    }
+}
+
+TEST(PlaylistImport, ByteOrderMarksAndWindowsText)
+{
+    const QString name = QString::fromUtf8("Ærø - Café");
+    const QByteArray utf8 = "#EXTINF:1," + name.toUtf8() + "\n/m/a.mp3\n";
+    QByteArray utf16le("\xff\xfe", 2), utf16be("\xfe\xff", 2);
+    const QString text = QStringLiteral("#EXTINF:1,") + name + QStringLiteral("\r\n/m/a.mp3\r\n");
+    for (QChar c : text) {
+        utf16le.append(char(c.unicode() & 0xff)).append(char(c.unicode() >> 8));
+        utf16be.append(char(c.unicode() >> 8)).append(char(c.unicode() & 0xff));
+    }
+    const QByteArray inputs[] = {utf8, "\xef\xbb\xbf" + utf8, utf16le, utf16be,
+                                 "#EXTINF:1,\xc6r\xf8 - Caf\xe9\n/m/a.mp3\n"};
+    for (const QByteArray &data : inputs) {
+        SCOPED_TRACE(data.toHex().toStdString());
+        expectEntries(PlaylistImportEntries(PlaylistKind::M3u, data), {{QStringLiteral("/m/a.mp3"), name, "0:01"}});
+    }
+}
+
+TEST(PlaylistImport, DisplayNameSplits)
+{
+    const struct {
+        const char *display, *artist, *title;
+    } m3u[] = {
+        {"A - B", "A", "B"},         {"A_-_B", "A", "B"}, {"A-B", "A", "B"},      {"A . B", "A", "B"},
+        {"A. B", "A", "B"},          {"A.B", "A", "B"},   {"A.B. C", "A.B", "C"}, {"AB", "", "AB"},
+        {"A - B - C", "A", "B - C"}, {" - B", "", "B"},   {"", "", ""},
+    };
+    for (const auto &c : m3u) {
+        SCOPED_TRACE(c.display);
+        const auto [artist, title] = SplitM3uDisplayName(QString::fromUtf8(c.display));
+        EXPECT_EQ(artist, QString::fromUtf8(c.artist));
+        EXPECT_EQ(title, QString::fromUtf8(c.title));
+    }
+    EXPECT_EQ(SplitPlsTitle(QStringLiteral("Song")), std::make_pair(QString(), QStringLiteral("Song")));
+    EXPECT_EQ(SplitPlsTitle(QStringLiteral("A-B")), std::make_pair(QString(), QStringLiteral("A-B")));
+    EXPECT_EQ(SplitPlsTitle(QStringLiteral("A - B - C")), std::make_pair(QStringLiteral("A"), QStringLiteral("B - C")));
+}
+
+namespace {
+
+// A catalog view over a bound document, the playlist job registered with a tag reader that gives
+// each file its base name as title, and a folder of audio files (empty files: nothing opens them).
+class PlaylistImportCatalog : public CatalogViewFixture {
+protected:
+    void SetUp() override
+    {
+        CatalogViewFixture::SetUp();
+        RegisterCatalogAddJobs(JobRunner::instance());
+        JobRunner::instance().setPump([] {});
+        SetCatalogTagReader([](const QString &path) {
+            CurrentTags = StructTags();
+            CurrentTags.Title = QFileInfo(path).completeBaseName();
+            CurrentHeaderInfo = StructHeaderInfo();
+        });
+        ProcessParam = StructProcessParam();
+        root = dir.path() + QStringLiteral("/");
+    }
+    void TearDown() override
+    {
+        SetCatalogTagReader({});
+        JobRunner::instance().setPump({});
+        CatalogViewFixture::TearDown();
+    }
+    QString touch(const QString &relative)
+    {
+        const QString p = root + relative;
+        QDir().mkpath(QFileInfo(p).path());
+        testsupport::writeAll(p, QByteArray());
+        return p;
+    }
+    QString write(const QString &relative, const QByteArray &bytes)
+    {
+        const QString p = root + relative;
+        QDir().mkpath(QFileInfo(p).path());
+        testsupport::writeAll(p, bytes);
+        return p;
+    }
+    PlaylistImportResult import(const QString &playlist, PlaylistImportMode mode, bool existingOnly = false)
+    {
+        return ImportPlaylistIntoCatalog(*TheCatalog(), playlist, mode, existingOnly, {}, {});
+    }
+    QStringList paths() const
+    {
+        QStringList out;
+        for (int r = 1; r < view->grid()->rowCount(); ++r)
+            out << view->grid()->cell(ColFilePath, r) + view->grid()->cell(ColFileName, r);
+        return out;
+    }
+
+    QTemporaryDir dir;
+    QString root;
+};
+
+} // namespace
+
+TEST_F(PlaylistImportCatalog, SkipScanningAndScanTagsGiveTheSamePaths)
+{
+    touch(QStringLiteral("lists/here.mp3"));
+    touch(QStringLiteral("music/a.mp3"));
+    touch(QStringLiteral("music/b & c.ogg"));
+    const QString abs = root + QStringLiteral("music/a.mp3");
+    const QByteArray m3u = "#EXTM3U\n#EXTINF:1,X - Here\nhere.mp3\n#EXTINF:2,Up\n..\\music\\b & c.ogg\n" + abs.toUtf8()
+                           + "\n#EXTINF:3,Gone\ngone.mp3\n";
+    const QByteArray pls = "[playlist]\nFile1=here.mp3\nFile2=../music/b & c.ogg\nFile3=" + abs.toUtf8()
+                           + "\nFile4=gone.mp3\nNumberOfEntries=4\n";
+    const QByteArray wpl = "<smil><body><seq>\n<media src=\"here.mp3\"/>\n<media src=\"..\\music\\b &amp; c.ogg\"/>\n"
+                           "<media src=\""
+                           + abs.toUtf8() + "\"/>\n<media src=\"gone.mp3\"/>\n</seq></body></smil>\n";
+    const QStringList want {root + QStringLiteral("lists/here.mp3"), root + QStringLiteral("music/b & c.ogg"), abs};
+    for (const auto &[name, bytes] : {std::pair {"lists/x.m3u", m3u}, {"lists/x.pls", pls}, {"lists/x.wpl", wpl}}) {
+        SCOPED_TRACE(name);
+        const QString playlist = write(QString::fromUtf8(name), bytes);
+        for (bool existingOnly : {false, true}) {
+            EXPECT_EQ(import(playlist, PlaylistImportMode::SkipScanning, existingOnly).kind,
+                      PlaylistImportResult::Imported);
+            const QStringList skipped = paths();
+            addJobHooks().playlistFileName = [] { return QStringLiteral("window's"); };
+            EXPECT_EQ(import(playlist, PlaylistImportMode::ScanTags, existingOnly).kind,
+                      PlaylistImportResult::Imported);
+            EXPECT_EQ(addJobHooks().playlistFileName(), QStringLiteral("window's")) << "the hook is put back";
+            EXPECT_FALSE(addJobHooks().importExistingOnly);
+            addJobHooks() = AddJobHooks();
+            EXPECT_FALSE(sg().isUpdating());
+            EXPECT_TRUE(ProcessParam.FileList.isEmpty());
+            EXPECT_EQ(paths(), skipped) << existingOnly;
+            EXPECT_EQ(skipped.mid(0, 3), want);
+            // A missing file: a row with its name without the option, none with it.
+            EXPECT_EQ(skipped.size(), existingOnly ? 3 : 4);
+        }
+    }
+}
+
+TEST_F(PlaylistImportCatalog, SkipScanningRowsAndTheDocumentAfterwards)
+{
+    // A catalog with a scan root, a group shown, colours: none of it survives the import.
+    sg().setRowCount(4);
+    for (int r = 1; r < 4; ++r) {
+        sg().setCell(ColTitle, r, QStringLiteral("old %1").arg(r));
+        sg().setCell(ColFileDate, r, QStringLiteral("old date"));
+    }
+    sg().setCell(ColFileDate, 0, QStringLiteral("/old/root/"));
+    sg().setCell(ColEditedMark, 0, QStringLiteral("+"));
+    TheCatalog()->backupGrid();
+    showGroup({2});
+    CatalogSaved = true;
+    ExplorerStale = false;
+
+    const QString m3u = write(QStringLiteral("l.m3u"), "#EXTM3U\n#EXTINF:245,Abba - Waterloo\n/m/a.mp3\n");
+    ASSERT_EQ(import(m3u, PlaylistImportMode::SkipScanning).kind, PlaylistImportResult::Imported);
+    EXPECT_FALSE(FilterActive);
+    EXPECT_FALSE(CatalogSaved);
+    EXPECT_TRUE(ExplorerStale);
+    EXPECT_EQ(ImportDialog().fileName, m3u);
+    EXPECT_EQ(panels[2], m3u);
+    ASSERT_EQ(sg().rowCount(), 2);
+    EXPECT_EQ(sg().cell(ColArtist, 1), QStringLiteral("Abba"));
+    EXPECT_EQ(sg().cell(ColTitle, 1), QStringLiteral("Waterloo"));
+    EXPECT_EQ(sg().cell(ColDuration, 1), QStringLiteral("4:05"));
+    EXPECT_EQ(sg().cell(ColFilePath, 1), QStringLiteral("/m/"));
+    EXPECT_EQ(sg().cell(ColFileName, 1), QStringLiteral("a.mp3"));
+    for (int c : {ColBitrate, ColFrequency, ColFileSize, ColFileDate, ColEditedMark})
+        EXPECT_TRUE(sg().cell(c, 1).isEmpty()) << c;
+    EXPECT_TRUE(sg().cell(ColFileDate, 0).isEmpty());
+    EXPECT_TRUE(sg().cell(ColEditedMark, 0).isEmpty());
+    EXPECT_EQ(sg().cell(ColArtist, 0), QStringLiteral("Artist"));
+    EXPECT_EQ(sgtmp.rowCount(), 2);
+    EXPECT_EQ(sgtmp.cell(ColTitle, 1), QStringLiteral("Waterloo"));
+
+    // WPL rows: no tags, zero stream cells and size.
+    const QString wpl = write(QStringLiteral("l.wpl"), "<media src=\"/m/b.mp3\"/>\n");
+    ASSERT_EQ(import(wpl, PlaylistImportMode::SkipScanning).kind, PlaylistImportResult::Imported);
+    EXPECT_EQ(sg().cell(ColBitrate, 1), QStringLiteral("0"));
+    EXPECT_EQ(sg().cell(ColFrequency, 1), QStringLiteral("0"));
+    EXPECT_EQ(sg().cell(ColDuration, 1), QStringLiteral("0:00"));
+    EXPECT_EQ(sg().cell(ColFileSize, 1), FileSizeText(0.0f));
+    EXPECT_TRUE(sg().cell(ColTitle, 1).isEmpty());
+}
+
+TEST_F(PlaylistImportCatalog, NothingChangesForAnUnreadableEmptyOrRefusedPlaylist)
+{
+    sg().setRowCount(2);
+    sg().setCell(ColTitle, 1, QStringLiteral("kept"));
+    TheCatalog()->backupGrid();
+    CatalogSaved = false;
+    const struct {
+        QString path;
+        PlaylistImportResult::Kind kind;
+        const char *message;
+    } cases[] = {
+        {root + QStringLiteral("missing.m3u"), PlaylistImportResult::Failed, "Cannot import"},
+        {write(QStringLiteral("dir.m3u/x"), ""), PlaylistImportResult::Failed, "Unsupported file format"},
+        {root + QStringLiteral("dir.m3u"), PlaylistImportResult::Failed, "Cannot import"},
+        {write(QStringLiteral("empty.pls"), ""), PlaylistImportResult::Empty, "holds no entries"},
+        {write(QStringLiteral("header.m3u"), "#EXTM3U\r\n"), PlaylistImportResult::Empty, "holds no entries"},
+        {write(QStringLiteral("short.pls"), "[playlist]\nNumberOfEntries=3\n"), PlaylistImportResult::Empty,
+         "holds no entries"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        const PlaylistImportResult r = import(c.path, PlaylistImportMode::SkipScanning);
+        EXPECT_EQ(r.kind, c.kind);
+        EXPECT_TRUE(r.message.contains(QString::fromUtf8(c.message))) << r.message.toStdString();
+        EXPECT_EQ(sg().cell(ColTitle, 1), QStringLiteral("kept"));
+        EXPECT_FALSE(CatalogSaved);
+        EXPECT_FALSE(sg().isUpdating());
+    }
+    // The save question answered with Cancel: the catalog stays.
+    const QString m3u = write(QStringLiteral("ok.m3u"), "/m/a.mp3\n");
+    const PlaylistImportResult r = ImportPlaylistIntoCatalog(*TheCatalog(), m3u, PlaylistImportMode::SkipScanning,
+                                                             false, [] { return false; }, {});
+    EXPECT_EQ(r.kind, PlaylistImportResult::Cancelled);
+    EXPECT_EQ(sg().cell(ColTitle, 1), QStringLiteral("kept"));
+}
+
+TEST_F(PlaylistImportCatalog, ExportThenSkipScanningGivesTheSameRows)
+{
+    StringGrid source;
+    CatalogDocument::InitCatalogGrid(source);
+    const struct {
+        const char *artist, *title, *duration, *name, *folder;
+    } rows[] = {
+        {"Abba", "Waterloo", "2:45", "a.mp3", "lists/"},             // beside the playlist: a bare name
+        {"AC/DC", "T.N.T. - Live", "3:05", "b & <c>.ogg", "music/"}, // elsewhere: the full path
+        {"", "Untitled", "0:09", "'q\".flac", "music/deep/"},
+    };
+    source.setRowCount(int(std::size(rows)) + 1);
+    int r = 1;
+    for (const auto &row : rows) {
+        const QString folder = root + QString::fromUtf8(row.folder);
+        touch(QString::fromUtf8(row.folder) + QString::fromUtf8(row.name));
+        source.setCell(ColArtist, r, QString::fromUtf8(row.artist));
+        source.setCell(ColTitle, r, QString::fromUtf8(row.title));
+        source.setCell(ColDuration, r, QString::fromUtf8(row.duration));
+        source.setCell(ColFileName, r, QString::fromUtf8(row.name));
+        source.setCell(ColFilePath, r, folder);
+        ++r;
+    }
+    const QString base = root + QStringLiteral("lists/export");
+    ASSERT_TRUE(WritePlaylist(M3uLines(source, base + QStringLiteral(".m3u")), base + QStringLiteral(".m3u")));
+    ASSERT_TRUE(WritePlaylist(PlsLines(source), base + QStringLiteral(".pls")));
+    ASSERT_TRUE(WritePlaylist(WplLines(source, base + QStringLiteral(".wpl"), QStringLiteral("1")),
+                              base + QStringLiteral(".wpl")));
+    for (const char *ext : {".m3u", ".pls", ".wpl"}) {
+        SCOPED_TRACE(ext);
+        ASSERT_EQ(import(base + QString::fromUtf8(ext), PlaylistImportMode::SkipScanning).kind,
+                  PlaylistImportResult::Imported);
+        ASSERT_EQ(sg().rowCount(), source.rowCount());
+        for (int row = 1; row < source.rowCount(); ++row) {
+            SCOPED_TRACE(row);
+            EXPECT_EQ(sg().cell(ColFilePath, row), source.cell(ColFilePath, row));
+            EXPECT_EQ(sg().cell(ColFileName, row), source.cell(ColFileName, row));
+            if (QByteArray(ext) == ".wpl")
+                continue;
+            EXPECT_EQ(sg().cell(ColArtist, row), source.cell(ColArtist, row));
+            EXPECT_EQ(sg().cell(ColTitle, row), source.cell(ColTitle, row));
+            EXPECT_EQ(sg().cell(ColDuration, row), source.cell(ColDuration, row));
+        }
+    }
+}
+
+TEST_F(PlaylistImportCatalog, ScanTagsCancelledKeepsTheRowsRead)
+{
+    for (const char *name : {"a.mp3", "b.mp3", "c.mp3", "d.mp3"})
+        touch(QString::fromUtf8(name));
+    const QString list = write(QStringLiteral("l.m3u"), "a.mp3\nb.mp3\nc.mp3\nd.mp3\n");
+    // Every reading of the clock is 3 s later, so each item pumps; the second pump cancels.
+    qint64 clock = 0;
+    int pumps = 0;
+    JobRunner::instance().setClock([&clock] { return clock += 3000; });
+    JobRunner::instance().setPump([&pumps] {
+        if (++pumps == 2)
+            ProgressCancelled = true;
+    });
+    CatalogSaved = true;
+    EXPECT_EQ(import(list, PlaylistImportMode::ScanTags).kind, PlaylistImportResult::Imported);
+    JobRunner::instance().setClock({});
+    EXPECT_EQ(paths(), (QStringList {root + QStringLiteral("a.mp3"), root + QStringLiteral("b.mp3")}));
+    EXPECT_FALSE(CatalogSaved);
+    EXPECT_EQ(sgtmp.rowCount(), 3);
+    ProgressCancelled = false;
+}
