@@ -37,6 +37,16 @@ double MedianMsOfRuns(int runs, const std::function<bool()> &work)
     return Median(std::move(times));
 }
 
+std::function<void()> CheckedRun(const char *what, const std::function<bool()> &run)
+{
+    return [what, run] {
+        if (!run()) {
+            std::fprintf(stderr, "%s failed\n", what);
+            std::exit(1);
+        }
+    };
+}
+
 std::vector<double> InterleavedMediansMs(int rounds, const std::vector<std::function<void()>> &work)
 {
     std::vector<std::vector<double>> times(work.size());

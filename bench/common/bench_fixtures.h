@@ -16,6 +16,10 @@ double Median(std::vector<double> v);
 // program with a message when a run reports failure.
 double MedianMsOfRuns(int runs, const std::function<bool()> &work);
 
+// A piece of work for InterleavedMediansMs that ends the program with a message naming what
+// failed when run reports failure.
+std::function<void()> CheckedRun(const char *what, const std::function<bool()> &run);
+
 // Runs each piece of work once per round, in turn (so that a baseline and what is compared with it
 // see the same machine state), and returns the median time of each in milliseconds.
 std::vector<double> InterleavedMediansMs(int rounds, const std::vector<std::function<void()>> &work);

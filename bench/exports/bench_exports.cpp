@@ -1,8 +1,10 @@
 // Times the web page, XML and fixed-width text exports of a generated 100,000-row catalog with
 // rating stars and colour highlighting against the baseline of the same run: the same cell texts
-// joined by tabs, written in one QSaveFile write. Median of three runs each.
+// joined by tabs, written in one QSaveFile write. The runs are interleaved (baseline, web page, XML,
+// text, then again) so that each sees the same machine state; median of five rounds each.
 //
-//   bench_exports [folder]        (default: a temporary folder)
+//   bench_exports [folder [html|xml|text]]   (default: a temporary folder; a name times that export
+//                                             alone, for a profiler)
 
 #include "common/bench_catalog_grid.h"
 #include "common/bench_fixtures.h"
@@ -26,12 +28,7 @@
 namespace {
 
 constexpr int kRows = 100000;
-constexpr int kRuns = 3;
-
-double medianMs(const std::function<bool()> &run)
-{
-    return MedianMsOfRuns(kRuns, run);
-}
+constexpr int kRounds = 5;
 
 bool writeTabbed(const StringGrid &grid, const QString &path)
 {
@@ -76,17 +73,28 @@ int main(int argc, char **argv)
     const GridCellLookFn look = PlainCellLook(grid);
     const QVector<QImage> stars = RatingStarImages();
 
-    const double base = medianMs([&] { return writeTabbed(grid, folder + QStringLiteral("/bench.tsv")); });
-    const double html = medianMs([&] { return bool(SaveToHTML(grid, folder + QStringLiteral("/bench.html"), look, stars)); });
-    const double xml = medianMs([&] {
-        return bool(SaveToXML(grid, folder + QStringLiteral("/bench.xml"), QStringLiteral("Catalog"), QStringLiteral("Item")));
+    const auto base = CheckedRun("baseline", [&] { return writeTabbed(grid, folder + QStringLiteral("/bench.tsv")); });
+    const auto html = CheckedRun(
+        "web page", [&] { return bool(SaveToHTML(grid, folder + QStringLiteral("/bench.html"), look, stars)); });
+    const auto xml = CheckedRun("XML", [&] {
+        return bool(
+            SaveToXML(grid, folder + QStringLiteral("/bench.xml"), QStringLiteral("Catalog"), QStringLiteral("Item")));
     });
-    const double txt = medianMs([&] { return bool(SaveToASCII(grid, folder + QStringLiteral("/bench.txt"), true, look)); });
+    const auto txt = CheckedRun(
+        "text", [&] { return bool(SaveToASCII(grid, folder + QStringLiteral("/bench.txt"), true, look)); });
+    if (argc > 2) {
+        const QByteArray only(argv[2]);
+        const auto &run = only == "html" ? html : only == "xml" ? xml : txt;
+        for (int i = 0; i < kRounds; ++i)
+            run();
+        return 0;
+    }
+    const std::vector<double> ms = InterleavedMediansMs(kRounds, {base, html, xml, txt});
 
     std::printf("%d rows x %d columns, %d rated rows\n", grid.rowCount(), grid.colCount(), rated);
-    std::printf("  %-40s %8.1f ms\n", "tab-joined texts, one write (baseline)", base);
-    std::printf("  %-40s %8.1f ms  (%.2fx baseline)\n", "web page (with star JPEGs)", html, html / base);
-    std::printf("  %-40s %8.1f ms  (%.2fx baseline)\n", "XML", xml, xml / base);
-    std::printf("  %-40s %8.1f ms  (%.2fx baseline)\n", "fixed-width text", txt, txt / base);
+    std::printf("  %-40s %8.1f ms\n", "tab-joined texts, one write (baseline)", ms[0]);
+    const char *const names[] = {"web page (with star JPEGs)", "XML", "fixed-width text"};
+    for (int i = 1; i <= 3; ++i)
+        std::printf("  %-40s %8.1f ms  (%.2fx baseline)\n", names[i - 1], ms[i], ms[i] / ms[0]);
     return 0;
 }

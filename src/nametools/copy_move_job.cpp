@@ -60,11 +60,11 @@ std::function<CopyMoveSelection()> &copyMoveSelectionSource()
     return source;
 }
 
-QStringList CopyMoveSources(const CopyMoveSelection &selection)
+QStringList CopyMoveSources(const CopyMoveSelection &selection, bool flat)
 {
     QStringList sources;
     QSet<QString> seen;
-    const bool existingOnly = selection.from == CopyMoveSelection::From::CatalogGrid;
+    const bool existingOnly = flat || selection.from == CopyMoveSelection::From::CatalogGrid;
     for (const QString &path : selection.paths) {
         if (path.isEmpty() || seen.contains(path) || (existingOnly && !QFileInfo(path).isFile()))
             continue;
@@ -115,7 +115,7 @@ void RunCopyMoveJob(JobRunner &runner)
     CopyMoveJobResult &last = LastCopyMoveJob();
     last = {};
     last.selection = copyMoveSelectionSource() ? copyMoveSelectionSource()() : CopyMoveSelection();
-    const QVector<CopyMoveItem> items = CopyMoveItems(CopyMoveSources(last.selection),
+    const QVector<CopyMoveItem> items = CopyMoveItems(CopyMoveSources(last.selection, !keepFolders),
                                                       WithClosingSlash(ProcessParam.DestFolder), keepFolders);
 
     ProgressUi *ui = runner.ui();

@@ -37,8 +37,9 @@ CopyMoveSelection CurrentCopyMoveSelection();
 // Where the job takes its selection from (tests replace it); by default CurrentCopyMoveSelection.
 std::function<CopyMoveSelection()> &copyMoveSelectionSource();
 
-// The sources of a selection: each path once, in order; from the catalog grid only existing files.
-QStringList CopyMoveSources(const CopyMoveSelection &selection);
+// The sources of a selection: each path once, in order; only existing files from the catalog grid,
+// and on the plain way (flat) from every list.
+QStringList CopyMoveSources(const CopyMoveSelection &selection, bool flat);
 // Source and target of every file below destFolder.
 QVector<CopyMoveItem> CopyMoveItems(const QStringList &sources, const QString &destFolder, bool keepFolders);
 

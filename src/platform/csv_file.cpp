@@ -14,35 +14,6 @@ namespace {
 const QChar VerticalTab(11);
 const QChar Quote(u'"');
 
-bool hasLineBreak(QStringView text)
-{
-    for (QChar ch : text)
-        if (ch == QLatin1Char('\r') || ch == QLatin1Char('\n'))
-            return true;
-    return false;
-}
-
-// Every line break (CR LF, lone CR, lone LF) of text replaced by replacement.
-QString replaceLineBreaks(QStringView text, QStringView replacement)
-{
-    QString out;
-    out.reserve(text.size());
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar ch = text.at(i);
-        if (ch == QLatin1Char('\r')) {
-            if (i + 1 < n && text.at(i + 1) == QLatin1Char('\n'))
-                ++i;
-            out.append(replacement);
-        } else if (ch == QLatin1Char('\n')) {
-            out.append(replacement);
-        } else {
-            out.append(ch);
-        }
-    }
-    return out;
-}
-
 int loneCount(QStringView line, QChar c)
 {
     int count = 0;
@@ -110,17 +81,12 @@ void decodeField(QString &field, const Options &options)
     }
 }
 
-// A stored text that is its own saved text and needs no quoting (most cells): taken over directly.
-bool writtenAsItIs(QStringView text, QChar delimiter, const Options &options)
+// A stored text that is its own saved text (most cells): written without a copy.
+bool savedAsItIs(QStringView text, const CellSaveOptions &options)
 {
-    if (text.isEmpty() || options.alwaysQuotes || options.save.mergedBase || text.startsWith(QLatin1Char('{')))
+    if (options.mergedBase || text.startsWith(QLatin1Char('{')))
         return false;
-    for (QChar ch : text) {
-        if (ch == delimiter || ch == Quote || ch == QLatin1Char('\r') || ch == QLatin1Char('\n')
-            || (ch == QLatin1Char('<') && !options.save.saveWithHtml))
-            return false;
-    }
-    return true;
+    return options.saveWithHtml || !text.contains(QLatin1Char('<'));
 }
 
 int countQuotes(QStringView line)
@@ -133,72 +99,122 @@ int countQuotes(QStringView line)
 // ---------------------------------------------------------------------------------------------
 // Writing
 
+void AppendEncodedField(QByteArray &out, QStringView text, QChar delimiter, const Options &options)
+{
+    bool hasDelimiter = false, hasQuote = false, hasBreak = false;
+    for (QChar ch : text) {
+        hasDelimiter |= ch == delimiter;
+        hasQuote |= ch == Quote;
+        hasBreak |= ch == QLatin1Char('\r') || ch == QLatin1Char('\n');
+    }
+    if (text.isEmpty()) {
+        if (options.alwaysQuotes)
+            out.append("\"\"", 2);
+        else if (options.javaCsv)
+            out.append('^');
+        else if (options.quoteEmptyCells)
+            out.append("\"\"", 2);
+        return;
+    }
+    if (!hasDelimiter && !hasQuote && !hasBreak && !options.alwaysQuotes) {
+        TextCodec::appendUtf8(out, text);
+        return;
+    }
+    // Quoted (always, or for a quote without the delimiter): line breaks become LF; enclosed for the
+    // delimiter or a line break: they become the character 11; javaCsv writes them as "~".
+    const bool quoted = options.alwaysQuotes || (!hasDelimiter && hasQuote);
+    const bool enclosed = !quoted && !options.javaCsv && (hasDelimiter || hasBreak);
+    const char lineBreak = options.javaCsv ? '~' : quoted ? '\n' : char(VerticalTab.unicode());
+    if (quoted || enclosed)
+        out.append('"');
+    const qsizetype n = text.size();
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar ch = text.at(i);
+        if (ch != Quote && ch != QLatin1Char('\r') && ch != QLatin1Char('\n'))
+            continue;
+        TextCodec::appendUtf8(out, text.sliced(from, i - from));
+        if (ch == Quote) {
+            out.append("\"\"", 2);
+        } else {
+            out.append(lineBreak);
+            if (ch == QLatin1Char('\r') && i + 1 < n && text.at(i + 1) == QLatin1Char('\n'))
+                ++i;
+        }
+        from = i + 1;
+    }
+    TextCodec::appendUtf8(out, text.sliced(from));
+    if (quoted || enclosed)
+        out.append('"');
+}
+
 QString EncodeField(const QString &text, QChar delimiter, const Options &options)
 {
-    const bool hasDelimiter = text.contains(delimiter);
-    const bool hasQuote = text.contains(Quote);
-    if (!text.isEmpty() && !hasDelimiter && !hasQuote && !options.alwaysQuotes && !hasLineBreak(text))
-        return text;
-
-    QString t = text;
-    t.replace(Quote, QLatin1String("\"\""));
-    bool quoted = false;
-    if (options.alwaysQuotes || (!hasDelimiter && hasQuote)) {
-        t = Quote + t + Quote;
-        quoted = true;
-    }
-    if (t.isEmpty()) {
-        if (options.javaCsv)
-            t = QStringLiteral("^");
-        else if (options.quoteEmptyCells)
-            t = QStringLiteral("\"\"");
-    }
-    if (hasDelimiter || hasLineBreak(t)) {
-        if (options.javaCsv)
-            t = replaceLineBreaks(t, u"~");
-        else if (quoted)
-            t = replaceLineBreaks(t, u"\n");
-        else
-            t = Quote + replaceLineBreaks(t, QStringView(&VerticalTab, 1)) + Quote;
-    }
-    return t;
+    QByteArray out;
+    AppendEncodedField(out, text, delimiter, options);
+    return QString::fromUtf8(out);
 }
+
+namespace {
+
+// Writes the records of a grid as UTF-8, row by row.
+class RecordWriter {
+public:
+    RecordWriter(const StringGrid &grid, const Options &options)
+        : m_grid(grid)
+        , m_options(options)
+        , m_columns(SavedColumns(grid))
+        , m_delimiter(options.delimiter.isNull() ? QChar(u',') : options.delimiter)
+    {
+    }
+
+    void append(QByteArray &out, int r) const
+    {
+        bool first = true;
+        for (int c : m_columns) {
+            if (!first)
+                TextCodec::appendUtf8(out, QStringView(&m_delimiter, 1));
+            first = false;
+            const QStringView text = m_grid.cellView(c, r);
+            if (savedAsItIs(text, m_options.save))
+                AppendEncodedField(out, text, m_delimiter, m_options);
+            else
+                AppendEncodedField(out, CellSaveText(m_grid, c, r, m_options.save), m_delimiter, m_options);
+        }
+        out.append("\r\n", 2);
+    }
+
+private:
+    const StringGrid &m_grid;
+    const Options &m_options;
+    const QVector<int> m_columns;
+    const QChar m_delimiter;
+};
+
+} // namespace
 
 QString GridToCsv(const StringGrid &grid, const Options &options)
 {
-    const QChar delimiter = options.delimiter.isNull() ? QChar(u',') : options.delimiter;
-    const QVector<int> columns = SavedColumns(grid);
-    const int rows = grid.rowCount();
-    QString out;
-    out.reserve(qsizetype(rows) * (columns.size() * 12 + 2));
-    for (int r = 0; r < rows; ++r) {
-        bool first = true;
-        for (int c : columns) {
-            if (!first)
-                out.append(delimiter);
-            first = false;
-            const QStringView text = grid.cellView(c, r);
-            if (writtenAsItIs(text, delimiter, options))
-                out.append(text);
-            else
-                out.append(EncodeField(CellSaveText(grid, c, r, options.save), delimiter, options));
-        }
-        out.append(QLatin1String("\r\n"));
-    }
-    return out;
+    const RecordWriter writer(grid, options);
+    QByteArray out;
+    for (int r = 0; r < grid.rowCount(); ++r)
+        writer.append(out, r);
+    return QString::fromUtf8(out);
 }
 
 FileResult SaveToCSV(const StringGrid &grid, const QString &path, bool unicode, const Options &options)
 {
-    const QString text = GridToCsv(grid, options);
-    QByteArray bytes;
-    if (unicode) {
-        bytes = QByteArrayLiteral("\xEF\xBB\xBF");
-        bytes += text.toUtf8();
-    } else {
-        bytes = TextCodec::encode8Bit(text);
+    // 8-bit text is UTF-8 on this system as well (TextCodec::encode8Bit): the records are written as
+    // UTF-8 either way, piece by piece.
+    const RecordWriter writer(grid, options);
+    fileops::SaveStream file(path);
+    if (unicode)
+        file.buffer().append("\xEF\xBB\xBF", 3);
+    for (int r = 0; r < grid.rowCount(); ++r) {
+        writer.append(file.buffer(), r);
+        file.pieceDone();
     }
-    return fileops::saveWholeFile(path, bytes);
+    return file.commit();
 }
 
 // ---------------------------------------------------------------------------------------------

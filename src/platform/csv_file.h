@@ -57,6 +57,8 @@ inline constexpr qint64 MaxFileBytes = qint64(1) << 30;
 
 // The CSV form of one cell text (already the saved text).
 QString EncodeField(const QString &text, QChar delimiter, const Options &options = {});
+// The same appended to out as UTF-8.
+void AppendEncodedField(QByteArray &out, QStringView text, QChar delimiter, const Options &options = {});
 // The CSV text of the whole grid: every row, the columns of SavedColumns().
 QString GridToCsv(const StringGrid &grid, const Options &options = {});
 // Writes the grid to path through QSaveFile. unicode: UTF-8 with its byte-order mark; else 8-bit

@@ -7,9 +7,11 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <array>
 
 namespace Dialogs {
@@ -134,6 +136,20 @@ public:
             font = chosen;
         return ok;
     }
+
+    int item(QWidget *parent, const ItemRequest &request) override
+    {
+        QInputDialog dialog(parent);
+        dialog.setWindowTitle(request.caption.isEmpty() ? QString::fromLatin1(AppTitle) : request.caption);
+        dialog.setLabelText(request.label);
+        dialog.setComboBoxItems(request.items);
+        dialog.setComboBoxEditable(false);
+        dialog.setOption(QInputDialog::UseListViewForComboBoxItems);
+        dialog.setTextValue(request.items.value(request.current));
+        if (dialog.exec() != QDialog::Accepted)
+            return -1;
+        return int(request.items.indexOf(dialog.textValue()));
+    }
 };
 
 Responder *g_installed = nullptr;
@@ -255,6 +271,19 @@ void showMessage(const QString &text, QWidget *parent)
 void showError(const QString &text, QWidget *parent)
 {
     messageBox(text, Icon::Error, Ok, Ok, parent);
+}
+
+int getItem(QWidget *parent, const QString &caption, const QString &label, const QStringList &items, int current)
+{
+    if (items.isEmpty())
+        return -1;
+    ItemRequest request;
+    request.caption = caption.isEmpty() ? QString::fromLatin1(AppTitle) : caption;
+    request.label = label;
+    request.items = items;
+    request.current = std::clamp(current, 0, int(items.size()) - 1);
+    const int chosen = responder()->item(parent, request);
+    return chosen >= 0 && chosen < items.size() ? chosen : -1;
 }
 
 QString getOpenFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter,

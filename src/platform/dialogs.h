@@ -46,6 +46,14 @@ struct FileRequest {
     QString selectedFilter;
 };
 
+// A choice of one entry from a list (the table of a database, for example).
+struct ItemRequest {
+    QString caption; // empty: AppTitle
+    QString label;
+    QStringList items;
+    int current = 0; // the entry chosen when the list opens
+};
+
 // Answers to dialogs. Implementations: the real one (Qt dialogs) and ScriptedDialogs (tests).
 class Responder {
 public:
@@ -56,6 +64,8 @@ public:
     // False: cancelled.
     virtual bool color(QWidget *parent, QColor &color) = 0;
     virtual bool font(QWidget *parent, QFont &font) = 0;
+    // The index of the chosen entry; -1: cancelled.
+    virtual int item(QWidget *parent, const ItemRequest &request) = 0;
 };
 
 // The responder in force; by default the real Qt dialogs. setResponder(nullptr) restores the default.
@@ -89,5 +99,7 @@ QString getSaveFileName(QWidget *parent, const QString &caption, const QString &
 QString getExistingDirectory(QWidget *parent, const QString &caption, const QString &dir);
 bool getColor(QWidget *parent, QColor &color);
 bool getFont(QWidget *parent, QFont &font);
+// The index of the entry chosen from items, -1 when cancelled or when there is nothing to choose.
+int getItem(QWidget *parent, const QString &caption, const QString &label, const QStringList &items, int current = 0);
 
 } // namespace Dialogs

@@ -232,6 +232,45 @@ FileResult saveWholeFile(const QString &path, const QByteArray &bytes, int mode)
     return FileResult::success();
 }
 
+struct SaveStream::Impl {
+    explicit Impl(const QString &path) : file(path) {}
+    QSaveFile file;
+    FileResult result;
+};
+
+SaveStream::SaveStream(const QString &path) : d(std::make_unique<Impl>(path))
+{
+    struct stat st;
+    if (::stat(native(path).constData(), &st) == 0 && !S_ISREG(st.st_mode))
+        d->result = FileResult::failure(kNotRegular);
+    else if (!d->file.open(QIODevice::WriteOnly))
+        d->result = FileResult::failure(d->file.errorString());
+    m_buffer.reserve(FlushAt + FlushAt / 4);
+}
+
+SaveStream::~SaveStream()
+{
+    if (d->file.isOpen())
+        d->file.cancelWriting();
+}
+
+void SaveStream::flush()
+{
+    if (d->result && !m_buffer.isEmpty() && d->file.write(m_buffer) != m_buffer.size()) {
+        d->result = FileResult::failure(d->file.errorString());
+        d->file.cancelWriting();
+    }
+    m_buffer.resize(0);
+}
+
+FileResult SaveStream::commit()
+{
+    flush();
+    if (d->result && !d->file.commit())
+        d->result = FileResult::failure(d->file.errorString());
+    return d->result;
+}
+
 FileResult renameNoReplace(const QString &from, const QString &to)
 {
     const int e = renameNoReplaceErrno(from, to);

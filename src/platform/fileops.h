@@ -11,6 +11,7 @@
 #include <QVector>
 
 #include <functional>
+#include <memory>
 #include <sys/types.h>
 
 struct FileResult {
@@ -32,6 +33,33 @@ namespace fileops {
 FileResult saveWholeFile(const QString &path, const QByteArray &bytes);
 // The same, giving the file exactly the mode bits mode (e.g. 0600), whether it existed or not.
 FileResult saveWholeFile(const QString &path, const QByteArray &bytes, int mode);
+
+// The same written in pieces, for large files built as they are written: the writer appends to
+// buffer() and calls pieceDone() now and then (the buffer is written out once it holds a mebibyte,
+// then reused), and commit() writes the rest and replaces the file. Same guarantees as saveWholeFile:
+// until commit() succeeds the old file stays as it was; a failure is kept and reported by commit().
+class SaveStream {
+public:
+    explicit SaveStream(const QString &path);
+    ~SaveStream();
+    SaveStream(const SaveStream &) = delete;
+    SaveStream &operator=(const SaveStream &) = delete;
+
+    QByteArray &buffer() { return m_buffer; }
+    void pieceDone()
+    {
+        if (m_buffer.size() >= FlushAt)
+            flush();
+    }
+    FileResult commit();
+
+private:
+    static constexpr qsizetype FlushAt = qsizetype(1) << 20;
+    void flush();
+    struct Impl;
+    std::unique_ptr<Impl> d;
+    QByteArray m_buffer;
+};
 
 // Writes many whole files as one batch, with the same guarantee as saveWholeFile for each: every
 // file is first written to a locked temporary file beside its target, the file system is flushed

@@ -134,15 +134,35 @@ public:
         m_out.append('\0');
     }
     // A text property; an empty text is not written.
-    void text(QLatin1String name, const QString &value)
+    void text(QLatin1String name, QStringView value)
     {
         if (value.isEmpty())
             return;
         shortName(name);
         textValue(value);
     }
-    void textValue(const QString &value)
+    void textValue(QStringView value)
     {
+        const qsizetype n = value.size();
+        const char16_t *src = value.utf16();
+        qsizetype ascii = 0;
+        while (ascii < n && src[ascii] < 0x80)
+            ++ascii;
+        if (n > 0 && ascii == n) { // the common case: plain ASCII, its bytes are its UTF-8
+            if (n <= 255) {
+                m_out.append(char(vaString));
+                m_out.append(char(n));
+            } else {
+                m_out.append(char(vaLString));
+                int32(qint32(n));
+            }
+            const qsizetype old = m_out.size();
+            m_out.resize(old + n);
+            char *dst = m_out.data() + old;
+            for (qsizetype i = 0; i < n; ++i)
+                dst[i] = char(src[i]);
+            return;
+        }
         const QByteArray utf8 = value.toUtf8();
         if (utf8.size() >= 2 * value.size()) {
             m_out.append(char(vaWString));
@@ -154,19 +174,8 @@ public:
             }
             return;
         }
-        bool ascii = true;
-        for (char b : utf8)
-            if (static_cast<unsigned char>(b) >= 128) {
-                ascii = false;
-                break;
-            }
-        if (ascii && utf8.size() <= 255) {
-            m_out.append(char(vaString));
-            m_out.append(char(utf8.size()));
-        } else {
-            m_out.append(char(ascii ? vaLString : vaUTF8String));
-            int32(qint32(utf8.size()));
-        }
+        m_out.append(char(vaUTF8String));
+        int32(qint32(utf8.size()));
         m_out.append(utf8);
     }
     void floating(QLatin1String name, double value)
@@ -842,18 +851,25 @@ bool Reader::nextCell(CellEntry &cell)
 
 // ---------------------------------------------------------------------------------------------
 
-QByteArray SaveToBytes(const StringGrid &grid, QString *error)
+namespace {
+
+bool tooLarge(const StringGrid &grid)
+{
+    return grid.rowCount() > MaxRowsOrColumns || SavedColumns(grid).size() > MaxRowsOrColumns;
+}
+
+QString tooLargeMessage()
+{
+    return QStringLiteral("The catalog has more than 65,535 rows or columns, which a binary grid file cannot hold");
+}
+
+// Writes the records of a grid that is not too large, the header first, then row by row; pieceDone()
+// is called after each row.
+template<typename PieceDone>
+void writeGrid(const StringGrid &grid, QByteArray &out, PieceDone pieceDone)
 {
     const QVector<int> columns = SavedColumns(grid);
     const int rows = grid.rowCount();
-    if (rows > MaxRowsOrColumns || columns.size() > MaxRowsOrColumns) {
-        if (error)
-            *error = QStringLiteral("The catalog has more than 65,535 rows or columns, which a binary grid "
-                                    "file cannot hold");
-        return QByteArray();
-    }
-    QByteArray out;
-    out.reserve(qsizetype(rows) * columns.size() * 40 + 256);
     Writer w(out);
 
     QStringList widths, heights;
@@ -869,6 +885,24 @@ QByteArray SaveToBytes(const StringGrid &grid, QString *error)
     w.boolean(QLatin1String("FullGrid"), true);
     w.integer(QLatin1String("ID"), 0);
     w.endRecord();
+    pieceDone();
+
+    // The property and graphic records of a cell depend only on its brush and image: each kind is
+    // written once and copied after.
+    QHash<QPair<qint32, int>, QByteArray> extras;
+    auto extraRecords = [&](qint32 brush, int image) -> const QByteArray & {
+        const QPair<qint32, int> key(brush, image);
+        auto it = extras.find(key);
+        if (it == extras.end()) {
+            QByteArray bytes;
+            Writer extra(bytes);
+            writeProps(extra, brush, image >= 0);
+            if (image >= 0)
+                writeImageGraphic(extra, image);
+            it = extras.insert(key, bytes);
+        }
+        return *it;
+    };
 
     for (int r = 0; r < rows; ++r) {
         const QColor rowColor = grid.rowColor(r);
@@ -880,26 +914,38 @@ QByteArray SaveToBytes(const StringGrid &grid, QString *error)
             w.beginRecord(QLatin1String("TGridCellIO"));
             w.integer(QLatin1String("Col"), i);
             w.integer(QLatin1String("Row"), r);
-            w.text(QLatin1String("Cell"), grid.cell(c, r));
+            w.text(QLatin1String("Cell"), grid.cellView(c, r));
             w.boolean(QLatin1String("HasProp"), hasProps);
             w.endRecord();
-            if (hasProps) {
-                writeProps(w, brush, image >= 0);
-                if (image >= 0)
-                    writeImageGraphic(w, image);
-            }
+            if (hasProps)
+                out.append(extraRecords(brush, image));
         }
+        pieceDone();
     }
+}
+
+} // namespace
+
+QByteArray SaveToBytes(const StringGrid &grid, QString *error)
+{
+    if (tooLarge(grid)) {
+        if (error)
+            *error = tooLargeMessage();
+        return QByteArray();
+    }
+    QByteArray out;
+    out.reserve(qsizetype(grid.rowCount()) * grid.colCount() * 40 + 256);
+    writeGrid(grid, out, [] {});
     return out;
 }
 
 FileResult SaveToBinFile(const StringGrid &grid, const QString &path)
 {
-    QString error;
-    const QByteArray bytes = SaveToBytes(grid, &error);
-    if (!error.isEmpty())
-        return FileResult::failure(error);
-    return fileops::saveWholeFile(path, bytes);
+    if (tooLarge(grid))
+        return FileResult::failure(tooLargeMessage());
+    fileops::SaveStream file(path);
+    writeGrid(grid, file.buffer(), [&file] { file.pieceDone(); });
+    return file.commit();
 }
 
 FileResult LoadFromBytes(StringGrid &grid, QByteArrayView data)

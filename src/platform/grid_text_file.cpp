@@ -13,7 +13,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
-#include <new>
+#include <unistd.h>
 
 namespace GridTextFile {
 
@@ -428,32 +428,84 @@ private:
     int m_lastCellRow = -1;
 };
 
-Result readWholeFile(const QString &path, QByteArray &bytes)
+// Reads a file in blocks of a mebibyte, so that a load never holds the whole file in memory.
+class BlockReader {
+public:
+    static constexpr qint64 BlockSize = qint64(1) << 20;
+
+    explicit BlockReader(QFile &file) : m_file(file) {}
+
+    // The next block into m_block (empty at the end); false on a read error.
+    bool next()
+    {
+        m_block.resize(BlockSize);
+        qint64 got = 0;
+        while (got < BlockSize) {
+            const qint64 n = m_file.read(m_block.data() + got, BlockSize - got);
+            if (n < 0) {
+                m_block.clear();
+                return false;
+            }
+            if (n == 0)
+                break;
+            got += n;
+        }
+        m_block.truncate(got);
+        return true;
+    }
+    const QByteArray &block() const { return m_block; }
+
+private:
+    QFile &m_file;
+    QByteArray m_block;
+};
+
+// Where a block ends that holds only whole UTF-8 sequences: before a lead byte whose sequence the
+// block cuts off.
+qsizetype wholeUtf8End(QByteArrayView bytes)
 {
-    const QFileInfo info(path);
-    if (info.exists() && !info.isFile())
-        return Result::failure(QStringLiteral("%1 is not a regular file.").arg(path));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return Result::failure(file.errorString());
-    const qint64 size = file.size();
-    try {
-        bytes.resize(size);
-    } catch (const std::bad_alloc &) {
-        // A file this large is no grid file of ours; refusing it beats ending the program.
-        return Result::failure(QStringLiteral("%1 is too large to read.").arg(path));
+    const qsizetype n = bytes.size();
+    for (qsizetype k = 1; k <= 3 && k <= n; ++k) {
+        const auto b = static_cast<unsigned char>(bytes[n - k]);
+        if ((b & 0xC0) == 0x80)
+            continue; // a continuation byte: look further back
+        if (b >= 0xC0) {
+            const int length = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : 2;
+            return length > k ? n - k : n;
+        }
+        return n;
     }
-    qint64 got = 0;
-    while (got < size) {
-        const qint64 n = file.read(bytes.data() + got, size - got);
-        if (n < 0)
-            return Result::failure(file.errorString());
-        if (n == 0)
+    return n;
+}
+
+// Whether the whole file is well-formed UTF-8 (read block by block); the file is left at offset.
+bool fileIsUtf8(QFile &file, qint64 offset, bool *readFailed)
+{
+    BlockReader reader(file);
+    QByteArray pending;
+    bool valid = true;
+    *readFailed = !file.seek(0);
+    while (valid && !*readFailed) {
+        if (!reader.next()) {
+            *readFailed = true;
             break;
-        got += n;
+        }
+        if (reader.block().isEmpty()) {
+            valid = pending.isEmpty() || TextCodec::isValidUtf8(pending);
+            break;
+        }
+        QByteArrayView bytes = reader.block();
+        if (!pending.isEmpty()) {
+            pending += reader.block();
+            bytes = pending;
+        }
+        const qsizetype end = wholeUtf8End(bytes);
+        valid = TextCodec::isValidUtf8(bytes.first(end));
+        pending = bytes.sliced(end).toByteArray();
     }
-    bytes.truncate(got);
-    return {};
+    if (!file.seek(offset))
+        *readFailed = true;
+    return valid;
 }
 
 // Reads the first line's two counts without touching the grid, to refuse absurd ones.
@@ -661,13 +713,31 @@ Result LoadFromFile(StringGrid &grid, const QString &path)
         return Result::failure(busyMessage());
     BusyScope busy;
 
-    QByteArray bytes;
-    if (Result r = readWholeFile(path, bytes); !r)
-        return r;
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile())
+        return Result::failure(QStringLiteral("%1 is not a regular file.").arg(path));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return Result::failure(file.errorString());
+    // The grid holds at least as many bytes as the file: a file larger than the machine's memory is
+    // no grid file of ours, and refusing it beats ending the program.
+    const long pages = ::sysconf(_SC_PHYS_PAGES), pageSize = ::sysconf(_SC_PAGESIZE);
+    if (pages > 0 && pageSize > 0 && file.size() / pageSize > pages)
+        return Result::failure(QStringLiteral("%1 is too large to read.").arg(path));
 
-    const TextCodec::Bom bom = TextCodec::detectBom(bytes);
-    const QByteArrayView body = QByteArrayView(bytes).sliced(bom.length);
-    const TextCodec::Encoding encoding = bom.found ? bom.encoding : TextCodec::detect8Bit(body);
+    // The file is read a block at a time; only its first block is looked at before the grid changes.
+    BlockReader reader(file);
+    if (!reader.next())
+        return Result::failure(file.errorString());
+    const TextCodec::Bom bom = TextCodec::detectBom(reader.block());
+    TextCodec::Encoding encoding = bom.encoding;
+    if (!bom.found) {
+        bool readFailed = false;
+        encoding = fileIsUtf8(file, reader.block().size(), &readFailed) ? TextCodec::Encoding::Utf8
+                                                                        : TextCodec::Encoding::Windows1252;
+        if (readFailed)
+            return Result::failure(file.errorString());
+    }
 
     Loader loader(grid);
     bool headerChecked = false;
@@ -684,21 +754,49 @@ Result LoadFromFile(StringGrid &grid, const QString &path)
     };
 
     LineSplitter splitter;
+    bool readFailed = false;
+    QByteArrayView body = QByteArrayView(reader.block()).sliced(bom.length);
     if (encoding == TextCodec::Encoding::Utf16LE && QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
-        // The file's text is already in memory in our own form: read it in place.
-        const QStringView text(reinterpret_cast<const char16_t *>(body.data()), body.size() / 2);
-        splitter.feed(text, true, onLine);
+        // The file's text is in our own form: each block is read in place (an odd byte at the end of a
+        // block waits for the next one).
+        QByteArray odd;
+        bool going = true;
+        while (going && !body.isEmpty()) {
+            QByteArrayView bytes = body;
+            if (!odd.isEmpty()) {
+                odd += body.first(1);
+                const char16_t unit = char16_t(quint8(odd[0]) | quint8(odd[1]) << 8);
+                odd.clear();
+                going = splitter.feed(QStringView(&unit, 1), false, onLine);
+                bytes = body.sliced(1);
+            }
+            const qsizetype units = bytes.size() / 2;
+            if (going)
+                going = splitter.feed(QStringView(reinterpret_cast<const char16_t *>(bytes.data()), units), false,
+                                      onLine);
+            if (bytes.size() % 2)
+                odd = bytes.last(1).toByteArray();
+            if (going && !(readFailed = !reader.next()))
+                body = reader.block();
+            else
+                body = {};
+        }
+        if (going && !readFailed)
+            splitter.feed(QStringView(), true, onLine); // an odd last byte is no character
     } else {
         TextCodec::StreamDecoder decoder(encoding);
-        constexpr qsizetype kChunk = 1 << 20;
         QString block;
         bool going = true;
-        for (qsizetype at = 0; going && at < body.size(); at += kChunk) {
+        while (going && !body.isEmpty()) {
             block.resize(0);
-            decoder.decode(body.sliced(at, std::min(kChunk, body.size() - at)), block);
+            decoder.decode(body, block);
             going = splitter.feed(block, false, onLine);
+            if (going && !(readFailed = !reader.next()))
+                body = reader.block();
+            else
+                body = {};
         }
-        if (going) {
+        if (going && !readFailed) {
             block.resize(0);
             decoder.finish(block);
             splitter.feed(block, true, onLine);
@@ -706,12 +804,18 @@ Result LoadFromFile(StringGrid &grid, const QString &path)
     }
     if (!refused)
         return refused;
-    if (!headerChecked) { // an empty file: nothing changes
+    if (!headerChecked && !readFailed) { // an empty file: nothing changes
         grid.reportCellsChanged(QRect(QPoint(0, 0), QPoint(grid.colCount(), grid.rowCount())));
         return {};
     }
     if (!loader.error().isEmpty())
         return Result::failure(loader.error());
+    if (readFailed) {
+        const QString error = file.errorString();
+        if (headerChecked)
+            grid.endUpdate();
+        return Result::failure(error);
+    }
     loader.finish();
     grid.endUpdate();
     grid.reportCellsChanged(QRect(QPoint(0, 0), QPoint(grid.colCount(), grid.rowCount())));

@@ -60,10 +60,12 @@ Result SaveToFile(const StringGrid &grid, const QString &path, bool unicode);
 // are processed about every 50 ms while reading (isBusy() is true meanwhile, and a second load or a
 // save is refused). When done the grid reports one cellsChanged with the rectangle left 0, top 0,
 // right colCount(), bottom rowCount().
-// Errors, with the grid unchanged: the file cannot be opened or read, it is no regular file, or its
-// first line asks for more than MaxRows rows or MaxColumns columns (no real file does; this keeps a
-// damaged file from exhausting memory). Should the grid be destroyed while events are processed, the
-// load stops with an error.
+// The file is read a mebibyte at a time, so a load holds the grid and one block, never the whole file.
+// Errors, with the grid unchanged: the file cannot be opened or its first block read, it is no regular
+// file, or its first line asks for more than MaxRows rows or MaxColumns columns (no real file does;
+// this keeps a damaged file from exhausting memory). A read error further on stops the load with the
+// system's reason and leaves the cells read so far (callers read into a grid they can drop or restore).
+// Should the grid be destroyed while events are processed, the load stops with an error.
 Result LoadFromFile(StringGrid &grid, const QString &path);
 
 constexpr int MaxRows = 5'000'000;

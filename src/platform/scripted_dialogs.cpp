@@ -35,6 +35,8 @@ ScriptedDialogs::~ScriptedDialogs()
         fail(QStringLiteral("expected colour dialog was not shown"));
     if (!m_fonts.isEmpty())
         fail(QStringLiteral("expected font dialog was not shown"));
+    for (const QString &answer : std::as_const(m_items))
+        fail(QStringLiteral("expected list choice (answer \"%1\") was not shown").arg(answer));
 }
 
 void ScriptedDialogs::expectMessage(const QString &textContains, int answer)
@@ -57,6 +59,11 @@ void ScriptedDialogs::expectFont(const QFont &answer, bool accept)
     m_fonts.append({answer, accept});
 }
 
+void ScriptedDialogs::expectItem(const QString &answer)
+{
+    m_items.append(answer);
+}
+
 QList<Dialogs::MessageRequest> ScriptedDialogs::messages() const
 {
     QList<Dialogs::MessageRequest> result;
@@ -77,7 +84,7 @@ QList<Dialogs::FileRequest> ScriptedDialogs::fileRequests() const
 
 int ScriptedDialogs::pendingCount() const
 {
-    return int(m_messages.size() + m_files.size() + m_colors.size() + m_fonts.size());
+    return int(m_messages.size() + m_files.size() + m_colors.size() + m_fonts.size() + m_items.size());
 }
 
 void ScriptedDialogs::clearExpectations()
@@ -86,6 +93,7 @@ void ScriptedDialogs::clearExpectations()
     m_files.clear();
     m_colors.clear();
     m_fonts.clear();
+    m_items.clear();
 }
 
 int ScriptedDialogs::backOutAnswer(int buttons)
@@ -184,4 +192,31 @@ bool ScriptedDialogs::font(QWidget *, QFont &font)
     if (e.accept)
         font = e.answer;
     return e.accept;
+}
+
+int ScriptedDialogs::item(QWidget *, const Dialogs::ItemRequest &request)
+{
+    Shown shown;
+    shown.kind = Shown::Item;
+    shown.item = request;
+    if (m_items.isEmpty()) {
+        shown.expected = false;
+        m_shown.append(shown);
+        fail(QStringLiteral("unexpected list choice: \"%1\"").arg(request.label));
+        return -1;
+    }
+    const QString answer = m_items.takeFirst();
+    if (answer.isNull()) {
+        m_shown.append(shown);
+        return -1;
+    }
+    const int index = int(request.items.indexOf(answer));
+    if (index < 0) {
+        shown.expected = false;
+        m_shown.append(shown);
+        fail(QStringLiteral("list choice \"%1\" does not offer \"%2\"").arg(request.label, answer));
+        return -1;
+    }
+    m_shown.append(shown);
+    return index;
 }

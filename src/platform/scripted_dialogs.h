@@ -24,10 +24,11 @@ public:
 
     // One dialog the program showed, in the order shown.
     struct Shown {
-        enum Kind { Message, Files, Color, Font };
+        enum Kind { Message, Files, Color, Font, Item };
         Kind kind = Message;
         Dialogs::MessageRequest message;   // for Message
         Dialogs::FileRequest file;         // for Files
+        Dialogs::ItemRequest item;         // for Item
         bool expected = true;              // false: no expectation matched it
     };
 
@@ -46,6 +47,9 @@ public:
     void expectColor(const QColor &answer, bool accept = true);
     // The next font dialog: accepted with answer, or cancelled when accept is false.
     void expectFont(const QFont &answer, bool accept = true);
+    // The next list choice is answered with the entry whose text is answer; a null text cancels it.
+    // An answer the list does not hold is a failure (and cancels).
+    void expectItem(const QString &answer);
 
     // Every dialog shown so far, and the message boxes and file dialogs among them.
     const QList<Shown> &shown() const { return m_shown; }
@@ -64,6 +68,7 @@ public:
     QStringList files(QWidget *parent, const Dialogs::FileRequest &request, QString *selectedFilter) override;
     bool color(QWidget *parent, QColor &color) override;
     bool font(QWidget *parent, QFont &font) override;
+    int item(QWidget *parent, const Dialogs::ItemRequest &request) override;
 
     // The answer given to a message box nobody expected.
     static int backOutAnswer(int buttons);
@@ -94,6 +99,7 @@ private:
     QList<FilesExpectation> m_files;
     QList<ColorExpectation> m_colors;
     QList<FontExpectation> m_fonts;
+    QList<QString> m_items;
     QList<Shown> m_shown;
     QStringList m_failures;
 };

@@ -2,6 +2,7 @@
 
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <cstring>
 
 namespace TextCodec {
@@ -121,6 +122,26 @@ QString decodeWindows1252(QByteArrayView bytes)
 QByteArray encode8Bit(QStringView text)
 {
     return text.toUtf8();
+}
+
+void appendUtf8(QByteArray &out, QStringView text)
+{
+    const qsizetype n = text.size();
+    const qsizetype old = out.size();
+    if (out.capacity() < old + n)
+        out.reserve(std::max(old + n, 2 * out.capacity()));
+    out.resize(old + n);
+    char *dst = out.data() + old;
+    const char16_t *src = text.utf16();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t u = src[i];
+        if (u >= 0x80) {
+            out.truncate(old + i);
+            out.append(text.sliced(i).toUtf8());
+            return;
+        }
+        dst[i] = char(u);
+    }
 }
 
 Encoding detect8Bit(QByteArrayView bytes)

@@ -27,6 +27,9 @@ char16_t windows1252ToUnicode(unsigned char byte);
 
 // 8-bit text as the program writes and reads it.
 QByteArray encode8Bit(QStringView text);
+// Appends the UTF-8 of text to out, exactly as text.toUtf8() gives it (plain ASCII is copied over
+// without a conversion). Pieces of a longer text give its UTF-8 when no surrogate pair is split.
+void appendUtf8(QByteArray &out, QStringView text);
 QString decode8Bit(QByteArrayView bytes);
 Encoding detect8Bit(QByteArrayView bytes); // Utf8 when valid, else Windows1252
 

@@ -7,6 +7,8 @@
 #include "platform/platform_shell.h"
 #include "platform/string_grid.h"
 #include "player/external_player_start.h"
+#include "player/player_hand_over.h"
+#include "player/mpris_player_link.h"
 #include "player/playlist_files.h"
 #include "player/player_state.h"
 #include "shell/catalog_columns.h"
@@ -126,15 +128,8 @@ bool ExternalPlayFiles(int target, const QString &filesText, const QString &prog
     const QString exe = programToStart(target, program, browse, owner);
     if (exe.isEmpty())
         return false;
-    QStringList files;
-    for (QString line : filesText.split(u'\n', Qt::SkipEmptyParts)) {
-        if (line.endsWith(u'\r'))
-            line.chop(1);
-        if (!line.isEmpty())
-            files << line;
-    }
     QStringList lines{QStringLiteral("#EXTM3U")};
-    BuildExtM3U(files, lines, sgtmp, owner);
+    BuildExtM3U(FileListPaths(filesText), lines, sgtmp, owner);
     QString text;
     for (const QString &line : lines)
         text += line + QStringLiteral("\r\n");
@@ -151,10 +146,41 @@ bool ExternalPlayFiles(int target, const QString &filesText, const QString &prog
 bool MediaPlayerFiles(const QStringList &files, bool enqueue, const QString &program,
                       const std::function<QString()> &browse, QWidget *owner)
 {
-    if (files.isEmpty())
-        return false;
-    const QString exe = programToStart(MediaPlayerPlace, program, browse, owner);
-    if (exe.isEmpty())
-        return false;
-    return platformShell().startProgram(exe, MediaPlayerArguments(enqueue ? files : files.mid(0, 1), enqueue)).ok;
+    QString exe = program;
+    bool asked = false;
+    const auto programReady = [&] {
+        if (IsStartableProgram(exe))
+            return true;
+        if (asked)
+            return false;
+        asked = true;
+        exe = programToStart(MediaPlayerPlace, exe, browse, owner);
+        return !exe.isEmpty();
+    };
+    bool started = false;
+    for (const QString &file : enqueue ? files : files.mid(0, 1)) {
+        if (!QFileInfo(file).isFile()) {
+            Dialogs::messageBox(notFound(file), Dialogs::Icon::Error, Dialogs::Ok, Dialogs::NoButton, owner);
+            continue;
+        }
+        if (programReady() && platformShell().startProgram(exe, MediaPlayerArguments({file}, enqueue)).ok)
+            started = true;
+    }
+    return started;
+}
+
+bool MediaPlayerCommand(const QString &program, ExternalPlayerLink::Command command, QWidget *owner,
+                        const QDBusConnection &bus)
+{
+    using Cmd = ExternalPlayerLink::Command;
+    if (!program.isEmpty() && bus.isConnected()) {
+        MprisPlayerLink link(program, MprisPlayerLink::VolumeScale::Percent, bus);
+        if (link.isRunning()) {
+            link.send(command == Cmd::Pause || command == Cmd::Play ? Cmd::PlayPause : command);
+            return true;
+        }
+    }
+    Dialogs::messageBox(Lang(QStringLiteral("Strings"), 62, QStringLiteral("Windows Media Player is not active now")),
+                        Dialogs::Icon::Error, Dialogs::Ok, Dialogs::NoButton, owner);
+    return false;
 }

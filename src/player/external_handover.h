@@ -3,6 +3,9 @@
 // Files handed to the external players: a temporary extended M3U list for Winamp's and AIMP's
 // places (their programs started with it), and the paths themselves for the Media Player's place.
 
+#include "player/external_player_link.h"
+
+#include <QDBusConnection>
 #include <QString>
 #include <QStringList>
 
@@ -29,6 +32,16 @@ QStringList MediaPlayerArguments(const QStringList &files, bool enqueue); // Med
 bool ExternalPlayFiles(int target, const QString &filesText, const QString &program,
                        const std::function<QString()> &browse, QWidget *owner, bool play, const StringGrid *sgtmp);
 
-// The Media Player's place: one file to play, or files to add (asked about at most once a call).
+// The Media Player's place: the first file to play, or every file to add, each started on its
+// own. A file that is not there is named in a message and passed over; when the configured
+// program is no executable file the question to choose it comes at most once a call (browse
+// returns the path chosen then), and files after a No are passed over silently. True when a
+// program was started.
 bool MediaPlayerFiles(const QStringList &files, bool enqueue, const QString &program,
                       const std::function<QString()> &browse, QWidget *owner);
+
+// The Media Player's transport items: the command to the player named by program over its MPRIS
+// service (Play and Pause both toggle). When no such player answers, the message "Windows Media
+// Player is not active now" (owned by owner) and nothing is sent. True when it was sent.
+bool MediaPlayerCommand(const QString &program, ExternalPlayerLink::Command command, QWidget *owner,
+                        const QDBusConnection &bus = QDBusConnection::sessionBus());

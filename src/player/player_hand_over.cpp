@@ -16,6 +16,18 @@ PlayerHandOver &playerHandOver()
     return handOver;
 }
 
+QStringList FileListPaths(const QString &text)
+{
+    QStringList paths;
+    for (QString line : text.split(u'\n', Qt::SkipEmptyParts)) {
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+        if (!line.isEmpty())
+            paths << line;
+    }
+    return paths;
+}
+
 QString FileListText(const QStringList &paths)
 {
     QString text;

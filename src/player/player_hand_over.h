@@ -38,3 +38,5 @@ PlayerHandOver DefaultPlayerHandOver();
 
 // The file list text of paths: each path followed by CR LF.
 QString FileListText(const QStringList &paths);
+// The paths of a file list text (lines ended by CR LF or LF; empty lines passed over).
+QStringList FileListPaths(const QString &text);

@@ -14,6 +14,7 @@
 #include "player/player_rating.h"
 #include "player/player_popup.h"
 #include "player/external_handover.h"
+#include "player/player_hand_over.h"
 #include "shell/catalog_commands.h"
 #include "shell/catalog_document.h"
 #include "platform/dialogs.h"
@@ -537,6 +538,25 @@ void WireExternalHandovers(TfrmMain *w)
     bindItems({"pAddWinamp"}, nullptr, [=] { toList(TargetWinamp, false, playlistFiles(false)); });
     bindItems({"pPlayWMP"}, nullptr, [=] { toMediaPlayer(false, playlistFiles(true)); });
     bindItems({"pAddWMP"}, nullptr, [=] { toMediaPlayer(true, playlistFiles(false)); });
+
+    // The external side of the tool windows' hand-over (Find, the duplicate finder, the tag editor
+    // and the file-name tools): file list texts, one path a line.
+    PlayerHandOver &h = playerHandOver();
+    const auto listTo = [program, browse](int target) {
+        return [program, browse, target](const QString &files, QWidget *owner, bool play) {
+            CatalogDocument *doc = TheCatalog();
+            ExternalPlayFiles(target, files, program(target), browse(target), owner, play,
+                              doc ? &doc->sgtmp() : nullptr);
+        };
+    };
+    h.winampPlayFiles = listTo(TargetWinamp);
+    h.aimpPlayFiles = listTo(TargetAimp);
+    h.wmpPlayFile = [program, browse](const QString &file, QWidget *owner) {
+        MediaPlayerFiles({file}, false, program(MediaPlayerPlace), browse(MediaPlayerPlace), owner);
+    };
+    h.wmpEnqueueFiles = [program, browse](const QString &files, QWidget *owner) {
+        MediaPlayerFiles(FileListPaths(files), true, program(MediaPlayerPlace), browse(MediaPlayerPlace), owner);
+    };
 }
 
 // The Winamp, AIMP and Media Player menus' transport items (main menu, tray, drop-down buttons):
@@ -571,9 +591,7 @@ void WireExternalTransportMenus(TfrmMain *w, PlayerTransport *transport)
                 QObject::connect(item, &QAction::triggered, transport, [transport, target, cmd] {
                     if (target == MediaPlayerPlace) {
                         const QString program = frmOptions && frmOptions->edWMP ? frmOptions->edWMP->text() : QString();
-                        if (!program.isEmpty() && QDBusConnection::sessionBus().isConnected())
-                            MprisPlayerLink(program, MprisPlayerLink::VolumeScale::Percent)
-                                .send(cmd == Cmd::Pause || cmd == Cmd::Play ? Cmd::PlayPause : cmd);
+                        MediaPlayerCommand(program, cmd, frmMain);
                         return;
                     }
                     transport->link(target).send(cmd);

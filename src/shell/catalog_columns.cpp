@@ -66,8 +66,6 @@ QString LongTimeFormat(const QLocale &locale)
     return out.simplified();
 }
 
-namespace {
-
 // Formats a local date and time as column 23 shows it. Scans call this for every file, so the
 // locale's formats are worked out once and the texts of dates and times already seen are reused.
 QString FormatFileDate(const QDate &date, const QTime &time, const QLocale &locale)
@@ -101,8 +99,6 @@ QString FormatFileDate(const QDate &date, const QTime &time, const QLocale &loca
         return *d;
     return *d + QLatin1Char(' ') + *t;
 }
-
-} // namespace
 
 QString FileDateText(const QDateTime &lastWrite, const QLocale &locale)
 {

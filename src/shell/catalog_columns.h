@@ -57,6 +57,11 @@ QString FileDateText(const QDateTime &lastWrite, const QLocale &locale = QLocale
 // The same for a file on disk; empty when the path names no file system entry.
 QString FileDateTextOf(const QString &path, const QLocale &locale = QLocale());
 
+// A date and time as the file-date column writes them: the locale's short date, a blank and its long
+// time, the date alone at exactly midnight, the time alone on 30 December 1899 (the zero day of
+// spreadsheet and database date numbers, where a time without a date lands).
+QString FormatFileDate(const QDate &date, const QTime &time, const QLocale &locale = QLocale());
+
 // The locale's long time format without its time-zone part.
 QString LongTimeFormat(const QLocale &locale);
 

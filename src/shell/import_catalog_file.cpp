@@ -1,4 +1,5 @@
 #include "shell/import_catalog_file.h"
+#include "shell/access_database.h"
 #include "shell/spreadsheet_reader.h"
 
 #include "catalog/job_runner.h"
@@ -163,7 +164,7 @@ DataFileKind DataFileKindOf(const QString &path)
 
 DataFileReaders &dataFileReaders()
 {
-    static DataFileReaders readers{LoadFromXLS, {}};
+    static DataFileReaders readers {LoadFromXLS, LoadFromMDBSQL};
     return readers;
 }
 
@@ -213,6 +214,9 @@ bool ImportCatalogFile(CatalogDocument &doc, const QString &path, bool askSave)
     ClearGridForImport(imported);
     const FileResult result = readDataFile(kind, imported, path);
     if (!result) {
+        // A reader that the user cancelled (the table choice of a database) has nothing to report.
+        if (result.error.isEmpty())
+            return false;
         Dialogs::messageBox(QStringLiteral("Cannot import \"%1\": %2").arg(path, result.error), Dialogs::Icon::Error,
                             Dialogs::Ok, Dialogs::NoButton, dialogParent());
         return false;

@@ -39,7 +39,8 @@ enum class DataFileKind { None, Bin, Csv, Xls, Sql };
 // ".mdb"; anything else is None.
 DataFileKind DataFileKindOf(const QString &path);
 
-// Readers of the kinds that live elsewhere; an empty one makes its kind unsupported.
+// Readers of the kinds that live elsewhere; an empty one makes its kind unsupported. A failure
+// without a text is the user's Cancel (the table choice of a database): nothing is shown.
 struct DataFileReaders {
     std::function<FileResult(StringGrid &grid, const QString &path)> xls;
     std::function<FileResult(StringGrid &grid, const QString &path)> sql;

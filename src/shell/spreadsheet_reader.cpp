@@ -1,6 +1,7 @@
 #include "shell/spreadsheet_reader.h"
 
 #include "platform/string_grid.h"
+#include "shell/spreadsheet_dates.h"
 #include "shell/spreadsheet_file.h"
 #include "shell/xls_binary_reader.h"
 
@@ -87,17 +88,49 @@ QStringList sharedStrings(const QByteArray &data)
     return list;
 }
 
-// The path of the active sheet's part, from the workbook and its relations.
-QString activeSheetPart(const QByteArray &workbook, const QByteArray &rels)
+// Which cell styles show their numbers as dates: by the style's number format, built-in or declared
+// in the styles part.
+QVector<bool> dateStyles(const QByteArray &styles)
+{
+    QHash<int, QString> codes;
+    QVector<bool> dates;
+    QXmlStreamReader xml(styles);
+    bool inCellXfs = false;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isEndElement() && xml.name() == QLatin1String("cellXfs"))
+            inCellXfs = false;
+        if (!xml.isStartElement())
+            continue;
+        const QXmlStreamAttributes a = xml.attributes();
+        if (xml.name() == QLatin1String("numFmt")) {
+            codes.insert(a.value(QLatin1String("numFmtId")).toInt(), a.value(QLatin1String("formatCode")).toString());
+        } else if (xml.name() == QLatin1String("cellXfs")) {
+            inCellXfs = true;
+        } else if (inCellXfs && xml.name() == QLatin1String("xf")) {
+            const int id = a.value(QLatin1String("numFmtId")).toInt();
+            dates.append(SpreadsheetFormatIsDate(id, codes.value(id)));
+        }
+    }
+    return dates;
+}
+
+// The path of the active sheet's part, from the workbook and its relations; date1904 tells the
+// workbook's date system.
+QString activeSheetPart(const QByteArray &workbook, const QByteArray &rels, bool &date1904)
 {
     int active = 0;
     QStringList ids;
+    date1904 = false;
     QXmlStreamReader xml(workbook);
     while (!xml.atEnd()) {
         xml.readNext();
         if (!xml.isStartElement())
             continue;
-        if (xml.name() == QLatin1String("workbookView"))
+        if (xml.name() == QLatin1String("workbookPr")) {
+            const QStringView v = xml.attributes().value(QLatin1String("date1904"));
+            date1904 = v == QLatin1String("1") || v == QLatin1String("true");
+        } else if (xml.name() == QLatin1String("workbookView"))
             active = xml.attributes().value(QLatin1String("activeTab")).toInt();
         else if (xml.name() == QLatin1String("sheet"))
             for (const QXmlStreamAttribute &a : xml.attributes())
@@ -198,13 +231,17 @@ FileResult LoadFromXLS(StringGrid &grid, const QString &path)
     const auto rels = readEntry(zip.get(), QStringLiteral("xl/_rels/workbook.xml.rels"));
     if (!workbook || !rels)
         return incorrect;
-    const QString part = activeSheetPart(*workbook, *rels);
+    bool date1904 = false;
+    const QString part = activeSheetPart(*workbook, *rels, date1904);
     const auto sheet = part.isEmpty() ? std::nullopt : readEntry(zip.get(), part);
     if (!sheet)
         return incorrect;
     QStringList shared;
     if (const auto strings = readEntry(zip.get(), QStringLiteral("xl/sharedStrings.xml")))
         shared = sharedStrings(*strings);
+    QVector<bool> dates;
+    if (const auto styles = readEntry(zip.get(), QStringLiteral("xl/styles.xml")))
+        dates = dateStyles(*styles);
 
     QVector<Cell> cells;
     QXmlStreamReader xml(*sheet);
@@ -215,6 +252,7 @@ FileResult LoadFromXLS(StringGrid &grid, const QString &path)
         int col = 0, row = 0;
         const bool placed = SpreadsheetCellRef(xml.attributes().value(QLatin1String("r")), col, row);
         const QString type = xml.attributes().value(QLatin1String("t")).toString();
+        const int style = xml.attributes().value(QLatin1String("s")).toInt();
         QString value;
         bool inlineText = false;
         while (!xml.atEnd()) {
@@ -242,8 +280,17 @@ FileResult LoadFromXLS(StringGrid &grid, const QString &path)
             text = value == QLatin1String("1") ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
         } else if (inlineText || type == QLatin1String("str") || type == QLatin1String("inlineStr")) {
             text = value;
+        } else if (type == QLatin1String("d")) {
+            text = IsoDateTimeText(value);
         } else {
             text = numberText(value);
+            bool number = false;
+            const double serial = value.toDouble(&number);
+            if (number && style >= 0 && style < dates.size() && dates[style]) {
+                const QString date = SpreadsheetDateText(serial, date1904);
+                if (!date.isEmpty())
+                    text = date;
+            }
         }
         if (text.isEmpty())
             continue;

@@ -1,8 +1,8 @@
 #include "shell/xls_binary_reader.h"
 
-#include "shell/catalog_columns.h"
+#include "shell/spreadsheet_dates.h"
+#include "shell/xls_biff_scan.h"
 
-#include <QDateTime>
 #include <QFile>
 
 #include <freexl.h>
@@ -16,22 +16,6 @@ struct XlsCloser {
 };
 using Xls = std::unique_ptr<const void, XlsCloser>;
 
-QString dateText(const FreeXL_CellValue &value, const QLocale &locale)
-{
-    const QString text = QString::fromUtf8(value.value.text_value);
-    const QDate date = QDate::fromString(text.left(10), Qt::ISODate);
-    const QTime time = QTime::fromString(value.type == FREEXL_CELL_TIME ? text : text.mid(11), Qt::ISODate);
-    const QString timeText = time.isValid() ? locale.toString(time, LongTimeFormat(locale)) : QString();
-    if (value.type == FREEXL_CELL_TIME)
-        return time.isValid() ? timeText : text;
-    if (!date.isValid())
-        return text;
-    const QString shortDate = locale.toString(date, QLocale::ShortFormat);
-    if (value.type == FREEXL_CELL_DATE || !time.isValid() || time == QTime(0, 0))
-        return shortDate;
-    return shortDate + QLatin1Char(' ') + timeText;
-}
-
 } // namespace
 
 bool ReadXlsBinaryCells(const QString &path, QVector<SpreadsheetCell> &cells, const QLocale &locale)
@@ -42,8 +26,24 @@ bool ReadXlsBinaryCells(const QString &path, QVector<SpreadsheetCell> &cells, co
     if (opened != FREEXL_OK || !raw)
         return false;
     unsigned int sheets = 0;
-    if (freexl_get_info(raw, FREEXL_BIFF_SHEET_COUNT, &sheets) != FREEXL_OK || sheets == 0
-        || freexl_select_active_worksheet(raw, 0) != FREEXL_OK)
+    if (freexl_get_info(raw, FREEXL_BIFF_SHEET_COUNT, &sheets) != FREEXL_OK || sheets == 0)
+        return false;
+    // freexl tells neither the sheet the file marks as active nor boolean and error cells: our own
+    // scan of the workbook's records does. Without it the first sheet is read as freexl gives it.
+    XlsBiffFacts facts;
+    const bool scanned = ScanXlsBiff(path, facts);
+    unsigned short sheet = 0;
+    for (unsigned short i = 0; scanned && i < sheets; ++i) {
+        const char *name = nullptr;
+        if (freexl_get_worksheet_name(raw, i, &name) == FREEXL_OK && name
+            && QString::fromUtf8(name) == facts.activeSheet) {
+            sheet = i;
+            break;
+        }
+    }
+    if (!scanned)
+        facts = XlsBiffFacts();
+    if (freexl_select_active_worksheet(raw, sheet) != FREEXL_OK)
         return false;
     unsigned int rows = 0;
     unsigned short cols = 0;
@@ -55,6 +55,13 @@ bool ReadXlsBinaryCells(const QString &path, QVector<SpreadsheetCell> &cells, co
             if (freexl_get_cell_value(raw, r, c, &value) != FREEXL_OK)
                 return false;
             QString text;
+            const auto special = facts.specialCells.constFind(XlsCellKey(r, c));
+            if (special != facts.specialCells.constEnd()) {
+                // A boolean as TRUE or FALSE; an error cell is skipped.
+                if (!special->isNull())
+                    cells.append({int(c), int(r), *special});
+                continue;
+            }
             switch (value.type) {
             case FREEXL_CELL_INT:
                 text = QString::number(value.value.int_value);
@@ -69,7 +76,7 @@ bool ReadXlsBinaryCells(const QString &path, QVector<SpreadsheetCell> &cells, co
             case FREEXL_CELL_DATE:
             case FREEXL_CELL_DATETIME:
             case FREEXL_CELL_TIME:
-                text = dateText(value, locale);
+                text = IsoDateTimeText(QString::fromUtf8(value.value.text_value), locale);
                 break;
             default:
                 break;

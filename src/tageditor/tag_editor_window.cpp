@@ -180,8 +180,10 @@ QAction *addTwin(QMenu *menu, const char *name, const char *twinName, const QStr
 void setTextOf(QWidget *field, const QString &text)
 {
     if (auto *e = qobject_cast<QLineEdit *>(field)) {
-        if (e->text() != text)
+        if (e->text() != text) {
             e->setText(text);
+            e->setCursorPosition(0); // a long text shows its beginning
+        }
     } else if (auto *c = qobject_cast<QComboBox *>(field)) {
         if (c->currentText() != text)
             c->setEditText(text);

@@ -283,15 +283,18 @@ TEST_F(CopyMoveJob, KeepsFoldersAndDropsRepeatedAndMissingGridRows)
 
 TEST_F(CopyMoveJob, FlatMoveAsksWithYesToAllAndListsFailures)
 {
-    const QString a = make("m/A/x.mp3", "a"), b = make("m/B/y.mp3", "b");
+    const QString a = make("m/A/x.mp3", "a"), b = make("m/B/y.mp3", "b"), c = make("m/C/z.mp3", "c");
     make("out/x.mp3", "old");
+    make("out/z.mp3/inside", "a folder where z.mp3 should go");
     selection.from = CopyMoveSelection::From::DuplicateFinder;
-    selection.paths = {a, path("m/C/gone.mp3"), b};
-    selection.rows = {-1, -1, -1};
+    // The plain way leaves missing files out without a word.
+    selection.paths = {a, path("m/C/gone.mp3"), b, c};
+    selection.rows = {-1, -1, -1, -1};
     testsupport::GtestDialogs dialogs;
     dialogs.expectMessage("File already exist: \n" + path("out/x.mp3") + "\nOverwrite it?", Dialogs::No);
-    dialogs.expectMessage("These files could not be moved:\n\n" + path("m/C/gone.mp3"), Dialogs::Ok);
+    dialogs.expectMessage("These files could not be moved:\n\n" + c + ": a folder has the target's name", Dialogs::Ok);
     EXPECT_EQ(runJob(false, CopyMoveSource::Flat, path("out/")), JobRunner::Outcome::Completed);
+    EXPECT_FALSE(dialogs.messages().last().text.contains("gone.mp3"));
     ASSERT_GE(dialogs.messages().size(), 1);
     EXPECT_EQ(dialogs.messages().first().buttons, Dialogs::Yes | Dialogs::YesToAll | Dialogs::No | Dialogs::Cancel);
     EXPECT_EQ(dialogs.messages().first().caption, "Overwrite file?");

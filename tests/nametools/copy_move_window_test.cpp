@@ -1,3 +1,5 @@
+#include "catalog/job_runner.h"
+#include "catalog/progress_window.h"
 #include "nametools/copy_move_job.h"
 #include "nametools/copy_move_window.h"
 #include "platform/string_grid.h"
@@ -11,6 +13,7 @@
 #include "support/test_support.h"
 #include "views/duplicate_finder_window.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
@@ -195,4 +198,73 @@ TEST_F(CopyMoveWindowTest, RelativeDestinationIsRefused)
     window->edDest->setText("music/out");
     dialogs.expectMessage("full folder path", Dialogs::Ok);
     EXPECT_FALSE(window->startCopyMove(true));
+}
+
+// Pictures of the window and of the progress window during a copy, for a person to look at:
+// QUAVREL_SCREENSHOT_DIR=/some/folder build/tests/nametools/test_nametools --gtest_filter='*CopyMoveScreenshots*'
+TEST_F(CopyMoveWindowTest, CopyMoveScreenshots)
+{
+    const QString out = qEnvironmentVariable("QUAVREL_SCREENSHOT_DIR");
+    if (out.isEmpty())
+        GTEST_SKIP() << "QUAVREL_SCREENSHOT_DIR not set";
+    QStringList files;
+    for (int i = 1; i <= 6; ++i)
+        files << make(QStringLiteral("Music/ABBA/Arrival/%1 Track.mp3").arg(i, 2, 10, QChar(u'0')),
+                      QByteArray(4096, 'a'));
+    catalogOf(files);
+    window->edSource->setText(QStringLiteral("<Multiple files>"));
+    window->edDest->setText(path("Backup/"));
+    QDir().mkpath(path("Backup"));
+    window->show();
+    QApplication::processEvents();
+    EXPECT_TRUE(window->grab().save(out + QStringLiteral("/copy-move.png")));
+
+    TfrmProgress progress(main.get());
+    frmProgress = &progress;
+    bool taken = false;
+    int pumps = 0;
+    JobRunner::instance().setPump([&] {
+        QApplication::processEvents();
+        if (!taken && ++pumps == 3) {
+            taken = progress.grab().save(out + QStringLiteral("/copy-move-progress.png"));
+        }
+    });
+    EXPECT_TRUE(window->startCopyMove(true));
+    JobRunner::instance().setPump({});
+    frmProgress = nullptr;
+    EXPECT_TRUE(taken);
+}
+
+TEST(MovedCatalogRows, FoundAgainThroughTheirRememberedRows)
+{
+    // sgtmp holds /f/0.mp3 ... /f/4.mp3; a group view shows sgtmp rows 2, 4 and 5.
+    StringGrid sg, sgtmp;
+    sgtmp.setColCount(CatalogColumnCount);
+    sgtmp.setRowCount(6);
+    for (int r = 1; r <= 5; ++r) {
+        sgtmp.setCell(ColFilePath, r, QStringLiteral("/f/"));
+        sgtmp.setCell(ColFileName, r, QStringLiteral("%1.mp3").arg(r - 1));
+    }
+    sg.setColCount(CatalogColumnCount);
+    sg.setRowCount(4);
+    const int shown[] = {2, 4, 5};
+    for (int i = 0; i < 3; ++i) {
+        sg.setRowCells(i + 1, sgtmp.rowCells(shown[i], CatalogColumnCount));
+        sg.setCell(ColRowMap, i + 1, QString::number(shown[i]));
+    }
+    CopyMoveSelection explorer;
+    explorer.from = CopyMoveSelection::From::Explorer;
+    explorer.paths = {"/f/1.mp3", "/f/3.mp3", "/f/4.mp3"};
+    explorer.rows = {2, 4, 5}; // rows of the full copy
+    EXPECT_EQ(MovedCatalogRows(explorer, {"/f/1.mp3", "/f/4.mp3"}, sg, sgtmp, true), (QVector<int> {1, 3}));
+
+    CopyMoveSelection grid;
+    grid.from = CopyMoveSelection::From::CatalogGrid;
+    grid.paths = {"/f/1.mp3", "/f/3.mp3"};
+    grid.rows = {1, 2}; // rows of the view
+    EXPECT_EQ(MovedCatalogRows(grid, {"/f/3.mp3"}, sg, sgtmp, true), QVector<int> {2});
+
+    CopyMoveSelection dup = grid;
+    dup.from = CopyMoveSelection::From::DuplicateFinder;
+    EXPECT_TRUE(MovedCatalogRows(dup, {"/f/3.mp3"}, sg, sgtmp, true).isEmpty());
 }

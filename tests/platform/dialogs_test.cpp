@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -154,6 +155,56 @@ TEST(ScriptedDialogs, FileColourAndFontAnswers)
     EXPECT_EQ(requests[1].kind, Dialogs::FileRequest::SaveFile);
     EXPECT_EQ(requests[1].directory, QStringLiteral("/out"));
     EXPECT_EQ(requests[3].kind, Dialogs::FileRequest::Folder);
+}
+
+TEST(ScriptedDialogs, ListChoicesAnswerByTextAndCancel)
+{
+    const QStringList tables {QStringLiteral("Orders"), QStringLiteral("Order Details"), QStringLiteral("Shippers")};
+    Collecting c;
+    c.dialogs.expectItem(QStringLiteral("Order Details"));
+    c.dialogs.expectItem(QString());                     // cancelled
+    c.dialogs.expectItem(QStringLiteral("Not offered")); // a failure, answered as cancelled
+    EXPECT_EQ(Dialogs::getItem(nullptr, QStringLiteral("Import"), QStringLiteral("Table:"), tables, 2), 1);
+    EXPECT_EQ(Dialogs::getItem(nullptr, QStringLiteral("Import"), QStringLiteral("Table:"), tables), -1);
+    EXPECT_EQ(Dialogs::getItem(nullptr, QStringLiteral("Import"), QStringLiteral("Table:"), tables), -1);
+    EXPECT_EQ(c.failures.size(), 1);
+    // An empty list asks nothing.
+    EXPECT_EQ(Dialogs::getItem(nullptr, QStringLiteral("Import"), QStringLiteral("Table:"), {}), -1);
+    ASSERT_EQ(c.dialogs.shown().size(), 3);
+    const Dialogs::ItemRequest &first = c.dialogs.shown().first().item;
+    EXPECT_EQ(c.dialogs.shown().first().kind, ScriptedDialogs::Shown::Item);
+    EXPECT_EQ(first.items, tables);
+    EXPECT_EQ(first.current, 2);
+    EXPECT_EQ(first.label, QStringLiteral("Table:"));
+}
+
+TEST(QtDialogs, ListChoiceOffersTheEntriesAndGivesTheChosenIndex)
+{
+    ASSERT_EQ(Dialogs::installedResponder(), nullptr);
+    const QStringList tables {QStringLiteral("Orders"), QStringLiteral("Customers")};
+    QString title;
+    QStringList offered;
+    bool editable = true;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        title = dialog->windowTitle();
+        offered = dialog->comboBoxItems();
+        editable = dialog->isComboBoxEditable();
+        dialog->setTextValue(QStringLiteral("Customers"));
+        dialog->accept();
+    });
+    EXPECT_EQ(Dialogs::getItem(nullptr, QString(), QStringLiteral("Table:"), tables), 1);
+    EXPECT_EQ(title, QString::fromLatin1(AppTitle));
+    EXPECT_EQ(offered, tables);
+    EXPECT_FALSE(editable);
+
+    QTimer::singleShot(0, [] {
+        if (auto *dialog = qobject_cast<QInputDialog *>(QApplication::activeModalWidget()))
+            dialog->reject();
+    });
+    EXPECT_EQ(Dialogs::getItem(nullptr, QString(), QStringLiteral("Table:"), tables), -1);
 }
 
 TEST(QtDialogs, MessageBoxShowsPlainTextWithTheProgramsCaptionAndMapsButtons)

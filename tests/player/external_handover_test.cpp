@@ -43,6 +43,14 @@ protected:
         sgtmp.setCell(ColFilePath, r, folder);
         sgtmp.setCell(ColFileName, r, name);
     }
+    // An existing (empty) audio file in the temporary folder.
+    QString song(const QString &name)
+    {
+        const QString path = dir.filePath(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        return path;
+    }
     QByteArray listBytes(const QString &name)
     {
         QFile f(DataFolder() + name);
@@ -121,15 +129,44 @@ TEST_F(HandoverTest, AMissingProgramIsAskedForOnce)
         return program;
     }, nullptr, true, &sgtmp));
     EXPECT_EQ(browsed, 1);
-    // The Media Player: one question a call, one file to play, every file to add.
+    // The Media Player: one question a call, one file to play, every file to add, each started
+    // on its own.
+    const QString a = song("a.mp3"), b = song("b.mp3");
     dialogs.expectMessage(QStringLiteral("Media Player not found"), Dialogs::Yes);
-    EXPECT_TRUE(MediaPlayerFiles({"/a.mp3", "/b.mp3"}, true, QString(), [&] { return program; }, nullptr));
-    EXPECT_TRUE(MediaPlayerFiles({"/a.mp3", "/b.mp3"}, false, program, {}, nullptr));
+    EXPECT_TRUE(MediaPlayerFiles(
+        {a, b}, true, QString(), [&] { return program; }, nullptr));
+    EXPECT_TRUE(MediaPlayerFiles({a, b}, false, program, {}, nullptr));
     EXPECT_FALSE(MediaPlayerFiles({}, false, program, {}, nullptr));
     const auto calls = shell.callsOf(RecordingShell::Call::StartProgram);
-    ASSERT_EQ(calls.size(), 3);
-    EXPECT_EQ(calls[1].arguments, (QStringList{"--enqueue", "/a.mp3", "--enqueue", "/b.mp3"}));
-    EXPECT_EQ(calls[2].arguments, QStringList{"/a.mp3"});
+    ASSERT_EQ(calls.size(), 4);
+    EXPECT_EQ(calls[1].target, program);
+    EXPECT_EQ(calls[1].arguments, (QStringList {"--enqueue", a}));
+    EXPECT_EQ(calls[2].arguments, (QStringList {"--enqueue", b}));
+    EXPECT_EQ(calls[3].arguments, QStringList {a});
+}
+
+// Missing files and a missing program for the Media Player: one message per missing file, the
+// question at most once a call, and nothing more asked after a No.
+TEST_F(HandoverTest, MediaPlayerMissingFilesAndProgram)
+{
+    const QString a = song("a.mp3"), c = song("c.mp3"), gone = dir.filePath(QStringLiteral("gone.mp3"));
+    dialogs.expectMessage(QStringLiteral("gone.mp3"), Dialogs::Ok);
+    EXPECT_TRUE(MediaPlayerFiles({a, gone, c}, true, program, {}, nullptr));
+    auto calls = shell.callsOf(RecordingShell::Call::StartProgram);
+    ASSERT_EQ(calls.size(), 2);
+    EXPECT_EQ(calls[0].arguments, (QStringList {"--enqueue", a}));
+    EXPECT_EQ(calls[1].arguments, (QStringList {"--enqueue", c}));
+    // Play of a missing file: its message, no question, no start.
+    dialogs.expectMessage(QStringLiteral("gone.mp3"), Dialogs::Ok);
+    EXPECT_FALSE(MediaPlayerFiles({gone, a}, false, QString(), {}, nullptr));
+    // No to the question: the other files raise no question; a missing one is still named.
+    int browsed = 0;
+    dialogs.expectMessage(QStringLiteral("Media Player not found"), Dialogs::No);
+    dialogs.expectMessage(QStringLiteral("gone.mp3"), Dialogs::Ok);
+    EXPECT_FALSE(MediaPlayerFiles(
+        {a, gone, c}, true, QString(), [&] { return ++browsed, program; }, nullptr));
+    EXPECT_EQ(browsed, 0);
+    EXPECT_EQ(shell.callsOf(RecordingShell::Call::StartProgram).size(), 2);
 }
 
 } // namespace

@@ -5,6 +5,9 @@
 #include "player/lyrics_window.h"
 #include "player/player_core.h"
 #include "player/external_player_link.h"
+#include "player/player_hand_over.h"
+#include "platform/platform_shell.h"
+#include "shell/catalog_data_folder.h"
 #include "player/player_transport.h"
 #include "settings/options_window.h"
 #include "shell/main_window.h"
@@ -13,6 +16,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QFile>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -20,6 +24,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
@@ -284,6 +289,58 @@ TEST_F(PlayerWindowTest, DropDownButtonsRunTheLastChoice)
     window->tbWinamp->click();
     EXPECT_EQ(winamp, (QList<ExternalPlayerLink::Command>{ExternalPlayerLink::Command::Stop,
                                                           ExternalPlayerLink::Command::Stop}));
+}
+
+} // namespace
+
+namespace {
+
+// The main window gives the tool windows' hand-over its external players: Winamp's and AIMP's
+// places take a list file, the Media Player's place each file on its own.
+TEST_F(PlayerWindowTest, ToolWindowsHandFilesToTheExternalPlayers)
+{
+    RecordingShell shell;
+    QTemporaryDir dir;
+    const auto touch = [&](const QString &name, bool executable) {
+        QFile f(dir.filePath(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.close();
+        if (executable)
+            f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return f.fileName();
+    };
+    const QString program = touch(QStringLiteral("player"), true);
+    const QString a = touch(QStringLiteral("a.mp3"), false), b = touch(QStringLiteral("b.mp3"), false);
+    frmOptions->edWinAmp->setText(program);
+    frmOptions->edAIMP->setText(program);
+    frmOptions->edWMP->setText(program);
+    const PlayerHandOver &h = playerHandOver();
+    ASSERT_TRUE(h.winampPlayFiles && h.aimpPlayFiles && h.wmpPlayFile && h.wmpEnqueueFiles);
+    const QString list = FileListText({a, b});
+    h.winampPlayFiles(list, window.get(), true);
+    h.aimpPlayFiles(list, window.get(), false);
+    h.wmpPlayFile(a, window.get());
+    h.wmpEnqueueFiles(list, window.get());
+    const auto calls = shell.callsOf(RecordingShell::Call::StartProgram);
+    ASSERT_EQ(calls.size(), 5);
+    EXPECT_EQ(calls[0].arguments, QStringList {DataFolder() + QStringLiteral("winamppls.m3u")});
+    EXPECT_EQ(calls[1].arguments, (QStringList {"--enqueue", DataFolder() + QStringLiteral("aimppls.m3u")}));
+    EXPECT_EQ(calls[2].arguments, QStringList {a});
+    EXPECT_EQ(calls[3].arguments, (QStringList {"--enqueue", a}));
+    EXPECT_EQ(calls[4].arguments, (QStringList {"--enqueue", b}));
+    for (const auto &c : calls)
+        EXPECT_EQ(c.target, program);
+}
+
+// The Media Player's transport items say when no such player runs (the test has no session bus,
+// or no player on it).
+TEST_F(PlayerWindowTest, MediaPlayerItemsWithoutAPlayerSaySo)
+{
+    frmOptions->edWMP->setText(QStringLiteral("/usr/bin/no-such-player-here"));
+    for (const char *name : {"mWMPPlay", "pWMPStopTray", "pWMPNextTrack"}) {
+        dialogs.expectMessage(QStringLiteral("Windows Media Player is not active now"), Dialogs::Ok);
+        window->findChild<QAction *>(QString::fromLatin1(name))->trigger();
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "platform/string_grid.h"
 #include "shell/spreadsheet_reader.h"
 #include "shell/xls_binary_reader.h"
+#include "shell/xls_biff_scan.h"
 #include "support/test_support.h"
 
 #include <QFile>
@@ -46,16 +47,60 @@ TEST(XlsBinaryReader, TheFirstSheetsUsedRangeGoesToTheTopLeft)
         ASSERT_TRUE(LoadFromXLS(g, path)) << name.toStdString();
         EXPECT_EQ(g.rowCount(), 3);
         EXPECT_EQ(g.totalColCount(), 5);
-        // freexl reports boolean cells as integers.
         const char *expected[3][4] = {{"Artist", "Year", "Rating", "Flag"},
-                                      {"Miles Davis", "1959.5", "4", "1"},
-                                      {"Björk – Homogenic", "1997", "0.25", "0"}};
+                                      {"Miles Davis", "1959.5", "4", "TRUE"},
+                                      {"Björk – Homogenic", "1997", "0.25", "FALSE"}};
         for (int r = 0; r < 3; ++r)
             for (int c = 0; c < 4; ++c)
                 EXPECT_EQ(g.cell(c, r), QString::fromUtf8(expected[r][c])) << c << "," << r;
         EXPECT_EQ(g.cell(4, 0), QStringLiteral("Added"));
         EXPECT_FALSE(g.cell(4, 1).isEmpty());
     }
+}
+
+TEST(XlsBinaryReader, TheActiveSheetWithBooleansAndErrorCells)
+{
+    const QString path = testsupport::sourcePath(QStringLiteral("tests/fixtures/xls/active-sheet.xls"));
+    XlsBiffFacts facts;
+    ASSERT_TRUE(ScanXlsBiff(path, facts));
+    EXPECT_EQ(facts.activeSheet, QStringLiteral("Shown"));
+    EXPECT_EQ(facts.specialCells.size(), 3);
+    EXPECT_TRUE(facts.specialCells.value(XlsCellKey(1, 2), QStringLiteral("?")).isNull());
+
+    StringGrid g;
+    ASSERT_TRUE(LoadFromXLS(g, path));
+    ASSERT_EQ(g.rowCount(), 3);
+    const char *expected[3][3] = {{"Title", "Live", "Score"}, {"So What", "TRUE", ""}, {"Blue in Green", "FALSE", "7"}};
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            EXPECT_EQ(g.cell(c, r), QString::fromLatin1(expected[r][c])) << c << "," << r;
+
+    // A workbook with one sheet: that sheet, as before.
+    ASSERT_TRUE(ScanXlsBiff(fixture(), facts));
+    EXPECT_EQ(facts.activeSheet, QStringLiteral("One"));
+}
+
+TEST(XlsBinaryReader, TheScanSurvivesDamagedCompoundFiles)
+{
+    // Every cut and a run of scrambled bytes at every 512th offset: the scan answers, never crashes.
+    const QByteArray book = testsupport::readAll(
+        testsupport::sourcePath(QStringLiteral("tests/fixtures/xls/active-sheet.xls")));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("d.xls"));
+    for (qsizetype at = 0; at < book.size(); at += 256) {
+        for (int kind = 0; kind < 2; ++kind) {
+            QByteArray damaged = kind == 0 ? book.left(at) : book;
+            if (kind == 1)
+                for (qsizetype i = at; i < std::min(book.size(), at + 64); ++i)
+                    damaged[i] = char(0xFF - i);
+            ASSERT_TRUE(writeFile(path, damaged));
+            XlsBiffFacts facts;
+            ScanXlsBiff(path, facts);
+            StringGrid g;
+            LoadFromXLS(g, path);
+        }
+    }
+    SUCCEED();
 }
 
 TEST(XlsBinaryReader, DatesAsTheFileDateColumnWritesThem)

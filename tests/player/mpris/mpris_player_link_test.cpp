@@ -2,6 +2,8 @@
 #include "player/mpris_player_link.h"
 
 #include "fake_mpris_player.h"
+#include "player/external_handover.h"
+#include "support/gtest_dialogs.h"
 
 #include <QDBusConnection>
 #include <QDBusObjectPath>
@@ -141,6 +143,25 @@ TEST(MprisLink, APlayerThatNeverAnswersIsNotRunningWithinTheTimeOut)
     // Far below the bus library's own 25 s: the link gave up after its short time-out.
     EXPECT_LT(clock.elapsed(), 10'000);
     release.release();
+}
+
+// The Media Player's transport items reach the player named by its configured program: Play and
+// Pause both toggle; without such a player a message says so and nothing is sent.
+TEST(MprisLink, MediaPlayerTransportItems)
+{
+    ASSERT_TRUE(QDBusConnection::sessionBus().isConnected()) << "run under dbus-run-session";
+    testsupport::GtestDialogs dialogs;
+    FakeService fake(QStringLiteral("org.mpris.MediaPlayer2.fakewmp"), QStringLiteral("fake3"));
+    const QString program = QStringLiteral("/usr/local/bin/fakewmp");
+    using C = ExternalPlayerLink::Command;
+    for (C c : {C::Play, C::Pause, C::Stop, C::NextTrack, C::PreviousTrack})
+        EXPECT_TRUE(MediaPlayerCommand(program, c, nullptr));
+    EXPECT_EQ(fake.player.calls, (QStringList {"PlayPause", "PlayPause", "Stop", "Next", "Previous"}));
+    for (const QString &absent : {QStringLiteral("/usr/bin/otherplayer"), QString()}) {
+        dialogs.expectMessage(QStringLiteral("Windows Media Player is not active now"), Dialogs::Ok);
+        EXPECT_FALSE(MediaPlayerCommand(absent, C::Stop, nullptr));
+    }
+    EXPECT_EQ(fake.player.calls.size(), 5);
 }
 
 } // namespace

@@ -1,0 +1,24 @@
+#pragma once
+
+// What freexl does not tell of an old binary (BIFF5/BIFF8) .xls workbook: which sheet the file marks
+// as active, and which cells hold booleans or errors (freexl reports both as integers). Found by a
+// small read of the OLE2 compound file's workbook stream and its records; nothing is written.
+
+#include <QHash>
+#include <QString>
+
+struct XlsBiffFacts {
+    // The name of the sheet the workbook shows first (its selected tab); empty when not recorded.
+    QString activeSheet;
+    // Boolean and error cells of that sheet, by (row << 16 | column): "TRUE", "FALSE", or a null
+    // text for an error cell. Formula cells whose last result was a boolean or an error count too.
+    QHash<quint64, QString> specialCells;
+};
+
+inline quint64 XlsCellKey(unsigned int row, unsigned int col)
+{
+    return (quint64(row) << 16) | col;
+}
+
+// False when the file is no compound file with a workbook stream, or its records are broken.
+bool ScanXlsBiff(const QString &path, XlsBiffFacts &facts);

@@ -1,0 +1,156 @@
+// Dates in workbooks: which number formats show dates, date numbers in both date systems, ISO texts,
+// and an .xlsx workbook whose date cells are told by their styles.
+
+#include "platform/string_grid.h"
+#include "shell/catalog_columns.h"
+#include "shell/spreadsheet_dates.h"
+#include "shell/spreadsheet_reader.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <zip.h>
+
+namespace {
+
+class PinnedLocale : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_previous = QLocale();
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    }
+    void TearDown() override { QLocale::setDefault(m_previous); }
+
+private:
+    QLocale m_previous;
+};
+
+QString dateText(int y, int m, int d, int h = 0, int min = 0, int s = 0)
+{
+    return FormatFileDate(QDate(y, m, d), QTime(h, min, s));
+}
+
+} // namespace
+
+TEST(SpreadsheetDates, FormatsThatShowDates)
+{
+    const struct {
+        int id;
+        const char *code;
+        bool date;
+    } cases[] = {
+        {0, "", false},
+        {2, "", false},
+        {14, "", true},
+        {22, "", true},
+        {45, "", true},
+        {49, "", false},
+        {164, "yyyy-mm-dd", true},
+        {165, "0.00", false},
+        {166, "General", false},
+        {167, "[h]:mm:ss", true},
+        {168, "[Red]0.00", false},
+        {169, "\"days\" 0", false},
+        {170, "0\\d", false},
+        {171, "#,##0_);[Red](#,##0)", false},
+        {172, "DD/MM/YY HH:MM", true},
+        {173, "0.00E+00", false},
+        {174, "[$-409]mmm d", true},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(SpreadsheetFormatIsDate(c.id, QString::fromLatin1(c.code)), c.date) << c.id << " " << c.code;
+}
+
+TEST_F(PinnedLocale, DateNumbersInBothDateSystems)
+{
+    const struct {
+        double serial;
+        bool date1904;
+        QString text;
+    } cases[] = {
+        {1, false, dateText(1900, 1, 1)},
+        {59, false, dateText(1900, 2, 28)},
+        {61, false, dateText(1900, 3, 1)},
+        {36925, false, dateText(2001, 2, 3)},
+        {36925.170219907, false, dateText(2001, 2, 3, 4, 5, 7)},
+        {36925.9999999, false, dateText(2001, 2, 4)}, // rounds to the next midnight
+        {0.5, false, FormatFileDate(QDate(1899, 12, 30), QTime(12, 0))},
+        {0, true, dateText(1904, 1, 1)},
+        {35463, true, dateText(2001, 2, 3)},
+        {-1, false, QString()},
+        {3e6, false, QString()},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(SpreadsheetDateText(c.serial, c.date1904), c.text) << c.serial;
+    // A time alone is the long time without a date.
+    EXPECT_FALSE(SpreadsheetDateText(0.5, false).contains(QLatin1String("1899")));
+}
+
+TEST_F(PinnedLocale, IsoTexts)
+{
+    EXPECT_EQ(IsoDateTimeText(QStringLiteral("2001-02-03")), dateText(2001, 2, 3));
+    EXPECT_EQ(IsoDateTimeText(QStringLiteral("2001-02-03 04:05:07")), dateText(2001, 2, 3, 4, 5, 7));
+    EXPECT_EQ(IsoDateTimeText(QStringLiteral("2001-02-03T00:00:00")), dateText(2001, 2, 3));
+    EXPECT_EQ(IsoDateTimeText(QStringLiteral("04:05:07")), FormatFileDate(QDate(1899, 12, 30), QTime(4, 5, 7)));
+    EXPECT_EQ(IsoDateTimeText(QStringLiteral("soon")), QStringLiteral("soon"));
+}
+
+TEST_F(PinnedLocale, XlsxDateCellsByTheirStyles)
+{
+    const QByteArray workbook = R"(<?xml version="1.0"?>
+<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"
+ xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">
+<workbookPr date1904="%1"/><sheets><sheet name="One" sheetId="1" r:id="rId1"/></sheets></workbook>)";
+    const QByteArray rels = R"(<?xml version="1.0"?>
+<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">
+<Relationship Id="rId1" Target="worksheets/sheet1.xml"/></Relationships>)";
+    // Styles: 0 general, 1 built-in date 14, 2 a declared date-time format, 3 a declared number format.
+    const QByteArray styles = R"(<?xml version="1.0"?>
+<styleSheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">
+<numFmts count="2"><numFmt numFmtId="164" formatCode="yyyy\-mm\-dd\ hh:mm:ss"/><numFmt numFmtId="165" formatCode="0.000"/></numFmts>
+<cellStyleXfs count="1"><xf numFmtId="14"/></cellStyleXfs>
+<cellXfs count="4"><xf numFmtId="0"/><xf numFmtId="14"/><xf numFmtId="164"/><xf numFmtId="165"/></cellXfs>
+</styleSheet>)";
+    const QByteArray sheet = R"(<?xml version="1.0"?>
+<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>
+<row r="1"><c r="A1" s="1"><v>36925</v></c><c r="B1" s="2"><v>36925.170219907409</v></c><c r="C1" s="3"><v>2.5</v></c>
+<c r="D1"><v>36925</v></c><c r="E1" t="d"><v>2001-02-03T04:05:07</v></c><c r="F1" s="1" t="s"><v>0</v></c></row>
+</sheetData></worksheet>)";
+    const QByteArray shared = R"(<?xml version="1.0"?>
+<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><si><t>36925</t></si></sst>)";
+
+    for (const bool date1904 : {false, true}) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("dates.xlsx"));
+        zipFile zip = zipOpen64(QFile::encodeName(path).constData(), APPEND_STATUS_CREATE);
+        ASSERT_TRUE(zip);
+        const std::pair<const char *, QByteArray> entries[] = {
+            {"xl/workbook.xml", QString::fromUtf8(workbook).arg(date1904 ? 1 : 0).toUtf8()},
+            {"xl/_rels/workbook.xml.rels", rels},
+            {"xl/styles.xml", styles},
+            {"xl/sharedStrings.xml", shared},
+            {"xl/worksheets/sheet1.xml", sheet},
+        };
+        for (const auto &[name, data] : entries) {
+            zip_fileinfo info {};
+            ASSERT_EQ(zipOpenNewFileInZip64(zip, name, &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 6, 0),
+                      ZIP_OK);
+            ASSERT_EQ(zipWriteInFileInZip(zip, data.constData(), unsigned(data.size())), ZIP_OK);
+            ASSERT_EQ(zipCloseFileInZip(zip), ZIP_OK);
+        }
+        ASSERT_EQ(zipClose(zip, nullptr), ZIP_OK);
+
+        StringGrid g;
+        ASSERT_TRUE(LoadFromXLS(g, path));
+        const QDate day = date1904 ? QDate(2005, 2, 4) : QDate(2001, 2, 3);
+        EXPECT_EQ(g.cell(0, 0), FormatFileDate(day, QTime(0, 0))) << date1904;
+        EXPECT_EQ(g.cell(1, 0), FormatFileDate(day, QTime(4, 5, 7))) << date1904;
+        EXPECT_EQ(g.cell(2, 0), "2.5");   // a number format that is no date
+        EXPECT_EQ(g.cell(3, 0), "36925"); // no style
+        EXPECT_EQ(g.cell(4, 0), dateText(2001, 2, 3, 4, 5, 7));
+        EXPECT_EQ(g.cell(5, 0), "36925"); // a text in a date style stays text
+    }
+}
