@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStringDecoder>
 
@@ -80,8 +81,8 @@ QStringList CopyFixtureFiles(const QTemporaryDir &folder, int count)
     QStringList files;
     for (int i = 0; i < count; ++i) {
         const QString src = QStringLiteral(QUAVREL_FIXTURE_DIR "/") + sources[i % sources.size()];
-        const QString dst = folder.filePath(QStringLiteral("f%1%2").arg(i, 5, 10, QLatin1Char('0'))
-                                                .arg(src.mid(src.lastIndexOf(QLatin1Char('.')))));
+        const QString dst = folder.filePath(
+            QStringLiteral("f%1%2").arg(i, 5, 10, QLatin1Char('0')).arg(src.mid(src.lastIndexOf(QLatin1Char('.')))));
         if (!QFile::copy(src, dst)) {
             std::fprintf(stderr, "cannot copy %s\n", qPrintable(src));
             return {};
@@ -89,6 +90,22 @@ QStringList CopyFixtureFiles(const QTemporaryDir &folder, int count)
         files.append(dst);
     }
     return files;
+}
+
+QStringList CopyFilesToSubfolder(const QTemporaryDir &folder, const QString &name, const QStringList &files)
+{
+    const QString sub = QDir(folder.path()).filePath(name);
+    QDir().mkpath(sub);
+    QStringList copies;
+    for (const QString &f : files) {
+        const QString copy = QDir(sub).filePath(QFileInfo(f).fileName());
+        if (!QFile::copy(f, copy)) {
+            std::fprintf(stderr, "cannot copy %s\n", qPrintable(f));
+            return {};
+        }
+        copies << copy;
+    }
+    return copies;
 }
 
 qint64 PlainTagLibRead(const QString &path)

@@ -33,6 +33,11 @@ QString WorkFolderPattern(int argc, char **argv, const char *bench);
 // empty list when the folder could not be made or a copy fails.
 QStringList CopyFixtureFiles(const QTemporaryDir &folder, int count);
 
+// Second copies of files (under their own names) in the subfolder name of the work folder, for a
+// bare loop that must not share files with the work it is compared with; an empty list when a copy
+// fails.
+QStringList CopyFilesToSubfolder(const QTemporaryDir &folder, const QString &name, const QStringList &files);
+
 // Reads one file the plain TagLib way (FileRef: the generic fields and the stream values) and
 // returns a checksum of what it read, so that the work cannot be left out.
 qint64 PlainTagLibRead(const QString &path);

@@ -40,15 +40,9 @@ int main(int argc, char **argv)
     if (files.isEmpty())
         return 1;
     // The bare loop's copies, in a folder of their own.
-    const QString bareFolder = QDir(tmp.path()).filePath(QStringLiteral("bare"));
-    QDir().mkpath(bareFolder);
-    QStringList bareFiles;
-    for (const QString &f : files) {
-        const QString copy = QDir(bareFolder).filePath(QFileInfo(f).fileName());
-        if (!QFile::copy(f, copy))
-            return 1;
-        bareFiles << copy;
-    }
+    const QStringList bareFiles = CopyFilesToSubfolder(tmp, QStringLiteral("bare"), files);
+    if (bareFiles.isEmpty())
+        return 1;
     TagLibraryInitialise();
     // A failure message of the job is recorded, never shown.
     ScriptedDialogs dialogs([](const QString &) {});
@@ -92,8 +86,8 @@ int main(int argc, char **argv)
                 Mp3Fields v2 = Mp3Fields::Standard();
                 v2.add(Mp3Field::Pictures);
                 v2.add(Mp3Field::PictureComments);
-                ok = WriteTagsMp3(file, 2, 0, values, v2).ok &&
-                     WriteTagsMp3(file, 1, 0, EditorV1Values(v1, r), EditorV1Fields()).ok;
+                ok = WriteTagsMp3(file, 2, 0, values, v2).ok
+                     && WriteTagsMp3(file, 1, 0, EditorV1Values(v1, r), EditorV1Fields()).ok;
             } else {
                 ClearTagRecord();
                 QString *fields[] = {&CurrentTags.Artist,    &CurrentTags.Title,    &CurrentTags.Album,

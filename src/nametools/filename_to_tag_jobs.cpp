@@ -12,12 +12,15 @@
 #include "shell/catalog_document.h"
 #include "shell/catalog_hooks.h"
 #include "shell/catalog_state.h"
+#include "shell/main_window.h"
 #include "tageditor/tag_editor_save_job.h"
 #include "tags/audio_format.h"
 #include "tags/tag_io.h"
 #include "tags/tag_records.h"
 #include "views/catalog_ref.h"
+#include "views/explorer_page.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QSet>
 
@@ -314,7 +317,8 @@ FileNameApplyResult RunApplyFileNameTags(JobRunner &runner, EditorTagWriters &wr
         const QString file = FileNameRowPath(sg1, row);
         runner.UpdateProgress(percent, lastPercent, row, rows);
         const bool there = hooks.exists ? hooks.exists(file) : QFileInfo(file).isFile();
-        if (file.isEmpty() || (!there && saving)) {
+        // A row without its folder never reaches a file named relative to the working folder.
+        if (!QDir::isAbsolutePath(file) || (!there && saving)) {
             ++result.skipped;
         } else {
             if (hooks.showFile)
@@ -384,6 +388,25 @@ RenameReadOptions windowReadOptions()
     return read;
 }
 
+// The explorer page's selection when that page is shown: every audio file under the selected items
+// with the full-catalog row it was listed by ("path|row"; -1 for a row that is not a number).
+bool explorerEntries(QVector<CatalogFileEntry> &entries)
+{
+    if (tagToFileNameJobHooks().explorerEntries)
+        return tagToFileNameJobHooks().explorerEntries(entries);
+    if (!frmMain || !frmMain->AdvOfficePager || frmMain->AdvOfficePager->currentIndex() != 1)
+        return false;
+    QStringList list;
+    ExplorerCollectSelection(list, true, false);
+    for (const QString &item : list) {
+        const qsizetype bar = item.indexOf(u'|');
+        bool ok = false;
+        const int row = bar < 0 ? -1 : item.mid(bar + 1).toInt(&ok);
+        entries.push_back({bar < 0 ? item : item.left(bar), ok ? row : -1});
+    }
+    return true;
+}
+
 } // namespace
 
 void RegisterFileNameToTagJobs(JobRunner &runner)
@@ -393,7 +416,7 @@ void RegisterFileNameToTagJobs(JobRunner &runner)
         if (!frmFNameTag || !doc)
             return;
         QVector<CatalogFileEntry> entries;
-        if (!tagToFileNameJobHooks().explorerEntries || !tagToFileNameJobHooks().explorerEntries(entries)) {
+        if (!explorerEntries(entries)) {
             const QRect sel = catalogHooks().selection ? catalogHooks().selection() : QRect();
             entries = sel.isNull() ? QVector<CatalogFileEntry>()
                                    : CatalogSelectionEntries(doc->sg(), sel.top(), sel.bottom());

@@ -120,6 +120,17 @@ private:
     std::function<bool(int)> m_canEdit;
 };
 
+// A placeholder label under the mouse takes the colour the program style gives lblArtist, or the
+// palette's highlight.
+QColor placeholderHoverColor()
+{
+    const QVariant colour = frmFNameTag && frmFNameTag->lblArtist ? frmFNameTag->lblArtist->property("Color")
+                                                                  : QVariant();
+    if (colour.canConvert<QColor>() && colour.value<QColor>().isValid())
+        return colour.value<QColor>();
+    return QApplication::palette().color(QPalette::Highlight);
+}
+
 bool isFileColumn(const StringGridView *view, const TfrmFNameTag *w, int col)
 {
     return view == w->sg1 ? col <= FNameCol::Name : col == FNameCol::V2Name;
@@ -312,7 +323,6 @@ void TfrmFNameTag::buildTopPanel()
         auto *label = new QLabel(QString::fromLatin1(d.caption), AdvPanelTemplates);
         label->setObjectName(QString::fromLatin1(d.label));
         label->setCursor(Qt::PointingHandCursor);
-        label->setStyleSheet(QStringLiteral("color: palette(link);"));
         label->installEventFilter(this);
         auto *caption = new QLabel(Lang(QString::fromLatin1(Section), d.key, QString::fromLatin1(d.text)),
                                    AdvPanelTemplates);
@@ -948,9 +958,9 @@ bool TfrmFNameTag::eventFilter(QObject *watched, QEvent *event)
             if (event->type() == QEvent::MouseButtonRelease)
                 lblArtistClick(label);
             else if (event->type() == QEvent::Enter)
-                label->setStyleSheet(QStringLiteral("color: palette(highlight);"));
+                label->setStyleSheet(QStringLiteral("color: %1;").arg(placeholderHoverColor().name()));
             else if (event->type() == QEvent::Leave)
-                label->setStyleSheet(QStringLiteral("color: palette(link);"));
+                label->setStyleSheet(QString()); // the window-text colour
         }
         return QDialog::eventFilter(watched, event);
     }
@@ -995,11 +1005,6 @@ void TfrmFNameTag::showEvent(QShowEvent *event)
         m_player.take(this, static_cast<QBoxLayout *>(layout()), AdvStatusBar);
     UpdateStatusBar();
     QDialog::showEvent(event);
-}
-
-void TfrmFNameTag::closeEvent(QCloseEvent *event)
-{
-    QDialog::closeEvent(event);
 }
 
 void TfrmFNameTag::done(int result)

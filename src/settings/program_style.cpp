@@ -20,68 +20,78 @@ using K = ProgramStyleColors;
 
 constexpr qint32 BtnFace = StyleButtonFace;
 
-// C, T, H, hot, hotTo, down, downTo, handleHotTo, dock, glowHot, panel, panelTo, caption, captionTo,
-// captionText, statusLight, title, kind, hint end.
+// How a control looks under the mouse and pressed, with the toolbars' hot handle colour. In every
+// style the hot handle gradient ends in the hot control's end colour, and a button under the mouse
+// glows in the hot control's colour.
+struct HoverLook {
+    qint32 handleHot, hot, hotTo, down, downTo;
+};
+
+constexpr HoverLook Warm = {rgb(255, 238, 194), rgb(255, 244, 204), rgb(255, 208, 145), rgb(254, 128, 62),
+                            rgb(255, 223, 154)};
+constexpr HoverLook Ribbon = {rgb(255, 231, 162), rgb(255, 252, 217), rgb(255, 230, 158), rgb(255, 189, 105),
+                              rgb(255, 171, 63)};
+constexpr HoverLook ClassicHover = {StyleHighlight, rgb(193, 210, 238), rgb(193, 210, 238), rgb(152, 181, 226),
+                                    rgb(152, 181, 226)};
+constexpr HoverLook GlassHover = {rgb(255, 238, 194), rgb(233, 246, 253), rgb(196, 229, 246), rgb(196, 229, 246),
+                                  rgb(152, 209, 239)};
+constexpr HoverLook FrostHover = {rgb(255, 238, 194), rgb(248, 251, 254), rgb(221, 236, 253), rgb(196, 225, 250),
+                                  rgb(171, 210, 246)};
+constexpr HoverLook Amber = {rgb(255, 238, 194), rgb(255, 235, 177), rgb(255, 215, 104), rgb(255, 201, 102),
+                             rgb(255, 186, 70)};
+
+// One style: the toolbar gradient, its hover look, then the dock, panel, caption, status and title colours.
+constexpr ProgramStyleColors style(qint32 color, qint32 colorTo, const HoverLook &h, qint32 dock, qint32 panel,
+                                   qint32 panelTo, qint32 caption, qint32 captionTo, qint32 captionText,
+                                   qint32 statusLight, qint32 title, K::Kind kind, K::HintEnd hintEnd)
+{
+    return {color, colorTo, h.handleHot, h.hot,     h.hotTo,     h.down,      h.downTo, h.hotTo, dock,   h.hot,
+            panel, panelTo, caption,     captionTo, captionText, statusLight, title,    kind,    hintEnd};
+}
+
+// Toolbar C, T, hover, dock, panel, panelTo, caption, captionTo, captionText, statusLight, title, kind, hint end.
 const ProgramStyleColors Table[12] = {
     // 0 Azure
-    {rgb(221, 236, 254), rgb(129, 169, 226), rgb(255, 238, 194), rgb(255, 244, 204), rgb(255, 208, 145),
-     rgb(254, 128, 62), rgb(255, 223, 154), rgb(255, 208, 145), rgb(158, 190, 245), rgb(255, 244, 204),
-     rgb(227, 239, 255), rgb(175, 210, 255), rgb(89, 135, 214), rgb(0, 45, 150), TColors::clWhite,
-     rgb(221, 236, 254), 0xE5AF8A, K::Other, K::HintHot},
+    style(rgb(221, 236, 254), rgb(129, 169, 226), Warm, rgb(158, 190, 245), rgb(227, 239, 255), rgb(175, 210, 255),
+          rgb(89, 135, 214), rgb(0, 45, 150), TColors::clWhite, rgb(221, 236, 254), 0xE5AF8A, K::Other, K::HintHot),
     // 1 Olive
-    {rgb(244, 247, 222), rgb(183, 198, 145), rgb(255, 238, 194), rgb(255, 244, 204), rgb(255, 208, 145),
-     rgb(254, 128, 62), rgb(255, 223, 154), rgb(255, 208, 145), rgb(217, 217, 167), rgb(255, 244, 204),
-     rgb(244, 247, 222), rgb(208, 222, 170), rgb(175, 192, 130), rgb(99, 122, 68), TColors::clWhite,
-     rgb(244, 247, 222), 0x8DC1B2, K::Other, K::HintHot},
+    style(rgb(244, 247, 222), rgb(183, 198, 145), Warm, rgb(217, 217, 167), rgb(244, 247, 222), rgb(208, 222, 170),
+          rgb(175, 192, 130), rgb(99, 122, 68), TColors::clWhite, rgb(244, 247, 222), 0x8DC1B2, K::Other, K::HintHot),
     // 2 Silver
-    {rgb(243, 244, 250), rgb(153, 151, 181), rgb(255, 238, 194), rgb(255, 244, 204), rgb(255, 208, 145),
-     rgb(254, 128, 62), rgb(255, 223, 154), rgb(255, 208, 145), rgb(215, 215, 229), rgb(255, 244, 204),
-     rgb(243, 244, 250), rgb(205, 204, 222), rgb(168, 167, 191), rgb(112, 111, 145), TColors::clWhite,
-     rgb(243, 244, 250), 0xE6D8D8, K::Other, K::HintHot},
+    style(rgb(243, 244, 250), rgb(153, 151, 181), Warm, rgb(215, 215, 229), rgb(243, 244, 250), rgb(205, 204, 222),
+          rgb(168, 167, 191), rgb(112, 111, 145), TColors::clWhite, rgb(243, 244, 250), 0xE6D8D8, K::Other, K::HintHot),
     // 3 Sky
-    {rgb(227, 239, 255), rgb(175, 210, 255), rgb(255, 231, 162), rgb(255, 252, 217), rgb(255, 230, 158),
-     rgb(255, 189, 105), rgb(255, 171, 63), rgb(255, 230, 158), rgb(191, 219, 255), rgb(255, 252, 217),
-     rgb(227, 239, 255), rgb(199, 224, 255), rgb(227, 239, 255), rgb(191, 219, 255), rgb(21, 66, 139),
-     rgb(215, 230, 250), 0xFFDBBF, K::Office2007, K::HintDock},
+    style(rgb(227, 239, 255), rgb(175, 210, 255), Ribbon, rgb(191, 219, 255), rgb(227, 239, 255), rgb(199, 224, 255),
+          rgb(227, 239, 255), rgb(191, 219, 255), rgb(21, 66, 139), rgb(215, 230, 250), 0xFFDBBF, K::Office2007,
+          K::HintDock),
     // 4 Graphite
-    {rgb(235, 235, 235), rgb(199, 203, 209), rgb(255, 231, 162), rgb(255, 252, 217), rgb(255, 230, 158),
-     rgb(255, 189, 105), rgb(255, 171, 63), rgb(255, 230, 158), rgb(83, 83, 83), rgb(255, 252, 217),
-     rgb(235, 235, 235), rgb(208, 211, 216), rgb(193, 198, 207), rgb(229, 236, 236), TColors::clBlack,
-     rgb(220, 220, 220), 0x525252, K::Office2007, K::HintColorTo},
+    style(rgb(235, 235, 235), rgb(199, 203, 209), Ribbon, rgb(83, 83, 83), rgb(235, 235, 235), rgb(208, 211, 216),
+          rgb(193, 198, 207), rgb(229, 236, 236), TColors::clBlack, rgb(220, 220, 220), 0x525252, K::Office2007,
+          K::HintColorTo),
     // 5 Pearl
-    {rgb(243, 245, 248), rgb(221, 224, 231), rgb(255, 231, 162), rgb(255, 252, 217), rgb(255, 230, 158),
-     rgb(255, 189, 105), rgb(255, 171, 63), rgb(255, 230, 158), rgb(208, 212, 221), rgb(255, 252, 217),
-     rgb(243, 245, 248), rgb(221, 224, 231), rgb(221, 224, 231), rgb(189, 194, 205), rgb(76, 83, 92),
-     rgb(233, 235, 239), 0xDDD4D0, K::Office2007, K::HintHot},
+    style(rgb(243, 245, 248), rgb(221, 224, 231), Ribbon, rgb(208, 212, 221), rgb(243, 245, 248), rgb(221, 224, 231),
+          rgb(221, 224, 231), rgb(189, 194, 205), rgb(76, 83, 92), rgb(233, 235, 239), 0xDDD4D0, K::Office2007,
+          K::HintHot),
     // 6 Classic
-    {BtnFace, BtnFace, StyleHighlight, rgb(193, 210, 238), rgb(193, 210, 238), rgb(152, 181, 226),
-     rgb(152, 181, 226), rgb(193, 210, 238), BtnFace, rgb(193, 210, 238), BtnFace, BtnFace, rgb(10, 36, 106),
-     rgb(166, 202, 240), TColors::clWhite, BtnFace, 0xF0F0F0, K::Custom, K::HintButtonFace},
+    style(BtnFace, BtnFace, ClassicHover, BtnFace, BtnFace, BtnFace, rgb(10, 36, 106), rgb(166, 202, 240),
+          TColors::clWhite, BtnFace, 0xF0F0F0, K::Custom, K::HintButtonFace),
     // 7 Glass
-    {rgb(250, 252, 254), rgb(221, 233, 245), rgb(255, 238, 194), rgb(233, 246, 253), rgb(196, 229, 246),
-     rgb(196, 229, 246), rgb(152, 209, 239), rgb(196, 229, 246), rgb(233, 236, 242), rgb(233, 246, 253),
-     rgb(250, 252, 254), rgb(221, 233, 245), rgb(221, 233, 245), rgb(190, 210, 232), rgb(30, 57, 91),
-     rgb(233, 238, 245), 0xEDE5E0, K::Other, K::HintHot},
+    style(rgb(250, 252, 254), rgb(221, 233, 245), GlassHover, rgb(233, 236, 242), rgb(250, 252, 254),
+          rgb(221, 233, 245), rgb(221, 233, 245), rgb(190, 210, 232), rgb(30, 57, 91), rgb(233, 238, 245), 0xEDE5E0,
+          K::Other, K::HintHot),
     // 8 Frost
-    {rgb(245, 249, 255), rgb(219, 229, 243), rgb(255, 238, 194), rgb(248, 251, 254), rgb(221, 236, 253),
-     rgb(196, 225, 250), rgb(171, 210, 246), rgb(221, 236, 253), rgb(233, 238, 246), rgb(248, 251, 254),
-     rgb(245, 249, 255), rgb(219, 229, 243), rgb(219, 229, 243), rgb(196, 212, 235), rgb(30, 57, 91),
-     rgb(223, 233, 245), 0xF0DAC8, K::Other, K::HintHot},
+    style(rgb(245, 249, 255), rgb(219, 229, 243), FrostHover, rgb(233, 238, 246), rgb(245, 249, 255),
+          rgb(219, 229, 243), rgb(219, 229, 243), rgb(196, 212, 235), rgb(30, 57, 91), rgb(223, 233, 245), 0xF0DAC8,
+          K::Other, K::HintHot),
     // 9 Ice Blue
-    {rgb(223, 233, 245), rgb(199, 216, 237), rgb(255, 238, 194), rgb(255, 235, 177), rgb(255, 215, 104),
-     rgb(255, 201, 102), rgb(255, 186, 70), rgb(255, 215, 104), rgb(207, 221, 238), rgb(255, 235, 177),
-     rgb(223, 233, 245), rgb(199, 216, 237), rgb(199, 216, 237), rgb(173, 196, 227), rgb(30, 57, 91),
-     rgb(213, 226, 242), 0xDDD4D0, K::Other, K::HintHot},
+    style(rgb(223, 233, 245), rgb(199, 216, 237), Amber, rgb(207, 221, 238), rgb(223, 233, 245), rgb(199, 216, 237),
+          rgb(199, 216, 237), rgb(173, 196, 227), rgb(30, 57, 91), rgb(213, 226, 242), 0xDDD4D0, K::Other, K::HintHot),
     // 10 Platinum
-    {rgb(255, 255, 255), rgb(233, 236, 239), rgb(255, 238, 194), rgb(255, 235, 177), rgb(255, 215, 104),
-     rgb(255, 201, 102), rgb(255, 186, 70), rgb(255, 215, 104), rgb(222, 226, 230), rgb(255, 235, 177),
-     rgb(248, 249, 250), rgb(230, 233, 236), rgb(230, 233, 236), rgb(208, 213, 219), rgb(59, 59, 59),
-     rgb(233, 236, 239), 0xDDD4D0, K::Other, K::HintHot},
+    style(rgb(255, 255, 255), rgb(233, 236, 239), Amber, rgb(222, 226, 230), rgb(248, 249, 250), rgb(230, 233, 236),
+          rgb(230, 233, 236), rgb(208, 213, 219), rgb(59, 59, 59), rgb(233, 236, 239), 0xDDD4D0, K::Other, K::HintHot),
     // 11 Charcoal
-    {rgb(200, 200, 200), rgb(150, 150, 150), rgb(255, 238, 194), rgb(255, 235, 177), rgb(255, 215, 104),
-     rgb(255, 201, 102), rgb(255, 186, 70), rgb(255, 215, 104), rgb(110, 110, 110), rgb(255, 235, 177),
-     rgb(190, 190, 190), rgb(160, 160, 160), rgb(110, 110, 110), rgb(70, 70, 70), TColors::clWhite,
-     rgb(170, 170, 170), 0x929292, K::Other, K::HintHot},
+    style(rgb(200, 200, 200), rgb(150, 150, 150), Amber, rgb(110, 110, 110), rgb(190, 190, 190), rgb(160, 160, 160),
+          rgb(110, 110, 110), rgb(70, 70, 70), TColors::clWhite, rgb(170, 170, 170), 0x929292, K::Other, K::HintHot),
 };
 
 int g_current = 4;

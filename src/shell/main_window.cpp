@@ -13,6 +13,7 @@
 #include "platform/string_grid_view.h"
 #include "player/audio_output.h"
 #include "player/player_wiring.h"
+#include "settings/language_menu_choice.h"
 #include "settings/options_window.h"
 #include "shell/about_window.h"
 #include "shell/app_icon.h"
@@ -179,8 +180,10 @@ static void installCatalogHooks(TfrmMain *w)
 void TfrmMain::FormCreate()
 {
     // The language menu, with the language chosen at the last run.
-    BuildLanguageMenu(mLanguage, StartupSettingString(QStringLiteral("General"), QStringLiteral("Language"),
-                                                      QStringLiteral("English")));
+    BuildLanguageMenu(
+        mLanguage,
+        StartupSettingString(QStringLiteral("General"), QStringLiteral("Language"), QStringLiteral("English")),
+        ChooseLanguageFromMenu);
 
     // The recent catalogs, when they are kept.
     SetRecentMenuHook([this](const QVector<RecentMenuItem> &items) { fillRecentMenu(items); });

@@ -54,10 +54,9 @@ std::optional<QByteArray> readEntry(unzFile zip, const QString &name)
 }
 
 // The text of every <t> inside the current element (rich runs joined; phonetic runs left out).
-QString textOf(QXmlStreamReader &xml)
+QString textOf(QXmlStreamReader &xml, QLatin1String end)
 {
     QString text;
-    const QString end = xml.name().toString();
     int skip = 0;
     while (!xml.atEnd()) {
         xml.readNext();
@@ -83,7 +82,7 @@ QStringList sharedStrings(const QByteArray &data)
     while (!xml.atEnd()) {
         xml.readNext();
         if (xml.isStartElement() && xml.name() == QLatin1String("si"))
-            list << textOf(xml);
+            list << textOf(xml, QLatin1String("si"));
     }
     return list;
 }
@@ -128,7 +127,8 @@ QString activeSheetPart(const QByteArray &workbook, const QByteArray &rels, bool
         if (!xml.isStartElement())
             continue;
         if (xml.name() == QLatin1String("workbookPr")) {
-            const QStringView v = xml.attributes().value(QLatin1String("date1904"));
+            const QXmlStreamAttributes a = xml.attributes();
+            const QStringView v = a.value(QLatin1String("date1904"));
             date1904 = v == QLatin1String("1") || v == QLatin1String("true");
         } else if (xml.name() == QLatin1String("workbookView"))
             active = xml.attributes().value(QLatin1String("activeTab")).toInt();
@@ -152,13 +152,6 @@ QString activeSheetPart(const QByteArray &workbook, const QByteArray &rels, bool
         }
     }
     return QString();
-}
-
-QString numberText(QStringView v)
-{
-    bool ok = false;
-    const double d = v.toDouble(&ok);
-    return ok ? SpreadsheetNumberText(d) : v.toString();
 }
 
 using Cell = SpreadsheetCell;
@@ -250,9 +243,10 @@ FileResult LoadFromXLS(StringGrid &grid, const QString &path)
         if (!xml.isStartElement() || xml.name() != QLatin1String("c"))
             continue;
         int col = 0, row = 0;
-        const bool placed = SpreadsheetCellRef(xml.attributes().value(QLatin1String("r")), col, row);
-        const QString type = xml.attributes().value(QLatin1String("t")).toString();
-        const int style = xml.attributes().value(QLatin1String("s")).toInt();
+        const QXmlStreamAttributes attributes = xml.attributes();
+        const bool placed = SpreadsheetCellRef(attributes.value(QLatin1String("r")), col, row);
+        const QStringView type = attributes.value(QLatin1String("t"));
+        const int style = attributes.value(QLatin1String("s")).toInt();
         QString value;
         bool inlineText = false;
         while (!xml.atEnd()) {
@@ -260,7 +254,7 @@ FileResult LoadFromXLS(StringGrid &grid, const QString &path)
             if (xml.isStartElement() && xml.name() == QLatin1String("v")) {
                 value = xml.readElementText();
             } else if (xml.isStartElement() && xml.name() == QLatin1String("is")) {
-                value = textOf(xml);
+                value = textOf(xml, QLatin1String("is"));
                 inlineText = true;
             } else if (xml.isEndElement() && xml.name() == QLatin1String("c")) {
                 break;
@@ -283,9 +277,9 @@ FileResult LoadFromXLS(StringGrid &grid, const QString &path)
         } else if (type == QLatin1String("d")) {
             text = IsoDateTimeText(value);
         } else {
-            text = numberText(value);
             bool number = false;
             const double serial = value.toDouble(&number);
+            text = number ? SpreadsheetNumberText(serial) : value;
             if (number && style >= 0 && style < dates.size() && dates[style]) {
                 const QString date = SpreadsheetDateText(serial, date1904);
                 if (!date.isEmpty())

@@ -1264,7 +1264,7 @@ void TfrmTagEdit::FormShow()
     }
     modifiedV1 = false;
     modifiedMain = false;
-    takePlayerPanel();
+    m_player.take(this, static_cast<QBoxLayout *>(layout()), AdvStatusBar);
     edPicComment->setFixedWidth(memSongText->width() > 0 ? memSongText->width() : edPicComment->width());
     edPicComment->setMinimumWidth(0);
     edPicComment->setMaximumWidth(QWIDGETSIZE_MAX);
@@ -1291,38 +1291,6 @@ void TfrmTagEdit::fillEnded()
     RefreshEditors();
     EditorsRefreshing = false;
     UpdateStatusBar();
-}
-
-// ---- Player panel ---------------------------------------------------------------------------
-
-void TfrmTagEdit::takePlayerPanel()
-{
-    if (!frmOptions || !frmOptions->chPlAlwaysPlayer || !frmOptions->chPlAlwaysPlayer->isChecked() || !frmMain
-        || !frmMain->paPlayer || frmMain->paPlayer->parentWidget() == this)
-        return;
-    QWidget *panel = frmMain->paPlayer;
-    m_playerHome = panel->parentWidget();
-    m_playerIndex = -1;
-    if (m_playerHome && m_playerHome->layout())
-        m_playerIndex = m_playerHome->layout()->indexOf(panel);
-    const bool shown = !panel->isHidden();
-    auto *root = static_cast<QBoxLayout *>(layout());
-    root->insertWidget(root->indexOf(AdvStatusBar), panel);
-    panel->setVisible(shown);
-}
-
-void TfrmTagEdit::returnPlayerPanel()
-{
-    if (!frmMain || !frmMain->paPlayer || frmMain->paPlayer->parentWidget() != this || !m_playerHome)
-        return;
-    QWidget *panel = frmMain->paPlayer;
-    const bool shown = !panel->isHidden();
-    if (auto *box = qobject_cast<QBoxLayout *>(m_playerHome->layout()))
-        box->insertWidget(m_playerIndex < 0 ? box->count() : m_playerIndex, panel);
-    else
-        panel->setParent(m_playerHome);
-    panel->setVisible(shown);
-    m_playerHome = nullptr;
 }
 
 // ---- Saving and closing -------------------------------------------------------------------------
@@ -1445,7 +1413,7 @@ void TfrmTagEdit::FormClose()
 {
     if (mClearGrid->isChecked())
         ClearGrids();
-    returnPlayerPanel();
+    m_player.giveBack(this);
 }
 
 void TfrmTagEdit::reject()
@@ -1464,7 +1432,7 @@ void TfrmTagEdit::showEvent(QShowEvent *event)
 
 void TfrmTagEdit::hideEvent(QHideEvent *event)
 {
-    returnPlayerPanel();
+    m_player.giveBack(this);
     QDialog::hideEvent(event);
 }
 

@@ -7,6 +7,7 @@
 #include "tageditor/picture_jobs.h"
 #include "tageditor/tag_editor_fill_job.h"
 #include "tageditor/track_numbering_window.h"
+#include "views/player_panel_guest.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -271,15 +272,12 @@ private:
     void writeField(QWidget *field, int col, FieldTarget target, const QString &text);
     void setCommandsShown(bool lyrics, bool pictures);
     void fillSecondPanelFromRow(int row);
-    void takePlayerPanel();
-    void returnPlayerPanel();
 
     QList<QLineEdit *> m_v1Edits;   // columns 0, 1, 2, 3, 4, 6
     QList<QWidget *> m_v2Fields;    // columns 0 to 11 (edits, cbGenre2 at 5, memComment at 6)
     bool m_lyricsCommandsShown = true;
     bool m_refreshing = false;
-    QPointer<QWidget> m_playerHome;
-    int m_playerIndex = -1;
+    PlayerPanelGuest m_player;
     int m_id3v2Width = 321;
     bool m_lastSaveCompleted = false;
     bool m_inShowPicture = false;

@@ -190,14 +190,15 @@ TEST_F(FileNameToTagTest, ApplyWritesId3v2FirstAndTheId3v1StepByFormat)
 {
     QTemporaryDir dir;
     const QStringList files = touch(dir, {"a.mp3", "b.ogg", "c.m4a", "d.flac", "e.wav", "f.wma"});
-    load({files[0], files[1], files[2], files[3], dir.filePath(QStringLiteral("gone.mp3")), files[4], files[5]});
+    load({files[0], files[1], files[2], files[3], dir.filePath(QStringLiteral("gone.mp3")), files[4], files[5],
+          QStringLiteral("a.mp3")}); // a row without its folder
     RecordingWriters w;
     FileNameApplyResult r = RunApplyFileNameTags(JobRunner::instance(), w, g1(), g2(), {true, true, false});
     EXPECT_EQ(w.calls,
               (QStringList {"a.mp3 mp3 2 0 V2-1 v12=1", "a.mp3 mp3 1 0 V1-1 v12=0", "b.ogg ext 2 0 V2-2 rating=-1",
                             "c.m4a ext 2 0 V2-3 rating=-1", "d.flac ext 2 0 V2-4 rating=-1", "e.wav mp3 2 0 V2-6 v12=1",
                             "e.wav mp3 1 0 V1-6 v12=0", "f.wma ext 2 0 V2-7 rating=-1"}));
-    EXPECT_EQ(r.skipped, 1);
+    EXPECT_EQ(r.skipped, 2);
     EXPECT_EQ(r.written, 6);
     // Only the ID3v1 grid saved: an MP4 file takes its values; Ogg, FLAC and WMA get nothing.
     w.calls.clear();
@@ -386,6 +387,16 @@ TEST_F(FileNameToTagTest, Job11SkipsListedFilesAndWhatTheCatalogLacks)
     RunLoadFileNameToTag(JobRunner::instance(), g1(), g2(), cat.sg, cat.sgtmp, false, stale, {});
     EXPECT_EQ(names(), (QStringList {"a.mp3", "b.mp3"}));
     EXPECT_EQ(g1().cell(FNameCol::CatalogRow, 2), QStringLiteral("2"));
+    // The explorer page's entries, each listed by its own path with its full-catalog row.
+    window->ClearGrids();
+    tagToFileNameJobHooks().explorerEntries = [](QVector<CatalogFileEntry> &entries) {
+        entries = {{QStringLiteral("/m/b.mp3"), 2}, {QStringLiteral("/m/a.mp3"), -1}};
+        return true;
+    };
+    runJob(ProgressJobCode::LoadFileNameToTag);
+    tagToFileNameJobHooks().explorerEntries = nullptr;
+    EXPECT_EQ(names(), (QStringList {"b.mp3", "a.mp3"}));
+    EXPECT_EQ(g2().cell(FNameCol::V2First, 2), QStringLiteral("c0r1"));
 }
 
 TEST_F(FileNameToTagTest, Job14AppendsNewFilesOnly)

@@ -4,6 +4,7 @@
 #include "platform/registry.h"
 #include "settings/color_swatch.h"
 #include "settings/file_association.h"
+#include "settings/language_menu_choice.h"
 #include "settings/options_window.h"
 #include "settings/settings_ini.h"
 #include "settings/tcolor.h"
@@ -279,6 +280,18 @@ TEST_F(OptionsWindowTest, SwitchingTheLanguageKeepsEveryStoredChoice)
     dialogs.expectMessage(QStringLiteral("Language file not found:\n"), Dialogs::Ok);
     choose(w.cbLanguages, 1);
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Optionen")) << "the texts stay as they were";
+
+    // The Language menu's item chooses in the list (letter case aside) and switches.
+    frmOptions = &w;
+    QAction item;
+    item.setData(QStringLiteral("DEUTSCH"));
+    LoadLanguageFile(QStringLiteral("0"));
+    w.applyLanguageTexts();
+    ASSERT_NE(w.windowTitle(), QStringLiteral("Optionen"));
+    ChooseLanguageFromMenu(&item);
+    EXPECT_EQ(w.cbLanguages->currentIndex(), 0);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Optionen"));
+    frmOptions = nullptr;
 
     LoadLanguageFile(QStringLiteral("0"));
     SetLanguagesFolderOverride(QString());
