@@ -7,6 +7,7 @@
 #include "language/language_ini.h"
 #include "platform/dialogs.h"
 #include "platform/string_grid.h"
+#include "settings/settings_loader.h"
 #include "shell/catalog_columns.h"
 #include "shell/catalog_commands.h"
 #include "shell/catalog_document.h"
@@ -159,6 +160,7 @@ TfrmAddItems::TfrmAddItems(QWidget *parent)
         connect(shortcut, &QShortcut::activated, this, [this] { FormKeyPress(); });
     }
     ApplyLanguage();
+    ApplyLanguageWhileAlive(this, [this] { ApplyLanguage(); });
 }
 
 void TfrmAddItems::ApplyLanguage()

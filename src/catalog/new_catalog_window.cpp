@@ -7,6 +7,7 @@
 #include "platform/dialogs.h"
 #include "platform/string_grid.h"
 #include "settings/options_window.h"
+#include "settings/settings_loader.h"
 #include "shell/catalog_commands.h"
 #include "shell/catalog_document.h"
 #include "shell/catalog_hooks.h"
@@ -257,6 +258,7 @@ TfrmNewCatalog::TfrmNewCatalog(QWidget *parent)
     }
 
     ApplyLanguage();
+    ApplyLanguageWhileAlive(this, [this] { ApplyLanguage(); });
     updateDirListHint();
 }
 

@@ -2,6 +2,7 @@
 
 #include "catalog/process_param.h"
 #include "language/language_ini.h"
+#include "settings/settings_loader.h"
 
 #include <QCloseEvent>
 #include <QFont>
@@ -60,6 +61,7 @@ TfrmProgress::TfrmProgress(QWidget *parent)
     connect(TimerClose, &QTimer::timeout, this, &TfrmProgress::TimerCloseTimer);
 
     ApplyLanguage();
+    ApplyLanguageWhileAlive(this, [this] { ApplyLanguage(); });
     if (!JobRunner::instance().ui())
         JobRunner::instance().setUi(this);
 }

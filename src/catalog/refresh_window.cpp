@@ -3,6 +3,7 @@
 #include "language/language_ini.h"
 #include "platform/dialogs.h"
 #include "platform/string_grid.h"
+#include "settings/settings_loader.h"
 #include "shell/catalog_columns.h"
 #include "shell/catalog_commands.h"
 #include "shell/catalog_document.h"
@@ -120,6 +121,7 @@ TfrmRefresh::TfrmRefresh(QWidget *parent)
     connect(btnClose, &QPushButton::clicked, this, &TfrmRefresh::reject);
     setFieldFocused(false);
     ApplyLanguage();
+    ApplyLanguageWhileAlive(this, [this] { ApplyLanguage(); });
 }
 
 void TfrmRefresh::ApplyLanguage()

@@ -9,6 +9,7 @@
 #include "platform/dialogs.h"
 #include "platform/shared_routines.h"
 #include "platform/string_grid.h"
+#include "settings/settings_loader.h"
 #include "shell/catalog_commands.h"
 #include "shell/catalog_document.h"
 #include "shell/catalog_grid_commands.h"
@@ -96,6 +97,7 @@ TfrmCopyMove::TfrmCopyMove(QWidget *parent) : QDialog(parent)
     connect(btnMove, &QPushButton::clicked, this, [this] { btnMoveClick(); });
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject); // Esc rejects as well
     ApplyLanguage();
+    ApplyLanguageWhileAlive(this, [this] { ApplyLanguage(); });
     edDestChange();
 }
 

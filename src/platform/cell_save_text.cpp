@@ -59,6 +59,18 @@ QString CellSaveText(const StringGrid &grid, int col, int row, const CellSaveOpt
     return SaveTextOf(grid.cell(col, row), options);
 }
 
+QStringView CellSaveTextView(const StringGrid &grid, int col, int row, QString &scratch, const CellSaveOptions &options)
+{
+    if (!options.mergedBase) {
+        // Only rich text, and HTML when it is not kept, is changed on saving.
+        const QStringView text = grid.cellView(col, row);
+        if (!text.startsWith(QLatin1String("{\\")) && (options.saveWithHtml || !text.contains(QLatin1Char('<'))))
+            return text;
+    }
+    scratch = CellSaveText(grid, col, row, options);
+    return scratch;
+}
+
 QVector<int> SavedColumns(const StringGrid &grid)
 {
     QVector<int> columns;

@@ -37,6 +37,10 @@ CellTextClass ClassifyCellText(QStringView text);
 
 // The saved text of cell (col, row): col is the stored column index.
 QString CellSaveText(const StringGrid &grid, int col, int row, const CellSaveOptions &options = {});
+// The same as a view: the stored text itself when saving leaves it as it is (most cells), else the
+// saved text, kept in scratch. Valid until the row or scratch next changes.
+QStringView CellSaveTextView(const StringGrid &grid, int col, int row, QString &scratch,
+                             const CellSaveOptions &options = {});
 // The same for a text at hand.
 QString SaveTextOf(const QString &text, const CellSaveOptions &options = {});
 

@@ -1,6 +1,7 @@
 #include "platform/csv_file.h"
 
 #include "platform/grid_text_file.h"
+#include "platform/row_writer.h"
 #include "platform/string_grid.h"
 #include "platform/textcodec.h"
 
@@ -79,14 +80,6 @@ void decodeField(QString &field, const Options &options)
     } else if (field.contains(VerticalTab)) {
         field.replace(VerticalTab, QLatin1String("\r\n"));
     }
-}
-
-// A stored text that is its own saved text (most cells): written without a copy.
-bool savedAsItIs(QStringView text, const CellSaveOptions &options)
-{
-    if (options.mergedBase || text.startsWith(QLatin1Char('{')))
-        return false;
-    return options.saveWithHtml || !text.contains(QLatin1Char('<'));
 }
 
 int countQuotes(QStringView line)
@@ -168,18 +161,14 @@ public:
     {
     }
 
-    void append(QByteArray &out, int r) const
+    void appendRow(QByteArray &out, int r) const
     {
         bool first = true;
         for (int c : m_columns) {
             if (!first)
                 TextCodec::appendUtf8(out, QStringView(&m_delimiter, 1));
             first = false;
-            const QStringView text = m_grid.cellView(c, r);
-            if (savedAsItIs(text, m_options.save))
-                AppendEncodedField(out, text, m_delimiter, m_options);
-            else
-                AppendEncodedField(out, CellSaveText(m_grid, c, r, m_options.save), m_delimiter, m_options);
+            AppendEncodedField(out, CellSaveTextView(m_grid, c, r, m_scratch, m_options.save), m_delimiter, m_options);
         }
         out.append("\r\n", 2);
     }
@@ -189,32 +178,23 @@ private:
     const Options &m_options;
     const QVector<int> m_columns;
     const QChar m_delimiter;
+    mutable QString m_scratch;
 };
 
 } // namespace
 
 QString GridToCsv(const StringGrid &grid, const Options &options)
 {
-    const RecordWriter writer(grid, options);
-    QByteArray out;
-    for (int r = 0; r < grid.rowCount(); ++r)
-        writer.append(out, r);
-    return QString::fromUtf8(out);
+    RecordWriter writer(grid, options);
+    return QString::fromUtf8(RowWriting::bytes(writer, grid.rowCount()));
 }
 
 FileResult SaveToCSV(const StringGrid &grid, const QString &path, bool unicode, const Options &options)
 {
     // 8-bit text is UTF-8 on this system as well (TextCodec::encode8Bit): the records are written as
     // UTF-8 either way, piece by piece.
-    const RecordWriter writer(grid, options);
-    fileops::SaveStream file(path);
-    if (unicode)
-        file.buffer().append("\xEF\xBB\xBF", 3);
-    for (int r = 0; r < grid.rowCount(); ++r) {
-        writer.append(file.buffer(), r);
-        file.pieceDone();
-    }
-    return file.commit();
+    RecordWriter writer(grid, options);
+    return RowWriting::save(writer, grid.rowCount(), path, unicode ? "\xEF\xBB\xBF" : "");
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -233,22 +213,31 @@ QVector<int> ReadColumns(const StringGrid &grid)
     return columns;
 }
 
-QStringList SplitLines(QStringView text)
+const QList<QStringView> &SplitLineViews(QStringView text, QList<QStringView> &lines)
 {
-    QStringList lines;
+    lines.clear();
     const qsizetype n = text.size();
     qsizetype start = 0;
     for (qsizetype i = 0; i < n; ++i) {
         const QChar ch = text.at(i);
         if (ch != QLatin1Char('\r') && ch != QLatin1Char('\n'))
             continue;
-        lines << text.mid(start, i - start).toString();
+        lines.append(text.sliced(start, i - start));
         if (ch == QLatin1Char('\r') && i + 1 < n && text.at(i + 1) == QLatin1Char('\n'))
             ++i;
         start = i + 1;
     }
     if (start < n)
-        lines << text.mid(start).toString();
+        lines.append(text.sliced(start));
+    return lines;
+}
+
+QStringList SplitLines(QStringView text)
+{
+    QList<QStringView> views;
+    QStringList lines;
+    for (QStringView line : SplitLineViews(text, views))
+        lines << line.toString();
     return lines;
 }
 

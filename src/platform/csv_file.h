@@ -74,6 +74,8 @@ QVector<int> ReadColumns(const StringGrid &grid);
 
 // The text's lines (CR LF, CR, LF), a final line break giving no empty last line.
 QStringList SplitLines(QStringView text);
+// The same as views into text, put into lines (which is returned).
+const QList<QStringView> &SplitLineViews(QStringView text, QList<QStringView> &lines);
 // Joins the lines of quoted records that span several lines.
 QStringList JoinRecords(const QStringList &lines);
 // The delimiter found in the first two lines, or QChar(0) when none of the candidates occurs.

@@ -1,7 +1,9 @@
 #include "shell/export_html.h"
 
 #include "platform/cell_save_text.h"
+#include "platform/row_writer.h"
 #include "platform/string_grid.h"
+#include "platform/textcodec.h"
 #include "shell/jpeg_file.h"
 
 #include <QDir>
@@ -41,32 +43,50 @@ QString styleText(const GridCellLook &look)
     return items.join(QLatin1Char(';'));
 }
 
-QString escapeHtml(QStringView text)
+// The text with "&", "<", ">" and the double quote escaped and "<br>" before each LF of a line
+// break, appended as UTF-8.
+void appendEscaped(QByteArray &out, QStringView text)
 {
-    QString out;
-    out.reserve(text.size() + 8);
-    for (QChar ch : text) {
-        switch (ch.unicode()) {
+    const qsizetype n = text.size();
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char *entity;
+        switch (text.at(i).unicode()) {
         case '&':
-            out += QLatin1String("&amp;");
+            entity = "&amp;";
             break;
         case '<':
-            out += QLatin1String("&lt;");
+            entity = "&lt;";
             break;
         case '>':
-            out += QLatin1String("&gt;");
+            entity = "&gt;";
             break;
         case '"':
-            out += QLatin1String("&quot;");
+            entity = "&quot;";
             break;
         case '\r':
-            out += QLatin1String("<br>");
+            entity = "<br>";
             break;
         default:
-            out += ch;
+            continue;
         }
+        TextCodec::appendUtf8(out, text.sliced(from, i - from));
+        out.append(entity);
+        from = i + 1;
     }
-    return out;
+    TextCodec::appendUtf8(out, text.sliced(from));
+}
+
+void appendNumber(QByteArray &out, qsizetype n)
+{
+    char digits[24];
+    int k = 0;
+    do {
+        digits[k++] = char('0' + n % 10);
+        n /= 10;
+    } while (n > 0);
+    while (k)
+        out.append(digits[--k]);
 }
 
 bool onlySpaces(QStringView text)
@@ -79,84 +99,156 @@ bool onlySpaces(QStringView text)
 
 } // namespace
 
-HtmlDocument BuildHtmlDocument(const StringGrid &grid, const GridCellLookFn &look, const QVector<QImage> &images,
-                               const QString &imageFolder)
-{
-    HtmlDocument doc;
-    QStringList styles;
-    QString rows;
-    const QString crlf = QStringLiteral("\r\n");
-    const int shown = grid.colCount();
-    const int rowCount = grid.rowCount();
-    QVector<int> pictureOf(images.size(), -1); // each picture is encoded once, its files share it
-    QString folder = imageFolder;
-    if (!folder.endsWith(QLatin1Char('/')))
-        folder += QLatin1Char('/');
+namespace {
+
+// Writes the page of a grid. The style block comes first but depends on every cell, so the looks are
+// gathered in a first pass (with the pictures the page needs); the rows are then written one by one.
+class HtmlPageWriter {
+public:
+    HtmlPageWriter(const StringGrid &grid, const GridCellLookFn &look, const QVector<QImage> &images,
+                   const QString &imageFolder)
+        : m_grid(grid)
+        , m_images(images)
+    {
+        QString folder = imageFolder;
+        if (!folder.endsWith(QLatin1Char('/')))
+            folder += QLatin1Char('/');
+        m_folder = folder;
+        // Image file URLs differ only in the number: the URL of the first is made once, its number
+        // replaced after (a path Qt would write otherwise gets each URL made on its own).
+        const QString first = imageUrl(0);
+        if (first.endsWith(QLatin1String("/images/img0.jpg")))
+            m_urlStem = first.chopped(5); // "0.jpg"
+
+        const int shown = grid.colCount();
+        const int rows = grid.rowCount();
+        m_columns.reserve(shown);
+        for (int p = 0; p < shown; ++p)
+            m_columns << grid.columnAtPosition(p);
+        m_cellClasses.reserve(size_t(rows) * size_t(shown));
+        QVector<int> pictureOf(images.size(), -1); // each picture is encoded once, its files share it
+        for (int r = 0; r < rows; ++r) {
+            for (int c : std::as_const(m_columns)) {
+                const GridCellLook cellLook = look(c, r);
+                m_cellClasses.push_back(classOf(cellLook) * 2 + (cellLook.wordWrap ? 1 : 0));
+                const int image = grid.cellImage(c, r);
+                if (image >= 0 && image < images.size() && !images.at(image).isNull()) {
+                    if (pictureOf.at(image) < 0) {
+                        pictureOf[image] = int(m_pictures.size());
+                        m_pictures << EncodeJpeg(images.at(image));
+                    }
+                    m_imageFiles << pictureOf.at(image);
+                }
+            }
+        }
+    }
+
+    const QVector<QByteArray> &pictures() const { return m_pictures; }
+    const QVector<int> &imageFiles() const { return m_imageFiles; }
+
+    void appendHead(QByteArray &out) const
+    {
+        out.append("<style>\r\n");
+        for (qsizetype i = 0; i < m_styles.size(); ++i) {
+            out.append(".c");
+            appendNumber(out, i);
+            out.append(" {");
+            TextCodec::appendUtf8(out, m_styles.at(i));
+            out.append("}\r\n");
+        }
+        out.append("</style>\r\n<table border=\"1\" cellspacing=\"0\" cellpadding=\"0\"  width=\"100%\">\r\n");
+    }
+
+    // Row r; rows are written in order (the image files are numbered as they come).
+    void appendRow(QByteArray &out, int r)
+    {
+        out.append("<tr>\r\n");
+        const int *cellClass = m_cellClasses.data() + size_t(r) * size_t(m_columns.size());
+        for (qsizetype p = 0; p < m_columns.size(); ++p) {
+            const int c = m_columns.at(p);
+            const QStringView saved = CellSaveTextView(m_grid, c, r, m_scratch);
+            out.append("<td class=\"c");
+            appendNumber(out, cellClass[p] / 2);
+            out.append('"');
+            if (!(cellClass[p] & 1))
+                out.append(" nowrap=\"nowrap\"");
+            out.append('>');
+            const char *close = "</td>\r\n";
+            const int image = m_grid.cellImage(c, r);
+            if (image >= 0) {
+                if (image < m_images.size() && !m_images.at(image).isNull()) {
+                    out.append("<img src= \"");
+                    if (m_urlStem.isEmpty()) {
+                        appendEscaped(out, imageUrl(m_nextImage));
+                    } else {
+                        appendEscaped(out, m_urlStem);
+                        appendNumber(out, m_nextImage);
+                        out.append(".jpg");
+                    }
+                    out.append("\">");
+                    ++m_nextImage;
+                } else {
+                    close = "</TD>\r\n";
+                }
+            }
+            if (saved.isEmpty() || (r > 0 && onlySpaces(saved)))
+                out.append("&nbsp;");
+            else
+                appendEscaped(out, saved);
+            out.append(close);
+        }
+        out.append("</tr>\r\n");
+    }
+
+    static void appendTail(QByteArray &out) { out.append("</table>\r\n\r\n"); }
+
+private:
+    QString imageUrl(qsizetype n) const
+    {
+        return QUrl::fromLocalFile(m_folder + QStringLiteral("images/img%1.jpg").arg(n)).toString(QUrl::FullyEncoded);
+    }
 
     // Cells share a few looks: each look is turned into its style text once.
-    QVector<QPair<GridCellLook, qsizetype>> knownLooks;
-    auto classOf = [&](const GridCellLook &cellLook) {
-        for (const auto &[known, number] : std::as_const(knownLooks))
+    int classOf(const GridCellLook &cellLook)
+    {
+        for (const auto &[known, number] : std::as_const(m_knownLooks))
             if (known == cellLook)
                 return number;
         const QString style = styleText(cellLook);
-        qsizetype number = styles.indexOf(style);
+        int number = int(m_styles.indexOf(style));
         if (number < 0) {
-            number = styles.size();
-            styles << style;
+            number = int(m_styles.size());
+            m_styles << style;
         }
-        knownLooks.append({cellLook, number});
+        m_knownLooks.append({cellLook, number});
         return number;
-    };
-
-    for (int r = 0; r < rowCount; ++r) {
-        rows += QLatin1String("<tr>\r\n");
-        for (int p = 0; p < shown; ++p) {
-            const int c = grid.columnAtPosition(p);
-            const QString saved = CellSaveText(grid, c, r);
-            QString content = escapeHtml(saved);
-            if (saved.isEmpty() || (r > 0 && onlySpaces(saved)))
-                content = QStringLiteral("&nbsp;");
-            const GridCellLook cellLook = look(c, r);
-            const qsizetype number = classOf(cellLook);
-            QString close = QStringLiteral("</td>");
-            const int image = grid.cellImage(c, r);
-            if (image >= 0) {
-                if (image < images.size() && !images.at(image).isNull()) {
-                    const QString file = folder + QStringLiteral("images/img%1.jpg").arg(doc.images.size());
-                    if (pictureOf.at(image) < 0) {
-                        pictureOf[image] = int(doc.pictures.size());
-                        doc.pictures << EncodeJpeg(images.at(image));
-                    }
-                    doc.images << pictureOf.at(image);
-                    content = QStringLiteral("<img src= \"") + escapeHtml(QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded))
-                        + QStringLiteral("\">") + content;
-                } else {
-                    close = QStringLiteral("</TD>");
-                }
-            }
-            rows += QLatin1String("<td class=\"c");
-            rows += QString::number(number);
-            rows += QLatin1Char('"');
-            if (!cellLook.wordWrap)
-                rows += QLatin1String(" nowrap=\"nowrap\"");
-            rows += QLatin1Char('>');
-            rows += content;
-            rows += close;
-            rows += crlf;
-        }
-        rows += QLatin1String("</tr>\r\n");
     }
 
-    QString &out = doc.text;
-    out.reserve(rows.size() + styles.size() * 120 + 200);
-    out += QStringLiteral("<style>") + crlf;
-    for (qsizetype i = 0; i < styles.size(); ++i)
-        out += QStringLiteral(".c%1 {").arg(i) + styles.at(i) + QLatin1Char('}') + crlf;
-    out += QStringLiteral("</style>") + crlf;
-    out += QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"0\"  width=\"100%\">") + crlf;
-    out += rows;
-    out += QStringLiteral("</table>") + crlf + crlf;
+    const StringGrid &m_grid;
+    const QVector<QImage> &m_images;
+    QString m_folder;
+    QString m_urlStem;
+    QVector<int> m_columns;
+    std::vector<int> m_cellClasses; // per cell, rows outer: style class * 2 + word wrap
+    QStringList m_styles;
+    QVector<QPair<GridCellLook, int>> m_knownLooks;
+    QVector<QByteArray> m_pictures;
+    QVector<int> m_imageFiles;
+    qsizetype m_nextImage = 0;
+    QString m_scratch;
+};
+
+} // namespace
+
+HtmlDocument BuildHtmlDocument(const StringGrid &grid, const GridCellLookFn &look, const QVector<QImage> &images,
+                               const QString &imageFolder)
+{
+    HtmlPageWriter writer(grid, look, images, imageFolder);
+    const QByteArray out = RowWriting::bytes(writer, grid.rowCount());
+    HtmlDocument doc;
+    doc.text = QString::fromUtf8(out);
+    doc.pictures = writer.pictures();
+    doc.images = writer.imageFiles();
     return doc;
 }
 
@@ -164,18 +256,19 @@ FileResult SaveToHTML(const StringGrid &grid, const QString &path, const GridCel
                       const QVector<QImage> &images)
 {
     const QString folder = QFileInfo(path).absolutePath();
-    const HtmlDocument doc = BuildHtmlDocument(grid, look, images, folder);
-    if (!doc.images.isEmpty()) {
+    HtmlPageWriter writer(grid, look, images, folder);
+    const QVector<int> &imageFiles = writer.imageFiles();
+    if (!imageFiles.isEmpty()) {
         const QString imagesFolder = folder + QStringLiteral("/images");
         if (!QDir().mkpath(imagesFolder) || !QFileInfo(imagesFolder).isDir())
             return FileResult::failure(QStringLiteral("Cannot create ") + folder + QStringLiteral("/images"));
         QVector<QPair<QString, int>> files;
-        files.reserve(doc.images.size());
-        for (qsizetype i = 0; i < doc.images.size(); ++i)
-            files.append({imagesFolder + QStringLiteral("/img%1.jpg").arg(i), doc.images.at(i)});
-        const FileResult r = fileops::saveWholeFilesSharing(doc.pictures, files);
+        files.reserve(imageFiles.size());
+        for (qsizetype i = 0; i < imageFiles.size(); ++i)
+            files.append({imagesFolder + QStringLiteral("/img%1.jpg").arg(i), imageFiles.at(i)});
+        const FileResult r = fileops::saveWholeFilesSharing(writer.pictures(), files);
         if (!r)
             return r;
     }
-    return fileops::saveWholeFile(path, QByteArrayLiteral("\xEF\xBB\xBF") + doc.text.toUtf8());
+    return RowWriting::save(writer, grid.rowCount(), path, "\xEF\xBB\xBF");
 }

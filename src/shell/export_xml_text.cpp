@@ -2,6 +2,7 @@
 
 #include "platform/cell_save_text.h"
 #include "platform/csv_file.h"
+#include "platform/row_writer.h"
 #include "platform/string_grid.h"
 #include "platform/textcodec.h"
 
@@ -54,27 +55,112 @@ void appendEscaped(QByteArray &out, QStringView text)
     }
 }
 
-// A text's lines (CR LF, CR or LF); an empty text is one empty line.
-QStringList textLines(QStringView text)
+// Appends count spaces.
+void appendSpaces(QByteArray &out, qsizetype count)
 {
-    QStringList lines = CsvFile::SplitLines(text);
-    if (lines.isEmpty())
-        lines << QString();
-    return lines;
+    if (count > 0)
+        out.append(count, ' ');
 }
 
-QString aligned(const QString &text, int width, GridCellLook::HAlign align)
-{
-    QString t = text;
-    if (align == GridCellLook::Right) {
-        if (t.size() < width)
-            t = QString(width - t.size(), QLatin1Char(' ')) + t;
-    } else if (align == GridCellLook::Center) {
-        while (t.size() < width)
-            t = QLatin1Char(' ') + t + QLatin1Char(' ');
+// Writes the fixed-width text of a grid as UTF-8, row by row. Widths and padding count UTF-16 units,
+// as the text's length does.
+class FixedWidthWriter {
+public:
+    FixedWidthWriter(const StringGrid &grid, const GridCellLookFn &look)
+        : m_grid(grid)
+        , m_look(look)
+        , m_columns(SavedColumns(grid))
+        , m_widths(m_columns.size(), 0)
+    {
+        const int rows = grid.rowCount();
+        for (int r = 0; r < rows; ++r)
+            for (qsizetype j = 0; j < m_columns.size(); ++j)
+                for (QStringView line : CsvFile::SplitLineViews(cellText(j, r), m_lines))
+                    m_widths[j] = std::max(m_widths[j], line.size());
     }
-    return t;
-}
+
+    // The row's line and its continuation lines.
+    void appendRow(QByteArray &out, int r)
+    {
+        qsizetype lineSize = 0;
+        int continued = 0;
+        for (qsizetype j = 0; j < m_columns.size(); ++j) {
+            const qsizetype width = m_widths[j];
+            const QList<QStringView> &parts = textLines(cellText(j, r));
+            // The look is asked only where the alignment shows: a line shorter than its column.
+            bool padded = false;
+            for (QStringView part : parts)
+                padded |= part.size() < width;
+            const GridCellLook::HAlign align = m_look && padded ? m_look(m_columns.at(j), r).hAlign
+                                                                : GridCellLook::Left;
+            const qsizetype fieldStart = lineSize;
+            for (qsizetype k = 1; k < parts.size(); ++k) {
+                if (continued < k) {
+                    if (qsizetype(m_continuation.size()) < k)
+                        m_continuation.emplace_back();
+                    m_continuation[k - 1].bytes.resize(0);
+                    m_continuation[k - 1].size = 0;
+                    continued = int(k);
+                }
+                Line &cont = m_continuation[k - 1];
+                appendSpaces(cont.bytes, fieldStart - cont.size);
+                cont.size = std::max(cont.size, fieldStart);
+                cont.size += appendAligned(cont.bytes, parts.at(k), width, align);
+            }
+            const qsizetype field = appendAligned(out, parts.first(), width, align);
+            appendSpaces(out, width + 1 - field);
+            lineSize += std::max(field, width + 1);
+        }
+        out.append("\r\n", 2);
+        for (int k = 0; k < continued; ++k) {
+            out.append(m_continuation[k].bytes);
+            out.append("\r\n", 2);
+        }
+    }
+
+private:
+    struct Line {
+        QByteArray bytes;
+        qsizetype size = 0; // in UTF-16 units
+    };
+
+    QStringView cellText(qsizetype j, int r) { return CellSaveTextView(m_grid, m_columns.at(j), r, m_scratch); }
+
+    // A text's lines; an empty text is one empty line.
+    const QList<QStringView> &textLines(QStringView text)
+    {
+        CsvFile::SplitLineViews(text, m_lines);
+        if (m_lines.isEmpty())
+            m_lines.append(QStringView());
+        return m_lines;
+    }
+
+    // Appends the text aligned in width (right: leading spaces; centre: a space on each side at a
+    // time); answers its length.
+    static qsizetype appendAligned(QByteArray &out, QStringView text, qsizetype width, GridCellLook::HAlign align)
+    {
+        qsizetype before = 0, after = 0;
+        if (text.size() < width) {
+            if (align == GridCellLook::Right) {
+                before = width - text.size();
+            } else if (align == GridCellLook::Center) {
+                before = after = (width - text.size() + 1) / 2;
+            }
+        }
+        appendSpaces(out, before);
+        TextCodec::appendUtf8(out, text);
+        appendSpaces(out, after);
+        return before + text.size() + after;
+    }
+
+    const StringGrid &m_grid;
+    const GridCellLookFn &m_look;
+    const QVector<int> m_columns;
+    std::vector<qsizetype> m_widths;
+    QString m_scratch;
+    QList<QStringView> m_lines;
+    std::vector<Line> m_continuation;
+};
 
 } // namespace
 
@@ -88,50 +174,82 @@ bool IsXmlName(const QString &name)
     return true;
 }
 
+namespace {
+
+// The first name XML does not accept, with its message; empty when all are valid.
+QString invalidNameError(const QString &listName, const QString &recordName, const QStringList &fieldNames)
+{
+    for (const QString &name : QStringList {listName, recordName} + fieldNames)
+        if (!IsXmlName(name))
+            return QStringLiteral("\"%1\" is no valid XML element name").arg(name);
+    return QString();
+}
+
+// Writes the XML of a grid with valid names, record by record.
+class XmlWriter {
+public:
+    XmlWriter(const StringGrid &grid, const QString &listName, const QString &recordName, const QStringList &fieldNames)
+        : m_grid(grid)
+        , m_columns(SavedColumns(grid))
+        , m_list(listName.toLatin1())
+        , m_record(recordName.toLatin1())
+    {
+        for (int j = 0; j < m_columns.size(); ++j)
+            m_tags << (j < fieldNames.size() ? fieldNames.at(j).toLatin1() : "FIELD" + QByteArray::number(j));
+    }
+    void appendHead(QByteArray &out) const
+    {
+        out += "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" ?>\r\n";
+        out += '<' + m_list + ">\r\n";
+    }
+    void appendRow(QByteArray &out, int r)
+    {
+        out += '<' + m_record + ">\r\n";
+        for (int j = 0; j < m_columns.size(); ++j) {
+            const QStringView text = CellSaveTextView(m_grid, m_columns.at(j), r, m_scratch);
+            if (text.isEmpty())
+                continue;
+            out += '<';
+            out += m_tags.at(j);
+            out += '>';
+            appendEscaped(out, text);
+            out += "</";
+            out += m_tags.at(j);
+            out += ">\r\n";
+        }
+        out += "</" + m_record + ">\r\n";
+    }
+    void appendTail(QByteArray &out) const { out += "</" + m_list + ">\r\n"; }
+
+private:
+    const StringGrid &m_grid;
+    const QVector<int> m_columns;
+    QList<QByteArray> m_tags;
+    const QByteArray m_list, m_record;
+    QString m_scratch;
+};
+
+} // namespace
+
 QByteArray BuildXml(const StringGrid &grid, const QString &listName, const QString &recordName,
                     const QStringList &fieldNames, QString *error)
 {
-    for (const QString &name : QStringList{listName, recordName} + fieldNames) {
-        if (!IsXmlName(name)) {
-            if (error)
-                *error = QStringLiteral("\"%1\" is no valid XML element name").arg(name);
-            return QByteArray();
-        }
+    if (const QString invalid = invalidNameError(listName, recordName, fieldNames); !invalid.isEmpty()) {
+        if (error)
+            *error = invalid;
+        return QByteArray();
     }
-    const QVector<int> columns = SavedColumns(grid);
-    QList<QByteArray> tags;
-    for (int j = 0; j < columns.size(); ++j)
-        tags << (j < fieldNames.size() ? fieldNames.at(j).toLatin1() : "FIELD" + QByteArray::number(j));
-    const QByteArray list = listName.toLatin1(), record = recordName.toLatin1();
-
-    QByteArray out;
-    out += "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" ?>\r\n";
-    out += '<' + list + ">\r\n";
-    const int rows = grid.rowCount();
-    for (int r = 0; r < rows; ++r) {
-        out += '<' + record + ">\r\n";
-        for (int j = 0; j < columns.size(); ++j) {
-            const QString text = CellSaveText(grid, columns.at(j), r);
-            if (text.isEmpty())
-                continue;
-            out += '<' + tags.at(j) + '>';
-            appendEscaped(out, text);
-            out += "</" + tags.at(j) + ">\r\n";
-        }
-        out += "</" + record + ">\r\n";
-    }
-    out += "</" + list + ">\r\n";
-    return out;
+    XmlWriter writer(grid, listName, recordName, fieldNames);
+    return RowWriting::bytes(writer, grid.rowCount());
 }
 
 FileResult SaveToXML(const StringGrid &grid, const QString &path, const QString &listName,
                      const QString &recordName, const QStringList &fieldNames)
 {
-    QString error;
-    const QByteArray bytes = BuildXml(grid, listName, recordName, fieldNames, &error);
-    if (!error.isEmpty())
-        return FileResult::failure(error);
-    const FileResult r = fileops::saveWholeFile(path, bytes);
+    if (const QString invalid = invalidNameError(listName, recordName, fieldNames); !invalid.isEmpty())
+        return FileResult::failure(invalid);
+    XmlWriter writer(grid, listName, recordName, fieldNames);
+    const FileResult r = RowWriting::save(writer, grid.rowCount(), path);
     if (!r)
         return FileResult::failure(QStringLiteral("Cannot Create file ") + path + QStringLiteral(": ") + r.error);
     return r;
@@ -139,51 +257,13 @@ FileResult SaveToXML(const StringGrid &grid, const QString &path, const QString 
 
 QString BuildFixedWidthText(const StringGrid &grid, const GridCellLookFn &look)
 {
-    const QVector<int> columns = SavedColumns(grid);
-    const int rows = grid.rowCount();
-    QVector<int> widths(columns.size(), 0);
-    for (int r = 0; r < rows; ++r)
-        for (int j = 0; j < columns.size(); ++j) {
-            const QString text = CellSaveText(grid, columns.at(j), r);
-            if (text.isEmpty())
-                continue;
-            for (const QString &line : textLines(text))
-                widths[j] = std::max(widths[j], int(line.size()));
-        }
-
-    QString out;
-    const QString crlf = QStringLiteral("\r\n");
-    for (int r = 0; r < rows; ++r) {
-        QString line;
-        QStringList continuation;
-        for (int j = 0; j < columns.size(); ++j) {
-            const QString text = CellSaveText(grid, columns.at(j), r);
-            const GridCellLook::HAlign align = look ? look(columns.at(j), r).hAlign : GridCellLook::Left;
-            QStringList parts = textLines(text);
-            const int fieldStart = int(line.size());
-            for (int k = 1; k < parts.size(); ++k) {
-                if (continuation.size() < k)
-                    continuation << QString();
-                QString &cont = continuation[k - 1];
-                if (cont.size() < fieldStart)
-                    cont += QString(fieldStart - cont.size(), QLatin1Char(' '));
-                cont += aligned(parts.at(k), widths[j], align);
-            }
-            const QString field = aligned(parts.first(), widths[j], align);
-            line += field;
-            if (field.size() < widths[j] + 1)
-                line += QString(widths[j] + 1 - field.size(), QLatin1Char(' '));
-        }
-        out += line + crlf;
-        for (const QString &cont : continuation)
-            out += cont + crlf;
-    }
-    return out;
+    FixedWidthWriter writer(grid, look);
+    return QString::fromUtf8(RowWriting::bytes(writer, grid.rowCount()));
 }
 
 FileResult SaveToASCII(const StringGrid &grid, const QString &path, bool unicode, const GridCellLookFn &look)
 {
-    const QString text = BuildFixedWidthText(grid, look);
-    const QByteArray bytes = unicode ? QByteArrayLiteral("\xEF\xBB\xBF") + text.toUtf8() : TextCodec::encode8Bit(text);
-    return fileops::saveWholeFile(path, bytes);
+    // 8-bit text is UTF-8 on this system as well (TextCodec::encode8Bit).
+    FixedWidthWriter writer(grid, look);
+    return RowWriting::save(writer, grid.rowCount(), path, unicode ? "\xEF\xBB\xBF" : "");
 }
