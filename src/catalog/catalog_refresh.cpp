@@ -70,7 +70,7 @@ CatalogRefresh::CatalogRefresh(CatalogDocument &doc, RefreshUi &ui)
 const QStringList &CatalogRefresh::searchExtensions()
 {
     static const QStringList extensions = {".mp3", ".ogg", ".wma", ".ape", ".fla", ".flac", ".wav", ".cda",
-                                           ".vqf", ".spx", ".tta", ".aac", ".mpc", ".ac3", ".wv"};
+                                           ".vqf", ".spx", ".tta", ".aac", ".mpc", ".ac3",  ".wv"};
     return extensions;
 }
 
@@ -324,15 +324,15 @@ int CatalogRefresh::insertionRow(QStringList &catalogFolders, const QString &fol
     return blankCatalog(m_sg) ? 1 : m_sg.rowCount();
 }
 
-// Writes files into rows firstRow, firstRow + 1, ... (made already). A file whose reading fails
-// stays counted and keeps its row as far as it was written.
-void CatalogRefresh::writeNewFiles(const QStringList &files, int firstRow)
+// Writes files into rows firstRow, firstRow + 1, ... (made already), taking their tags from reads
+// from its entry first on. A file whose reading fails stays counted and keeps its row as far as it
+// was written.
+void CatalogRefresh::writeNewFiles(const QStringList &files, int firstRow, OrderedTagReader &reads, int first)
 {
-    const std::unique_ptr<OrderedTagReader> reads = ReadAhead(files);
     for (int i = 0; i < files.size(); ++i) {
         ++m_counts.added;
         try {
-            const FileTagRead read = reads->take(i);
+            const FileTagRead read = reads.take(first + i);
             WriteCatalogRow(m_sg, firstRow + i, files[i], read.tags, read.header);
         } catch (const std::exception &) {
         }
@@ -359,7 +359,7 @@ void CatalogRefresh::searchPass(const RefreshOptions &o)
     SortFolderList(catalogFolders);
     catalogFolders.erase(std::unique(catalogFolders.begin(), catalogFolders.end()), catalogFolders.end());
 
-    QStringList searchFolders{WithTrailingSlash(m_folder)};
+    QStringList searchFolders {WithTrailingSlash(m_folder)};
     if (!m_mark.isEmpty())
         ListSubFolders(searchFolders.first(), searchFolders);
     SortFolderList(searchFolders);
@@ -368,36 +368,54 @@ void CatalogRefresh::searchPass(const RefreshOptions &o)
     m_lastPercent = 0;
     m_sincePump.invalidate();
     const int total = int(searchFolders.size());
-    QStringList atEnd;
+    // Every folder's new files, in the order they go into the catalog.
+    QList<QStringList> foundIn(total);
     for (int f = 0; f < total; ++f) {
-        const QString &folder = searchFolders[f];
-        QStringList found;
-        for (const QString &path : folderFiles(folder))
+        QStringList &found = foundIn[f];
+        for (const QString &path : folderFiles(searchFolders[f]))
             if (!catalogPaths.contains(path))
                 found << path;
-        if (!found.isEmpty()) {
-            if (o.addAtEnd) {
-                atEnd << found;
-            } else {
+        if (!o.addAtEnd)
+            SortFolderList(found);
+        for (const QString &path : std::as_const(found))
+            catalogPaths.insert(path);
+    }
+    QStringList atEnd;
+    if (o.addAtEnd) {
+        for (int f = 0; f < total; ++f) {
+            atEnd << foundIn[f];
+            progress(f, total);
+            if (m_ui.stopRequested())
+                return;
+        }
+    } else {
+        // One reader for the new files of all folders: the reading runs ahead across the folders
+        // while each folder's block goes into the catalog in turn.
+        QStringList all;
+        for (const QStringList &found : std::as_const(foundIn))
+            all << found;
+        const std::unique_ptr<OrderedTagReader> reads = all.isEmpty() ? nullptr : ReadAhead(all);
+        int taken = 0;
+        for (int f = 0; f < total; ++f) {
+            const QStringList &found = foundIn[f];
+            if (!found.isEmpty()) {
                 // Into the catalog at once, as one block at the folder's place.
-                int row = insertionRow(catalogFolders, folder);
-                SortFolderList(found);
+                int row = insertionRow(catalogFolders, searchFolders[f]);
                 m_ui.setStatus(text(28, "Adding New Files..."));
                 m_ui.pump();
                 const bool blank = blankCatalog(m_sg);
                 if (blank)
                     row = 1;
                 m_sg.insertRows(row, int(found.size()) - (blank ? 1 : 0));
-                writeNewFiles(found, row);
-                for (const QString &path : found)
-                    catalogPaths.insert(path);
+                writeNewFiles(found, row, *reads, taken);
+                taken += int(found.size());
                 m_ui.setStatus(text(27, "Searching for new files..."));
                 m_ui.pump();
             }
+            progress(f, total);
+            if (m_ui.stopRequested())
+                return;
         }
-        progress(f, total);
-        if (m_ui.stopRequested())
-            return;
     }
 
     if (!o.addAtEnd || atEnd.isEmpty())

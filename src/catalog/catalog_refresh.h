@@ -25,12 +25,13 @@
 
 class CatalogDocument;
 class StringGrid;
+class OrderedTagReader;
 
 struct RefreshOptions {
-    bool update = true;     // "Update existing items"
-    bool remove = true;     // "Remove non-existent items"
-    bool search = true;     // "Search for new files"
-    bool addAtEnd = false;  // "Add new files to the end of the catalog"
+    bool update = true;    // "Update existing items"
+    bool remove = true;    // "Remove non-existent items"
+    bool search = true;    // "Search for new files"
+    bool addAtEnd = false; // "Add new files to the end of the catalog"
 };
 
 struct RefreshCounts {
@@ -77,9 +78,9 @@ public:
 private:
     struct Known {
         QString path;
-        QString stored;   // column 23 as it stood
-        int row;          // row of sg
-        qint64 mtime;     // last write, seconds since the epoch
+        QString stored; // column 23 as it stood
+        int row;        // row of sg
+        qint64 mtime;   // last write, seconds since the epoch
     };
 
     void removalPass(const RefreshOptions &o);
@@ -88,7 +89,7 @@ private:
     bool allowRemoval(int fromRow);
     void progress(int done, int total);
     int insertionRow(QStringList &catalogFolders, const QString &folder) const;
-    void writeNewFiles(const QStringList &files, int firstRow);
+    void writeNewFiles(const QStringList &files, int firstRow, OrderedTagReader &reads, int first);
 
     CatalogDocument &m_doc;
     StringGrid &m_sg;
@@ -101,7 +102,7 @@ private:
     RefreshCounts m_counts;
     int m_percent = 0;
     int m_lastPercent = -1;
-    int m_removalAllowed = -1;   // -1 not yet asked
-    QElapsedTimer m_sincePump;   // invalid: the next progress step lets messages through
+    int m_removalAllowed = -1; // -1 not yet asked
+    QElapsedTimer m_sincePump; // invalid: the next progress step lets messages through
     QString m_error;
 };

@@ -307,9 +307,26 @@ QChar DetectDelimiter(QStringView first, QStringView second)
     return chosen;
 }
 
-QStringList SplitFields(QStringView line, QChar delimiter, const Options &options)
+namespace {
+
+// Calls fn(QStringView) with each field of a record in turn (see SplitFields). A field that needs no
+// change is a view into the record; others are made in a scratch text.
+template<typename F>
+void forEachField(QStringView line, QChar delimiter, const Options &options, F &&fn)
 {
-    QStringList fields;
+    QString scratch;
+    // raw: the field's text; quoted: raw lies between quotes and its doubled quotes are made one.
+    const auto field = [&](QStringView raw, bool quoted) {
+        const bool decode = options.javaCsv ? raw.contains(QLatin1Char('~')) || raw == QLatin1String("^")
+                                            : raw.contains(VerticalTab);
+        if (!decode && !(quoted && raw.contains(Quote))) {
+            fn(raw);
+            return;
+        }
+        scratch = quoted ? unquote(raw) : raw.toString();
+        decodeField(scratch, options);
+        fn(QStringView(scratch));
+    };
     const qsizetype n = line.size();
     qsizetype pos = 0;
     auto skipSpaces = [&] {
@@ -321,21 +338,20 @@ QStringList SplitFields(QStringView line, QChar delimiter, const Options &option
         if (p < 0)
             break;
         skipSpaces();
-        QString field;
         if (line.at(pos) == Quote) {
             ++pos;
             const qsizetype q = closingQuote(line, pos);
             if (q >= 0) {
-                field = unquote(line.mid(pos, q - pos));
+                field(line.mid(pos, q - pos), true);
                 pos = q + 1;
+            } else {
+                field(QStringView(), false);
             }
             p = line.indexOf(delimiter, pos);
         } else {
             p = line.indexOf(delimiter, pos);
-            field = line.mid(pos, p - pos).toString();
+            field(line.mid(pos, p - pos), false);
         }
-        decodeField(field, options);
-        fields << field;
         if (p < 0)
             break;
         pos = p + 1;
@@ -343,18 +359,22 @@ QStringList SplitFields(QStringView line, QChar delimiter, const Options &option
     if (pos < n) {
         skipSpaces();
         QStringView rest = line.mid(pos);
-        QString field;
-        if (rest.startsWith(Quote)) {
+        const bool quoted = rest.startsWith(Quote);
+        if (quoted) {
             rest = rest.mid(1);
             if (rest.endsWith(Quote))
                 rest.chop(1);
-            field = unquote(rest);
-        } else {
-            field = rest.toString();
         }
-        decodeField(field, options);
-        fields << field;
+        field(rest, quoted);
     }
+}
+
+} // namespace
+
+QStringList SplitFields(QStringView line, QChar delimiter, const Options &options)
+{
+    QStringList fields;
+    forEachField(line, delimiter, options, [&fields](QStringView f) { fields << f.toString(); });
     return fields;
 }
 
@@ -377,10 +397,12 @@ FileResult ReadCsvText(StringGrid &grid, QStringView text, int maxRows, const Op
     grid.beginUpdate();
     grid.setRowCount(int(count));
     for (qsizetype r = 0; r < count; ++r) {
-        const QStringList fields = SplitFields(records.at(r), delimiter, options);
-        const qsizetype used = std::min<qsizetype>(fields.size(), columns.size());
-        for (qsizetype f = 0; f < used; ++f)
-            grid.setCell(columns.at(f), int(r), fields.at(f));
+        qsizetype f = 0;
+        forEachField(records.at(r), delimiter, options, [&](QStringView field) {
+            if (f < columns.size())
+                grid.loadCell(columns.at(f), int(r), field);
+            ++f;
+        });
     }
     grid.endUpdate();
     grid.reportCellsChanged(QRect(QPoint(0, 0), QPoint(grid.colCount(), grid.rowCount())));

@@ -5,17 +5,15 @@
 
 namespace {
 
-template <typename Vec>
+template<typename Vec>
 auto findSpan(Vec &spans, int col)
 {
-    return std::lower_bound(spans.begin(), spans.end(), col,
-                            [](const auto &s, int c) { return s.col < c; });
+    return std::lower_bound(spans.begin(), spans.end(), col, [](const auto &s, int c) { return s.col < c; });
 }
 
 } // namespace
 
-StringGrid::StringGrid(QObject *parent)
-    : QObject(parent)
+StringGrid::StringGrid(QObject *parent) : QObject(parent)
 {
     m_rows.resize(1);
     rebuildPositions();
@@ -282,8 +280,16 @@ void StringGrid::loadCell(int col, int row, QStringView text)
     }
     if (text.isEmpty())
         return;
-    r.text.append(text);
-    r.spans.push_back(Span{col, static_cast<quint32>(r.text.size())});
+    if (r.text.isDetached()) {
+        r.text.append(text);
+    } else {
+        // A text shared with another row (copied from another grid) is copied once, at its size.
+        QString own(r.text.size() + text.size(), Qt::Uninitialized);
+        std::copy_n(r.text.constData(), r.text.size(), own.data());
+        std::copy_n(text.data(), text.size(), own.data() + r.text.size());
+        r.text = std::move(own);
+    }
+    r.spans.push_back(Span {col, static_cast<quint32>(r.text.size())});
 }
 
 void StringGrid::setCellImpl(int col, int row, QStringView text)
@@ -310,7 +316,7 @@ void StringGrid::setCellImpl(int col, int row, QStringView text)
             r.text.append(text);
         else
             r.text.insert(start, text.data(), text.size());
-        it = r.spans.insert(it, Span{col, start + static_cast<quint32>(text.size())});
+        it = r.spans.insert(it, Span {col, start + static_cast<quint32>(text.size())});
         ++it;
         delta = text.size();
     }
@@ -345,38 +351,50 @@ void StringGrid::setRowCells(int row, const QStringList &cells)
         notifyCells(QRect(0, row, static_cast<int>(cells.size()), 1));
 }
 
+bool StringGrid::copyRowCells(const StringGrid &from, int fromRow, int toRow, int columns)
+{
+    const Row &src = from.m_rows[static_cast<size_t>(fromRow)];
+    Row &dst = m_rows[static_cast<size_t>(toRow)];
+    const auto within = [columns](const Row &r) { return r.spans.empty() || r.spans.back().col < columns; };
+    if (within(src) && within(dst)) {
+        const bool sameSpans = std::equal(
+            src.spans.begin(), src.spans.end(), dst.spans.begin(), dst.spans.end(),
+            [](const Span &x, const Span &y) { return x.col == y.col && x.end == y.end; });
+        if (sameSpans && (dst.text.constData() == src.text.constData() || dst.text == src.text))
+            return false;
+        dst.text = src.text;
+        dst.spans = src.spans;
+        return true;
+    }
+    bool changed = false;
+    for (int c = 0; c < columns; ++c) {
+        const QStringView text = from.cellView(c, fromRow);
+        if (cellView(c, toRow) != text) {
+            setCellImpl(c, toRow, text);
+            changed = true;
+        }
+    }
+    return changed;
+}
+
 void StringGrid::copyCellsFrom(const StringGrid &from, int columns)
 {
     if (&from == this)
         return;
     setRowCount(from.rowCount());
-    const auto within = [columns](const Row &r) { return r.spans.empty() || r.spans.back().col < columns; };
-    const auto sameSpans = [](const Row &a, const Row &b) {
-        return std::equal(a.spans.begin(), a.spans.end(), b.spans.begin(), b.spans.end(),
-                          [](const Span &x, const Span &y) { return x.col == y.col && x.end == y.end; });
-    };
     bool changed = false;
-    for (size_t i = 0; i < m_rows.size(); ++i) {
-        const Row &src = from.m_rows[i];
-        Row &dst = m_rows[i];
-        if (within(src) && within(dst)) {
-            if (sameSpans(src, dst) && (dst.text.constData() == src.text.constData() || dst.text == src.text))
-                continue;
-            dst.text = src.text;
-            dst.spans = src.spans;
-            changed = true;
-            continue;
-        }
-        for (int c = 0; c < columns; ++c) {
-            const QStringView text = from.cellView(c, int(i));
-            if (cellView(c, int(i)) != text) {
-                setCellImpl(c, int(i), text);
-                changed = true;
-            }
-        }
-    }
+    for (int r = 0; r < rowCount(); ++r)
+        changed |= copyRowCells(from, r, r, columns);
     if (changed && columns > 0 && !m_rows.empty())
         notifyCells(QRect(0, 0, columns, rowCount()));
+}
+
+void StringGrid::copyRowFrom(const StringGrid &from, int fromRow, int toRow, int columns)
+{
+    if (&from == this || !from.validRow(fromRow) || !validRow(toRow))
+        return;
+    if (copyRowCells(from, fromRow, toRow, columns) && columns > 0)
+        notifyCells(QRect(0, toRow, columns, 1));
 }
 
 void StringGrid::clearRow(int row)
@@ -443,8 +461,7 @@ void StringGrid::insertRows(int atRow, int count)
     if (count <= 0 || atRow < 0 || atRow > rowCount())
         return;
     std::vector<Row> fresh(static_cast<size_t>(count));
-    m_rows.insert(m_rows.begin() + atRow, std::make_move_iterator(fresh.begin()),
-                  std::make_move_iterator(fresh.end()));
+    m_rows.insert(m_rows.begin() + atRow, std::make_move_iterator(fresh.begin()), std::make_move_iterator(fresh.end()));
     notifyLayout();
 }
 
@@ -597,8 +614,7 @@ int StringGrid::cellImage(int col, int row) const
     if (!validRow(row) || !m_rows[static_cast<size_t>(row)].extras)
         return -1;
     const auto &imgs = m_rows[static_cast<size_t>(row)].extras->images;
-    const auto it = std::lower_bound(imgs.begin(), imgs.end(), col,
-                                     [](const auto &p, int c) { return p.first < c; });
+    const auto it = std::lower_bound(imgs.begin(), imgs.end(), col, [](const auto &p, int c) { return p.first < c; });
     return (it != imgs.end() && it->first == col) ? it->second : -1;
 }
 
@@ -614,8 +630,7 @@ void StringGrid::setCellImage(int col, int row, int imageIndex)
     if (!r.extras)
         r.extras = std::make_unique<RowExtras>();
     auto &imgs = r.extras->images;
-    auto it = std::lower_bound(imgs.begin(), imgs.end(), col,
-                               [](const auto &p, int c) { return p.first < c; });
+    auto it = std::lower_bound(imgs.begin(), imgs.end(), col, [](const auto &p, int c) { return p.first < c; });
     if (imageIndex < 0) {
         imgs.erase(it);
         if (imgs.empty() && !r.extras->color.isValid())

@@ -37,10 +37,10 @@ public:
     // beyond the old total are kept); shrinking the row count drops the rows beyond it.
     int rowCount() const;
     void setRowCount(int rows);
-    int colCount() const;              // shown columns
+    int colCount() const; // shown columns
     void setColCount(int shownColumns);
     int hiddenColCount() const;
-    int totalColCount() const;         // shown + hidden
+    int totalColCount() const; // shown + hidden
 
     // Inserts empty shown columns before column index atCol (cells, hidden columns and widths of the
     // columns from atCol on move right by count); removes columns likewise (their cells are dropped).
@@ -68,23 +68,26 @@ public:
     // For loaders that report the whole grid when they are done: sets a cell like setCell but sends
     // no change notice; a cell right of the row's last one is appended without any search.
     void loadCell(int col, int row, QStringView text);
-    QStringList rowCells(int row, int columns) const;          // columns 0 .. columns-1
-    void setRowCells(int row, const QStringList &cells);        // from column 0
+    QStringList rowCells(int row, int columns) const;    // columns 0 .. columns-1
+    void setRowCells(int row, const QStringList &cells); // from column 0
     void clearRow(int row);
     // Gives this grid from's row count and the texts of from's columns 0 .. columns-1 in every row;
     // cells of other columns, colours and images stay as they are. Rows whose cells all lie in those
     // columns are copied whole (their text is shared until either grid changes it).
     void copyCellsFrom(const StringGrid &from, int columns);
-    void clear();          // all cells empty, dimensions, colours and images kept
+    // The same for one row: row toRow of this grid gets the texts of from's row fromRow in columns
+    // 0 .. columns-1 (shared as above when the rows' cells all lie in those columns).
+    void copyRowFrom(const StringGrid &from, int fromRow, int toRow, int columns);
+    void clear();                           // all cells empty, dimensions, colours and images kept
     void clearRows(int fromRow, int toRow); // inclusive
     // Frees spare capacity left by cell edits (the grid text reader calls it after loading a row).
     void squeezeRow(int row);
     void squeeze();
 
     // Rows: every cell moves with its row, hidden and extra cells, colour and images included.
-    void insertRows(int atRow, int count);   // empty rows before atRow (atRow == rowCount() appends)
+    void insertRows(int atRow, int count); // empty rows before atRow (atRow == rowCount() appends)
     void removeRows(int atRow, int count);
-    void moveRow(int fromRow, int toRow);    // the row ends up at index toRow, the rows between shift
+    void moveRow(int fromRow, int toRow); // the row ends up at index toRow, the rows between shift
     void swapRows(int a, int b);
     // Reorders the rows [firstRow, firstRow + order.size()) so that row firstRow + i receives the old
     // row order[i]. order holds absolute row indexes (a permutation of that range); a permutation of
@@ -105,10 +108,10 @@ public:
     void setMultilineCells(bool on) { m_multilineCells = on; }
 
     // Presentation data kept per row / per cell (they move with their rows).
-    QColor rowColor(int row) const;                 // invalid QColor: none
+    QColor rowColor(int row) const; // invalid QColor: none
     void setRowColor(int row, const QColor &color);
     void clearRowColors();
-    int cellImage(int col, int row) const;          // -1: none
+    int cellImage(int col, int row) const; // -1: none
     void setCellImage(int col, int row, int imageIndex);
     void clearCellImages();
 
@@ -131,8 +134,8 @@ Q_SIGNALS:
 
 private:
     struct Span {
-        qint32 col;   // column index
-        quint32 end;  // end offset of the cell's text in Row::text (start = previous span's end)
+        qint32 col;  // column index
+        quint32 end; // end offset of the cell's text in Row::text (start = previous span's end)
     };
     struct RowExtras {
         QColor color;
@@ -146,7 +149,8 @@ private:
 
     bool validRow(int row) const { return row >= 0 && row < static_cast<int>(m_rows.size()); }
     void setCellImpl(int col, int row, QStringView text);
-    void dropColumnRange(int fromCol, int toCol); // cells of columns [fromCol, toCol)
+    bool copyRowCells(const StringGrid &from, int fromRow, int toRow, int columns); // true: changed
+    void dropColumnRange(int fromCol, int toCol);                                   // cells of columns [fromCol, toCol)
     void rebuildPositions();
     void notifyCells(const QRect &area);
     void notifyLayout();
@@ -154,9 +158,9 @@ private:
 
     std::vector<Row> m_rows;
     int m_colCount = 1;
-    QVector<int> m_hidden;     // ascending column indexes
-    QVector<int> m_posToCol;   // shown column index by display position
-    QVector<int> m_widths;     // by column index; < 0 = default
+    QVector<int> m_hidden;   // ascending column indexes
+    QVector<int> m_posToCol; // shown column index by display position
+    QVector<int> m_widths;   // by column index; < 0 = default
     int m_defaultWidth = DefaultColWidth;
     bool m_saveHiddenCells = false;
     bool m_multilineCells = false;

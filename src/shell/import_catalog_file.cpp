@@ -45,13 +45,11 @@ void takeImportedRows(StringGrid &from, StringGrid &sg)
     sg.clear();
     sg.clearCellImages();
     sg.clearRowColors();
-    sg.setRowCount(from.rowCount());
+    // Rows are taken whole where they can be (their text is shared, not copied).
+    sg.copyCellsFrom(from, CatalogColumnCount);
     const int rows = from.rowCount();
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < CatalogColumnCount; ++c) {
-            const QStringView text = from.cellView(c, r);
-            if (!text.isEmpty())
-                sg.setCell(c, r, text);
             const int image = from.cellImage(c, r);
             if (image >= 0)
                 sg.setCellImage(c, r, image);

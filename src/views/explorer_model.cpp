@@ -36,12 +36,12 @@ void ExplorerModel::reset()
     m_back = m_forward = m_up = false;
 }
 
-void ExplorerModel::setUpFromAddress()
+void ExplorerModel::setUpFromAddress(int severalDrives)
 {
     if (m_address.isEmpty() || atDriveList())
         m_up = false;
     else if (DriveFolder(PathDrive(m_address)) == m_address)
-        m_up = CatalogSpansSeveralDrives(*m_sg);
+        m_up = severalDrives < 0 ? CatalogSpansSeveralDrives(*m_sg) : severalDrives == 1;
     else
         m_up = true;
 }
@@ -56,8 +56,9 @@ void ExplorerModel::showRoot(const QString &selectName)
         setUpFromAddress();
         return;
     }
-    if (!CatalogSpansSeveralDrives(sg)) {
-        showFolder(DriveFolder(PathDrive(sg.cellView(ColFilePath, 1))), selectName);
+    const bool several = CatalogSpansSeveralDrives(sg);
+    if (!several) {
+        listFolder(DriveFolder(PathDrive(sg.cellView(ColFilePath, 1))), selectName, 0);
         return;
     }
     if (rootText.isEmpty())
@@ -81,7 +82,7 @@ void ExplorerModel::showRoot(const QString &selectName)
         if (m_select < 0 && !selectName.isEmpty() && d == selectName)
             m_select = int(m_items.size()) - 1;
     }
-    setUpFromAddress();
+    setUpFromAddress(1);
 }
 
 void ExplorerModel::showFolder(const QString &path, const QString &selectName)
@@ -91,6 +92,11 @@ void ExplorerModel::showFolder(const QString &path, const QString &selectName)
         showRoot(selectName);
         return;
     }
+    listFolder(path, selectName, -1);
+}
+
+void ExplorerModel::listFolder(const QString &path, const QString &selectName, int severalDrives)
+{
     m_address = path;
     m_items.clear();
     m_select = -1;
@@ -98,6 +104,7 @@ void ExplorerModel::showFolder(const QString &path, const QString &selectName)
     QSet<QStringView> seen;
     QStringList folders;
     QVector<int> fileRows;
+    QStringView lastPiece;
     for (int r = 1; r < sg.rowCount(); ++r) {
         const QStringView p = sg.cellView(ColFilePath, r);
         if (!p.startsWith(path))
@@ -107,10 +114,13 @@ void ExplorerModel::showFolder(const QString &path, const QString &selectName)
         const QStringView piece = slash < 0 ? rest : rest.left(slash);
         if (piece.isEmpty()) {
             fileRows << r;
-        } else if (!seen.contains(piece)) {
+        } else if (piece != lastPiece && !seen.contains(piece)) {
+            // Rows of one folder mostly follow each other: the folder met last needs no look-up.
             seen.insert(piece);
             folders << piece.toString();
         }
+        if (!piece.isEmpty())
+            lastPiece = piece;
     }
     TextRules::sortForDisplay(folders);
     m_items.reserve(folders.size() + fileRows.size());
@@ -130,7 +140,7 @@ void ExplorerModel::showFolder(const QString &path, const QString &selectName)
         m_back = m_forward = false;
         m_pos = 0;
     }
-    setUpFromAddress();
+    setUpFromAddress(severalDrives);
 }
 
 void ExplorerModel::refresh()

@@ -76,7 +76,9 @@ public:
                 bool filterActive) const;
 
 private:
-    void setUpFromAddress();
+    // severalDrives: whether the catalog spans several drives when the caller knows (0 or 1), else -1.
+    void setUpFromAddress(int severalDrives = -1);
+    void listFolder(const QString &path, const QString &selectName, int severalDrives);
 
     const StringGrid *m_sg;
     QString m_address;

@@ -16,11 +16,10 @@ FormatSwatch SwatchForFileName(QStringView fileName)
         FormatSwatch swatch;
     };
     static constexpr Entry table[] = {
-        {"ogg", FormatSwatch::Ogg}, {"wma", FormatSwatch::Wma}, {"ape", FormatSwatch::Ape},
-        {"fla", FormatSwatch::Fla}, {"flac", FormatSwatch::Fla}, {"wav", FormatSwatch::Wav},
-        {"cda", FormatSwatch::Cda}, {"vqf", FormatSwatch::Vqf}, {"spx", FormatSwatch::Spx},
-        {"tta", FormatSwatch::Tta}, {"aac", FormatSwatch::Aac}, {"mpc", FormatSwatch::Mpc},
-        {"ac3", FormatSwatch::Ac3}, {"wv", FormatSwatch::Wv},
+        {"ogg", FormatSwatch::Ogg},  {"wma", FormatSwatch::Wma}, {"ape", FormatSwatch::Ape}, {"fla", FormatSwatch::Fla},
+        {"flac", FormatSwatch::Fla}, {"wav", FormatSwatch::Wav}, {"cda", FormatSwatch::Cda}, {"vqf", FormatSwatch::Vqf},
+        {"spx", FormatSwatch::Spx},  {"tta", FormatSwatch::Tta}, {"aac", FormatSwatch::Aac}, {"mpc", FormatSwatch::Mpc},
+        {"ac3", FormatSwatch::Ac3},  {"wv", FormatSwatch::Wv},
     };
     for (const Entry &e : table)
         if (ext == QLatin1String(e.ext))
@@ -50,16 +49,22 @@ void ColorCatalogRows(StringGrid &sg, bool enable, const FormatColors &colors,
     sg.beginUpdate();
     const int rows = sg.rowCount();
     int threshold = 0;
-    QHash<QStringView, int> byExtension;   // each extension met is looked up once
+    QHash<QStringView, int> byExtension; // each extension met is looked up once
+    QStringView lastExt;                 // and the one of the row before needs no look-up
+    int lastSwatch = -1;
     for (int r = 1; r < rows; ++r) {
         QColor color;
         if (enable) {
             const QStringView name = sg.cellView(ColFileName, r);
             const QStringView ext = FileExtension(name);
-            auto it = byExtension.constFind(ext);
-            if (it == byExtension.constEnd())
-                it = byExtension.insert(ext, int(SwatchForFileName(name)));
-            color = painted[size_t(*it)];
+            if (lastSwatch < 0 || ext != lastExt) {
+                auto it = byExtension.constFind(ext);
+                if (it == byExtension.constEnd())
+                    it = byExtension.insert(ext, int(SwatchForFileName(name)));
+                lastExt = ext;
+                lastSwatch = *it;
+            }
+            color = painted[size_t(lastSwatch)];
         }
         sg.setRowColor(r, color);
         if (progress) {

@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -19,10 +20,9 @@ struct GroupInfo {
 };
 
 constexpr GroupInfo groupInfo[CatalogGroupCount] = {
-    {1, "All Files", -1},     {2, "Artists", ColArtist}, {10, "Composers", ColComposer},
-    {3, "Titles", ColTitle},  {4, "Albums", ColAlbum},   {5, "Years", ColYear},
-    {6, "Genres", ColGenre},  {7, "Ratings", ColRating}, {8, "Formats", ColFileName},
-    {9, "Folders", ColFilePath},
+    {1, "All Files", -1},        {2, "Artists", ColArtist},   {10, "Composers", ColComposer}, {3, "Titles", ColTitle},
+    {4, "Albums", ColAlbum},     {5, "Years", ColYear},       {6, "Genres", ColGenre},        {7, "Ratings", ColRating},
+    {8, "Formats", ColFileName}, {9, "Folders", ColFilePath},
 };
 
 bool validGroup(int g)
@@ -108,11 +108,15 @@ RatingNames RatingNames::fromLanguage()
 
 QStringView FileExtension(QStringView fileName)
 {
-    const qsizetype slash = fileName.lastIndexOf(QLatin1Char('/'));
-    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
-    if (dot < 0 || dot < slash)
-        return {};
-    return fileName.mid(dot + 1);
+    // One walk from the end: a "/" met before any "." means no extension.
+    for (qsizetype i = fileName.size(); i-- > 0;) {
+        const char16_t c = fileName[i].unicode();
+        if (c == u'.')
+            return fileName.mid(i + 1);
+        if (c == u'/')
+            return {};
+    }
+    return {};
 }
 
 QStringView FolderNameOfPath(QStringView filePath)
@@ -166,10 +170,12 @@ QStringList GatherGroupValues(const StringGrid &full, CatalogGroup group, const 
     case CatalogGroup::Folders: {
         QHash<QStringView, bool> seenPaths;
         const QString &root = context.scanRoot;
+        QStringView lastPath, lastTop; // rows of one folder mostly follow each other
         for (int r = 1; r < rows; ++r) {
             const QStringView p = full.cellView(ColFilePath, r);
-            if (seenPaths.contains(p))
+            if ((r > 1 && p == lastPath) || seenPaths.contains(p))
                 continue;
+            lastPath = p;
             seenPaths.insert(p, true);
             if (root.isEmpty()) {
                 list.add(FolderNameOfPath(p).toString());
@@ -179,7 +185,11 @@ QStringList GatherGroupValues(const StringGrid &full, CatalogGroup group, const 
                     rest.chop(1);
                 list.add(rest.toString());
                 const qsizetype slash = rest.indexOf(QLatin1Char('/'));
-                list.add((slash < 0 ? rest : rest.left(slash)).toString());
+                const QStringView top = slash < 0 ? rest : rest.left(slash);
+                if (top != lastTop || lastTop.isNull()) {
+                    list.add(top.toString());
+                    lastTop = top;
+                }
             } else {
                 list.add(p.toString());
             }
@@ -234,9 +244,8 @@ QVector<int> MatchGroupRows(const StringGrid &full, CatalogGroup group, const QS
                 const QChar digit = v[1];
                 byPredicate(i, [&](int r) { return full.cellView(ColRating, r).contains(digit); });
             } else {
-                byPredicate(i, [&](int r) {
-                    return TextRules::equalsIgnoreCase(ratingValue(full.cellView(ColRating, r)), v);
-                });
+                byPredicate(
+                    i, [&](int r) { return TextRules::equalsIgnoreCase(ratingValue(full.cellView(ColRating, r)), v); });
             }
         }
     } else if (group == CatalogGroup::Folders && !context.scanRoot.isEmpty()) {
@@ -274,10 +283,9 @@ QVector<int> MatchGroupRows(const StringGrid &full, CatalogGroup group, const QS
         // spelling met in the catalog is normalised once.
         QHash<QString, int> index;
         for (int i = 0; i < values.size(); ++i) {
-            const QString key = group == CatalogGroup::Formats
-                                    ? values[i]
-                                    : group == CatalogGroup::Titles ? TextRules::fold(firstCharacter(values[i]))
-                                                                    : TextRules::fold(values[i]);
+            const QString key = group == CatalogGroup::Formats  ? values[i]
+                                : group == CatalogGroup::Titles ? TextRules::fold(firstCharacter(values[i]))
+                                                                : TextRules::fold(values[i]);
             if (!index.contains(key))
                 index.insert(key, i);
         }
@@ -301,13 +309,11 @@ QVector<int> MatchGroupRows(const StringGrid &full, CatalogGroup group, const QS
 void BuildGroupView(StringGrid &sg, const StringGrid &full, const QVector<int> &rows)
 {
     sg.beginUpdate();
-    // The full copy's rows are shared, not copied; the chosen ones are then moved to the top in their
-    // order and the others dropped.
-    sg.setRowCount(1);
-    sg.copyCellsFrom(full, CatalogColumnCount);
-    const int total = sg.rowCount();
+    // Each chosen row once, at its first place; a row's texts are shared with the full copy, and
+    // only the rows shown are made.
+    const int total = full.rowCount();
     QVector<int> order;
-    order.reserve(total - 1);
+    order.reserve(std::min<qsizetype>(rows.size(), total));
     std::vector<char> chosen(size_t(total), 0);
     for (int r : rows)
         if (r >= 1 && r < total && !chosen[size_t(r)]) {
@@ -315,14 +321,19 @@ void BuildGroupView(StringGrid &sg, const StringGrid &full, const QVector<int> &
             order << r;
         }
     const int shown = int(order.size());
-    for (int r = 1; r < total; ++r)
-        if (!chosen[size_t(r)])
-            order << r;
-    if (!order.isEmpty())
-        sg.permuteRows(1, order);
+    sg.setRowCount(1);
+    sg.copyRowFrom(full, 0, 0, CatalogColumnCount);
     sg.setRowCount(shown + 1);
-    for (int i = 0; i < shown; ++i)
-        sg.loadCell(ColRowMap, i + 1, QString::number(order[i]));
+    char16_t digits[16];
+    for (int i = 0; i < shown; ++i) {
+        sg.copyRowFrom(full, order[i], i + 1, CatalogColumnCount);
+        // The row's place in the full copy, written without a text of its own.
+        qsizetype n = 0;
+        for (unsigned v = unsigned(order[i]); v != 0 || n == 0; v /= 10)
+            digits[n++] = char16_t(u'0' + v % 10);
+        std::reverse(digits, digits + n);
+        sg.loadCell(ColRowMap, i + 1, QStringView(digits, n));
+    }
     if (sg.rowCount() < 2) {
         sg.setRowCount(2);
         sg.clearRow(1);

@@ -3,14 +3,18 @@
 #include <QChar>
 #include <QCollator>
 #include <QHash>
+#include <QThread>
 
 #include <algorithm>
+#include <optional>
+#include <thread>
+#include <vector>
 
 namespace TextRules {
 
 namespace {
 
-template <typename Map>
+template<typename Map>
 QString mapChars(QStringView text, Map map)
 {
     QString out;
@@ -91,21 +95,35 @@ namespace {
 // regard to case, then by the folded and the own text.
 QStringList sortedWithFolded(const QStringList &values, const QStringList &folded)
 {
-    QCollator collator;
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
     struct Entry {
-        QCollatorSortKey key;
         int index;
+        bool empty;
     };
+    const int n = int(values.size());
     std::vector<Entry> entries;
-    entries.reserve(size_t(values.size()));
-    for (int i = 0; i < values.size(); ++i)
-        entries.push_back({collator.sortKey(folded[i]), i});
+    entries.reserve(size_t(n));
+    for (int i = 0; i < n; ++i)
+        entries.push_back({i, values[i].isEmpty()});
+    std::vector<std::optional<QCollatorSortKey>> keys(static_cast<size_t>(n));
+    // The sort keys, the costly part, on a few threads for long lists (a collator each).
+    const auto makeKeys = [&](int from, int to) {
+        QCollator collator;
+        collator.setCaseSensitivity(Qt::CaseInsensitive);
+        for (int i = from; i < to; ++i)
+            keys[size_t(i)].emplace(collator.sortKey(folded[i]));
+    };
+    constexpr int PerThread = 8192;
+    const int threads = std::clamp(n / PerThread, 1, std::max(QThread::idealThreadCount(), 1));
+    std::vector<std::thread> workers;
+    for (int t = 1; t < threads; ++t)
+        workers.emplace_back(makeKeys, int(qint64(n) * t / threads), int(qint64(n) * (t + 1) / threads));
+    makeKeys(0, int(qint64(n) / threads));
+    for (std::thread &w : workers)
+        w.join();
     std::sort(entries.begin(), entries.end(), [&](const Entry &a, const Entry &b) {
-        const bool ea = values[a.index].isEmpty(), eb = values[b.index].isEmpty();
-        if (ea != eb)
-            return ea;
-        if (const int c = a.key.compare(b.key); c != 0)
+        if (a.empty != b.empty)
+            return a.empty;
+        if (const int c = keys[size_t(a.index)]->compare(*keys[size_t(b.index)]); c != 0)
             return c < 0;
         if (folded[a.index] != folded[b.index])
             return folded[a.index] < folded[b.index];

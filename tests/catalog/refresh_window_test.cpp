@@ -6,6 +6,8 @@
 #include "shell/catalog_columns.h"
 #include "shell/catalog_document.h"
 #include "shell/catalog_state.h"
+#include "settings/program_style.h"
+#include "settings/tcolor.h"
 #include "support/gtest_dialogs.h"
 #include "support/test_support.h"
 #include "tags/tag_records.h"
@@ -179,4 +181,18 @@ TEST_F(RefreshWindowTest, ClosingIsRefusedWhileARunIsActive)
     EXPECT_TRUE(window->isVisible());
     window->btnClose->click();
     EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(RefreshWindowTest, TheBackgroundFollowsTheProgramStyle)
+{
+    window->show();
+    for (const int style : {0, 4, 9}) {
+        ApplyProgramStyle(nullptr, style);
+        QApplication::processEvents();
+        const QColor expected = TColors::toQColor(ProgramStyleTable(style)->color);
+        EXPECT_EQ(window->palette().color(QPalette::Window), expected) << style;
+        const QImage shot = window->grab().toImage();
+        EXPECT_EQ(shot.pixelColor(shot.width() - 3, shot.height() / 2), expected) << style;
+    }
+    ApplyProgramStyle(nullptr, 4);
 }

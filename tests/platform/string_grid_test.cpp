@@ -40,11 +40,11 @@ TEST(StringGrid, CellsSetInAnyOrderAndReplaced)
     g.setCell(0, 1, QStringLiteral("zero"));
     g.setCell(4, 1, QStringLiteral("four"));
     g.setCell(1, 1, QStringLiteral("one"));
-    EXPECT_EQ(g.rowCells(1, 5), (QStringList{"zero", "one", "", "three", "four"}));
+    EXPECT_EQ(g.rowCells(1, 5), (QStringList {"zero", "one", "", "three", "four"}));
     g.setCell(1, 1, QStringLiteral("a much longer one"));
     g.setCell(3, 1, QString());
     g.setCell(0, 1, QStringLiteral("0"));
-    EXPECT_EQ(g.rowCells(1, 5), (QStringList{"0", "a much longer one", "", "", "four"}));
+    EXPECT_EQ(g.rowCells(1, 5), (QStringList {"0", "a much longer one", "", "", "four"}));
     EXPECT_TRUE(g.isCellEmpty(3, 1));
     // Outside the grid: reads give empty text, writes are ignored.
     g.setCell(0, 3, QStringLiteral("x"));
@@ -66,7 +66,7 @@ TEST(StringGrid, HiddenColumnsKeepIndexAndCells)
     EXPECT_EQ(g.colCount(), 4);
     EXPECT_EQ(g.hiddenColCount(), 2);
     EXPECT_EQ(g.totalColCount(), 6);
-    EXPECT_EQ(g.hiddenColumns(), (QVector<int>{2, 5}));
+    EXPECT_EQ(g.hiddenColumns(), (QVector<int> {2, 5}));
     EXPECT_EQ(g.columnAtPosition(2), 3);
     EXPECT_EQ(g.columnAtPosition(3), 4);
     EXPECT_EQ(g.columnAtPosition(4), -1);
@@ -134,11 +134,11 @@ TEST(StringGrid, ColumnCountChangesKeepOrDropCells)
     EXPECT_EQ(g.cell(25, 1), QStringLiteral("extra"));
     g.insertColumns(1, 1);
     EXPECT_EQ(g.colCount(), 4);
-    EXPECT_EQ(g.rowCells(1, 4), (QStringList{"0:1", "", "1:1", "2:1"}));
+    EXPECT_EQ(g.rowCells(1, 4), (QStringList {"0:1", "", "1:1", "2:1"}));
     EXPECT_EQ(g.cell(26, 1), QStringLiteral("extra"));
     g.removeColumns(0, 2);
     EXPECT_EQ(g.colCount(), 2);
-    EXPECT_EQ(g.rowCells(1, 2), (QStringList{"1:1", "2:1"}));
+    EXPECT_EQ(g.rowCells(1, 2), (QStringList {"1:1", "2:1"}));
 }
 
 TEST(StringGrid, SignalsAreBatchedInUpdate)
@@ -175,4 +175,30 @@ TEST(StringGrid, HoldsAHundredThousandRows)
     g.removeRows(1, 1);
     EXPECT_EQ(g.rowCount(), 100000);
     EXPECT_EQ(g.cell(24, 99999), QStringLiteral("text"));
+}
+
+TEST(StringGrid, CopyRowFromGivesOneRowTheOtherGridsCellsAndAppendingLeavesTheSourceAlone)
+{
+    StringGrid from, to;
+    from.setRowCount(3);
+    from.setCell(0, 1, QStringLiteral("a"));
+    from.setCell(2, 1, QStringLiteral("ccc"));
+    from.setCell(5, 2, QStringLiteral("beyond"));
+    to.setRowCount(3);
+    to.setCell(1, 2, QStringLiteral("old"));
+
+    to.copyRowFrom(from, 1, 2, 4);
+    EXPECT_EQ(to.rowCells(2, 4), (QStringList {"a", "", "ccc", ""}));
+    to.loadCell(7, 2, QStringLiteral("7"));
+    EXPECT_EQ(to.cell(7, 2), QStringLiteral("7"));
+    EXPECT_EQ(to.cell(2, 2), QStringLiteral("ccc"));
+    EXPECT_TRUE(from.isCellEmpty(7, 1));
+    EXPECT_EQ(from.cell(2, 1), QStringLiteral("ccc"));
+
+    // A row with cells beyond the copied columns is copied cell by cell; those cells stay.
+    to.copyRowFrom(from, 2, 1, 4);
+    EXPECT_EQ(to.rowCells(1, 6), (QStringList {"", "", "", "", "", ""}));
+    to.setCell(6, 1, QStringLiteral("mine"));
+    to.copyRowFrom(from, 1, 1, 4);
+    EXPECT_EQ(to.rowCells(1, 7), (QStringList {"a", "", "ccc", "", "", "", "mine"}));
 }
