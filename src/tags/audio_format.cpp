@@ -1,5 +1,7 @@
 #include "tags/audio_format.h"
 
+#include "tags/mpeg_audio_tables.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -115,21 +117,9 @@ int mpegFrameLength(const QByteArray &b, qsizetype at)
     const quint8 b1 = quint8(b[at + 1]), b2 = quint8(b[at + 2]);
     const int version = (b1 >> 3) & 3; // 3 MPEG1, 2 MPEG2, 0 MPEG2.5
     const int layer = 4 - ((b1 >> 1) & 3);
-    static const int br[2][3][16] = {
-        {{0, 32, 64, 96, 128, 160, 192, 224, 256, 288, 320, 352, 384, 416, 448, 0},
-         {0, 32, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384, 0},
-         {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 0}},
-        {{0, 32, 48, 56, 64, 80, 96, 112, 128, 144, 160, 176, 192, 224, 256, 0},
-         {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160, 0},
-         {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160, 0}}};
-    static const int rates[3] = {44100, 48000, 32000};
     const int lsf = version == 3 ? 0 : 1;
-    const int kbps = br[lsf][layer - 1][(b2 >> 4) & 0xF];
-    int rate = rates[(b2 >> 2) & 3];
-    if (version == 2)
-        rate /= 2;
-    else if (version == 0)
-        rate /= 4;
+    const int kbps = MpegBitrates[lsf][layer - 1][(b2 >> 4) & 0xF];
+    const int rate = MpegSampleRates[version][(b2 >> 2) & 3];
     const int pad = (b2 >> 1) & 1;
     int frame = 0;
     if (layer == 1)

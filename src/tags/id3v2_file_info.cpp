@@ -1,20 +1,11 @@
 #include "tags/id3v2_file_info.h"
 
+#include "tags/mpeg_audio_tables.h"
+
 #include <QByteArray>
 #include <QIODevice>
 
 namespace {
-
-// Bit rates in kbit/s by [version 1 / 2 and 2.5][layer I, II, III][index].
-const int kBitrates[2][3][16] = {
-    {{0, 32, 64, 96, 128, 160, 192, 224, 256, 288, 320, 352, 384, 416, 448, 0},
-     {0, 32, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384, 0},
-     {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 0}},
-    {{0, 32, 48, 56, 64, 80, 96, 112, 128, 144, 160, 176, 192, 224, 256, 0},
-     {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160, 0},
-     {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160, 0}}};
-
-const int kSampleRates[4][3] = {{11025, 12000, 8000}, {0, 0, 0}, {22050, 24000, 16000}, {44100, 48000, 32000}};
 
 quint32 be32(const QByteArray &b, int at)
 {
@@ -62,8 +53,8 @@ void TJvID3FileInfo::Read(QIODevice &AStream, qint64 Offset)
     if (FLayer == mlNotDefined || FVersion == mvReserved || rateIndex == 3)
         return;
     const int layerIndex = 3 - layerBits; // 0 layer I, 1 layer II, 2 layer III
-    FBitrate = kBitrates[FVersion == mvVersion1 ? 0 : 1][layerIndex][bitrateIndex];
-    FSamplingRateFrequency = kSampleRates[FVersion][rateIndex];
+    FBitrate = MpegBitrates[FVersion == mvVersion1 ? 0 : 1][layerIndex][bitrateIndex];
+    FSamplingRateFrequency = MpegSampleRates[FVersion][rateIndex];
     if (FBitrate == 0 || FSamplingRateFrequency == 0)
         return;
     const int samples = FLayer == mlLayerI ? 384 : (FLayer == mlLayerIII && FVersion != mvVersion1) ? 576 : 1152;

@@ -1,46 +1,34 @@
 #include "player_test_files.h"
 
 #include "player/player_bar.h"
+#include "support/test_support.h"
 
 #include <QFile>
 #include <QFrame>
 #include <QLabel>
 #include <QTimer>
-#include <QtEndian>
 
 namespace playertest {
 
-namespace {
-void put32(QByteArray &b, quint32 v)
-{
-    char d[4];
-    qToLittleEndian(v, d);
-    b.append(d, 4);
-}
-void put16(QByteArray &b, quint16 v)
-{
-    char d[2];
-    qToLittleEndian(v, d);
-    b.append(d, 2);
-}
-} // namespace
+using testsupport::appendLe16;
+using testsupport::appendLe32;
 
 bool writeSilentWav(const QString &path, double seconds, int sampleRate)
 {
     const quint32 dataBytes = quint32(seconds * sampleRate) * 2;
     QByteArray b;
     b.append("RIFF");
-    put32(b, 36 + dataBytes);
+    appendLe32(b, 36 + dataBytes);
     b.append("WAVEfmt ");
-    put32(b, 16);
-    put16(b, 1);          // PCM
-    put16(b, 1);          // mono
-    put32(b, quint32(sampleRate));
-    put32(b, quint32(sampleRate) * 2);
-    put16(b, 2);
-    put16(b, 16);
+    appendLe32(b, 16);
+    appendLe16(b, 1);          // PCM
+    appendLe16(b, 1);          // mono
+    appendLe32(b, quint32(sampleRate));
+    appendLe32(b, quint32(sampleRate) * 2);
+    appendLe16(b, 2);
+    appendLe16(b, 16);
     b.append("data");
-    put32(b, dataBytes);
+    appendLe32(b, dataBytes);
     b.append(QByteArray(int(dataBytes), '\0'));
     QFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(b) == b.size();

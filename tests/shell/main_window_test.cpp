@@ -18,7 +18,6 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QDeadlineTimer>
 #include <QFrame>
 #include <QMenu>
 #include <QSignalSpy>
@@ -34,16 +33,7 @@
 
 namespace {
 
-bool waitFor(const std::function<bool()> &done)
-{
-    QDeadlineTimer deadline(5000);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QTest::qWait(10);
-    }
-    return true;
-}
+using testsupport::waitFor;
 
 bool trayYes() { return true; }
 bool trayNo() { return false; }

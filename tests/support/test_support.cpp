@@ -7,10 +7,25 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
 
 namespace testsupport {
+
+void appendLe16(QByteArray &bytes, quint16 value)
+{
+    char d[2];
+    qToLittleEndian(value, d);
+    bytes.append(d, 2);
+}
+
+void appendLe32(QByteArray &bytes, quint32 value)
+{
+    char d[4];
+    qToLittleEndian(value, d);
+    bytes.append(d, 4);
+}
 
 QString python3()
 {

@@ -19,6 +19,10 @@ QString copyInto(const QString &source, const QTemporaryDir &dir, const QString 
 QByteArray readAll(const QString &path);
 bool writeAll(const QString &path, const QByteArray &bytes);
 
+// Appends a 16- or 32-bit number, least significant byte first (fixtures built byte by byte).
+void appendLe16(QByteArray &bytes, quint16 value);
+void appendLe32(QByteArray &bytes, quint32 value);
+
 // Lets events through until done() holds, for at most five seconds; false when it never did.
 bool waitFor(const std::function<bool()> &done);
 // Debian's python3 (where python3-mutagen installs) before any other on the path; empty when none.

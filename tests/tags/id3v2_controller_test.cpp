@@ -15,16 +15,6 @@ using namespace id3t;
 
 namespace {
 
-QString errorOf(const std::function<void()> &f)
-{
-    try {
-        f();
-    } catch (const EJvID3Error &e) {
-        return e.message();
-    }
-    return QString();
-}
-
 class Id3v2Controller : public ::testing::Test {
 protected:
     QString write(const QByteArray &bytes)

@@ -1,4 +1,5 @@
 #include "id3v2_test_bytes.h"
+#include "support/test_support.h"
 #include "tag_test_util.h"
 
 #include "tags/id3v2_controller.h"
@@ -21,20 +22,6 @@
 using namespace id3t;
 
 namespace {
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    f.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    f.write(bytes);
-}
 
 quint32 tagSize(const QByteArray &file)
 {
@@ -63,8 +50,8 @@ protected:
     QString mp3(const QByteArray &tagBytes)
     {
         path = dir.filePath(QStringLiteral("song.mp3"));
-        audioBytes = readFile(tagtest::fixture(QStringLiteral("plain.mp3")));
-        writeFile(path, tagBytes + audioBytes);
+        audioBytes = testsupport::readAll(tagtest::fixture(QStringLiteral("plain.mp3")));
+        testsupport::writeAll(path, tagBytes + audioBytes);
         return path;
     }
     QTemporaryDir dir;
@@ -80,7 +67,7 @@ TEST_F(Id3v2Lyrics, WritingLyricsKeepsEveryOtherFrameByteForByte)
     mp3(tag(3, others, 64));
     const TagWriteResult r = WriteId3v2Lyrics(path, QStringLiteral("line one\r\nline two"));
     ASSERT_TRUE(r.ok) << r.error.toStdString();
-    const QByteArray file = readFile(path);
+    const QByteArray file = testsupport::readAll(path);
     EXPECT_EQ(quint8(file[3]), 3);
     EXPECT_EQ(file.mid(10, others.size()), others);
     const QByteArray uslt = frame23("USLT", QByteArray("\0XXX\0", 5) + "line one\r\nline two");
@@ -93,7 +80,7 @@ TEST_F(Id3v2Lyrics, WritingLyricsKeepsEveryOtherFrameByteForByte)
 
     // Changing the lyrics again: still only the lyrics frame changes.
     ASSERT_TRUE(WriteId3v2Lyrics(path, QStringLiteral("\u041F\u0435\u0441\u043D\u044F")).ok);
-    const QByteArray again = readFile(path);
+    const QByteArray again = testsupport::readAll(path);
     EXPECT_EQ(again.mid(10, others.size()), others);
     EXPECT_EQ(again.mid(10 + tagSize(again)), audioBytes);
     ASSERT_TRUE(ReadId3v2Lyrics(path, lyrics));
@@ -101,7 +88,7 @@ TEST_F(Id3v2Lyrics, WritingLyricsKeepsEveryOtherFrameByteForByte)
 
     // Empty lyrics drop the frame and nothing else.
     ASSERT_TRUE(WriteId3v2Lyrics(path, QString()).ok);
-    const QByteArray dropped = readFile(path);
+    const QByteArray dropped = testsupport::readAll(path);
     EXPECT_EQ(dropped.mid(10, others.size()), others);
     EXPECT_EQ(dropped.mid(10 + others.size(), 4), QByteArray(4, '\0'));
 }
@@ -149,17 +136,17 @@ TEST_F(Id3v2Lyrics, MutagenReadsOurLyrics)
 TEST_F(Id3v2Lyrics, NothingIsWrittenWhenTheLyricsDidNotChange)
 {
     mp3(QByteArray());
-    const QByteArray before = readFile(path);
+    const QByteArray before = testsupport::readAll(path);
     ASSERT_TRUE(WriteId3v2Lyrics(path, QString()).ok);
-    EXPECT_EQ(readFile(path), before); // no empty tag for a file without one
+    EXPECT_EQ(testsupport::readAll(path), before); // no empty tag for a file without one
 
     mp3(tag(3, frame23("USLT", QByteArray("\0engd\0same", 10)) + frame23("COMM", QByteArray("\0ENG\0c", 6)), 20));
-    const QByteArray tagged = readFile(path);
+    const QByteArray tagged = testsupport::readAll(path);
     struct stat st1, st2;
     ::stat(QFile::encodeName(path).constData(), &st1);
     ASSERT_TRUE(WriteId3v2Lyrics(path, QStringLiteral("same")).ok);
     ::stat(QFile::encodeName(path).constData(), &st2);
-    EXPECT_EQ(readFile(path), tagged);
+    EXPECT_EQ(testsupport::readAll(path), tagged);
     EXPECT_EQ(st1.st_ino, st2.st_ino);
 }
 
@@ -167,12 +154,12 @@ TEST_F(Id3v2Lyrics, FileCutInTheMiddleOfAFrameIsRefused)
 {
     const QByteArray full = tag(3, frame23("TIT2", iso("a title")) + frame23("TALB", iso("an album")), 0);
     path = dir.filePath(QStringLiteral("cut.mp3"));
-    writeFile(path, full.left(full.size() - 4));
-    const QByteArray before = readFile(path);
+    testsupport::writeAll(path, full.left(full.size() - 4));
+    const QByteArray before = testsupport::readAll(path);
     const TagWriteResult r = WriteId3v2Lyrics(path, QStringLiteral("x"));
     EXPECT_FALSE(r.ok);
     EXPECT_FALSE(r.error.isEmpty());
-    EXPECT_EQ(readFile(path), before);
+    EXPECT_EQ(testsupport::readAll(path), before);
 }
 
 TEST_F(Id3v2Lyrics, ReadFailureKeepsTheRecordAndIsReported)
@@ -194,19 +181,19 @@ TEST_F(Id3v2Lyrics, MusepackAndWavPackAreRefused)
 {
     for (const char *name : {"tagged.mpc", "plain.wv"}) {
         const QString p = tagtest::copyFixture(QString::fromLatin1(name), dir);
-        const QByteArray before = readFile(p);
+        const QByteArray before = testsupport::readAll(p);
         EXPECT_FALSE(WriteId3v2Lyrics(p, QStringLiteral("x")).ok) << name;
         EXPECT_TRUE(WriteId3v2Lyrics(p, QString()).ok) << name;
-        EXPECT_EQ(readFile(p), before) << name;
+        EXPECT_EQ(testsupport::readAll(p), before) << name;
     }
 }
 
 TEST_F(Id3v2Lyrics, NoTagInFrontOfContentThatIsNoMpeg)
 {
     const QString p = tagtest::copyFixture(QStringLiteral("plain.ogg"), dir, QStringLiteral("fake.mp3"));
-    const QByteArray before = readFile(p);
+    const QByteArray before = testsupport::readAll(p);
     EXPECT_FALSE(WriteId3v2Lyrics(p, QStringLiteral("x")).ok);
-    EXPECT_EQ(readFile(p), before);
+    EXPECT_EQ(testsupport::readAll(p), before);
 }
 
 TEST_F(Id3v2Lyrics, WavLyricsGoIntoTheRiffChunk)
@@ -214,7 +201,7 @@ TEST_F(Id3v2Lyrics, WavLyricsGoIntoTheRiffChunk)
     const QString p = tagtest::copyFixture(QStringLiteral("pcm.wav"), dir);
     const TagWriteResult r = WriteId3v2Lyrics(p, QStringLiteral("wave words"));
     ASSERT_TRUE(r.ok) << r.error.toStdString();
-    EXPECT_TRUE(readFile(p).startsWith("RIFF"));
+    EXPECT_TRUE(testsupport::readAll(p).startsWith("RIFF"));
     QString lyrics;
     ASSERT_TRUE(ReadId3v2Lyrics(p, lyrics));
     EXPECT_EQ(lyrics, QStringLiteral("wave words"));
@@ -223,9 +210,9 @@ TEST_F(Id3v2Lyrics, WavLyricsGoIntoTheRiffChunk)
 TEST_F(Id3v2Lyrics, TtaGetsTheTagAtByteZero)
 {
     const QString p = tagtest::copyFixture(QStringLiteral("plain.tta"), dir);
-    const QByteArray before = readFile(p);
+    const QByteArray before = testsupport::readAll(p);
     ASSERT_TRUE(WriteId3v2Lyrics(p, QStringLiteral("tta words")).ok);
-    const QByteArray after = readFile(p);
+    const QByteArray after = testsupport::readAll(p);
     EXPECT_TRUE(after.startsWith("ID3"));
     EXPECT_EQ(after.mid(10 + tagSize(after)), before);
     QString lyrics;

@@ -1,9 +1,13 @@
+#include "id3v2_test_bytes.h"
+
 #include "tags/id3v2_stream.h"
 #include "tags/id3v2_terms.h"
 
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+
+using id3t::errorOf;
 
 namespace {
 
@@ -12,18 +16,6 @@ TJvID3Stream streamOf(const QByteArray &data)
     TJvID3Stream s;
     s.SetData(data);
     return s;
-}
-
-QString errorOf(const std::function<void()> &f)
-{
-    try {
-        f();
-    } catch (const EJvID3Error &e) {
-        return e.message();
-    } catch (const std::logic_error &e) {
-        return QString::fromLatin1(e.what());
-    }
-    return QString();
 }
 
 } // namespace

@@ -1,9 +1,15 @@
 #pragma once
 
-// Hand-built ID3v2 byte strings for the tests of our ID3v2 reader and writer.
+// Hand-built ID3v2 byte strings for the tests of our ID3v2 reader and writer, and the message of
+// the error a call throws.
+
+#include "tags/id3v2_types.h"
 
 #include <QByteArray>
 #include <QString>
+
+#include <functional>
+#include <stdexcept>
 
 namespace id3t {
 
@@ -85,6 +91,19 @@ inline QByteArray utf16(const QString &s)
     for (QChar c : s)
         out += char(c.unicode() & 0xFF), out += char(c.unicode() >> 8);
     return out;
+}
+
+// The message of the ID3v2 error (or broken-contract check) f throws; empty when it throws none.
+inline QString errorOf(const std::function<void()> &f)
+{
+    try {
+        f();
+    } catch (const EJvID3Error &e) {
+        return e.message();
+    } catch (const std::logic_error &e) {
+        return QString::fromLatin1(e.what());
+    }
+    return QString();
 }
 
 } // namespace id3t

@@ -1,4 +1,5 @@
 #include "id3v2_test_bytes.h"
+#include "support/test_support.h"
 #include "tag_test_util.h"
 
 #include "tags/lyrics_frame.h"
@@ -19,13 +20,6 @@
 using namespace id3t;
 
 namespace {
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-}
 
 QByteArray id3v1(const char *title, const char *artist)
 {
@@ -60,7 +54,7 @@ protected:
                                         200);
         QFile f(path);
         f.open(QIODevice::WriteOnly);
-        f.write(tagBytes + readFile(tagtest::fixture(QStringLiteral("plain.mp3"))) + id3v1("v1 title", "v1 artist"));
+        f.write(tagBytes + testsupport::readAll(tagtest::fixture(QStringLiteral("plain.mp3"))) + id3v1("v1 title", "v1 artist"));
     }
 
     StructTags values()
@@ -161,11 +155,11 @@ TEST_F(Mp3Writer, Mode1ExclusiveLeavesOnlyTheId3v1Tag)
 
 TEST_F(Mp3Writer, ModeMinusOneRemovesBothAndModeZeroNothing)
 {
-    const QByteArray before = readFile(path);
+    const QByteArray before = testsupport::readAll(path);
     ASSERT_TRUE(WriteTagsMp3(path, 0, 1, values(), Mp3Fields::All()).ok);
-    EXPECT_EQ(readFile(path), before);
+    EXPECT_EQ(testsupport::readAll(path), before);
     ASSERT_TRUE(WriteTagsMp3(path, -1, 0, values(), Mp3Fields::All()).ok);
-    EXPECT_EQ(readFile(path), readFile(tagtest::fixture(QStringLiteral("plain.mp3"))));
+    EXPECT_EQ(testsupport::readAll(path), testsupport::readAll(tagtest::fixture(QStringLiteral("plain.mp3"))));
 }
 
 TEST_F(Mp3Writer, ReadOnlyFileIsWrittenAndGetsItsModeBack)
