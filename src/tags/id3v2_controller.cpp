@@ -1,6 +1,7 @@
 #include "tags/id3v2_controller.h"
 
 #include "tags/id3v2_frame_classes.h"
+#include "tags/id3v2_frame_skip.h"
 
 #include "platform/fileops.h"
 
@@ -275,6 +276,10 @@ void TJvID3Controller::ReadTag(QIODevice &AFile)
                     if (FHeader.Flags().has(hfUnsynchronisation) && v != ive2_4) {
                         FStream->Clear();
                         RemoveUnsync(AFile, *FStream, size, FName);
+                    } else if (FReadsOnlyOne && !FHeader.Flags().has(hfExtendedHeader)) {
+                        // Only one frame is wanted: the bodies of the others are not read.
+                        FStream->SetData(ReadTagKeepingFrames(AFile, 10, size, v,
+                                                              [this](TJvID3FrameID id) { return ReadsFrame(id); }));
                     } else {
                         FStream->ReadFromStream(AFile, size);
                     }
