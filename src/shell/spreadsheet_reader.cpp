@@ -29,7 +29,7 @@ std::optional<QByteArray> readEntry(unzFile zip, const QString &name)
 {
     if (unzLocateFile(zip, name.toUtf8().constData(), 1) != UNZ_OK)
         return std::nullopt;
-    unz_file_info64 info{};
+    unz_file_info64 info {};
     if (unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK
         || info.uncompressed_size > MaxEntry)
         return std::nullopt;
@@ -39,7 +39,8 @@ std::optional<QByteArray> readEntry(unzFile zip, const QString &name)
     data.resize(qsizetype(info.uncompressed_size));
     qint64 got = 0;
     while (got < data.size()) {
-        const int n = unzReadCurrentFile(zip, data.data() + got, unsigned(std::min<qint64>(data.size() - got, 1 << 20)));
+        const int n = unzReadCurrentFile(zip, data.data() + got,
+                                         unsigned(std::min<qint64>(data.size() - got, 1 << 20)));
         if (n <= 0)
             break;
         got += n;
@@ -53,10 +54,25 @@ std::optional<QByteArray> readEntry(unzFile zip, const QString &name)
     return data;
 }
 
-// The text of every <t> inside the current element (rich runs joined; phonetic runs left out).
-QString textOf(QXmlStreamReader &xml, QLatin1String end)
+// Appends the text of the current element, its children's included, to out.
+void appendElementText(QXmlStreamReader &xml, QString &out)
 {
-    QString text;
+    int depth = 1;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isCharacters() || xml.isEntityReference())
+            out.append(xml.text());
+        else if (xml.isStartElement())
+            ++depth;
+        else if (xml.isEndElement() && --depth == 0)
+            return;
+    }
+}
+
+// Appends the text of every <t> inside the current element to out (rich runs joined; phonetic runs
+// left out).
+void appendTextOf(QXmlStreamReader &xml, QLatin1String end, QString &out)
+{
     int skip = 0;
     while (!xml.atEnd()) {
         xml.readNext();
@@ -64,7 +80,7 @@ QString textOf(QXmlStreamReader &xml, QLatin1String end)
             if (xml.name() == QLatin1String("rPh"))
                 ++skip;
             else if (xml.name() == QLatin1String("t") && skip == 0)
-                text += xml.readElementText(QXmlStreamReader::IncludeChildElements);
+                appendElementText(xml, out);
         } else if (xml.isEndElement()) {
             if (xml.name() == QLatin1String("rPh"))
                 --skip;
@@ -72,6 +88,12 @@ QString textOf(QXmlStreamReader &xml, QLatin1String end)
                 break;
         }
     }
+}
+
+QString textOf(QXmlStreamReader &xml, QLatin1String end)
+{
+    QString text;
+    appendTextOf(xml, end, text);
     return text;
 }
 
@@ -156,6 +178,76 @@ QString activeSheetPart(const QByteArray &workbook, const QByteArray &rels, bool
 
 using Cell = SpreadsheetCell;
 
+// The text of the current <v> element into value, reusing its buffer; like readElementText(), a
+// child element is an error.
+void readValue(QXmlStreamReader &xml, QString &value)
+{
+    value.resize(0);
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isCharacters() || xml.isEntityReference())
+            value.append(xml.text());
+        else if (xml.isEndElement())
+            return;
+        else if (xml.isStartElement())
+            return xml.raiseError(QStringLiteral("Expected character data."));
+    }
+}
+
+// The cells of a sheet as read: their texts kept one after another in one buffer, so that reading
+// a sheet makes no text per cell.
+struct SheetCells {
+    struct Entry {
+        int col, row;
+        qsizetype start, length;
+    };
+    QVector<Entry> entries;
+    QString texts;
+
+    void append(int col, int row, QStringView text)
+    {
+        entries.append({col, row, texts.size(), text.size()});
+        texts.append(text);
+    }
+    // Room for the cells the sheet's declared range holds, never more than its XML could hold (a
+    // cell takes at least 16 bytes); the declared range is only a hint.
+    void reserve(QStringView ref, qsizetype xmlSize)
+    {
+        const qsizetype colon = ref.indexOf(u':');
+        int left = 0, top = 0, right = 0, bottom = 0;
+        if (colon < 0 || !SpreadsheetCellRef(ref.left(colon), left, top)
+            || !SpreadsheetCellRef(ref.mid(colon + 1), right, bottom) || right < left || bottom < top)
+            return;
+        const qint64 area = qint64(right - left + 1) * (bottom - top + 1);
+        entries.reserve(qsizetype(std::min<qint64>(area, xmlSize / 16)));
+    }
+};
+
+// Places the used range of cells at (0, 0) of the grid; text(cell) gives a cell's text.
+template<typename Cells, typename TextOf>
+void placeCells(StringGrid &grid, const Cells &cells, TextOf text)
+{
+    if (cells.isEmpty())
+        return;
+    int left = SpreadsheetMaxCols, top = SpreadsheetMaxRows, right = -1, bottom = -1;
+    for (const auto &c : cells) {
+        left = std::min(left, c.col);
+        top = std::min(top, c.row);
+        right = std::max(right, c.col);
+        bottom = std::max(bottom, c.row);
+    }
+    const int cols = right - left + 1;
+    grid.beginUpdate();
+    grid.setRowCount(bottom - top + 1);
+    if (grid.totalColCount() < cols)
+        grid.setColCount(grid.colCount() + cols - grid.totalColCount());
+    // Cells come row by row, left to right, so each is appended to its row; one notice at the end.
+    for (const auto &c : cells)
+        grid.loadCell(c.col - left, c.row - top, text(c));
+    grid.endUpdate();
+    grid.reportCellsChanged(QRect(0, 0, grid.colCount(), grid.rowCount()));
+}
+
 // An old binary workbook: an OLE2 compound file.
 bool isCompoundFile(const QString &path)
 {
@@ -173,21 +265,7 @@ QString SpreadsheetNumberText(double value)
 
 FileResult PlaceSpreadsheetCells(StringGrid &grid, const QVector<SpreadsheetCell> &cells)
 {
-    if (cells.isEmpty())
-        return FileResult::success();
-    int left = SpreadsheetMaxCols, top = SpreadsheetMaxRows, right = -1, bottom = -1;
-    for (const Cell &c : cells) {
-        left = std::min(left, c.col);
-        top = std::min(top, c.row);
-        right = std::max(right, c.col);
-        bottom = std::max(bottom, c.row);
-    }
-    const int cols = right - left + 1;
-    grid.setRowCount(bottom - top + 1);
-    if (grid.totalColCount() < cols)
-        grid.setColCount(grid.colCount() + cols - grid.totalColCount());
-    for (const Cell &c : cells)
-        grid.setCell(c.col - left, c.row - top, c.text);
+    placeCells(grid, cells, [](const Cell &c) { return QStringView(c.text); });
     return FileResult::success();
 }
 
@@ -236,25 +314,33 @@ FileResult LoadFromXLS(StringGrid &grid, const QString &path)
     if (const auto styles = readEntry(zip.get(), QStringLiteral("xl/styles.xml")))
         dates = dateStyles(*styles);
 
-    QVector<Cell> cells;
+    SheetCells cells;
+    QString value; // reused by every cell, so that reading a value allocates nothing
     QXmlStreamReader xml(*sheet);
     while (!xml.atEnd()) {
         xml.readNext();
-        if (!xml.isStartElement() || xml.name() != QLatin1String("c"))
+        if (!xml.isStartElement())
+            continue;
+        if (xml.name() == QLatin1String("dimension")) {
+            cells.reserve(xml.attributes().value(QLatin1String("ref")), sheet->size());
+            continue;
+        }
+        if (xml.name() != QLatin1String("c"))
             continue;
         int col = 0, row = 0;
         const QXmlStreamAttributes attributes = xml.attributes();
         const bool placed = SpreadsheetCellRef(attributes.value(QLatin1String("r")), col, row);
         const QStringView type = attributes.value(QLatin1String("t"));
         const int style = attributes.value(QLatin1String("s")).toInt();
-        QString value;
+        value.resize(0);
         bool inlineText = false;
         while (!xml.atEnd()) {
             xml.readNext();
             if (xml.isStartElement() && xml.name() == QLatin1String("v")) {
-                value = xml.readElementText();
+                readValue(xml, value);
             } else if (xml.isStartElement() && xml.name() == QLatin1String("is")) {
-                value = textOf(xml, QLatin1String("is"));
+                value.resize(0);
+                appendTextOf(xml, QLatin1String("is"), value);
                 inlineText = true;
             } else if (xml.isEndElement() && xml.name() == QLatin1String("c")) {
                 break;
@@ -263,7 +349,8 @@ FileResult LoadFromXLS(StringGrid &grid, const QString &path)
         // Cells beyond the sheet's limits and error cells are passed over.
         if (!placed || type == QLatin1String("e"))
             continue;
-        QString text;
+        QStringView text;
+        QString made; // a text made from the value, when it is not the value itself
         if (type == QLatin1String("s")) {
             bool ok = false;
             const int index = value.toInt(&ok);
@@ -271,26 +358,34 @@ FileResult LoadFromXLS(StringGrid &grid, const QString &path)
                 return incorrect;
             text = shared[index];
         } else if (type == QLatin1String("b")) {
-            text = value == QLatin1String("1") ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+            text = value == QLatin1String("1") ? u"TRUE" : u"FALSE";
         } else if (inlineText || type == QLatin1String("str") || type == QLatin1String("inlineStr")) {
             text = value;
         } else if (type == QLatin1String("d")) {
-            text = IsoDateTimeText(value);
+            made = IsoDateTimeText(value);
+            text = made;
         } else {
             bool number = false;
             const double serial = value.toDouble(&number);
-            text = number ? SpreadsheetNumberText(serial) : value;
-            if (number && style >= 0 && style < dates.size() && dates[style]) {
-                const QString date = SpreadsheetDateText(serial, date1904);
-                if (!date.isEmpty())
-                    text = date;
+            if (number) {
+                made = SpreadsheetNumberText(serial);
+                if (style >= 0 && style < dates.size() && dates[style]) {
+                    const QString date = SpreadsheetDateText(serial, date1904);
+                    if (!date.isEmpty())
+                        made = date;
+                }
+                text = made;
+            } else {
+                text = value;
             }
         }
         if (text.isEmpty())
             continue;
-        cells.append({col, row, text});
+        cells.append(col, row, text);
     }
     if (xml.hasError())
         return incorrect;
-    return PlaceSpreadsheetCells(grid, cells);
+    placeCells(grid, cells.entries,
+               [&cells](const SheetCells::Entry &c) { return QStringView(cells.texts).sliced(c.start, c.length); });
+    return FileResult::success();
 }
