@@ -18,6 +18,8 @@
 #include "tags/tag_io.h"
 #include "views/catalog_ref.h"
 
+#include "quiet_progress_ui.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -41,24 +43,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-class QuietUi : public ProgressUi {
-public:
-    void setBarPosition(int percent) override { bar = percent; }
-    int barPosition() const override { return bar; }
-    void setMarquee(bool) override {}
-    void setCancelEnabled(bool) override {}
-    void setCaption(const QString &) override {}
-    QString caption() const override { return {}; }
-    void setCaptionHint(const QString &) override {}
-    QString captionHint() const override { return {}; }
-    void setProgressText(const QString &text) override { texts << text; }
-    void finish() override {}
-    void closeNow() override {}
-    QWidget *messageParent() override { return nullptr; }
-    int bar = 0;
-    QStringList texts;
-};
 
 QString fixture(const char *name)
 {
