@@ -3,7 +3,8 @@
 //   - choosing the Artists and the Folders group (the values gathered and sorted);
 //   - clicking values that select about half the rows (the rows matched, the view built);
 //   - building the explorer root and a folder of 10,000 files (the list items made);
-//   - colouring every row by its format.
+//   - colouring every row by its format, and removing the colours;
+// the last two interleaved with RestoreFullGrid, nine rounds.
 //
 //   bench_views [folder]
 //
@@ -23,6 +24,7 @@
 #include "shell/main_window.h"
 #include "views/color_highlighting_window.h"
 #include "views/columns_window.h"
+#include "views/explorer_list.h"
 #include "views/explorer_model.h"
 #include "views/explorer_page.h"
 #include "views/format_colors.h"
@@ -35,7 +37,6 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QStyle>
 #include <QTabWidget>
 #include <QTemporaryDir>
 
@@ -50,20 +51,13 @@ void report(const char *what, double ms, double baseline)
     std::printf("  %-44s %9.1f ms  (%.2fx RestoreFullGrid)\n", what, ms, ms / baseline);
 }
 
-// The explorer list as the page fills it: all items in one insertion, then each item's icon.
-void fillList(QListWidget &list, const ExplorerModel &model)
+// The generated catalog, every tenth row moved into one folder of 10,000 files, and its full copy.
+void buildCatalog(CatalogDocument &doc)
 {
-    static const QIcon folder = QApplication::style()->standardIcon(QStyle::SP_DirIcon);
-    static const QIcon file = QApplication::style()->standardIcon(QStyle::SP_FileIcon);
-    list.setUpdatesEnabled(false);
-    list.clear();
-    QStringList captions;
-    for (const ExplorerItem &item : model.items())
-        captions << item.caption;
-    list.addItems(captions);
-    for (int i = 0; i < list.count(); ++i)
-        list.item(i)->setIcon(model.items()[i].isFolder() ? folder : file);
-    list.setUpdatesEnabled(true);
+    BuildBenchCatalog(doc.sg(), kRows);
+    for (int r = 1; r <= kRows; r += 10)
+        doc.sg().setCell(ColFilePath, r, QStringLiteral("/home/user/Music/All/"));
+    doc.backupGrid();
 }
 
 void pictures(const QDir &out)
@@ -150,12 +144,8 @@ int main(int argc, char **argv)
     }
 
     StringGrid sg, sgtmp;
-    BuildBenchCatalog(sg, kRows);
-    // Every tenth row moves into one folder of 10,000 files.
-    for (int r = 1; r <= kRows; r += 10)
-        sg.setCell(ColFilePath, r, QStringLiteral("/home/user/Music/All/"));
     CatalogDocument doc(sg, sgtmp);
-    doc.backupGrid();
+    buildCatalog(doc);
     const QString root = sg.cell(ColFileDate, 0);
 
     const double restore = MedianMsOfRuns(5, [&] {
@@ -206,23 +196,52 @@ int main(int argc, char **argv)
     std::printf("    (%d of %d rows shown)\n", shown, kRows);
     doc.restoreFullGrid();
 
+    // The explorer and the colouring, each round beside the baseline (interleaved, so that all see
+    // the same machine state). Each piece runs right after a run of its own that is not counted, as
+    // the other figures are taken warm (five runs in a row). Colouring is timed on a grid without
+    // colours and again on one coloured already; removing the colours is timed as well.
+    //
+    // A catalog of its own, freshly built as the one the first baseline ran on: the views above leave
+    // the rows of sg spread over the heap, which makes every pass over them (RestoreFullGrid too)
+    // several times slower.
+    StringGrid esg, esgtmp;
+    CatalogDocument edoc(esg, esgtmp);
+    buildCatalog(edoc);
     QListWidget list;
-    ExplorerModel model(sg);
-    report("explorer root built and listed", MedianMsOfRuns(5, [&] {
-               model.showRoot();
-               fillList(list, model);
-               return list.count() > 0;
-           }), restore);
-    report("explorer folder of 10,000 files listed", MedianMsOfRuns(5, [&] {
-               model.showFolder(QStringLiteral("/home/user/Music/All/"));
-               fillList(list, model);
-               return list.count() == kRows / 10;
-           }), restore);
-
+    ExplorerIcons icons;
+    ExplorerModel model(esg);
     const FormatColors colors = DefaultFormatColors();
-    report("every row coloured by format", MedianMsOfRuns(5, [&] {
-               ColorCatalogRows(sg, true, colors);
-               return true;
-           }), restore);
+    const auto restoreRun = CheckedRun("RestoreFullGrid", [&] {
+        edoc.restoreFullGrid();
+        return esg.rowCount() == kRows + 1;
+    });
+    const auto rootRun = CheckedRun("explorer root", [&] {
+        model.showRoot();
+        FillExplorerList(list, model.items(), icons);
+        return list.count() > 0;
+    });
+    const auto folderRun = CheckedRun("explorer folder", [&] {
+        model.showFolder(QStringLiteral("/home/user/Music/All/"));
+        FillExplorerList(list, model.items(), icons);
+        return list.count() == kRows / 10;
+    });
+    const auto colourRun = CheckedRun("colouring", [&] {
+        ColorCatalogRows(esg, true, colors);
+        return esg.rowColor(kRows).isValid();
+    });
+    const auto uncolourRun = CheckedRun("colours removed", [&] {
+        ColorCatalogRows(esg, false, colors);
+        return !esg.rowColor(kRows).isValid();
+    });
+    const std::vector<double> ms = InterleavedMediansMs(9,
+                                                        {restoreRun, restoreRun, rootRun, rootRun, folderRun, folderRun,
+                                                         colourRun, colourRun, uncolourRun, colourRun, uncolourRun});
+    const double baseline = ms[1];
+    std::printf("interleaved, 9 rounds\n  %-44s %9.1f ms\n", "RestoreFullGrid (baseline)", baseline);
+    report("explorer root built and listed", ms[3], baseline);
+    report("explorer folder of 10,000 files listed", ms[5], baseline);
+    report("every row coloured by format", ms[9], baseline);
+    report("  coloured again (colours set already)", ms[7], baseline);
+    report("colours removed", ms[8], baseline);
     return 0;
 }
