@@ -128,16 +128,10 @@ QByteArray encode8Bit(QStringView text)
     return text.toUtf8();
 }
 
-void appendUtf8(QByteArray &out, QStringView text)
+char *writeUtf8(char *out, QStringView text)
 {
     const qsizetype n = text.size();
-    const qsizetype old = out.size();
-    const qsizetype most = old + 3 * n; // a UTF-16 unit gives at most 3 bytes, a pair 4
-    if (out.capacity() < most)
-        out.reserve(std::max(most, 2 * out.capacity()));
-    out.resize(most);
-    auto *const begin = reinterpret_cast<unsigned char *>(out.data());
-    unsigned char *dst = begin + old;
+    auto *dst = reinterpret_cast<unsigned char *>(out);
     const char16_t *src = text.utf16();
     qsizetype i = 0;
     while (i < n) {
@@ -175,13 +169,23 @@ void appendUtf8(QByteArray &out, QStringView text)
             *dst++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
             i += 2;
         } else {
-            // A lone surrogate: the rest as Qt writes it.
-            out.truncate(dst - begin);
-            out.append(text.sliced(i).toUtf8());
-            return;
+            // A lone surrogate: the rest as Qt writes it (never more than 3 bytes a unit).
+            const QByteArray rest = text.sliced(i).toUtf8();
+            std::memcpy(dst, rest.constData(), size_t(rest.size()));
+            return reinterpret_cast<char *>(dst) + rest.size();
         }
     }
-    out.truncate(dst - begin);
+    return reinterpret_cast<char *>(dst);
+}
+
+void appendUtf8(QByteArray &out, QStringView text)
+{
+    const qsizetype old = out.size();
+    const qsizetype most = old + 3 * text.size();
+    if (out.capacity() < most)
+        out.reserve(std::max(most, 2 * out.capacity()));
+    out.resize(most);
+    out.truncate(writeUtf8(out.data() + old, text) - out.constData());
 }
 
 Encoding detect8Bit(QByteArrayView bytes)
