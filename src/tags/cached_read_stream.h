@@ -47,7 +47,7 @@ public:
     TagLib::ByteVector bytesAt(qint64 offset, qint64 length);
 
     // Bytes read ahead around a small read, and the windows kept.
-    static constexpr qint64 kWindow = 16 * 1024;
+    static constexpr qint64 kWindow = 8 * 1024;
     static constexpr int kWindows = 4;
 
 private:
