@@ -138,15 +138,11 @@ QStringList GatherGroupValues(const StringGrid &full, CatalogGroup group, const 
         return {};
     TextRules::SortedValueList list;
     switch (group) {
-    case CatalogGroup::Titles: {
-        QSet<QStringView> seen;
+    case CatalogGroup::Titles:
         for (int r = 1; r < rows; ++r)
-            if (const QStringView c = firstCharacter(full.cellView(ColTitle, r)); !c.isEmpty() && !seen.contains(c)) {
-                seen.insert(c);
-                list.add(c.toString());
-            }
+            if (const QStringView c = firstCharacter(full.cellView(ColTitle, r)); !c.isEmpty())
+                list.add(c);
         break;
-    }
     case CatalogGroup::Formats: {
         QSet<QStringView> seen;
         for (int r = 1; r < rows; ++r)
@@ -168,30 +164,31 @@ QStringList GatherGroupValues(const StringGrid &full, CatalogGroup group, const 
         break;
     }
     case CatalogGroup::Folders: {
-        QHash<QStringView, bool> seenPaths;
+        // The list skips what it holds already, so a folder met again adds nothing; rows of one
+        // folder mostly follow each other, and the row before's folder needs no look-up at all.
         const QString &root = context.scanRoot;
-        QStringView lastPath, lastTop; // rows of one folder mostly follow each other
+        list.reserve(rows);
+        QStringView lastPath, lastTop;
         for (int r = 1; r < rows; ++r) {
             const QStringView p = full.cellView(ColFilePath, r);
-            if ((r > 1 && p == lastPath) || seenPaths.contains(p))
+            if (r > 1 && p == lastPath)
                 continue;
             lastPath = p;
-            seenPaths.insert(p, true);
             if (root.isEmpty()) {
-                list.add(FolderNameOfPath(p).toString());
+                list.add(FolderNameOfPath(p));
             } else if (p.startsWith(root)) {
                 QStringView rest = p.mid(root.size());
                 if (rest.endsWith(QLatin1Char('/')))
                     rest.chop(1);
-                list.add(rest.toString());
+                list.add(rest);
                 const qsizetype slash = rest.indexOf(QLatin1Char('/'));
                 const QStringView top = slash < 0 ? rest : rest.left(slash);
                 if (top != lastTop || lastTop.isNull()) {
-                    list.add(top.toString());
+                    list.add(top);
                     lastTop = top;
                 }
             } else {
-                list.add(p.toString());
+                list.add(p);
             }
         }
         QStringList values = list.values();
@@ -201,12 +198,8 @@ QStringList GatherGroupValues(const StringGrid &full, CatalogGroup group, const 
     }
     default: {
         const int col = groupInfo[int(group)].column;
-        QSet<QStringView> seen;
         for (int r = 1; r < rows; ++r)
-            if (const QStringView cell = full.cellView(col, r); !seen.contains(cell)) {
-                seen.insert(cell);
-                list.add(cell.toString());
-            }
+            list.add(full.cellView(col, r));
         break;
     }
     }
@@ -321,22 +314,24 @@ void BuildGroupView(StringGrid &sg, const StringGrid &full, const QVector<int> &
             order << r;
         }
     const int shown = int(order.size());
-    sg.setRowCount(1);
     sg.copyRowFrom(full, 0, 0, CatalogColumnCount);
-    sg.setRowCount(shown + 1);
+    if (shown == 0) {
+        // One blank row, without the colour or images of the row it replaces.
+        sg.setRowCount(1);
+        sg.setRowCount(2);
+    } else {
+        // The rows of the view before are reused, made over whole.
+        sg.setRowCount(shown + 1);
+    }
     char16_t digits[16];
     for (int i = 0; i < shown; ++i) {
-        sg.copyRowFrom(full, order[i], i + 1, CatalogColumnCount);
+        sg.setRowFrom(full, order[i], i + 1, CatalogColumnCount);
         // The row's place in the full copy, written without a text of its own.
         qsizetype n = 0;
         for (unsigned v = unsigned(order[i]); v != 0 || n == 0; v /= 10)
             digits[n++] = char16_t(u'0' + v % 10);
         std::reverse(digits, digits + n);
         sg.loadCell(ColRowMap, i + 1, QStringView(digits, n));
-    }
-    if (sg.rowCount() < 2) {
-        sg.setRowCount(2);
-        sg.clearRow(1);
     }
     sg.endUpdate();
 }

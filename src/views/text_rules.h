@@ -22,7 +22,8 @@ bool equalsIgnoreCase(QStringView a, QStringView b);
 
 // A sorted list of distinct values: duplicates are found on the folded text and the first spelling
 // added is kept; the list is ordered by the locale's collation without regard to case, with the
-// empty value first. Adding is a hash look-up; sorting happens once, when the list is read.
+// empty value first. Adding is a hash look-up that makes no text of its own for a value present
+// already; sorting happens once, when the list is read.
 class SortedValueList {
 public:
     SortedValueList();
@@ -31,8 +32,10 @@ public:
     SortedValueList &operator=(SortedValueList &&) noexcept;
 
     // Adds a value unless one equal to it without regard to case is present; true when added.
-    bool add(const QString &value);
+    bool add(QStringView value);
     bool contains(QStringView value) const;
+    // Room for about the given number of values.
+    void reserve(int values);
     int count() const;
     // The values in their sorted order.
     QStringList values() const;
