@@ -314,22 +314,24 @@ void BuildGroupView(StringGrid &sg, const StringGrid &full, const QVector<int> &
             order << r;
         }
     const int shown = int(order.size());
-    sg.setRowCount(1);
     sg.copyRowFrom(full, 0, 0, CatalogColumnCount);
-    sg.setRowCount(shown + 1);
+    if (shown == 0) {
+        // One blank row, without the colour or images of the row it replaces.
+        sg.setRowCount(1);
+        sg.setRowCount(2);
+    } else {
+        // The rows of the view before are reused, made over whole.
+        sg.setRowCount(shown + 1);
+    }
     char16_t digits[16];
     for (int i = 0; i < shown; ++i) {
-        sg.copyRowFrom(full, order[i], i + 1, CatalogColumnCount);
+        sg.setRowFrom(full, order[i], i + 1, CatalogColumnCount);
         // The row's place in the full copy, written without a text of its own.
         qsizetype n = 0;
         for (unsigned v = unsigned(order[i]); v != 0 || n == 0; v /= 10)
             digits[n++] = char16_t(u'0' + v % 10);
         std::reverse(digits, digits + n);
         sg.loadCell(ColRowMap, i + 1, QStringView(digits, n));
-    }
-    if (sg.rowCount() < 2) {
-        sg.setRowCount(2);
-        sg.clearRow(1);
     }
     sg.endUpdate();
 }
