@@ -245,6 +245,9 @@ QStringView StringGrid::cellView(int col, int row) const
     if (it == r.spans.end() || it->col != col)
         return {};
     const quint32 start = it == r.spans.begin() ? 0 : (it - 1)->end;
+    const quint32 textSize = static_cast<quint32>(r.text.size());
+    if (start >= textSize && !r.tail.isEmpty())
+        return QStringView(r.tail).mid(start - textSize, it->end - start);
     return QStringView(r.text).mid(start, it->end - start);
 }
 
@@ -259,8 +262,11 @@ void StringGrid::setCell(int col, int row, QStringView text)
         return;
     if (cellView(col, row) == text)
         return;
-    const QString &buffer = m_rows[static_cast<size_t>(row)].text;
-    if (!text.isEmpty() && text.data() >= buffer.constData() && text.data() < buffer.constData() + buffer.size()) {
+    const Row &r = m_rows[static_cast<size_t>(row)];
+    const auto within = [&text](const QString &buffer) {
+        return text.data() >= buffer.constData() && text.data() < buffer.constData() + buffer.size();
+    };
+    if (!text.isEmpty() && (within(r.text) || within(r.tail))) {
         const QString copy = text.toString(); // the text is a view into this very row
         setCellImpl(col, row, copy);
     } else {
@@ -280,16 +286,12 @@ void StringGrid::loadCell(int col, int row, QStringView text)
     }
     if (text.isEmpty())
         return;
-    if (r.text.isDetached()) {
+    // A text shared with another row (copied from another grid) stays shared: the cell goes after it.
+    if (!r.tail.isEmpty() || (!r.text.isEmpty() && !r.text.isDetached()))
+        r.tail.append(text);
+    else
         r.text.append(text);
-    } else {
-        // A text shared with another row (copied from another grid) is copied once, at its size.
-        QString own(r.text.size() + text.size(), Qt::Uninitialized);
-        std::copy_n(r.text.constData(), r.text.size(), own.data());
-        std::copy_n(text.data(), text.size(), own.data() + r.text.size());
-        r.text = std::move(own);
-    }
-    r.spans.push_back(Span {col, static_cast<quint32>(r.text.size())});
+    r.spans.push_back(Span {col, static_cast<quint32>(r.text.size() + r.tail.size())});
 }
 
 void StringGrid::setCellImpl(int col, int row, QStringView text)
@@ -297,14 +299,20 @@ void StringGrid::setCellImpl(int col, int row, QStringView text)
     Row &r = m_rows[static_cast<size_t>(row)];
     auto it = findSpan(r.spans, col);
     const quint32 start = it == r.spans.begin() ? 0 : (it - 1)->end;
+    // A cell of the tail is edited there, leaving a shared text shared; any other edit joins them.
+    const bool inTail = !r.tail.isEmpty() && start >= static_cast<quint32>(r.text.size());
+    if (!inTail)
+        r.joinTail();
+    QString &buffer = inTail ? r.tail : r.text;
+    const quint32 at = start - (inTail ? static_cast<quint32>(r.text.size()) : 0);
     qint64 delta;
     if (it != r.spans.end() && it->col == col) {
         const quint32 oldLen = it->end - start;
         if (text.isEmpty()) {
-            r.text.remove(start, oldLen);
+            buffer.remove(at, oldLen);
             it = r.spans.erase(it);
         } else {
-            r.text.replace(start, oldLen, text.data(), text.size());
+            buffer.replace(at, oldLen, text.data(), text.size());
             it->end = start + static_cast<quint32>(text.size());
             ++it;
         }
@@ -312,10 +320,10 @@ void StringGrid::setCellImpl(int col, int row, QStringView text)
     } else {
         if (text.isEmpty())
             return;
-        if (start == static_cast<quint32>(r.text.size()))
-            r.text.append(text);
+        if (at == static_cast<quint32>(buffer.size()))
+            buffer.append(text);
         else
-            r.text.insert(start, text.data(), text.size());
+            buffer.insert(at, text.data(), text.size());
         it = r.spans.insert(it, Span {col, start + static_cast<quint32>(text.size())});
         ++it;
         delta = text.size();
@@ -323,8 +331,10 @@ void StringGrid::setCellImpl(int col, int row, QStringView text)
     if (delta != 0)
         for (; it != r.spans.end(); ++it)
             it->end = static_cast<quint32>(it->end + delta);
-    if (r.spans.empty())
+    if (r.spans.empty()) {
         r.text = QString();
+        r.tail = QString();
+    }
 }
 
 QStringList StringGrid::rowCells(int row, int columns) const
@@ -360,9 +370,10 @@ bool StringGrid::copyRowCells(const StringGrid &from, int fromRow, int toRow, in
         const bool sameSpans = std::equal(
             src.spans.begin(), src.spans.end(), dst.spans.begin(), dst.spans.end(),
             [](const Span &x, const Span &y) { return x.col == y.col && x.end == y.end; });
-        if (sameSpans && (dst.text.constData() == src.text.constData() || dst.text == src.text))
+        if (sameSpans && (dst.text.constData() == src.text.constData() || dst.text == src.text) && dst.tail == src.tail)
             return false;
         dst.text = src.text;
+        dst.tail = src.tail;
         dst.spans = src.spans;
         return true;
     }
@@ -397,6 +408,29 @@ void StringGrid::copyRowFrom(const StringGrid &from, int fromRow, int toRow, int
         notifyCells(QRect(0, toRow, columns, 1));
 }
 
+void StringGrid::setRowFrom(const StringGrid &from, int fromRow, int toRow, int columns)
+{
+    if (&from == this || !from.validRow(fromRow) || !validRow(toRow))
+        return;
+    const Row &src = from.m_rows[static_cast<size_t>(fromRow)];
+    Row &dst = m_rows[static_cast<size_t>(toRow)];
+    dst.extras.reset();
+    if (src.spans.empty() || src.spans.back().col < columns) {
+        dst.text = src.text;
+        if (src.tail.isEmpty())
+            dst.tail.resize(0); // keeps its room for the cells loaded next
+        else
+            dst.tail = src.tail;
+        dst.spans.assign(src.spans.begin(), src.spans.end());
+    } else {
+        dst.text = QString();
+        dst.tail.resize(0);
+        dst.spans.clear();
+        copyRowCells(from, fromRow, toRow, columns);
+    }
+    notifyCells(QRect(0, toRow, std::max(columns, totalColCount()), 1));
+}
+
 void StringGrid::clearRow(int row)
 {
     if (!validRow(row))
@@ -406,6 +440,7 @@ void StringGrid::clearRow(int row)
         return;
     const int right = std::max(r.spans.back().col, totalColCount() - 1);
     r.text = QString();
+    r.tail = QString();
     r.spans = {};
     notifyCells(QRect(QPoint(0, row), QPoint(right, row)));
 }
@@ -429,6 +464,7 @@ void StringGrid::clearRows(int fromRow, int toRow)
             continue;
         right = std::max(right, row.spans.back().col);
         row.text = QString();
+        row.tail = QString();
         row.spans = {};
         changed = true;
     }

@@ -78,6 +78,9 @@ public:
     // The same for one row: row toRow of this grid gets the texts of from's row fromRow in columns
     // 0 .. columns-1 (shared as above when the rows' cells all lie in those columns).
     void copyRowFrom(const StringGrid &from, int fromRow, int toRow, int columns);
+    // Makes row toRow hold the texts of from's row fromRow in columns 0 .. columns-1 and nothing
+    // else (no colour, no images either), sharing the text as above and reusing the row's storage.
+    void setRowFrom(const StringGrid &from, int fromRow, int toRow, int columns);
     void clear();                           // all cells empty, dimensions, colours and images kept
     void clearRows(int fromRow, int toRow); // inclusive
     // Frees spare capacity left by cell edits (the grid text reader calls it after loading a row).
@@ -145,6 +148,18 @@ private:
         QString text;
         std::vector<Span> spans; // non-empty cells, ascending column
         std::unique_ptr<RowExtras> extras;
+        // Cells loaded after those of a text shared with another row (a view's row map), kept apart
+        // so that the shared text is not copied: the spans count on from the end of text. A cell
+        // lies wholly in text or wholly in tail.
+        QString tail;
+
+        // Joins the tail onto text, before a cell of text is edited.
+        void joinTail()
+        {
+            if (!tail.isEmpty())
+                text.append(tail);
+            tail.resize(0);
+        }
     };
 
     bool validRow(int row) const { return row >= 0 && row < static_cast<int>(m_rows.size()); }
