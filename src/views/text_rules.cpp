@@ -4,6 +4,7 @@
 #include <QCollator>
 #include <QLocale>
 #include <QThread>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <cstring>
@@ -317,6 +318,11 @@ bool equalsIgnoreCase(QStringView a, QStringView b)
     return a.size() == b.size() && fold(a) == fold(b);
 }
 
+quint64 hashText(QStringView text)
+{
+    return hashOf(text.utf16(), size_t(text.size()));
+}
+
 void sortForDisplay(QStringList &values)
 {
     bool plain = true;
@@ -332,14 +338,15 @@ struct SortedValueList::Data {
     bool plain = true;
     // Per bucket: the entry + 1 (0 = free) in the low half, the high half of its hash above.
     std::vector<quint64> buckets = std::vector<quint64>(64, 0);
-    std::vector<char16_t> folded, other; // scratch
+    std::vector<char16_t> folded; // scratch of add()
 
     static quint64 tag(quint64 hash) { return hash & 0xFFFFFFFF00000000ull; }
 
     // The bucket holding the value equal to text without regard to case (folded: its folded
     // form), or the free bucket where it would go.
-    size_t find(QStringView text, QStringView folded, quint64 hash)
+    size_t find(QStringView text, QStringView folded, quint64 hash) const
     {
+        QVarLengthArray<char16_t, 128> other;
         const size_t mask = buckets.size() - 1;
         for (size_t s = size_t(hash) & mask;; s = (s + 1) & mask) {
             const quint64 b = buckets[s];
@@ -353,7 +360,7 @@ struct SortedValueList::Data {
                 continue;
             if (held == text)
                 return s;
-            other.resize(size_t(held.size()));
+            other.resize(held.size());
             foldInto(held, other.data());
             if (std::equal(other.begin(), other.end(), folded.utf16()))
                 return s;
@@ -385,13 +392,23 @@ SortedValueList &SortedValueList::operator=(SortedValueList &&) noexcept = defau
 
 bool SortedValueList::add(QStringView value)
 {
+    return addText(value, nullptr);
+}
+
+bool SortedValueList::add(const QString &value)
+{
+    return addText(value, &value);
+}
+
+bool SortedValueList::addText(QStringView value, const QString *shared)
+{
     d->folded.resize(size_t(value.size()));
     const bool plain = foldInto(value, d->folded.data());
     const quint64 hash = hashOf(d->folded.data(), d->folded.size());
     const size_t bucket = d->find(value, QStringView(d->folded.data(), value.size()), hash);
     if (d->buckets[bucket] != 0)
         return false;
-    d->texts << value.toString();
+    d->texts << (shared ? *shared : value.toString());
     d->plain = d->plain && plain;
     d->buckets[bucket] = Data::tag(hash) | quint64(d->texts.size());
     if (size_t(d->texts.size()) * 2 > d->buckets.size())
@@ -401,11 +418,16 @@ bool SortedValueList::add(QStringView value)
 
 bool SortedValueList::contains(QStringView value) const
 {
-    std::vector<char16_t> folded(size_t(value.size()));
+    return indexOf(value) >= 0;
+}
+
+int SortedValueList::indexOf(QStringView value) const
+{
+    QVarLengthArray<char16_t, 128> folded(value.size());
     foldInto(value, folded.data());
-    const size_t bucket = d->find(value, QStringView(folded.data(), value.size()),
-                                  hashOf(folded.data(), folded.size()));
-    return d->buckets[bucket] != 0;
+    const quint64 hash = hashOf(folded.data(), size_t(folded.size()));
+    const size_t bucket = d->find(value, QStringView(folded.data(), value.size()), hash);
+    return int(quint32(d->buckets[bucket])) - 1;
 }
 
 void SortedValueList::reserve(int values)

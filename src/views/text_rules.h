@@ -19,6 +19,8 @@ QString lower(QStringView text);
 // The case-folded text that equality without regard to case compares.
 QString fold(QStringView text);
 bool equalsIgnoreCase(QStringView a, QStringView b);
+// A quick hash of the exact text, for tables of texts.
+quint64 hashText(QStringView text);
 
 // A sorted list of distinct values: duplicates are found on the folded text and the first spelling
 // added is kept; the list is ordered by the locale's collation without regard to case, with the
@@ -33,7 +35,11 @@ public:
 
     // Adds a value unless one equal to it without regard to case is present; true when added.
     bool add(QStringView value);
+    bool add(const QString &value); // shares the text when it is added
     bool contains(QStringView value) const;
+    // The place, in the order added, of the value equal to value without regard to case; -1 when
+    // none is. Safe to call from several threads at once.
+    int indexOf(QStringView value) const;
     // Room for about the given number of values.
     void reserve(int values);
     int count() const;
@@ -41,6 +47,7 @@ public:
     QStringList values() const;
 
 private:
+    bool addText(QStringView value, const QString *shared);
     struct Data;
     std::unique_ptr<Data> d;
 };
