@@ -110,7 +110,11 @@ QStringList CopyFilesToSubfolder(const QTemporaryDir &folder, const QString &nam
 
 qint64 PlainTagLibRead(const QString &path)
 {
-    TagLib::FileRef ref(QFile::encodeName(path).constData(), true, TagLib::AudioProperties::Average);
+    return PlainTagLibSum(TagLib::FileRef(QFile::encodeName(path).constData(), true, TagLib::AudioProperties::Average));
+}
+
+qint64 PlainTagLibSum(const TagLib::FileRef &ref)
+{
     if (ref.isNull())
         return 0;
     const TagLib::Tag *t = ref.tag();

@@ -8,6 +8,10 @@
 #include <utility>
 #include <vector>
 
+namespace TagLib {
+class FileRef;
+}
+
 // Shared by the bench programs that time tag reading over a flat folder of generated audio files.
 
 // The middle value of a set of timings.
@@ -41,6 +45,8 @@ QStringList CopyFilesToSubfolder(const QTemporaryDir &folder, const QString &nam
 // Reads one file the plain TagLib way (FileRef: the generic fields and the stream values) and
 // returns a checksum of what it read, so that the work cannot be left out.
 qint64 PlainTagLibRead(const QString &path);
+// The same over a file the caller has opened (through a stream of its own).
+qint64 PlainTagLibSum(const TagLib::FileRef &ref);
 
 // Memory of this process from /proc/self/status (key such as "VmRSS:" or "VmHWM:"), in KiB.
 long ProcStatusKb(const char *key);

@@ -2,21 +2,30 @@
 // through ReadTagsByExtension and, in the same run, through a plain TagLib FileRef loop that reads
 // the same generic fields and stream values, with a table per kind of file; then the same over a
 // flat folder of 10,000 copies of the small fixtures (MP3, FLAC, Ogg Vorbis, MP4 in turn). Prints
-// the median of several rounds.
+// the median of several rounds. A third loop runs the same FileRef reads over our cached read
+// stream: what ReadTagsByExtension costs beyond the library's own parsing, with the same reads.
 //
 //   bench_tagread [work folder]   (the library is kept there between runs)
 #include "common/bench_fixtures.h"
 #include "common/realistic_library.h"
+#include "tags/cached_read_stream.h"
 #include "tags/tag_io.h"
 #include "tags/tag_library.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <taglib/fileref.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -37,48 +46,65 @@ void readPlain(const QString &f)
     g_sink += PlainTagLibRead(f);
 }
 
-struct Timing {
-    double ours = 0, plain = 0;
-};
-
-// Median of rounds over files, alternating which reader goes first; perKind gets each kind's medians.
-Timing timeBoth(const std::vector<LibraryFile> &files, std::array<Timing, kKinds> *perKind)
+void readPlainOnOurStream(const QString &f)
 {
-    std::vector<double> ours, plain;
-    std::array<std::vector<double>, kKinds> kindOurs, kindPlain;
+    const QByteArray name = QFile::encodeName(f);
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    struct stat st {};
+    if (fd < 0 || ::fstat(fd, &st) != 0)
+        std::abort();
+    CachedReadStream stream(fd, st.st_size, name);
+    g_sink += PlainTagLibSum(TagLib::FileRef(&stream, true, TagLib::AudioProperties::Average));
+}
+
+enum Reader { Plain, Ours, PlainOnOurStream, Readers };
+using ReaderTimes = std::array<double, Readers>;
+void (*const kRead[Readers])(const QString &) = {readPlain, readOurs, readPlainOnOurStream};
+
+ReaderTimes medians(const std::array<std::vector<double>, Readers> &runs)
+{
+    ReaderTimes m {};
+    for (int r = 0; r < Readers; ++r)
+        m[size_t(r)] = Median(runs[size_t(r)]);
+    return m;
+}
+
+// Median of rounds over files, each round running the readers in a turned order; perKind gets each
+// kind's medians.
+ReaderTimes timeAll(const std::vector<LibraryFile> &files, std::array<ReaderTimes, kKinds> *perKind)
+{
+    std::array<std::vector<double>, Readers> total;
+    std::array<std::array<std::vector<double>, Readers>, kKinds> kind;
     QElapsedTimer t;
-    for (int r = 0; r < kRounds; ++r) {
-        std::array<double, kKinds> ko{}, kp{};
-        for (int pass = 0; pass < 2; ++pass) {
-            const bool plainPass = (pass == 0) == (r % 2 == 0);
-            double total = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        for (int pass = 0; pass < Readers; ++pass) {
+            const int r = (pass + round) % Readers;
+            std::array<double, kKinds> byKind {};
+            double sum = 0;
             for (const LibraryFile &f : files) {
                 t.start();
-                if (plainPass)
-                    readPlain(f.path);
-                else
-                    readOurs(f.path);
+                kRead[r](f.path);
                 const double ms = t.nsecsElapsed() / 1e6;
-                total += ms;
-                (plainPass ? kp : ko)[size_t(f.kind)] += ms;
+                sum += ms;
+                byKind[size_t(f.kind)] += ms;
             }
-            (plainPass ? plain : ours).push_back(total);
-        }
-        for (int k = 0; k < kKinds; ++k) {
-            kindOurs[size_t(k)].push_back(ko[size_t(k)]);
-            kindPlain[size_t(k)].push_back(kp[size_t(k)]);
+            total[size_t(r)].push_back(sum);
+            for (int k = 0; k < kKinds; ++k)
+                kind[size_t(k)][size_t(r)].push_back(byKind[size_t(k)]);
         }
     }
     if (perKind)
         for (int k = 0; k < kKinds; ++k)
-            (*perKind)[size_t(k)] = {Median(kindOurs[size_t(k)]), Median(kindPlain[size_t(k)])};
-    return {Median(ours), Median(plain)};
+            (*perKind)[size_t(k)] = medians(kind[size_t(k)]);
+    return medians(total);
 }
 
-void printLine(const char *what, int count, const Timing &t)
+void printLine(const char *what, int count, const ReaderTimes &t)
 {
-    std::printf("%-34s %6d files  TagLib %8.1f ms (%6.1f us/file)  ours %8.1f ms (%6.1f us/file)  %.2fx\n", what,
-                count, t.plain, t.plain * 1000.0 / count, t.ours, t.ours * 1000.0 / count, t.ours / t.plain);
+    std::printf("%-34s %6d files  TagLib %7.1f ms (%5.1f us/file)  ours %7.1f ms (%5.1f us/file)  %.2fx"
+                "  | TagLib on our stream %7.1f ms  ours %.2fx of it\n",
+                what, count, t[Plain], t[Plain] * 1000.0 / count, t[Ours], t[Ours] * 1000.0 / count, t[Ours] / t[Plain],
+                t[PlainOnOurStream], t[Ours] / t[PlainOnOurStream]);
 }
 
 } // namespace
@@ -94,7 +120,7 @@ int main(int argc, char **argv)
     if (library.empty())
         return 1;
     qint64 bytes = 0;
-    std::array<int, kKinds> counts{};
+    std::array<int, kKinds> counts {};
     for (const LibraryFile &f : library) {
         bytes += QFileInfo(f.path).size();
         ++counts[size_t(f.kind)];
@@ -103,12 +129,11 @@ int main(int argc, char **argv)
                 static_cast<long long>(RealisticLibraryAlbums(library).size()), bytes / 1048576.0,
                 made.nsecsElapsed() / 1e9);
 
-    for (const LibraryFile &f : library) {   // warm the page cache and both code paths once
-        readPlain(f.path);
-        readOurs(f.path);
-    }
-    std::array<Timing, kKinds> perKind;
-    const Timing whole = timeBoth(library, &perKind);
+    for (const LibraryFile &f : library) // warm the page cache and every code path once
+        for (const auto read : kRead)
+            read(f.path);
+    std::array<ReaderTimes, kKinds> perKind;
+    const ReaderTimes whole = timeAll(library, &perKind);
 
     const int count = 10000;
     QTemporaryDir tmp(WorkFolderPattern(argc, argv, "tagread"));
@@ -120,7 +145,7 @@ int main(int argc, char **argv)
         smallFiles.push_back({f, LibraryKind::PlainMp3});
     for (const LibraryFile &f : smallFiles)
         readOurs(f.path);
-    const Timing fixtures = timeBoth(smallFiles, nullptr);
+    const ReaderTimes fixtures = timeAll(smallFiles, nullptr);
 
     std::printf("median of %d rounds (warm cache), ReadTagsByExtension against a plain TagLib FileRef loop:\n",
                 kRounds);

@@ -1,5 +1,7 @@
 #include "platform/string_grid.h"
 
+#include <limits>
+
 #include <algorithm>
 #include <iterator>
 
@@ -245,6 +247,9 @@ QStringView StringGrid::cellView(int col, int row) const
     if (it == r.spans.end() || it->col != col)
         return {};
     const quint32 start = it == r.spans.begin() ? 0 : (it - 1)->end;
+    const quint32 textSize = static_cast<quint32>(r.text.size());
+    if (start >= textSize && !r.tail.isEmpty())
+        return QStringView(r.tail).mid(start - textSize, it->end - start);
     return QStringView(r.text).mid(start, it->end - start);
 }
 
@@ -260,7 +265,38 @@ void StringGrid::prefetchCell(int col, int row) const
     if (it == r.spans.end() || it->col != col)
         return;
     const quint32 start = it == r.spans.begin() ? 0 : (it - 1)->end;
-    __builtin_prefetch(r.text.constData() + start);
+    const quint32 textSize = static_cast<quint32>(r.text.size());
+    if (start >= textSize && !r.tail.isEmpty())
+        __builtin_prefetch(r.tail.constData() + (start - textSize));
+    else
+        __builtin_prefetch(r.text.constData() + start);
+}
+
+void StringGrid::rowViews(int row, const QVector<int> &columns, QStringView *views) const
+{
+    if (!validRow(row)) {
+        std::fill_n(views, columns.size(), QStringView());
+        return;
+    }
+    const Row &r = m_rows[static_cast<size_t>(row)];
+    const QStringView text(r.text);
+    const auto begin = r.spans.begin(), end = r.spans.end();
+    auto it = begin;
+    int last = -1;
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        const int col = columns.at(i);
+        if (col < last)
+            it = begin;
+        last = col;
+        while (it != end && it->col < col)
+            ++it;
+        if (it == end || it->col != col) {
+            views[i] = QStringView();
+            continue;
+        }
+        const quint32 start = it == begin ? 0 : (it - 1)->end;
+        views[i] = text.mid(start, it->end - start);
+    }
 }
 
 void StringGrid::setCell(int col, int row, const QString &text)
@@ -274,8 +310,11 @@ void StringGrid::setCell(int col, int row, QStringView text)
         return;
     if (cellView(col, row) == text)
         return;
-    const QString &buffer = m_rows[static_cast<size_t>(row)].text;
-    if (!text.isEmpty() && text.data() >= buffer.constData() && text.data() < buffer.constData() + buffer.size()) {
+    const Row &r = m_rows[static_cast<size_t>(row)];
+    const auto within = [&text](const QString &buffer) {
+        return text.data() >= buffer.constData() && text.data() < buffer.constData() + buffer.size();
+    };
+    if (!text.isEmpty() && (within(r.text) || within(r.tail))) {
         const QString copy = text.toString(); // the text is a view into this very row
         setCellImpl(col, row, copy);
     } else {
@@ -295,16 +334,41 @@ void StringGrid::loadCell(int col, int row, QStringView text)
     }
     if (text.isEmpty())
         return;
-    if (r.text.isDetached()) {
+    // A text shared with another row (copied from another grid) stays shared: the cell goes after it.
+    if (!r.tail.isEmpty() || (!r.text.isEmpty() && !r.text.isDetached()))
+        r.tail.append(text);
+    else
         r.text.append(text);
-    } else {
-        // A text shared with another row (copied from another grid) is copied once, at its size.
-        QString own(r.text.size() + text.size(), Qt::Uninitialized);
-        std::copy_n(r.text.constData(), r.text.size(), own.data());
-        std::copy_n(text.data(), text.size(), own.data() + r.text.size());
-        r.text = std::move(own);
+    r.spans.push_back(Span {col, static_cast<quint32>(r.text.size() + r.tail.size())});
+}
+
+void StringGrid::loadRowCells(int row, const int *columns, const QStringView *texts, qsizetype count)
+{
+    if (!validRow(row))
+        return;
+    Row &r = m_rows[static_cast<size_t>(row)];
+    qsizetype size = 0, cells = 0;
+    bool ascending = r.spans.empty();
+    for (qsizetype i = 0; i < count && ascending; ++i) {
+        ascending = columns[i] >= 0 && (i == 0 || columns[i] > columns[i - 1]);
+        size += texts[i].size();
+        cells += texts[i].isEmpty() ? 0 : 1;
     }
-    r.spans.push_back(Span {col, static_cast<quint32>(r.text.size())});
+    if (!ascending || size > std::numeric_limits<quint32>::max()) {
+        for (qsizetype i = 0; i < count; ++i)
+            loadCell(columns[i], row, texts[i]);
+        return;
+    }
+    QString text(size, Qt::Uninitialized);
+    r.spans.reserve(size_t(cells));
+    QChar *at = text.data();
+    for (qsizetype i = 0; i < count; ++i) {
+        if (texts[i].isEmpty())
+            continue;
+        at = std::copy_n(texts[i].data(), texts[i].size(), at);
+        r.spans.push_back(Span {columns[i], static_cast<quint32>(at - text.constData())});
+    }
+    r.text = std::move(text);
 }
 
 void StringGrid::setCellImpl(int col, int row, QStringView text)
@@ -312,14 +376,20 @@ void StringGrid::setCellImpl(int col, int row, QStringView text)
     Row &r = m_rows[static_cast<size_t>(row)];
     auto it = findSpan(r.spans, col);
     const quint32 start = it == r.spans.begin() ? 0 : (it - 1)->end;
+    // A cell of the tail is edited there, leaving a shared text shared; any other edit joins them.
+    const bool inTail = !r.tail.isEmpty() && start >= static_cast<quint32>(r.text.size());
+    if (!inTail)
+        r.joinTail();
+    QString &buffer = inTail ? r.tail : r.text;
+    const quint32 at = start - (inTail ? static_cast<quint32>(r.text.size()) : 0);
     qint64 delta;
     if (it != r.spans.end() && it->col == col) {
         const quint32 oldLen = it->end - start;
         if (text.isEmpty()) {
-            r.text.remove(start, oldLen);
+            buffer.remove(at, oldLen);
             it = r.spans.erase(it);
         } else {
-            r.text.replace(start, oldLen, text.data(), text.size());
+            buffer.replace(at, oldLen, text.data(), text.size());
             it->end = start + static_cast<quint32>(text.size());
             ++it;
         }
@@ -327,10 +397,10 @@ void StringGrid::setCellImpl(int col, int row, QStringView text)
     } else {
         if (text.isEmpty())
             return;
-        if (start == static_cast<quint32>(r.text.size()))
-            r.text.append(text);
+        if (at == static_cast<quint32>(buffer.size()))
+            buffer.append(text);
         else
-            r.text.insert(start, text.data(), text.size());
+            buffer.insert(at, text.data(), text.size());
         it = r.spans.insert(it, Span {col, start + static_cast<quint32>(text.size())});
         ++it;
         delta = text.size();
@@ -338,8 +408,10 @@ void StringGrid::setCellImpl(int col, int row, QStringView text)
     if (delta != 0)
         for (; it != r.spans.end(); ++it)
             it->end = static_cast<quint32>(it->end + delta);
-    if (r.spans.empty())
+    if (r.spans.empty()) {
         r.text = QString();
+        r.tail = QString();
+    }
 }
 
 QStringList StringGrid::rowCells(int row, int columns) const
@@ -375,9 +447,10 @@ bool StringGrid::copyRowCells(const StringGrid &from, int fromRow, int toRow, in
         const bool sameSpans = std::equal(
             src.spans.begin(), src.spans.end(), dst.spans.begin(), dst.spans.end(),
             [](const Span &x, const Span &y) { return x.col == y.col && x.end == y.end; });
-        if (sameSpans && (dst.text.constData() == src.text.constData() || dst.text == src.text))
+        if (sameSpans && (dst.text.constData() == src.text.constData() || dst.text == src.text) && dst.tail == src.tail)
             return false;
         dst.text = src.text;
+        dst.tail = src.tail;
         dst.spans = src.spans;
         return true;
     }
@@ -412,6 +485,30 @@ void StringGrid::copyRowFrom(const StringGrid &from, int fromRow, int toRow, int
         notifyCells(QRect(0, toRow, columns, 1));
 }
 
+void StringGrid::setRowFrom(const StringGrid &from, int fromRow, int toRow, int columns)
+{
+    if (&from == this || !from.validRow(fromRow) || !validRow(toRow))
+        return;
+    const Row &src = from.m_rows[static_cast<size_t>(fromRow)];
+    Row &dst = m_rows[static_cast<size_t>(toRow)];
+    dst.extras.reset();
+    dst.color = QColor();
+    if (src.spans.empty() || src.spans.back().col < columns) {
+        dst.text = src.text;
+        if (src.tail.isEmpty())
+            dst.tail.resize(0); // keeps its room for the cells loaded next
+        else
+            dst.tail = src.tail;
+        dst.spans.assign(src.spans.begin(), src.spans.end());
+    } else {
+        dst.text = QString();
+        dst.tail.resize(0);
+        dst.spans.clear();
+        copyRowCells(from, fromRow, toRow, columns);
+    }
+    notifyCells(QRect(0, toRow, std::max(columns, totalColCount()), 1));
+}
+
 void StringGrid::clearRow(int row)
 {
     if (!validRow(row))
@@ -421,6 +518,7 @@ void StringGrid::clearRow(int row)
         return;
     const int right = std::max(r.spans.back().col, totalColCount() - 1);
     r.text = QString();
+    r.tail = QString();
     r.spans = {};
     notifyCells(QRect(QPoint(0, row), QPoint(right, row)));
 }
@@ -444,6 +542,7 @@ void StringGrid::clearRows(int fromRow, int toRow)
             continue;
         right = std::max(right, row.spans.back().col);
         row.text = QString();
+        row.tail = QString();
         row.spans = {};
         changed = true;
     }

@@ -63,12 +63,18 @@ public:
     // ignored. cellView() is valid until the row is next changed.
     QString cell(int col, int row) const;
     QStringView cellView(int col, int row) const;
+    // cellView of each of columns in row, into views (room for columns.size()): one walk over the row
+    // when the columns ascend.
+    void rowViews(int row, const QVector<int> &columns, QStringView *views) const;
     bool isCellEmpty(int col, int row) const { return cellView(col, row).isEmpty(); }
     void setCell(int col, int row, const QString &text);
     void setCell(int col, int row, QStringView text);
     // For loaders that report the whole grid when they are done: sets a cell like setCell but sends
     // no change notice; a cell right of the row's last one is appended without any search.
     void loadCell(int col, int row, QStringView text);
+    // The same for count cells of a row: texts[i] into column columns[i], the columns ascending. An
+    // empty row gets its text in one piece.
+    void loadRowCells(int row, const int *columns, const QStringView *texts, qsizetype count);
     // Reads one column over many rows: calls f(row, text) for the rows from .. to-1 in order, text
     // as cellView() gives it, while the rows a few steps ahead are already being loaded into the
     // cache (a pass over a column otherwise waits for memory twice a row).
@@ -96,6 +102,9 @@ public:
     // The same for one row: row toRow of this grid gets the texts of from's row fromRow in columns
     // 0 .. columns-1 (shared as above when the rows' cells all lie in those columns).
     void copyRowFrom(const StringGrid &from, int fromRow, int toRow, int columns);
+    // Makes row toRow hold the texts of from's row fromRow in columns 0 .. columns-1 and nothing
+    // else (no colour, no images either), sharing the text as above and reusing the row's storage.
+    void setRowFrom(const StringGrid &from, int fromRow, int toRow, int columns);
     void clear();                           // all cells empty, dimensions, colours and images kept
     void clearRows(int fromRow, int toRow); // inclusive
     // Frees spare capacity left by cell edits (the grid text reader calls it after loading a row).
@@ -163,6 +172,18 @@ private:
         std::vector<Span> spans; // non-empty cells, ascending column
         std::unique_ptr<RowExtras> extras;
         QColor color; // invalid: none (kept here, as colouring every row must not allocate per row)
+        // Cells loaded after those of a text shared with another row (a view's row map), kept apart
+        // so that the shared text is not copied: the spans count on from the end of text. A cell
+        // lies wholly in text or wholly in tail.
+        QString tail;
+
+        // Joins the tail onto text, before a cell of text is edited.
+        void joinTail()
+        {
+            if (!tail.isEmpty())
+                text.append(tail);
+            tail.resize(0);
+        }
     };
 
     bool validRow(int row) const { return row >= 0 && row < static_cast<int>(m_rows.size()); }

@@ -16,17 +16,28 @@ public:
     QByteArray bytes(qint64 at, qint64 count)
     {
         count = qBound<qint64>(0, count, m_size - at);
-        if (at >= m_start && at + count <= m_start + m_window.size())
-            return m_window.mid(at - m_start, count);
-        if (count > kWindow)
+        if (count > kWindow && !inWindow(at, count))
             return readAt(at, count);
-        m_start = at;
-        m_window = readAt(at, qMin(kWindow, m_size - at));
-        return m_window.left(count);
+        const QByteArray v = view(at, count);
+        return QByteArray(v.constData(), v.size());
+    }
+
+    // The same without a copy, valid until the next call; at most a window's worth.
+    QByteArray view(qint64 at, qint64 count)
+    {
+        count = qBound<qint64>(0, qMin(count, kWindow), m_size - at);
+        if (!inWindow(at, count)) {
+            m_start = at;
+            m_window = readAt(at, qMin(kWindow, m_size - at));
+            count = qMin<qint64>(count, m_window.size());
+        }
+        return QByteArray::fromRawData(m_window.constData() + (at - m_start), count);
     }
 
 private:
     static constexpr qint64 kWindow = 4096;
+
+    bool inWindow(qint64 at, qint64 count) const { return at >= m_start && at + count <= m_start + m_window.size(); }
 
     QByteArray readAt(qint64 at, qint64 count)
     {
@@ -56,14 +67,14 @@ QByteArray ReadTagKeepingFrames(QIODevice &file, qint64 tagBodyStart, qint64 siz
     QByteArray out;
     qint64 pos = 0;
     while (size - pos >= idLength + headerRoom) {
-        const QByteArray head = in.bytes(pos, idLength + headerRoom);
+        const QByteArray head = in.view(pos, idLength + headerRoom);
         if (head.size() < idLength + headerRoom)
             break;
-        const TJvID3FrameID fid = StringToFrameID(head.left(idLength));
+        const TJvID3FrameID fid = StringToFrameID(QByteArray::fromRawData(head.constData(), idLength));
         if (fid == fiErrorFrame || fid == fiPaddingFrame)
             break;
         TJvID3Stream headerBytes;
-        headerBytes.SetData(head.mid(idLength));
+        headerBytes.SetData(QByteArray::fromRawData(head.constData() + idLength, head.size() - idLength));
         const TJvID3FrameHeaderData header = TJvID3Frame::ReadHeader(headerBytes, version);
         const qint64 dataSize = qint64(header.Size) - (header.HeaderLength - bodyOffset);
         const qint64 total = idLength + header.HeaderLength + dataSize;

@@ -331,16 +331,21 @@ qint32 TJvID3Stream::ReadStringEnc(QString &S)
             else if (!(b0 == 0xFF && b1 == 0xFE))
                 return 2;
         }
-        qint64 p = m_position;
-        while (limit - p >= 2) {
-            uchar a = uchar(d[p]), b = uchar(d[p + 1]);
-            char16_t unit = bigEndian ? char16_t((a << 8) | b) : char16_t((b << 8) | a);
-            p += 2;
-            if (unit == 0)
-                break;
-            S.append(QChar(unit));
+        auto unitAt = [d, bigEndian](qint64 at) {
+            const uchar a = uchar(d[at]), b = uchar(d[at + 1]);
+            return bigEndian ? char16_t((a << 8) | b) : char16_t((b << 8) | a);
+        };
+        qint64 end = m_position;
+        while (limit - end >= 2 && unitAt(end) != 0)
+            end += 2;
+        if (end > m_position) {
+            S.resize((end - m_position) / 2);
+            char16_t *out = reinterpret_cast<char16_t *>(S.data());
+            for (qint64 p = m_position; p < end; p += 2)
+                *out++ = unitAt(p);
         }
-        m_position = p;
+        // Past the terminator when there is one.
+        m_position = limit - end >= 2 ? end + 2 : end;
         break;
     }
     default:

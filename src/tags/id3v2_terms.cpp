@@ -5,6 +5,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -679,7 +680,8 @@ TJvID3FrameID ID3LongTextToFrameID(const QByteArray &S)
 
 TJvID3FrameID StringToFrameID(const QByteArray &S)
 {
-    if (S.isEmpty() || S == QByteArray(3, '\0') || S == QByteArray(4, '\0'))
+    static constexpr char kZeros[4] = {};
+    if (S.isEmpty() || ((S.size() == 3 || S.size() == 4) && std::memcmp(S.constData(), kZeros, size_t(S.size())) == 0))
         return fiPaddingFrame;
     if (S.size() == 3)
         return ID3ShortTextToFrameID(S);

@@ -33,6 +33,7 @@
 #include <taglib/xiphcomment.h>
 #include <taglib/infotag.h>
 
+#include <cstring>
 #include <mutex>
 
 using namespace TagLib;
@@ -92,7 +93,7 @@ Family genericFamily(AudioContent c)
     return Family::None;
 }
 
-QByteArray id3FrameOf(TagField f)
+const char *id3FrameOf(TagField f)
 {
     switch (f) {
     case TagField::Artist: return "TPE1";
@@ -109,7 +110,7 @@ QByteArray id3FrameOf(TagField f)
     case TagField::Contact: return "WXXX";
     case TagField::Rating: return "POPM";
     }
-    return QByteArray();
+    return "\0\0\0"; // four zero bytes: no frame
 }
 
 QString oggKeyOf(TagField f)
@@ -194,12 +195,14 @@ QString joinList(const StringList &l)
 
 // ---- ID3v2 frame access ---------------------------------------------------------------------
 
-QString id3GetFrame(const ID3v2::Tag *t, QByteArray id)
+// The text of a frame; id is four characters.
+QString id3GetFrame(const ID3v2::Tag *t, const char *id)
 {
     if (!t)
         return QString();
     const auto &map = t->frameListMap();
-    if (id == "COMM") {
+    const auto is = [id](const char *other) { return std::memcmp(id, other, 4) == 0; };
+    if (is("COMM")) {
         const ID3v2::FrameList &l = map["COMM"];
         const ID3v2::CommentsFrame *first = nullptr;
         for (ID3v2::Frame *f : l) {
@@ -213,7 +216,7 @@ QString id3GetFrame(const ID3v2::Tag *t, QByteArray id)
         }
         return first ? qs(first->text()) : QString();
     }
-    if (id == "WXXX") {
+    if (is("WXXX")) {
         const ID3v2::FrameList &l = map["WXXX"];
         const ID3v2::UserUrlLinkFrame *first = nullptr;
         for (ID3v2::Frame *f : l) {
@@ -227,26 +230,29 @@ QString id3GetFrame(const ID3v2::Tag *t, QByteArray id)
         }
         return first ? qs(first->url()) : QString();
     }
-    if (id == "USLT") {
+    if (is("USLT")) {
         for (ID3v2::Frame *f : map["USLT"])
             if (auto *u = dynamic_cast<ID3v2::UnsynchronizedLyricsFrame *>(f))
                 return qs(u->text());
         return QString();
     }
-    if (id == "POPM") {
+    if (is("POPM")) {
         for (ID3v2::Frame *f : map["POPM"])
             if (auto *p = dynamic_cast<ID3v2::PopularimeterFrame *>(f))
                 return QString::number(p->rating());
         return QString();
     }
-    if (id == "TYER" && map["TYER"].isEmpty())
+    if (is("TYER") && map["TYER"].isEmpty())
         id = "TDRC";
-    const ID3v2::FrameList &l = map[ByteVector(id.constData(), 4)];
+    const ID3v2::FrameList &l = map[ByteVector(id, 4)];
     if (l.isEmpty())
         return QString();
     if (auto *tf = dynamic_cast<ID3v2::TextIdentificationFrame *>(l.front())) {
+        const StringList fields = tf->fieldList();
+        if (fields.size() == 1)
+            return qs(fields.front());
         QStringList parts;
-        for (const String &s : tf->fieldList())
+        for (const String &s : fields)
             parts.append(qs(s));
         return parts.join(QStringLiteral(" / "));
     }
@@ -1284,7 +1290,8 @@ TagWriteResult TAudioTagLibrary::ID3V1RemoveTagFromFileW(const QString &path)
 
 QString TAudioTagLibrary::ID3V2GetTextFrameW(TID3FrameID id) const
 {
-    return id3GetFrame(d->id3(), FourCCText(id));
+    const char text[5] = {char(id >> 24), char(id >> 16), char(id >> 8), char(id), '\0'};
+    return id3GetFrame(d->id3(), text);
 }
 
 void TAudioTagLibrary::ID3V2SetTextFrameW(TID3FrameID id, const QString &value)

@@ -79,12 +79,26 @@ void readLyrics(const TAudioTagLibrary &lib)
 
 QString JoinLinesCrLf(const QString &text)
 {
-    if (!text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')))
+    const QChar *p = text.constData(), *const end = p + text.size();
+    const auto lineEnd = [&end](const QChar *from) {
+        while (from < end && *from != QLatin1Char('\n') && *from != QLatin1Char('\r'))
+            ++from;
+        return from;
+    };
+    const QChar *stop = lineEnd(p);
+    if (stop == end)
         return text;
-    QString s = text;
-    s.replace(kCrLf, QStringLiteral("\n"));
-    s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    s.replace(QLatin1Char('\n'), kCrLf);
+    // CR LF, a lone CR and a lone LF each become CR LF.
+    QString s;
+    s.reserve(text.size() + 64);
+    while (true) {
+        s.append(p, stop - p);
+        if (stop == end)
+            break;
+        s.append(kCrLf);
+        p = stop + ((*stop == QLatin1Char('\r') && stop + 1 < end && stop[1] == QLatin1Char('\n')) ? 2 : 1);
+        stop = lineEnd(p);
+    }
     return s;
 }
 

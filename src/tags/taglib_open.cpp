@@ -1,9 +1,10 @@
 #include "tags/taglib_open.h"
 
+#include "tags/cached_read_stream.h"
+
 #include <QFile>
 #include <QFileInfo>
 
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -48,20 +49,12 @@ qint64 OpenedAudioFile::readInto(qint64 offset, char *buffer, qint64 length) con
 {
     if (fd < 0 || offset < 0 || length <= 0 || offset >= size)
         return 0;
+    if (cached)
+        return cached->readAt(offset, buffer, length);
     // Bytes the stream has written but not yet flushed must be visible to pread.
     if (stream && !stream->readOnly())
         stream->seek(stream->tell());
-    length = qMin(length, size - offset);
-    qint64 done = 0;
-    while (done < length) {
-        const ssize_t n = ::pread(fd, buffer + done, size_t(length - done), off_t(offset + done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        done += n;
-    }
-    return done;
+    return ReadFileAt(fd, offset, buffer, qMin(length, size - offset));
 }
 
 ID3v2::Tag *OpenedAudioFile::id3v2(bool create) const
@@ -103,14 +96,21 @@ std::unique_ptr<OpenedAudioFile> OpenAudioFile(const QString &path, bool readOnl
         ::close(fd);
         return nullptr;
     }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     auto of = std::make_unique<OpenedAudioFile>();
     of->fd = fd;
     of->size = st.st_size;
-    of->stream = std::make_unique<FileStream>(fd, readOnly);
-    if (!of->stream->isOpen()) {
-        ::close(fd);
-        return nullptr;
+    if (readOnly) {
+        // Reads of a regular file never block, so the non-blocking flag can stay.
+        auto cached = std::make_unique<CachedReadStream>(fd, of->size, name);
+        of->cached = cached.get();
+        of->stream = std::move(cached);
+    } else {
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+        of->stream = std::make_unique<FileStream>(fd, readOnly);
+        if (!of->stream->isOpen()) {
+            ::close(fd);
+            return nullptr;
+        }
     }
     const OpenedAudioFile *self = of.get();
     of->content = DetectAudioContentFrom(of->size, [self](qint64 at, qint64 len) { return self->readAt(at, len); });

@@ -6,9 +6,11 @@
 
 #include <memory>
 
+class CachedReadStream;
+
 namespace TagLib {
 class File;
-class FileStream;
+class IOStream;
 namespace MPEG { class File; }
 namespace RIFF { namespace WAV { class File; } }
 namespace Ogg { class XiphComment; }
@@ -26,7 +28,9 @@ namespace ID3v2 { class Tag; }
 // detected on the same stream, so a file is opened only once.
 struct OpenedAudioFile
 {
-    std::unique_ptr<TagLib::FileStream> stream;
+    // Read-only: our cached stream (cached below); for writing, the library's own file stream.
+    std::unique_ptr<TagLib::IOStream> stream;
+    CachedReadStream *cached = nullptr;
     std::unique_ptr<TagLib::File> file; // null for content the library does not parse (AC3, ADTS)
     AudioContent content = AudioContent::Unknown;
     qint64 size = 0;

@@ -7,8 +7,11 @@
 
 #include <QHash>
 #include <QSet>
+#include <QThread>
 
 #include <algorithm>
+#include <limits>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -64,7 +67,7 @@ bool isFullPathValue(QStringView value)
 }
 
 // The text of a row that a group whose values are matched by equality compares (a view into the
-// grid), and the normalised key made of it.
+// grid).
 QStringView rawKey(const StringGrid &full, CatalogGroup group, int row)
 {
     switch (group) {
@@ -79,10 +82,71 @@ QStringView rawKey(const StringGrid &full, CatalogGroup group, int row)
     }
 }
 
-QString normalisedKey(CatalogGroup group, QStringView raw)
+// Runs scan(from, to) over the catalog rows 1.. in a few chunks at once when the catalog is long;
+// a chunk writes the results of its own rows only.
+template<typename Scan>
+void forRowChunks(int rows, const Scan &scan)
 {
-    return group == CatalogGroup::Formats ? TextRules::upper(raw) : TextRules::fold(raw);
+    constexpr int PerChunk = 16384;
+    const int chunks = std::clamp((rows - 1) / PerChunk, 1, std::clamp(QThread::idealThreadCount(), 1, 4));
+    const auto bound = [&](int c) { return 1 + int(qint64(rows - 1) * c / chunks); };
+    std::vector<std::thread> workers;
+    for (int c = 1; c < chunks; ++c)
+        workers.emplace_back([&, c] { scan(bound(c), bound(c + 1)); });
+    scan(bound(0), bound(1));
+    for (std::thread &w : workers)
+        w.join();
 }
+
+// The value index of each spelling met in the catalog (views into the grid), in an
+// open-addressing table: the spelling is hashed once per row and normalised once per spelling.
+class SpellingTable {
+public:
+    template<typename Lookup>
+    int value(QStringView spelling, const Lookup &lookup)
+    {
+        const quint64 hash = TextRules::hashText(spelling);
+        const quint32 tag = quint32(hash >> 32);
+        const size_t mask = m_slots.size() - 1;
+        size_t s = size_t(hash) & mask;
+        for (; m_slots[s].entry != 0; s = (s + 1) & mask) {
+            const Entry &e = m_entries[m_slots[s].entry - 1];
+            if (m_slots[s].tag == tag && e.spelling == spelling)
+                return e.value;
+        }
+        const int v = lookup();
+        m_entries.push_back({spelling, hash, v});
+        m_slots[s] = {tag, quint32(m_entries.size())};
+        if (m_entries.size() * 2 > m_slots.size())
+            grow();
+        return v;
+    }
+
+private:
+    struct Entry {
+        QStringView spelling;
+        quint64 hash;
+        int value;
+    };
+    struct Slot {
+        quint32 tag = 0;
+        quint32 entry = 0; // index + 1, 0 = free
+    };
+    void grow()
+    {
+        std::vector<Slot> bigger(m_slots.size() * 2);
+        const size_t mask = bigger.size() - 1;
+        for (size_t i = 0; i < m_entries.size(); ++i) {
+            size_t s = size_t(m_entries[i].hash) & mask;
+            while (bigger[s].entry != 0)
+                s = (s + 1) & mask;
+            bigger[s] = {quint32(m_entries[i].hash >> 32), quint32(i + 1)};
+        }
+        m_slots = std::move(bigger);
+    }
+    std::vector<Entry> m_entries;
+    std::vector<Slot> m_slots = std::vector<Slot>(1024);
+};
 
 } // namespace
 
@@ -138,15 +202,11 @@ QStringList GatherGroupValues(const StringGrid &full, CatalogGroup group, const 
         return {};
     TextRules::SortedValueList list;
     switch (group) {
-    case CatalogGroup::Titles: {
-        QSet<QStringView> seen;
+    case CatalogGroup::Titles:
         for (int r = 1; r < rows; ++r)
-            if (const QStringView c = firstCharacter(full.cellView(ColTitle, r)); !c.isEmpty() && !seen.contains(c)) {
-                seen.insert(c);
-                list.add(c.toString());
-            }
+            if (const QStringView c = firstCharacter(full.cellView(ColTitle, r)); !c.isEmpty())
+                list.add(c);
         break;
-    }
     case CatalogGroup::Formats: {
         QSet<QStringView> seen;
         for (int r = 1; r < rows; ++r)
@@ -168,30 +228,31 @@ QStringList GatherGroupValues(const StringGrid &full, CatalogGroup group, const 
         break;
     }
     case CatalogGroup::Folders: {
-        QHash<QStringView, bool> seenPaths;
+        // The list skips what it holds already, so a folder met again adds nothing; rows of one
+        // folder mostly follow each other, and the row before's folder needs no look-up at all.
         const QString &root = context.scanRoot;
-        QStringView lastPath, lastTop; // rows of one folder mostly follow each other
+        list.reserve(rows);
+        QStringView lastPath, lastTop;
         for (int r = 1; r < rows; ++r) {
             const QStringView p = full.cellView(ColFilePath, r);
-            if ((r > 1 && p == lastPath) || seenPaths.contains(p))
+            if (r > 1 && p == lastPath)
                 continue;
             lastPath = p;
-            seenPaths.insert(p, true);
             if (root.isEmpty()) {
-                list.add(FolderNameOfPath(p).toString());
+                list.add(FolderNameOfPath(p));
             } else if (p.startsWith(root)) {
                 QStringView rest = p.mid(root.size());
                 if (rest.endsWith(QLatin1Char('/')))
                     rest.chop(1);
-                list.add(rest.toString());
+                list.add(rest);
                 const qsizetype slash = rest.indexOf(QLatin1Char('/'));
                 const QStringView top = slash < 0 ? rest : rest.left(slash);
                 if (top != lastTop || lastTop.isNull()) {
-                    list.add(top.toString());
+                    list.add(top);
                     lastTop = top;
                 }
             } else {
-                list.add(p.toString());
+                list.add(p);
             }
         }
         QStringList values = list.values();
@@ -201,12 +262,8 @@ QStringList GatherGroupValues(const StringGrid &full, CatalogGroup group, const 
     }
     default: {
         const int col = groupInfo[int(group)].column;
-        QSet<QStringView> seen;
         for (int r = 1; r < rows; ++r)
-            if (const QStringView cell = full.cellView(col, r); !seen.contains(cell)) {
-                seen.insert(cell);
-                list.add(cell.toString());
-            }
+            list.add(full.cellView(col, r));
         break;
     }
     }
@@ -221,15 +278,12 @@ QVector<int> MatchGroupRows(const StringGrid &full, CatalogGroup group, const QS
     if (!validGroup(int(group)) || group == CatalogGroup::AllFiles || values.isEmpty() || rows < 2)
         return result;
 
-    std::vector<char> taken(size_t(rows), 0);
-    // Rows selected by value i, in catalog order.
-    std::vector<QVector<int>> buckets(size_t(values.size()));
+    // The value each row is selected by (-1: none); the rows are then listed value by value.
+    std::vector<int> valueOfRow(size_t(rows), -1);
     auto byPredicate = [&](int i, const auto &matches) {
         for (int r = 1; r < rows; ++r)
-            if (!taken[size_t(r)] && matches(r)) {
-                taken[size_t(r)] = 1;
-                buckets[size_t(i)] << r;
-            }
+            if (valueOfRow[size_t(r)] < 0 && matches(r))
+                valueOfRow[size_t(r)] = i;
     };
 
     if (group == CatalogGroup::Ratings) {
@@ -264,45 +318,78 @@ QVector<int> MatchGroupRows(const StringGrid &full, CatalogGroup group, const QS
             folders << folder;
         }
         QHash<QStringView, int> index;
+        qsizetype shortest = std::numeric_limits<qsizetype>::max(), longest = 0;
         for (int i = 0; i < folders.size(); ++i)
-            if (!folders[i].isEmpty() && !index.contains(QStringView(folders.at(i))))
+            if (!folders[i].isEmpty() && !index.contains(QStringView(folders.at(i)))) {
                 index.insert(QStringView(folders.at(i)), i);
-        for (int r = 1; r < rows; ++r) {
-            const QStringView path = full.cellView(ColFilePath, r);
-            int best = -1;
-            for (qsizetype at = path.indexOf(QLatin1Char('/')); at >= 0; at = path.indexOf(QLatin1Char('/'), at + 1)) {
-                const auto it = index.constFind(path.left(at + 1));
-                if (it != index.constEnd() && (best < 0 || *it < best))
-                    best = *it;
+                shortest = std::min(shortest, folders[i].size());
+                longest = std::max(longest, folders[i].size());
             }
-            if (best >= 0)
-                buckets[size_t(best)] << r;
-        }
+        // Only prefixes as long as some folder are looked up.
+        const QHash<QStringView, int> &folderIndex = index;
+        forRowChunks(rows, [&](int from, int to) {
+            for (int r = from; r < to; ++r) {
+                const QStringView path = full.cellView(ColFilePath, r);
+                int best = -1;
+                for (qsizetype at = path.indexOf(QLatin1Char('/'), std::max<qsizetype>(shortest - 1, 0));
+                     at >= 0 && at < longest; at = path.indexOf(QLatin1Char('/'), at + 1)) {
+                    const auto it = folderIndex.constFind(path.left(at + 1));
+                    if (it != folderIndex.constEnd() && (best < 0 || *it < best))
+                        best = *it;
+                }
+                valueOfRow[size_t(r)] = best;
+            }
+        });
     } else {
         // Equality without regard to case (Formats: exact, the values are upper case already). Each
-        // spelling met in the catalog is normalised once.
-        QHash<QString, int> index;
+        // spelling met in the catalog is looked up once.
+        QHash<QString, int> formats;
+        TextRules::SortedValueList distinct;
+        std::vector<int> firstOf; // the first value of each distinct one
         for (int i = 0; i < values.size(); ++i) {
-            const QString key = group == CatalogGroup::Formats  ? values[i]
-                                : group == CatalogGroup::Titles ? TextRules::fold(firstCharacter(values[i]))
-                                                                : TextRules::fold(values[i]);
-            if (!index.contains(key))
-                index.insert(key, i);
+            if (group == CatalogGroup::Formats) {
+                if (!formats.contains(values[i]))
+                    formats.insert(values[i], i);
+            } else if (group == CatalogGroup::Titles ? distinct.add(firstCharacter(values[i]))
+                                                     : distinct.add(values[i])) {
+                firstOf.push_back(i);
+            }
         }
-        QHash<QStringView, int> bySpelling;
-        for (int r = 1; r < rows; ++r) {
-            if (group == CatalogGroup::Titles && full.isCellEmpty(ColTitle, r))
-                continue;
-            const QStringView raw = rawKey(full, group, r);
-            auto cached = bySpelling.constFind(raw);
-            if (cached == bySpelling.constEnd())
-                cached = bySpelling.insert(raw, index.value(normalisedKey(group, raw), -1));
-            if (*cached >= 0)
-                buckets[size_t(*cached)] << r;
-        }
+        const auto valueOf = [&](QStringView raw) {
+            if (group == CatalogGroup::Formats)
+                return formats.value(TextRules::upper(raw), -1);
+            const int k = distinct.indexOf(raw);
+            return k < 0 ? -1 : firstOf[size_t(k)];
+        };
+        forRowChunks(rows, [&](int from, int to) {
+            SpellingTable bySpelling;
+            QStringView last;
+            int lastValue = -1;
+            bool haveLast = false;
+            for (int r = from; r < to; ++r) {
+                if (group == CatalogGroup::Titles && full.isCellEmpty(ColTitle, r))
+                    continue;
+                const QStringView raw = rawKey(full, group, r);
+                if (!haveLast || raw != last) { // rows of one album mostly follow each other
+                    haveLast = true;
+                    last = raw;
+                    lastValue = bySpelling.value(raw, [&] { return valueOf(raw); });
+                }
+                valueOfRow[size_t(r)] = lastValue;
+            }
+        });
     }
-    for (const QVector<int> &b : buckets)
-        result += b;
+    // Counted, then placed: the rows of each value in catalog order, value after value.
+    std::vector<int> start(size_t(values.size()) + 1, 0);
+    for (int r = 1; r < rows; ++r)
+        if (const int v = valueOfRow[size_t(r)]; v >= 0)
+            ++start[size_t(v) + 1];
+    for (size_t v = 1; v < start.size(); ++v)
+        start[v] += start[v - 1];
+    result.resize(start.back());
+    for (int r = 1; r < rows; ++r)
+        if (const int v = valueOfRow[size_t(r)]; v >= 0)
+            result[start[size_t(v)]++] = r;
     return result;
 }
 
@@ -321,22 +408,24 @@ void BuildGroupView(StringGrid &sg, const StringGrid &full, const QVector<int> &
             order << r;
         }
     const int shown = int(order.size());
-    sg.setRowCount(1);
     sg.copyRowFrom(full, 0, 0, CatalogColumnCount);
-    sg.setRowCount(shown + 1);
+    if (shown == 0) {
+        // One blank row, without the colour or images of the row it replaces.
+        sg.setRowCount(1);
+        sg.setRowCount(2);
+    } else {
+        // The rows of the view before are reused, made over whole.
+        sg.setRowCount(shown + 1);
+    }
     char16_t digits[16];
     for (int i = 0; i < shown; ++i) {
-        sg.copyRowFrom(full, order[i], i + 1, CatalogColumnCount);
+        sg.setRowFrom(full, order[i], i + 1, CatalogColumnCount);
         // The row's place in the full copy, written without a text of its own.
         qsizetype n = 0;
         for (unsigned v = unsigned(order[i]); v != 0 || n == 0; v /= 10)
             digits[n++] = char16_t(u'0' + v % 10);
         std::reverse(digits, digits + n);
         sg.loadCell(ColRowMap, i + 1, QStringView(digits, n));
-    }
-    if (sg.rowCount() < 2) {
-        sg.setRowCount(2);
-        sg.clearRow(1);
     }
     sg.endUpdate();
 }

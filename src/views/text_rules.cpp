@@ -2,10 +2,13 @@
 
 #include <QChar>
 #include <QCollator>
-#include <QHash>
+#include <QLocale>
 #include <QThread>
+#include <QVarLengthArray>
 
 #include <algorithm>
+#include <cstring>
+#include <iterator>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -77,11 +80,237 @@ QString lower(QStringView text)
     return mapChars(text, [](char32_t c) { return QChar::toLower(c); });
 }
 
+namespace {
+
+// Writes the folded form of text (of the same length) to out. False when the text holds a NUL or a
+// surrogate, whose order the fast sort below does not take on.
+bool foldInto(QStringView text, char16_t *out)
+{
+    const qsizetype n = text.size();
+    const char16_t *src = text.utf16();
+    bool plain = true;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = src[i];
+        if (c < 0x80) {
+            out[i] = c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
+            plain &= c != 0;
+            continue;
+        }
+        if (QChar::isSurrogate(c)) {
+            plain = false;
+            if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(src[i + 1])) {
+                const char32_t cp = QChar::surrogateToUcs4(c, src[i + 1]);
+                char32_t m = QChar::toCaseFolded(cp);
+                if (!QChar::requiresSurrogates(m))
+                    m = cp; // keep the length: a pair maps to a pair
+                out[i] = QChar::highSurrogate(m);
+                out[i + 1] = QChar::lowSurrogate(m);
+                ++i;
+                continue;
+            }
+        }
+        const char32_t m = QChar::toCaseFolded(char32_t(c));
+        out[i] = QChar::requiresSurrogates(m) ? c : char16_t(m);
+    }
+    return plain;
+}
+
+quint64 hashOf(const char16_t *text, size_t n)
+{
+    quint64 h = 0x9E3779B97F4A7C15ull ^ n;
+    size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        quint64 w;
+        std::memcpy(&w, text + i, sizeof w);
+        h = (h ^ w) * 0xFF51AFD7ED558CCDull;
+        h ^= h >> 29;
+    }
+    quint64 w = 0;
+    for (; i < n; ++i)
+        w = w << 16 | text[i];
+    h = (h ^ w) * 0xC4CEB9FE1A85EC53ull;
+    return h ^ (h >> 32);
+}
+
+// The folded form of one UTF-16 unit that is not part of a surrogate pair.
+inline char16_t foldedUnit(char16_t c)
+{
+    if (c < 0x80)
+        return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
+    const char32_t m = QChar::toCaseFolded(char32_t(c));
+    return QChar::requiresSurrogates(m) ? c : char16_t(m);
+}
+
+bool isPlain(QStringView text)
+{
+    for (const QChar c : text)
+        if (c.unicode() == 0 || c.isSurrogate())
+            return false;
+    return true;
+}
+
+// Texts in their own spelling; the folded forms are made where they are compared.
+struct TextTable {
+    const QStringList &texts;
+    bool plain; // no NUL and no surrogate in any text: each unit folds on its own
+
+    size_t size() const { return size_t(texts.size()); }
+    bool isEmpty(size_t i) const { return texts[qsizetype(i)].isEmpty(); }
+    // The folded texts compared unit by unit, from unit `from` on (plain texts only).
+    int compareFoldedFrom(size_t a, size_t b, qsizetype from) const
+    {
+        const QString &x = texts[qsizetype(a)], &y = texts[qsizetype(b)];
+        const qsizetype n = std::min(x.size(), y.size());
+        const char16_t *p = reinterpret_cast<const char16_t *>(x.constData());
+        const char16_t *q = reinterpret_cast<const char16_t *>(y.constData());
+        for (qsizetype i = from; i < n; ++i)
+            if (p[i] != q[i]) {
+                const char16_t f = foldedUnit(p[i]), g = foldedUnit(q[i]);
+                if (f != g)
+                    return f < g ? -1 : 1;
+            }
+        return x.size() == y.size() ? 0 : x.size() < y.size() ? -1 : 1;
+    }
+    // Texts whose collation keys are equal: by the folded, then by the own text.
+    bool tieBreak(size_t a, size_t b) const
+    {
+        const QString &x = texts[qsizetype(a)], &y = texts[qsizetype(b)];
+        if (const int c = plain ? compareFoldedFrom(a, b, 0) : fold(x).compare(fold(y)); c != 0)
+            return c < 0;
+        return x < y;
+    }
+};
+
+// Whether the collator orders texts as their UTF-16 code units do (the C locale): checked on texts
+// that any real collation orders otherwise, so that a collator that does not simply compare code
+// units is never taken for one that does.
+bool collatesByCodeUnits(const QCollator &collator)
+{
+    if (collator.locale().language() != QLocale::C)
+        return false;
+    static const QString probe[] = {QStringLiteral(" "),      QStringLiteral("-a"),     QStringLiteral("0"),
+                                    QStringLiteral("10"),     QStringLiteral("9"),      QStringLiteral("_"),
+                                    QStringLiteral("a"),      QStringLiteral("a b"),    QStringLiteral("ab"),
+                                    QStringLiteral("b"),      QStringLiteral("z"),      QStringLiteral("\u00e9"),
+                                    QStringLiteral("\u00f6"), QStringLiteral("\u4e00"), QStringLiteral("\uff21")};
+    constexpr size_t n = std::size(probe);
+    std::vector<QCollatorSortKey> keys;
+    keys.reserve(n);
+    for (const QString &p : probe)
+        keys.push_back(collator.sortKey(p));
+    for (size_t i = 0; i + 1 < n; ++i)
+        if (keys[i].compare(keys[i + 1]) >= 0)
+            return false;
+    return true;
+}
+
+// Sorts plain texts by their folded code units, then by their own text: four folded units at a
+// time, each run of texts that agree so far sorted again on the next four. Without NULs, a text
+// that ends pads its four units with units below any of its own, so texts agreeing on four units
+// that hold an end are equal when folded.
+void sortByFoldedUnits(const TextTable &t, std::vector<quint32> &order)
+{
+    struct Entry {
+        quint64 units;
+        quint32 index;
+    };
+    const size_t n = t.size();
+    std::vector<QStringView> texts(n);
+    std::vector<Entry> entries(n);
+    for (size_t i = 0; i < n; ++i) {
+        texts[i] = t.texts[qsizetype(i)];
+        entries[i].index = quint32(i);
+    }
+    const auto byUnits = [](const Entry &a, const Entry &b) { return a.units < b.units; };
+    const auto sortRun = [&](auto &self, Entry *from, Entry *to, qsizetype at) -> void {
+        for (Entry *e = from; e != to; ++e) {
+            const QStringView text = texts[e->index];
+            quint64 u = 0;
+            for (qsizetype k = at; k < at + 4; ++k)
+                u = u << 16 | (k < text.size() ? foldedUnit(text[k].unicode()) : 0);
+            e->units = u;
+        }
+        std::sort(from, to, byUnits);
+        for (Entry *run = from; run != to;) {
+            Entry *end = run + 1;
+            while (end != to && end->units == run->units)
+                ++end;
+            if (end - run > 1) {
+                if (texts[run->index].size() < at + 4)
+                    std::sort(run, end,
+                              [&](const Entry &a, const Entry &b) { return texts[a.index] < texts[b.index]; });
+                else
+                    self(self, run, end, at + 4);
+            }
+            run = end;
+        }
+    };
+    sortRun(sortRun, entries.data(), entries.data() + n, 0);
+    for (size_t i = 0; i < n; ++i)
+        order[i] = entries[i].index;
+}
+
+// The order in which the texts of a table are shown: the empty text first, then by the locale's
+// collation of the folded texts without regard to case, then by the folded and the own text.
+std::vector<quint32> displayOrder(const TextTable &t)
+{
+    const size_t n = t.size();
+    std::vector<quint32> order(n);
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    if (t.plain && collatesByCodeUnits(collator)) {
+        sortByFoldedUnits(t, order);
+        return order;
+    }
+    // The sort keys, the costly part, on a few threads for long lists (a collator each).
+    std::vector<std::optional<QCollatorSortKey>> keys(n);
+    const auto makeKeys = [&](size_t from, size_t to) {
+        QCollator own;
+        own.setCaseSensitivity(Qt::CaseInsensitive);
+        QString folded;
+        for (size_t i = from; i < to; ++i) {
+            const QString &text = t.texts[qsizetype(i)];
+            folded.resize(text.size());
+            foldInto(text, reinterpret_cast<char16_t *>(folded.data()));
+            keys[i].emplace(own.sortKey(folded));
+        }
+    };
+    constexpr size_t PerThread = 8192;
+    const size_t threads = std::clamp<size_t>(n / PerThread, 1, size_t(std::max(QThread::idealThreadCount(), 1)));
+    std::vector<std::thread> workers;
+    for (size_t w = 1; w < threads; ++w)
+        workers.emplace_back(makeKeys, n * w / threads, n * (w + 1) / threads);
+    makeKeys(0, n / threads);
+    for (std::thread &w : workers)
+        w.join();
+    for (size_t i = 0; i < n; ++i)
+        order[i] = quint32(i);
+    std::sort(order.begin(), order.end(), [&](quint32 a, quint32 b) {
+        if (t.isEmpty(a) != t.isEmpty(b))
+            return t.isEmpty(a);
+        if (const int c = keys[a]->compare(*keys[b]); c != 0)
+            return c < 0;
+        return t.tieBreak(a, b);
+    });
+    return order;
+}
+
+QStringList textsInOrder(const TextTable &t, const std::vector<quint32> &order)
+{
+    QStringList out;
+    out.reserve(qsizetype(order.size()));
+    for (quint32 i : order)
+        out << t.texts[i];
+    return out;
+}
+
+} // namespace
+
 QString fold(QStringView text)
 {
-    if (isAscii(text))
-        return mapAscii(text, u'A', u'Z', 32);
-    return mapChars(text, [](char32_t c) { return QChar::toCaseFolded(c); });
+    QString out(text.size(), Qt::Uninitialized);
+    foldInto(text, reinterpret_cast<char16_t *>(out.data()));
+    return out;
 }
 
 bool equalsIgnoreCase(QStringView a, QStringView b)
@@ -89,68 +318,71 @@ bool equalsIgnoreCase(QStringView a, QStringView b)
     return a.size() == b.size() && fold(a) == fold(b);
 }
 
-namespace {
-
-// Orders texts with their folded forms given: the empty text first, then by collation without
-// regard to case, then by the folded and the own text.
-QStringList sortedWithFolded(const QStringList &values, const QStringList &folded)
+quint64 hashText(QStringView text)
 {
-    struct Entry {
-        int index;
-        bool empty;
-    };
-    const int n = int(values.size());
-    std::vector<Entry> entries;
-    entries.reserve(size_t(n));
-    for (int i = 0; i < n; ++i)
-        entries.push_back({i, values[i].isEmpty()});
-    std::vector<std::optional<QCollatorSortKey>> keys(static_cast<size_t>(n));
-    // The sort keys, the costly part, on a few threads for long lists (a collator each).
-    const auto makeKeys = [&](int from, int to) {
-        QCollator collator;
-        collator.setCaseSensitivity(Qt::CaseInsensitive);
-        for (int i = from; i < to; ++i)
-            keys[size_t(i)].emplace(collator.sortKey(folded[i]));
-    };
-    constexpr int PerThread = 8192;
-    const int threads = std::clamp(n / PerThread, 1, std::max(QThread::idealThreadCount(), 1));
-    std::vector<std::thread> workers;
-    for (int t = 1; t < threads; ++t)
-        workers.emplace_back(makeKeys, int(qint64(n) * t / threads), int(qint64(n) * (t + 1) / threads));
-    makeKeys(0, int(qint64(n) / threads));
-    for (std::thread &w : workers)
-        w.join();
-    std::sort(entries.begin(), entries.end(), [&](const Entry &a, const Entry &b) {
-        if (a.empty != b.empty)
-            return a.empty;
-        if (const int c = keys[size_t(a.index)]->compare(*keys[size_t(b.index)]); c != 0)
-            return c < 0;
-        if (folded[a.index] != folded[b.index])
-            return folded[a.index] < folded[b.index];
-        return values[a.index] < values[b.index];
-    });
-    QStringList sorted;
-    sorted.reserve(values.size());
-    for (const Entry &e : entries)
-        sorted << values[e.index];
-    return sorted;
+    return hashOf(text.utf16(), size_t(text.size()));
 }
-
-} // namespace
 
 void sortForDisplay(QStringList &values)
 {
-    QStringList folded;
-    folded.reserve(values.size());
+    bool plain = true;
     for (const QString &v : values)
-        folded << fold(v);
-    values = sortedWithFolded(values, folded);
+        plain = plain && isPlain(v);
+    const TextTable t {values, plain};
+    values = textsInOrder(t, displayOrder(t));
 }
 
+// The distinct values, found through an open-addressing table of their folded texts' hashes.
 struct SortedValueList::Data {
-    QHash<QString, int> byFolded; // folded text -> index in order
-    QStringList order;            // values in the order added
-    QStringList folded;           // their folded texts
+    QStringList texts; // in the order added
+    bool plain = true;
+    // Per bucket: the entry + 1 (0 = free) in the low half, the high half of its hash above.
+    std::vector<quint64> buckets = std::vector<quint64>(64, 0);
+    std::vector<char16_t> folded; // scratch of add()
+
+    static quint64 tag(quint64 hash) { return hash & 0xFFFFFFFF00000000ull; }
+
+    // The bucket holding the value equal to text without regard to case (folded: its folded
+    // form), or the free bucket where it would go.
+    size_t find(QStringView text, QStringView folded, quint64 hash) const
+    {
+        QVarLengthArray<char16_t, 128> other;
+        const size_t mask = buckets.size() - 1;
+        for (size_t s = size_t(hash) & mask;; s = (s + 1) & mask) {
+            const quint64 b = buckets[s];
+            if (b == 0)
+                return s;
+            if (tag(b) != tag(hash))
+                continue;
+            // Most repeated values are spelled alike: their folded forms need no comparing.
+            const QString &held = texts[qsizetype(quint32(b)) - 1];
+            if (held.size() != text.size())
+                continue;
+            if (held == text)
+                return s;
+            other.resize(held.size());
+            foldInto(held, other.data());
+            if (std::equal(other.begin(), other.end(), folded.utf16()))
+                return s;
+        }
+    }
+    void rehash(size_t size)
+    {
+        std::vector<quint64> bigger(size, 0);
+        const size_t mask = size - 1;
+        for (const quint64 b : buckets) {
+            if (b == 0)
+                continue;
+            const QString &text = texts[qsizetype(quint32(b)) - 1];
+            folded.resize(size_t(text.size()));
+            foldInto(text, folded.data());
+            size_t s = size_t(hashOf(folded.data(), folded.size())) & mask;
+            while (bigger[s] != 0)
+                s = (s + 1) & mask;
+            bigger[s] = b;
+        }
+        buckets = std::move(bigger);
+    }
 };
 
 SortedValueList::SortedValueList() : d(std::make_unique<Data>()) {}
@@ -158,30 +390,65 @@ SortedValueList::~SortedValueList() = default;
 SortedValueList::SortedValueList(SortedValueList &&) noexcept = default;
 SortedValueList &SortedValueList::operator=(SortedValueList &&) noexcept = default;
 
+bool SortedValueList::add(QStringView value)
+{
+    return addText(value, nullptr);
+}
+
 bool SortedValueList::add(const QString &value)
 {
-    const QString key = fold(value);
-    if (d->byFolded.contains(key))
+    return addText(value, &value);
+}
+
+bool SortedValueList::addText(QStringView value, const QString *shared)
+{
+    d->folded.resize(size_t(value.size()));
+    const bool plain = foldInto(value, d->folded.data());
+    const quint64 hash = hashOf(d->folded.data(), d->folded.size());
+    const size_t bucket = d->find(value, QStringView(d->folded.data(), value.size()), hash);
+    if (d->buckets[bucket] != 0)
         return false;
-    d->byFolded.insert(key, int(d->order.size()));
-    d->order << value;
-    d->folded << key;
+    d->texts << (shared ? *shared : value.toString());
+    d->plain = d->plain && plain;
+    d->buckets[bucket] = Data::tag(hash) | quint64(d->texts.size());
+    if (size_t(d->texts.size()) * 2 > d->buckets.size())
+        d->rehash(d->buckets.size() * 2);
     return true;
 }
 
 bool SortedValueList::contains(QStringView value) const
 {
-    return d->byFolded.contains(fold(value));
+    return indexOf(value) >= 0;
+}
+
+int SortedValueList::indexOf(QStringView value) const
+{
+    QVarLengthArray<char16_t, 128> folded(value.size());
+    foldInto(value, folded.data());
+    const quint64 hash = hashOf(folded.data(), size_t(folded.size()));
+    const size_t bucket = d->find(value, QStringView(folded.data(), value.size()), hash);
+    return int(quint32(d->buckets[bucket])) - 1;
+}
+
+void SortedValueList::reserve(int values)
+{
+    d->texts.reserve(std::max(values, 0));
+    size_t size = d->buckets.size();
+    while (size < size_t(std::max(values, 0)) * 2)
+        size *= 2;
+    if (size != d->buckets.size())
+        d->rehash(size);
 }
 
 int SortedValueList::count() const
 {
-    return int(d->order.size());
+    return int(d->texts.size());
 }
 
 QStringList SortedValueList::values() const
 {
-    return sortedWithFolded(d->order, d->folded);
+    const TextTable t {d->texts, d->plain};
+    return textsInOrder(t, displayOrder(t));
 }
 
 } // namespace TextRules

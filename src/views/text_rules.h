@@ -19,10 +19,13 @@ QString lower(QStringView text);
 // The case-folded text that equality without regard to case compares.
 QString fold(QStringView text);
 bool equalsIgnoreCase(QStringView a, QStringView b);
+// A quick hash of the exact text, for tables of texts.
+quint64 hashText(QStringView text);
 
 // A sorted list of distinct values: duplicates are found on the folded text and the first spelling
 // added is kept; the list is ordered by the locale's collation without regard to case, with the
-// empty value first. Adding is a hash look-up; sorting happens once, when the list is read.
+// empty value first. Adding is a hash look-up that makes no text of its own for a value present
+// already; sorting happens once, when the list is read.
 class SortedValueList {
 public:
     SortedValueList();
@@ -31,13 +34,20 @@ public:
     SortedValueList &operator=(SortedValueList &&) noexcept;
 
     // Adds a value unless one equal to it without regard to case is present; true when added.
-    bool add(const QString &value);
+    bool add(QStringView value);
+    bool add(const QString &value); // shares the text when it is added
     bool contains(QStringView value) const;
+    // The place, in the order added, of the value equal to value without regard to case; -1 when
+    // none is. Safe to call from several threads at once.
+    int indexOf(QStringView value) const;
+    // Room for about the given number of values.
+    void reserve(int values);
     int count() const;
     // The values in their sorted order.
     QStringList values() const;
 
 private:
+    bool addText(QStringView value, const QString *shared);
     struct Data;
     std::unique_ptr<Data> d;
 };

@@ -4,6 +4,8 @@
 
 #include <QSignalSpy>
 
+#include <functional>
+
 namespace {
 
 // A grid of cols x rows whose cell (c, r) holds "c:r".
@@ -201,6 +203,70 @@ TEST(StringGrid, CopyRowFromGivesOneRowTheOtherGridsCellsAndAppendingLeavesTheSo
     to.setCell(6, 1, QStringLiteral("mine"));
     to.copyRowFrom(from, 1, 1, 4);
     EXPECT_EQ(to.rowCells(1, 7), (QStringList {"a", "", "ccc", "", "", "", "mine"}));
+}
+
+TEST(StringGrid, CellsLoadedAfterASharedTextReadAndEditLikeAnyOther)
+{
+    StringGrid from, to;
+    from.setRowCount(2);
+    from.setCell(0, 1, QStringLiteral("a"));
+    from.setCell(2, 1, QStringLiteral("ccc"));
+    to.setRowCount(3);
+    to.setCell(1, 1, QStringLiteral("old"));
+    to.setRowColor(1, Qt::red);
+
+    // Each step edits row 1 (a copy of from's row 1 with cells loaded after it), then the row is
+    // read whole; from's row never changes.
+    struct Step {
+        const char *what;
+        std::function<void()> edit;
+        QStringList cells; // columns 0 to 7
+    } steps[] = {
+        {"made over", [&] { to.setRowFrom(from, 1, 1, 4); }, {"a", "", "ccc", "", "", "", "", ""}},
+        {"loaded after",
+         [&] {
+             to.loadCell(5, 1, u"55");
+             to.loadCell(7, 1, u"7");
+         },
+         {"a", "", "ccc", "", "", "55", "", "7"}},
+        {"a loaded cell replaced",
+         [&] { to.setCell(5, 1, QStringLiteral("five")); },
+         {"a", "", "ccc", "", "", "five", "", "7"}},
+        {"a cell put between",
+         [&] { to.setCell(6, 1, QStringLiteral("6")); },
+         {"a", "", "ccc", "", "", "five", "6", "7"}},
+        {"a cell put at the join",
+         [&] { to.setCell(4, 1, QStringLiteral("4")); },
+         {"a", "", "ccc", "", "4", "five", "6", "7"}},
+        {"a loaded cell emptied", [&] { to.setCell(7, 1, QString()); }, {"a", "", "ccc", "", "4", "five", "6", ""}},
+        {"a copied cell edited",
+         [&] { to.setCell(2, 1, QStringLiteral("c")); },
+         {"a", "", "c", "", "4", "five", "6", ""}},
+        {"made over again",
+         [&] {
+             to.setRowFrom(from, 1, 1, 4);
+             to.loadCell(7, 1, u"x");
+         },
+         {"a", "", "ccc", "", "", "", "", "x"}},
+        {"a cell set from its own text",
+         [&] { to.setCell(3, 1, to.cellView(7, 1)); },
+         {"a", "", "ccc", "x", "", "", "", "x"}},
+        {"moved",
+         [&] {
+             to.moveRow(1, 2);
+             to.moveRow(2, 1);
+         },
+         {"a", "", "ccc", "x", "", "", "", "x"}},
+        {"emptied", [&] { to.clearRow(1); }, {"", "", "", "", "", "", "", ""}},
+    };
+    for (const Step &s : steps) {
+        s.edit();
+        EXPECT_EQ(to.rowCells(1, 8), s.cells) << s.what;
+        EXPECT_EQ(from.rowCells(1, 8), (QStringList {"a", "", "ccc", "", "", "", "", ""})) << s.what;
+    }
+    to.setRowColor(2, Qt::red);
+    to.setRowFrom(from, 1, 2, 4);
+    EXPECT_FALSE(to.rowColor(2).isValid());
 }
 
 TEST(StringGrid, RowColourAndCellImagesAreKeptApart)

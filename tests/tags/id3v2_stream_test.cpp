@@ -46,6 +46,42 @@ TEST(Id3v2Stream, Utf16WithoutMarkReadsEmptyAndConsumesTwoBytes)
     EXPECT_EQ(s.Position(), 2);
 }
 
+// Where a UTF-16 text ends: at its terminator (consumed), at the frame's end, or before a last odd
+// byte; a second text starts after the first one's terminator.
+TEST(Id3v2Stream, Utf16TextsEndAtTerminatorFrameEndOrLastOddByte)
+{
+    struct Case {
+        QByteArray data;
+        TJvID3Encoding encoding;
+        QString text;
+        qint64 position;
+    };
+    const Case cases[] = {
+        {QByteArray("\xFF\xFE" "A\0b\0\0\0x\0", 10), ienUTF_16, QStringLiteral("Ab"), 8},
+        {QByteArray("\xFF\xFE" "A\0b\0", 6), ienUTF_16, QStringLiteral("Ab"), 6},
+        {QByteArray("\xFF\xFE" "A\0b\0c", 7), ienUTF_16, QStringLiteral("Ab"), 6},
+        {QByteArray("\xFF\xFE" "\0\0A\0", 6), ienUTF_16, QString(), 4},
+        {QByteArray("\xFF\xFE", 2), ienUTF_16, QString(), 2},
+        {QByteArray("\xFE\xFF" "\x04\x10\0\0", 6), ienUTF_16, QStringLiteral("\u0410"), 6},
+        {QByteArray("\xFF\xFE" "=\xD8\0\xDE", 6), ienUTF_16, QStringLiteral("\U0001F600"), 6},
+        {QByteArray("\0A\0b\0\0\0c", 8), ienUTF_16BE, QStringLiteral("Ab"), 6},
+        {QByteArray("\0A\0", 3), ienUTF_16BE, QStringLiteral("A"), 2},
+        {QByteArray("\0", 1), ienUTF_16BE, QString(), 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.data.toHex().toStdString());
+        TJvID3Stream s = streamOf(c.data);
+        s.InitAllowedEncodings(ive2_4, ifeAuto);
+        s.SetSourceEncoding(c.encoding);
+        s.BeginReadFrame(c.data.size());
+        QString text;
+        EXPECT_EQ(s.ReadStringEnc(text), c.position);
+        EXPECT_EQ(text, c.text);
+        EXPECT_EQ(text.isNull(), c.text.isNull());
+        EXPECT_EQ(s.Position(), c.position);
+    }
+}
+
 TEST(Id3v2Stream, StringWithoutTerminatorEndsAtFrameEnd)
 {
     TJvID3Stream s = streamOf(QByteArray("abcdef"));

@@ -336,3 +336,29 @@ TEST(ReadTagsId3OrApe, ChoosesByTagsPresent)
     EXPECT_EQ(CurrentTags.TagType, QStringLiteral("ID3v1, ID3v2"));
     EXPECT_EQ(CurrentTags.Artist, QStringLiteral("tta v2 artist"));
 }
+
+// Every line break of a read text (CR LF, a lone CR, a lone LF) becomes CR LF, and text without
+// one comes back as it is; checked against replacing each kind in turn, over every string of up to
+// seven characters from a small alphabet.
+TEST(ReadTags, JoinLinesCrLfNormalisesEveryLineBreak)
+{
+    const auto byReplacing = [](QString s) {
+        s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        s.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+        return s;
+    };
+    const QString alphabet = QStringLiteral("\r\na\u0416");
+    for (int length = 0; length <= 7; ++length) {
+        int count = 1;
+        for (int i = 0; i < length; ++i)
+            count *= int(alphabet.size());
+        for (int n = 0; n < count; ++n) {
+            QString s;
+            for (int i = 0, rest = n; i < length; ++i, rest /= int(alphabet.size()))
+                s += alphabet[rest % alphabet.size()];
+            ASSERT_EQ(JoinLinesCrLf(s), byReplacing(s)) << s.toStdString();
+        }
+    }
+    EXPECT_TRUE(JoinLinesCrLf(QString()).isNull());
+}

@@ -24,10 +24,10 @@ TEST_F(GroupValues, RatingsAreNamedAndMatched)
                        FileRow("/m/", "c.mp3", {{ColRating, "\r\n5"}}), FileRow("/m/", "d.mp3", {{ColRating, "0"}}),
                        FileRow("/m/", "e.mp3", {{ColRating, "\r\n3"}})});
     const QStringList values = GatherGroupValues(full, CatalogGroup::Ratings, ctx);
-    EXPECT_EQ(values, (QStringList{"[3] Good", "[5] Awesome", "No Rating"}));
-    EXPECT_EQ(MatchGroupRows(full, CatalogGroup::Ratings, {"No Rating"}, ctx), (QVector<int>{1, 4}));
-    EXPECT_EQ(MatchGroupRows(full, CatalogGroup::Ratings, {"[3] Good"}, ctx), (QVector<int>{2, 5}));
-    EXPECT_EQ(MatchGroupRows(full, CatalogGroup::Ratings, {"[5] Awesome", "No Rating"}, ctx), (QVector<int>{3, 1, 4}));
+    EXPECT_EQ(values, (QStringList {"[3] Good", "[5] Awesome", "No Rating"}));
+    EXPECT_EQ(MatchGroupRows(full, CatalogGroup::Ratings, {"No Rating"}, ctx), (QVector<int> {1, 4}));
+    EXPECT_EQ(MatchGroupRows(full, CatalogGroup::Ratings, {"[3] Good"}, ctx), (QVector<int> {2, 5}));
+    EXPECT_EQ(MatchGroupRows(full, CatalogGroup::Ratings, {"[5] Awesome", "No Rating"}, ctx), (QVector<int> {3, 1, 4}));
 }
 
 TEST_F(GroupValues, FormatsByExtension)
@@ -35,15 +35,15 @@ TEST_F(GroupValues, FormatsByExtension)
     struct Case {
         const char *name;
         const char *value;
-    } cases[] = {{"a.Mp3", "MP3"}, {"b.MP3", "MP3"}, {"noext", ""}, {"trailing.", ""}, {"x.tar.FLAC", "FLAC"},
-                 {"dir.v2/none", ""}};
+    } cases[] = {{"a.Mp3", "MP3"},  {"b.MP3", "MP3"},       {"noext", ""},
+                 {"trailing.", ""}, {"x.tar.FLAC", "FLAC"}, {"dir.v2/none", ""}};
     for (const Case &c : cases)
         EXPECT_EQ(TextRules::upper(FileExtension(QString::fromLatin1(c.name))), QString::fromLatin1(c.value)) << c.name;
     FillCatalog(full, {FileRow("/m/", "a.Mp3"), FileRow("/m/", "b.MP3"), FileRow("/m/", "noext"),
                        FileRow("/m/", "trailing."), FileRow("/m/", "c.flac")});
-    EXPECT_EQ(GatherGroupValues(full, CatalogGroup::Formats, ctx), (QStringList{"", "FLAC", "MP3"}));
-    EXPECT_EQ(MatchGroupRows(full, CatalogGroup::Formats, {""}, ctx), (QVector<int>{3, 4}));
-    EXPECT_EQ(MatchGroupRows(full, CatalogGroup::Formats, {"MP3"}, ctx), (QVector<int>{1, 2}));
+    EXPECT_EQ(GatherGroupValues(full, CatalogGroup::Formats, ctx), (QStringList {"", "FLAC", "MP3"}));
+    EXPECT_EQ(MatchGroupRows(full, CatalogGroup::Formats, {""}, ctx), (QVector<int> {3, 4}));
+    EXPECT_EQ(MatchGroupRows(full, CatalogGroup::Formats, {"MP3"}, ctx), (QVector<int> {1, 2}));
 }
 
 TEST_F(GroupValues, TitleInitialsAndArtistsIgnoreCase)
@@ -52,11 +52,11 @@ TEST_F(GroupValues, TitleInitialsAndArtistsIgnoreCase)
                        FileRow("/m/", "2.mp3", {{ColTitle, "ABBA"}, {ColArtist, "ABBA"}}),
                        FileRow("/m/", "3.mp3", {{ColTitle, ""}, {ColArtist, ""}}),
                        FileRow("/m/", "4.mp3", {{ColTitle, "Zed"}, {ColArtist, "Zed"}})});
-    EXPECT_EQ(GatherGroupValues(full, CatalogGroup::Titles, ctx), (QStringList{"a", "Z"}));
-    EXPECT_EQ(MatchGroupRows(full, CatalogGroup::Titles, {"a"}, ctx), (QVector<int>{1, 2}));
-    EXPECT_EQ(GatherGroupValues(full, CatalogGroup::Artists, ctx), (QStringList{"", "Abba", "Zed"}));
-    EXPECT_EQ(MatchGroupRows(full, CatalogGroup::Artists, {""}, ctx), (QVector<int>{3}));
-    EXPECT_EQ(MatchGroupRows(full, CatalogGroup::Artists, {"zed", "abba"}, ctx), (QVector<int>{4, 1, 2}));
+    EXPECT_EQ(GatherGroupValues(full, CatalogGroup::Titles, ctx), (QStringList {"a", "Z"}));
+    EXPECT_EQ(MatchGroupRows(full, CatalogGroup::Titles, {"a"}, ctx), (QVector<int> {1, 2}));
+    EXPECT_EQ(GatherGroupValues(full, CatalogGroup::Artists, ctx), (QStringList {"", "Abba", "Zed"}));
+    EXPECT_EQ(MatchGroupRows(full, CatalogGroup::Artists, {""}, ctx), (QVector<int> {3}));
+    EXPECT_EQ(MatchGroupRows(full, CatalogGroup::Artists, {"zed", "abba"}, ctx), (QVector<int> {4, 1, 2}));
     EXPECT_TRUE(MatchGroupRows(full, CatalogGroup::Artists, {"nobody"}, ctx).isEmpty());
 }
 
@@ -67,30 +67,31 @@ TEST_F(GroupValues, FoldersWithAScanRoot)
                        FileRow("/music/Rockabilly/", "3.mp3"), FileRow("/music/", "4.mp3"),
                        FileRow("/music/Rock/", "5.mp3"), FileRow("C:/Win/", "6.mp3")});
     EXPECT_EQ(GatherGroupValues(full, CatalogGroup::Folders, ctx),
-              (QStringList{"/other/", "C:/Win/", "Rock", "Rock/Beatles", "Rockabilly"}));
+              (QStringList {"/other/", "C:/Win/", "Rock", "Rock/Beatles", "Rockabilly"}));
     struct Case {
         QStringList values;
         QVector<int> rows;
     } cases[] = {
-        {{"Rock"}, {1, 5}},                    // no sibling that only begins with the value
+        {{"Rock"}, {1, 5}}, // no sibling that only begins with the value
         {{"Rock/Beatles"}, {1}},
-        {{"Rock", "Rock/Beatles"}, {1, 5}},    // nested selection: each row once, at its first match
+        {{"Rock", "Rock/Beatles"}, {1, 5}}, // nested selection: each row once, at its first match
         {{"Rock/Beatles", "Rock"}, {1, 5}},
-        {{"/other/"}, {2}},                    // a full path
+        {{"/other/"}, {2}}, // a full path
         {{"C:/Win/"}, {6}},
         {{""}, {}},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(MatchGroupRows(full, CatalogGroup::Folders, c.values, ctx), c.rows) << c.values.join(',').toStdString();
+        EXPECT_EQ(MatchGroupRows(full, CatalogGroup::Folders, c.values, ctx), c.rows)
+            << c.values.join(',').toStdString();
 }
 
 TEST_F(GroupValues, FoldersWithoutARoot)
 {
     FillCatalog(full, {FileRow("/a/Live/", "1.mp3"), FileRow("/b/live/", "2.mp3"), FileRow("/", "3.mp3"),
                        FileRow("C:/", "4.mp3"), FileRow("/c/Studio/", "5.mp3")});
-    EXPECT_EQ(GatherGroupValues(full, CatalogGroup::Folders, ctx), (QStringList{"", "C:", "Live", "Studio"}));
-    EXPECT_EQ(MatchGroupRows(full, CatalogGroup::Folders, {"LIVE"}, ctx), (QVector<int>{1, 2}));
-    EXPECT_EQ(MatchGroupRows(full, CatalogGroup::Folders, {"C:"}, ctx), (QVector<int>{4}));
+    EXPECT_EQ(GatherGroupValues(full, CatalogGroup::Folders, ctx), (QStringList {"", "C:", "Live", "Studio"}));
+    EXPECT_EQ(MatchGroupRows(full, CatalogGroup::Folders, {"LIVE"}, ctx), (QVector<int> {1, 2}));
+    EXPECT_EQ(MatchGroupRows(full, CatalogGroup::Folders, {"C:"}, ctx), (QVector<int> {4}));
 }
 
 TEST_F(GroupValues, AnEmptyCatalogHasNoValues)
@@ -109,10 +110,53 @@ TEST_F(GroupValues, TheViewKeepsTheRowMap)
     FillCatalog(sg, {});
     BuildGroupView(sg, full, {3, 1});
     ASSERT_EQ(sg.rowCount(), 3);
-    EXPECT_EQ(Column(sg, ColFileName), (QStringList{"3.mp3", "1.mp3"}));
-    EXPECT_EQ(Column(sg, ColRowMap), (QStringList{"3", "1"}));
+    EXPECT_EQ(Column(sg, ColFileName), (QStringList {"3.mp3", "1.mp3"}));
+    EXPECT_EQ(Column(sg, ColRowMap), (QStringList {"3", "1"}));
     BuildGroupView(sg, full, {});
     EXPECT_EQ(sg.rowCount(), 2);
     EXPECT_TRUE(sg.isCellEmpty(ColFileName, 1));
     EXPECT_TRUE(sg.isCellEmpty(ColRowMap, 1));
+}
+
+TEST_F(GroupValues, ALongCatalogMatchesAsRowByRow)
+{
+    // Long enough to be scanned in several parts at once; spellings repeat in runs and apart.
+    const QStringList names = {"Abba", "ABBA", "abba", "Zed", "Mädchen", "MÄDCHEN", "", "Other"};
+    FillCatalog(full, {});
+    const int rows = 40000;
+    full.setRowCount(rows + 1);
+    for (int r = 1; r <= rows; ++r) {
+        full.setCell(ColFileSize, r, QStringLiteral("1.00 MB"));
+        full.setCell(ColArtist, r, names[(r / 3 + r % 5) % names.size()]);
+        full.setCell(ColFilePath, r, QStringLiteral("/music/%1/%2/").arg(r % 7).arg(r % 3));
+    }
+    struct Case {
+        CatalogGroup group;
+        QString root;
+        QStringList values;
+    } cases[] = {
+        {CatalogGroup::Artists, {}, {"mädchen", "abba", "ABBA", "nobody", ""}},
+        {CatalogGroup::Artists, {}, {"zed"}},
+        {CatalogGroup::Folders, QStringLiteral("/music/"), {"3/1", "3", "/music/5/"}},
+    };
+    for (const Case &c : cases) {
+        ctx.scanRoot = c.root;
+        // Each value in turn takes the rows it selects that no value before it took.
+        QVector<int> expected;
+        std::vector<bool> taken(rows + 1, false);
+        for (const QString &v : c.values)
+            for (int r = 1; r <= rows; ++r) {
+                QString folder = v.startsWith('/') ? v : c.root + v;
+                if (!folder.endsWith('/'))
+                    folder += '/';
+                const bool selects = c.group == CatalogGroup::Artists
+                                         ? TextRules::equalsIgnoreCase(full.cell(ColArtist, r), v)
+                                         : !v.isEmpty() && full.cell(ColFilePath, r).startsWith(folder);
+                if (selects && !taken[r]) {
+                    taken[r] = true;
+                    expected << r;
+                }
+            }
+        EXPECT_EQ(MatchGroupRows(full, c.group, c.values, ctx), expected) << c.values.join(',').toStdString();
+    }
 }

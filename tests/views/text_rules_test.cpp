@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QCollator>
 #include <QLocale>
+
+#include <algorithm>
 
 TEST(TextRules, CaseMappingKeepsTheLength)
 {
@@ -13,7 +16,8 @@ TEST(TextRules, CaseMappingKeepsTheLength)
         {QStringLiteral("straße"), QStringLiteral("STRAßE"), QStringLiteral("straße")},
         {QStringLiteral("ǅ"), QStringLiteral("Ǆ"), QStringLiteral("ǆ")},
         {QStringLiteral("Ärger"), QStringLiteral("ÄRGER"), QStringLiteral("ärger")},
-        {QString::fromUtf8("\xF0\x90\x90\xA8x"), QString::fromUtf8("\xF0\x90\x90\x80X"), QString::fromUtf8("\xF0\x90\x90\xA8x")},
+        {QString::fromUtf8("\xF0\x90\x90\xA8x"), QString::fromUtf8("\xF0\x90\x90\x80X"),
+         QString::fromUtf8("\xF0\x90\x90\xA8x")},
         {QString(), QString(), QString()},
     };
     for (const Case &c : cases) {
@@ -39,7 +43,60 @@ TEST(TextRules, SortedListKeepsTheFirstSpellingAndPutsEmptyFirst)
     for (const char *v : {"beta", "abba", "ABBA", "", "Beta", "alpha", "Zulu", "zulu", "b"})
         list.add(QString::fromUtf8(v));
     EXPECT_EQ(list.count(), 6);
-    EXPECT_EQ(list.values(), (QStringList{"", "abba", "alpha", "b", "beta", "Zulu"}));
+    EXPECT_EQ(list.values(), (QStringList {"", "abba", "alpha", "b", "beta", "Zulu"}));
     EXPECT_TRUE(list.contains(u"ZULU"));
     EXPECT_FALSE(list.contains(u"zul"));
+}
+
+namespace {
+
+// The display order stated plainly: the empty text first, then the locale's collation keys of the
+// folded texts, then the folded and the own text.
+QStringList referenceOrder(QStringList values)
+{
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::stable_sort(values.begin(), values.end(), [&](const QString &a, const QString &b) {
+        if (a.isEmpty() != b.isEmpty())
+            return a.isEmpty();
+        const QString fa = TextRules::fold(a), fb = TextRules::fold(b);
+        if (const int c = collator.sortKey(fa).compare(collator.sortKey(fb)); c != 0)
+            return c < 0;
+        return fa != fb ? fa < fb : a < b;
+    });
+    return values;
+}
+
+} // namespace
+
+TEST(TextRules, SortedListFollowsTheCollationInEveryLocale)
+{
+    // Texts sharing prefixes of every length around the four units the list sorts on at a time,
+    // ending inside and at the end of such a block, with accents, letter case and a few texts the
+    // quicker sort of the C locale leaves to the collator (NUL, surrogates).
+    const QStringList words = {"",          "a", "A", "ab", "abc",     "abcd",    "ABCD",   "abcde", "abcdefgh",
+                               "abcdefghi", "é", "E", "ä",  "Ä",       "z",       "ß",      "ss",    "10",
+                               "9",         "_", " ", "-",  "Mädchen", "mÄdchen", "corazón"};
+    QStringList plain;
+    for (const QString &x : words)
+        for (const QString &y : words)
+            plain << x + y << x + QStringLiteral(" ") + y;
+    QStringList odd = plain;
+    odd << QString::fromUtf8("\xF0\x90\x90\x80") << QString::fromUtf8("a\xF0\x90\x90\xA8") << QString(QChar(0xFF21))
+        << QString::fromUtf8("x\0y", 3) << QString::fromUtf8("x\0z", 3);
+    for (const char *locale : {"C", "en_US", "de_DE", "sv_SE"}) {
+        QLocale::setDefault(QLocale(QString::fromLatin1(locale)));
+        for (const QStringList *texts : {&plain, &odd}) {
+            TextRules::SortedValueList list;
+            QStringList distinct;
+            for (const QString &t : *texts)
+                if (list.add(t))
+                    distinct << t;
+            EXPECT_EQ(list.values(), referenceOrder(distinct)) << locale;
+            QStringList sorted = *texts;
+            TextRules::sortForDisplay(sorted);
+            EXPECT_EQ(sorted, referenceOrder(*texts)) << locale;
+        }
+    }
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
 }
