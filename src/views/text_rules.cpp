@@ -208,12 +208,57 @@ bool collatesByCodeUnits(const QCollator &collator)
 // time, each run of texts that agree so far sorted again on the next four. Without NULs, a text
 // that ends pads its four units with units below any of its own, so texts agreeing on four units
 // that hold an end are equal when folded.
-void sortByFoldedUnits(const TextTable &t, std::vector<quint32> &order)
-{
+class FoldedUnitSorter {
+public:
     struct Entry {
         quint64 units;
         quint32 index;
     };
+    explicit FoldedUnitSorter(const std::vector<QStringView> &texts) : m_texts(texts) {}
+
+    // Sorts the entries on the units from `at` on.
+    void sort(Entry *from, Entry *to, qsizetype at) const
+    {
+        sortOnUnits(from, to, at);
+        sortRuns(from, to, at);
+    }
+    // Sorts the entries on their four units from `at` on only.
+    void sortOnUnits(Entry *from, Entry *to, qsizetype at) const
+    {
+        for (Entry *e = from; e != to; ++e) {
+            const QStringView text = m_texts[e->index];
+            quint64 u = 0;
+            for (qsizetype k = at; k < at + 4; ++k)
+                u = u << 16 | (k < text.size() ? foldedUnit(text[k].unicode()) : 0);
+            e->units = u;
+        }
+        std::sort(from, to, [](const Entry &a, const Entry &b) { return a.units < b.units; });
+    }
+    // Entries sorted on their units from `at`: each run of equal units sorted on what follows.
+    void sortRuns(Entry *from, Entry *to, qsizetype at) const
+    {
+        for (Entry *run = from; run != to;) {
+            Entry *end = run + 1;
+            while (end != to && end->units == run->units)
+                ++end;
+            if (end - run > 1) {
+                if (m_texts[run->index].size() < at + 4)
+                    std::sort(run, end,
+                              [&](const Entry &a, const Entry &b) { return m_texts[a.index] < m_texts[b.index]; });
+                else
+                    sort(run, end, at + 4);
+            }
+            run = end;
+        }
+    }
+
+private:
+    const std::vector<QStringView> &m_texts;
+};
+
+void sortByFoldedUnits(const TextTable &t, std::vector<quint32> &order)
+{
+    using Entry = FoldedUnitSorter::Entry;
     const size_t n = t.size();
     std::vector<QStringView> texts(n);
     std::vector<Entry> entries(n);
@@ -221,31 +266,25 @@ void sortByFoldedUnits(const TextTable &t, std::vector<quint32> &order)
         texts[i] = t.texts[qsizetype(i)];
         entries[i].index = quint32(i);
     }
-    const auto byUnits = [](const Entry &a, const Entry &b) { return a.units < b.units; };
-    const auto sortRun = [&](auto &self, Entry *from, Entry *to, qsizetype at) -> void {
-        for (Entry *e = from; e != to; ++e) {
-            const QStringView text = texts[e->index];
-            quint64 u = 0;
-            for (qsizetype k = at; k < at + 4; ++k)
-                u = u << 16 | (k < text.size() ? foldedUnit(text[k].unicode()) : 0);
-            e->units = u;
-        }
-        std::sort(from, to, byUnits);
-        for (Entry *run = from; run != to;) {
-            Entry *end = run + 1;
-            while (end != to && end->units == run->units)
-                ++end;
-            if (end - run > 1) {
-                if (texts[run->index].size() < at + 4)
-                    std::sort(run, end,
-                              [&](const Entry &a, const Entry &b) { return texts[a.index] < texts[b.index]; });
-                else
-                    self(self, run, end, at + 4);
-            }
-            run = end;
-        }
-    };
-    sortRun(sortRun, entries.data(), entries.data() + n, 0);
+    const FoldedUnitSorter sorter(texts);
+    Entry *const begin = entries.data(), *const end = begin + n;
+    sorter.sortOnUnits(begin, end, 0);
+    // The runs of a long list are sorted further in a few parts at once, split between runs.
+    const size_t parts = n >= 32768 ? size_t(std::clamp(QThread::idealThreadCount(), 1, 4)) : 1;
+    std::vector<Entry *> bounds {begin};
+    for (size_t p = 1; p < parts; ++p) {
+        Entry *at = std::max(begin + n * p / parts, bounds.back());
+        while (at != begin && at != end && at->units == (at - 1)->units)
+            ++at;
+        bounds.push_back(at);
+    }
+    bounds.push_back(end);
+    std::vector<std::thread> workers;
+    for (size_t p = 1; p + 1 < bounds.size(); ++p)
+        workers.emplace_back([&, p] { sorter.sortRuns(bounds[p], bounds[p + 1], 0); });
+    sorter.sortRuns(bounds[0], bounds[1], 0);
+    for (std::thread &w : workers)
+        w.join();
     for (size_t i = 0; i < n; ++i)
         order[i] = entries[i].index;
 }
