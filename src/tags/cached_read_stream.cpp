@@ -44,7 +44,10 @@ ByteVector CachedReadStream::readBlock(unsigned long length)
 {
     if (!isOpen() || length == 0)
         return ByteVector();
-    ByteVector v = bytesAt(m_pos, qint64(std::min<unsigned long>(length, 0x7FFFFFFF)));
+    // The library's own stream cuts a long read to the file's length and then to a 32-bit count.
+    if (length > static_cast<unsigned long>(m_size))
+        length = static_cast<unsigned long>(m_size);
+    ByteVector v = bytesAt(m_pos, qint64(static_cast<unsigned int>(length)));
     m_pos += v.size();
     return v;
 }

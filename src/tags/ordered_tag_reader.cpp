@@ -42,6 +42,7 @@ struct OrderedTagReader::Shared {
     TagOptions::ReadSettings settings;
     int threads = 1;
     int window = 1;
+    int wakeRoom = 1; // free slots that wake a worker waiting for room
 
     std::mutex mutex;
     std::condition_variable workReady;   // a slot came free, or stop
@@ -113,6 +114,7 @@ OrderedTagReader::OrderedTagReader(QStringList paths, int threads, Reader reader
         return;
     TagLibraryInitialise();
     d->window = d->threads * kAheadPerThread;
+    d->wakeRoom = std::max(1, d->window / 4);
     d->waiting.resize(size_t(d->window));
     d->ready.assign(size_t(d->window), 0);
     d->workers.reserve(size_t(d->threads));
@@ -152,13 +154,20 @@ FileTagRead OrderedTagReader::take(int i)
         {
             std::unique_lock lock(d->mutex);
             const size_t slot = size_t(i % d->window);
-            d->awaited = i;
-            d->resultReady.wait(lock, [&] { return d->ready[slot] != 0; });
-            d->awaited = -1;
+            if (!d->ready[slot]) {
+                // Workers held back below (file i not claimed yet) must run before we wait on it.
+                if (d->idleWorkers > 0)
+                    d->workReady.notify_all();
+                d->awaited = i;
+                d->resultReady.wait(lock, [&] { return d->ready[slot] != 0; });
+                d->awaited = -1;
+            }
             result = std::move(d->waiting[slot]);
             d->ready[slot] = 0;
             d->taken = i + 1;
-            wake = d->idleWorkers > 0;
+            // Workers that are ahead are woken once a quarter of the window is free again, not for
+            // every slot: each wake is a system call on this thread.
+            wake = d->idleWorkers > 0 && d->taken + d->window - d->next >= d->wakeRoom;
         }
         if (wake)
             d->workReady.notify_one();

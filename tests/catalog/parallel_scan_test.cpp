@@ -22,6 +22,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include <unistd.h>
 
@@ -265,6 +267,28 @@ TEST(OrderedTagReader, TheTrimOptionIsReadOnceWhenTheReaderIsMade)
     }
     TagOptions::SetTrimSpacesProvider({});
     EXPECT_EQ(asked, 1);
+}
+
+// The consumer pauses (the workers fill their window and wait for room), then takes in bursts that
+// run past what was read ahead; every result comes back, in order, whatever the workers were doing.
+TEST(OrderedTagReader, BurstsOfTakesAfterPausesGetEveryFileInOrder)
+{
+    QStringList paths;
+    for (int i = 0; i < 3000; ++i)
+        paths << QStringLiteral("file %1").arg(i);
+    OrderedTagReader reader(paths, 3, [](const QString &path) {
+        CurrentTags = StructTags();
+        CurrentTags.Title = path;
+    });
+    ASSERT_EQ(reader.threadCount(), 3);
+    int i = 0;
+    for (const int burst : {1, 2, 7, 12, 13, 47, 48, 49, 200, 5, 1000}) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(3));
+        for (int end = std::min(i + burst, int(paths.size())); i < end; ++i)
+            ASSERT_EQ(reader.take(i).tags.Title, paths[i]);
+    }
+    for (; i < paths.size(); ++i)
+        ASSERT_EQ(reader.take(i).tags.Title, paths[i]);
 }
 
 } // namespace
