@@ -1,8 +1,10 @@
-// Times the catalog refresh (all options) in one run, median of five:
+// Times the catalog refresh (all options) in one run, each measure beside its baseline in
+// interleaved rounds (median of each):
 //   - a generated 20,000-row catalog (200 folders of 100 files) whose files are all unchanged, beside
 //     a plain loop that stats each file and makes its time text with the same function;
-//   - a search pass that adds 1,000 new audio files in 100 new folders (the catalog is put back
-//     between runs, untimed), beside a loop that reads the same files' tags with ReadTagsByExtension.
+//   - a search pass that adds 1,000 new audio files (MP3, FLAC and Ogg Vorbis copies) in 100 new
+//     folders (the catalog is put back between runs, untimed), beside a loop that reads the same
+//     files' tags with ReadTagsByExtension.
 //
 //   bench_refresh [work folder [picture folder]]
 //
@@ -38,6 +40,7 @@ namespace {
 
 constexpr int kFolders = 200, kFilesPerFolder = 100, kNewFolders = 100, kNewPerFolder = 10;
 constexpr qint64 kTime = 1700000000;
+constexpr int kRounds = 9;
 
 class QuietUi : public RefreshUi {
 public:
@@ -97,12 +100,12 @@ int main(int argc, char **argv)
 
     QuietUi ui;
     RefreshCounts counts;
-    const double unchanged = MedianMsOfRuns(5, [&] {
+    const auto unchangedRun = CheckedRun("unchanged refresh", [&] {
         CatalogRefresh refresh(doc, ui);
         counts = refresh.run(RefreshOptions());
         return counts == RefreshCounts();
     });
-    const double plain = MedianMsOfRuns(5, [&] {
+    const auto plainRun = CheckedRun("stat + time text loop", [&] {
         int n = 0;
         for (const QString &p : paths) {
             struct stat st;
@@ -111,48 +114,51 @@ int main(int argc, char **argv)
         }
         return n == paths.size();
     });
+    const std::vector<double> first = InterleavedMediansMs(kRounds, {unchangedRun, plainRun});
     std::printf("unchanged catalog, all options:  refresh %8.1f ms   stat + time text %8.1f ms   ratio %.2f\n",
-                unchanged, plain, unchanged / plain);
+                first[0], first[1], first[0] / first[1]);
 
-    // 1,000 new audio files in 100 new folders.
+    // 1,000 new audio files in 100 new folders, of the types the search takes.
     QTemporaryDir fixtures(WorkFolderPattern(argc, argv, "refresh-fixtures"));
-    const QStringList sources = CopyFixtureFiles(fixtures, 4);
+    const QStringList sources = CopyFixtureFiles(fixtures, 3);
+    if (sources.size() != 3)
+        return 1;
     QStringList fresh;
     for (int f = 0; f < kNewFolders; ++f) {
         const QString folder = root + QStringLiteral("new %1/").arg(f, 3, 10, QLatin1Char('0'));
         QDir().mkpath(folder);
         for (int i = 0; i < kNewPerFolder; ++i) {
-            const QString src = sources[i % sources.size()];
+            const QString src = sources[(f + i) % sources.size()];
             const QString dst = folder + QStringLiteral("n%1").arg(i) + src.mid(src.lastIndexOf(u'.'));
             QFile::copy(src, dst);
             fresh << dst;
         }
     }
-    // .m4a copies are not searched: count what the search takes.
-    int searchable = 0;
     for (const QString &p : fresh)
-        searchable += CatalogRefresh::searchExtensions().contains(p.mid(p.lastIndexOf(u'.')).toLower());
-    const double search = MedianMsOfRuns(5, [&] {
+        if (!CatalogRefresh::searchExtensions().contains(p.mid(p.lastIndexOf(u'.')).toLower()))
+            return 1;
+    const auto putBack = [&] {
         sg.copyCellsFrom(saved, FullCopyColumnCount);
         doc.backupGrid();
+    };
+    const auto searchRun = CheckedRun("refresh with a search pass", [&] {
         CatalogRefresh refresh(doc, ui);
         counts = refresh.run(RefreshOptions());
-        return counts.added == searchable;
+        return counts.added == fresh.size() && counts.deleted == 0 && counts.updated == 0;
     });
-    const double reads = MedianMsOfRuns(5, [&] {
+    const auto readsRun = CheckedRun("tag reads", [&] {
         for (const QString &p : fresh)
-            if (CatalogRefresh::searchExtensions().contains(p.mid(p.lastIndexOf(u'.')).toLower()))
-                ReadTagsByExtension(p);
+            ReadTagsByExtension(p);
         return true;
     });
-    std::printf("search pass adding %d files:     refresh %8.1f ms   tag reads alone  %8.1f ms   ratio %.2f\n",
-                searchable, search, reads, search / reads);
+    const std::vector<double> second = InterleavedMediansMs(kRounds, {putBack, searchRun, readsRun});
+    std::printf("search pass adding %d files:    refresh %8.1f ms   tag reads alone  %8.1f ms   ratio %.2f\n",
+                int(fresh.size()), second[1], second[2], second[1] / second[2]);
 
     // The window before, during and after a run.
     if (argc > 2) {
         const QString out = QString::fromLocal8Bit(argv[2]);
-        sg.copyCellsFrom(saved, FullCopyColumnCount);
-        doc.backupGrid();
+        putBack();
         CatalogDocument::setCurrent(&doc);
         ScriptedDialogs dialogs;
         dialogs.expectMessage(QStringLiteral("Operation completed successfully"), 1);

@@ -1,6 +1,8 @@
 #include "catalog/catalog_refresh.h"
 
+#include "catalog/file_states_ahead.h"
 #include "catalog/folder_scan.h"
+#include "catalog/parallel_for.h"
 #include "catalog/read_ahead.h"
 #include "language/language_ini.h"
 #include "platform/string_grid.h"
@@ -9,7 +11,6 @@
 #include "shell/catalog_columns.h"
 #include "shell/catalog_document.h"
 #include "shell/catalog_state.h"
-#include "shell/exact_file_date.h"
 #include "shell/cells_change_lock.h"
 #include "tags/ordered_tag_reader.h"
 
@@ -17,10 +18,12 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 
 #include <algorithm>
 #include <exception>
+#include <vector>
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -57,6 +60,9 @@ bool blankCatalog(const StringGrid &sg)
 // Pending messages go through at most this often (a call per row would cost more than the row).
 constexpr qint64 PumpIntervalMs = 50;
 
+// Fewer search folders than this are listed on the calling thread alone.
+constexpr int kFoldersPerListingThread = 16;
+
 } // namespace
 
 CatalogRefresh::CatalogRefresh(CatalogDocument &doc, RefreshUi &ui)
@@ -74,9 +80,12 @@ const QStringList &CatalogRefresh::searchExtensions()
     return extensions;
 }
 
-QStringList CatalogRefresh::folderFiles(const QString &folder)
+// The audio files of one folder as folderFiles() gives them, leaving out the paths in skip (the
+// files are filtered before they are sorted, so only the ones kept get sort keys); with oneList,
+// sorted as one list instead of by extension.
+static QStringList folderFilesExcept(const QString &folder, const QSet<QString> &skip, bool oneList = false)
 {
-    const QStringList &extensions = searchExtensions();
+    const QStringList &extensions = CatalogRefresh::searchExtensions();
     QList<QStringList> groups(extensions.size());
     const QByteArray encodedFolder = QFile::encodeName(folder);
     DIR *dir = ::opendir(encodedFolder.constData());
@@ -97,7 +106,10 @@ QStringList CatalogRefresh::folderFiles(const QString &folder)
             if (!isRegularFile(encodedFolder + entry->d_name))
                 continue;
         }
-        groups[group] << folder + name;
+        QString path = folder + name;
+        if (skip.contains(path))
+            continue;
+        groups[oneList ? 0 : group] << std::move(path);
     }
     ::closedir(dir);
     QStringList files;
@@ -106,6 +118,11 @@ QStringList CatalogRefresh::folderFiles(const QString &folder)
         files << g;
     }
     return files;
+}
+
+QStringList CatalogRefresh::folderFiles(const QString &folder)
+{
+    return folderFilesExcept(folder, QSet<QString>());
 }
 
 QString CatalogRefresh::summary(const RefreshCounts &counts)
@@ -215,6 +232,13 @@ void CatalogRefresh::removalPass(const RefreshOptions &o)
     const int total = m_sg.rowCount();
     m_lastPercent = -1;
     m_sincePump.invalidate();
+    // Every row's file is looked at (and its time text made) on worker threads ahead of this loop,
+    // which takes the results row by row in order.
+    std::vector<FileStatesAhead::File> files;
+    files.reserve(size_t(total - 1));
+    for (int r = 1; r < total; ++r)
+        files.push_back({m_sg.cell(ColFilePath, r) + m_sg.cell(ColFileName, r), m_sg.cell(ColFileDate, r)});
+    FileStatesAhead states(std::move(files));
     int done = 0;
     for (int i = 1; i < m_sg.rowCount();) {
         // A group's row must name a row of the full copy; one that does not is left alone.
@@ -222,10 +246,11 @@ void CatalogRefresh::removalPass(const RefreshOptions &o)
         if (m_group && (full < 1 || full >= m_sgtmp.rowCount())) {
             ++i;
         } else {
-            const QString path = m_sg.cell(ColFilePath, i) + m_sg.cell(ColFileName, i);
-            qint64 mtime = 0;
-            if (statFile(path, mtime)) {
-                m_known.append({path, m_sg.cell(ColFileDate, i), i, mtime});
+            // Row i is the original row done + 1: each step examines one row, removed or not.
+            const CatalogFileState &state = states.take(done);
+            if (state.exists) {
+                const FileStatesAhead::File &f = states.file(done);
+                m_known.append({f.path, f.stored, i, state.changedText});
                 ++i;
             } else if (o.remove && allowRemoval(i)) {
                 if (m_group) {
@@ -264,15 +289,15 @@ void CatalogRefresh::updatePass()
     m_sincePump.invalidate();
     const int total = int(m_known.size());
 
-    // The time texts first (no reading); then the changed files are read ahead of the writes.
+    // The time texts were compared with the rows' in the removal pass; the changed files are read
+    // ahead of the writes.
     QList<int> changed;
     QStringList changedTexts, paths;
     for (int k = 0; k < total; ++k) {
-        const QString now = ExactFileDateText(m_known[k].mtime);
-        if (now.isEmpty() || now == m_known[k].stored)
+        if (m_known[k].changedText.isEmpty())
             continue;
         changed << k;
-        changedTexts << now;
+        changedTexts << m_known[k].changedText;
         paths << m_known[k].path;
     }
     if (changed.isEmpty())
@@ -306,23 +331,75 @@ void CatalogRefresh::updatePass()
 
 // --- Search pass -------------------------------------------------------------------------------
 
-// Where a folder's new files go: before the rows of the catalog folder that follows it in order,
-// else after the last row (row 1 in an empty catalog).
-int CatalogRefresh::insertionRow(QStringList &catalogFolders, const QString &folder) const
-{
-    if (!catalogFolders.contains(folder)) {
-        catalogFolders << folder;
-        SortFolderList(catalogFolders);
+// Where each search folder's new files go: before the first row of the catalog folder that follows
+// it in folder order, else after the last row (row 1 in an empty catalog). The folders that have
+// rows and the search folders are sorted together once; walking that list from its end gives every
+// search folder the catalog folder after it. Folders given new rows on the way are never that
+// folder for a later one: the search folders are handled in the same order.
+namespace {
+
+class Placement {
+public:
+    Placement(const StringGrid &sg, const QStringList &catalogFolders, const QStringList &searchFolders) : m_sg(sg)
+    {
+        QHash<QString, int> ordinal;
+        ordinal.reserve(catalogFolders.size());
+        for (const QString &folder : catalogFolders)
+            ordinal.insert(folder, int(ordinal.size()));
+        m_firstRow.assign(size_t(catalogFolders.size()), -1);
+        for (int r = 0; r < sg.rowCount(); ++r) {
+            const QStringView folder = sg.cellView(ColFilePath, r);
+            if (folder.isEmpty())
+                continue;
+            if (r > 0 && folder == sg.cellView(ColFilePath, r - 1))
+                continue;
+            const auto it = ordinal.constFind(folder.toString());
+            if (it != ordinal.constEnd() && m_firstRow[size_t(*it)] < 0)
+                m_firstRow[size_t(*it)] = r;
+        }
+        QStringList all = catalogFolders + searchFolders;
+        SortFolderList(all);
+        all.erase(std::unique(all.begin(), all.end()), all.end());
+        QHash<QString, int> searchIndex;
+        searchIndex.reserve(searchFolders.size());
+        for (int f = 0; f < searchFolders.size(); ++f)
+            searchIndex.insert(searchFolders[f], f);
+        m_next.assign(size_t(searchFolders.size()), -1);
+        int next = -1;
+        for (qsizetype i = all.size() - 1; i >= 0; --i) {
+            const auto s = searchIndex.constFind(all[i]);
+            if (s != searchIndex.constEnd())
+                m_next[size_t(*s)] = next;
+            const auto c = ordinal.constFind(all[i]);
+            if (c != ordinal.constEnd())
+                next = *c;
+        }
     }
-    const qsizetype at = catalogFolders.indexOf(folder);
-    if (at + 1 < catalogFolders.size()) {
-        const QString &next = catalogFolders[at + 1];
-        for (int r = 0; r < m_sg.rowCount(); ++r)
-            if (m_sg.cellView(ColFilePath, r) == next)
-                return r;
+
+    // The row before which search folder f's new files go.
+    int row(int f) const
+    {
+        const int next = m_next[size_t(f)];
+        if (next >= 0 && m_firstRow[size_t(next)] >= 0)
+            return m_firstRow[size_t(next)];
+        return blankCatalog(m_sg) ? 1 : m_sg.rowCount();
     }
-    return blankCatalog(m_sg) ? 1 : m_sg.rowCount();
-}
+
+    // count rows were inserted before row at.
+    void inserted(int at, int count)
+    {
+        for (int &first : m_firstRow)
+            if (first >= at)
+                first += count;
+    }
+
+private:
+    const StringGrid &m_sg;
+    std::vector<int> m_firstRow; // by catalog folder, in catalogFolders order; -1: no row
+    std::vector<int> m_next;     // by search folder: the catalog folder after it, -1: none
+};
+
+} // namespace
 
 // Writes files into rows firstRow, firstRow + 1, ... (made already), taking their tags from reads
 // from its entry first on. A file whose reading fails stays counted and keeps its row as far as it
@@ -346,40 +423,38 @@ void CatalogRefresh::searchPass(const RefreshOptions &o)
     // The folders that have rows, and every path a row holds (exact text: a path that differs only
     // in letter case is another file).
     QStringList catalogFolders;
+    QSet<QString> seenFolders;
     QSet<QString> catalogPaths;
     catalogPaths.reserve(m_sg.rowCount());
     for (int r = 1; r < m_sg.rowCount(); ++r) {
         const QString folder = m_sg.cell(ColFilePath, r);
         if (folder.isEmpty())
             continue;
-        if (catalogFolders.isEmpty() || catalogFolders.last() != folder)
+        if ((catalogFolders.isEmpty() || catalogFolders.last() != folder) && !seenFolders.contains(folder)) {
+            seenFolders.insert(folder);
             catalogFolders << folder;
+        }
         catalogPaths.insert(folder + m_sg.cell(ColFileName, r));
     }
     SortFolderList(catalogFolders);
-    catalogFolders.erase(std::unique(catalogFolders.begin(), catalogFolders.end()), catalogFolders.end());
 
+    // ListSubFolders leaves the whole list sorted.
     QStringList searchFolders {WithTrailingSlash(m_folder)};
     if (!m_mark.isEmpty())
         ListSubFolders(searchFolders.first(), searchFolders);
-    SortFolderList(searchFolders);
+    Placement placement(m_sg, catalogFolders, searchFolders);
 
     m_ui.setBar(0);
     m_lastPercent = 0;
     m_sincePump.invalidate();
     const int total = int(searchFolders.size());
-    // Every folder's new files, in the order they go into the catalog.
-    QList<QStringList> foundIn(total);
-    for (int f = 0; f < total; ++f) {
-        QStringList &found = foundIn[f];
-        for (const QString &path : folderFiles(searchFolders[f]))
-            if (!catalogPaths.contains(path))
-                found << path;
-        if (!o.addAtEnd)
-            SortFolderList(found);
-        for (const QString &path : std::as_const(found))
-            catalogPaths.insert(path);
-    }
+    // Every folder's new files, in the order they go into the catalog. The folders are listed on a
+    // few threads; the set of paths is only read meanwhile. (A path found in one folder cannot turn
+    // up in another: readdir names hold no "/".)
+    std::vector<QStringList> foundIn(static_cast<size_t>(total));
+    const QSet<QString> &known = catalogPaths;
+    ParallelFor(total, total < kFoldersPerListingThread ? 1 : 0,
+                [&](int f) { foundIn[size_t(f)] = folderFilesExcept(searchFolders.at(f), known, !o.addAtEnd); });
     QStringList atEnd;
     if (o.addAtEnd) {
         for (int f = 0; f < total; ++f) {
@@ -400,13 +475,14 @@ void CatalogRefresh::searchPass(const RefreshOptions &o)
             const QStringList &found = foundIn[f];
             if (!found.isEmpty()) {
                 // Into the catalog at once, as one block at the folder's place.
-                int row = insertionRow(catalogFolders, searchFolders[f]);
+                int row = placement.row(f);
                 m_ui.setStatus(text(28, "Adding New Files..."));
                 m_ui.pump();
                 const bool blank = blankCatalog(m_sg);
                 if (blank)
                     row = 1;
                 m_sg.insertRows(row, int(found.size()) - (blank ? 1 : 0));
+                placement.inserted(row, int(found.size()) - (blank ? 1 : 0));
                 writeNewFiles(found, row, *reads, taken);
                 taken += int(found.size());
                 m_ui.setStatus(text(27, "Searching for new files..."));

@@ -10,8 +10,8 @@
 //      files that no row holds; each one gets a new row among its folder's rows, or at the end with
 //      AddAtEnd.
 // It works on a catalog document (sg and its full copy) without a window: what it shows and asks
-// goes through a RefreshUi. Reads of tags run ahead on worker threads; rows are written in order
-// on the calling thread.
+// goes through a RefreshUi. The rows' files are looked at, and tags read, on worker threads ahead
+// of the passes; rows are written in order on the calling thread.
 //
 // Safety: before the first row would be removed, a catalog folder that does not exist, or a catalog
 // none of whose files exists, makes the run ask first (a disk that is not mounted must not empty the
@@ -78,9 +78,9 @@ public:
 private:
     struct Known {
         QString path;
-        QString stored; // column 23 as it stood
-        int row;        // row of sg
-        qint64 mtime;   // last write, seconds since the epoch
+        QString stored;      // column 23 as it stood
+        int row;             // row of sg
+        QString changedText; // the file's exact time text when it differs from stored, else empty
     };
 
     void removalPass(const RefreshOptions &o);
@@ -88,7 +88,6 @@ private:
     void searchPass(const RefreshOptions &o);
     bool allowRemoval(int fromRow);
     void progress(int done, int total);
-    int insertionRow(QStringList &catalogFolders, const QString &folder) const;
     void writeNewFiles(const QStringList &files, int firstRow, OrderedTagReader &reads, int first);
 
     CatalogDocument &m_doc;

@@ -10,6 +10,9 @@
 #include <algorithm>
 #include <vector>
 
+#include <dirent.h>
+#include <sys/stat.h>
+
 FormatFlagArray FormatFlags = {};
 
 namespace {
@@ -151,14 +154,28 @@ void ListSubFolders(const QString &folder, QStringList &list, int /*flag*/)
         if (IsSystemTree(current))
             continue;
         QStringList children;
-        QDirIterator it(current, QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot | QDir::NoSymLinks);
-        while (it.hasNext()) {
-            it.next();
-            const QString sub = current + it.fileName() + QLatin1Char('/');
+        // The entry types come with the listing; only a file system that does not give them costs
+        // an lstat per entry. Symbolic links are never taken, hidden folders are.
+        const QByteArray encoded = QFile::encodeName(current);
+        DIR *dir = ::opendir(encoded.constData());
+        if (!dir)
+            continue;
+        while (const dirent *entry = ::readdir(dir)) {
+            const char *name = entry->d_name;
+            if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
+                continue;
+            if (entry->d_type != DT_DIR) {
+                struct stat st;
+                if (entry->d_type != DT_UNKNOWN || ::lstat((encoded + name).constData(), &st) != 0
+                    || !S_ISDIR(st.st_mode))
+                    continue;
+            }
+            const QString sub = current + QFile::decodeName(name) + QLatin1Char('/');
             if (IsSystemTree(sub))
                 continue;
             children << sub;
         }
+        ::closedir(dir);
         // Kept in the order found; the stack takes them back to front.
         for (qsizetype i = children.size() - 1; i >= 0; --i)
             pending.push_back(children.at(i));

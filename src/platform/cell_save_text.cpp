@@ -59,16 +59,24 @@ QString CellSaveText(const StringGrid &grid, int col, int row, const CellSaveOpt
     return SaveTextOf(grid.cell(col, row), options);
 }
 
-QStringView CellSaveTextView(const StringGrid &grid, int col, int row, QString &scratch, const CellSaveOptions &options)
+QStringView CellSaveTextView(const StringGrid &grid, int col, int row, QStringView stored, QString &scratch,
+                             const CellSaveOptions &options)
 {
     if (!options.mergedBase) {
         // Only rich text, and HTML when it is not kept, is changed on saving.
-        const QStringView text = grid.cellView(col, row);
-        if (!text.startsWith(QLatin1String("{\\")) && (options.saveWithHtml || !text.contains(QLatin1Char('<'))))
-            return text;
+        const bool richText = stored.size() >= 2 && stored.at(0) == QLatin1Char('{')
+                              && stored.at(1) == QLatin1Char('\\');
+        if (!richText && (options.saveWithHtml || !stored.contains(QLatin1Char('<'))))
+            return stored;
     }
     scratch = CellSaveText(grid, col, row, options);
     return scratch;
+}
+
+QStringView CellSaveTextView(const StringGrid &grid, int col, int row, QString &scratch, const CellSaveOptions &options)
+{
+    return CellSaveTextView(grid, col, row, options.mergedBase ? QStringView() : grid.cellView(col, row), scratch,
+                            options);
 }
 
 QVector<int> SavedColumns(const StringGrid &grid)

@@ -41,6 +41,9 @@ QString CellSaveText(const StringGrid &grid, int col, int row, const CellSaveOpt
 // saved text, kept in scratch. Valid until the row or scratch next changes.
 QStringView CellSaveTextView(const StringGrid &grid, int col, int row, QString &scratch,
                              const CellSaveOptions &options = {});
+// The same with the cell's stored text at hand (grid.cellView(col, row)).
+QStringView CellSaveTextView(const StringGrid &grid, int col, int row, QStringView stored, QString &scratch,
+                             const CellSaveOptions &options = {});
 // The same for a text at hand.
 QString SaveTextOf(const QString &text, const CellSaveOptions &options = {});
 

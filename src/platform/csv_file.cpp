@@ -5,8 +5,14 @@
 #include "platform/string_grid.h"
 #include "platform/textcodec.h"
 
-
 #include <algorithm>
+#include <deque>
+#include <numeric>
+#include <vector>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace CsvFile {
 
@@ -92,26 +98,52 @@ int countQuotes(QStringView line)
 // ---------------------------------------------------------------------------------------------
 // Writing
 
-void AppendEncodedField(QByteArray &out, QStringView text, QChar delimiter, const Options &options)
+namespace {
+
+// Whether text holds the delimiter, a double quote, a CR or an LF.
+bool hasSpecial(QStringView text, char16_t delimiter)
 {
+    const char16_t *p = text.utf16();
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+#ifdef __SSE2__
+    const __m128i d = _mm_set1_epi16(short(delimiter)), q = _mm_set1_epi16('"'), cr = _mm_set1_epi16('\r'),
+                  lf = _mm_set1_epi16('\n');
+    for (; i + 8 <= n; i += 8) {
+        const __m128i u = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
+        const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(u, d), _mm_cmpeq_epi16(u, q)),
+                                         _mm_or_si128(_mm_cmpeq_epi16(u, cr), _mm_cmpeq_epi16(u, lf)));
+        if (_mm_movemask_epi8(hit))
+            return true;
+    }
+#endif
+    for (; i < n; ++i) {
+        const char16_t u = p[i];
+        if (u == delimiter || u == u'"' || u == u'\r' || u == u'\n')
+            return true;
+    }
+    return false;
+}
+
+// The CSV form of text written at dst, which has room for 3 * text.size() + 2 bytes; returns the end.
+char *writeEncodedField(char *dst, QStringView text, QChar delimiter, const Options &options)
+{
+    if (text.isEmpty()) {
+        if (options.alwaysQuotes || (!options.javaCsv && options.quoteEmptyCells)) {
+            *dst++ = '"';
+            *dst++ = '"';
+        } else if (options.javaCsv) {
+            *dst++ = '^';
+        }
+        return dst;
+    }
+    if (!options.alwaysQuotes && !hasSpecial(text, delimiter.unicode()))
+        return TextCodec::writeUtf8(dst, text);
     bool hasDelimiter = false, hasQuote = false, hasBreak = false;
     for (QChar ch : text) {
         hasDelimiter |= ch == delimiter;
         hasQuote |= ch == Quote;
         hasBreak |= ch == QLatin1Char('\r') || ch == QLatin1Char('\n');
-    }
-    if (text.isEmpty()) {
-        if (options.alwaysQuotes)
-            out.append("\"\"", 2);
-        else if (options.javaCsv)
-            out.append('^');
-        else if (options.quoteEmptyCells)
-            out.append("\"\"", 2);
-        return;
-    }
-    if (!hasDelimiter && !hasQuote && !hasBreak && !options.alwaysQuotes) {
-        TextCodec::appendUtf8(out, text);
-        return;
     }
     // Quoted (always, or for a quote without the delimiter): line breaks become LF; enclosed for the
     // delimiter or a line break: they become the character 11; javaCsv writes them as "~".
@@ -119,26 +151,36 @@ void AppendEncodedField(QByteArray &out, QStringView text, QChar delimiter, cons
     const bool enclosed = !quoted && !options.javaCsv && (hasDelimiter || hasBreak);
     const char lineBreak = options.javaCsv ? '~' : quoted ? '\n' : char(VerticalTab.unicode());
     if (quoted || enclosed)
-        out.append('"');
+        *dst++ = '"';
     const qsizetype n = text.size();
     qsizetype from = 0;
     for (qsizetype i = 0; i < n; ++i) {
         const QChar ch = text.at(i);
         if (ch != Quote && ch != QLatin1Char('\r') && ch != QLatin1Char('\n'))
             continue;
-        TextCodec::appendUtf8(out, text.sliced(from, i - from));
+        dst = TextCodec::writeUtf8(dst, text.sliced(from, i - from));
         if (ch == Quote) {
-            out.append("\"\"", 2);
+            *dst++ = '"';
+            *dst++ = '"';
         } else {
-            out.append(lineBreak);
+            *dst++ = lineBreak;
             if (ch == QLatin1Char('\r') && i + 1 < n && text.at(i + 1) == QLatin1Char('\n'))
                 ++i;
         }
         from = i + 1;
     }
-    TextCodec::appendUtf8(out, text.sliced(from));
+    dst = TextCodec::writeUtf8(dst, text.sliced(from));
     if (quoted || enclosed)
-        out.append('"');
+        *dst++ = '"';
+    return dst;
+}
+
+} // namespace
+
+void AppendEncodedField(QByteArray &out, QStringView text, QChar delimiter, const Options &options)
+{
+    RowWriting::ByteCursor cursor(out);
+    cursor.advance(writeEncodedField(cursor.room(3 * text.size() + 2), text, delimiter, options));
 }
 
 QString EncodeField(const QString &text, QChar delimiter, const Options &options)
@@ -157,27 +199,37 @@ public:
         : m_grid(grid)
         , m_options(options)
         , m_columns(SavedColumns(grid))
+        , m_cells(size_t(m_columns.size()))
         , m_delimiter(options.delimiter.isNull() ? QChar(u',') : options.delimiter)
     {
+        TextCodec::appendUtf8(m_delimiterBytes, QStringView(&m_delimiter, 1));
     }
 
     void appendRow(QByteArray &out, int r) const
     {
-        bool first = true;
-        for (int c : m_columns) {
-            if (!first)
-                TextCodec::appendUtf8(out, QStringView(&m_delimiter, 1));
-            first = false;
-            AppendEncodedField(out, CellSaveTextView(m_grid, c, r, m_scratch, m_options.save), m_delimiter, m_options);
+        RowWriting::ByteCursor cursor(out);
+        if (!m_options.save.mergedBase)
+            m_grid.rowViews(r, m_columns, m_cells.data());
+        for (qsizetype i = 0; i < m_columns.size(); ++i) {
+            if (i)
+                cursor.append(m_delimiterBytes.constData(), m_delimiterBytes.size());
+            const int c = m_columns.at(i);
+            const QStringView text = m_options.save.mergedBase
+                                         ? CellSaveTextView(m_grid, c, r, m_scratch, m_options.save)
+                                         : CellSaveTextView(m_grid, c, r, m_cells[size_t(i)], m_scratch,
+                                                            m_options.save);
+            cursor.advance(writeEncodedField(cursor.room(3 * text.size() + 2), text, m_delimiter, m_options));
         }
-        out.append("\r\n", 2);
+        cursor.append("\r\n");
     }
 
 private:
     const StringGrid &m_grid;
     const Options &m_options;
     const QVector<int> m_columns;
+    mutable std::vector<QStringView> m_cells; // the stored texts of the row being written
     const QChar m_delimiter;
+    QByteArray m_delimiterBytes;
     mutable QString m_scratch;
 };
 
@@ -241,15 +293,20 @@ QStringList SplitLines(QStringView text)
     return lines;
 }
 
-QStringList JoinRecords(const QStringList &lines)
+namespace {
+
+// Joins the lines of quoted records that span several lines into records. With text, the text the
+// lines are views of, a record whose lines were parted by CR LF is a view of it too; others are made
+// in joined.
+void joinRecordViews(const QList<QStringView> &lines, QStringView text, std::vector<QStringView> &records,
+                     std::deque<QString> &joined)
 {
-    QStringList records;
-    records.reserve(lines.size());
+    records.reserve(size_t(lines.size()));
     const qsizetype n = lines.size();
     qsizetype i = 0;
     while (i < n) {
         if (countQuotes(lines.at(i)) % 2 == 0) {
-            records << lines.at(i);
+            records.push_back(lines.at(i));
             ++i;
             continue;
         }
@@ -262,19 +319,41 @@ QStringList JoinRecords(const QStringList &lines)
             }
         }
         if (end < 0) {
-            records << lines.at(i);
+            records.push_back(lines.at(i));
             ++i;
             continue;
         }
-        QString record = lines.at(i);
-        for (qsizetype j = i + 1; j <= end; ++j) {
-            record += QLatin1String("\r\n");
-            record += lines.at(j);
+        bool crLf = !text.isNull();
+        for (qsizetype j = i; crLf && j < end; ++j) // a line break of two characters is CR LF
+            crLf = lines.at(j + 1).data() - (lines.at(j).data() + lines.at(j).size()) == 2;
+        if (crLf) {
+            const QChar *from = lines.at(i).data();
+            records.push_back(QStringView(from, lines.at(end).data() + lines.at(end).size() - from));
+        } else {
+            QString &record = joined.emplace_back(lines.at(i).toString());
+            for (qsizetype j = i + 1; j <= end; ++j) {
+                record += QLatin1String("\r\n");
+                record += lines.at(j);
+            }
+            records.push_back(record);
         }
-        records << record;
         i = end + 1;
     }
-    return records;
+}
+
+} // namespace
+
+QStringList JoinRecords(const QStringList &lines)
+{
+    const QList<QStringView> views(lines.begin(), lines.end());
+    std::vector<QStringView> records;
+    std::deque<QString> joined;
+    joinRecordViews(views, QStringView(), records, joined);
+    QStringList out;
+    out.reserve(qsizetype(records.size()));
+    for (QStringView record : records)
+        out << record.toString();
+    return out;
 }
 
 QChar DetectDelimiter(QStringView first, QStringView second)
@@ -309,23 +388,56 @@ QChar DetectDelimiter(QStringView first, QStringView second)
 
 namespace {
 
-// Calls fn(QStringView) with each field of a record in turn (see SplitFields). A field that needs no
-// change is a view into the record; others are made in a scratch text.
-template<typename F>
-void forEachField(QStringView line, QChar delimiter, const Options &options, F &&fn)
+// A quoted field's text with its doubled quotes made one and (not javaCsv) the character 11 as CR LF,
+// in one pass, into out.
+void unquoteInto(QString &out, QStringView raw)
 {
-    QString scratch;
+    out.resize(2 * raw.size());
+    QChar *dst = out.data();
+    const qsizetype n = raw.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar ch = raw.at(i);
+        if (ch == Quote && i + 1 < n && raw.at(i + 1) == Quote) {
+            *dst++ = Quote;
+            ++i;
+        } else if (ch == VerticalTab) {
+            *dst++ = QLatin1Char('\r');
+            *dst++ = QLatin1Char('\n');
+        } else {
+            *dst++ = ch;
+        }
+    }
+    out.resize(dst - out.constData());
+}
+
+// Calls fn(QStringView) with each field of a record in turn (see SplitFields). A field that needs no
+// change is a view into the record; others are made in scratch[k] for field k, so that the views of
+// one record stay valid together.
+template<typename F>
+void forEachField(QStringView line, QChar delimiter, const Options &options, std::vector<QString> &scratch, F &&fn)
+{
+    qsizetype k = 0; // the field's number
+    // Without the character 11 in the record, no field has it.
+    const bool anyTab = !options.javaCsv && line.contains(VerticalTab);
     // raw: the field's text; quoted: raw lies between quotes and its doubled quotes are made one.
     const auto field = [&](QStringView raw, bool quoted) {
+        const qsizetype at = k++;
         const bool decode = options.javaCsv ? raw.contains(QLatin1Char('~')) || raw == QLatin1String("^")
-                                            : raw.contains(VerticalTab);
+                                            : anyTab && raw.contains(VerticalTab);
         if (!decode && !(quoted && raw.contains(Quote))) {
             fn(raw);
             return;
         }
-        scratch = quoted ? unquote(raw) : raw.toString();
-        decodeField(scratch, options);
-        fn(QStringView(scratch));
+        if (scratch.size() <= size_t(at))
+            scratch.resize(size_t(at) + 1);
+        QString &text = scratch[size_t(at)];
+        if (quoted && !options.javaCsv) {
+            unquoteInto(text, raw);
+        } else {
+            text = quoted ? unquote(raw) : raw.toString();
+            decodeField(text, options);
+        }
+        fn(QStringView(text));
     };
     const qsizetype n = line.size();
     qsizetype pos = 0;
@@ -374,16 +486,21 @@ void forEachField(QStringView line, QChar delimiter, const Options &options, F &
 QStringList SplitFields(QStringView line, QChar delimiter, const Options &options)
 {
     QStringList fields;
-    forEachField(line, delimiter, options, [&fields](QStringView f) { fields << f.toString(); });
+    std::vector<QString> scratch;
+    forEachField(line, delimiter, options, scratch, [&fields](QStringView f) { fields << f.toString(); });
     return fields;
 }
 
 FileResult ReadCsvText(StringGrid &grid, QStringView text, int maxRows, const Options &options)
 {
-    const QStringList records = JoinRecords(SplitLines(text));
-    if (records.isEmpty())
+    QList<QStringView> lines;
+    std::vector<QStringView> records;
+    std::deque<QString> joined;
+    joinRecordViews(SplitLineViews(text, lines), text, records, joined);
+    lines = {};
+    if (records.empty())
         return FileResult::failure(QStringLiteral("File is empty"));
-    qsizetype count = records.size();
+    qsizetype count = qsizetype(records.size());
     if (maxRows > 0)
         count = std::min<qsizetype>(count, maxRows);
     if (count > GridTextFile::MaxRows)
@@ -391,18 +508,35 @@ FileResult ReadCsvText(StringGrid &grid, QStringView text, int maxRows, const Op
 
     QChar delimiter = options.delimiter;
     if (delimiter.isNull())
-        delimiter = DetectDelimiter(records.at(0), records.size() > 1 ? QStringView(records.at(1)) : QStringView());
+        delimiter = DetectDelimiter(records.at(0), records.size() > 1 ? records.at(1) : QStringView());
 
     const QVector<int> columns = ReadColumns(grid);
+    // A row's fields are gathered, then given to the grid in column order.
+    std::vector<int> order(size_t(columns.size()));
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), [&](int a, int b) { return columns.at(a) < columns.at(b); });
+    std::vector<QStringView> fields(order.size()), sortedFields(order.size());
+    std::vector<int> sortedColumns(order.size());
+    std::vector<QString> scratch;
     grid.beginUpdate();
     grid.setRowCount(int(count));
     for (qsizetype r = 0; r < count; ++r) {
         qsizetype f = 0;
-        forEachField(records.at(r), delimiter, options, [&](QStringView field) {
+        forEachField(records.at(size_t(r)), delimiter, options, scratch, [&](QStringView field) {
             if (f < columns.size())
-                grid.loadCell(columns.at(f), int(r), field);
+                fields[size_t(f)] = field;
             ++f;
         });
+        // Only the fields the record has: a column it lacks keeps its text.
+        qsizetype given = 0;
+        for (int at : order) {
+            if (at >= f)
+                continue;
+            sortedColumns[size_t(given)] = columns.at(at);
+            sortedFields[size_t(given)] = fields[size_t(at)];
+            ++given;
+        }
+        grid.loadRowCells(int(r), sortedColumns.data(), sortedFields.data(), given);
     }
     grid.endUpdate();
     grid.reportCellsChanged(QRect(QPoint(0, 0), QPoint(grid.colCount(), grid.rowCount())));

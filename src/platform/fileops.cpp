@@ -12,8 +12,10 @@
 #include <cerrno>
 #include <map>
 #include <memory>
+#include <tuple>
 #include <vector>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <ctime>
 #include <dirent.h>
@@ -438,16 +440,55 @@ FileResult saveWholeFiles(const QVector<QPair<QString, QByteArray>> &files)
     return FileResult::success();
 }
 
+namespace {
+
+// Whether the regular file at target, whose lstat gave st, already is what saveWholeFilesSharing
+// would make of it: its owner, the mode new files get, and bytes. Each inode is read once per content
+// (known holds its answers): the files of an earlier export share a few inodes.
+bool alreadyHolds(const QByteArray &target, const struct stat &st, const QByteArray &bytes, int content, mode_t newMode,
+                  std::map<std::tuple<dev_t, ino_t, int>, bool> &known)
+{
+    if (st.st_size != bytes.size() || (st.st_mode & 07777) != newMode || st.st_uid != ::geteuid())
+        return false;
+    const auto key = std::make_tuple(st.st_dev, st.st_ino, content);
+    if (const auto it = known.find(key); it != known.end())
+        return it->second;
+    Fd fd(::open(target.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat now;
+    if (fd.get() < 0 || ::fstat(fd.get(), &now) != 0 || now.st_dev != st.st_dev || now.st_ino != st.st_ino)
+        return false; // changed meanwhile: replaced as any other file
+    // One byte more than expected, so that a file that grew meanwhile differs.
+    QByteArray read(bytes.size() + 1, Qt::Uninitialized);
+    qsizetype got = 0;
+    while (got < read.size()) {
+        const ssize_t n = ::read(fd.get(), read.data() + got, size_t(read.size() - got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        got += n;
+    }
+    const bool same = got == bytes.size() && std::memcmp(read.constData(), bytes.constData(), size_t(got)) == 0;
+    known[key] = same;
+    return same;
+}
+
+} // namespace
+
 FileResult saveWholeFilesSharing(const QVector<QByteArray> &contents, const QVector<QPair<QString, int>> &files)
 {
     const mode_t mask = ::umask(0);
     ::umask(mask);
+    const mode_t newMode = 0666 & ~mask;
+    const pid_t pid = ::getpid();
     // The written contents, one per folder and content, held open (and so locked) until the end.
+    // A content is written only when some name needs it.
     struct Source {
         QByteArray name;
         std::unique_ptr<Fd> fd;
     };
     std::map<std::pair<QString, int>, Source> sources;
+    std::map<std::tuple<dev_t, ino_t, int>, bool> known;
     QStringList folders;
     auto cleanUp = [&] {
         for (auto &[key, source] : sources) {
@@ -478,29 +519,51 @@ FileResult saveWholeFilesSharing(const QVector<QByteArray> &contents, const QVec
                 return errno;
             done += w;
         }
-        if (::fchmod(source->fd->get(), 0666 & ~mask) != 0 || ::fsync(source->fd->get()) != 0)
+        if (::fchmod(source->fd->get(), newMode) != 0 || ::fsync(source->fd->get()) != 0)
             return errno;
         return 0;
     };
 
     quint64 serial = 0;
+    QString lastFolderOf; // the path text before the last "/" of the previous name, and its folder
+    QString folder;
     for (qsizetype i = 0; i < files.size(); ++i) {
         const QString &path = files.at(i).first;
         const int content = files.at(i).second;
         if (content < 0 || content >= contents.size())
             return failed(path, EINVAL);
+        const QByteArray target = native(path);
+        // A name that is no regular file (or link to one) is refused; a regular file that already is
+        // the new file is left as it is; a missing one is made by one link to the source.
+        bool missing = false, regular = false;
         struct stat st;
-        if (::stat(native(path).constData(), &st) == 0 && !S_ISREG(st.st_mode)) {
-            cleanUp();
-            return FileResult::failure(QStringLiteral("Cannot write file \"%1\". %2").arg(path, kNotRegular));
+        if (::lstat(target.constData(), &st) == 0) {
+            regular = S_ISREG(st.st_mode);
+            bool refused = !regular;
+            if (S_ISLNK(st.st_mode)) { // replaced unless it leads to something other than a file
+                struct stat to;
+                refused = ::stat(target.constData(), &to) == 0 && !S_ISREG(to.st_mode);
+            }
+            if (refused) {
+                cleanUp();
+                return FileResult::failure(QStringLiteral("Cannot write file \"%1\". %2").arg(path, kNotRegular));
+            }
+        } else {
+            missing = errno == ENOENT;
         }
-        const QString folder = QFileInfo(path).absolutePath();
-        const std::pair<QString, int> key(folder, content);
+        const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+        if (slash < 0 || i == 0 || QStringView(path).first(slash) != lastFolderOf) {
+            lastFolderOf = slash < 0 ? QString() : path.first(slash);
+            folder = QFileInfo(path).absolutePath();
+        }
         if (!folders.contains(folder)) {
             removeInterruptedWritesBeside(path);
             folders << folder;
         }
-        for (int attempt = 0;; ++attempt) {
+        if (regular && alreadyHolds(target, st, contents.at(content), content, newMode, known))
+            continue;
+        const std::pair<QString, int> key(folder, content);
+        for (int attempt = 0;;) {
             Source &source = sources[key];
             if (!source.fd) {
                 Source fresh;
@@ -512,26 +575,38 @@ FileResult saveWholeFilesSharing(const QVector<QByteArray> &contents, const QVec
                 }
                 source = std::move(fresh);
             }
-            // A hidden, unique name beside the target for the new link.
-            QByteArray link;
             int e = 0;
-            do {
-                link = native(folder + QStringLiteral("/.") + QFileInfo(path).fileName()
-                              + QStringLiteral(".%1-%2").arg(::getpid()).arg(++serial) + kTempSuffix);
-                e = ::link(source.name.constData(), link.constData()) == 0 ? 0 : errno;
-            } while (e == EEXIST);
-            if (e == 0) {
-                if (::rename(link.constData(), native(path).constData()) != 0) {
-                    e = errno;
-                    ::unlink(link.constData());
-                    return failed(path, e);
+            if (missing) {
+                // The whole file appears at once under its name.
+                e = ::link(source.name.constData(), target.constData()) == 0 ? 0 : errno;
+                if (e == 0)
+                    break;
+                if (e == EEXIST) { // made meanwhile: replaced like any other file
+                    missing = false;
+                    continue;
                 }
-                break;
+            } else {
+                // A hidden, unique name beside the target for the new link, renamed over the target.
+                QByteArray link;
+                do {
+                    link = native(folder + QStringLiteral("/.") + QFileInfo(path).fileName()
+                                  + QStringLiteral(".%1-%2").arg(pid).arg(++serial) + kTempSuffix);
+                    e = ::link(source.name.constData(), link.constData()) == 0 ? 0 : errno;
+                } while (e == EEXIST);
+                if (e == 0) {
+                    if (::rename(link.constData(), target.constData()) != 0) {
+                        e = errno;
+                        ::unlink(link.constData());
+                        return failed(path, e);
+                    }
+                    break;
+                }
             }
             if (e == EMLINK && attempt == 0) {
                 // This content has as many names as the file system allows: start a new copy of it.
                 ::unlink(source.name.constData());
                 sources.erase(key);
+                ++attempt;
                 continue;
             }
             if (e == EPERM || e == EOPNOTSUPP || e == ENOSYS || e == EMLINK) {

@@ -70,8 +70,10 @@ FileResult saveWholeFiles(const QVector<QPair<QString, QByteArray>> &files);
 
 // The same for files that share a few contents (the same picture under many names): each name i of
 // files is given contents[files[i].second]. Each content is written and flushed once per folder, and
-// every name becomes a hard link to it, made under a temporary name and renamed over its target; a
-// file system without hard links gets a copy under each name instead.
+// every name becomes a hard link to it: a missing name is linked at once, an existing one gets a link
+// under a temporary name renamed over it. A regular file that already is what the name would become
+// (its bytes, our ownership and the mode new files get) is left as it is, so writing the same files
+// again changes nothing. A file system without hard links gets a copy under each name instead.
 FileResult saveWholeFilesSharing(const QVector<QByteArray> &contents, const QVector<QPair<QString, int>> &files);
 
 // Reads a whole regular file into *bytes. Fails, with a reason naming the file, when it does not

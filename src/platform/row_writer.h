@@ -10,7 +10,57 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <algorithm>
+#include <cstring>
+
 namespace RowWriting {
+
+// Writes straight into the end of a byte array, without a size check per piece: room(n) makes sure
+// n more bytes fit and gives where they go, advance(end) takes what was written there. The array is
+// cut to what was written when the cursor goes.
+class ByteCursor {
+public:
+    explicit ByteCursor(QByteArray &out) : m_out(out), m_written(out.size()) {}
+    ~ByteCursor() { m_out.resize(m_written); }
+    ByteCursor(const ByteCursor &) = delete;
+    ByteCursor &operator=(const ByteCursor &) = delete;
+
+    char *room(qsizetype n)
+    {
+        if (m_room < m_written + n)
+            grow(n);
+        return m_data + m_written;
+    }
+    void advance(const char *end) { m_written = end - m_data; }
+    void append(const char *bytes, qsizetype n)
+    {
+        char *at = room(n);
+        std::memcpy(at, bytes, size_t(n));
+        m_written += n;
+    }
+    template<qsizetype N>
+    void append(const char (&literal)[N])
+    {
+        append(literal, N - 1);
+    }
+
+private:
+    void grow(qsizetype n)
+    {
+        const qsizetype want = m_written + n;
+        m_out.resize(m_written);
+        if (m_out.capacity() < want)
+            m_out.reserve(std::max(want, 2 * m_out.capacity()));
+        m_out.resize(m_out.capacity());
+        m_data = m_out.data();
+        m_room = m_out.size();
+    }
+
+    QByteArray &m_out;
+    qsizetype m_written;
+    char *m_data = nullptr;
+    qsizetype m_room = 0; // m_data holds this many bytes
+};
 
 template <typename Writer>
 void appendAll(Writer &writer, int rows, QByteArray &out, auto pieceDone)

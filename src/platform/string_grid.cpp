@@ -1,5 +1,7 @@
 #include "platform/string_grid.h"
 
+#include <limits>
+
 #include <algorithm>
 #include <iterator>
 
@@ -251,6 +253,33 @@ QStringView StringGrid::cellView(int col, int row) const
     return QStringView(r.text).mid(start, it->end - start);
 }
 
+void StringGrid::rowViews(int row, const QVector<int> &columns, QStringView *views) const
+{
+    if (!validRow(row)) {
+        std::fill_n(views, columns.size(), QStringView());
+        return;
+    }
+    const Row &r = m_rows[static_cast<size_t>(row)];
+    const QStringView text(r.text);
+    const auto begin = r.spans.begin(), end = r.spans.end();
+    auto it = begin;
+    int last = -1;
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        const int col = columns.at(i);
+        if (col < last)
+            it = begin;
+        last = col;
+        while (it != end && it->col < col)
+            ++it;
+        if (it == end || it->col != col) {
+            views[i] = QStringView();
+            continue;
+        }
+        const quint32 start = it == begin ? 0 : (it - 1)->end;
+        views[i] = text.mid(start, it->end - start);
+    }
+}
+
 void StringGrid::setCell(int col, int row, const QString &text)
 {
     setCell(col, row, QStringView(text));
@@ -292,6 +321,35 @@ void StringGrid::loadCell(int col, int row, QStringView text)
     else
         r.text.append(text);
     r.spans.push_back(Span {col, static_cast<quint32>(r.text.size() + r.tail.size())});
+}
+
+void StringGrid::loadRowCells(int row, const int *columns, const QStringView *texts, qsizetype count)
+{
+    if (!validRow(row))
+        return;
+    Row &r = m_rows[static_cast<size_t>(row)];
+    qsizetype size = 0, cells = 0;
+    bool ascending = r.spans.empty();
+    for (qsizetype i = 0; i < count && ascending; ++i) {
+        ascending = columns[i] >= 0 && (i == 0 || columns[i] > columns[i - 1]);
+        size += texts[i].size();
+        cells += texts[i].isEmpty() ? 0 : 1;
+    }
+    if (!ascending || size > std::numeric_limits<quint32>::max()) {
+        for (qsizetype i = 0; i < count; ++i)
+            loadCell(columns[i], row, texts[i]);
+        return;
+    }
+    QString text(size, Qt::Uninitialized);
+    r.spans.reserve(size_t(cells));
+    QChar *at = text.data();
+    for (qsizetype i = 0; i < count; ++i) {
+        if (texts[i].isEmpty())
+            continue;
+        at = std::copy_n(texts[i].data(), texts[i].size(), at);
+        r.spans.push_back(Span {columns[i], static_cast<quint32>(at - text.constData())});
+    }
+    r.text = std::move(text);
 }
 
 void StringGrid::setCellImpl(int col, int row, QStringView text)

@@ -62,12 +62,18 @@ public:
     // ignored. cellView() is valid until the row is next changed.
     QString cell(int col, int row) const;
     QStringView cellView(int col, int row) const;
+    // cellView of each of columns in row, into views (room for columns.size()): one walk over the row
+    // when the columns ascend.
+    void rowViews(int row, const QVector<int> &columns, QStringView *views) const;
     bool isCellEmpty(int col, int row) const { return cellView(col, row).isEmpty(); }
     void setCell(int col, int row, const QString &text);
     void setCell(int col, int row, QStringView text);
     // For loaders that report the whole grid when they are done: sets a cell like setCell but sends
     // no change notice; a cell right of the row's last one is appended without any search.
     void loadCell(int col, int row, QStringView text);
+    // The same for count cells of a row: texts[i] into column columns[i], the columns ascending. An
+    // empty row gets its text in one piece.
+    void loadRowCells(int row, const int *columns, const QStringView *texts, qsizetype count);
     QStringList rowCells(int row, int columns) const;    // columns 0 .. columns-1
     void setRowCells(int row, const QStringList &cells); // from column 0
     void clearRow(int row);

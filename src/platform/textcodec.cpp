@@ -5,6 +5,10 @@
 #include <algorithm>
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace TextCodec {
 
 namespace {
@@ -124,24 +128,64 @@ QByteArray encode8Bit(QStringView text)
     return text.toUtf8();
 }
 
-void appendUtf8(QByteArray &out, QStringView text)
+char *writeUtf8(char *out, QStringView text)
 {
     const qsizetype n = text.size();
-    const qsizetype old = out.size();
-    if (out.capacity() < old + n)
-        out.reserve(std::max(old + n, 2 * out.capacity()));
-    out.resize(old + n);
-    char *dst = out.data() + old;
+    auto *dst = reinterpret_cast<unsigned char *>(out);
     const char16_t *src = text.utf16();
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t u = src[i];
-        if (u >= 0x80) {
-            out.truncate(old + i);
-            out.append(text.sliced(i).toUtf8());
-            return;
+    qsizetype i = 0;
+    while (i < n) {
+#ifdef __SSE2__
+        // Eight ASCII units at a time.
+        if (i + 8 <= n) {
+            const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + i));
+            const __m128i high = _mm_and_si128(units, _mm_set1_epi16(short(0xFF80)));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi16(high, _mm_setzero_si128())) == 0xFFFF) {
+                _mm_storel_epi64(reinterpret_cast<__m128i *>(dst), _mm_packus_epi16(units, units));
+                dst += 8;
+                i += 8;
+                continue;
+            }
         }
-        dst[i] = char(u);
+#endif
+        const char16_t u = src[i];
+        if (u < 0x80) {
+            *dst++ = static_cast<unsigned char>(u);
+            ++i;
+        } else if (u < 0x800) {
+            *dst++ = static_cast<unsigned char>(0xC0 | (u >> 6));
+            *dst++ = static_cast<unsigned char>(0x80 | (u & 0x3F));
+            ++i;
+        } else if (!QChar::isSurrogate(u)) {
+            *dst++ = static_cast<unsigned char>(0xE0 | (u >> 12));
+            *dst++ = static_cast<unsigned char>(0x80 | ((u >> 6) & 0x3F));
+            *dst++ = static_cast<unsigned char>(0x80 | (u & 0x3F));
+            ++i;
+        } else if (QChar::isHighSurrogate(u) && i + 1 < n && QChar::isLowSurrogate(src[i + 1])) {
+            const char32_t c = QChar::surrogateToUcs4(u, src[i + 1]);
+            *dst++ = static_cast<unsigned char>(0xF0 | (c >> 18));
+            *dst++ = static_cast<unsigned char>(0x80 | ((c >> 12) & 0x3F));
+            *dst++ = static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F));
+            *dst++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
+            i += 2;
+        } else {
+            // A lone surrogate: the rest as Qt writes it (never more than 3 bytes a unit).
+            const QByteArray rest = text.sliced(i).toUtf8();
+            std::memcpy(dst, rest.constData(), size_t(rest.size()));
+            return reinterpret_cast<char *>(dst) + rest.size();
+        }
     }
+    return reinterpret_cast<char *>(dst);
+}
+
+void appendUtf8(QByteArray &out, QStringView text)
+{
+    const qsizetype old = out.size();
+    const qsizetype most = old + 3 * text.size();
+    if (out.capacity() < most)
+        out.reserve(std::max(most, 2 * out.capacity()));
+    out.resize(most);
+    out.truncate(writeUtf8(out.data() + old, text) - out.constData());
 }
 
 Encoding detect8Bit(QByteArrayView bytes)

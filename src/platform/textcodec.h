@@ -30,6 +30,9 @@ QByteArray encode8Bit(QStringView text);
 // Appends the UTF-8 of text to out, exactly as text.toUtf8() gives it (plain ASCII is copied over
 // without a conversion). Pieces of a longer text give its UTF-8 when no surrogate pair is split.
 void appendUtf8(QByteArray &out, QStringView text);
+// The same written at out, which has room for 3 * text.size() bytes (the most it can take); returns
+// the end of what was written.
+char *writeUtf8(char *out, QStringView text);
 QString decode8Bit(QByteArrayView bytes);
 Encoding detect8Bit(QByteArrayView bytes); // Utf8 when valid, else Windows1252
 

@@ -67,7 +67,8 @@ QString LongTimeFormat(const QLocale &locale)
 }
 
 // Formats a local date and time as column 23 shows it. Scans call this for every file, so the
-// locale's formats are worked out once and the texts of dates and times already seen are reused.
+// locale's formats are worked out once and the texts of dates and times already seen are reused
+// (one cache per thread: the refresh makes time texts on worker threads).
 QString FormatFileDate(const QDate &date, const QTime &time, const QLocale &locale)
 {
     struct Cache {
@@ -77,7 +78,7 @@ QString FormatFileDate(const QDate &date, const QTime &time, const QLocale &loca
         QHash<int, QString> times;      // by seconds of the day
         bool ready = false;
     };
-    static Cache cache;
+    thread_local Cache cache;
     if (!cache.ready || !(locale == cache.locale) || cache.dates.size() > 100000) {
         cache.locale = locale;
         cache.dateFormat = locale.dateFormat(QLocale::ShortFormat);
@@ -110,11 +111,10 @@ QString FileDateText(const QDateTime &lastWrite, const QLocale &locale)
 }
 
 // The text of a last-write time through the C library's local time, which is what QDateTime uses
-// for local time too; empty when it cannot be converted.
-static QString fileDateOfEpoch(time_t mtime, bool evenSeconds, const QLocale &locale)
+// for local time too; empty when it cannot be converted. The caller has read the time zone (tzset).
+static QString fileDateOfEpochInZone(time_t mtime, bool evenSeconds, const QLocale &locale)
 {
     struct tm tm;
-    tzset();
     if (localtime_r(&mtime, &tm) && tm.tm_sec < 60) {
         const QDate date(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
         const QTime time(tm.tm_hour, tm.tm_min, evenSeconds ? tm.tm_sec & ~1 : tm.tm_sec);
@@ -124,9 +124,27 @@ static QString fileDateOfEpoch(time_t mtime, bool evenSeconds, const QLocale &lo
     return QString();
 }
 
+// The same after reading the time zone again (TZ may have changed since the last text).
+static QString fileDateOfEpoch(time_t mtime, bool evenSeconds, const QLocale &locale)
+{
+    tzset();
+    return fileDateOfEpochInZone(mtime, evenSeconds, locale);
+}
+
 QString ExactFileDateText(qint64 secondsSinceEpoch, const QLocale &locale)
 {
     return fileDateOfEpoch(time_t(secondsSinceEpoch), false, locale);
+}
+
+ExactFileDateTexts::ExactFileDateTexts(const QLocale &locale)
+    : m_locale(locale)
+{
+    tzset();
+}
+
+QString ExactFileDateTexts::text(qint64 secondsSinceEpoch) const
+{
+    return fileDateOfEpochInZone(time_t(secondsSinceEpoch), false, m_locale);
 }
 
 QString FileDateTextOf(const QString &path, const QLocale &locale)

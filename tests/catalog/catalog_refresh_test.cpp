@@ -8,6 +8,7 @@
 #include "shell/catalog_state.h"
 #include "shell/exact_file_date.h"
 #include "support/test_support.h"
+#include "tags/ordered_tag_reader.h"
 #include "tags/tag_records.h"
 
 #include <QDir>
@@ -412,4 +413,62 @@ TEST_F(CatalogRefreshTest, TheRunCountsAsBusy)
     refresh.run(RefreshOptions());
     EXPECT_TRUE(busyWhileRunning);
     EXPECT_FALSE(CatalogDocument::busy());
+}
+
+TEST_F(CatalogRefreshTest, NewFilesGoBeforeTheFirstRowOfTheNextFolderInAScatteredCatalog)
+{
+    // Rows sorted by something else than the folder: a folder's rows are not together. Each new
+    // block goes before the first row of the next folder that has rows, counted after the blocks
+    // inserted before it; a folder after every catalog folder goes to the end.
+    catalogOf({file("B/b1.mp3"), file("A/a1.mp3"), file("C/c1.mp3"), file("B/b2.mp3")});
+    file("A/a2.mp3");
+    file("AA/x.mp3");
+    file("BB/y.mp3");
+    file("BB/deeper/w.mp3");
+    file("D/z.mp3");
+    EXPECT_EQ(run(), counts(0, 0, 5));
+    EXPECT_EQ(rows(), (QStringList{"a2.mp3", "x.mp3", "b1.mp3", "a1.mp3", "y.mp3", "w.mp3", "c1.mp3", "b2.mp3",
+                                   "z.mp3"}));
+    expectFullCopyInStep();
+}
+
+TEST_F(CatalogRefreshTest, ManyRowsOnSeveralThreadsGiveWhatOneThreadGives)
+{
+    // Enough rows for the files to be looked at on worker threads and enough folders for the
+    // search to list them on several: deleted, changed and new files everywhere.
+    for (int threads : {1, 4}) {
+        SCOPED_TRACE(threads);
+        ASSERT_TRUE(QDir(root).removeRecursively());
+        CatalogDocument::InitCatalogGrid(sg);
+        QStringList paths;
+        for (int i = 0; i < 300; ++i)
+            paths << file(QStringLiteral("F%1/%2.mp3").arg(i % 20, 2, 10, QLatin1Char('0')).arg(i, 3, 10, QLatin1Char('0')));
+        catalogOf(paths);
+        QStringList expectedTitles;
+        for (int i = 0; i < 300; ++i) {
+            if (i % 7 == 0) {
+                QFile::remove(paths[i]);
+            } else if (i % 5 == 0) {
+                file(paths[i].mid(root.size()), "changed", 1700000100);
+                expectedTitles << QStringLiteral("changed");
+            } else {
+                expectedTitles << paths[i].mid(root.size());
+            }
+        }
+        for (int f = 0; f < 20; f += 3)
+            file(QStringLiteral("F%1/new.mp3").arg(f, 2, 10, QLatin1Char('0')), "new");
+
+        SetTagReadThreadCount(threads);
+        EXPECT_EQ(run(), counts(43, 51, 7));
+        SetTagReadThreadCount(0);
+        QStringList titles;
+        for (int r = 1; r < sg.rowCount(); ++r) {
+            if (sg.cell(ColTitle, r) != QLatin1String("new"))
+                titles << sg.cell(ColTitle, r);
+            else
+                EXPECT_NE(sg.cell(ColFilePath, r + 1), sg.cell(ColFilePath, r)) << "after its folder's rows: " << r;
+        }
+        EXPECT_EQ(titles, expectedTitles);
+        expectFullCopyInStep();
+    }
 }

@@ -192,6 +192,53 @@ TEST(CsvRead, GridKeepsItsLayoutAndDropsExtraFields)
     EXPECT_EQ(grid.cell(25, 0), QString());
 }
 
+TEST(CsvRead, TheGridGetsWhatTheRecordsAndFieldsGive)
+{
+    // Records over CR LF, lone LF and lone CR breaks, short and long records, doubled quotes and the
+    // character 11 in and out of quotes; row 0 already holds captions, column 5 is hidden so that the
+    // fields do not come in column order.
+    const QString text = QStringLiteral("a,,c\r\n"
+                                        "\"multi\r\nline\r\nlyrics\",x,\"say \"\"hi\"\"\"\r\n"
+                                        "\"lf\nonly\",\"cr\ronly\",y\r\n"
+                                        "short\r\n")
+                         + QStringLiteral("\"q") + Vt + QStringLiteral("\"\"t\",plain") + Vt
+                         + QStringLiteral("tab, lead\r\n") + QStringLiteral("\"never closed,1,2\r\nlast,\"x\"\"\"");
+    StringGrid grid;
+    catalogLayout(grid, 1);
+    grid.hideColumn(5);
+    for (int c = 0; c < 25; ++c)
+        grid.setCell(c, 0, QStringLiteral("H%1").arg(c));
+    StringGrid expected;
+    catalogLayout(expected, 1);
+    expected.hideColumn(5);
+    for (int c = 0; c < 25; ++c)
+        expected.setCell(c, 0, QStringLiteral("H%1").arg(c));
+
+    Options comma;
+    comma.delimiter = QLatin1Char(',');
+    ASSERT_TRUE(ReadCsvText(grid, text, -1, comma));
+    const QStringList records = JoinRecords(SplitLines(text));
+    ASSERT_EQ(records.size(), 7);
+    const QVector<int> columns = ReadColumns(expected);
+    expected.setRowCount(int(records.size()));
+    for (int r = 0; r < records.size(); ++r) {
+        const QStringList fields = SplitFields(records.at(r), QLatin1Char(','));
+        for (int f = 0; f < fields.size() && f < columns.size(); ++f)
+            expected.setCell(columns.at(f), r, fields.at(f));
+    }
+    ASSERT_EQ(grid.rowCount(), expected.rowCount());
+    for (int r = 0; r < grid.rowCount(); ++r)
+        for (int c = 0; c < 26; ++c)
+            EXPECT_EQ(grid.cell(c, r), expected.cell(c, r)) << c << "," << r;
+    EXPECT_EQ(grid.cell(1, 0), QString());            // an empty field clears the caption
+    EXPECT_EQ(grid.cell(3, 0), QStringLiteral("H3")); // a column the record lacks keeps it
+    EXPECT_EQ(grid.cell(0, 1), QStringLiteral("multi\r\nline\r\nlyrics"));
+    EXPECT_EQ(grid.cell(0, 2), QStringLiteral("lf\r\nonly"));
+    EXPECT_EQ(grid.cell(1, 2), QStringLiteral("cr\r\nonly"));
+    EXPECT_EQ(grid.cell(0, 4), QStringLiteral("q\r\n\"t"));
+    EXPECT_EQ(grid.cell(1, 4), QStringLiteral("plain\r\ntab"));
+}
+
 TEST(CsvRead, FilesWithoutLinesAndEncodings)
 {
     QTemporaryDir dir;

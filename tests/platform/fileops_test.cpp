@@ -108,6 +108,55 @@ TEST_F(FileOpsTest, SaveWholeFilesSharingGivesEachNameItsContentAndReplacesOldFi
     EXPECT_EQ(entries().size(), 5);
 }
 
+namespace {
+
+struct stat statOf(const QString &path, bool follow = true)
+{
+    struct stat st {};
+    const QByteArray name = QFile::encodeName(path);
+    EXPECT_EQ(follow ? ::stat(name.constData(), &st) : ::lstat(name.constData(), &st), 0) << name.constData();
+    return st;
+}
+
+} // namespace
+
+TEST_F(FileOpsTest, SaveWholeFilesSharingLeavesFilesThatAlreadyHoldTheirContent)
+{
+    const QVector<QByteArray> contents = {"one", "two"};
+    QVector<QPair<QString, int>> files;
+    for (int i = 0; i < 6; ++i)
+        files.append({path(QStringLiteral("img%1.jpg").arg(i)), i % 2});
+    ASSERT_TRUE(fileops::saveWholeFilesSharing(contents, files).ok);
+    const mode_t newMode = modeOf(files.at(0).first);
+    // Missing names are linked straight to their content: one inode per content.
+    EXPECT_EQ(statOf(files.at(0).first).st_ino, statOf(files.at(2).first).st_ino);
+    EXPECT_NE(statOf(files.at(0).first).st_ino, statOf(files.at(1).first).st_ino);
+    const ino_t first = statOf(files.at(0).first).st_ino;
+
+    // Names that differ from what they would become, each in one way: bytes of the same size, the
+    // mode, a symbolic link to a file of the right bytes, a missing name.
+    ASSERT_TRUE(QFile::remove(files.at(1).first));
+    make(QStringLiteral("img1.jpg"), "owt");
+    setMode(files.at(3).first, 0600);
+    const QString other = make(QStringLiteral("other"), "one");
+    ASSERT_TRUE(QFile::remove(files.at(4).first));
+    ASSERT_TRUE(QFile::link(other, files.at(4).first));
+    ASSERT_TRUE(QFile::remove(files.at(5).first));
+
+    ASSERT_TRUE(fileops::saveWholeFilesSharing(contents, files).ok);
+    EXPECT_EQ(statOf(files.at(0).first).st_ino, first); // already right: left as it was
+    EXPECT_EQ(statOf(files.at(2).first).st_ino, first);
+    for (int i = 0; i < 6; ++i) {
+        const struct stat st = statOf(files.at(i).first, false);
+        EXPECT_TRUE(S_ISREG(st.st_mode)) << i;
+        EXPECT_EQ(st.st_mode & 07777, newMode) << i;
+        EXPECT_EQ(readAll(files.at(i).first), contents.at(i % 2)) << i;
+    }
+    EXPECT_NE(statOf(files.at(4).first).st_ino, statOf(other).st_ino);
+    EXPECT_EQ(readAll(other), QByteArray("one"));
+    EXPECT_EQ(entries().size(), 7); // the six names and "other": nothing hidden left behind
+}
+
 TEST_F(FileOpsTest, RenameNeverReplaces)
 {
     const QString a = make(QStringLiteral("a.mp3"), "A");

@@ -75,3 +75,35 @@ TEST(TextCodec, StreamDecoderJoinsSplitCharacters)
     d.finish(out);
     EXPECT_EQ(out, QString(QStringLiteral("ab")) + QChar::ReplacementCharacter);
 }
+
+TEST(TextCodec, AppendUtf8GivesWhatQtGives)
+{
+    const QChar high(char16_t(0xD834)), low(char16_t(0xDD1E));
+    const QString cases[] = {
+        QString(),
+        QStringLiteral("plain"),
+        QStringLiteral("sixteen ascii ch"),
+        QStringLiteral("M\u00e4dchen caf\u00e9 coraz\u00f3n and some more ASCII after them"),
+        QStringLiteral("\u20ac\u266b\uffff\u0800\u07ff\u0080\u007f"),
+        QStringLiteral("pair ") + high + low + QStringLiteral(" in the middle of a long text"),
+        QStringLiteral("lone high ") + high + QStringLiteral(" then text"),
+        QStringLiteral("lone low ") + low + QStringLiteral(" then text"),
+        QStringLiteral("ends on a high ") + high,
+        QString(low) + high,
+    };
+    for (const QString &text : cases) {
+        QByteArray out("prefix:");
+        appendUtf8(out, text);
+        EXPECT_EQ(out, "prefix:" + text.toUtf8()) << text.toStdString();
+        for (qsizetype cut = 0; cut <= text.size(); ++cut) { // in two pieces
+            QByteArray pieces;
+            appendUtf8(pieces, QStringView(text).first(cut));
+            appendUtf8(pieces, QStringView(text).sliced(cut));
+            const bool splitsPair = cut > 0 && cut < text.size() && text.at(cut - 1).isHighSurrogate()
+                                    && text.at(cut).isLowSurrogate();
+            if (!splitsPair) {
+                EXPECT_EQ(pieces, text.toUtf8()) << text.toStdString() << " cut at " << cut;
+            }
+        }
+    }
+}
