@@ -31,12 +31,8 @@ void BuildBenchCatalog(StringGrid &g, int rows)
     QRandomGenerator rng(20240607);
     g.setColCount(BenchCatalogColumns);
     g.setRowCount(rows + 1);
-    const QStringList header = {"Artist", "Title", "Album", "Year", "Track", "Genre", "Comment", "Composer",
-                                "Orig. Artist", "Copyright", "URL", "Encoded by", "Lyrics", "Image",
-                                "Image Comment", "User Field", "Rating", "Bitrate", "Frequency", "Duration",
-                                "File Name", "File Path", "File Size", "/home/user/Music/", "+"};
     g.beginUpdate();
-    g.setRowCells(0, header);
+    g.setRowCells(0, BenchCatalogHeader());
     for (int r = 1; r <= rows; ++r) {
         const QString artist = words(rng, vocab, 1, 3);
         const QString album = words(rng, vocab, 1, 4);
@@ -81,6 +77,20 @@ void BuildBenchCatalog(StringGrid &g, int rows)
                       .arg(rng.bounded(60u), 2, 10, QLatin1Char('0'));
         g.setRowCells(r, row);
     }
+    FinishBenchCatalog(g);
+}
+
+QStringList BenchCatalogHeader()
+{
+    return {"Artist",    "Title",    "Album",         "Year",       "Track",     "Genre",
+            "Comment",   "Composer", "Orig. Artist",  "Copyright",  "URL",       "Encoded by",
+            "Lyrics",    "Image",    "Image Comment", "User Field", "Rating",    "Bitrate",
+            "Frequency", "Duration", "File Name",     "File Path",  "File Size", "/home/user/Music/",
+            "+"};
+}
+
+void FinishBenchCatalog(StringGrid &g)
+{
     g.endUpdate();
     g.squeeze();
     g.hideColumn(23);

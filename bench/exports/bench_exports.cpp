@@ -3,8 +3,11 @@
 // joined by tabs, written in one QSaveFile write. The runs are interleaved (baseline, web page, XML,
 // text, then again) so that each sees the same machine state; median of five rounds each.
 //
-//   bench_exports [folder [html|xml|text]]   (default: a temporary folder; a name times that export
-//                                             alone, for a profiler)
+//   bench_exports [folder [html|html-new|xml|text]]   (default: a temporary folder; a name times
+//                                                      that export alone, for a profiler)
+//
+// The web page is timed twice: written over the page of the round before (the usual case of exporting
+// again, where the picture files are already there) and into a new folder each round.
 
 #include "common/bench_catalog_grid.h"
 #include "common/bench_fixtures.h"
@@ -16,6 +19,7 @@
 #include "shell/rating_images.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QSaveFile>
 #include <QTemporaryDir>
@@ -76,6 +80,12 @@ int main(int argc, char **argv)
     const auto base = CheckedRun("baseline", [&] { return writeTabbed(grid, folder + QStringLiteral("/bench.tsv")); });
     const auto html = CheckedRun(
         "web page", [&] { return bool(SaveToHTML(grid, folder + QStringLiteral("/bench.html"), look, stars)); });
+    // The same into a folder of its own each round: every picture name is new there.
+    int freshFolders = 0;
+    const auto freshHtml = CheckedRun("web page, new folder", [&] {
+        const QString sub = folder + QStringLiteral("/new%1").arg(++freshFolders);
+        return QDir().mkpath(sub) && bool(SaveToHTML(grid, sub + QStringLiteral("/bench.html"), look, stars));
+    });
     const auto xml = CheckedRun("XML", [&] {
         return bool(
             SaveToXML(grid, folder + QStringLiteral("/bench.xml"), QStringLiteral("Catalog"), QStringLiteral("Item")));
@@ -84,17 +94,17 @@ int main(int argc, char **argv)
         "text", [&] { return bool(SaveToASCII(grid, folder + QStringLiteral("/bench.txt"), true, look)); });
     if (argc > 2) {
         const QByteArray only(argv[2]);
-        const auto &run = only == "html" ? html : only == "xml" ? xml : txt;
+        const auto &run = only == "html" ? html : only == "html-new" ? freshHtml : only == "xml" ? xml : txt;
         for (int i = 0; i < kRounds; ++i)
             run();
         return 0;
     }
-    const std::vector<double> ms = InterleavedMediansMs(kRounds, {base, html, xml, txt});
+    const std::vector<double> ms = InterleavedMediansMs(kRounds, {base, html, freshHtml, xml, txt});
 
     std::printf("%d rows x %d columns, %d rated rows\n", grid.rowCount(), grid.colCount(), rated);
     std::printf("  %-40s %8.1f ms\n", "tab-joined texts, one write (baseline)", ms[0]);
-    const char *const names[] = {"web page (with star JPEGs)", "XML", "fixed-width text"};
-    for (int i = 1; i <= 3; ++i)
+    const char *const names[] = {"web page (with star JPEGs)", "web page into a new folder", "XML", "fixed-width text"};
+    for (int i = 1; i <= 4; ++i)
         std::printf("  %-40s %8.1f ms  (%.2fx baseline)\n", names[i - 1], ms[i], ms[i] / ms[0]);
     return 0;
 }

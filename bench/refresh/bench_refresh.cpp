@@ -151,9 +151,19 @@ int main(int argc, char **argv)
             ReadTagsByExtension(p);
         return true;
     });
-    const std::vector<double> second = InterleavedMediansMs(kRounds, {putBack, searchRun, readsRun});
+    RefreshOptions searchOnly;
+    searchOnly.update = searchOnly.remove = false;
+    const auto searchOnlyRun = CheckedRun("refresh with the search alone", [&] {
+        CatalogRefresh refresh(doc, ui);
+        counts = refresh.run(searchOnly);
+        return counts.added == fresh.size() && counts.deleted == 0 && counts.updated == 0;
+    });
+    const std::vector<double> second =
+        InterleavedMediansMs(kRounds, {putBack, searchOnlyRun, readsRun, putBack, searchRun});
     std::printf("search pass adding %d files:    refresh %8.1f ms   tag reads alone  %8.1f ms   ratio %.2f\n",
                 int(fresh.size()), second[1], second[2], second[1] / second[2]);
+    std::printf("  the same with all options:    refresh %8.1f ms                              ratio %.2f\n",
+                second[4], second[4] / second[2]);
 
     // The window before, during and after a run.
     if (argc > 2) {

@@ -13,6 +13,7 @@
 // and as icons (explorer_icons.png), the column chooser (columns.png) and the colour highlighting
 // window with the coloured catalog behind it (colors.png, colored_grid.png).
 
+#include "album_catalog.h"
 #include "common/bench_catalog_grid.h"
 #include "common/bench_fixtures.h"
 
@@ -37,10 +38,12 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLocale>
 #include <QTabWidget>
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -51,13 +54,89 @@ void report(const char *what, double ms, double baseline)
     std::printf("  %-44s %9.1f ms  (%.2fx RestoreFullGrid)\n", what, ms, ms / baseline);
 }
 
-// The generated catalog, every tenth row moved into one folder of 10,000 files, and its full copy.
-void buildCatalog(CatalogDocument &doc)
+// The groups panel's figures on one catalog in the default locale: the Artists and Folders values
+// gathered and sorted, and the view of the rows of half the values, interleaved with
+// RestoreFullGrid.
+void groupFiguresOf(StringGrid &sg, StringGrid &sgtmp, CatalogDocument &doc, const char *line)
 {
-    BuildBenchCatalog(doc.sg(), kRows);
-    for (int r = 1; r <= kRows; r += 10)
-        doc.sg().setCell(ColFilePath, r, QStringLiteral("/home/user/Music/All/"));
-    doc.backupGrid();
+    GroupContext ctx;
+    ctx.scanRoot = sg.cell(ColFileDate, 0);
+    QStringList artists = GatherGroupValues(sgtmp, CatalogGroup::Artists, ctx);
+    QStringList folders = GatherGroupValues(sgtmp, CatalogGroup::Folders, ctx);
+    // Values selecting about half the rows: the first half of each list.
+    const QStringList halfArtists = artists.mid(0, artists.size() / 2);
+    QStringList halfFolders;
+    for (const QString &f : folders.mid(0, folders.size() / 2))
+        if (!f.contains(QLatin1Char('/')))
+            halfFolders << f;
+    int artistRows = 0, folderRows = 0;
+    // RestoreFullGrid runs twice a round and its second run counts: the first puts back the rows the
+    // view before took out.
+    const auto restoreRun = CheckedRun("RestoreFullGrid", [&] {
+        doc.restoreFullGrid();
+        return sg.rowCount() == kRows + 1;
+    });
+    std::vector<double> ms = InterleavedMediansMs(
+        7, {restoreRun, restoreRun,
+            CheckedRun("Artists gathered",
+                       [&] {
+                           artists = GatherGroupValues(sgtmp, CatalogGroup::Artists, ctx);
+                           return !artists.isEmpty();
+                       }),
+            CheckedRun("Folders gathered",
+                       [&] {
+                           folders = GatherGroupValues(sgtmp, CatalogGroup::Folders, ctx);
+                           return !folders.isEmpty();
+                       }),
+            CheckedRun("Artists view",
+                       [&] {
+                           BuildGroupView(sg, sgtmp, MatchGroupRows(sgtmp, CatalogGroup::Artists, halfArtists, ctx));
+                           artistRows = sg.rowCount() - 1;
+                           return artistRows > 0;
+                       }),
+            CheckedRun("Folders view", [&] {
+                BuildGroupView(sg, sgtmp, MatchGroupRows(sgtmp, CatalogGroup::Folders, halfFolders, ctx));
+                folderRows = sg.rowCount() - 1;
+                return folderRows > 0;
+            })});
+    ms.erase(ms.begin());
+    doc.restoreFullGrid();
+    std::printf("%s, interleaved, 7 rounds\n  %-44s %9.1f ms\n", line, "RestoreFullGrid (baseline)", ms[0]);
+    std::printf("    (%lld artists, %lld folders)\n", qlonglong(artists.size()), qlonglong(folders.size()));
+    report("Artists group: values gathered", ms[1], ms[0]);
+    report("Folders group: values gathered", ms[2], ms[0]);
+    report("Artists: half the values clicked, view built", ms[3], ms[0]);
+    std::printf("    (%d of %d rows shown)\n", artistRows, kRows);
+    report("Folders: half the folders clicked, view built", ms[4], ms[0]);
+    std::printf("    (%d of %d rows shown)\n", folderRows, kRows);
+}
+
+// The groups figures on the album-shaped catalog (the main lines) and on the old one with a folder
+// per row (the worst case), each in a real locale (en_US, sorted through collation keys) and in the
+// C locale (code units compared).
+void groupFigures()
+{
+    const QLocale system;
+    const struct {
+        const char *name;
+        std::function<void(StringGrid &, int)> build;
+    } catalogs[] = {{"album catalog", BuildAlbumCatalog}, {"one folder per row (worst case)", BuildBenchCatalog}};
+    for (const auto &catalog : catalogs) {
+        StringGrid sg, sgtmp;
+        catalog.build(sg, kRows);
+        // Every tenth row moves into one folder of 10,000 files, as in the explorer figures.
+        for (int r = 1; r <= kRows; r += 10)
+            sg.setCell(ColFilePath, r, QStringLiteral("/home/user/Music/All/"));
+        CatalogDocument doc(sg, sgtmp);
+        doc.backupGrid();
+        for (const QLocale &locale : {QLocale(QLocale::English, QLocale::UnitedStates), QLocale::c()}) {
+            QLocale::setDefault(locale);
+            const QByteArray line =
+                QStringLiteral("%1, locale %2").arg(QLatin1String(catalog.name), locale.name()).toUtf8();
+            groupFiguresOf(sg, sgtmp, doc, line.constData());
+        }
+    }
+    QLocale::setDefault(system);
 }
 
 void pictures(const QDir &out)
@@ -143,77 +222,27 @@ int main(int argc, char **argv)
         return 0;
     }
 
-    StringGrid sg, sgtmp;
-    CatalogDocument doc(sg, sgtmp);
-    buildCatalog(doc);
-    const QString root = sg.cell(ColFileDate, 0);
-
-    const double restore = MedianMsOfRuns(5, [&] {
-        doc.restoreFullGrid();
-        return sg.rowCount() == kRows + 1;
-    });
-    std::printf("catalog of %d rows\n  %-44s %9.1f ms\n", kRows, "RestoreFullGrid (baseline)", restore);
-
-    GroupContext ctx;
-    ctx.scanRoot = root;
-    QStringList artists, folders;
-    report("Artists group: values gathered", MedianMsOfRuns(5, [&] {
-               artists = GatherGroupValues(sgtmp, CatalogGroup::Artists, ctx);
-               return !artists.isEmpty();
-           }), restore);
-    report("Folders group: values gathered", MedianMsOfRuns(5, [&] {
-               folders = GatherGroupValues(sgtmp, CatalogGroup::Folders, ctx);
-               return !folders.isEmpty();
-           }), restore);
-
-    // Values selecting about half the rows: the first half of each list.
-    const QStringList halfArtists = artists.mid(0, artists.size() / 2);
-    QStringList halfFolders;
-    for (const QString &f : folders.mid(0, folders.size() / 2))
-        if (!f.contains(QLatin1Char('/')))
-            halfFolders << f;
-    int shown = 0;
-    report("Artists: half the values clicked, view built", MedianMsOfRuns(5, [&] {
-               BuildGroupView(sg, sgtmp, MatchGroupRows(sgtmp, CatalogGroup::Artists, halfArtists, ctx));
-               shown = sg.rowCount() - 1;
-               return shown > 0;
-           }), restore);
-    std::printf("    (%d of %d rows shown)\n", shown, kRows);
-    QVector<int> matched;
-    report("  of which the rows matched", MedianMsOfRuns(5, [&] {
-               matched = MatchGroupRows(sgtmp, CatalogGroup::Artists, halfArtists, ctx);
-               return !matched.isEmpty();
-           }), restore);
-    report("  of which the view built", MedianMsOfRuns(5, [&] {
-               BuildGroupView(sg, sgtmp, matched);
-               return sg.rowCount() > 1;
-           }), restore);
-    report("Folders: half the folders clicked, view built", MedianMsOfRuns(5, [&] {
-               BuildGroupView(sg, sgtmp, MatchGroupRows(sgtmp, CatalogGroup::Folders, halfFolders, ctx));
-               shown = sg.rowCount() - 1;
-               return shown > 0;
-           }), restore);
-    std::printf("    (%d of %d rows shown)\n", shown, kRows);
-    doc.restoreFullGrid();
+    groupFigures();
 
     // The explorer and the colouring, each round beside the baseline (interleaved, so that all see
-    // the same machine state). Each piece runs right after a run of its own that is not counted, as
-    // the other figures are taken warm (five runs in a row). Colouring is timed on a grid without
-    // colours and again on one coloured already; removing the colours is timed as well.
-    //
-    // A catalog of its own, freshly built as the one the first baseline ran on: the views above leave
-    // the rows of sg spread over the heap, which makes every pass over them (RestoreFullGrid too)
-    // several times slower.
-    StringGrid esg, esgtmp;
-    CatalogDocument edoc(esg, esgtmp);
-    buildCatalog(edoc);
+    // the same machine state), on a freshly built catalog: rows spread over the heap by views make
+    // every pass over them (RestoreFullGrid too) several times slower. Each piece runs right after a
+    // run of its own that is not counted, as the other figures are taken warm. Colouring is timed on
+    // a grid without colours and again on one coloured already; removing the colours is timed too.
+    StringGrid sg, sgtmp;
+    BuildBenchCatalog(sg, kRows);
+    // Every tenth row moves into one folder of 10,000 files.
+    for (int r = 1; r <= kRows; r += 10)
+        sg.setCell(ColFilePath, r, QStringLiteral("/home/user/Music/All/"));
+    CatalogDocument doc(sg, sgtmp);
+    doc.backupGrid();
     QListWidget list;
     ExplorerIcons icons;
-    ExplorerModel model(esg);
+    ExplorerModel model(sg);
     const FormatColors colors = DefaultFormatColors();
     const auto restoreRun = CheckedRun("RestoreFullGrid", [&] {
-        edoc.restoreFullGrid();
-        return esg.rowCount() == kRows + 1;
+        doc.restoreFullGrid();
+        return sg.rowCount() == kRows + 1;
     });
     const auto rootRun = CheckedRun("explorer root", [&] {
         model.showRoot();
@@ -226,18 +255,20 @@ int main(int argc, char **argv)
         return list.count() == kRows / 10;
     });
     const auto colourRun = CheckedRun("colouring", [&] {
-        ColorCatalogRows(esg, true, colors);
-        return esg.rowColor(kRows).isValid();
+        ColorCatalogRows(sg, true, colors);
+        return sg.rowColor(kRows).isValid();
     });
     const auto uncolourRun = CheckedRun("colours removed", [&] {
-        ColorCatalogRows(esg, false, colors);
-        return !esg.rowColor(kRows).isValid();
+        ColorCatalogRows(sg, false, colors);
+        return !sg.rowColor(kRows).isValid();
     });
     const std::vector<double> ms = InterleavedMediansMs(9,
                                                         {restoreRun, restoreRun, rootRun, rootRun, folderRun, folderRun,
                                                          colourRun, colourRun, uncolourRun, colourRun, uncolourRun});
     const double baseline = ms[1];
-    std::printf("interleaved, 9 rounds\n  %-44s %9.1f ms\n", "RestoreFullGrid (baseline)", baseline);
+    std::printf("explorer and colours, one folder per row, catalog of %d rows, interleaved, 9 rounds\n"
+                "  %-44s %9.1f ms\n",
+                kRows, "RestoreFullGrid (baseline)", baseline);
     report("explorer root built and listed", ms[3], baseline);
     report("explorer folder of 10,000 files listed", ms[5], baseline);
     report("every row coloured by format", ms[9], baseline);

@@ -165,11 +165,21 @@ RefreshCounts CatalogRefresh::run(const RefreshOptions &options)
 
     m_sg.beginUpdate();
     try {
-        removalPass(options);
+        // The search is found first (the disk alone), so that its new files are read while the
+        // removal and update passes run; their rows go in after those passes, as always.
+        const bool search = options.search && !m_group && !m_folder.isEmpty();
+        QSet<QString> catalogPaths;
+        std::vector<FileStatesAhead::File> files = rowFiles(search ? &catalogPaths : nullptr,
+                                                            options.remove || options.update);
+        NewFiles found;
+        if (search)
+            found = findNewFiles(catalogPaths, options);
+        catalogPaths = QSet<QString>();
+        removalPass(options, std::move(files));
         if (options.update && !m_ui.stopRequested())
             updatePass();
-        if (options.search && !m_ui.stopRequested() && !m_group && !m_folder.isEmpty())
-            searchPass(options);
+        if (search && !m_ui.stopRequested())
+            searchPass(options, found);
     } catch (const std::exception &e) {
         m_error = QString::fromLocal8Bit(e.what());
     } catch (...) {
@@ -223,21 +233,47 @@ bool CatalogRefresh::allowRemoval(int fromRow)
     return m_removalAllowed == 1;
 }
 
-void CatalogRefresh::removalPass(const RefreshOptions &o)
+// The path and time text of every data row (with withTimes also the time text), none for an empty
+// catalog; with catalogPaths, also every path a row with a folder holds (exact text: a path that
+// differs only in letter case is another file).
+std::vector<FileStatesAhead::File> CatalogRefresh::rowFiles(QSet<QString> *catalogPaths, bool withTimes) const
 {
-    if (m_sg.rowCount() < 2 || (m_sg.isCellEmpty(ColFileName, 1) && m_sg.isCellEmpty(ColFilePath, 1))) {
+    std::vector<FileStatesAhead::File> files;
+    if (m_sg.rowCount() < 2 || (m_sg.isCellEmpty(ColFileName, 1) && m_sg.isCellEmpty(ColFilePath, 1)))
+        return files;
+    files.reserve(size_t(m_sg.rowCount() - 1));
+    if (catalogPaths)
+        catalogPaths->reserve(m_sg.rowCount());
+    for (int r = 1; r < m_sg.rowCount(); ++r) {
+        files.push_back(
+            {m_sg.cell(ColFilePath, r) + m_sg.cell(ColFileName, r), withTimes ? m_sg.cell(ColFileDate, r) : QString()});
+        if (catalogPaths && !m_sg.isCellEmpty(ColFilePath, r))
+            catalogPaths->insert(files.back().path);
+    }
+    return files;
+}
+
+void CatalogRefresh::removalPass(const RefreshOptions &o, std::vector<FileStatesAhead::File> files)
+{
+    if (files.empty()) {
         m_ui.setBar(100);
         return;
     }
     const int total = m_sg.rowCount();
     m_lastPercent = -1;
     m_sincePump.invalidate();
+    if (!o.remove && !o.update) {
+        // Nothing would use what the files tell: the rows are passed over as they would be examined.
+        for (int done = 1; done < total; ++done) {
+            progress(done, total);
+            if (m_ui.stopRequested())
+                break;
+        }
+        m_ui.setBar(100);
+        return;
+    }
     // Every row's file is looked at (and its time text made) on worker threads ahead of this loop,
     // which takes the results row by row in order.
-    std::vector<FileStatesAhead::File> files;
-    files.reserve(size_t(total - 1));
-    for (int r = 1; r < total; ++r)
-        files.push_back({m_sg.cell(ColFilePath, r) + m_sg.cell(ColFileName, r), m_sg.cell(ColFileDate, r)});
     FileStatesAhead states(std::move(files));
     int done = 0;
     for (int i = 1; i < m_sg.rowCount();) {
@@ -340,23 +376,27 @@ namespace {
 
 class Placement {
 public:
-    Placement(const StringGrid &sg, const QStringList &catalogFolders, const QStringList &searchFolders) : m_sg(sg)
+    Placement(const StringGrid &sg, const QStringList &searchFolders) : m_sg(sg)
     {
+        // The folders that have rows, each with its first row.
         QHash<QString, int> ordinal;
-        ordinal.reserve(catalogFolders.size());
-        for (const QString &folder : catalogFolders)
-            ordinal.insert(folder, int(ordinal.size()));
-        m_firstRow.assign(size_t(catalogFolders.size()), -1);
-        for (int r = 0; r < sg.rowCount(); ++r) {
+        QStringList catalogFolders;
+        for (int r = 1; r < sg.rowCount(); ++r) {
             const QStringView folder = sg.cellView(ColFilePath, r);
-            if (folder.isEmpty())
+            if (folder.isEmpty() || (r > 1 && folder == sg.cellView(ColFilePath, r - 1)))
                 continue;
-            if (r > 0 && folder == sg.cellView(ColFilePath, r - 1))
+            QString text = folder.toString();
+            if (ordinal.contains(text))
                 continue;
-            const auto it = ordinal.constFind(folder.toString());
-            if (it != ordinal.constEnd() && m_firstRow[size_t(*it)] < 0)
-                m_firstRow[size_t(*it)] = r;
+            ordinal.insert(text, int(catalogFolders.size()));
+            catalogFolders << std::move(text);
+            m_firstRow.push_back(r);
         }
+        // A search from the top would meet the header row's cell first.
+        const auto header = ordinal.constFind(sg.cell(ColFilePath, 0));
+        if (header != ordinal.constEnd())
+            m_firstRow[size_t(*header)] = 0;
+
         QStringList all = catalogFolders + searchFolders;
         SortFolderList(all);
         all.erase(std::unique(all.begin(), all.end()), all.end());
@@ -380,7 +420,7 @@ public:
     int row(int f) const
     {
         const int next = m_next[size_t(f)];
-        if (next >= 0 && m_firstRow[size_t(next)] >= 0)
+        if (next >= 0)
             return m_firstRow[size_t(next)];
         return blankCatalog(m_sg) ? 1 : m_sg.rowCount();
     }
@@ -395,7 +435,7 @@ public:
 
 private:
     const StringGrid &m_sg;
-    std::vector<int> m_firstRow; // by catalog folder, in catalogFolders order; -1: no row
+    std::vector<int> m_firstRow; // by folder that has rows
     std::vector<int> m_next;     // by search folder: the catalog folder after it, -1: none
 };
 
@@ -416,64 +456,57 @@ void CatalogRefresh::writeNewFiles(const QStringList &files, int firstRow, Order
     }
 }
 
-void CatalogRefresh::searchPass(const RefreshOptions &o)
+// Lists the search folders (the catalog folder, with the sub-folder mark every folder below it)
+// and their audio files that no row holds, and starts reading those files' tags.
+CatalogRefresh::NewFiles CatalogRefresh::findNewFiles(const QSet<QString> &catalogPaths, const RefreshOptions &o) const
+{
+    NewFiles found;
+    // ListSubFolders leaves the whole list sorted.
+    found.folders = QStringList {WithTrailingSlash(m_folder)};
+    if (!m_mark.isEmpty())
+        ListSubFolders(found.folders.first(), found.folders);
+    // The folders are listed on a few threads; the set of paths is only read meanwhile. (A path
+    // found in one folder cannot turn up in another: readdir names hold no "/".)
+    const int total = int(found.folders.size());
+    found.foundIn.resize(size_t(total));
+    ParallelFor(total, total < kFoldersPerListingThread ? 1 : 0, [&](int f) {
+        found.foundIn[size_t(f)] = folderFilesExcept(found.folders.at(f), catalogPaths, !o.addAtEnd);
+    });
+    // One reader for the new files of all folders, in the order their rows are written.
+    QStringList all;
+    for (const QStringList &files : std::as_const(found.foundIn))
+        all << files;
+    if (!all.isEmpty())
+        found.reads = ReadAhead(all);
+    return found;
+}
+
+void CatalogRefresh::searchPass(const RefreshOptions &o, NewFiles &found)
 {
     m_ui.setStatus(text(27, "Searching for new files..."));
-
-    // The folders that have rows, and every path a row holds (exact text: a path that differs only
-    // in letter case is another file).
-    QStringList catalogFolders;
-    QSet<QString> seenFolders;
-    QSet<QString> catalogPaths;
-    catalogPaths.reserve(m_sg.rowCount());
-    for (int r = 1; r < m_sg.rowCount(); ++r) {
-        const QString folder = m_sg.cell(ColFilePath, r);
-        if (folder.isEmpty())
-            continue;
-        if ((catalogFolders.isEmpty() || catalogFolders.last() != folder) && !seenFolders.contains(folder)) {
-            seenFolders.insert(folder);
-            catalogFolders << folder;
-        }
-        catalogPaths.insert(folder + m_sg.cell(ColFileName, r));
-    }
-    SortFolderList(catalogFolders);
-
-    // ListSubFolders leaves the whole list sorted.
-    QStringList searchFolders {WithTrailingSlash(m_folder)};
-    if (!m_mark.isEmpty())
-        ListSubFolders(searchFolders.first(), searchFolders);
-    Placement placement(m_sg, catalogFolders, searchFolders);
+    const QStringList &searchFolders = found.folders;
+    const std::vector<QStringList> &foundIn = found.foundIn;
+    Placement placement(m_sg, searchFolders);
 
     m_ui.setBar(0);
     m_lastPercent = 0;
     m_sincePump.invalidate();
     const int total = int(searchFolders.size());
-    // Every folder's new files, in the order they go into the catalog. The folders are listed on a
-    // few threads; the set of paths is only read meanwhile. (A path found in one folder cannot turn
-    // up in another: readdir names hold no "/".)
-    std::vector<QStringList> foundIn(static_cast<size_t>(total));
-    const QSet<QString> &known = catalogPaths;
-    ParallelFor(total, total < kFoldersPerListingThread ? 1 : 0,
-                [&](int f) { foundIn[size_t(f)] = folderFilesExcept(searchFolders.at(f), known, !o.addAtEnd); });
     QStringList atEnd;
     if (o.addAtEnd) {
         for (int f = 0; f < total; ++f) {
-            atEnd << foundIn[f];
+            atEnd << foundIn[size_t(f)];
             progress(f, total);
             if (m_ui.stopRequested())
                 return;
         }
     } else {
-        // One reader for the new files of all folders: the reading runs ahead across the folders
-        // while each folder's block goes into the catalog in turn.
-        QStringList all;
-        for (const QStringList &found : std::as_const(foundIn))
-            all << found;
-        const std::unique_ptr<OrderedTagReader> reads = all.isEmpty() ? nullptr : ReadAhead(all);
+        // The reading runs ahead across the folders while each folder's block goes into the
+        // catalog in turn.
         int taken = 0;
         for (int f = 0; f < total; ++f) {
-            const QStringList &found = foundIn[f];
-            if (!found.isEmpty()) {
+            const QStringList &files = foundIn[size_t(f)];
+            if (!files.isEmpty()) {
                 // Into the catalog at once, as one block at the folder's place.
                 int row = placement.row(f);
                 m_ui.setStatus(text(28, "Adding New Files..."));
@@ -481,10 +514,10 @@ void CatalogRefresh::searchPass(const RefreshOptions &o)
                 const bool blank = blankCatalog(m_sg);
                 if (blank)
                     row = 1;
-                m_sg.insertRows(row, int(found.size()) - (blank ? 1 : 0));
-                placement.inserted(row, int(found.size()) - (blank ? 1 : 0));
-                writeNewFiles(found, row, *reads, taken);
-                taken += int(found.size());
+                m_sg.insertRows(row, int(files.size()) - (blank ? 1 : 0));
+                placement.inserted(row, int(files.size()) - (blank ? 1 : 0));
+                writeNewFiles(files, row, *found.reads, taken);
+                taken += int(files.size());
                 m_ui.setStatus(text(27, "Searching for new files..."));
                 m_ui.pump();
             }
@@ -502,12 +535,11 @@ void CatalogRefresh::searchPass(const RefreshOptions &o)
     m_sincePump.invalidate();
     int next = blankCatalog(m_sg) ? 1 : m_sg.rowCount();
     m_sg.setRowCount(next + int(atEnd.size()));
-    const std::unique_ptr<OrderedTagReader> reads = ReadAhead(atEnd);
     for (int j = 0; j < atEnd.size(); ++j) {
         ++m_counts.added;
         const int row = next++;
         try {
-            const FileTagRead read = reads->take(j);
+            const FileTagRead read = found.reads->take(j);
             WriteCatalogRow(m_sg, row, atEnd[j], read.tags, read.header);
         } catch (const std::exception &) {
         }

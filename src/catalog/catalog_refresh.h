@@ -10,18 +10,24 @@
 //      files that no row holds; each one gets a new row among its folder's rows, or at the end with
 //      AddAtEnd.
 // It works on a catalog document (sg and its full copy) without a window: what it shows and asks
-// goes through a RefreshUi. The rows' files are looked at, and tags read, on worker threads ahead
-// of the passes; rows are written in order on the calling thread.
+// goes through a RefreshUi. The search's folders are listed before the removal pass, and the new
+// files' tags read on worker threads while the first two passes run; the rows' files are looked at
+// on worker threads ahead of the removal pass. Rows are written in order on the calling thread.
 //
 // Safety: before the first row would be removed, a catalog folder that does not exist, or a catalog
 // none of whose files exists, makes the run ask first (a disk that is not mounted must not empty the
 // catalog); No keeps every row.
 
+#include "catalog/file_states_ahead.h"
+
 #include <QElapsedTimer>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 class CatalogDocument;
 class StringGrid;
@@ -83,9 +89,19 @@ private:
         QString changedText; // the file's exact time text when it differs from stored, else empty
     };
 
-    void removalPass(const RefreshOptions &o);
+    // What the search found before the other passes ran: the folders searched, each one's new
+    // files in the order they go into the catalog, and their tags being read ahead meanwhile.
+    struct NewFiles {
+        QStringList folders;
+        std::vector<QStringList> foundIn;
+        std::unique_ptr<OrderedTagReader> reads;
+    };
+
+    std::vector<FileStatesAhead::File> rowFiles(QSet<QString> *catalogPaths, bool withTimes) const;
+    NewFiles findNewFiles(const QSet<QString> &catalogPaths, const RefreshOptions &o) const;
+    void removalPass(const RefreshOptions &o, std::vector<FileStatesAhead::File> files);
     void updatePass();
-    void searchPass(const RefreshOptions &o);
+    void searchPass(const RefreshOptions &o, NewFiles &found);
     bool allowRemoval(int fromRow);
     void progress(int done, int total);
     void writeNewFiles(const QStringList &files, int firstRow, OrderedTagReader &reads, int first);

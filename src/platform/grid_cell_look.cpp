@@ -76,28 +76,41 @@ GridCellLook CellLook(const GridAppearanceValues &a, const StringGrid *grid, int
     return look;
 }
 
+GridCellLook GridLooks::operator()(int col, int row) const
+{
+    const bool fixed = headerRow && row == 0;
+    if (!model)
+        return CellLook(values, grid, row, fixed, activeRow);
+    return CellLook(values, grid, row, fixed, activeRow, fixed ? Qt::AlignCenter : model->columnAlignment(col));
+}
+
+GridLooks::RowKey GridLooks::rowKey(int row) const
+{
+    if (headerRow && row == 0)
+        return {true, QColor()};
+    return {false, CellOwnBackground(values, grid, row, activeRow)};
+}
+
 GridCellLookFn ViewCellLook(const StringGridView &view)
 {
-    const StringGrid *grid = view.grid();
-    const GridAppearanceValues values = valuesOf(grid);
-    const StringGridModel *model = view.gridModel();
-    const bool headerRow = model->headerRow();
-    const int activeRow = view.currentGridRow();
-    return [grid, values, model, headerRow, activeRow](int col, int row) {
-        const bool fixed = headerRow && row == 0;
-        return CellLook(values, grid, row, fixed, activeRow,
-                        fixed ? Qt::AlignCenter : model->columnAlignment(col));
-    };
+    GridLooks looks;
+    looks.grid = view.grid();
+    looks.values = valuesOf(looks.grid);
+    looks.model = view.gridModel();
+    looks.headerRow = looks.model->headerRow();
+    looks.activeRow = view.currentGridRow();
+    return looks;
 }
 
 GridCellLookFn PlainCellLook(const StringGrid &grid)
 {
-    const StringGrid *g = &grid;
-    GridAppearanceValues values = valuesOf(g);
-    if (!GridAppearance::find(g)) {
+    GridLooks looks;
+    looks.grid = &grid;
+    looks.values = valuesOf(&grid);
+    if (!GridAppearance::find(&grid)) {
         // A grid nobody styled: a plain light grey header row in the cells' font.
-        values.fixedFont = values.font;
-        values.fixedGradientFrom = QColor(0xF0, 0xF0, 0xF0);
+        looks.values.fixedFont = looks.values.font;
+        looks.values.fixedGradientFrom = QColor(0xF0, 0xF0, 0xF0);
     }
-    return [g, values](int, int row) { return CellLook(values, g, row, row == 0); };
+    return looks;
 }

@@ -13,6 +13,7 @@
 #include <functional>
 
 class StringGrid;
+class StringGridModel;
 class StringGridView;
 
 struct GridCellLook {
@@ -44,6 +45,27 @@ GridCellLook CellLook(const GridAppearanceValues &a, const StringGrid *grid, int
 
 // The look of cell (col, row), col being the stored column index.
 using GridCellLookFn = std::function<GridCellLook(int col, int row)>;
+
+// What ViewCellLook and PlainCellLook hold: the look of a cell from the grid's appearance, the
+// header row, the active row and the column alignments. A row's looks depend on the row only
+// through rowKey: two rows with equal keys look the same column by column, so that a writer can
+// work them out once per key (GridCellLookFn::target<GridLooks>() finds it).
+struct GridLooks {
+    struct RowKey {
+        bool fixed = false;
+        QColor background; // a normal row's own colour (invalid: the grid's)
+        bool operator==(const RowKey &) const = default;
+    };
+
+    GridAppearanceValues values;
+    const StringGrid *grid = nullptr;
+    const StringGridModel *model = nullptr; // column alignments; null: every cell aligned left
+    bool headerRow = true;                  // row 0 is the header
+    int activeRow = -1;
+
+    GridCellLook operator()(int col, int row) const;
+    RowKey rowKey(int row) const;
+};
 
 // The look of the cells of a grid view: its grid's appearance, the view's header row and column
 // alignments (the header centred), and its active row.

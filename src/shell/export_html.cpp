@@ -10,6 +10,9 @@
 #include <QFileInfo>
 #include <QUrl>
 
+#include <cstring>
+#include <vector>
+
 namespace {
 
 QString hexColor(const QColor &c)
@@ -44,14 +47,18 @@ QString styleText(const GridCellLook &look)
 }
 
 // The text with "&", "<", ">" and the double quote escaped and "<br>" before each LF of a line
-// break, appended as UTF-8.
-void appendEscaped(QByteArray &out, QStringView text)
+// break, written as UTF-8 at dst, which has room for 6 * text.size() bytes; returns the end.
+char *writeEscaped(char *dst, QStringView text)
 {
     const qsizetype n = text.size();
+    const char16_t *units = text.utf16();
     qsizetype from = 0;
     for (qsizetype i = 0; i < n; ++i) {
+        const char16_t u = units[i];
+        if (u > '>')
+            continue;
         const char *entity;
-        switch (text.at(i).unicode()) {
+        switch (u) {
         case '&':
             entity = "&amp;";
             break;
@@ -70,14 +77,22 @@ void appendEscaped(QByteArray &out, QStringView text)
         default:
             continue;
         }
-        TextCodec::appendUtf8(out, text.sliced(from, i - from));
-        out.append(entity);
+        dst = TextCodec::writeUtf8(dst, text.sliced(from, i - from));
+        const size_t length = std::strlen(entity);
+        std::memcpy(dst, entity, length);
+        dst += length;
         from = i + 1;
     }
-    TextCodec::appendUtf8(out, text.sliced(from));
+    return TextCodec::writeUtf8(dst, text.sliced(from));
 }
 
-void appendNumber(QByteArray &out, qsizetype n)
+void appendEscaped(RowWriting::ByteCursor &cursor, QStringView text)
+{
+    cursor.advance(writeEscaped(cursor.room(6 * text.size()), text));
+}
+
+// n in decimal at dst (room for 20 bytes); returns the end.
+char *writeNumber(char *dst, qsizetype n)
 {
     char digits[24];
     int k = 0;
@@ -86,7 +101,21 @@ void appendNumber(QByteArray &out, qsizetype n)
         n /= 10;
     } while (n > 0);
     while (k)
-        out.append(digits[--k]);
+        *dst++ = digits[--k];
+    return dst;
+}
+
+void appendNumber(QByteArray &out, qsizetype n)
+{
+    RowWriting::ByteCursor cursor(out);
+    cursor.advance(writeNumber(cursor.room(20), n));
+}
+
+template<size_t N>
+char *put(char *dst, const char (&literal)[N])
+{
+    std::memcpy(dst, literal, N - 1);
+    return dst + N - 1;
 }
 
 bool onlySpaces(QStringView text)
@@ -125,12 +154,33 @@ public:
         m_columns.reserve(shown);
         for (int p = 0; p < shown; ++p)
             m_columns << grid.columnAtPosition(p);
+        m_cells.resize(size_t(shown));
         m_cellClasses.reserve(size_t(rows) * size_t(shown));
+        // The grid's own looks say which rows look alike: their classes are worked out once.
+        const GridLooks *looks = look.target<GridLooks>();
+        std::vector<std::pair<GridLooks::RowKey, std::vector<int>>> rowClasses;
         QVector<int> pictureOf(images.size(), -1); // each picture is encoded once, its files share it
         for (int r = 0; r < rows; ++r) {
+            const std::vector<int> *known = nullptr;
+            if (looks) {
+                const GridLooks::RowKey key = looks->rowKey(r);
+                for (const auto &[k, classes] : rowClasses)
+                    if (k == key) {
+                        known = &classes;
+                        break;
+                    }
+                if (!known && rowClasses.size() < 256) {
+                    std::vector<int> classes;
+                    for (int c : std::as_const(m_columns))
+                        classes.push_back(cellClass((*looks)(c, r)));
+                    known = &rowClasses.emplace_back(key, std::move(classes)).second;
+                }
+            }
+            if (known)
+                m_cellClasses.insert(m_cellClasses.end(), known->begin(), known->end());
             for (int c : std::as_const(m_columns)) {
-                const GridCellLook cellLook = look(c, r);
-                m_cellClasses.push_back(classOf(cellLook) * 2 + (cellLook.wordWrap ? 1 : 0));
+                if (!known)
+                    m_cellClasses.push_back(cellClass(look(c, r)));
                 const int image = grid.cellImage(c, r);
                 if (image >= 0 && image < images.size() && !images.at(image).isNull()) {
                     if (pictureOf.at(image) < 0) {
@@ -162,42 +212,49 @@ public:
     // Row r; rows are written in order (the image files are numbered as they come).
     void appendRow(QByteArray &out, int r)
     {
-        out.append("<tr>\r\n");
+        RowWriting::ByteCursor cursor(out);
+        cursor.append("<tr>\r\n");
         const int *cellClass = m_cellClasses.data() + size_t(r) * size_t(m_columns.size());
+        m_grid.rowViews(r, m_columns, m_cells.data());
         for (qsizetype p = 0; p < m_columns.size(); ++p) {
             const int c = m_columns.at(p);
-            const QStringView saved = CellSaveTextView(m_grid, c, r, m_scratch);
-            out.append("<td class=\"c");
-            appendNumber(out, cellClass[p] / 2);
-            out.append('"');
+            const QStringView saved = CellSaveTextView(m_grid, c, r, m_cells[size_t(p)], m_scratch);
+            char *at = cursor.room(64);
+            at = put(at, "<td class=\"c");
+            at = writeNumber(at, cellClass[p] / 2);
+            *at++ = '"';
             if (!(cellClass[p] & 1))
-                out.append(" nowrap=\"nowrap\"");
-            out.append('>');
-            const char *close = "</td>\r\n";
+                at = put(at, " nowrap=\"nowrap\"");
+            *at++ = '>';
+            cursor.advance(at);
+            bool upperClose = false;
             const int image = m_grid.cellImage(c, r);
             if (image >= 0) {
                 if (image < m_images.size() && !m_images.at(image).isNull()) {
-                    out.append("<img src= \"");
+                    cursor.append("<img src= \"");
                     if (m_urlStem.isEmpty()) {
-                        appendEscaped(out, imageUrl(m_nextImage));
+                        appendEscaped(cursor, imageUrl(m_nextImage));
                     } else {
-                        appendEscaped(out, m_urlStem);
-                        appendNumber(out, m_nextImage);
-                        out.append(".jpg");
+                        at = writeEscaped(cursor.room(6 * m_urlStem.size() + 32), m_urlStem);
+                        at = writeNumber(at, m_nextImage);
+                        cursor.advance(put(at, ".jpg"));
                     }
-                    out.append("\">");
+                    cursor.append("\">");
                     ++m_nextImage;
                 } else {
-                    close = "</TD>\r\n";
+                    upperClose = true;
                 }
             }
             if (saved.isEmpty() || (r > 0 && onlySpaces(saved)))
-                out.append("&nbsp;");
+                cursor.append("&nbsp;");
             else
-                appendEscaped(out, saved);
-            out.append(close);
+                appendEscaped(cursor, saved);
+            if (upperClose)
+                cursor.append("</TD>\r\n");
+            else
+                cursor.append("</td>\r\n");
         }
-        out.append("</tr>\r\n");
+        cursor.append("</tr>\r\n");
     }
 
     static void appendTail(QByteArray &out) { out.append("</table>\r\n\r\n"); }
@@ -207,6 +264,9 @@ private:
     {
         return QUrl::fromLocalFile(m_folder + QStringLiteral("images/img%1.jpg").arg(n)).toString(QUrl::FullyEncoded);
     }
+
+    // A cell's style class * 2 + its word wrap.
+    int cellClass(const GridCellLook &cellLook) { return classOf(cellLook) * 2 + (cellLook.wordWrap ? 1 : 0); }
 
     // Cells share a few looks: each look is turned into its style text once.
     int classOf(const GridCellLook &cellLook)
@@ -235,6 +295,7 @@ private:
     QVector<QByteArray> m_pictures;
     QVector<int> m_imageFiles;
     qsizetype m_nextImage = 0;
+    std::vector<QStringView> m_cells; // the stored texts of the row being written
     QString m_scratch;
 };
 

@@ -82,20 +82,38 @@ QStringView rawKey(const StringGrid &full, CatalogGroup group, int row)
     }
 }
 
-// Runs scan(from, to) over the catalog rows 1.. in a few chunks at once when the catalog is long;
-// a chunk writes the results of its own rows only.
+// The number of parts the catalog rows 1.. are scanned in at once: one per 16,384 rows, at most four.
+int rowParts(int rows)
+{
+    return std::clamp((rows - 1) / 16384, 1, std::clamp(QThread::idealThreadCount(), 1, 4));
+}
+
+// Runs scan(from, to, part) over the catalog rows 1.. in rowParts() parts at once; a part writes
+// the results of its own rows only.
 template<typename Scan>
 void forRowChunks(int rows, const Scan &scan)
 {
-    constexpr int PerChunk = 16384;
-    const int chunks = std::clamp((rows - 1) / PerChunk, 1, std::clamp(QThread::idealThreadCount(), 1, 4));
+    const int chunks = rowParts(rows);
     const auto bound = [&](int c) { return 1 + int(qint64(rows - 1) * c / chunks); };
     std::vector<std::thread> workers;
     for (int c = 1; c < chunks; ++c)
-        workers.emplace_back([&, c] { scan(bound(c), bound(c + 1)); });
-    scan(bound(0), bound(1));
+        workers.emplace_back([&, c] { scan(bound(c), bound(c + 1), c); });
+    scan(bound(0), bound(1), 0);
     for (std::thread &w : workers)
         w.join();
+}
+
+// The values of the catalog rows gathered in parts at once: addRows(list, from, to) adds the
+// values of rows [from, to) to a list of the part's own, and the lists are joined in row order, so
+// that the first spelling met is kept.
+template<typename AddRows>
+TextRules::SortedValueList gatherInParts(int rows, const AddRows &addRows)
+{
+    std::vector<TextRules::SortedValueList> parts(size_t(rowParts(rows)));
+    forRowChunks(rows, [&](int from, int to, int part) { addRows(parts[size_t(part)], from, to); });
+    for (size_t p = 1; p < parts.size(); ++p)
+        parts[0].addAll(parts[p]);
+    return std::move(parts[0]);
 }
 
 // The value index of each spelling met in the catalog (views into the grid), in an
@@ -231,30 +249,32 @@ QStringList GatherGroupValues(const StringGrid &full, CatalogGroup group, const 
         // The list skips what it holds already, so a folder met again adds nothing; rows of one
         // folder mostly follow each other, and the row before's folder needs no look-up at all.
         const QString &root = context.scanRoot;
-        list.reserve(rows);
-        QStringView lastPath, lastTop;
-        for (int r = 1; r < rows; ++r) {
-            const QStringView p = full.cellView(ColFilePath, r);
-            if (r > 1 && p == lastPath)
-                continue;
-            lastPath = p;
-            if (root.isEmpty()) {
-                list.add(FolderNameOfPath(p));
-            } else if (p.startsWith(root)) {
-                QStringView rest = p.mid(root.size());
-                if (rest.endsWith(QLatin1Char('/')))
-                    rest.chop(1);
-                list.add(rest);
-                const qsizetype slash = rest.indexOf(QLatin1Char('/'));
-                const QStringView top = slash < 0 ? rest : rest.left(slash);
-                if (top != lastTop || lastTop.isNull()) {
-                    list.add(top);
-                    lastTop = top;
+        list = gatherInParts(rows, [&](TextRules::SortedValueList &part, int from, int to) {
+            part.reserve(to - from);
+            QStringView lastPath, lastTop;
+            for (int r = from; r < to; ++r) {
+                const QStringView p = full.cellView(ColFilePath, r);
+                if (r > from && p == lastPath)
+                    continue;
+                lastPath = p;
+                if (root.isEmpty()) {
+                    part.add(FolderNameOfPath(p));
+                } else if (p.startsWith(root)) {
+                    QStringView rest = p.mid(root.size());
+                    if (rest.endsWith(QLatin1Char('/')))
+                        rest.chop(1);
+                    part.add(rest);
+                    const qsizetype slash = rest.indexOf(QLatin1Char('/'));
+                    const QStringView top = slash < 0 ? rest : rest.left(slash);
+                    if (top != lastTop || lastTop.isNull()) {
+                        part.add(top);
+                        lastTop = top;
+                    }
+                } else {
+                    part.add(p);
                 }
-            } else {
-                list.add(p);
             }
-        }
+        });
         QStringList values = list.values();
         if (!root.isEmpty() && !values.isEmpty() && values.first().isEmpty())
             values.removeFirst();
@@ -262,8 +282,10 @@ QStringList GatherGroupValues(const StringGrid &full, CatalogGroup group, const 
     }
     default: {
         const int col = groupInfo[int(group)].column;
-        for (int r = 1; r < rows; ++r)
-            list.add(full.cellView(col, r));
+        list = gatherInParts(rows, [&](TextRules::SortedValueList &part, int from, int to) {
+            for (int r = from; r < to; ++r)
+                part.add(full.cellView(col, r));
+        });
         break;
     }
     }
@@ -327,7 +349,7 @@ QVector<int> MatchGroupRows(const StringGrid &full, CatalogGroup group, const QS
             }
         // Only prefixes as long as some folder are looked up.
         const QHash<QStringView, int> &folderIndex = index;
-        forRowChunks(rows, [&](int from, int to) {
+        forRowChunks(rows, [&](int from, int to, int) {
             for (int r = from; r < to; ++r) {
                 const QStringView path = full.cellView(ColFilePath, r);
                 int best = -1;
@@ -361,7 +383,7 @@ QVector<int> MatchGroupRows(const StringGrid &full, CatalogGroup group, const QS
             const int k = distinct.indexOf(raw);
             return k < 0 ? -1 : firstOf[size_t(k)];
         };
-        forRowChunks(rows, [&](int from, int to) {
+        forRowChunks(rows, [&](int from, int to, int) {
             SpellingTable bySpelling;
             QStringView last;
             int lastValue = -1;

@@ -208,12 +208,57 @@ bool collatesByCodeUnits(const QCollator &collator)
 // time, each run of texts that agree so far sorted again on the next four. Without NULs, a text
 // that ends pads its four units with units below any of its own, so texts agreeing on four units
 // that hold an end are equal when folded.
-void sortByFoldedUnits(const TextTable &t, std::vector<quint32> &order)
-{
+class FoldedUnitSorter {
+public:
     struct Entry {
         quint64 units;
         quint32 index;
     };
+    explicit FoldedUnitSorter(const std::vector<QStringView> &texts) : m_texts(texts) {}
+
+    // Sorts the entries on the units from `at` on.
+    void sort(Entry *from, Entry *to, qsizetype at) const
+    {
+        sortOnUnits(from, to, at);
+        sortRuns(from, to, at);
+    }
+    // Sorts the entries on their four units from `at` on only.
+    void sortOnUnits(Entry *from, Entry *to, qsizetype at) const
+    {
+        for (Entry *e = from; e != to; ++e) {
+            const QStringView text = m_texts[e->index];
+            quint64 u = 0;
+            for (qsizetype k = at; k < at + 4; ++k)
+                u = u << 16 | (k < text.size() ? foldedUnit(text[k].unicode()) : 0);
+            e->units = u;
+        }
+        std::sort(from, to, [](const Entry &a, const Entry &b) { return a.units < b.units; });
+    }
+    // Entries sorted on their units from `at`: each run of equal units sorted on what follows.
+    void sortRuns(Entry *from, Entry *to, qsizetype at) const
+    {
+        for (Entry *run = from; run != to;) {
+            Entry *end = run + 1;
+            while (end != to && end->units == run->units)
+                ++end;
+            if (end - run > 1) {
+                if (m_texts[run->index].size() < at + 4)
+                    std::sort(run, end,
+                              [&](const Entry &a, const Entry &b) { return m_texts[a.index] < m_texts[b.index]; });
+                else
+                    sort(run, end, at + 4);
+            }
+            run = end;
+        }
+    }
+
+private:
+    const std::vector<QStringView> &m_texts;
+};
+
+void sortByFoldedUnits(const TextTable &t, std::vector<quint32> &order)
+{
+    using Entry = FoldedUnitSorter::Entry;
     const size_t n = t.size();
     std::vector<QStringView> texts(n);
     std::vector<Entry> entries(n);
@@ -221,31 +266,25 @@ void sortByFoldedUnits(const TextTable &t, std::vector<quint32> &order)
         texts[i] = t.texts[qsizetype(i)];
         entries[i].index = quint32(i);
     }
-    const auto byUnits = [](const Entry &a, const Entry &b) { return a.units < b.units; };
-    const auto sortRun = [&](auto &self, Entry *from, Entry *to, qsizetype at) -> void {
-        for (Entry *e = from; e != to; ++e) {
-            const QStringView text = texts[e->index];
-            quint64 u = 0;
-            for (qsizetype k = at; k < at + 4; ++k)
-                u = u << 16 | (k < text.size() ? foldedUnit(text[k].unicode()) : 0);
-            e->units = u;
-        }
-        std::sort(from, to, byUnits);
-        for (Entry *run = from; run != to;) {
-            Entry *end = run + 1;
-            while (end != to && end->units == run->units)
-                ++end;
-            if (end - run > 1) {
-                if (texts[run->index].size() < at + 4)
-                    std::sort(run, end,
-                              [&](const Entry &a, const Entry &b) { return texts[a.index] < texts[b.index]; });
-                else
-                    self(self, run, end, at + 4);
-            }
-            run = end;
-        }
-    };
-    sortRun(sortRun, entries.data(), entries.data() + n, 0);
+    const FoldedUnitSorter sorter(texts);
+    Entry *const begin = entries.data(), *const end = begin + n;
+    sorter.sortOnUnits(begin, end, 0);
+    // The runs of a long list are sorted further in a few parts at once, split between runs.
+    const size_t parts = n >= 32768 ? size_t(std::clamp(QThread::idealThreadCount(), 1, 4)) : 1;
+    std::vector<Entry *> bounds {begin};
+    for (size_t p = 1; p < parts; ++p) {
+        Entry *at = std::max(begin + n * p / parts, bounds.back());
+        while (at != begin && at != end && at->units == (at - 1)->units)
+            ++at;
+        bounds.push_back(at);
+    }
+    bounds.push_back(end);
+    std::vector<std::thread> workers;
+    for (size_t p = 1; p + 1 < bounds.size(); ++p)
+        workers.emplace_back([&, p] { sorter.sortRuns(bounds[p], bounds[p + 1], 0); });
+    sorter.sortRuns(bounds[0], bounds[1], 0);
+    for (std::thread &w : workers)
+        w.join();
     for (size_t i = 0; i < n; ++i)
         order[i] = entries[i].index;
 }
@@ -338,15 +377,16 @@ struct SortedValueList::Data {
     bool plain = true;
     // Per bucket: the entry + 1 (0 = free) in the low half, the high half of its hash above.
     std::vector<quint64> buckets = std::vector<quint64>(64, 0);
+    std::vector<quint64> hashes;  // of each value's folded text
     std::vector<char16_t> folded; // scratch of add()
 
     static quint64 tag(quint64 hash) { return hash & 0xFFFFFFFF00000000ull; }
 
     // The bucket holding the value equal to text without regard to case (folded: its folded
-    // form), or the free bucket where it would go.
-    size_t find(QStringView text, QStringView folded, quint64 hash) const
+    // form, or null to fold it here when needed), or the free bucket where it would go.
+    size_t find(QStringView text, const char16_t *folded, quint64 hash) const
     {
-        QVarLengthArray<char16_t, 128> other;
+        QVarLengthArray<char16_t, 128> other, mine;
         const size_t mask = buckets.size() - 1;
         for (size_t s = size_t(hash) & mask;; s = (s + 1) & mask) {
             const quint64 b = buckets[s];
@@ -360,26 +400,34 @@ struct SortedValueList::Data {
                 continue;
             if (held == text)
                 return s;
+            if (!folded) {
+                mine.resize(text.size());
+                foldInto(text, mine.data());
+                folded = mine.data();
+            }
             other.resize(held.size());
             foldInto(held, other.data());
-            if (std::equal(other.begin(), other.end(), folded.utf16()))
+            if (std::equal(other.begin(), other.end(), folded))
                 return s;
         }
+    }
+    void insert(size_t bucket, const QString &text, quint64 hash)
+    {
+        texts << text;
+        hashes.push_back(hash);
+        buckets[bucket] = tag(hash) | quint64(texts.size());
+        if (hashes.size() * 2 > buckets.size())
+            rehash(buckets.size() * 2);
     }
     void rehash(size_t size)
     {
         std::vector<quint64> bigger(size, 0);
         const size_t mask = size - 1;
-        for (const quint64 b : buckets) {
-            if (b == 0)
-                continue;
-            const QString &text = texts[qsizetype(quint32(b)) - 1];
-            folded.resize(size_t(text.size()));
-            foldInto(text, folded.data());
-            size_t s = size_t(hashOf(folded.data(), folded.size())) & mask;
+        for (size_t e = 0; e < hashes.size(); ++e) {
+            size_t s = size_t(hashes[e]) & mask;
             while (bigger[s] != 0)
                 s = (s + 1) & mask;
-            bigger[s] = b;
+            bigger[s] = tag(hashes[e]) | quint64(e + 1);
         }
         buckets = std::move(bigger);
     }
@@ -405,15 +453,24 @@ bool SortedValueList::addText(QStringView value, const QString *shared)
     d->folded.resize(size_t(value.size()));
     const bool plain = foldInto(value, d->folded.data());
     const quint64 hash = hashOf(d->folded.data(), d->folded.size());
-    const size_t bucket = d->find(value, QStringView(d->folded.data(), value.size()), hash);
+    const size_t bucket = d->find(value, d->folded.data(), hash);
     if (d->buckets[bucket] != 0)
         return false;
-    d->texts << (shared ? *shared : value.toString());
     d->plain = d->plain && plain;
-    d->buckets[bucket] = Data::tag(hash) | quint64(d->texts.size());
-    if (size_t(d->texts.size()) * 2 > d->buckets.size())
-        d->rehash(d->buckets.size() * 2);
+    d->insert(bucket, shared ? *shared : value.toString(), hash);
     return true;
+}
+
+void SortedValueList::addAll(const SortedValueList &other)
+{
+    const Data &o = *other.d;
+    for (qsizetype i = 0; i < o.texts.size(); ++i) {
+        const quint64 hash = o.hashes[size_t(i)];
+        const size_t bucket = d->find(o.texts[i], nullptr, hash);
+        if (d->buckets[bucket] == 0)
+            d->insert(bucket, o.texts[i], hash);
+    }
+    d->plain = d->plain && o.plain;
 }
 
 bool SortedValueList::contains(QStringView value) const
@@ -426,13 +483,14 @@ int SortedValueList::indexOf(QStringView value) const
     QVarLengthArray<char16_t, 128> folded(value.size());
     foldInto(value, folded.data());
     const quint64 hash = hashOf(folded.data(), size_t(folded.size()));
-    const size_t bucket = d->find(value, QStringView(folded.data(), value.size()), hash);
+    const size_t bucket = d->find(value, folded.data(), hash);
     return int(quint32(d->buckets[bucket])) - 1;
 }
 
 void SortedValueList::reserve(int values)
 {
     d->texts.reserve(std::max(values, 0));
+    d->hashes.reserve(size_t(std::max(values, 0)));
     size_t size = d->buckets.size();
     while (size < size_t(std::max(values, 0)) * 2)
         size *= 2;

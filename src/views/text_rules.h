@@ -36,6 +36,8 @@ public:
     // Adds a value unless one equal to it without regard to case is present; true when added.
     bool add(QStringView value);
     bool add(const QString &value); // shares the text when it is added
+    // Adds the values of another list in the order they were added there.
+    void addAll(const SortedValueList &other);
     bool contains(QStringView value) const;
     // The place, in the order added, of the value equal to value without regard to case; -1 when
     // none is. Safe to call from several threads at once.

@@ -472,3 +472,30 @@ TEST_F(CatalogRefreshTest, ManyRowsOnSeveralThreadsGiveWhatOneThreadGives)
         expectFullCopyInStep();
     }
 }
+
+TEST_F(CatalogRefreshTest, SearchAloneLeavesEveryRowAsItIsAndStillStops)
+{
+    // With neither Remove nor Update the rows' files are not looked at: a missing file's row and a
+    // changed file's row stay as they are, nothing is asked, and new files are added.
+    const QString a = file("A/a.mp3"), b = file("A/b.mp3");
+    catalogOf({a, b});
+    const QStringList before = sg.rowCells(2, CatalogColumnCount);
+    QFile::remove(a);
+    file("A/b.mp3", "changed", 1700000300);
+    file("A/c.mp3");
+    RefreshOptions o;
+    o.remove = false;
+    o.update = false;
+    EXPECT_EQ(run(o), counts(0, 0, 1));
+    EXPECT_EQ(rows(), (QStringList{"a.mp3", "b.mp3", "c.mp3"}));
+    EXPECT_EQ(sg.rowCells(2, CatalogColumnCount), before);
+    EXPECT_TRUE(ui.questions.isEmpty());
+    expectFullCopyInStep();
+
+    // Stop while the rows are passed over: no search follows.
+    file("A/d.mp3");
+    ui.stopInStatus = QStringLiteral("Making List of Files...");
+    ui.stepsBeforeStop = 1;
+    EXPECT_EQ(run(o), counts(0, 0, 0));
+    EXPECT_EQ(ui.bar, 100);
+}

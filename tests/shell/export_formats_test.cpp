@@ -1,3 +1,4 @@
+#include "platform/grid_appearance.h"
 #include "platform/string_grid.h"
 #include "platform/string_grid_view.h"
 #include "shell/export_html.h"
@@ -78,6 +79,51 @@ TEST(HtmlExport, StyleTextOfBoldItalicAlignedCells)
         ".c0 {font-size:10pt;font-style: italic;font-weight: bold;font-family: Sans;text-align: right;vertical-align: top}")));
     EXPECT_TRUE(text.contains(QLatin1String(".c1 {font-size:10pt;font-family: Sans;text-align: center;vertical-align: top}")));
     EXPECT_TRUE(text.contains(QLatin1String("<td class=\"c1\">&nbsp;</td>")));
+}
+
+TEST(HtmlExport, RowsThatLookAlikeAreStyledAsCellByCell)
+{
+    // The grid's own looks are worked out once per kind of row; the page must be the one a look asked
+    // cell by cell gives: bands, the active row, row colours (one of them given twice in other ways),
+    // column alignments and the header.
+    StringGridView view;
+    StringGrid &g = *view.grid();
+    g.setColCount(4);
+    g.setRowCount(12);
+    for (int r = 0; r < 12; ++r)
+        for (int c = 0; c < 4; ++c)
+            g.setCell(c, r, QStringLiteral("%1.%2").arg(c).arg(r));
+    GridAppearance::of(&g)->change([](GridAppearanceValues &v) {
+        v.bandsActive = true;
+        v.bandsPrimaryColor = QColor(10, 10, 10);
+        v.bandsSecondaryColor = QColor(20, 20, 20);
+        v.activeRowShow = true;
+        v.activeRowColor = QColor(30, 30, 30);
+        v.wordWrap = true;
+    });
+    g.setRowColor(3, QColor(60, 60, 60));
+    g.setRowColor(7, QColor(60, 60, 60));
+    g.setRowColor(8, QColor::fromHsv(0, 0, 60)); // the same colour given otherwise
+    g.setRowColor(9, QColor(10, 10, 10));        // the colour of a band
+    view.gridModel()->setColumnAlignment(1, Qt::AlignRight | Qt::AlignTop);
+    view.gridModel()->setColumnAlignment(3, Qt::AlignHCenter | Qt::AlignBottom);
+    g.hideColumn(2);
+    view.setCurrentGridCell(0, 5);
+
+    const GridCellLookFn looks = ViewCellLook(view);
+    ASSERT_NE(looks.target<GridLooks>(), nullptr);
+    const GridCellLookFn cellByCell = [looks](int col, int row) { return looks(col, row); };
+    const QString page = BuildHtmlDocument(g, looks, {}, QStringLiteral("/out")).text;
+    EXPECT_EQ(page, BuildHtmlDocument(g, cellByCell, {}, QStringLiteral("/out")).text);
+    EXPECT_TRUE(page.contains(QLatin1String("text-align: right")));
+    EXPECT_TRUE(page.contains(QLatin1String("#3C3C3C")));
+    EXPECT_TRUE(page.contains(QLatin1String("#1E1E1E")));
+
+    const GridCellLookFn plain = PlainCellLook(g);
+    EXPECT_EQ(BuildHtmlDocument(g, plain, {}, QStringLiteral("/out")).text,
+              BuildHtmlDocument(
+                  g, [plain](int col, int row) { return plain(col, row); }, {}, QStringLiteral("/out"))
+                  .text);
 }
 
 TEST(HtmlExport, OneJpegPerRatedRowAndNoFolderWithoutRatings)

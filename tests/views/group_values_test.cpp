@@ -130,6 +130,17 @@ TEST_F(GroupValues, ALongCatalogMatchesAsRowByRow)
         full.setCell(ColArtist, r, names[(r / 3 + r % 5) % names.size()]);
         full.setCell(ColFilePath, r, QStringLiteral("/music/%1/%2/").arg(r % 7).arg(r % 3));
     }
+    // Gathered in parts too: the first spelling met in the catalog is kept.
+    full.setCell(ColArtist, 5, QStringLiteral("zED")); // no Zed before it
+
+    full.setCell(ColArtist, rows, QStringLiteral("Last"));
+    full.setCell(ColArtist, rows - 1, QStringLiteral("LAST"));
+    TextRules::SortedValueList oneByOne;
+    for (int r = 1; r <= rows; ++r)
+        oneByOne.add(full.cell(ColArtist, r));
+    EXPECT_EQ(GatherGroupValues(full, CatalogGroup::Artists, ctx), oneByOne.values());
+    EXPECT_TRUE(GatherGroupValues(full, CatalogGroup::Artists, ctx).contains(QStringLiteral("LAST")));
+    EXPECT_TRUE(GatherGroupValues(full, CatalogGroup::Artists, ctx).contains(QStringLiteral("zED")));
     struct Case {
         CatalogGroup group;
         QString root;

@@ -100,3 +100,26 @@ TEST(TextRules, SortedListFollowsTheCollationInEveryLocale)
     }
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
 }
+
+TEST(TextRules, ALongListSortsInPartsAsAShortOne)
+{
+    // Long enough for the C locale's sort to finish its runs in several parts at once.
+    const QStringList words = {"Love",  "night", "river", "Golden", "heart", "café",   "Mädchen", "noche",
+                               "sky",   "a",     "ab",    "abcd",   "abcde", "rivers", "riv",     "Ärger",
+                               "ärger", "ss",    "ß",     "z",      "Z",     "_",      "9"};
+    QStringList texts;
+    for (const QString &x : words)
+        for (const QString &y : words)
+            for (const QString &z : words)
+                texts << x + QStringLiteral(" ") + y + z << x + y + QStringLiteral("/") + z
+                      << z + QStringLiteral("-") + x + y << y + QStringLiteral(" ") + z + QStringLiteral(".") + x;
+    QLocale::setDefault(QLocale::c());
+    TextRules::SortedValueList list;
+    QStringList distinct;
+    for (const QString &t : texts)
+        if (list.add(t))
+            distinct << t;
+    ASSERT_GE(distinct.size(), 32768);
+    EXPECT_EQ(list.values(), referenceOrder(distinct));
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+}
