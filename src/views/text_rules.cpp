@@ -6,6 +6,8 @@
 #include <QThread>
 #include <QVarLengthArray>
 
+#include <unicode/ucol.h>
+
 #include <algorithm>
 #include <cstring>
 #include <iterator>
@@ -289,6 +291,176 @@ void sortByFoldedUnits(const TextTable &t, std::vector<quint32> &order)
         order[i] = entries[i].index;
 }
 
+// The sort keys, the costly part, made on a few threads for long lists: work(from, to, part) for
+// each part of [0, n).
+template<typename Work>
+void inParts(size_t n, Work work)
+{
+    constexpr size_t PerThread = 8192;
+    const size_t threads = std::clamp<size_t>(n / PerThread, 1, size_t(std::max(QThread::idealThreadCount(), 1)));
+    std::vector<std::thread> workers;
+    for (size_t w = 1; w < threads; ++w)
+        workers.emplace_back(work, n * w / threads, n * (w + 1) / threads, w);
+    work(0, n / threads, 0);
+    for (std::thread &w : workers)
+        w.join();
+}
+
+// Orders texts whose collation keys compare as given: the empty text first, ties by tieBreak.
+template<typename Compare>
+void sortWithKeys(const TextTable &t, std::vector<quint32> &order, Compare compareKeys)
+{
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = quint32(i);
+    std::sort(order.begin(), order.end(), [&](quint32 a, quint32 b) {
+        if (t.isEmpty(a) != t.isEmpty(b))
+            return t.isEmpty(a);
+        if (const int c = compareKeys(a, b); c != 0)
+            return c < 0;
+        return t.tieBreak(a, b);
+    });
+}
+
+void sortByQtKeys(const TextTable &t, std::vector<quint32> &order)
+{
+    const size_t n = t.size();
+    std::vector<std::optional<QCollatorSortKey>> keys(n);
+    inParts(n, [&](size_t from, size_t to, size_t) {
+        QCollator own;
+        own.setCaseSensitivity(Qt::CaseInsensitive);
+        QString folded;
+        for (size_t i = from; i < to; ++i) {
+            const QString &text = t.texts[qsizetype(i)];
+            folded.resize(text.size());
+            foldInto(text, reinterpret_cast<char16_t *>(folded.data()));
+            keys[i].emplace(own.sortKey(folded));
+        }
+    });
+    sortWithKeys(t, order, [&](quint32 a, quint32 b) { return keys[a]->compare(*keys[b]); });
+}
+
+struct CollatorCloser {
+    void operator()(UCollator *c) const { ucol_close(c); }
+};
+using CollatorHandle = std::unique_ptr<UCollator, CollatorCloser>;
+
+// An ICU collator for the locale set up as QCollator sets up its own for comparing without regard
+// to case; null unless it orders a set of probe texts exactly as the given collator does, so that
+// a collator set up otherwise is never used in its place.
+CollatorHandle icuCollatorLike(const QCollator &collator)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    const QByteArray name = collator.locale().bcp47Name().replace(QLatin1Char('-'), QLatin1Char('_')).toLatin1();
+    CollatorHandle icu(ucol_open(name.constData(), &status));
+    ucol_setAttribute(icu.get(), UCOL_NORMALIZATION_MODE, UCOL_ON, &status);
+    ucol_setAttribute(icu.get(), UCOL_STRENGTH, UCOL_SECONDARY, &status);
+    ucol_setAttribute(icu.get(), UCOL_NUMERIC_COLLATION, UCOL_OFF, &status);
+    ucol_setAttribute(icu.get(), UCOL_ALTERNATE_HANDLING, UCOL_NON_IGNORABLE, &status);
+    if (U_FAILURE(status) || !icu)
+        return {};
+    static const QString probe[] = {QString(),
+                                    QStringLiteral(" "),
+                                    QStringLiteral("-a"),
+                                    QStringLiteral("0"),
+                                    QStringLiteral("10"),
+                                    QStringLiteral("9"),
+                                    QStringLiteral("_"),
+                                    QStringLiteral("a"),
+                                    QStringLiteral("A"),
+                                    QStringLiteral("a b"),
+                                    QStringLiteral("ab"),
+                                    QStringLiteral("a-b"),
+                                    QStringLiteral("b"),
+                                    QStringLiteral("z"),
+                                    QStringLiteral("\u00e9"),
+                                    QStringLiteral("e"),
+                                    QStringLiteral("\u00e4"),
+                                    QStringLiteral("ae"),
+                                    QStringLiteral("\u00f6"),
+                                    QStringLiteral("o"),
+                                    QStringLiteral("\u00df"),
+                                    QStringLiteral("ss"),
+                                    QStringLiteral("\u00e5"),
+                                    QStringLiteral("ch"),
+                                    QStringLiteral("\u0436"),
+                                    QStringLiteral("\u03b1"),
+                                    QStringLiteral("\u4e00"),
+                                    QStringLiteral("\u3042"),
+                                    QStringLiteral("\uff21"),
+                                    QStringLiteral("\u0142"),
+                                    QStringLiteral("\u00f8"),
+                                    QStringLiteral("y"),
+                                    QStringLiteral("\u0131"),
+                                    QStringLiteral("\u0308a")};
+    constexpr size_t n = std::size(probe);
+    std::vector<QCollatorSortKey> qtKeys;
+    std::vector<QByteArray> icuKeys;
+    for (const QString &p : probe) {
+        qtKeys.push_back(collator.sortKey(p));
+        const auto *text = reinterpret_cast<const UChar *>(p.utf16());
+        QByteArray key(ucol_getSortKey(icu.get(), text, int32_t(p.size()), nullptr, 0), Qt::Uninitialized);
+        ucol_getSortKey(icu.get(), text, int32_t(p.size()), reinterpret_cast<uint8_t *>(key.data()),
+                        int32_t(key.size()));
+        icuKeys.push_back(key);
+    }
+    const auto sign = [](int c) { return (c > 0) - (c < 0); };
+    for (size_t a = 0; a < n; ++a)
+        for (size_t b = 0; b < n; ++b)
+            if (sign(qtKeys[a].compare(qtKeys[b])) != sign(std::strcmp(icuKeys[a].constData(), icuKeys[b].constData())))
+                return {};
+    return icu;
+}
+
+// Sorts on ICU sort keys kept as bytes, those of each part of the list in one block, compared on
+// their first eight bytes at once and then byte by byte (a key ends in its only zero byte).
+void sortByIcuKeys(const TextTable &t, const UCollator *icu, std::vector<quint32> &order)
+{
+    const size_t n = t.size();
+    struct Key {
+        quint64 head; // the first eight bytes, the first the highest
+        size_t part, offset;
+    };
+    std::vector<Key> keys(n);
+    std::vector<std::vector<uint8_t>> blocks(size_t(std::max(QThread::idealThreadCount(), 1)));
+    inParts(n, [&](size_t from, size_t to, size_t part) {
+        std::vector<uint8_t> &block = blocks[part];
+        block.reserve((to - from) * 48);
+        std::vector<char16_t> folded;
+        for (size_t i = from; i < to; ++i) {
+            const QString &text = t.texts[qsizetype(i)];
+            folded.resize(size_t(text.size()));
+            foldInto(text, folded.data());
+            const size_t at = block.size();
+            size_t room = folded.size() * 4 + 16;
+            for (;;) {
+                block.resize(at + room);
+                const size_t need = size_t(ucol_getSortKey(icu, reinterpret_cast<const UChar *>(folded.data()),
+                                                           int32_t(folded.size()), block.data() + at, int32_t(room)));
+                if (need <= room) {
+                    block.resize(at + need);
+                    break;
+                }
+                room = need;
+            }
+            quint64 head = 0;
+            for (size_t k = 0; k < 8; ++k)
+                head = head << 8 | (at + k < block.size() ? block[at + k] : 0);
+            keys[i] = {head, part, at};
+        }
+    });
+    sortWithKeys(t, order, [&](quint32 a, quint32 b) {
+        const Key &x = keys[a], &y = keys[b];
+        if (x.head != y.head)
+            return x.head < y.head ? -1 : 1;
+        // Equal heads: both keys are at least eight bytes long unless they ended within them.
+        constexpr quint64 ones = 0x0101010101010101ull;
+        if (((x.head - ones) & ~x.head & (ones << 7)) != 0)
+            return 0; // a zero byte: the keys ended there, alike
+        const uint8_t *p = blocks[x.part].data() + x.offset, *q = blocks[y.part].data() + y.offset;
+        return std::strcmp(reinterpret_cast<const char *>(p + 8), reinterpret_cast<const char *>(q + 8));
+    });
+}
+
 // The order in which the texts of a table are shown: the empty text first, then by the locale's
 // collation of the folded texts without regard to case, then by the folded and the own text.
 std::vector<quint32> displayOrder(const TextTable &t)
@@ -301,36 +473,10 @@ std::vector<quint32> displayOrder(const TextTable &t)
         sortByFoldedUnits(t, order);
         return order;
     }
-    // The sort keys, the costly part, on a few threads for long lists (a collator each).
-    std::vector<std::optional<QCollatorSortKey>> keys(n);
-    const auto makeKeys = [&](size_t from, size_t to) {
-        QCollator own;
-        own.setCaseSensitivity(Qt::CaseInsensitive);
-        QString folded;
-        for (size_t i = from; i < to; ++i) {
-            const QString &text = t.texts[qsizetype(i)];
-            folded.resize(text.size());
-            foldInto(text, reinterpret_cast<char16_t *>(folded.data()));
-            keys[i].emplace(own.sortKey(folded));
-        }
-    };
-    constexpr size_t PerThread = 8192;
-    const size_t threads = std::clamp<size_t>(n / PerThread, 1, size_t(std::max(QThread::idealThreadCount(), 1)));
-    std::vector<std::thread> workers;
-    for (size_t w = 1; w < threads; ++w)
-        workers.emplace_back(makeKeys, n * w / threads, n * (w + 1) / threads);
-    makeKeys(0, n / threads);
-    for (std::thread &w : workers)
-        w.join();
-    for (size_t i = 0; i < n; ++i)
-        order[i] = quint32(i);
-    std::sort(order.begin(), order.end(), [&](quint32 a, quint32 b) {
-        if (t.isEmpty(a) != t.isEmpty(b))
-            return t.isEmpty(a);
-        if (const int c = keys[a]->compare(*keys[b]); c != 0)
-            return c < 0;
-        return t.tieBreak(a, b);
-    });
+    if (const CollatorHandle icu = collator.locale().language() == QLocale::C ? nullptr : icuCollatorLike(collator))
+        sortByIcuKeys(t, icu.get(), order);
+    else
+        sortByQtKeys(t, order);
     return order;
 }
 

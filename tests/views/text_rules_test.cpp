@@ -123,3 +123,49 @@ TEST(TextRules, ALongListSortsInPartsAsAShortOne)
     EXPECT_EQ(list.values(), referenceOrder(distinct));
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
 }
+
+TEST(TextRules, ALongListSortsInARealLocaleAsTheCollatorDoes)
+{
+    // Long enough for its collation keys to be made in several parts at once; words of several
+    // scripts, accents and letter case.
+    const QStringList words = {"Love", "night",  "café",     "Mädchen", "Ärger",  "ärger", "ss",  "ß",    "Z",
+                               "_",    "9",      "10",       "Øre",     "ångest", "Жанна", "жук", "Άλφα", "άλφα",
+                               "山田", "ひばり", "Ｚｅｔａ", "ch",      "Ch",     "Łódź",  ""};
+    QStringList texts;
+    for (const QString &x : words)
+        for (const QString &y : words)
+            for (const QString &z : words)
+                texts << x + QStringLiteral(" ") + y + z << x + y + QStringLiteral("/") + z;
+    for (const char *locale : {"en_US", "sv_SE", "ru_RU"}) {
+        QLocale::setDefault(QLocale(QString::fromLatin1(locale)));
+        TextRules::SortedValueList list;
+        QStringList distinct;
+        for (const QString &t : texts)
+            if (list.add(t))
+                distinct << t;
+        ASSERT_GE(distinct.size(), 16384);
+        // The reference order with each text's key made once.
+        QCollator collator;
+        collator.setCaseSensitivity(Qt::CaseInsensitive);
+        std::vector<QCollatorSortKey> keys;
+        std::vector<int> order;
+        for (const QString &t : std::as_const(distinct)) {
+            keys.push_back(collator.sortKey(TextRules::fold(t)));
+            order.push_back(int(order.size()));
+        }
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+            const QString &x = distinct[a], &y = distinct[b];
+            if (x.isEmpty() != y.isEmpty())
+                return x.isEmpty();
+            if (const int c = keys[size_t(a)].compare(keys[size_t(b)]); c != 0)
+                return c < 0;
+            const QString fx = TextRules::fold(x), fy = TextRules::fold(y);
+            return fx != fy ? fx < fy : x < y;
+        });
+        QStringList expected;
+        for (const int i : order)
+            expected << distinct[i];
+        EXPECT_EQ(list.values(), expected) << locale;
+    }
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+}
