@@ -3,7 +3,8 @@
 //   - choosing the Artists and the Folders group (the values gathered and sorted);
 //   - clicking values that select about half the rows (the rows matched, the view built);
 //   - building the explorer root and a folder of 10,000 files (the list items made);
-//   - colouring every row by its format.
+//   - colouring every row by its format, and removing the colours;
+// the last two interleaved with RestoreFullGrid, nine rounds.
 //
 //   bench_views [folder]
 //
@@ -24,6 +25,7 @@
 #include "shell/main_window.h"
 #include "views/color_highlighting_window.h"
 #include "views/columns_window.h"
+#include "views/explorer_list.h"
 #include "views/explorer_model.h"
 #include "views/explorer_page.h"
 #include "views/format_colors.h"
@@ -37,7 +39,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QLocale>
-#include <QStyle>
 #include <QTabWidget>
 #include <QTemporaryDir>
 
@@ -51,22 +52,6 @@ constexpr int kRows = 100000;
 void report(const char *what, double ms, double baseline)
 {
     std::printf("  %-44s %9.1f ms  (%.2fx RestoreFullGrid)\n", what, ms, ms / baseline);
-}
-
-// The explorer list as the page fills it: all items in one insertion, then each item's icon.
-void fillList(QListWidget &list, const ExplorerModel &model)
-{
-    static const QIcon folder = QApplication::style()->standardIcon(QStyle::SP_DirIcon);
-    static const QIcon file = QApplication::style()->standardIcon(QStyle::SP_FileIcon);
-    list.setUpdatesEnabled(false);
-    list.clear();
-    QStringList captions;
-    for (const ExplorerItem &item : model.items())
-        captions << item.caption;
-    list.addItems(captions);
-    for (int i = 0; i < list.count(); ++i)
-        list.item(i)->setIcon(model.items()[i].isFolder() ? folder : file);
-    list.setUpdatesEnabled(true);
 }
 
 // The groups panel's and the explorer's figures on one catalog in the default locale: the Artists and
@@ -263,6 +248,11 @@ int main(int argc, char **argv)
 
     groupFigures();
 
+    // The explorer and the colouring, each round beside the baseline (interleaved, so that all see
+    // the same machine state), on a freshly built catalog: rows spread over the heap by views make
+    // every pass over them (RestoreFullGrid too) several times slower. Each piece runs right after a
+    // run of its own that is not counted, as the other figures are taken warm. Colouring is timed on
+    // a grid without colours and again on one coloured already; removing the colours is timed too.
     StringGrid sg, sgtmp;
     BuildBenchCatalog(sg, kRows);
     // Every tenth row moves into one folder of 10,000 files.
@@ -270,40 +260,43 @@ int main(int argc, char **argv)
         sg.setCell(ColFilePath, r, QStringLiteral("/home/user/Music/All/"));
     CatalogDocument doc(sg, sgtmp);
     doc.backupGrid();
-
-    const double restore = MedianMsOfRuns(5, [&] {
+    QListWidget list;
+    ExplorerIcons icons;
+    ExplorerModel model(sg);
+    const FormatColors colors = DefaultFormatColors();
+    const auto restoreRun = CheckedRun("RestoreFullGrid", [&] {
         doc.restoreFullGrid();
         return sg.rowCount() == kRows + 1;
     });
-    std::printf("explorer and colours, one folder per row, catalog of %d rows\n  %-44s %9.1f ms\n", kRows,
-                "RestoreFullGrid (baseline)", restore);
-
-    QListWidget list;
-    ExplorerModel model(sg);
-    report("explorer root built and listed",
-           MedianMsOfRuns(5,
-                          [&] {
-                              model.showRoot();
-                              fillList(list, model);
-                              return list.count() > 0;
-                          }),
-           restore);
-    report("explorer folder of 10,000 files listed",
-           MedianMsOfRuns(5,
-                          [&] {
-                              model.showFolder(QStringLiteral("/home/user/Music/All/"));
-                              fillList(list, model);
-                              return list.count() == kRows / 10;
-                          }),
-           restore);
-
-    const FormatColors colors = DefaultFormatColors();
-    report("every row coloured by format",
-           MedianMsOfRuns(5,
-                          [&] {
-                              ColorCatalogRows(sg, true, colors);
-                              return true;
-                          }),
-           restore);
+    const auto rootRun = CheckedRun("explorer root", [&] {
+        model.showRoot();
+        FillExplorerList(list, model.items(), icons);
+        return list.count() > 0;
+    });
+    const auto folderRun = CheckedRun("explorer folder", [&] {
+        model.showFolder(QStringLiteral("/home/user/Music/All/"));
+        FillExplorerList(list, model.items(), icons);
+        return list.count() == kRows / 10;
+    });
+    const auto colourRun = CheckedRun("colouring", [&] {
+        ColorCatalogRows(sg, true, colors);
+        return sg.rowColor(kRows).isValid();
+    });
+    const auto uncolourRun = CheckedRun("colours removed", [&] {
+        ColorCatalogRows(sg, false, colors);
+        return !sg.rowColor(kRows).isValid();
+    });
+    const std::vector<double> ms = InterleavedMediansMs(9,
+                                                        {restoreRun, restoreRun, rootRun, rootRun, folderRun, folderRun,
+                                                         colourRun, colourRun, uncolourRun, colourRun, uncolourRun});
+    const double baseline = ms[1];
+    std::printf("explorer and colours, one folder per row, catalog of %d rows, interleaved, 9 rounds\n"
+                "  %-44s %9.1f ms\n",
+                kRows, "RestoreFullGrid (baseline)", baseline);
+    report("explorer root built and listed", ms[3], baseline);
+    report("explorer folder of 10,000 files listed", ms[5], baseline);
+    report("every row coloured by format", ms[9], baseline);
+    report("  coloured again (colours set already)", ms[7], baseline);
+    report("colours removed", ms[8], baseline);
     return 0;
 }

@@ -253,6 +253,25 @@ QStringView StringGrid::cellView(int col, int row) const
     return QStringView(r.text).mid(start, it->end - start);
 }
 
+void StringGrid::prefetchSpans(int row) const
+{
+    __builtin_prefetch(m_rows[static_cast<size_t>(row)].spans.data());
+}
+
+void StringGrid::prefetchCell(int col, int row) const
+{
+    const Row &r = m_rows[static_cast<size_t>(row)];
+    const auto it = findSpan(r.spans, col);
+    if (it == r.spans.end() || it->col != col)
+        return;
+    const quint32 start = it == r.spans.begin() ? 0 : (it - 1)->end;
+    const quint32 textSize = static_cast<quint32>(r.text.size());
+    if (start >= textSize && !r.tail.isEmpty())
+        __builtin_prefetch(r.tail.constData() + (start - textSize));
+    else
+        __builtin_prefetch(r.text.constData() + start);
+}
+
 void StringGrid::rowViews(int row, const QVector<int> &columns, QStringView *views) const
 {
     if (!validRow(row)) {
@@ -473,6 +492,7 @@ void StringGrid::setRowFrom(const StringGrid &from, int fromRow, int toRow, int 
     const Row &src = from.m_rows[static_cast<size_t>(fromRow)];
     Row &dst = m_rows[static_cast<size_t>(toRow)];
     dst.extras.reset();
+    dst.color = QColor();
     if (src.spans.empty() || src.spans.back().col < columns) {
         dst.text = src.text;
         if (src.tail.isEmpty())
@@ -665,9 +685,9 @@ void StringGrid::setDefaultColWidth(int width)
 
 QColor StringGrid::rowColor(int row) const
 {
-    if (!validRow(row) || !m_rows[static_cast<size_t>(row)].extras)
+    if (!validRow(row))
         return QColor();
-    return m_rows[static_cast<size_t>(row)].extras->color;
+    return m_rows[static_cast<size_t>(row)].color;
 }
 
 void StringGrid::setRowColor(int row, const QColor &color)
@@ -675,16 +695,9 @@ void StringGrid::setRowColor(int row, const QColor &color)
     if (!validRow(row))
         return;
     Row &r = m_rows[static_cast<size_t>(row)];
-    if (!r.extras) {
-        if (!color.isValid())
-            return;
-        r.extras = std::make_unique<RowExtras>();
-    }
-    if (r.extras->color == color)
+    if (r.color == color)
         return;
-    r.extras->color = color;
-    if (!color.isValid() && r.extras->images.empty())
-        r.extras.reset();
+    r.color = color;
     notifyCells(QRect(QPoint(0, row), QPoint(std::max(totalColCount() - 1, 0), row)));
 }
 
@@ -692,11 +705,9 @@ void StringGrid::clearRowColors()
 {
     bool changed = false;
     for (Row &r : m_rows) {
-        if (!r.extras || !r.extras->color.isValid())
+        if (!r.color.isValid())
             continue;
-        r.extras->color = QColor();
-        if (r.extras->images.empty())
-            r.extras.reset();
+        r.color = QColor();
         changed = true;
     }
     if (changed)
@@ -727,7 +738,7 @@ void StringGrid::setCellImage(int col, int row, int imageIndex)
     auto it = std::lower_bound(imgs.begin(), imgs.end(), col, [](const auto &p, int c) { return p.first < c; });
     if (imageIndex < 0) {
         imgs.erase(it);
-        if (imgs.empty() && !r.extras->color.isValid())
+        if (imgs.empty())
             r.extras.reset();
     } else if (it != imgs.end() && it->first == col) {
         it->second = imageIndex;
@@ -743,9 +754,7 @@ void StringGrid::clearCellImages()
     for (Row &r : m_rows) {
         if (!r.extras || r.extras->images.empty())
             continue;
-        r.extras->images = {};
-        if (!r.extras->color.isValid())
-            r.extras.reset();
+        r.extras.reset();
         changed = true;
     }
     if (changed)

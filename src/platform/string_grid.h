@@ -10,8 +10,8 @@
 // but are never shown nor written to the grid text file.
 //
 // Storage is compact: per row one packed text buffer holding the non-empty cells one after the other,
-// plus a small sorted table of (column, end offset); no object per cell. Row colours and cell images
-// live in an optional per-row block, so they move with their rows as well.
+// plus a small sorted table of (column, end offset); no object per cell. A row's colour is kept in the
+// row and its cell images in an optional per-row block, so they move with their rows as well.
 
 #include <QColor>
 #include <QObject>
@@ -21,6 +21,7 @@
 #include <QStringView>
 #include <QVector>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -74,6 +75,23 @@ public:
     // The same for count cells of a row: texts[i] into column columns[i], the columns ascending. An
     // empty row gets its text in one piece.
     void loadRowCells(int row, const int *columns, const QStringView *texts, qsizetype count);
+    // Reads one column over many rows: calls f(row, text) for the rows from .. to-1 in order, text
+    // as cellView() gives it, while the rows a few steps ahead are already being loaded into the
+    // cache (a pass over a column otherwise waits for memory twice a row).
+    template<typename F>
+    void forEachInColumn(int col, int from, int to, F &&f) const
+    {
+        constexpr int ahead = 8;
+        from = std::max(from, 0);
+        to = std::min(to, rowCount());
+        for (int r = from; r < to; ++r) {
+            if (r + 2 * ahead < to)
+                prefetchSpans(r + 2 * ahead);
+            if (r + ahead < to)
+                prefetchCell(col, r + ahead);
+            f(r, cellView(col, r));
+        }
+    }
     QStringList rowCells(int row, int columns) const;    // columns 0 .. columns-1
     void setRowCells(int row, const QStringList &cells); // from column 0
     void clearRow(int row);
@@ -147,13 +165,13 @@ private:
         quint32 end; // end offset of the cell's text in Row::text (start = previous span's end)
     };
     struct RowExtras {
-        QColor color;
         std::vector<std::pair<int, int>> images; // (column, image index), sorted by column
     };
     struct Row {
         QString text;
         std::vector<Span> spans; // non-empty cells, ascending column
         std::unique_ptr<RowExtras> extras;
+        QColor color; // invalid: none (kept here, as colouring every row must not allocate per row)
         // Cells loaded after those of a text shared with another row (a view's row map), kept apart
         // so that the shared text is not copied: the spans count on from the end of text. A cell
         // lies wholly in text or wholly in tail.
@@ -169,6 +187,8 @@ private:
     };
 
     bool validRow(int row) const { return row >= 0 && row < static_cast<int>(m_rows.size()); }
+    void prefetchSpans(int row) const;
+    void prefetchCell(int col, int row) const;
     void setCellImpl(int col, int row, QStringView text);
     bool copyRowCells(const StringGrid &from, int fromRow, int toRow, int columns); // true: changed
     void dropColumnRange(int fromCol, int toCol);                                   // cells of columns [fromCol, toCol)

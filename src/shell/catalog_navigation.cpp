@@ -17,9 +17,7 @@ int CatalogTopRowFor(int row, int rowCount, int fit, int visible)
     return rowCount - visible;
 }
 
-namespace {
-
-QStringView driveOf(QStringView path)
+QStringView CatalogPathDriveView(QStringView path)
 {
     if (path.startsWith(QLatin1Char('/')))
         return path.left(1);
@@ -27,11 +25,9 @@ QStringView driveOf(QStringView path)
     return slash < 0 ? path : path.left(slash);
 }
 
-} // namespace
-
 QString CatalogPathDrive(QStringView path)
 {
-    return driveOf(path).toString();
+    return CatalogPathDriveView(path).toString();
 }
 
 bool CatalogSpansSeveralRoots(const StringGrid &sg)
@@ -41,7 +37,7 @@ bool CatalogSpansSeveralRoots(const StringGrid &sg)
     const QString first = CatalogPathDrive(sg.cellView(ColFilePath, 1));
     for (int r = 2; r < sg.rowCount(); ++r) {
         const QStringView path = sg.cellView(ColFilePath, r);
-        if (!path.isEmpty() && driveOf(path) != first)
+        if (!path.isEmpty() && CatalogPathDriveView(path) != first)
             return true;
     }
     return false;

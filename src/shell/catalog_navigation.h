@@ -15,6 +15,8 @@ int CatalogTopRowFor(int row, int rowCount, int fit, int visible);
 // The drive of a File Path: its first component, "/" for a Linux path and "X:" for a Windows-style
 // path of a catalog made on Windows (the text before the first "/" otherwise; empty for none).
 QString CatalogPathDrive(QStringView path);
+// The same as a view into path.
+QStringView CatalogPathDriveView(QStringView path);
 
 // True when the File Paths of the catalog lie on more than one drive (compared exactly; empty
 // File Paths are passed over, an empty File Path in row 1 gives false).

@@ -26,6 +26,41 @@ bool CatalogSpansSeveralDrives(const StringGrid &sg)
 
 } // namespace
 
+// The sub-folders and the files lying directly in one folder, gathered row by row.
+class ExplorerModel::FolderListing {
+public:
+    FolderListing(const StringGrid &sg, const QString &path) : m_sg(sg), m_path(path) {}
+
+    void add(int row, QStringView filePath)
+    {
+        if (!filePath.startsWith(m_path))
+            return;
+        const QStringView rest = filePath.mid(m_path.size());
+        const qsizetype slash = rest.indexOf(QLatin1Char('/'));
+        const QStringView piece = slash < 0 ? rest : rest.left(slash);
+        if (piece.isEmpty()) {
+            // The File Name lies next to the File Path in the row: read it while that is at hand.
+            fileNames << m_sg.cell(ColFileName, row);
+            return;
+        }
+        // Rows of one folder mostly follow each other: the folder met last needs no look-up.
+        if (piece != m_lastPiece && !m_seen.contains(piece)) {
+            m_seen.insert(piece);
+            folders << piece.toString();
+        }
+        m_lastPiece = piece;
+    }
+
+    QStringList folders;
+    QStringList fileNames; // in catalog order
+
+private:
+    const StringGrid &m_sg;
+    const QString &m_path;
+    QSet<QStringView> m_seen;
+    QStringView m_lastPiece;
+};
+
 void ExplorerModel::reset()
 {
     m_address.clear();
@@ -56,26 +91,37 @@ void ExplorerModel::showRoot(const QString &selectName)
         setUpFromAddress();
         return;
     }
-    const bool several = CatalogSpansSeveralDrives(sg);
-    if (!several) {
-        listFolder(DriveFolder(PathDrive(sg.cellView(ColFilePath, 1))), selectName, 0);
+    // One pass: the first row's drive folder is listed while the rows are checked for another drive;
+    // from the first row on another drive on, the pass gathers the drives instead, in catalog order.
+    const QStringView firstDrive = CatalogPathDriveView(sg.cellView(ColFilePath, 1));
+    const QString rootFolder = DriveFolder(firstDrive);
+    FolderListing listing(sg, rootFolder);
+    QSet<QStringView> seen;
+    QStringList drives;
+    sg.forEachInColumn(ColFilePath, 1, sg.rowCount(), [&](int r, QStringView p) {
+        if (p.isEmpty())
+            return;
+        const QStringView d = CatalogPathDriveView(p);
+        if (drives.isEmpty()) {
+            if (d == firstDrive) {
+                listing.add(r, p);
+                return;
+            }
+            seen.insert(firstDrive);
+            drives << firstDrive.toString();
+        }
+        if (!seen.contains(d)) {
+            seen.insert(d);
+            drives << d.toString();
+        }
+    });
+    if (drives.isEmpty()) {
+        showListing(rootFolder, listing, selectName, 0);
         return;
     }
     if (rootText.isEmpty())
         rootText = QStringLiteral("Local catalog");
     m_address = rootText;
-    QSet<QString> seen;
-    QStringList drives;
-    for (int r = 1; r < sg.rowCount(); ++r) {
-        const QStringView p = sg.cellView(ColFilePath, r);
-        if (p.isEmpty())
-            continue;
-        QString d = PathDrive(p);
-        if (!seen.contains(d)) {
-            seen.insert(d);
-            drives << d;
-        }
-    }
     TextRules::sortForDisplay(drives);
     for (const QString &d : drives) {
         m_items.push_back({ExplorerItem::Drive, d});
@@ -97,37 +143,24 @@ void ExplorerModel::showFolder(const QString &path, const QString &selectName)
 
 void ExplorerModel::listFolder(const QString &path, const QString &selectName, int severalDrives)
 {
+    FolderListing listing(*m_sg, path);
+    m_sg->forEachInColumn(ColFilePath, 1, m_sg->rowCount(), [&](int r, QStringView p) { listing.add(r, p); });
+    showListing(path, listing, selectName, severalDrives);
+}
+
+void ExplorerModel::showListing(const QString &path, FolderListing &listing, const QString &selectName,
+                                int severalDrives)
+{
     m_address = path;
     m_items.clear();
     m_select = -1;
-    const StringGrid &sg = *m_sg;
-    QSet<QStringView> seen;
-    QStringList folders;
-    QVector<int> fileRows;
-    QStringView lastPiece;
-    for (int r = 1; r < sg.rowCount(); ++r) {
-        const QStringView p = sg.cellView(ColFilePath, r);
-        if (!p.startsWith(path))
-            continue;
-        const QStringView rest = p.mid(path.size());
-        const qsizetype slash = rest.indexOf(QLatin1Char('/'));
-        const QStringView piece = slash < 0 ? rest : rest.left(slash);
-        if (piece.isEmpty()) {
-            fileRows << r;
-        } else if (piece != lastPiece && !seen.contains(piece)) {
-            // Rows of one folder mostly follow each other: the folder met last needs no look-up.
-            seen.insert(piece);
-            folders << piece.toString();
-        }
-        if (!piece.isEmpty())
-            lastPiece = piece;
-    }
+    QStringList &folders = listing.folders;
     TextRules::sortForDisplay(folders);
-    m_items.reserve(folders.size() + fileRows.size());
+    m_items.reserve(folders.size() + listing.fileNames.size());
     for (const QString &f : folders)
         m_items.push_back({ExplorerItem::Folder, f});
-    for (int r : fileRows)
-        m_items.push_back({ExplorerItem::File, sg.cell(ColFileName, r)});
+    for (const QString &name : listing.fileNames)
+        m_items.push_back({ExplorerItem::File, name});
     if (!selectName.isEmpty()) {
         for (int i = 0; i < m_items.size() && m_select < 0; ++i)
             if (m_items[i].caption == selectName)

@@ -78,7 +78,9 @@ public:
 private:
     // severalDrives: whether the catalog spans several drives when the caller knows (0 or 1), else -1.
     void setUpFromAddress(int severalDrives = -1);
+    class FolderListing;
     void listFolder(const QString &path, const QString &selectName, int severalDrives);
+    void showListing(const QString &path, FolderListing &listing, const QString &selectName, int severalDrives);
 
     const StringGrid *m_sg;
     QString m_address;

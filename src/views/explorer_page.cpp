@@ -19,13 +19,11 @@
 #include <QActionGroup>
 #include <QComboBox>
 #include <QEvent>
-#include <QFileIconProvider>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
-#include <QMimeDatabase>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -33,8 +31,6 @@
 #include <algorithm>
 
 namespace {
-
-constexpr int KindRole = Qt::UserRole + 1;
 
 QString rootTextOfLanguage()
 {
@@ -48,8 +44,7 @@ StringGrid *catalogGrid(const TfrmMain *w)
 
 } // namespace
 
-ExplorerPage::ExplorerPage(TfrmMain *window)
-    : QObject(window), m_w(window), m_model(*window->sg->grid())
+ExplorerPage::ExplorerPage(TfrmMain *window) : QObject(window), m_w(window), m_model(*window->sg->grid())
 {
     setObjectName(QStringLiteral("ExplorerPage"));
     m_model.rootText = rootTextOfLanguage();
@@ -133,45 +128,12 @@ QAction *ExplorerPage::action(const char *name) const
     return m_w->findChild<QAction *>(QString::fromLatin1(name));
 }
 
-QIcon ExplorerPage::iconFor(const ExplorerItem &item)
-{
-    static QFileIconProvider provider;
-    if (item.kind == ExplorerItem::Folder)
-        return provider.icon(QFileIconProvider::Folder);
-    if (item.kind == ExplorerItem::Drive)
-        return provider.icon(QFileIconProvider::Drive);
-    const qsizetype dot = item.caption.lastIndexOf(QLatin1Char('.'));
-    const QString ext = dot < 0 ? QString() : item.caption.mid(dot + 1).toLower();
-    auto it = m_icons.constFind(ext);
-    if (it != m_icons.constEnd())
-        return *it;
-    static QMimeDatabase mimes;
-    const QMimeType type = mimes.mimeTypeForFile(item.caption, QMimeDatabase::MatchExtension);
-    QIcon icon = QIcon::fromTheme(type.iconName(), QIcon::fromTheme(type.genericIconName()));
-    if (icon.isNull())
-        icon = provider.icon(QFileIconProvider::File);
-    m_icons.insert(ext, icon);
-    return icon;
-}
-
 void ExplorerPage::populate()
 {
     QListWidget *lv = m_w->lvExplorer;
     const QSignalBlocker block(lv);
     lv->setUpdatesEnabled(false);
-    lv->clear();
-    const auto &items = m_model.items();
-    // One insertion for all items, then their icons and kinds.
-    QStringList captions;
-    captions.reserve(items.size());
-    for (const ExplorerItem &item : items)
-        captions << item.caption;
-    lv->addItems(captions);
-    for (int i = 0; i < items.size(); ++i) {
-        QListWidgetItem *li = lv->item(i);
-        li->setIcon(iconFor(items[i]));
-        li->setData(KindRole, int(items[i].kind));
-    }
+    FillExplorerList(*lv, m_model.items(), m_icons);
     {
         const QSignalBlocker blockBox(m_w->cbAddress);
         m_w->cbAddress->setEditText(m_model.address());
@@ -378,11 +340,10 @@ void ExplorerPage::selectionStatus()
         return;
     const int selected = int(selectedItems().size());
     m_w->atbExpDelete->setEnabled(selected > 0);
-    const QString text =
-        selected > 0
-            ? Lang(QStringLiteral("Catalog"), 152, QStringLiteral("Selected items:")) + QLatin1Char(' ') + QString::number(selected)
-            : Lang(QStringLiteral("Catalog"), 151, QStringLiteral("Total Items:")) + QLatin1Char(' ')
-                  + QString::number(m_w->lvExplorer->count());
+    const QString text = selected > 0 ? Lang(QStringLiteral("Catalog"), 152, QStringLiteral("Selected items:"))
+                                            + QLatin1Char(' ') + QString::number(selected)
+                                      : Lang(QStringLiteral("Catalog"), 151, QStringLiteral("Total Items:"))
+                                            + QLatin1Char(' ') + QString::number(m_w->lvExplorer->count());
     m_w->SetStatusText(1, text);
 }
 

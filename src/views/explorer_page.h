@@ -4,10 +4,9 @@
 // catalog, the address box, the toolbar and the popup. The logic is ExplorerModel's; this object
 // shows it in the main window's widgets and answers their events.
 
+#include "views/explorer_list.h"
 #include "views/explorer_model.h"
 
-#include <QHash>
-#include <QIcon>
 #include <QObject>
 
 class QAction;
@@ -31,7 +30,7 @@ public:
     // A catalog was opened: the address, the history and the navigation buttons start over.
     void resetForNewCatalog();
 
-    void open();              // double click, Enter, Open
+    void open(); // double click, Enter, Open
     void back();
     void forward();
     void up();
@@ -39,9 +38,9 @@ public:
     void deleteFromCatalog(); // Delete: the rows of the selected items leave the catalog
     void showInCatalog();     // the selected item's row on the grid page
     void setIconStyle(bool icons);
-    void reapplyViewStyle();  // Refresh
-    void updateCommands();    // the popup's items by the selection
-    void selectionStatus();   // status panel 1 (after the selection timer)
+    void reapplyViewStyle(); // Refresh
+    void updateCommands();   // the popup's items by the selection
+    void selectionStatus();  // status panel 1 (after the selection timer)
     void pageChanged(int page);
 
     // The list's selected item indexes in list order.
@@ -55,14 +54,13 @@ protected:
 
 private:
     void populate();
-    QIcon iconFor(const ExplorerItem &item);
     QAction *action(const char *name) const;
 
     TfrmMain *m_w;
     ExplorerModel m_model;
-    QMenu *m_viewMenu = nullptr;   // AdvPopupExpView
-    QString m_addressBeforeEdit;   // the hint of the address box
-    QHash<QString, QIcon> m_icons; // by lower-case extension
+    QMenu *m_viewMenu = nullptr; // AdvPopupExpView
+    QString m_addressBeforeEdit; // the hint of the address box
+    ExplorerIcons m_icons;
 };
 
 // The selection collector: every audio file under the selected explorer items, as full paths or

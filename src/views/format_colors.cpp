@@ -7,6 +7,7 @@
 #include "views/text_rules.h"
 
 #include <QHash>
+#include <QVarLengthArray>
 
 FormatSwatch SwatchForFileName(QStringView fileName)
 {
@@ -49,24 +50,36 @@ void ColorCatalogRows(StringGrid &sg, bool enable, const FormatColors &colors,
     sg.beginUpdate();
     const int rows = sg.rowCount();
     int threshold = 0;
-    QHash<QStringView, int> byExtension; // each extension met is looked up once
-    QStringView lastExt;                 // and the one of the row before needs no look-up
-    int lastSwatch = -1;
-    for (int r = 1; r < rows; ++r) {
-        QColor color;
-        if (enable) {
-            const QStringView name = sg.cellView(ColFileName, r);
-            const QStringView ext = FileExtension(name);
-            if (lastSwatch < 0 || ext != lastExt) {
-                auto it = byExtension.constFind(ext);
-                if (it == byExtension.constEnd())
-                    it = byExtension.insert(ext, int(SwatchForFileName(name)));
-                lastExt = ext;
-                lastSwatch = *it;
+    // A catalog holds few extensions: the ones met so far are found by a short walk (the one of the
+    // row before first), without allocating; a catalog of many more falls back on a hash.
+    struct Known {
+        QStringView ext;
+        int swatch;
+    };
+    QVarLengthArray<Known, 16> known;
+    QHash<QStringView, int> more;
+    int last = -1; // index in known of the row before's extension
+    const auto swatchOf = [&](QStringView name) {
+        const QStringView ext = FileExtension(name);
+        if (last >= 0 && known[last].ext == ext)
+            return known[last].swatch;
+        for (qsizetype i = 0; i < known.size(); ++i)
+            if (known[i].ext == ext) {
+                last = int(i);
+                return known[i].swatch;
             }
-            color = painted[size_t(lastSwatch)];
+        if (known.size() < 16) {
+            known.append({ext, int(SwatchForFileName(name))});
+            last = int(known.size()) - 1;
+            return known.back().swatch;
         }
-        sg.setRowColor(r, color);
+        auto it = more.constFind(ext);
+        if (it == more.constEnd())
+            it = more.insert(ext, int(SwatchForFileName(name)));
+        return *it;
+    };
+    const auto colorRow = [&](int r, QStringView name) {
+        sg.setRowColor(r, enable ? painted[size_t(swatchOf(name))] : QColor());
         if (progress) {
             const int p = int(qint64(r) * 100 / rows);
             if (p > threshold) {
@@ -74,6 +87,11 @@ void ColorCatalogRows(StringGrid &sg, bool enable, const FormatColors &colors,
                 threshold = p + 2;
             }
         }
-    }
+    };
+    if (enable)
+        sg.forEachInColumn(ColFileName, 1, rows, colorRow);
+    else
+        for (int r = 1; r < rows; ++r)
+            colorRow(r, {});
     sg.endUpdate();
 }

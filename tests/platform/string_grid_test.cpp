@@ -268,3 +268,52 @@ TEST(StringGrid, CellsLoadedAfterASharedTextReadAndEditLikeAnyOther)
     to.setRowFrom(from, 1, 2, 4);
     EXPECT_FALSE(to.rowColor(2).isValid());
 }
+
+TEST(StringGrid, RowColourAndCellImagesAreKeptApart)
+{
+    StringGrid g;
+    fill(g, 2, 3);
+    g.setRowColor(1, Qt::blue);
+    g.setCellImage(0, 1, 2);
+    g.setCellImage(0, 1, -1); // the last image goes: the colour stays
+    EXPECT_EQ(g.rowColor(1), QColor(Qt::blue));
+    g.setCellImage(1, 2, 5);
+    g.setRowColor(2, Qt::green);
+    g.clearCellImages();
+    EXPECT_EQ(g.rowColor(2), QColor(Qt::green));
+    g.setCellImage(1, 2, 6);
+    g.clearRowColors();
+    EXPECT_FALSE(g.rowColor(1).isValid());
+    EXPECT_EQ(g.cellImage(1, 2), 6);
+    // Setting a row's colour to what it is, or no colour to a row without one, tells nobody.
+    g.setRowColor(1, Qt::red);
+    int notices = 0;
+    QObject::connect(&g, &StringGrid::cellsChanged, [&] { ++notices; });
+    g.setRowColor(1, Qt::red);
+    g.setRowColor(2, QColor());
+    EXPECT_EQ(notices, 0);
+    g.setRowColor(1, QColor());
+    EXPECT_EQ(notices, 1);
+}
+
+TEST(StringGrid, ForEachInColumnVisitsTheRowsInOrderAsCellViewGivesThem)
+{
+    StringGrid g;
+    fill(g, 3, 40);
+    g.setCell(1, 7, QString());
+    g.setCell(1, 30, QStringLiteral("other"));
+    struct Case {
+        int from, to;
+        int first, count;
+    } cases[] = {{1, 40, 1, 39}, {0, 5, 0, 5}, {-3, 2, 0, 2}, {35, 100, 35, 5}, {20, 20, 0, 0}, {9, 3, 0, 0}};
+    for (const Case &c : cases) {
+        QVector<int> rows;
+        g.forEachInColumn(1, c.from, c.to, [&](int r, QStringView text) {
+            rows << r;
+            EXPECT_EQ(text, g.cellView(1, r)) << r;
+        });
+        ASSERT_EQ(rows.size(), c.count) << c.from << ".." << c.to;
+        for (int i = 0; i < rows.size(); ++i)
+            EXPECT_EQ(rows[i], c.first + i);
+    }
+}

@@ -160,3 +160,42 @@ TEST_F(Explorer, TypedAddressWithoutSlashAndRefreshGoesUp)
     m.refresh();
     EXPECT_EQ(m.address(), QStringLiteral("/music/Rock/"));
 }
+
+TEST(ExplorerRoot, OnePassGivesTheDriveOrTheDriveList)
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    struct Case {
+        QStringList paths; // File Paths of rows 1.., the file of row r being "f<r>.mp3"
+        const char *address;
+        QStringList captions;
+        bool up;
+    } cases[] = {
+        // Rows without a File Path are passed over; files lying in the root come after its folders.
+        {{"/a/", "", "/b/x/", "/", "/a/"}, "/", {"[a]", "[b]", "f4.mp3"}, false},
+        // A drive met late, after the first drive's rows, still makes the drive list.
+        {{"/m/", "/m/n/", "/q/", "E:/x/"}, "Local Catalog", {"[/]", "[E:]"}, false},
+        // Drives compare exactly: spellings differing in case only are drives of their own.
+        {{"C:/x/", "c:/y/", "C:/z/", "D:/w/", "/u/"}, "Local Catalog", {"[/]", "[C:]", "[c:]", "[D:]"}, false},
+        // A path that is only a drive lies on that drive but not in its root folder.
+        {{"C:", "C:/x/", "C:/x/y/"}, "C:/", {"[x]"}, false},
+        // Row 1 without a File Path: nothing.
+        {{"", "/a/"}, "", {}, false},
+    };
+    for (const Case &c : cases) {
+        StringGrid sg;
+        CatalogDocument::InitCatalogGrid(sg);
+        sg.setRowCount(int(c.paths.size()) + 1);
+        for (int r = 1; r <= c.paths.size(); ++r) {
+            sg.setCell(ColFilePath, r, c.paths[r - 1]);
+            sg.setCell(ColFileName, r, QStringLiteral("f%1.mp3").arg(r));
+        }
+        ExplorerModel m(sg);
+        m.rootText = QStringLiteral("Local Catalog");
+        m.showRoot();
+        const QString what = c.paths.join(QLatin1Char(','));
+        EXPECT_EQ(m.address(), QString::fromLatin1(c.address)) << qPrintable(what);
+        EXPECT_EQ(captions(m), c.captions) << qPrintable(what);
+        EXPECT_EQ(m.upEnabled(), c.up) << qPrintable(what);
+        EXPECT_EQ(m.atDriveList(), c.captions.value(0) == QStringLiteral("[/]")) << qPrintable(what);
+    }
+}

@@ -43,3 +43,32 @@ TEST(FormatColors, RowsColouredAndCleared)
     for (int r = 1; r < sg.rowCount(); ++r)
         EXPECT_FALSE(sg.rowColor(r).isValid()) << r;
 }
+
+TEST(FormatColors, ManyExtensionsAndSpellingsEachTakeTheirSwatch)
+{
+    // More distinct extensions than the short list of ones met holds, repeated in another order and
+    // spelling, so that every way of finding a row's swatch is taken.
+    QStringList names;
+    for (int i = 0; i < 20; ++i)
+        names << QStringLiteral("t%1.x%1").arg(i);
+    names << QStringLiteral("a.OGG") << QStringLiteral("b.ogg") << QStringLiteral("c.Flac") << QStringLiteral("d.")
+          << QStringLiteral("noext") << QStringLiteral("e.wav") << QStringLiteral("f.x3") << QStringLiteral("g.ogg")
+          << QStringLiteral("h.x19") << QStringLiteral("i.OGG");
+    StringGrid sg;
+    CatalogDocument::InitCatalogGrid(sg);
+    sg.setRowCount(int(names.size()) + 1);
+    for (int r = 1; r <= names.size(); ++r) {
+        sg.setCell(ColFilePath, r, QStringLiteral("/m/"));
+        sg.setCell(ColFileName, r, names[r - 1]);
+    }
+    FormatColors colors = DefaultFormatColors();
+    colors[int(FormatSwatch::Ogg)] = 0x0000FF;
+    colors[int(FormatSwatch::Wav)] = TColors::clNone;
+    ColorCatalogRows(sg, true, colors);
+    for (int r = 1; r < sg.rowCount(); ++r) {
+        const qint32 want = colors[int(SwatchForFileName(names[r - 1]))];
+        EXPECT_EQ(sg.rowColor(r), want == TColors::clNone ? QColor() : TColors::toQColor(want)) << r;
+    }
+    EXPECT_EQ(sg.rowColor(22), TColors::toQColor(0x0000FF));
+    EXPECT_FALSE(sg.rowColor(26).isValid()); // "none" is no row colour
+}
