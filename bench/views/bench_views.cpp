@@ -54,9 +54,9 @@ void report(const char *what, double ms, double baseline)
     std::printf("  %-44s %9.1f ms  (%.2fx RestoreFullGrid)\n", what, ms, ms / baseline);
 }
 
-// The groups panel's figures on one catalog in the default locale: the Artists and Folders values
-// gathered and sorted, and the view of the rows of half the values, interleaved with
-// RestoreFullGrid.
+// The groups panel's and the explorer's figures on one catalog in the default locale: the Artists and
+// Folders values gathered and sorted, the view of the rows of half the values, and the explorer's
+// items (root, the artists' folders, the folder of 10,000 files), interleaved with RestoreFullGrid.
 void groupFiguresOf(StringGrid &sg, StringGrid &sgtmp, CatalogDocument &doc, const char *line)
 {
     GroupContext ctx;
@@ -76,8 +76,28 @@ void groupFiguresOf(StringGrid &sg, StringGrid &sgtmp, CatalogDocument &doc, con
         doc.restoreFullGrid();
         return sg.rowCount() == kRows + 1;
     });
+    // The explorer's folder lists are sorted in the locale's order as the groups' values are.
+    ExplorerModel model(sg);
+    const QString music = QStringLiteral("/home/user/Music/"), all = music + QStringLiteral("All/");
+    int musicItems = 0;
     std::vector<double> ms = InterleavedMediansMs(
         7, {restoreRun, restoreRun,
+            CheckedRun("explorer root",
+                       [&] {
+                           model.showRoot();
+                           return !model.items().isEmpty();
+                       }),
+            CheckedRun("explorer artists' folders",
+                       [&] {
+                           model.showFolder(music);
+                           musicItems = int(model.items().size());
+                           return musicItems > 0;
+                       }),
+            CheckedRun("explorer folder of 10,000 files",
+                       [&] {
+                           model.showFolder(all);
+                           return model.items().size() == kRows / 10;
+                       }),
             CheckedRun("Artists gathered",
                        [&] {
                            artists = GatherGroupValues(sgtmp, CatalogGroup::Artists, ctx);
@@ -103,12 +123,16 @@ void groupFiguresOf(StringGrid &sg, StringGrid &sgtmp, CatalogDocument &doc, con
     doc.restoreFullGrid();
     std::printf("%s, interleaved, 7 rounds\n  %-44s %9.1f ms\n", line, "RestoreFullGrid (baseline)", ms[0]);
     std::printf("    (%lld artists, %lld folders)\n", qlonglong(artists.size()), qlonglong(folders.size()));
-    report("Artists group: values gathered", ms[1], ms[0]);
-    report("Folders group: values gathered", ms[2], ms[0]);
-    report("Artists: half the values clicked, view built", ms[3], ms[0]);
+    report("Artists group: values gathered", ms[4], ms[0]);
+    report("Folders group: values gathered", ms[5], ms[0]);
+    report("Artists: half the values clicked, view built", ms[6], ms[0]);
     std::printf("    (%d of %d rows shown)\n", artistRows, kRows);
-    report("Folders: half the folders clicked, view built", ms[4], ms[0]);
+    report("Folders: half the folders clicked, view built", ms[7], ms[0]);
     std::printf("    (%d of %d rows shown)\n", folderRows, kRows);
+    report("explorer root built (items, no list)", ms[1], ms[0]);
+    report("explorer /home/user/Music/ built", ms[2], ms[0]);
+    std::printf("    (%d folders)\n", musicItems);
+    report("explorer folder of 10,000 files built", ms[3], ms[0]);
 }
 
 // The groups figures on the album-shaped catalog (the main lines) and on the old one with a folder
