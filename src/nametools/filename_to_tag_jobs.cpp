@@ -12,13 +12,11 @@
 #include "shell/catalog_document.h"
 #include "shell/catalog_hooks.h"
 #include "shell/catalog_state.h"
-#include "shell/main_window.h"
 #include "tageditor/tag_editor_save_job.h"
 #include "tags/audio_format.h"
 #include "tags/tag_io.h"
 #include "tags/tag_records.h"
 #include "views/catalog_ref.h"
-#include "views/explorer_page.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -388,25 +386,6 @@ RenameReadOptions windowReadOptions()
     return read;
 }
 
-// The explorer page's selection when that page is shown: every audio file under the selected items
-// with the full-catalog row it was listed by ("path|row"; -1 for a row that is not a number).
-bool explorerEntries(QVector<CatalogFileEntry> &entries)
-{
-    if (tagToFileNameJobHooks().explorerEntries)
-        return tagToFileNameJobHooks().explorerEntries(entries);
-    if (!frmMain || !frmMain->AdvOfficePager || frmMain->AdvOfficePager->currentIndex() != 1)
-        return false;
-    QStringList list;
-    ExplorerCollectSelection(list, true, false);
-    for (const QString &item : list) {
-        const qsizetype bar = item.indexOf(u'|');
-        bool ok = false;
-        const int row = bar < 0 ? -1 : item.mid(bar + 1).toInt(&ok);
-        entries.push_back({bar < 0 ? item : item.left(bar), ok ? row : -1});
-    }
-    return true;
-}
-
 } // namespace
 
 void RegisterFileNameToTagJobs(JobRunner &runner)
@@ -416,7 +395,7 @@ void RegisterFileNameToTagJobs(JobRunner &runner)
         if (!frmFNameTag || !doc)
             return;
         QVector<CatalogFileEntry> entries;
-        if (!explorerEntries(entries)) {
+        if (!ExplorerPageEntries(entries)) {
             const QRect sel = catalogHooks().selection ? catalogHooks().selection() : QRect();
             entries = sel.isNull() ? QVector<CatalogFileEntry>()
                                    : CatalogSelectionEntries(doc->sg(), sel.top(), sel.bottom());

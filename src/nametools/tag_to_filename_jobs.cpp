@@ -15,10 +15,12 @@
 #include "shell/catalog_document.h"
 #include "shell/catalog_hooks.h"
 #include "shell/catalog_state.h"
+#include "shell/main_window.h"
 #include "tags/audio_format.h"
 #include "tags/tag_io.h"
 #include "tags/tag_readers.h"
 #include "tags/tag_records.h"
+#include "views/explorer_page.h"
 
 #include <QFileInfo>
 #include <QLocale>
@@ -52,8 +54,8 @@ void readRowTags(const QString &path, RenameReadOptions read, StringGrid &tags, 
         ReadTagsByExtension(path);
     }
     const StructTags &t = CurrentTags;
-    const QString values[] = {t.Artist, t.Title,    t.Album,     t.Year, t.Track,    t.Genre,
-                              t.Comment, t.Composer, t.OrigArtist, t.Copyright, t.URL, t.EncodedBy};
+    const QString values[] = {t.Artist,  t.Title,    t.Album,      t.Year,      t.Track, t.Genre,
+                              t.Comment, t.Composer, t.OrigArtist, t.Copyright, t.URL,   t.EncodedBy};
     for (int c = 0; c <= lastColumn; ++c)
         tags.setCell(c, row, values[c]);
     const StructHeaderInfo &h = CurrentHeaderInfo;
@@ -193,6 +195,23 @@ void RunAddToTagToFileName(JobRunner &runner, StringGrid &names, StringGrid &tag
     names.endUpdate();
 }
 
+bool ExplorerPageEntries(QVector<CatalogFileEntry> &entries)
+{
+    if (tagToFileNameJobHooks().explorerEntries)
+        return tagToFileNameJobHooks().explorerEntries(entries);
+    if (!frmMain || !frmMain->AdvOfficePager || frmMain->AdvOfficePager->currentIndex() != 1)
+        return false;
+    QStringList list;
+    ExplorerCollectSelection(list, true, false);
+    for (const QString &item : list) {
+        const qsizetype bar = item.indexOf(u'|');
+        bool ok = false;
+        const int row = bar < 0 ? -1 : item.mid(bar + 1).toInt(&ok);
+        entries.push_back({bar < 0 ? item : item.left(bar), ok ? row : -1});
+    }
+    return true;
+}
+
 void RegisterTagToFileNameJobs(JobRunner &runner)
 {
     runner.registerJob(ProgressJobCode::LoadTagToFileName, [](JobRunner &r) {
@@ -200,9 +219,10 @@ void RegisterTagToFileNameJobs(JobRunner &runner)
         if (!frmTagFName || !doc)
             return;
         QVector<CatalogFileEntry> entries;
-        if (!tagToFileNameJobHooks().explorerEntries || !tagToFileNameJobHooks().explorerEntries(entries)) {
+        if (!ExplorerPageEntries(entries)) {
             const QRect sel = catalogHooks().selection ? catalogHooks().selection() : QRect();
-            entries = sel.isNull() ? QVector<CatalogFileEntry>() : CatalogSelectionEntries(doc->sg(), sel.top(), sel.bottom());
+            entries = sel.isNull() ? QVector<CatalogFileEntry>()
+                                   : CatalogSelectionEntries(doc->sg(), sel.top(), sel.bottom());
         }
         RunLoadTagToFileName(r, *frmTagFName->sg->grid(), *frmTagFName->sgTmp->grid(), doc->sg(), doc->sgtmp(),
                              FilterActive, entries, windowReadOptions());

@@ -32,6 +32,11 @@ struct TagToFileNameJobHooks {
 };
 TagToFileNameJobHooks &tagToFileNameJobHooks();
 
+// The explorer page's selection when that page is shown: every audio file under the selected items
+// with the full-catalog row it was listed by (-1 for an entry without one). False, with nothing
+// added, when the grid page is shown. Goes through the hook when one is set.
+bool ExplorerPageEntries(QVector<CatalogFileEntry> &entries);
+
 // The entries of the catalog rows top..bottom of sg.
 QVector<CatalogFileEntry> CatalogSelectionEntries(const StringGrid &sg, int top, int bottom);
 

@@ -2,6 +2,7 @@
 
 #include "catalog/job_runner.h"
 #include "catalog/new_catalog_window.h"
+#include "nametools/tag_to_filename_jobs.h"
 #include "platform/string_grid.h"
 #include "platform/string_grid_view.h"
 #include "settings/file_association.h"
@@ -18,6 +19,7 @@
 #include "support/test_support.h"
 #include "tags/tag_records.h"
 #include "views/columns_window.h"
+#include "views/explorer_page.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -152,6 +154,34 @@ TEST_F(ProgramRun, AFirstStartRegistersTheCatalogFilesAsTheTickedBoxSays)
     EXPECT_EQ(CatalogAssociationOwnerNow(), CatalogAssociationOwner::Program);
 }
 
+// The tag-to-name and name-to-tag windows load the explorer's selection while that page is shown,
+// each file with the catalog row it was listed by; on the grid page they take the grid's selection.
+TEST_F(ProgramRun, RenameWindowsTakeTheExplorerSelectionOnItsPage)
+{
+    sg().setRowCount(4);
+    const char *rows[][2] = {{"/m/a/", "1.mp3"}, {"/m/b/", "2.mp3"}, {"/m/a/", "3.ogg"}};
+    for (int r = 1; r <= 3; ++r) {
+        sg().setCell(ColFilePath, r, QString::fromLatin1(rows[r - 1][0]));
+        sg().setCell(ColFileName, r, QString::fromLatin1(rows[r - 1][1]));
+    }
+    frmMain->catalog->backupGrid();
+    QVector<CatalogFileEntry> entries;
+    EXPECT_FALSE(ExplorerPageEntries(entries));
+    EXPECT_TRUE(entries.isEmpty());
+
+    frmMain->AdvOfficePager->setCurrentIndex(1);
+    ExplorerPage::of(frmMain)->ExplorerShowFolder(QStringLiteral("/m/"));
+    ASSERT_EQ(frmMain->lvExplorer->count(), 2);
+    frmMain->lvExplorer->item(0)->setSelected(true); // [a]
+    ASSERT_TRUE(ExplorerPageEntries(entries));
+    ASSERT_EQ(entries.size(), 2);
+    EXPECT_EQ(entries[0].path, QStringLiteral("/m/a/1.mp3"));
+    EXPECT_EQ(entries[0].row, 1);
+    EXPECT_EQ(entries[1].path, QStringLiteral("/m/a/3.ogg"));
+    EXPECT_EQ(entries[1].row, 3);
+    frmMain->AdvOfficePager->setCurrentIndex(0);
+}
+
 TEST(CountCommands, FollowTheItemCountAndEveryPartRunsInTurn)
 {
     testsupport::ScopedXdgHome home;
@@ -160,8 +190,8 @@ TEST(CountCommands, FollowTheItemCountAndEveryPartRunsInTurn)
     TfrmMain w;
     QList<int> seen;
     w.itemCountParts << [&seen](int count) { seen << count; };
-    const QList<QToolButton *> commands
-        = {w.atbSGCopy, w.atbSGRemove, w.atbSgDeleteFile, w.atbSgCopyMoveFiles, w.atbSgExplore};
+    const QList<QToolButton *> commands = {w.atbSGCopy, w.atbSGRemove, w.atbSgDeleteFile, w.atbSgCopyMoveFiles,
+                                           w.atbSgExplore};
 
     w.catalog->updateItemCount();
     for (QToolButton *b : commands)
