@@ -279,7 +279,8 @@ void StringGrid::rowViews(int row, const QVector<int> &columns, QStringView *vie
         return;
     }
     const Row &r = m_rows[static_cast<size_t>(row)];
-    const QStringView text(r.text);
+    const QStringView text(r.text), tail(r.tail);
+    const quint32 textSize = static_cast<quint32>(text.size());
     const auto begin = r.spans.begin(), end = r.spans.end();
     auto it = begin;
     int last = -1;
@@ -295,7 +296,10 @@ void StringGrid::rowViews(int row, const QVector<int> &columns, QStringView *vie
             continue;
         }
         const quint32 start = it == begin ? 0 : (it - 1)->end;
-        views[i] = text.mid(start, it->end - start);
+        if (start >= textSize && !tail.isEmpty())
+            views[i] = tail.sliced(start - textSize, it->end - start);
+        else
+            views[i] = text.sliced(start, it->end - start);
     }
 }
 

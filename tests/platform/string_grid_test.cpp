@@ -259,9 +259,14 @@ TEST(StringGrid, CellsLoadedAfterASharedTextReadAndEditLikeAnyOther)
          {"a", "", "ccc", "x", "", "", "", "x"}},
         {"emptied", [&] { to.clearRow(1); }, {"", "", "", "", "", "", "", ""}},
     };
+    const QVector<int> columns {0, 1, 2, 3, 4, 5, 6, 7};
     for (const Step &s : steps) {
         s.edit();
         EXPECT_EQ(to.rowCells(1, 8), s.cells) << s.what;
+        QStringView views[8];
+        to.rowViews(1, columns, views);
+        for (int c = 0; c < 8; ++c)
+            EXPECT_EQ(views[c], s.cells[c]) << s.what << " (one walk), column " << c;
         EXPECT_EQ(from.rowCells(1, 8), (QStringList {"a", "", "ccc", "", "", "", "", ""})) << s.what;
     }
     to.setRowColor(2, Qt::red);
