@@ -70,8 +70,10 @@ void groupFiguresOf(StringGrid &sg, StringGrid &sgtmp, CatalogDocument &doc, con
         if (!f.contains(QLatin1Char('/')))
             halfFolders << f;
     int artistRows = 0, folderRows = 0;
-    // RestoreFullGrid runs twice a round and its second run counts: the first puts back the rows the
-    // view before took out.
+    // RestoreFullGrid runs twice a round and its second run counts. The first rounds change nothing
+    // in the grid (the catalog as freshly loaded); the views' rounds have a baseline of their own,
+    // taken after a view has spread the grid's rows over the heap, which makes every pass over them
+    // (RestoreFullGrid too) several times slower.
     const auto restoreRun = CheckedRun("RestoreFullGrid", [&] {
         doc.restoreFullGrid();
         return sg.rowCount() == kRows + 1;
@@ -103,11 +105,12 @@ void groupFiguresOf(StringGrid &sg, StringGrid &sgtmp, CatalogDocument &doc, con
                            artists = GatherGroupValues(sgtmp, CatalogGroup::Artists, ctx);
                            return !artists.isEmpty();
                        }),
-            CheckedRun("Folders gathered",
-                       [&] {
-                           folders = GatherGroupValues(sgtmp, CatalogGroup::Folders, ctx);
-                           return !folders.isEmpty();
-                       }),
+            CheckedRun("Folders gathered", [&] {
+                folders = GatherGroupValues(sgtmp, CatalogGroup::Folders, ctx);
+                return !folders.isEmpty();
+            })});
+    std::vector<double> views = InterleavedMediansMs(
+        7, {restoreRun, restoreRun,
             CheckedRun("Artists view",
                        [&] {
                            BuildGroupView(sg, sgtmp, MatchGroupRows(sgtmp, CatalogGroup::Artists, halfArtists, ctx));
@@ -120,19 +123,25 @@ void groupFiguresOf(StringGrid &sg, StringGrid &sgtmp, CatalogDocument &doc, con
                 return folderRows > 0;
             })});
     ms.erase(ms.begin());
+    views.erase(views.begin());
     doc.restoreFullGrid();
     std::printf("%s, interleaved, 7 rounds\n  %-44s %9.1f ms\n", line, "RestoreFullGrid (baseline)", ms[0]);
     std::printf("    (%lld artists, %lld folders)\n", qlonglong(artists.size()), qlonglong(folders.size()));
     report("Artists group: values gathered", ms[4], ms[0]);
     report("Folders group: values gathered", ms[5], ms[0]);
-    report("Artists: half the values clicked, view built", ms[6], ms[0]);
-    std::printf("    (%d of %d rows shown)\n", artistRows, kRows);
-    report("Folders: half the folders clicked, view built", ms[7], ms[0]);
-    std::printf("    (%d of %d rows shown)\n", folderRows, kRows);
     report("explorer root built (items, no list)", ms[1], ms[0]);
     report("explorer /home/user/Music/ built", ms[2], ms[0]);
     std::printf("    (%d folders)\n", musicItems);
     report("explorer folder of 10,000 files built", ms[3], ms[0]);
+    std::printf("  %-44s %9.1f ms  (%.2fx RestoreFullGrid)\n", "RestoreFullGrid after a view (baseline 2)", views[0],
+                views[0] / ms[0]);
+    const auto reportView = [&](const char *what, double t) {
+        std::printf("  %-44s %9.1f ms  (%.2fx baseline 2, %.2fx RestoreFullGrid)\n", what, t, t / views[0], t / ms[0]);
+    };
+    reportView("Artists: half the values clicked, view built", views[1]);
+    std::printf("    (%d of %d rows shown)\n", artistRows, kRows);
+    reportView("Folders: half the folders clicked, view built", views[2]);
+    std::printf("    (%d of %d rows shown)\n", folderRows, kRows);
 }
 
 // The groups figures on the album-shaped catalog (the main lines) and on the old one with a folder
@@ -146,14 +155,15 @@ void groupFigures()
         std::function<void(StringGrid &, int)> build;
     } catalogs[] = {{"album catalog", BuildAlbumCatalog}, {"one folder per row (worst case)", BuildBenchCatalog}};
     for (const auto &catalog : catalogs) {
-        StringGrid sg, sgtmp;
-        catalog.build(sg, kRows);
-        // Every tenth row moves into one folder of 10,000 files, as in the explorer figures.
-        for (int r = 1; r <= kRows; r += 10)
-            sg.setCell(ColFilePath, r, QStringLiteral("/home/user/Music/All/"));
-        CatalogDocument doc(sg, sgtmp);
-        doc.backupGrid();
         for (const QLocale &locale : {QLocale(QLocale::English, QLocale::UnitedStates), QLocale::c()}) {
+            // A freshly built catalog for each line (see groupFiguresOf).
+            StringGrid sg, sgtmp;
+            catalog.build(sg, kRows);
+            // Every tenth row moves into one folder of 10,000 files, as in the explorer figures.
+            for (int r = 1; r <= kRows; r += 10)
+                sg.setCell(ColFilePath, r, QStringLiteral("/home/user/Music/All/"));
+            CatalogDocument doc(sg, sgtmp);
+            doc.backupGrid();
             QLocale::setDefault(locale);
             const QByteArray line =
                 QStringLiteral("%1, locale %2").arg(QLatin1String(catalog.name), locale.name()).toUtf8();
