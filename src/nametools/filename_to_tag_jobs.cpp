@@ -394,14 +394,8 @@ void RegisterFileNameToTagJobs(JobRunner &runner)
         CatalogDocument *doc = TheCatalog();
         if (!frmFNameTag || !doc)
             return;
-        QVector<CatalogFileEntry> entries;
-        if (!ExplorerPageEntries(entries)) {
-            const QRect sel = catalogHooks().selection ? catalogHooks().selection() : QRect();
-            entries = sel.isNull() ? QVector<CatalogFileEntry>()
-                                   : CatalogSelectionEntries(doc->sg(), sel.top(), sel.bottom());
-        }
         RunLoadFileNameToTag(r, *frmFNameTag->sg1->grid(), *frmFNameTag->sg2->grid(), doc->sg(), doc->sgtmp(),
-                             FilterActive, entries, windowReadOptions());
+                             FilterActive, SelectedCatalogEntries(doc->sg()), windowReadOptions());
     });
     runner.registerJob(ProgressJobCode::AddToFileNameToTag, [](JobRunner &r) {
         if (!frmFNameTag)

@@ -212,20 +212,23 @@ bool ExplorerPageEntries(QVector<CatalogFileEntry> &entries)
     return true;
 }
 
+QVector<CatalogFileEntry> SelectedCatalogEntries(const StringGrid &sg)
+{
+    QVector<CatalogFileEntry> entries;
+    if (ExplorerPageEntries(entries))
+        return entries;
+    const QRect sel = catalogHooks().selection ? catalogHooks().selection() : QRect();
+    return sel.isNull() ? QVector<CatalogFileEntry>() : CatalogSelectionEntries(sg, sel.top(), sel.bottom());
+}
+
 void RegisterTagToFileNameJobs(JobRunner &runner)
 {
     runner.registerJob(ProgressJobCode::LoadTagToFileName, [](JobRunner &r) {
         CatalogDocument *doc = TheCatalog();
         if (!frmTagFName || !doc)
             return;
-        QVector<CatalogFileEntry> entries;
-        if (!ExplorerPageEntries(entries)) {
-            const QRect sel = catalogHooks().selection ? catalogHooks().selection() : QRect();
-            entries = sel.isNull() ? QVector<CatalogFileEntry>()
-                                   : CatalogSelectionEntries(doc->sg(), sel.top(), sel.bottom());
-        }
         RunLoadTagToFileName(r, *frmTagFName->sg->grid(), *frmTagFName->sgTmp->grid(), doc->sg(), doc->sgtmp(),
-                             FilterActive, entries, windowReadOptions());
+                             FilterActive, SelectedCatalogEntries(doc->sg()), windowReadOptions());
     });
     runner.registerJob(ProgressJobCode::AddToTagToFileName, [](JobRunner &r) {
         if (!frmTagFName)

@@ -37,6 +37,10 @@ TagToFileNameJobHooks &tagToFileNameJobHooks();
 // added, when the grid page is shown. Goes through the hook when one is set.
 bool ExplorerPageEntries(QVector<CatalogFileEntry> &entries);
 
+// What the rename windows load from the catalog sg: the explorer page's selection when that page is
+// shown, else the entries of the catalog grid's selected rows.
+QVector<CatalogFileEntry> SelectedCatalogEntries(const StringGrid &sg);
+
 // The entries of the catalog rows top..bottom of sg.
 QVector<CatalogFileEntry> CatalogSelectionEntries(const StringGrid &sg, int top, int bottom);
 

@@ -179,7 +179,15 @@ TEST_F(ProgramRun, RenameWindowsTakeTheExplorerSelectionOnItsPage)
     EXPECT_EQ(entries[0].row, 1);
     EXPECT_EQ(entries[1].path, QStringLiteral("/m/a/3.ogg"));
     EXPECT_EQ(entries[1].row, 3);
+    EXPECT_EQ(SelectedCatalogEntries(sg()).size(), 2);
+
+    // The grid page: the grid's selected rows.
     frmMain->AdvOfficePager->setCurrentIndex(0);
+    frmMain->sg->selectRect(QRect(QPoint(0, 2), QPoint(ColFileName, 3)));
+    entries = SelectedCatalogEntries(sg());
+    ASSERT_EQ(entries.size(), 2);
+    EXPECT_EQ(entries[0].path, QStringLiteral("/m/b/2.mp3"));
+    EXPECT_EQ(entries[1].path, QStringLiteral("/m/a/3.ogg"));
 }
 
 TEST(CountCommands, FollowTheItemCountAndEveryPartRunsInTurn)
