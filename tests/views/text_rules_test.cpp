@@ -67,6 +67,16 @@ QStringList referenceOrder(QStringList values)
     return values;
 }
 
+// Adds texts to list; the texts it took as new values, in order.
+QStringList addAll(TextRules::SortedValueList &list, const QStringList &texts)
+{
+    QStringList distinct;
+    for (const QString &t : texts)
+        if (list.add(t))
+            distinct << t;
+    return distinct;
+}
+
 } // namespace
 
 TEST(TextRules, SortedListFollowsTheCollationInEveryLocale)
@@ -88,10 +98,7 @@ TEST(TextRules, SortedListFollowsTheCollationInEveryLocale)
         QLocale::setDefault(QLocale(QString::fromLatin1(locale)));
         for (const QStringList *texts : {&plain, &odd}) {
             TextRules::SortedValueList list;
-            QStringList distinct;
-            for (const QString &t : *texts)
-                if (list.add(t))
-                    distinct << t;
+            const QStringList distinct = addAll(list, *texts);
             EXPECT_EQ(list.values(), referenceOrder(distinct)) << locale;
             QStringList sorted = *texts;
             TextRules::sortForDisplay(sorted);
@@ -115,10 +122,7 @@ TEST(TextRules, ALongListSortsInPartsAsAShortOne)
                       << z + QStringLiteral("-") + x + y << y + QStringLiteral(" ") + z + QStringLiteral(".") + x;
     QLocale::setDefault(QLocale::c());
     TextRules::SortedValueList list;
-    QStringList distinct;
-    for (const QString &t : texts)
-        if (list.add(t))
-            distinct << t;
+    const QStringList distinct = addAll(list, texts);
     ASSERT_GE(distinct.size(), 32768);
     EXPECT_EQ(list.values(), referenceOrder(distinct));
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
@@ -139,10 +143,7 @@ TEST(TextRules, ALongListSortsInARealLocaleAsTheCollatorDoes)
     for (const char *locale : {"en_US", "sv_SE", "ru_RU"}) {
         QLocale::setDefault(QLocale(QString::fromLatin1(locale)));
         TextRules::SortedValueList list;
-        QStringList distinct;
-        for (const QString &t : texts)
-            if (list.add(t))
-                distinct << t;
+        const QStringList distinct = addAll(list, texts);
         ASSERT_GE(distinct.size(), 16384);
         // The reference order with each text's key made once.
         QCollator collator;
