@@ -103,17 +103,15 @@ void forRowChunks(int rows, const Scan &scan)
         w.join();
 }
 
-// The values of the catalog rows gathered in parts at once: addRows(list, from, to) adds the
-// values of rows [from, to) to a list of the part's own, and the lists are joined in row order, so
-// that the first spelling met is kept.
+// The values of the catalog rows gathered in parts at once, in display order: addRows(list, from,
+// to) adds the values of rows [from, to) to a list of the part's own, and the lists are joined in
+// row order, so that the first spelling met is kept.
 template<typename AddRows>
-TextRules::SortedValueList gatherInParts(int rows, const AddRows &addRows)
+QStringList gatherInParts(int rows, const AddRows &addRows)
 {
     std::vector<TextRules::SortedValueList> parts(size_t(rowParts(rows)));
     forRowChunks(rows, [&](int from, int to, int part) { addRows(parts[size_t(part)], from, to); });
-    for (size_t p = 1; p < parts.size(); ++p)
-        parts[0].addAll(parts[p]);
-    return std::move(parts[0]);
+    return TextRules::SortedValueList::valuesOf(parts);
 }
 
 // The value index of each spelling met in the catalog (views into the grid), in an
@@ -249,13 +247,12 @@ QStringList GatherGroupValues(const StringGrid &full, CatalogGroup group, const 
         // The list skips what it holds already, so a folder met again adds nothing; rows of one
         // folder mostly follow each other, and the row before's folder needs no look-up at all.
         const QString &root = context.scanRoot;
-        list = gatherInParts(rows, [&](TextRules::SortedValueList &part, int from, int to) {
+        QStringList values = gatherInParts(rows, [&](TextRules::SortedValueList &part, int from, int to) {
             part.reserve(to - from);
             QStringView lastPath, lastTop;
-            for (int r = from; r < to; ++r) {
-                const QStringView p = full.cellView(ColFilePath, r);
+            full.forEachInColumn(ColFilePath, from, to, [&](int r, QStringView p) {
                 if (r > from && p == lastPath)
-                    continue;
+                    return;
                 lastPath = p;
                 if (root.isEmpty()) {
                     part.add(FolderNameOfPath(p));
@@ -273,20 +270,17 @@ QStringList GatherGroupValues(const StringGrid &full, CatalogGroup group, const 
                 } else {
                     part.add(p);
                 }
-            }
+            });
         });
-        QStringList values = list.values();
         if (!root.isEmpty() && !values.isEmpty() && values.first().isEmpty())
             values.removeFirst();
         return values;
     }
     default: {
         const int col = groupInfo[int(group)].column;
-        list = gatherInParts(rows, [&](TextRules::SortedValueList &part, int from, int to) {
-            for (int r = from; r < to; ++r)
-                part.add(full.cellView(col, r));
+        return gatherInParts(rows, [&](TextRules::SortedValueList &part, int from, int to) {
+            full.forEachInColumn(col, from, to, [&](int, QStringView v) { part.add(v); });
         });
-        break;
     }
     }
     return list.values();

@@ -170,3 +170,47 @@ TEST(TextRules, ALongListSortsInARealLocaleAsTheCollatorDoes)
     }
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
 }
+
+TEST(TextRules, ValuesOutliveTheirListAndStandApart)
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    QStringList values;
+    {
+        TextRules::SortedValueList list;
+        for (const char *v : {"beta", "", "Alpha", "gamma"})
+            list.add(QString::fromUtf8(v));
+        list.add(QStringView());
+        values = list.values();
+    }
+    ASSERT_EQ(values, (QStringList {"", "Alpha", "beta", "gamma"}));
+    EXPECT_FALSE(values[0].isNull());
+    for (const QString &v : values)
+        EXPECT_EQ(v.utf16()[v.size()], u'\0') << v.toStdString();
+    // A value changed in place leaves the others as they were.
+    QString changed = values[1];
+    values[1] += QStringLiteral(" and more");
+    values[2].replace(0, 1, QStringLiteral("B"));
+    EXPECT_EQ(values, (QStringList {"", "Alpha and more", "Beta", "gamma"}));
+    EXPECT_EQ(changed, QStringLiteral("Alpha"));
+}
+
+TEST(TextRules, ListsJoinedAsOneListAddedInTurn)
+{
+    // Long enough to be joined on several threads; spellings of one value in several lists, the
+    // first one added kept.
+    QStringList texts;
+    for (int i = 0; i < 30000; ++i)
+        texts << QStringLiteral("Folder %1/Album %2").arg(i % 20011).arg(i % 7);
+    std::vector<TextRules::SortedValueList> lists(4);
+    TextRules::SortedValueList all;
+    for (int i = 0; i < texts.size() * 2; ++i) {
+        const QString t = i % 3 == 0 ? texts[i % texts.size()].toUpper() : texts[(i * 7) % texts.size()];
+        lists[size_t(i * lists.size() / (texts.size() * 2))].add(t);
+        all.add(t);
+    }
+    for (const char *locale : {"C", "en_US"}) {
+        QLocale::setDefault(QLocale(QString::fromLatin1(locale)));
+        EXPECT_EQ(TextRules::SortedValueList::valuesOf(lists), all.values()) << locale;
+    }
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+}
