@@ -3,15 +3,14 @@
 #include "language/language_ini.h"
 #include "platform/string_grid.h"
 #include "shell/catalog_columns.h"
+#include "views/catalog_row_parts.h"
 #include "views/text_rules.h"
 
 #include <QHash>
 #include <QSet>
-#include <QThread>
 
 #include <algorithm>
 #include <limits>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -82,35 +81,14 @@ QStringView rawKey(const StringGrid &full, CatalogGroup group, int row)
     }
 }
 
-// The number of parts the catalog rows 1.. are scanned in at once: one per 16,384 rows, at most four.
-int rowParts(int rows)
-{
-    return std::clamp((rows - 1) / 16384, 1, std::clamp(QThread::idealThreadCount(), 1, 4));
-}
-
-// Runs scan(from, to, part) over the catalog rows 1.. in rowParts() parts at once; a part writes
-// the results of its own rows only.
-template<typename Scan>
-void forRowChunks(int rows, const Scan &scan)
-{
-    const int chunks = rowParts(rows);
-    const auto bound = [&](int c) { return 1 + int(qint64(rows - 1) * c / chunks); };
-    std::vector<std::thread> workers;
-    for (int c = 1; c < chunks; ++c)
-        workers.emplace_back([&, c] { scan(bound(c), bound(c + 1), c); });
-    scan(bound(0), bound(1), 0);
-    for (std::thread &w : workers)
-        w.join();
-}
-
 // The values of the catalog rows gathered in parts at once, in display order: addRows(list, from,
 // to) adds the values of rows [from, to) to a list of the part's own, and the lists are joined in
 // row order, so that the first spelling met is kept.
 template<typename AddRows>
 QStringList gatherInParts(int rows, const AddRows &addRows)
 {
-    std::vector<TextRules::SortedValueList> parts(size_t(rowParts(rows)));
-    forRowChunks(rows, [&](int from, int to, int part) { addRows(parts[size_t(part)], from, to); });
+    std::vector<TextRules::SortedValueList> parts(size_t(CatalogRowParts(rows)));
+    ForCatalogRowParts(rows, [&](int from, int to, int part) { addRows(parts[size_t(part)], from, to); });
     return TextRules::SortedValueList::valuesOf(parts);
 }
 
@@ -343,7 +321,7 @@ QVector<int> MatchGroupRows(const StringGrid &full, CatalogGroup group, const QS
             }
         // Only prefixes as long as some folder are looked up.
         const QHash<QStringView, int> &folderIndex = index;
-        forRowChunks(rows, [&](int from, int to, int) {
+        ForCatalogRowParts(rows, [&](int from, int to, int) {
             for (int r = from; r < to; ++r) {
                 const QStringView path = full.cellView(ColFilePath, r);
                 int best = -1;
@@ -377,7 +355,7 @@ QVector<int> MatchGroupRows(const StringGrid &full, CatalogGroup group, const QS
             const int k = distinct.indexOf(raw);
             return k < 0 ? -1 : firstOf[size_t(k)];
         };
-        forRowChunks(rows, [&](int from, int to, int) {
+        ForCatalogRowParts(rows, [&](int from, int to, int) {
             SpellingTable bySpelling;
             QStringView last;
             int lastValue = -1;

@@ -975,4 +975,21 @@ QStringList SortedValueList::values() const
     return all.sorted();
 }
 
+QStringList sortedForDisplay(const std::vector<QStringView> &texts)
+{
+    TextBlocks copies;
+    BlockTexts all;
+    all.texts.reserve(texts.size());
+    all.blockOf.reserve(texts.size());
+    for (const QStringView text : texts) {
+        quint32 block;
+        all.texts.push_back(copies.copy(text, block));
+        all.blockOf.push_back(block);
+        all.plain = all.plain && isPlain(text);
+    }
+    for (size_t b = 0; b < copies.count(); ++b)
+        all.blocks.push_back(copies.block(quint32(b)));
+    return all.sorted();
+}
+
 } // namespace TextRules

@@ -59,5 +59,7 @@ private:
 // Sorts texts by the locale's collation without regard to case, the empty text first; texts the
 // collation takes as equal keep their order by their folded and then their own text.
 void sortForDisplay(QStringList &values);
+// Copies of texts in that order, their texts sharing a few blocks of memory.
+QStringList sortedForDisplay(const std::vector<QStringView> &texts);
 
 } // namespace TextRules
