@@ -9,10 +9,10 @@
 #include <vector>
 
 // The number of parts the catalog rows 1.. of a grid of `rows` rows are scanned in at once: one per
-// 16,384 rows, at most four.
+// 16,384 rows, at most eight.
 inline int CatalogRowParts(int rows)
 {
-    return std::clamp((rows - 1) / 16384, 1, std::clamp(QThread::idealThreadCount(), 1, 4));
+    return std::clamp((rows - 1) / 16384, 1, std::clamp(QThread::idealThreadCount(), 1, 8));
 }
 
 // Runs scan(from, to, part) over the catalog rows 1.. in CatalogRowParts() parts at once, the rows

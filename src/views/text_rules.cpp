@@ -333,29 +333,58 @@ private:
     const Keys &m_keys;
 };
 
-// Sorts entries [begin, end) on their keys: on the first chunk at once, then the runs in a few
-// parts at once for long lists, split between runs.
+// Sorts entries [begin, end) on their keys. A long list is spread over the values of its keys'
+// first two bytes, which no run of equal chunks crosses, and then sorted in a few parts at once.
 template<typename Keys>
 void sortInChunks(const Keys &keys, ChunkEntry *begin, ChunkEntry *end)
 {
     const ChunkSorter<Keys> sorter(keys);
     const size_t n = size_t(end - begin);
-    sorter.sortOnChunk(begin, end, 0);
     const size_t parts = n >= 32768 ? size_t(std::clamp(QThread::idealThreadCount(), 1, 4)) : 1;
-    std::vector<ChunkEntry *> bounds {begin};
-    for (size_t p = 1; p < parts; ++p) {
-        ChunkEntry *at = std::max(begin + n * p / parts, bounds.back());
-        while (at != begin && at != end && at->chunk == (at - 1)->chunk)
-            ++at;
-        bounds.push_back(at);
+    if (parts == 1) {
+        sorter.sort(begin, end, 0);
+        return;
     }
-    bounds.push_back(end);
-    std::vector<std::thread> workers;
-    for (size_t p = 1; p + 1 < bounds.size(); ++p)
-        workers.emplace_back([&, p] { sorter.sortRuns(bounds[p], bounds[p + 1], 0); });
-    sorter.sortRuns(bounds[0], bounds[1], 0);
-    for (std::thread &w : workers)
-        w.join();
+    const auto inParts = [&](const auto &work) {
+        std::vector<std::thread> workers;
+        for (size_t p = 1; p < parts; ++p)
+            workers.emplace_back([&, p] { work(p); });
+        work(0);
+        for (std::thread &w : workers)
+            w.join();
+    };
+    inParts([&](size_t p) {
+        for (ChunkEntry *e = begin + n * p / parts; e != begin + n * (p + 1) / parts; ++e)
+            e->chunk = keys.chunk(e->index, 0);
+    });
+    // Spread by the first two bytes (a counting sort).
+    constexpr size_t Heads = 65536;
+    Scratch<quint32> first(Heads + 1, 0, scratch());
+    for (const ChunkEntry *e = begin; e != end; ++e)
+        ++first[size_t(e->chunk >> 48) + 1];
+    for (size_t h = 1; h <= Heads; ++h)
+        first[h] += first[h - 1];
+    Scratch<ChunkEntry> spread(n, scratch());
+    {
+        Scratch<quint32> at(first.begin(), first.end() - 1, scratch());
+        for (const ChunkEntry *e = begin; e != end; ++e)
+            spread[at[size_t(e->chunk >> 48)]++] = *e;
+    }
+    std::copy(spread.begin(), spread.end(), begin);
+    // Parts of about equal length, each made of whole heads.
+    std::vector<ChunkEntry *> bounds {begin};
+    for (size_t h = 0, p = 1; h < Heads && p < parts; ++h)
+        if (first[h + 1] >= n * p / parts && first[h + 1] > size_t(bounds.back() - begin)) {
+            bounds.push_back(begin + first[h + 1]);
+            ++p;
+        }
+    while (bounds.size() <= parts)
+        bounds.push_back(end);
+    inParts([&](size_t p) {
+        ChunkEntry *from = bounds[p], *to = bounds[p + 1];
+        std::sort(from, to, [](const ChunkEntry &a, const ChunkEntry &b) { return a.chunk < b.chunk; });
+        sorter.sortRuns(from, to, 0);
+    });
 }
 
 // Plain texts keyed by their folded code units, four to a chunk, then ordered by their own text.
