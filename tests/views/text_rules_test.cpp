@@ -130,8 +130,8 @@ TEST(TextRules, ALongListSortsInPartsAsAShortOne)
 
 TEST(TextRules, ALongListSortsInARealLocaleAsTheCollatorDoes)
 {
-    // Long enough for its collation keys to be made in several parts at once; words of several
-    // scripts, accents and letter case.
+    // Long enough for its collation keys to be made and sorted in several parts at once; words of
+    // several scripts, accents and letter case.
     const QStringList words = {"Love", "night",  "café",     "Mädchen", "Ärger",  "ärger", "ss",  "ß",    "Z",
                                "_",    "9",      "10",       "Øre",     "ångest", "Жанна", "жук", "Άλφα", "άλφα",
                                "山田", "ひばり", "Ｚｅｔａ", "ch",      "Ch",     "Łódź",  ""};
@@ -139,12 +139,13 @@ TEST(TextRules, ALongListSortsInARealLocaleAsTheCollatorDoes)
     for (const QString &x : words)
         for (const QString &y : words)
             for (const QString &z : words)
-                texts << x + QStringLiteral(" ") + y + z << x + y + QStringLiteral("/") + z;
+                texts << x + QStringLiteral(" ") + y + z << x + y + QStringLiteral("/") + z
+                      << z + QStringLiteral("-") + x + y << y + QStringLiteral(".") + z + x;
     for (const char *locale : {"en_US", "sv_SE", "ru_RU"}) {
         QLocale::setDefault(QLocale(QString::fromLatin1(locale)));
         TextRules::SortedValueList list;
         const QStringList distinct = addAll(list, texts);
-        ASSERT_GE(distinct.size(), 16384);
+        ASSERT_GE(distinct.size(), 32768);
         // The reference order with each text's key made once.
         QCollator collator;
         collator.setCaseSensitivity(Qt::CaseInsensitive);
