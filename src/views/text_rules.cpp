@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <QThread>
 #include <QVarLengthArray>
+#include <QtEndian>
 
 #include <unicode/ucol.h>
 
@@ -543,13 +544,18 @@ struct IcuKeys {
     Scratch<const uint8_t *> keys;
     quint64 chunk(quint32 index, size_t level) const
     {
-        // Only a key that did not end in the chunks before is read on.
-        const uint8_t *p = keys[index] + level * 8;
-        quint64 head = 0;
-        size_t k = 0;
-        for (; k < 8 && p[k] != 0; ++k)
-            head = head << 8 | p[k];
-        return k == 0 ? 0 : head << (8 * (8 - k));
+        // Only a key that did not end in the chunks before is read on. Eight bytes are read at once
+        // (a block of keys ends in eight zero bytes), the bytes after the key's end cleared.
+        quint64 bytes;
+        std::memcpy(&bytes, keys[index] + level * 8, sizeof bytes);
+        bytes = qFromLittleEndian(bytes); // the first byte the lowest
+        constexpr quint64 ones = 0x0101010101010101ull;
+        // The lowest zero byte is flagged exactly (others only above it).
+        if (const quint64 zero = (bytes - ones) & ~bytes & (ones << 7); zero != 0) {
+            const int end = std::countr_zero(zero) / 8;
+            bytes &= end == 0 ? 0 : ~quint64(0) >> (64 - 8 * end);
+        }
+        return qbswap(bytes); // the first byte the highest
     }
     // The chunk's last byte is zero only when the key ended within it.
     bool endsIn(quint32 index, size_t level) const { return (chunk(index, level) & 0xFF) == 0; }
@@ -588,6 +594,7 @@ void sortByIcuKeys(const TextTable &t, const UCollator *icu, Scratch<quint32> &o
             }
             places[i] = {part, at};
         }
+        block.resize(block.size() + 8, 0);
     });
     IcuKeys keys {t, Scratch<const uint8_t *>(n, scratch())};
     for (size_t i = 0; i < n; ++i)
