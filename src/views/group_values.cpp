@@ -439,15 +439,7 @@ void BuildGroupView(StringGrid &sg, const StringGrid &full, const QVector<int> &
         // The rows of the view before are reused, made over whole.
         sg.setRowCount(shown + 1);
     }
-    char16_t digits[16];
-    for (int i = 0; i < shown; ++i) {
-        sg.setRowFrom(full, order[i], i + 1, CatalogColumnCount);
-        // The row's place in the full copy, written without a text of its own.
-        qsizetype n = 0;
-        for (unsigned v = unsigned(order[i]); v != 0 || n == 0; v /= 10)
-            digits[n++] = char16_t(u'0' + v % 10);
-        std::reverse(digits, digits + n);
-        sg.loadCell(ColRowMap, i + 1, QStringView(digits, n));
-    }
+    // Each row with its place in the full copy, written without a text of its own.
+    sg.setRowsFrom(full, order.constData(), shown, 1, CatalogColumnCount, ColRowMap);
     sg.endUpdate();
 }
