@@ -3,6 +3,7 @@
 #include "platform/string_grid.h"
 #include "shell/catalog_columns.h"
 #include "shell/catalog_navigation.h"
+#include "views/catalog_row_parts.h"
 #include "views/text_rules.h"
 
 #include <QSet>
@@ -26,7 +27,8 @@ bool CatalogSpansSeveralDrives(const StringGrid &sg)
 
 } // namespace
 
-// The sub-folders and the files lying directly in one folder, gathered row by row.
+// The sub-folders and the files lying directly in one folder, gathered row by row. The folders are
+// views into the grid's cells, each spelling once.
 class ExplorerModel::FolderListing {
 public:
     FolderListing(const StringGrid &sg, const QString &path) : m_sg(sg), m_path(path) {}
@@ -44,20 +46,55 @@ public:
             return;
         }
         // Rows of one folder mostly follow each other: the folder met last needs no look-up.
-        if (piece != m_lastPiece && !m_seen.contains(piece)) {
-            m_seen.insert(piece);
-            folders << piece.toString();
-        }
+        if (piece.size() == m_lastPiece.size() && piece == m_lastPiece)
+            return;
         m_lastPiece = piece;
+        addFolder(piece);
     }
 
-    QStringList folders;
-    QStringList fileNames; // in catalog order
+    // Adds the folders and files of the listing of the rows that follow.
+    void append(const FolderListing &next)
+    {
+        for (const QStringView f : next.folders)
+            addFolder(f);
+        fileNames += next.fileNames;
+    }
+
+    std::vector<QStringView> folders; // in the order met
+    QStringList fileNames;            // in catalog order
 
 private:
+    // An open-addressing table of the folders' exact texts: per slot, the folder + 1 (0 = free)
+    // in the low half and the high half of its hash above.
+    void addFolder(QStringView piece)
+    {
+        const quint64 hash = TextRules::hashText(piece);
+        const quint64 tag = hash & 0xFFFFFFFF00000000ull;
+        size_t mask = m_slots.size() - 1;
+        size_t s = size_t(hash) & mask;
+        for (; m_slots[s] != 0; s = (s + 1) & mask)
+            if ((m_slots[s] & 0xFFFFFFFF00000000ull) == tag && folders[size_t(quint32(m_slots[s])) - 1] == piece)
+                return;
+        folders.push_back(piece);
+        m_hashes.push_back(hash);
+        m_slots[s] = tag | quint64(folders.size());
+        if (folders.size() * 2 > m_slots.size()) {
+            std::vector<quint64> bigger(m_slots.size() * 2, 0);
+            mask = bigger.size() - 1;
+            for (size_t f = 0; f < m_hashes.size(); ++f) {
+                size_t b = size_t(m_hashes[f]) & mask;
+                while (bigger[b] != 0)
+                    b = (b + 1) & mask;
+                bigger[b] = (m_hashes[f] & 0xFFFFFFFF00000000ull) | quint64(f + 1);
+            }
+            m_slots = std::move(bigger);
+        }
+    }
+
     const StringGrid &m_sg;
     const QString &m_path;
-    QSet<QStringView> m_seen;
+    std::vector<quint64> m_slots = std::vector<quint64>(256, 0);
+    std::vector<quint64> m_hashes; // of each folder
     QStringView m_lastPiece;
 };
 
@@ -143,9 +180,15 @@ void ExplorerModel::showFolder(const QString &path, const QString &selectName)
 
 void ExplorerModel::listFolder(const QString &path, const QString &selectName, int severalDrives)
 {
-    FolderListing listing(*m_sg, path);
-    m_sg->forEachInColumn(ColFilePath, 1, m_sg->rowCount(), [&](int r, QStringView p) { listing.add(r, p); });
-    showListing(path, listing, selectName, severalDrives);
+    // The rows are read in a few parts at once, each listed on its own, then joined in order.
+    const int rows = m_sg->rowCount();
+    std::vector<FolderListing> parts(size_t(CatalogRowParts(rows)), FolderListing(*m_sg, path));
+    ForCatalogRowParts(rows, [&](int from, int to, int part) {
+        m_sg->forEachInColumn(ColFilePath, from, to, [&](int r, QStringView p) { parts[size_t(part)].add(r, p); });
+    });
+    for (size_t p = 1; p < parts.size(); ++p)
+        parts[0].append(parts[p]);
+    showListing(path, parts[0], selectName, severalDrives);
 }
 
 void ExplorerModel::showListing(const QString &path, FolderListing &listing, const QString &selectName,
@@ -154,8 +197,7 @@ void ExplorerModel::showListing(const QString &path, FolderListing &listing, con
     m_address = path;
     m_items.clear();
     m_select = -1;
-    QStringList &folders = listing.folders;
-    TextRules::sortForDisplay(folders);
+    const QStringList folders = TextRules::sortedForDisplay(listing.folders);
     m_items.reserve(folders.size() + listing.fileNames.size());
     for (const QString &f : folders)
         m_items.push_back({ExplorerItem::Folder, f});

@@ -3,15 +3,14 @@
 #include "language/language_ini.h"
 #include "platform/string_grid.h"
 #include "shell/catalog_columns.h"
+#include "views/catalog_row_parts.h"
 #include "views/text_rules.h"
 
 #include <QHash>
 #include <QSet>
-#include <QThread>
 
 #include <algorithm>
 #include <limits>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -82,38 +81,15 @@ QStringView rawKey(const StringGrid &full, CatalogGroup group, int row)
     }
 }
 
-// The number of parts the catalog rows 1.. are scanned in at once: one per 16,384 rows, at most four.
-int rowParts(int rows)
-{
-    return std::clamp((rows - 1) / 16384, 1, std::clamp(QThread::idealThreadCount(), 1, 4));
-}
-
-// Runs scan(from, to, part) over the catalog rows 1.. in rowParts() parts at once; a part writes
-// the results of its own rows only.
-template<typename Scan>
-void forRowChunks(int rows, const Scan &scan)
-{
-    const int chunks = rowParts(rows);
-    const auto bound = [&](int c) { return 1 + int(qint64(rows - 1) * c / chunks); };
-    std::vector<std::thread> workers;
-    for (int c = 1; c < chunks; ++c)
-        workers.emplace_back([&, c] { scan(bound(c), bound(c + 1), c); });
-    scan(bound(0), bound(1), 0);
-    for (std::thread &w : workers)
-        w.join();
-}
-
-// The values of the catalog rows gathered in parts at once: addRows(list, from, to) adds the
-// values of rows [from, to) to a list of the part's own, and the lists are joined in row order, so
-// that the first spelling met is kept.
+// The values of the catalog rows gathered in parts at once, in display order: addRows(list, from,
+// to) adds the values of rows [from, to) to a list of the part's own, and the lists are joined in
+// row order, so that the first spelling met is kept.
 template<typename AddRows>
-TextRules::SortedValueList gatherInParts(int rows, const AddRows &addRows)
+QStringList gatherInParts(int rows, const AddRows &addRows)
 {
-    std::vector<TextRules::SortedValueList> parts(size_t(rowParts(rows)));
-    forRowChunks(rows, [&](int from, int to, int part) { addRows(parts[size_t(part)], from, to); });
-    for (size_t p = 1; p < parts.size(); ++p)
-        parts[0].addAll(parts[p]);
-    return std::move(parts[0]);
+    std::vector<TextRules::SortedValueList> parts(size_t(CatalogRowParts(rows)));
+    ForCatalogRowParts(rows, [&](int from, int to, int part) { addRows(parts[size_t(part)], from, to); });
+    return TextRules::SortedValueList::valuesOf(parts);
 }
 
 // The value index of each spelling met in the catalog (views into the grid), in an
@@ -249,13 +225,12 @@ QStringList GatherGroupValues(const StringGrid &full, CatalogGroup group, const 
         // The list skips what it holds already, so a folder met again adds nothing; rows of one
         // folder mostly follow each other, and the row before's folder needs no look-up at all.
         const QString &root = context.scanRoot;
-        list = gatherInParts(rows, [&](TextRules::SortedValueList &part, int from, int to) {
+        QStringList values = gatherInParts(rows, [&](TextRules::SortedValueList &part, int from, int to) {
             part.reserve(to - from);
             QStringView lastPath, lastTop;
-            for (int r = from; r < to; ++r) {
-                const QStringView p = full.cellView(ColFilePath, r);
+            full.forEachInColumn(ColFilePath, from, to, [&](int r, QStringView p) {
                 if (r > from && p == lastPath)
-                    continue;
+                    return;
                 lastPath = p;
                 if (root.isEmpty()) {
                     part.add(FolderNameOfPath(p));
@@ -273,20 +248,17 @@ QStringList GatherGroupValues(const StringGrid &full, CatalogGroup group, const 
                 } else {
                     part.add(p);
                 }
-            }
+            });
         });
-        QStringList values = list.values();
         if (!root.isEmpty() && !values.isEmpty() && values.first().isEmpty())
             values.removeFirst();
         return values;
     }
     default: {
         const int col = groupInfo[int(group)].column;
-        list = gatherInParts(rows, [&](TextRules::SortedValueList &part, int from, int to) {
-            for (int r = from; r < to; ++r)
-                part.add(full.cellView(col, r));
+        return gatherInParts(rows, [&](TextRules::SortedValueList &part, int from, int to) {
+            full.forEachInColumn(col, from, to, [&](int, QStringView v) { part.add(v); });
         });
-        break;
     }
     }
     return list.values();
@@ -349,7 +321,7 @@ QVector<int> MatchGroupRows(const StringGrid &full, CatalogGroup group, const QS
             }
         // Only prefixes as long as some folder are looked up.
         const QHash<QStringView, int> &folderIndex = index;
-        forRowChunks(rows, [&](int from, int to, int) {
+        ForCatalogRowParts(rows, [&](int from, int to, int) {
             for (int r = from; r < to; ++r) {
                 const QStringView path = full.cellView(ColFilePath, r);
                 int best = -1;
@@ -383,7 +355,7 @@ QVector<int> MatchGroupRows(const StringGrid &full, CatalogGroup group, const QS
             const int k = distinct.indexOf(raw);
             return k < 0 ? -1 : firstOf[size_t(k)];
         };
-        forRowChunks(rows, [&](int from, int to, int) {
+        ForCatalogRowParts(rows, [&](int from, int to, int) {
             SpellingTable bySpelling;
             QStringView last;
             int lastValue = -1;

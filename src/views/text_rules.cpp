@@ -9,8 +9,12 @@
 #include <unicode/ucol.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <iterator>
+#include <memory>
+#include <memory_resource>
+#include <mutex>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -18,6 +22,77 @@
 namespace TextRules {
 
 namespace {
+
+// Memory for the large lists that gathering and sorting values work in, kept when freed for the
+// next time: the same lists come and go every time a group is chosen or a folder listed, and memory
+// given back to the system costs a page fault per page when it is taken again. Blocks of 64 KB and
+// more are kept, by size rounded up to a power of two, up to 64 MB in all.
+class ScratchMemory final : public std::pmr::memory_resource {
+public:
+    ~ScratchMemory() override
+    {
+        for (std::vector<void *> &blocks : m_free)
+            for (void *p : blocks)
+                ::operator delete(p);
+    }
+
+private:
+    static constexpr size_t Smallest = 16, Largest = 40; // size classes 2^16 .. 2^40 bytes
+    static constexpr size_t Kept = size_t(64) << 20;
+
+    static size_t sizeClass(size_t bytes) { return size_t(std::bit_width(bytes - 1)); }
+
+    void *do_allocate(size_t bytes, size_t alignment) override
+    {
+        if (bytes < (size_t(1) << Smallest) || alignment > alignof(std::max_align_t))
+            return std::pmr::new_delete_resource()->allocate(bytes, alignment);
+        const size_t c = sizeClass(bytes);
+        {
+            const std::lock_guard lock(m_mutex);
+            if (c < m_free.size() && !m_free[c].empty()) {
+                void *p = m_free[c].back();
+                m_free[c].pop_back();
+                m_kept -= size_t(1) << c;
+                return p;
+            }
+        }
+        return ::operator new(size_t(1) << c);
+    }
+    void do_deallocate(void *p, size_t bytes, size_t alignment) override
+    {
+        if (bytes < (size_t(1) << Smallest) || alignment > alignof(std::max_align_t)) {
+            std::pmr::new_delete_resource()->deallocate(p, bytes, alignment);
+            return;
+        }
+        const size_t c = sizeClass(bytes);
+        {
+            const std::lock_guard lock(m_mutex);
+            if (m_kept + (size_t(1) << c) <= Kept && c <= Largest) {
+                if (m_free.size() <= c)
+                    m_free.resize(c + 1);
+                m_free[c].push_back(p);
+                m_kept += size_t(1) << c;
+                return;
+            }
+        }
+        ::operator delete(p);
+    }
+    bool do_is_equal(const std::pmr::memory_resource &other) const noexcept override { return this == &other; }
+
+    std::mutex m_mutex;
+    std::vector<std::vector<void *>> m_free; // per size class
+    size_t m_kept = 0;
+};
+
+std::pmr::memory_resource *scratch()
+{
+    static ScratchMemory memory;
+    return &memory;
+}
+
+// A list in scratch memory.
+template<typename T>
+using Scratch = std::pmr::vector<T>;
 
 template<typename Map>
 QString mapChars(QStringView text, Map map)
@@ -153,18 +228,18 @@ bool isPlain(QStringView text)
 
 // Texts in their own spelling; the folded forms are made where they are compared.
 struct TextTable {
-    const QStringList &texts;
+    const Scratch<QStringView> &texts;
     bool plain; // no NUL and no surrogate in any text: each unit folds on its own
 
-    size_t size() const { return size_t(texts.size()); }
-    bool isEmpty(size_t i) const { return texts[qsizetype(i)].isEmpty(); }
+    size_t size() const { return texts.size(); }
+    bool isEmpty(size_t i) const { return texts[i].isEmpty(); }
     // The folded texts compared unit by unit, from unit `from` on (plain texts only).
     int compareFoldedFrom(size_t a, size_t b, qsizetype from) const
     {
-        const QString &x = texts[qsizetype(a)], &y = texts[qsizetype(b)];
+        const QStringView x = texts[a], y = texts[b];
         const qsizetype n = std::min(x.size(), y.size());
-        const char16_t *p = reinterpret_cast<const char16_t *>(x.constData());
-        const char16_t *q = reinterpret_cast<const char16_t *>(y.constData());
+        const char16_t *p = x.utf16();
+        const char16_t *q = y.utf16();
         for (qsizetype i = from; i < n; ++i)
             if (p[i] != q[i]) {
                 const char16_t f = foldedUnit(p[i]), g = foldedUnit(q[i]);
@@ -176,7 +251,7 @@ struct TextTable {
     // Texts whose collation keys are equal: by the folded, then by the own text.
     bool tieBreak(size_t a, size_t b) const
     {
-        const QString &x = texts[qsizetype(a)], &y = texts[qsizetype(b)];
+        const QStringView x = texts[a], y = texts[b];
         if (const int c = plain ? compareFoldedFrom(a, b, 0) : fold(x).compare(fold(y)); c != 0)
             return c < 0;
         return x < y;
@@ -206,87 +281,137 @@ bool collatesByCodeUnits(const QCollator &collator)
     return true;
 }
 
-// Sorts plain texts by their folded code units, then by their own text: four folded units at a
-// time, each run of texts that agree so far sorted again on the next four. Without NULs, a text
-// that ends pads its four units with units below any of its own, so texts agreeing on four units
-// that hold an end are equal when folded.
-class FoldedUnitSorter {
-public:
-    struct Entry {
-        quint64 units;
-        quint32 index;
-    };
-    explicit FoldedUnitSorter(const std::vector<QStringView> &texts) : m_texts(texts) {}
+// Sorts the texts of a table on keys read eight bytes at a time: the entries are sorted on their
+// first chunk, then each run of entries whose chunks agree on the next one, and so on, so that
+// most comparisons are of two numbers held side by side. Keys is a source of
+//   quint64 chunk(index, level): the key's bytes [8 * level, 8 * level + 8), the first the highest;
+//   bool endsIn(index, level): whether the key ends within that chunk (keys with equal chunks that
+//   end there are equal);
+//   bool less(a, b): the order of texts whose keys are equal.
+struct ChunkEntry {
+    quint64 chunk;
+    quint32 index;
+};
 
-    // Sorts the entries on the units from `at` on.
-    void sort(Entry *from, Entry *to, qsizetype at) const
+template<typename Keys>
+class ChunkSorter {
+public:
+    explicit ChunkSorter(const Keys &keys) : m_keys(keys) {}
+
+    // Sorts the entries on their keys from chunk `level` on.
+    void sort(ChunkEntry *from, ChunkEntry *to, size_t level) const
     {
-        sortOnUnits(from, to, at);
-        sortRuns(from, to, at);
+        sortOnChunk(from, to, level);
+        sortRuns(from, to, level);
     }
-    // Sorts the entries on their four units from `at` on only.
-    void sortOnUnits(Entry *from, Entry *to, qsizetype at) const
+    // Sorts the entries on their chunk `level` only.
+    void sortOnChunk(ChunkEntry *from, ChunkEntry *to, size_t level) const
     {
-        for (Entry *e = from; e != to; ++e) {
-            const QStringView text = m_texts[e->index];
-            quint64 u = 0;
-            for (qsizetype k = at; k < at + 4; ++k)
-                u = u << 16 | (k < text.size() ? foldedUnit(text[k].unicode()) : 0);
-            e->units = u;
-        }
-        std::sort(from, to, [](const Entry &a, const Entry &b) { return a.units < b.units; });
+        for (ChunkEntry *e = from; e != to; ++e)
+            e->chunk = m_keys.chunk(e->index, level);
+        std::sort(from, to, [](const ChunkEntry &a, const ChunkEntry &b) { return a.chunk < b.chunk; });
     }
-    // Entries sorted on their units from `at`: each run of equal units sorted on what follows.
-    void sortRuns(Entry *from, Entry *to, qsizetype at) const
+    // Entries sorted on their chunk `level`: each run of equal chunks sorted on what follows.
+    void sortRuns(ChunkEntry *from, ChunkEntry *to, size_t level) const
     {
-        for (Entry *run = from; run != to;) {
-            Entry *end = run + 1;
-            while (end != to && end->units == run->units)
+        for (ChunkEntry *run = from; run != to;) {
+            ChunkEntry *end = run + 1;
+            while (end != to && end->chunk == run->chunk)
                 ++end;
             if (end - run > 1) {
-                if (m_texts[run->index].size() < at + 4)
+                if (m_keys.endsIn(run->index, level))
                     std::sort(run, end,
-                              [&](const Entry &a, const Entry &b) { return m_texts[a.index] < m_texts[b.index]; });
+                              [&](const ChunkEntry &a, const ChunkEntry &b) { return m_keys.less(a.index, b.index); });
                 else
-                    sort(run, end, at + 4);
+                    sort(run, end, level + 1);
             }
             run = end;
         }
     }
 
 private:
-    const std::vector<QStringView> &m_texts;
+    const Keys &m_keys;
 };
 
-void sortByFoldedUnits(const TextTable &t, std::vector<quint32> &order)
+// Sorts entries [begin, end) on their keys. A long list is spread over the values of its keys'
+// first two bytes, which no run of equal chunks crosses, and then sorted in a few parts at once.
+template<typename Keys>
+void sortInChunks(const Keys &keys, ChunkEntry *begin, ChunkEntry *end)
 {
-    using Entry = FoldedUnitSorter::Entry;
-    const size_t n = t.size();
-    std::vector<QStringView> texts(n);
-    std::vector<Entry> entries(n);
-    for (size_t i = 0; i < n; ++i) {
-        texts[i] = t.texts[qsizetype(i)];
-        entries[i].index = quint32(i);
-    }
-    const FoldedUnitSorter sorter(texts);
-    Entry *const begin = entries.data(), *const end = begin + n;
-    sorter.sortOnUnits(begin, end, 0);
-    // The runs of a long list are sorted further in a few parts at once, split between runs.
+    const ChunkSorter<Keys> sorter(keys);
+    const size_t n = size_t(end - begin);
     const size_t parts = n >= 32768 ? size_t(std::clamp(QThread::idealThreadCount(), 1, 4)) : 1;
-    std::vector<Entry *> bounds {begin};
-    for (size_t p = 1; p < parts; ++p) {
-        Entry *at = std::max(begin + n * p / parts, bounds.back());
-        while (at != begin && at != end && at->units == (at - 1)->units)
-            ++at;
-        bounds.push_back(at);
+    if (parts == 1) {
+        sorter.sort(begin, end, 0);
+        return;
     }
-    bounds.push_back(end);
-    std::vector<std::thread> workers;
-    for (size_t p = 1; p + 1 < bounds.size(); ++p)
-        workers.emplace_back([&, p] { sorter.sortRuns(bounds[p], bounds[p + 1], 0); });
-    sorter.sortRuns(bounds[0], bounds[1], 0);
-    for (std::thread &w : workers)
-        w.join();
+    const auto inParts = [&](const auto &work) {
+        std::vector<std::thread> workers;
+        for (size_t p = 1; p < parts; ++p)
+            workers.emplace_back([&, p] { work(p); });
+        work(0);
+        for (std::thread &w : workers)
+            w.join();
+    };
+    inParts([&](size_t p) {
+        for (ChunkEntry *e = begin + n * p / parts; e != begin + n * (p + 1) / parts; ++e)
+            e->chunk = keys.chunk(e->index, 0);
+    });
+    // Spread by the first two bytes (a counting sort).
+    constexpr size_t Heads = 65536;
+    Scratch<quint32> first(Heads + 1, 0, scratch());
+    for (const ChunkEntry *e = begin; e != end; ++e)
+        ++first[size_t(e->chunk >> 48) + 1];
+    for (size_t h = 1; h <= Heads; ++h)
+        first[h] += first[h - 1];
+    Scratch<ChunkEntry> spread(n, scratch());
+    {
+        Scratch<quint32> at(first.begin(), first.end() - 1, scratch());
+        for (const ChunkEntry *e = begin; e != end; ++e)
+            spread[at[size_t(e->chunk >> 48)]++] = *e;
+    }
+    std::copy(spread.begin(), spread.end(), begin);
+    // Parts of about equal length, each made of whole heads.
+    std::vector<ChunkEntry *> bounds {begin};
+    for (size_t h = 0, p = 1; h < Heads && p < parts; ++h)
+        if (first[h + 1] >= n * p / parts && first[h + 1] > size_t(bounds.back() - begin)) {
+            bounds.push_back(begin + first[h + 1]);
+            ++p;
+        }
+    while (bounds.size() <= parts)
+        bounds.push_back(end);
+    inParts([&](size_t p) {
+        ChunkEntry *from = bounds[p], *to = bounds[p + 1];
+        std::sort(from, to, [](const ChunkEntry &a, const ChunkEntry &b) { return a.chunk < b.chunk; });
+        sorter.sortRuns(from, to, 0);
+    });
+}
+
+// Plain texts keyed by their folded code units, four to a chunk, then ordered by their own text.
+// Without NULs, a text that ends pads its chunk with units below any of its own, so texts whose
+// chunks agree and that end within them are equal when folded.
+struct FoldedUnitKeys {
+    const TextTable &t;
+    quint64 chunk(quint32 index, size_t level) const
+    {
+        const QStringView text = t.texts[index];
+        const qsizetype at = qsizetype(level) * 4;
+        quint64 u = 0;
+        for (qsizetype k = at; k < at + 4; ++k)
+            u = u << 16 | (k < text.size() ? foldedUnit(text[k].unicode()) : 0);
+        return u;
+    }
+    bool endsIn(quint32 index, size_t level) const { return t.texts[index].size() < qsizetype(level) * 4 + 4; }
+    bool less(quint32 a, quint32 b) const { return t.texts[a] < t.texts[b]; }
+};
+
+void sortByFoldedUnits(const TextTable &t, Scratch<quint32> &order)
+{
+    const size_t n = t.size();
+    Scratch<ChunkEntry> entries(n, scratch());
+    for (size_t i = 0; i < n; ++i)
+        entries[i].index = quint32(i);
+    sortInChunks(FoldedUnitKeys {t}, entries.data(), entries.data() + n);
     for (size_t i = 0; i < n; ++i)
         order[i] = entries[i].index;
 }
@@ -308,7 +433,7 @@ void inParts(size_t n, Work work)
 
 // Orders texts whose collation keys compare as given: the empty text first, ties by tieBreak.
 template<typename Compare>
-void sortWithKeys(const TextTable &t, std::vector<quint32> &order, Compare compareKeys)
+void sortWithKeys(const TextTable &t, Scratch<quint32> &order, Compare compareKeys)
 {
     for (size_t i = 0; i < order.size(); ++i)
         order[i] = quint32(i);
@@ -321,7 +446,7 @@ void sortWithKeys(const TextTable &t, std::vector<quint32> &order, Compare compa
     });
 }
 
-void sortByQtKeys(const TextTable &t, std::vector<quint32> &order)
+void sortByQtKeys(const TextTable &t, Scratch<quint32> &order)
 {
     const size_t n = t.size();
     std::vector<std::optional<QCollatorSortKey>> keys(n);
@@ -330,7 +455,7 @@ void sortByQtKeys(const TextTable &t, std::vector<quint32> &order)
         own.setCaseSensitivity(Qt::CaseInsensitive);
         QString folded;
         for (size_t i = from; i < to; ++i) {
-            const QString &text = t.texts[qsizetype(i)];
+            const QStringView text = t.texts[i];
             folded.resize(text.size());
             foldInto(text, reinterpret_cast<char16_t *>(folded.data()));
             keys[i].emplace(own.sortKey(folded));
@@ -411,23 +536,42 @@ CollatorHandle icuCollatorLike(const QCollator &collator)
     return icu;
 }
 
-// Sorts on ICU sort keys kept as bytes, those of each part of the list in one block, compared on
-// their first eight bytes at once and then byte by byte (a key ends in its only zero byte).
-void sortByIcuKeys(const TextTable &t, const UCollator *icu, std::vector<quint32> &order)
+// ICU sort keys kept as bytes, each ending in its only zero byte; texts with equal keys are
+// ordered by their folded and their own text.
+struct IcuKeys {
+    const TextTable &t;
+    Scratch<const uint8_t *> keys;
+    quint64 chunk(quint32 index, size_t level) const
+    {
+        // Only a key that did not end in the chunks before is read on.
+        const uint8_t *p = keys[index] + level * 8;
+        quint64 head = 0;
+        size_t k = 0;
+        for (; k < 8 && p[k] != 0; ++k)
+            head = head << 8 | p[k];
+        return k == 0 ? 0 : head << (8 * (8 - k));
+    }
+    // The chunk's last byte is zero only when the key ended within it.
+    bool endsIn(quint32 index, size_t level) const { return (chunk(index, level) & 0xFF) == 0; }
+    bool less(quint32 a, quint32 b) const { return t.tieBreak(a, b); }
+};
+
+// Sorts on ICU sort keys, those of each part of the list made on a thread of its own into one
+// block; the empty texts first.
+void sortByIcuKeys(const TextTable &t, const UCollator *icu, Scratch<quint32> &order)
 {
     const size_t n = t.size();
-    struct Key {
-        quint64 head; // the first eight bytes, the first the highest
+    struct Place {
         size_t part, offset;
     };
-    std::vector<Key> keys(n);
-    std::vector<std::vector<uint8_t>> blocks(size_t(std::max(QThread::idealThreadCount(), 1)));
+    Scratch<Place> places(n, scratch());
+    Scratch<Scratch<uint8_t>> blocks(size_t(std::max(QThread::idealThreadCount(), 1)), scratch());
     inParts(n, [&](size_t from, size_t to, size_t part) {
-        std::vector<uint8_t> &block = blocks[part];
+        Scratch<uint8_t> &block = blocks[part];
         block.reserve((to - from) * 48);
         std::vector<char16_t> folded;
         for (size_t i = from; i < to; ++i) {
-            const QString &text = t.texts[qsizetype(i)];
+            const QStringView text = t.texts[i];
             folded.resize(size_t(text.size()));
             foldInto(text, folded.data());
             const size_t at = block.size();
@@ -442,31 +586,31 @@ void sortByIcuKeys(const TextTable &t, const UCollator *icu, std::vector<quint32
                 }
                 room = need;
             }
-            quint64 head = 0;
-            for (size_t k = 0; k < 8; ++k)
-                head = head << 8 | (at + k < block.size() ? block[at + k] : 0);
-            keys[i] = {head, part, at};
+            places[i] = {part, at};
         }
     });
-    sortWithKeys(t, order, [&](quint32 a, quint32 b) {
-        const Key &x = keys[a], &y = keys[b];
-        if (x.head != y.head)
-            return x.head < y.head ? -1 : 1;
-        // Equal heads: both keys are at least eight bytes long unless they ended within them.
-        constexpr quint64 ones = 0x0101010101010101ull;
-        if (((x.head - ones) & ~x.head & (ones << 7)) != 0)
-            return 0; // a zero byte: the keys ended there, alike
-        const uint8_t *p = blocks[x.part].data() + x.offset, *q = blocks[y.part].data() + y.offset;
-        return std::strcmp(reinterpret_cast<const char *>(p + 8), reinterpret_cast<const char *>(q + 8));
-    });
+    IcuKeys keys {t, Scratch<const uint8_t *>(n, scratch())};
+    for (size_t i = 0; i < n; ++i)
+        keys.keys[i] = blocks[places[i].part].data() + places[i].offset;
+    Scratch<ChunkEntry> entries(scratch());
+    entries.reserve(n);
+    size_t empties = 0;
+    for (size_t i = 0; i < n; ++i)
+        if (t.isEmpty(i))
+            order[empties++] = quint32(i);
+        else
+            entries.push_back({0, quint32(i)});
+    sortInChunks(keys, entries.data(), entries.data() + entries.size());
+    for (size_t i = 0; i < entries.size(); ++i)
+        order[empties + i] = entries[i].index;
 }
 
 // The order in which the texts of a table are shown: the empty text first, then by the locale's
 // collation of the folded texts without regard to case, then by the folded and the own text.
-std::vector<quint32> displayOrder(const TextTable &t)
+Scratch<quint32> displayOrder(const TextTable &t)
 {
     const size_t n = t.size();
-    std::vector<quint32> order(n);
+    Scratch<quint32> order(n, scratch());
     QCollator collator;
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     if (t.plain && collatesByCodeUnits(collator)) {
@@ -478,15 +622,6 @@ std::vector<quint32> displayOrder(const TextTable &t)
     else
         sortByQtKeys(t, order);
     return order;
-}
-
-QStringList textsInOrder(const TextTable &t, const std::vector<quint32> &order)
-{
-    QStringList out;
-    out.reserve(qsizetype(order.size()));
-    for (quint32 i : order)
-        out << t.texts[i];
-    return out;
 }
 
 } // namespace
@@ -511,71 +646,174 @@ quint64 hashText(QStringView text)
 void sortForDisplay(QStringList &values)
 {
     bool plain = true;
-    for (const QString &v : values)
+    Scratch<QStringView> texts(scratch());
+    texts.reserve(size_t(values.size()));
+    for (const QString &v : values) {
         plain = plain && isPlain(v);
-    const TextTable t {values, plain};
-    values = textsInOrder(t, displayOrder(t));
+        texts.push_back(v);
+    }
+    const TextTable t {texts, plain};
+    const Scratch<quint32> order = displayOrder(t);
+    QStringList sorted;
+    sorted.reserve(values.size());
+    for (quint32 i : order)
+        sorted << values[qsizetype(i)];
+    values = std::move(sorted);
 }
+
+namespace {
+
+// Copies of texts, each followed by a NUL, in blocks of QString data that never move: the lists
+// of values made from them share the blocks rather than copying the texts again.
+class TextBlocks {
+public:
+    using Block = QTypedArrayData<char16_t>;
+    static constexpr quint32 None = ~quint32(0);
+
+    TextBlocks() = default;
+    TextBlocks(const TextBlocks &) = delete;
+    TextBlocks &operator=(const TextBlocks &) = delete;
+    ~TextBlocks()
+    {
+        for (Block *b : m_blocks)
+            if (!b->deref())
+                Block::deallocate(b);
+    }
+
+    // A copy of text; block is set to the block holding it (None for a null text, which has none).
+    QStringView copy(QStringView text, quint32 &block)
+    {
+        if (text.isNull()) {
+            block = None;
+            return {};
+        }
+        const size_t n = size_t(text.size());
+        if (m_blocks.empty() || n + 1 > m_left) {
+            // Blocks grow with the list, from a few texts to about 64 KB.
+            m_room = std::min<size_t>(m_room * 2, 32768);
+            const size_t room = std::max(n + 1, m_room);
+            auto [header, data] = Block::allocate(qsizetype(room));
+            Q_CHECK_PTR(header);
+            m_blocks.push_back(header);
+            m_at = data;
+            m_left = room;
+        }
+        char16_t *at = m_at;
+        std::copy_n(text.utf16(), n, at);
+        at[n] = u'\0';
+        m_at += n + 1;
+        m_left -= n + 1;
+        block = quint32(m_blocks.size() - 1);
+        return QStringView(at, qsizetype(n));
+    }
+    // Shares the blocks of other; the blocks of other are numbered from the returned number on.
+    quint32 adopt(const TextBlocks &other)
+    {
+        const quint32 first = quint32(m_blocks.size());
+        for (Block *b : other.m_blocks) {
+            b->ref();
+            m_blocks.push_back(b);
+        }
+        m_left = 0; // the next copy starts a block of its own
+        return first;
+    }
+    Block *block(quint32 index) const { return m_blocks[index]; }
+    size_t count() const { return m_blocks.size(); }
+
+private:
+    std::vector<Block *> m_blocks; // one reference to each held here
+    char16_t *m_at = nullptr;
+    size_t m_left = 0, m_room = 128;
+};
+
+// Whether held is the value text is without regard to case (folded: text's folded form, or null to
+// fold it here when needed).
+bool sameValue(QStringView held, QStringView text, const char16_t *folded)
+{
+    if (held.size() != text.size())
+        return false;
+    // Most repeated values are spelled alike: their folded forms need no comparing.
+    if (held == text)
+        return true;
+    QVarLengthArray<char16_t, 128> other, mine;
+    if (!folded) {
+        mine.resize(text.size());
+        foldInto(text, mine.data());
+        folded = mine.data();
+    }
+    other.resize(held.size());
+    foldInto(held, other.data());
+    return std::equal(other.begin(), other.end(), folded);
+}
+
+// Per bucket of a table of values: the entry + 1 (0 = free) in the low half, the high half of the
+// value's hash above.
+inline quint64 hashTag(quint64 hash)
+{
+    return hash & 0xFFFFFFFF00000000ull;
+}
+
+// A table of the given size (a power of two) holding entries 0 .. count-1 by their hashes.
+template<typename HashOf>
+Scratch<quint64> hashTable(size_t size, size_t count, const HashOf &hashOf)
+{
+    Scratch<quint64> table(size, 0, scratch());
+    const size_t mask = size - 1;
+    for (size_t e = 0; e < count; ++e) {
+        const quint64 hash = hashOf(e);
+        size_t s = size_t(hash) & mask;
+        while (table[s] != 0)
+            s = (s + 1) & mask;
+        table[s] = hashTag(hash) | quint64(e + 1);
+    }
+    return table;
+}
+
+} // namespace
 
 // The distinct values, found through an open-addressing table of their folded texts' hashes.
 struct SortedValueList::Data {
-    QStringList texts; // in the order added
+    struct Entry {
+        QStringView text; // in one of blocks
+        quint64 hash;     // of the folded text
+        quint32 block;
+    };
+    Scratch<Entry> entries {scratch()}; // in the order added
+    TextBlocks blocks;
     bool plain = true;
-    // Per bucket: the entry + 1 (0 = free) in the low half, the high half of its hash above.
-    std::vector<quint64> buckets = std::vector<quint64>(64, 0);
-    std::vector<quint64> hashes;  // of each value's folded text
+    Scratch<quint64> buckets = Scratch<quint64>(64, 0, scratch());
     std::vector<char16_t> folded; // scratch of add()
-
-    static quint64 tag(quint64 hash) { return hash & 0xFFFFFFFF00000000ull; }
 
     // The bucket holding the value equal to text without regard to case (folded: its folded
     // form, or null to fold it here when needed), or the free bucket where it would go.
     size_t find(QStringView text, const char16_t *folded, quint64 hash) const
     {
-        QVarLengthArray<char16_t, 128> other, mine;
         const size_t mask = buckets.size() - 1;
         for (size_t s = size_t(hash) & mask;; s = (s + 1) & mask) {
             const quint64 b = buckets[s];
             if (b == 0)
                 return s;
-            if (tag(b) != tag(hash))
-                continue;
-            // Most repeated values are spelled alike: their folded forms need no comparing.
-            const QString &held = texts[qsizetype(quint32(b)) - 1];
-            if (held.size() != text.size())
-                continue;
-            if (held == text)
-                return s;
-            if (!folded) {
-                mine.resize(text.size());
-                foldInto(text, mine.data());
-                folded = mine.data();
-            }
-            other.resize(held.size());
-            foldInto(held, other.data());
-            if (std::equal(other.begin(), other.end(), folded))
+            if (hashTag(b) == hashTag(hash) && sameValue(entries[size_t(quint32(b)) - 1].text, text, folded))
                 return s;
         }
     }
-    void insert(size_t bucket, const QString &text, quint64 hash)
+    void insert(size_t bucket, const Entry &entry)
     {
-        texts << text;
-        hashes.push_back(hash);
-        buckets[bucket] = tag(hash) | quint64(texts.size());
-        if (hashes.size() * 2 > buckets.size())
+        entries.push_back(entry);
+        buckets[bucket] = hashTag(entry.hash) | quint64(entries.size());
+        if (entries.size() * 2 > buckets.size())
             rehash(buckets.size() * 2);
     }
     void rehash(size_t size)
     {
-        std::vector<quint64> bigger(size, 0);
-        const size_t mask = size - 1;
-        for (size_t e = 0; e < hashes.size(); ++e) {
-            size_t s = size_t(hashes[e]) & mask;
-            while (bigger[s] != 0)
-                s = (s + 1) & mask;
-            bigger[s] = tag(hashes[e]) | quint64(e + 1);
-        }
-        buckets = std::move(bigger);
+        buckets = hashTable(size, entries.size(), [&](size_t e) { return entries[e].hash; });
+    }
+    static size_t tableSizeFor(size_t values)
+    {
+        size_t size = 64;
+        while (size < values * 2)
+            size *= 2;
+        return size;
     }
 };
 
@@ -586,16 +824,6 @@ SortedValueList &SortedValueList::operator=(SortedValueList &&) noexcept = defau
 
 bool SortedValueList::add(QStringView value)
 {
-    return addText(value, nullptr);
-}
-
-bool SortedValueList::add(const QString &value)
-{
-    return addText(value, &value);
-}
-
-bool SortedValueList::addText(QStringView value, const QString *shared)
-{
     d->folded.resize(size_t(value.size()));
     const bool plain = foldInto(value, d->folded.data());
     const quint64 hash = hashOf(d->folded.data(), d->folded.size());
@@ -603,20 +831,135 @@ bool SortedValueList::addText(QStringView value, const QString *shared)
     if (d->buckets[bucket] != 0)
         return false;
     d->plain = d->plain && plain;
-    d->insert(bucket, shared ? *shared : value.toString(), hash);
+    Data::Entry e {{}, hash, 0};
+    e.text = d->blocks.copy(value, e.block);
+    d->insert(bucket, e);
     return true;
 }
 
 void SortedValueList::addAll(const SortedValueList &other)
 {
-    const Data &o = *other.d;
-    for (qsizetype i = 0; i < o.texts.size(); ++i) {
-        const quint64 hash = o.hashes[size_t(i)];
-        const size_t bucket = d->find(o.texts[i], nullptr, hash);
-        if (d->buckets[bucket] == 0)
-            d->insert(bucket, o.texts[i], hash);
+    const quint32 first = d->blocks.adopt(other.d->blocks);
+    for (Data::Entry e : other.d->entries) {
+        const size_t bucket = d->find(e.text, nullptr, e.hash);
+        if (d->buckets[bucket] == 0) {
+            if (e.block != TextBlocks::None)
+                e.block += first;
+            d->insert(bucket, e);
+        }
     }
-    d->plain = d->plain && o.plain;
+    d->plain = d->plain && other.d->plain;
+}
+
+namespace {
+
+// Texts in blocks of TextBlocks, to be listed in display order sharing the blocks.
+struct BlockTexts {
+    Scratch<QStringView> texts {scratch()};
+    Scratch<quint32> blockOf {scratch()}; // an index into blocks, or TextBlocks::None
+    std::vector<TextBlocks::Block *> blocks;
+    bool plain = true;
+
+    QStringList sorted() const
+    {
+        const TextTable t {texts, plain};
+        const Scratch<quint32> order = displayOrder(t);
+        // One reference more to a block per text made.
+        QStringList out;
+        out.reserve(qsizetype(order.size()));
+        std::vector<int> refs(blocks.size(), 0);
+        for (quint32 i : order) {
+            const quint32 b = blockOf[i];
+            if (b == TextBlocks::None) {
+                out.emplace_back();
+                continue;
+            }
+            ++refs[b];
+            out.emplace_back(
+                QString::DataPointer(blocks[b], const_cast<char16_t *>(texts[i].utf16()), texts[i].size()));
+        }
+        for (size_t b = 0; b < refs.size(); ++b)
+            if (refs[b] != 0)
+                blocks[b]->ref_.fetchAndAddRelaxed(refs[b]);
+        return out;
+    }
+};
+
+} // namespace
+
+QStringList SortedValueList::valuesOf(const std::vector<SortedValueList> &lists)
+{
+    size_t total = 0;
+    for (const SortedValueList &l : lists)
+        total += l.d->entries.size();
+    const size_t shards = std::min<size_t>(lists.size(), size_t(std::max(QThread::idealThreadCount(), 1)));
+    if (total < 32768 || shards < 2) {
+        SortedValueList all;
+        for (const SortedValueList &l : lists)
+            all.addAll(l);
+        return all.values();
+    }
+    // The values split by their hash into shards, each shard's repeats found on a thread of its
+    // own; the lists are read in order, so each shard keeps the first spelling added.
+    Scratch<Scratch<char>> keep(lists.size(), scratch());
+    for (size_t l = 0; l < lists.size(); ++l)
+        keep[l].assign(lists[l].d->entries.size(), 0);
+    const auto shardOf = [&](quint64 hash) { return size_t((hash >> 24) & 0xFFFF) % shards; };
+    const auto work = [&](size_t shard) {
+        Scratch<quint64> buckets(Data::tableSizeFor(total / shards + 1024), 0, scratch());
+        struct Held {
+            QStringView text;
+            quint64 hash;
+        };
+        Scratch<Held> held(scratch());
+        size_t mask = buckets.size() - 1;
+        for (size_t l = 0; l < lists.size(); ++l) {
+            const Scratch<Data::Entry> &entries = lists[l].d->entries;
+            for (size_t i = 0; i < entries.size(); ++i) {
+                const Data::Entry &e = entries[i];
+                if (shardOf(e.hash) != shard)
+                    continue;
+                size_t s = size_t(e.hash) & mask;
+                for (; buckets[s] != 0; s = (s + 1) & mask)
+                    if (hashTag(buckets[s]) == hashTag(e.hash)
+                        && sameValue(held[size_t(quint32(buckets[s])) - 1].text, e.text, nullptr))
+                        break;
+                if (buckets[s] != 0)
+                    continue;
+                held.push_back({e.text, e.hash});
+                buckets[s] = hashTag(e.hash) | quint64(held.size());
+                keep[l][i] = 1;
+                if (held.size() * 2 > buckets.size()) {
+                    // A shard holding more than its share: its table grows.
+                    buckets = hashTable(buckets.size() * 2, held.size(), [&](size_t h) { return held[h].hash; });
+                    mask = buckets.size() - 1;
+                }
+            }
+        }
+    };
+    std::vector<std::thread> workers;
+    for (size_t k = 1; k < shards; ++k)
+        workers.emplace_back(work, k);
+    work(0);
+    for (std::thread &w : workers)
+        w.join();
+    BlockTexts kept;
+    kept.texts.reserve(total);
+    kept.blockOf.reserve(total);
+    for (size_t l = 0; l < lists.size(); ++l) {
+        const Data &from = *lists[l].d;
+        const quint32 first = quint32(kept.blocks.size());
+        for (size_t b = 0; b < from.blocks.count(); ++b)
+            kept.blocks.push_back(from.blocks.block(quint32(b)));
+        for (size_t i = 0; i < from.entries.size(); ++i)
+            if (keep[l][i]) {
+                const Data::Entry &e = from.entries[i];
+                kept.texts.push_back(e.text);
+                kept.blockOf.push_back(e.block == TextBlocks::None ? e.block : e.block + first);
+            }
+        kept.plain = kept.plain && from.plain;
+    }
+    return kept.sorted();
 }
 
 bool SortedValueList::contains(QStringView value) const
@@ -635,24 +978,47 @@ int SortedValueList::indexOf(QStringView value) const
 
 void SortedValueList::reserve(int values)
 {
-    d->texts.reserve(std::max(values, 0));
-    d->hashes.reserve(size_t(std::max(values, 0)));
-    size_t size = d->buckets.size();
-    while (size < size_t(std::max(values, 0)) * 2)
-        size *= 2;
-    if (size != d->buckets.size())
+    d->entries.reserve(size_t(std::max(values, 0)));
+    const size_t size = Data::tableSizeFor(size_t(std::max(values, 0)));
+    if (size > d->buckets.size())
         d->rehash(size);
 }
 
 int SortedValueList::count() const
 {
-    return int(d->texts.size());
+    return int(d->entries.size());
 }
 
 QStringList SortedValueList::values() const
 {
-    const TextTable t {d->texts, d->plain};
-    return textsInOrder(t, displayOrder(t));
+    BlockTexts all;
+    all.texts.reserve(d->entries.size());
+    all.blockOf.reserve(d->entries.size());
+    for (const Data::Entry &e : d->entries) {
+        all.texts.push_back(e.text);
+        all.blockOf.push_back(e.block);
+    }
+    for (size_t b = 0; b < d->blocks.count(); ++b)
+        all.blocks.push_back(d->blocks.block(quint32(b)));
+    all.plain = d->plain;
+    return all.sorted();
+}
+
+QStringList sortedForDisplay(const std::vector<QStringView> &texts)
+{
+    TextBlocks copies;
+    BlockTexts all;
+    all.texts.reserve(texts.size());
+    all.blockOf.reserve(texts.size());
+    for (const QStringView text : texts) {
+        quint32 block;
+        all.texts.push_back(copies.copy(text, block));
+        all.blockOf.push_back(block);
+        all.plain = all.plain && isPlain(text);
+    }
+    for (size_t b = 0; b < copies.count(); ++b)
+        all.blocks.push_back(copies.block(quint32(b)));
+    return all.sorted();
 }
 
 } // namespace TextRules

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <vector>
 
 namespace TextRules {
 
@@ -35,9 +36,11 @@ public:
 
     // Adds a value unless one equal to it without regard to case is present; true when added.
     bool add(QStringView value);
-    bool add(const QString &value); // shares the text when it is added
     // Adds the values of another list in the order they were added there.
     void addAll(const SortedValueList &other);
+    // The values of lists added in turn, list after list, in their sorted order (long lists are
+    // joined on a few threads at once).
+    static QStringList valuesOf(const std::vector<SortedValueList> &lists);
     bool contains(QStringView value) const;
     // The place, in the order added, of the value equal to value without regard to case; -1 when
     // none is. Safe to call from several threads at once.
@@ -45,11 +48,10 @@ public:
     // Room for about the given number of values.
     void reserve(int values);
     int count() const;
-    // The values in their sorted order.
+    // The values in their sorted order; their texts share the few blocks the list copied them into.
     QStringList values() const;
 
 private:
-    bool addText(QStringView value, const QString *shared);
     struct Data;
     std::unique_ptr<Data> d;
 };
@@ -57,5 +59,7 @@ private:
 // Sorts texts by the locale's collation without regard to case, the empty text first; texts the
 // collation takes as equal keep their order by their folded and then their own text.
 void sortForDisplay(QStringList &values);
+// Copies of texts in that order, their texts sharing a few blocks of memory.
+QStringList sortedForDisplay(const std::vector<QStringView> &texts);
 
 } // namespace TextRules

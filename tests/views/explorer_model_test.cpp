@@ -1,10 +1,12 @@
 #include "views/explorer_model.h"
 
+#include "views/text_rules.h"
 #include "views_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <QLocale>
+#include <QSet>
 
 namespace {
 
@@ -198,4 +200,44 @@ TEST(ExplorerRoot, OnePassGivesTheDriveOrTheDriveList)
         EXPECT_EQ(m.upEnabled(), c.up) << qPrintable(what);
         EXPECT_EQ(m.atDriveList(), c.captions.value(0) == QStringLiteral("[/]")) << qPrintable(what);
     }
+}
+
+TEST(ExplorerFolder, ALongCatalogListsAsAShortOne)
+{
+    // Long enough to be read in several parts at once: folders met in several parts, spellings that
+    // differ in letter case only, files of the folder spread over the catalog.
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const QStringList names = {"Abba", "ABBA", "abba", "Zed", "Mädchen", "MÄDCHEN", "b", "Other"};
+    const int rows = 50000;
+    StringGrid sg;
+    CatalogDocument::InitCatalogGrid(sg);
+    sg.setRowCount(rows + 1);
+    QStringList folders, files;
+    QSet<QString> seen;
+    for (int r = 1; r <= rows; ++r) {
+        sg.setCell(ColFileSize, r, QStringLiteral("1.00 MB"));
+        if (r % 997 == 0) {
+            const QString file = QStringLiteral("f%1.mp3").arg(r);
+            sg.setCell(ColFilePath, r, QStringLiteral("/music/"));
+            sg.setCell(ColFileName, r, file);
+            files << file;
+            continue;
+        }
+        const QString folder = r % 5 == 0 ? QStringLiteral("%1 %2").arg(names[r % names.size()]).arg(r % 4001)
+                                          : names[(r / 7) % names.size()];
+        sg.setCell(ColFilePath, r, QStringLiteral("/music/%1/sub%2/").arg(folder).arg(r % 3));
+        sg.setCell(ColFileName, r, QStringLiteral("x.mp3"));
+        if (!seen.contains(folder)) {
+            seen.insert(folder);
+            folders << folder;
+        }
+    }
+    ExplorerModel m(sg);
+    m.showFolder(QStringLiteral("/music/"));
+    TextRules::sortForDisplay(folders);
+    QStringList expected;
+    for (const QString &f : folders)
+        expected << QStringLiteral("[") + f + QStringLiteral("]");
+    expected += files;
+    EXPECT_EQ(captions(m), expected);
 }

@@ -130,8 +130,8 @@ TEST(TextRules, ALongListSortsInPartsAsAShortOne)
 
 TEST(TextRules, ALongListSortsInARealLocaleAsTheCollatorDoes)
 {
-    // Long enough for its collation keys to be made in several parts at once; words of several
-    // scripts, accents and letter case.
+    // Long enough for its collation keys to be made and sorted in several parts at once; words of
+    // several scripts, accents and letter case.
     const QStringList words = {"Love", "night",  "café",     "Mädchen", "Ärger",  "ärger", "ss",  "ß",    "Z",
                                "_",    "9",      "10",       "Øre",     "ångest", "Жанна", "жук", "Άλφα", "άλφα",
                                "山田", "ひばり", "Ｚｅｔａ", "ch",      "Ch",     "Łódź",  ""};
@@ -139,12 +139,13 @@ TEST(TextRules, ALongListSortsInARealLocaleAsTheCollatorDoes)
     for (const QString &x : words)
         for (const QString &y : words)
             for (const QString &z : words)
-                texts << x + QStringLiteral(" ") + y + z << x + y + QStringLiteral("/") + z;
+                texts << x + QStringLiteral(" ") + y + z << x + y + QStringLiteral("/") + z
+                      << z + QStringLiteral("-") + x + y << y + QStringLiteral(".") + z + x;
     for (const char *locale : {"en_US", "sv_SE", "ru_RU"}) {
         QLocale::setDefault(QLocale(QString::fromLatin1(locale)));
         TextRules::SortedValueList list;
         const QStringList distinct = addAll(list, texts);
-        ASSERT_GE(distinct.size(), 16384);
+        ASSERT_GE(distinct.size(), 32768);
         // The reference order with each text's key made once.
         QCollator collator;
         collator.setCaseSensitivity(Qt::CaseInsensitive);
@@ -167,6 +168,50 @@ TEST(TextRules, ALongListSortsInARealLocaleAsTheCollatorDoes)
         for (const int i : order)
             expected << distinct[i];
         EXPECT_EQ(list.values(), expected) << locale;
+    }
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+}
+
+TEST(TextRules, ValuesOutliveTheirListAndStandApart)
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    QStringList values;
+    {
+        TextRules::SortedValueList list;
+        for (const char *v : {"beta", "", "Alpha", "gamma"})
+            list.add(QString::fromUtf8(v));
+        list.add(QStringView());
+        values = list.values();
+    }
+    ASSERT_EQ(values, (QStringList {"", "Alpha", "beta", "gamma"}));
+    EXPECT_FALSE(values[0].isNull());
+    for (const QString &v : values)
+        EXPECT_EQ(v.utf16()[v.size()], u'\0') << v.toStdString();
+    // A value changed in place leaves the others as they were.
+    QString changed = values[1];
+    values[1] += QStringLiteral(" and more");
+    values[2].replace(0, 1, QStringLiteral("B"));
+    EXPECT_EQ(values, (QStringList {"", "Alpha and more", "Beta", "gamma"}));
+    EXPECT_EQ(changed, QStringLiteral("Alpha"));
+}
+
+TEST(TextRules, ListsJoinedAsOneListAddedInTurn)
+{
+    // Long enough to be joined on several threads; spellings of one value in several lists, the
+    // first one added kept.
+    QStringList texts;
+    for (int i = 0; i < 30000; ++i)
+        texts << QStringLiteral("Folder %1/Album %2").arg(i % 20011).arg(i % 7);
+    std::vector<TextRules::SortedValueList> lists(4);
+    TextRules::SortedValueList all;
+    for (int i = 0; i < texts.size() * 2; ++i) {
+        const QString t = i % 3 == 0 ? texts[i % texts.size()].toUpper() : texts[(i * 7) % texts.size()];
+        lists[size_t(i * lists.size() / (texts.size() * 2))].add(t);
+        all.add(t);
+    }
+    for (const char *locale : {"C", "en_US"}) {
+        QLocale::setDefault(QLocale(QString::fromLatin1(locale)));
+        EXPECT_EQ(TextRules::SortedValueList::valuesOf(lists), all.values()) << locale;
     }
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
 }
