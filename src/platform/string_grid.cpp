@@ -1,5 +1,7 @@
 #include "platform/string_grid.h"
 
+#include "platform/work_in_parts.h"
+
 #include <limits>
 
 #include <algorithm>
@@ -12,6 +14,15 @@ auto findSpan(Vec &spans, int col)
 {
     return std::lower_bound(spans.begin(), spans.end(), col, [](const auto &s, int c) { return s.col < c; });
 }
+
+// Where a text's shared header (its use count) lies: right before its characters.
+const void *headerOf(const QString &text)
+{
+    return reinterpret_cast<const char *>(text.constData()) - sizeof(QArrayData);
+}
+
+// Passes over this many rows or more are worked on a few threads at once.
+constexpr qsizetype ManyRows = 16384;
 
 } // namespace
 
@@ -36,6 +47,14 @@ void StringGrid::setRowCount(int rows)
     rows = std::max(rows, 1);
     if (rows == rowCount())
         return;
+    // The rows dropped are freed here, each while the next rows' texts and cells are already being
+    // loaded into the cache (freeing waits for memory three times a row otherwise).
+    constexpr size_t ahead = 8;
+    for (size_t r = size_t(rows), end = m_rows.size(); r < end; ++r) {
+        if (r + ahead < end)
+            prefetchForFree(m_rows[r + ahead]);
+        m_rows[r] = Row();
+    }
     m_rows.resize(static_cast<size_t>(rows));
     notifyLayout();
 }
@@ -258,6 +277,15 @@ void StringGrid::prefetchSpans(int row) const
     __builtin_prefetch(m_rows[static_cast<size_t>(row)].spans.data());
 }
 
+void StringGrid::prefetchForFree(const Row &row)
+{
+    // The text's and tail's headers (their counts) and the cells' block header (freed with them).
+    __builtin_prefetch(headerOf(row.text), 1);
+    __builtin_prefetch(headerOf(row.tail), 1);
+    if (!row.spans.empty())
+        __builtin_prefetch(reinterpret_cast<const char *>(row.spans.data()) - 16, 1);
+}
+
 void StringGrid::prefetchCell(int col, int row) const
 {
     const Row &r = m_rows[static_cast<size_t>(row)];
@@ -336,6 +364,11 @@ void StringGrid::loadCell(int col, int row, QStringView text)
         setCell(col, row, text);
         return;
     }
+    appendCell(r, col, text);
+}
+
+void StringGrid::appendCell(Row &r, int col, QStringView text)
+{
     if (text.isEmpty())
         return;
     // A text shared with another row (copied from another grid) stays shared: the cell goes after it.
@@ -447,15 +480,40 @@ bool StringGrid::copyRowCells(const StringGrid &from, int fromRow, int toRow, in
     const Row &src = from.m_rows[static_cast<size_t>(fromRow)];
     Row &dst = m_rows[static_cast<size_t>(toRow)];
     const auto within = [columns](const Row &r) { return r.spans.empty() || r.spans.back().col < columns; };
+    const auto sameText = [&] { return dst.text.constData() == src.text.constData() || dst.text == src.text; };
+    const auto sameSpans = [&](size_t count) {
+        return std::equal(src.spans.begin(), src.spans.end(), dst.spans.begin(), dst.spans.begin() + count,
+                          [](const Span &x, const Span &y) { return x.col == y.col && x.end == y.end; });
+    };
     if (within(src) && within(dst)) {
-        const bool sameSpans = std::equal(
-            src.spans.begin(), src.spans.end(), dst.spans.begin(), dst.spans.end(),
-            [](const Span &x, const Span &y) { return x.col == y.col && x.end == y.end; });
-        if (sameSpans && (dst.text.constData() == src.text.constData() || dst.text == src.text) && dst.tail == src.tail)
+        if (sameSpans(dst.spans.size()) && sameText() && dst.tail == src.tail)
             return false;
         dst.text = src.text;
         dst.tail = src.tail;
         dst.spans = src.spans;
+        return true;
+    }
+    // The cells right of the columns are those of dst's tail (a view's row map loaded after a text
+    // shared with the full grid): the text is shared with src's, and they stay in the tail.
+    const size_t below = size_t(findSpan(dst.spans, columns) - dst.spans.begin());
+    const quint32 textSize = quint32(dst.text.size());
+    if (within(src) && src.tail.isEmpty() && below < dst.spans.size() && !dst.tail.isEmpty()
+        && (below == 0 ? 0 : dst.spans[below - 1].end) == textSize) {
+        if (sameSpans(below) && sameText())
+            return false;
+        const size_t extra = dst.spans.size() - below, now = src.spans.size();
+        if (now > below) {
+            dst.spans.resize(now + extra);
+            std::move_backward(dst.spans.begin() + below, dst.spans.begin() + below + extra, dst.spans.end());
+        } else if (now < below) {
+            std::move(dst.spans.begin() + below, dst.spans.end(), dst.spans.begin() + now);
+            dst.spans.resize(now + extra);
+        }
+        std::copy(src.spans.begin(), src.spans.end(), dst.spans.begin());
+        const quint32 srcSize = quint32(src.text.size());
+        for (size_t i = now; i < dst.spans.size(); ++i)
+            dst.spans[i].end = dst.spans[i].end - textSize + srcSize;
+        dst.text = src.text;
         return true;
     }
     bool changed = false;
@@ -493,6 +551,54 @@ void StringGrid::setRowFrom(const StringGrid &from, int fromRow, int toRow, int 
 {
     if (&from == this || !from.validRow(fromRow) || !validRow(toRow))
         return;
+    assignRowFrom(from, fromRow, toRow, columns);
+    notifyCells(QRect(0, toRow, std::max(columns, totalColCount()), 1));
+}
+
+void StringGrid::setRowsFrom(const StringGrid &from, const int *fromRows, int count, int firstRow, int columns,
+                             int rowMapCol)
+{
+    if (&from == this || count <= 0)
+        return;
+    const bool withMap = rowMapCol >= 0 && rowMapCol >= columns;
+    const auto valid = [&](qsizetype i) { return from.validRow(fromRows[i]) && validRow(firstRow + int(i)); };
+    // Each part of the rows on a thread of its own (the rows are independent; shared texts are
+    // counted atomically). Every row waits for memory several times, for its source row, that row's
+    // cells and text, and its own old text and cells: those of the rows a few steps ahead are loaded
+    // meanwhile.
+    WorkInParts(count, PartsFor(count, ManyRows / 2), [&](qsizetype begin, qsizetype end, int) {
+        constexpr qsizetype near = 4, far = 8;
+        char16_t digits[12];
+        for (qsizetype i = begin; i < end; ++i) {
+            if (i + far < end && valid(i + far))
+                __builtin_prefetch(&from.m_rows[size_t(fromRows[i + far])]);
+            if (i + near < end && valid(i + near)) {
+                const Row &src = from.m_rows[size_t(fromRows[i + near])];
+                const Row &dst = m_rows[size_t(firstRow + int(i + near))];
+                __builtin_prefetch(src.spans.data());
+                __builtin_prefetch(headerOf(src.text), 1);
+                __builtin_prefetch(headerOf(dst.text), 1);
+                __builtin_prefetch(dst.spans.data(), 1);
+                __builtin_prefetch(headerOf(dst.tail), 1);
+            }
+            if (!valid(i))
+                continue;
+            const int fromRow = fromRows[i], toRow = firstRow + int(i);
+            assignRowFrom(from, fromRow, toRow, columns);
+            if (withMap) {
+                qsizetype n = 0;
+                for (unsigned v = unsigned(fromRow); v != 0 || n == 0; v /= 10)
+                    digits[n++] = char16_t(u'0' + v % 10);
+                std::reverse(digits, digits + n);
+                appendCell(m_rows[size_t(toRow)], rowMapCol, QStringView(digits, n));
+            }
+        }
+    });
+    notifyLayout();
+}
+
+void StringGrid::assignRowFrom(const StringGrid &from, int fromRow, int toRow, int columns)
+{
     const Row &src = from.m_rows[static_cast<size_t>(fromRow)];
     Row &dst = m_rows[static_cast<size_t>(toRow)];
     dst.extras.reset();
@@ -510,7 +616,6 @@ void StringGrid::setRowFrom(const StringGrid &from, int fromRow, int toRow, int 
         dst.spans.clear();
         copyRowCells(from, fromRow, toRow, columns);
     }
-    notifyCells(QRect(0, toRow, std::max(columns, totalColCount()), 1));
 }
 
 void StringGrid::clearRow(int row)

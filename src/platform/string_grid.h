@@ -105,6 +105,12 @@ public:
     // Makes row toRow hold the texts of from's row fromRow in columns 0 .. columns-1 and nothing
     // else (no colour, no images either), sharing the text as above and reusing the row's storage.
     void setRowFrom(const StringGrid &from, int fromRow, int toRow, int columns);
+    // Makes rows firstRow .. firstRow + count - 1 a view of from's rows fromRows[0 .. count - 1]:
+    // each as setRowFrom makes it and, with a rowMapCol >= columns, holding its source row's index
+    // as a decimal number in cell rowMapCol (kept apart from the shared text). Long lists are filled
+    // on a few threads at once; one change notice. Rows out of either grid are skipped.
+    void setRowsFrom(const StringGrid &from, const int *fromRows, int count, int firstRow, int columns,
+                     int rowMapCol = -1);
     void clear();                           // all cells empty, dimensions, colours and images kept
     void clearRows(int fromRow, int toRow); // inclusive
     // Frees spare capacity left by cell edits (the grid text reader calls it after loading a row).
@@ -189,9 +195,12 @@ private:
     bool validRow(int row) const { return row >= 0 && row < static_cast<int>(m_rows.size()); }
     void prefetchSpans(int row) const;
     void prefetchCell(int col, int row) const;
+    static void prefetchForFree(const Row &row);
     void setCellImpl(int col, int row, QStringView text);
-    bool copyRowCells(const StringGrid &from, int fromRow, int toRow, int columns); // true: changed
-    void dropColumnRange(int fromCol, int toCol);                                   // cells of columns [fromCol, toCol)
+    bool copyRowCells(const StringGrid &from, int fromRow, int toRow, int columns);  // true: changed
+    void assignRowFrom(const StringGrid &from, int fromRow, int toRow, int columns); // setRowFrom, no notice
+    static void appendCell(Row &row, int col, QStringView text);                     // right of the row's last cell
+    void dropColumnRange(int fromCol, int toCol); // cells of columns [fromCol, toCol)
     void rebuildPositions();
     void notifyCells(const QRect &area);
     void notifyLayout();

@@ -65,19 +65,33 @@ bool isFullPathValue(QStringView value)
     return value.startsWith(QLatin1Char('/')) || (value.size() >= 2 && value[1] == QLatin1Char(':'));
 }
 
-// The text of a row that a group whose values are matched by equality compares (a view into the
-// grid).
-QStringView rawKey(const StringGrid &full, CatalogGroup group, int row)
+// The column whose cell a group whose values are matched by equality compares, and the part of
+// that cell it compares (a view into it).
+int keyColumn(CatalogGroup group)
 {
     switch (group) {
     case CatalogGroup::Titles:
-        return firstCharacter(full.cellView(ColTitle, row));
+        return ColTitle;
     case CatalogGroup::Formats:
-        return FileExtension(full.cellView(ColFileName, row));
+        return ColFileName;
     case CatalogGroup::Folders:
-        return FolderNameOfPath(full.cellView(ColFilePath, row));
+        return ColFilePath;
     default:
-        return full.cellView(groupInfo[int(group)].column, row);
+        return groupInfo[int(group)].column;
+    }
+}
+
+QStringView keyOfCell(CatalogGroup group, QStringView cell)
+{
+    switch (group) {
+    case CatalogGroup::Titles:
+        return firstCharacter(cell);
+    case CatalogGroup::Formats:
+        return FileExtension(cell);
+    case CatalogGroup::Folders:
+        return FolderNameOfPath(cell);
+    default:
+        return cell;
     }
 }
 
@@ -322,17 +336,23 @@ QVector<int> MatchGroupRows(const StringGrid &full, CatalogGroup group, const QS
         // Only prefixes as long as some folder are looked up.
         const QHash<QStringView, int> &folderIndex = index;
         ForCatalogRowParts(rows, [&](int from, int to, int) {
-            for (int r = from; r < to; ++r) {
-                const QStringView path = full.cellView(ColFilePath, r);
-                int best = -1;
-                for (qsizetype at = path.indexOf(QLatin1Char('/'), std::max<qsizetype>(shortest - 1, 0));
-                     at >= 0 && at < longest; at = path.indexOf(QLatin1Char('/'), at + 1)) {
-                    const auto it = folderIndex.constFind(path.left(at + 1));
-                    if (it != folderIndex.constEnd() && (best < 0 || *it < best))
-                        best = *it;
+            QStringView last;
+            int best = -1;
+            bool haveLast = false;
+            full.forEachInColumn(ColFilePath, from, to, [&](int r, QStringView path) {
+                if (!haveLast || path != last) { // the tracks of an album follow each other
+                    haveLast = true;
+                    last = path;
+                    best = -1;
+                    for (qsizetype at = path.indexOf(QLatin1Char('/'), std::max<qsizetype>(shortest - 1, 0));
+                         at >= 0 && at < longest; at = path.indexOf(QLatin1Char('/'), at + 1)) {
+                        const auto it = folderIndex.constFind(path.left(at + 1));
+                        if (it != folderIndex.constEnd() && (best < 0 || *it < best))
+                            best = *it;
+                    }
                 }
                 valueOfRow[size_t(r)] = best;
-            }
+            });
         });
     } else {
         // Equality without regard to case (Formats: exact, the values are upper case already). Each
@@ -360,17 +380,17 @@ QVector<int> MatchGroupRows(const StringGrid &full, CatalogGroup group, const QS
             QStringView last;
             int lastValue = -1;
             bool haveLast = false;
-            for (int r = from; r < to; ++r) {
-                if (group == CatalogGroup::Titles && full.isCellEmpty(ColTitle, r))
-                    continue;
-                const QStringView raw = rawKey(full, group, r);
+            full.forEachInColumn(keyColumn(group), from, to, [&](int r, QStringView cell) {
+                if (group == CatalogGroup::Titles && cell.isEmpty())
+                    return;
+                const QStringView raw = keyOfCell(group, cell);
                 if (!haveLast || raw != last) { // rows of one album mostly follow each other
                     haveLast = true;
                     last = raw;
                     lastValue = bySpelling.value(raw, [&] { return valueOf(raw); });
                 }
                 valueOfRow[size_t(r)] = lastValue;
-            }
+            });
         });
     }
     // Counted, then placed: the rows of each value in catalog order, value after value.
@@ -411,15 +431,7 @@ void BuildGroupView(StringGrid &sg, const StringGrid &full, const QVector<int> &
         // The rows of the view before are reused, made over whole.
         sg.setRowCount(shown + 1);
     }
-    char16_t digits[16];
-    for (int i = 0; i < shown; ++i) {
-        sg.setRowFrom(full, order[i], i + 1, CatalogColumnCount);
-        // The row's place in the full copy, written without a text of its own.
-        qsizetype n = 0;
-        for (unsigned v = unsigned(order[i]); v != 0 || n == 0; v /= 10)
-            digits[n++] = char16_t(u'0' + v % 10);
-        std::reverse(digits, digits + n);
-        sg.loadCell(ColRowMap, i + 1, QStringView(digits, n));
-    }
+    // Each row with its place in the full copy, written without a text of its own.
+    sg.setRowsFrom(full, order.constData(), shown, 1, CatalogColumnCount, ColRowMap);
     sg.endUpdate();
 }

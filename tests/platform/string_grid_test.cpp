@@ -248,6 +248,9 @@ TEST(StringGrid, CellsLoadedAfterASharedTextReadAndEditLikeAnyOther)
              to.loadCell(7, 1, u"x");
          },
          {"a", "", "ccc", "", "", "", "", "x"}},
+        // Copying columns 0 to 3 leaves the cells loaded after them where they are.
+        {"copied over from a shorter row", [&] { to.copyRowFrom(from, 0, 1, 4); }, {"", "", "", "", "", "", "", "x"}},
+        {"copied back", [&] { to.copyRowFrom(from, 1, 1, 4); }, {"a", "", "ccc", "", "", "", "", "x"}},
         {"a cell set from its own text",
          [&] { to.setCell(3, 1, to.cellView(7, 1)); },
          {"a", "", "ccc", "x", "", "", "", "x"}},
@@ -272,6 +275,68 @@ TEST(StringGrid, CellsLoadedAfterASharedTextReadAndEditLikeAnyOther)
     to.setRowColor(2, Qt::red);
     to.setRowFrom(from, 1, 2, 4);
     EXPECT_FALSE(to.rowColor(2).isValid());
+}
+
+// A view of many rows made at once (on several threads) is the view made row by row; putting the
+// full rows back keeps each row's map, and neither changes the full grid.
+TEST(StringGrid, ViewOfManyRowsMadeAtOnceEqualsOneMadeRowByRow)
+{
+    constexpr int rows = 40000, columns = 4, mapCol = 6;
+    StringGrid full, atOnce, byRow;
+    full.setColCount(columns);
+    full.setRowCount(rows);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c)
+            if ((r + c) % 3 != 0)
+                full.setCell(c, r, QStringLiteral("%1:%2").arg(r).arg(QString(c + 1, QLatin1Char('x'))));
+    full.setCell(5, 7, QStringLiteral("beyond the columns")); // copied cell by cell
+    std::vector<int> picked;
+    for (int r = rows - 1; r > 0; r -= 2)
+        picked.push_back(r);
+    picked.push_back(7);
+    picked.push_back(rows + 5); // no such row: skipped
+    const int count = int(picked.size());
+    for (StringGrid *g : {&atOnce, &byRow}) {
+        g->setColCount(columns);
+        g->setRowCount(rows); // the rows before are made over
+        for (int r = 1; r < rows; r += 5) {
+            g->setCell(1, r, QStringLiteral("before"));
+            g->setCell(mapCol + 1, r, QStringLiteral("gone"));
+        }
+        g->setRowCount(count + 1);
+    }
+    atOnce.setRowsFrom(full, picked.data(), count, 1, columns, mapCol);
+    for (int i = 0; i < count; ++i) {
+        byRow.setRowFrom(full, picked[size_t(i)], i + 1, columns);
+        if (picked[size_t(i)] < rows)
+            byRow.loadCell(mapCol, i + 1, QString::number(picked[size_t(i)]));
+    }
+    const auto sameRows = [&](const StringGrid &a, const StringGrid &b, int width, const char *what) {
+        for (int r = 1; r < a.rowCount(); ++r)
+            ASSERT_EQ(a.rowCells(r, width), b.rowCells(r, width)) << what << ", row " << r;
+    };
+    for (int r = 1; r <= count; r += 7) // a second cell after the map
+        for (StringGrid *g : {&atOnce, &byRow})
+            g->loadCell(mapCol + 1, r, u"second");
+    sameRows(atOnce, byRow, mapCol + 2, "made");
+    EXPECT_EQ(atOnce.cell(mapCol, 1), QString::number(rows - 1));
+    EXPECT_EQ(atOnce.cell(5, count - 1), QString()); // the cell beyond the columns is not copied
+
+    // The full rows put back over the view: columns 0 to 3 are the full grid's, the map stays.
+    const QStringList fullRow1 = full.rowCells(1, columns);
+    atOnce.copyCellsFrom(full, columns);
+    for (int r = 0; r < rows; ++r)
+        ASSERT_EQ(atOnce.rowCells(r, columns), full.rowCells(r, columns)) << "put back, row " << r;
+    for (int r = 1; r <= count; ++r)
+        ASSERT_EQ(atOnce.rowCells(r, mapCol + 2).mid(columns), byRow.rowCells(r, mapCol + 2).mid(columns))
+            << "put back, row " << r;
+    EXPECT_EQ(atOnce.cell(mapCol, 1), QString::number(rows - 1));
+    EXPECT_EQ(atOnce.cell(mapCol + 1, 1), QStringLiteral("second"));
+    EXPECT_EQ(atOnce.cell(mapCol, count + 1), QString());
+    atOnce.setCell(0, 1, QStringLiteral("edited"));
+    EXPECT_EQ(atOnce.cell(mapCol, 1), QString::number(rows - 1));
+    EXPECT_EQ(atOnce.cell(mapCol + 1, 1), QStringLiteral("second"));
+    EXPECT_EQ(full.rowCells(1, columns), fullRow1);
 }
 
 TEST(StringGrid, RowColourAndCellImagesAreKeptApart)

@@ -1,0 +1,35 @@
+#pragma once
+
+// Long passes over independent items (rows of a grid, entries of a list) split into a few parts that
+// run on threads at once. Such passes mostly wait for memory, so a few threads pay even for short
+// work per item.
+
+#include <QThread>
+
+#include <algorithm>
+#include <thread>
+#include <vector>
+
+// The number of parts count items are worked in: one per perPart items (at least one part), at most
+// maxParts and at most the machine's threads.
+inline int PartsFor(qsizetype count, qsizetype perPart, int maxParts = 4)
+{
+    const qsizetype wanted = std::max<qsizetype>(count / std::max<qsizetype>(perPart, 1), 1);
+    return int(std::min<qsizetype>(wanted, std::clamp(QThread::idealThreadCount(), 1, std::max(maxParts, 1))));
+}
+
+// Runs work(from, to, part) for parts consecutive pieces of [0, count), part 0 on the calling thread,
+// and returns when all are done. A part must write only what belongs to its own items.
+template<typename Work>
+void WorkInParts(qsizetype count, int parts, const Work &work)
+{
+    parts = int(std::clamp<qsizetype>(parts, 1, std::max<qsizetype>(count, 1)));
+    const auto bound = [&](int p) { return qsizetype(count * qint64(p) / parts); };
+    std::vector<std::thread> workers;
+    workers.reserve(size_t(parts - 1));
+    for (int p = 1; p < parts; ++p)
+        workers.emplace_back([&, p] { work(bound(p), bound(p + 1), p); });
+    work(bound(0), bound(1), 0);
+    for (std::thread &w : workers)
+        w.join();
+}
