@@ -390,16 +390,25 @@ void sortInChunks(const Keys &keys, ChunkEntry *begin, ChunkEntry *end)
 
 // Plain texts keyed by their folded code units, four to a chunk, then ordered by their own text.
 // Without NULs, a text that ends pads its chunk with units below any of its own, so texts whose
-// chunks agree and that end within them are equal when folded.
+// chunks agree and that end within them are equal when folded. The folded texts lie one after
+// another in one block, each text's units from its start.
 struct FoldedUnitKeys {
     const TextTable &t;
+    const char16_t *folded;
+    const Scratch<size_t> &start;
     quint64 chunk(quint32 index, size_t level) const
     {
-        const QStringView text = t.texts[index];
-        const qsizetype at = qsizetype(level) * 4;
+        const size_t at = level * 4, size = size_t(t.texts[index].size());
+        const char16_t *p = folded + start[index] + at;
+        if (at + 4 <= size) {
+            quint64 u;
+            std::memcpy(&u, p, sizeof u);
+            u = qFromLittleEndian(u); // the first unit the lowest
+            return u << 48 | (u & 0xFFFF0000u) << 16 | (u >> 16 & 0xFFFF0000u) | u >> 48;
+        }
         quint64 u = 0;
-        for (qsizetype k = at; k < at + 4; ++k)
-            u = u << 16 | (k < text.size() ? foldedUnit(text[k].unicode()) : 0);
+        for (size_t k = 0; k < 4; ++k)
+            u = u << 16 | (at + k < size ? p[k] : 0);
         return u;
     }
     bool endsIn(quint32 index, size_t level) const { return t.texts[index].size() < qsizetype(level) * 4 + 4; }
@@ -409,10 +418,26 @@ struct FoldedUnitKeys {
 void sortByFoldedUnits(const TextTable &t, Scratch<quint32> &order)
 {
     const size_t n = t.size();
+    // The folded texts, made in a few parts at once for a long list.
+    Scratch<size_t> start(n + 1, 0, scratch());
+    for (size_t i = 0; i < n; ++i)
+        start[i + 1] = start[i] + size_t(t.texts[i].size());
+    Scratch<char16_t> folded(start[n], scratch());
+    const size_t parts = n >= 32768 ? size_t(std::clamp(QThread::idealThreadCount(), 1, 4)) : 1;
+    std::vector<std::thread> workers;
+    const auto fold = [&](size_t p) {
+        for (size_t i = n * p / parts; i < n * (p + 1) / parts; ++i)
+            foldInto(t.texts[i], folded.data() + start[i]);
+    };
+    for (size_t p = 1; p < parts; ++p)
+        workers.emplace_back(fold, p);
+    fold(0);
+    for (std::thread &w : workers)
+        w.join();
     Scratch<ChunkEntry> entries(n, scratch());
     for (size_t i = 0; i < n; ++i)
         entries[i].index = quint32(i);
-    sortInChunks(FoldedUnitKeys {t}, entries.data(), entries.data() + n);
+    sortInChunks(FoldedUnitKeys {t, folded.data(), start}, entries.data(), entries.data() + n);
     for (size_t i = 0; i < n; ++i)
         order[i] = entries[i].index;
 }
