@@ -18,18 +18,26 @@ inline int PartsFor(qsizetype count, qsizetype perPart, int maxParts = 4)
     return int(std::min<qsizetype>(wanted, std::clamp(QThread::idealThreadCount(), 1, std::max(maxParts, 1))));
 }
 
-// Runs work(from, to, part) for parts consecutive pieces of [0, count), part 0 on the calling thread,
-// and returns when all are done. A part must write only what belongs to its own items.
+// Runs work(part) for every part from 0 to parts - 1 at once, part 0 on the calling thread, and
+// returns when all are done.
+template<typename Work>
+void RunParts(int parts, const Work &work)
+{
+    std::vector<std::thread> workers;
+    workers.reserve(size_t(std::max(parts - 1, 0)));
+    for (int p = 1; p < parts; ++p)
+        workers.emplace_back([&work, p] { work(p); });
+    work(0);
+    for (std::thread &w : workers)
+        w.join();
+}
+
+// Runs work(from, to, part) for parts consecutive pieces of [0, count) at once (RunParts). A part
+// must write only what belongs to its own items.
 template<typename Work>
 void WorkInParts(qsizetype count, int parts, const Work &work)
 {
     parts = int(std::clamp<qsizetype>(parts, 1, std::max<qsizetype>(count, 1)));
     const auto bound = [&](int p) { return qsizetype(count * qint64(p) / parts); };
-    std::vector<std::thread> workers;
-    workers.reserve(size_t(parts - 1));
-    for (int p = 1; p < parts; ++p)
-        workers.emplace_back([&, p] { work(bound(p), bound(p + 1), p); });
-    work(bound(0), bound(1), 0);
-    for (std::thread &w : workers)
-        w.join();
+    RunParts(parts, [&](int p) { work(bound(p), bound(p + 1), p); });
 }

@@ -2,17 +2,13 @@
 
 // Long passes over the catalog rows 1.. split into parts that run at once, one thread each.
 
-#include <QThread>
-
-#include <algorithm>
-#include <thread>
-#include <vector>
+#include "platform/work_in_parts.h"
 
 // The number of parts the catalog rows 1.. of a grid of `rows` rows are scanned in at once: one per
 // 16,384 rows, at most eight.
 inline int CatalogRowParts(int rows)
 {
-    return std::clamp((rows - 1) / 16384, 1, std::clamp(QThread::idealThreadCount(), 1, 8));
+    return PartsFor(rows - 1, 16384, 8);
 }
 
 // Runs scan(from, to, part) over the catalog rows 1.. in CatalogRowParts() parts at once, the rows
@@ -20,12 +16,7 @@ inline int CatalogRowParts(int rows)
 template<typename Scan>
 void ForCatalogRowParts(int rows, const Scan &scan)
 {
-    const int parts = CatalogRowParts(rows);
-    const auto bound = [&](int p) { return 1 + int(qint64(std::max(rows, 1) - 1) * p / parts); };
-    std::vector<std::thread> workers;
-    for (int p = 1; p < parts; ++p)
-        workers.emplace_back([&, p] { scan(bound(p), bound(p + 1), p); });
-    scan(bound(0), bound(1), 0);
-    for (std::thread &w : workers)
-        w.join();
+    const qsizetype count = std::max(rows, 1) - 1;
+    WorkInParts(count, CatalogRowParts(rows),
+                [&](qsizetype from, qsizetype to, int part) { scan(1 + int(from), 1 + int(to), part); });
 }

@@ -1,5 +1,7 @@
 #include "views/text_rules.h"
 
+#include "platform/work_in_parts.h"
+
 #include <QChar>
 #include <QCollator>
 #include <QLocale>
@@ -17,7 +19,6 @@
 #include <memory_resource>
 #include <mutex>
 #include <optional>
-#include <thread>
 #include <vector>
 
 namespace TextRules {
@@ -346,15 +347,7 @@ void sortInChunks(const Keys &keys, ChunkEntry *begin, ChunkEntry *end)
         sorter.sort(begin, end, 0);
         return;
     }
-    const auto inParts = [&](const auto &work) {
-        std::vector<std::thread> workers;
-        for (size_t p = 1; p < parts; ++p)
-            workers.emplace_back([&, p] { work(p); });
-        work(0);
-        for (std::thread &w : workers)
-            w.join();
-    };
-    inParts([&](size_t p) {
+    RunParts(int(parts), [&](size_t p) {
         for (ChunkEntry *e = begin + n * p / parts; e != begin + n * (p + 1) / parts; ++e)
             e->chunk = keys.chunk(e->index, 0);
     });
@@ -381,7 +374,7 @@ void sortInChunks(const Keys &keys, ChunkEntry *begin, ChunkEntry *end)
         }
     while (bounds.size() <= parts)
         bounds.push_back(end);
-    inParts([&](size_t p) {
+    RunParts(int(parts), [&](size_t p) {
         ChunkEntry *from = bounds[p], *to = bounds[p + 1];
         std::sort(from, to, [](const ChunkEntry &a, const ChunkEntry &b) { return a.chunk < b.chunk; });
         sorter.sortRuns(from, to, 0);
@@ -424,16 +417,10 @@ void sortByFoldedUnits(const TextTable &t, Scratch<quint32> &order)
         start[i + 1] = start[i] + size_t(t.texts[i].size());
     Scratch<char16_t> folded(start[n], scratch());
     const size_t parts = n >= 32768 ? size_t(std::clamp(QThread::idealThreadCount(), 1, 4)) : 1;
-    std::vector<std::thread> workers;
-    const auto fold = [&](size_t p) {
-        for (size_t i = n * p / parts; i < n * (p + 1) / parts; ++i)
+    WorkInParts(qsizetype(n), int(parts), [&](size_t from, size_t to, int) {
+        for (size_t i = from; i < to; ++i)
             foldInto(t.texts[i], folded.data() + start[i]);
-    };
-    for (size_t p = 1; p < parts; ++p)
-        workers.emplace_back(fold, p);
-    fold(0);
-    for (std::thread &w : workers)
-        w.join();
+    });
     Scratch<ChunkEntry> entries(n, scratch());
     for (size_t i = 0; i < n; ++i)
         entries[i].index = quint32(i);
@@ -445,16 +432,9 @@ void sortByFoldedUnits(const TextTable &t, Scratch<quint32> &order)
 // The sort keys, the costly part, made on a few threads for long lists: work(from, to, part) for
 // each part of [0, n).
 template<typename Work>
-void inParts(size_t n, Work work)
+void inParts(size_t n, const Work &work)
 {
-    constexpr size_t PerThread = 8192;
-    const size_t threads = std::clamp<size_t>(n / PerThread, 1, size_t(std::max(QThread::idealThreadCount(), 1)));
-    std::vector<std::thread> workers;
-    for (size_t w = 1; w < threads; ++w)
-        workers.emplace_back(work, n * w / threads, n * (w + 1) / threads, w);
-    work(0, n / threads, 0);
-    for (std::thread &w : workers)
-        w.join();
+    WorkInParts(qsizetype(n), PartsFor(qsizetype(n), 8192, QThread::idealThreadCount()), work);
 }
 
 // Orders texts whose collation keys compare as given: the empty text first, ties by tieBreak.
@@ -969,12 +949,7 @@ QStringList SortedValueList::valuesOf(const std::vector<SortedValueList> &lists)
             }
         }
     };
-    std::vector<std::thread> workers;
-    for (size_t k = 1; k < shards; ++k)
-        workers.emplace_back(work, k);
-    work(0);
-    for (std::thread &w : workers)
-        w.join();
+    RunParts(int(shards), work);
     BlockTexts kept;
     kept.texts.reserve(total);
     kept.blockOf.reserve(total);
