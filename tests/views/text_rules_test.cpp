@@ -77,6 +77,19 @@ QStringList addAll(TextRules::SortedValueList &list, const QStringList &texts)
     return distinct;
 }
 
+// Four texts for every three words (repeats allowed), joined by spaces, a slash, a dash and a dot:
+// a long list of texts sharing prefixes of many lengths.
+QStringList threeWordTexts(const QStringList &words)
+{
+    QStringList texts;
+    for (const QString &x : words)
+        for (const QString &y : words)
+            for (const QString &z : words)
+                texts << x + QStringLiteral(" ") + y + z << x + y + QStringLiteral("/") + z
+                      << z + QStringLiteral("-") + x + y << y + QStringLiteral(" ") + z + QStringLiteral(".") + x;
+    return texts;
+}
+
 } // namespace
 
 TEST(TextRules, SortedListFollowsTheCollationInEveryLocale)
@@ -114,12 +127,7 @@ TEST(TextRules, ALongListSortsInPartsAsAShortOne)
     const QStringList words = {"Love",  "night", "river", "Golden", "heart", "café",   "Mädchen", "noche",
                                "sky",   "a",     "ab",    "abcd",   "abcde", "rivers", "riv",     "Ärger",
                                "ärger", "ss",    "ß",     "z",      "Z",     "_",      "9"};
-    QStringList texts;
-    for (const QString &x : words)
-        for (const QString &y : words)
-            for (const QString &z : words)
-                texts << x + QStringLiteral(" ") + y + z << x + y + QStringLiteral("/") + z
-                      << z + QStringLiteral("-") + x + y << y + QStringLiteral(" ") + z + QStringLiteral(".") + x;
+    const QStringList texts = threeWordTexts(words);
     QLocale::setDefault(QLocale::c());
     TextRules::SortedValueList list;
     const QStringList distinct = addAll(list, texts);
@@ -135,12 +143,7 @@ TEST(TextRules, ALongListSortsInARealLocaleAsTheCollatorDoes)
     const QStringList words = {"Love", "night",  "café",     "Mädchen", "Ärger",  "ärger", "ss",  "ß",    "Z",
                                "_",    "9",      "10",       "Øre",     "ångest", "Жанна", "жук", "Άλφα", "άλφα",
                                "山田", "ひばり", "Ｚｅｔａ", "ch",      "Ch",     "Łódź",  ""};
-    QStringList texts;
-    for (const QString &x : words)
-        for (const QString &y : words)
-            for (const QString &z : words)
-                texts << x + QStringLiteral(" ") + y + z << x + y + QStringLiteral("/") + z
-                      << z + QStringLiteral("-") + x + y << y + QStringLiteral(".") + z + x;
+    const QStringList texts = threeWordTexts(words);
     for (const char *locale : {"en_US", "sv_SE", "ru_RU"}) {
         QLocale::setDefault(QLocale(QString::fromLatin1(locale)));
         TextRules::SortedValueList list;
