@@ -21,8 +21,8 @@ const void *headerOf(const QString &text)
     return reinterpret_cast<const char *>(text.constData()) - sizeof(QArrayData);
 }
 
-// Passes over this many rows or more are worked on a few threads at once.
-constexpr qsizetype ManyRows = 16384;
+// A long view is made in parts of at least this many rows, each on a thread of its own.
+constexpr qsizetype RowsPerPart = 8192;
 
 } // namespace
 
@@ -566,7 +566,7 @@ void StringGrid::setRowsFrom(const StringGrid &from, const int *fromRows, int co
     // counted atomically). Every row waits for memory several times, for its source row, that row's
     // cells and text, and its own old text and cells: those of the rows a few steps ahead are loaded
     // meanwhile.
-    WorkInParts(count, PartsFor(count, ManyRows / 2), [&](qsizetype begin, qsizetype end, int) {
+    WorkInParts(count, PartsFor(count, RowsPerPart), [&](qsizetype begin, qsizetype end, int) {
         constexpr qsizetype near = 4, far = 8;
         char16_t digits[12];
         for (qsizetype i = begin; i < end; ++i) {
