@@ -4,6 +4,7 @@
 #include "catalog/folder_scan.h"
 #include "catalog/process_param.h"
 #include "catalog/scan_groups_hooks.h"
+#include "language/catalog_tool_texts.h"
 #include "language/language_ini.h"
 #include "platform/dialogs.h"
 #include "platform/string_grid.h"
@@ -165,18 +166,7 @@ TfrmAddItems::TfrmAddItems(QWidget *parent)
 
 void TfrmAddItems::ApplyLanguage()
 {
-    const QString ai = QStringLiteral("AddItems");
-    const QString caption = Lang(ai, 1, QStringLiteral("Add Items"));
-    setWindowTitle(caption);
-    lblCaption->setText(caption);
-    lblCaptionExt->setText(Lang(ai, 8, QStringLiteral("Add new items to the catalog")));
-    lblPathCaption->setText(Lang(ai, 2, QStringLiteral("Path:")));
-    gbOptions->setTitle(Lang(ai, 3, QStringLiteral("Options")));
-    rbAddInSelected->setText(Lang(ai, 4, QStringLiteral("Insert after the selected item")));
-    rbAddInEnd->setText(Lang(ai, 5, QStringLiteral("Add to the end of the catalog")));
-    gbFormats->setTitle(Lang(QStringLiteral("NewCatalog"), 10, QStringLiteral("File formats")));
-    btnOK->setText(Lang(ai, 6, QStringLiteral("OK")));
-    btnCancel->setText(Lang(ai, 7, QStringLiteral("Cancel")));
+    ApplyLanguageTableBlock(this, AddItemsTexts());
 }
 
 void TfrmAddItems::showEvent(QShowEvent *event)

@@ -2,6 +2,7 @@
 
 #include "catalog/folder_scan.h"
 #include "catalog/scan_groups_hooks.h"
+#include "language/catalog_tool_texts.h"
 #include "language/language_ini.h"
 #include "platform/apptitle.h"
 #include "platform/dialogs.h"
@@ -266,24 +267,10 @@ TfrmNewCatalog::~TfrmNewCatalog() = default;
 
 void TfrmNewCatalog::ApplyLanguage()
 {
-    const QString nc = QStringLiteral("NewCatalog");
-    const QString caption = Lang(nc, 1, QStringLiteral("Create New Catalog"));
-    setWindowTitle(caption);
-    lblCaption->setText(caption);
-    lblCaptionExt->setText(caption);
-    lblFolderPath->setText(Lang(nc, 2, QStringLiteral("Path to the folder:")));
-    cbScanSubDirs->setText(Lang(nc, 3, QStringLiteral("Include subfolders")));
-    btnScan->setText(Lang(nc, 4, QStringLiteral("Scan")));
-    btnStop->setText(Lang(nc, 5, QStringLiteral("Stop")));
-    btnClose->setText(Lang(nc, 6, QStringLiteral("Close")));
-    cbRemoveSpaces->setText(
-        Lang(QStringLiteral("Options"), 39, QStringLiteral("Remove unwanted spaces during the scan")));
-    gbFormats->setTitle(Lang(nc, 10, QStringLiteral("File formats")));
-    cbScanComputer->setText(Lang(nc, 11, QStringLiteral("Scan all hard drives")));
-    const QString specify = Lang(QStringLiteral("Strings"), 1, QStringLiteral("Specify a path to the folder"));
+    ApplyLanguageTableBlock(this, NewCatalogTexts());
+    // The status line shows the same prompt; a running scan keeps its progress line.
     if (!m_scanning)
-        lblStatus1->setText(specify);
-    lblDirList->setText(specify);
+        lblStatus1->setText(lblDirList->text());
     btnListAdd->setToolTip(QStringLiteral("Add folder"));
     btnListDel->setToolTip(QStringLiteral("Remove selected item"));
 }

@@ -1,6 +1,7 @@
 #include "catalog/progress_window.h"
 
 #include "catalog/process_param.h"
+#include "language/catalog_tool_texts.h"
 #include "language/language_ini.h"
 #include "settings/settings_loader.h"
 
@@ -76,8 +77,7 @@ TfrmProgress::~TfrmProgress()
 
 void TfrmProgress::ApplyLanguage()
 {
-    setWindowTitle(Lang(QStringLiteral("Status"), 1, QStringLiteral("Status")));
-    btnCancel->setText(Lang(QStringLiteral("Status"), 2, QStringLiteral("Cancel")));
+    ApplyLanguageTableBlock(this, ProgressTexts());
 }
 
 void TfrmProgress::showEvent(QShowEvent *event)

@@ -1,5 +1,6 @@
 #include "catalog/refresh_window.h"
 
+#include "language/catalog_tool_texts.h"
 #include "language/language_ini.h"
 #include "platform/dialogs.h"
 #include "platform/string_grid.h"
@@ -126,20 +127,7 @@ TfrmRefresh::TfrmRefresh(QWidget *parent)
 
 void TfrmRefresh::ApplyLanguage()
 {
-    const QString r = QStringLiteral("Refresh");
-    const QString caption = Lang(r, 1, QStringLiteral("Update Catalog"));
-    setWindowTitle(caption);
-    lblCaption->setText(caption);
-    lblCaptionExt->setText(Lang(r, 8, QStringLiteral("Update, remove and add items to the catalog")));
-    lblFolder->setText(Lang(r, 2, QStringLiteral("Catalog Folder:")));
-    chbUpdate->setText(Lang(r, 3, QStringLiteral("Update existing items")));
-    chbRemove->setText(Lang(r, 4, QStringLiteral("Remove non-existent items")));
-    chbScan->setText(Lang(r, 5, QStringLiteral("Search for new files")));
-    chbAddEnd->setText(Lang(r, 6, QStringLiteral("Add new files to the end of the catalog")));
-    gbOptions->setTitle(Lang(r, 7, QStringLiteral("Options")));
-    btnStart->setText(Lang(r, 20, QStringLiteral("Update")));
-    btnClose->setText(Lang(r, 21, QStringLiteral("Close")));
-    btnStop->setText(Lang(r, 22, QStringLiteral("Stop")));
+    ApplyLanguageTableBlock(this, RefreshTexts());
 }
 
 void TfrmRefresh::showEvent(QShowEvent *event)

@@ -1,5 +1,7 @@
 #include "nametools/add_characters_window.h"
 
+#include "language/language_blocks.h"
+#include "language/small_dialog_texts.h"
 #include "nametools/character_tools.h"
 #include "nametools/tool_dialog_frame.h"
 
@@ -37,6 +39,8 @@ TfrmSymbAdd::TfrmSymbAdd(QWidget *parent) : QDialog(parent)
     btnAdd = frame.button("btnAdd", QStringLiteral("Add"));
     btnClose = frame.closeButton(QStringLiteral("Close"));
     connect(btnAdd, &QPushButton::clicked, this, [this] { btnAddClick(); });
+    RegisterLanguageBlock(LanguageSlot::AddCharacters, this, QStringLiteral("Add characters"),
+                          [this] { ApplyLanguageTableBlock(this, AddCharactersTexts()); });
 }
 
 QString TfrmSymbAdd::changed(const QString &text) const

@@ -3,6 +3,7 @@
 #include "catalog/job_runner.h"
 #include "catalog/process_param.h"
 #include "catalog/progress_window.h"
+#include "language/catalog_tool_texts.h"
 #include "language/language_ini.h"
 #include "nametools/copy_move_job.h"
 #include "nametools/copy_move_targets.h"
@@ -103,15 +104,7 @@ TfrmCopyMove::TfrmCopyMove(QWidget *parent) : QDialog(parent)
 
 void TfrmCopyMove::ApplyLanguage()
 {
-    setWindowTitle(text(1, "Copy / Move Files"));
-    lblCaption->setText(text(1, "Copy / Move Files"));
-    lblCaptionExt->setText(text(8, "Copy / move files"));
-    lblCSource->setText(text(2, "Source:"));
-    lblCDest->setText(text(3, "Destination:"));
-    btnCopy->setText(text(4, "Copy"));
-    btnMove->setText(text(5, "Move"));
-    btnCancel->setText(text(6, "Cancel"));
-    cbFolderHierarchy->setText(text(12, "Keep folder hierarchy "));
+    ApplyLanguageTableBlock(this, CopyMoveTexts());
 }
 
 void TfrmCopyMove::edDestChange()

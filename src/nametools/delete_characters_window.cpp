@@ -1,5 +1,7 @@
 #include "nametools/delete_characters_window.h"
 
+#include "language/language_blocks.h"
+#include "language/small_dialog_texts.h"
 #include "nametools/character_tools.h"
 #include "nametools/tool_dialog_frame.h"
 
@@ -36,6 +38,8 @@ TfrmSymbDel::TfrmSymbDel(QWidget *parent) : QDialog(parent)
     btnDelete = frame.button("btnDelete", QStringLiteral("Delete"));
     btnClose = frame.closeButton(QStringLiteral("Close"));
     connect(btnDelete, &QPushButton::clicked, this, [this] { btnDeleteClick(); });
+    RegisterLanguageBlock(LanguageSlot::DeleteCharacters, this, QStringLiteral("Delete characters"),
+                          [this] { ApplyLanguageTableBlock(this, DeleteCharactersTexts()); });
 }
 
 QString TfrmSymbDel::changed(const QString &text) const

@@ -5,7 +5,9 @@
 #include "catalog/progress_window.h"
 #include "catalog/row_removal_jobs.h"
 #include "language/lang_format.h"
+#include "language/language_blocks.h"
 #include "language/language_ini.h"
+#include "language/name_tool_texts.h"
 #include "nametools/add_characters_window.h"
 #include "nametools/delete_characters_window.h"
 #include "nametools/filename_template.h"
@@ -170,6 +172,8 @@ TfrmFNameTag::TfrmFNameTag(QWidget *parent) : QDialog(parent)
         sel.bottom = area.isNull() ? -1 : area.bottom();
         return sel;
     });
+    RegisterLanguageBlock(LanguageSlot::FileNameToTag, this, QStringLiteral("File Name to Tag"),
+                          [this] { ApplyFileNameToTagTexts(this); });
 }
 
 void TfrmFNameTag::buildMenus()
@@ -210,7 +214,7 @@ void TfrmFNameTag::buildMenus()
         Lang(QStringLiteral("DelSpaces"), 11, QStringLiteral("Trim unwanted spaces automatically")), true);
     service->addSeparator();
     mCounter = AddMenuItem(service, "mCounter", T(27, "Track Numbering..."), QKeySequence(Qt::CTRL | Qt::Key_N));
-    QMenu *caseMenu = AddSubMenu(service, "mCase", T(28, "Characters Case"));
+    QMenu *caseMenu = AddSubMenu(service, "mSymbCase", T(28, "Characters Case"));
     mCaseLower = AddMenuItem(caseMenu, "mCaseLower", T(30, "lower case"));
     mCaseUpper = AddMenuItem(caseMenu, "mCaseUpper", T(31, "UPPER CASE"));
     mCaseEveryWordBig = AddMenuItem(caseMenu, "mCaseEveryWordBig", T(32, "Capitalize Every Word"));
@@ -218,7 +222,7 @@ void TfrmFNameTag::buildMenus()
     service->addSeparator();
     mFind = AddCheckItem(service, "mFind", QStringLiteral("Search Footer"), false);
     mFind->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
-    QMenu *options = AddSubMenu(bar, "mOptions", T(5, "Options"));
+    QMenu *options = AddSubMenu(bar, "mProperties", T(5, "Options"));
     mReadID3v1 = AddCheckItem(options, "mReadID3v1", T(40, "Read ID3v1 Tags"), true);
     mReadID3v2 = AddCheckItem(options, "mReadID3v2", T(41, "Read ID3v2 Tags"), true);
     options->addSeparator();
@@ -310,6 +314,7 @@ void TfrmFNameTag::buildTopPanel()
     tl->setVerticalSpacing(0);
     tl->setContentsMargins(6, 4, 6, 4);
     auto *templatesCaption = new QLabel(T(51, "Templates"), AdvPanelTemplates);
+    templatesCaption->setObjectName(QStringLiteral("AdvPanelTemplatesCaption"));
     QFont bold = templatesCaption->font();
     bold.setBold(true);
     templatesCaption->setFont(bold);
@@ -343,6 +348,7 @@ void TfrmFNameTag::buildTopPanel()
     auto *gl = new QGridLayout(AdvPanelGeneral);
     gl->setContentsMargins(6, 4, 6, 4);
     auto *generalCaption = new QLabel(T(52, "General information"), AdvPanelGeneral);
+    generalCaption->setObjectName(QStringLiteral("AdvPanelGeneralCaption"));
     generalCaption->setFont(bold);
     gl->addWidget(generalCaption, 0, 0, 1, 2);
     auto field = [&](QLabel *&label, const char *labelName, int key, const char *text, QWidget *edit, int r) {
@@ -389,8 +395,8 @@ void TfrmFNameTag::buildTopPanel()
     grid->addLayout(buttons, 3, 0, 1, 2);
 
     AdvTabSet = AddNamed<QTabBar>(this, "AdvTabSet");
-    AdvTabSet->addTab(T(80, "ID3v1 Tags"));
-    AdvTabSet->addTab(T(81, "ID3v2 Tags"));
+    AdvTabSet->addTab(QStringLiteral("ID3v1 Tags")); // tag kinds: the same in every language
+    AdvTabSet->addTab(QStringLiteral("ID3v2 Tags"));
     AdvTabSet->setDrawBase(false);
     AdvTabSet->setExpanding(false);
 
@@ -462,7 +468,7 @@ void TfrmFNameTag::buildPopup()
     twin("pEditCell", mEditCell);
     twin("pDeleteRow", mDelRow);
     twin("pTrackNum", mCounter);
-    QMenu *caseMenu = AddSubMenu(AdvPopupMenu, "pCase", T(28, "Characters Case"));
+    QMenu *caseMenu = AddSubMenu(AdvPopupMenu, "pSymbCase", T(28, "Characters Case"));
     for (auto [name, item] :
          {std::pair {"pCaseLower", mCaseLower}, std::pair {"pCaseUpper", mCaseUpper},
           std::pair {"pCaseEveryWordBig", mCaseEveryWordBig}, std::pair {"pCaseFirstWordBig", mCaseFirstWordBig}}) {
@@ -475,44 +481,7 @@ void TfrmFNameTag::buildPopup()
     connect(pViewID3v1, &QAction::triggered, this, &TfrmFNameTag::pViewID3v1Click);
     connect(pViewID3v2, &QAction::triggered, this, &TfrmFNameTag::pViewID3v2Click);
     AdvPopupMenu->addSeparator();
-    const PlayerHandOver &players = playerHandOver();
-    QMenu *winamp = AddSubMenu(AdvPopupMenu, "pWinamp", QStringLiteral("Winamp"));
-    QMenu *wmp = AddSubMenu(AdvPopupMenu, "pWMP", QStringLiteral("Media Player"));
-    QMenu *internal = AddSubMenu(AdvPopupMenu, "pInternal", QStringLiteral("Internal Player"));
-    auto playItem = [this](QMenu *menu, const char *name, const char *text,
-                           std::function<void(const QStringList &)> run) {
-        QAction *a = AddMenuItem(menu, name, QString::fromLatin1(text));
-        connect(a, &QAction::triggered, this, [this, run] {
-            const QStringList files = selectedFiles(activeView());
-            if (!files.isEmpty())
-                run(files);
-        });
-    };
-    (void)players;
-    playItem(winamp, "pPlayWinamp", "Play File", [this](const QStringList &f) {
-        if (playerHandOver().winampPlayFiles)
-            playerHandOver().winampPlayFiles(FileListText(f), this, true);
-    });
-    playItem(winamp, "pAddWinamp", "Add to Playlist", [this](const QStringList &f) {
-        if (playerHandOver().winampPlayFiles)
-            playerHandOver().winampPlayFiles(FileListText(f), this, false);
-    });
-    playItem(wmp, "pPlayWMP", "Play File", [this](const QStringList &f) {
-        if (playerHandOver().wmpPlayFile)
-            playerHandOver().wmpPlayFile(f.first(), this);
-    });
-    playItem(wmp, "pAddWMP", "Add to Playlist", [this](const QStringList &f) {
-        if (playerHandOver().wmpEnqueueFiles)
-            playerHandOver().wmpEnqueueFiles(FileListText(f), this);
-    });
-    playItem(internal, "pPlayInt", "Play File", [](const QStringList &f) {
-        if (playerHandOver().playInBuiltInPlayer)
-            playerHandOver().playInBuiltInPlayer(FileListText({f.first()}));
-    });
-    playItem(internal, "pAddInt", "Add to Playlist", [](const QStringList &f) {
-        if (playerHandOver().enqueueInBuiltInPlayer)
-            playerHandOver().enqueueInBuiltInPlayer(FileListText(f));
-    });
+    AddToolPlayerSubmenus(AdvPopupMenu, "", this, [this] { return selectedFiles(activeView()); });
     connect(AdvPopupMenu, &QMenu::aboutToShow, this, [this] {
         pViewID3v1->setVisible(activeTab() == 1);
         pViewID3v2->setVisible(activeTab() == 0);

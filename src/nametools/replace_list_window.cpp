@@ -1,5 +1,7 @@
 #include "nametools/replace_list_window.h"
 
+#include "language/language_blocks.h"
+#include "language/small_dialog_texts.h"
 #include "nametools/character_tools.h"
 #include "platform/string_grid.h"
 #include "platform/string_grid_view.h"
@@ -61,6 +63,8 @@ TfrmSymbReplace::TfrmSymbReplace(QWidget *parent) : QDialog(parent)
     connect(btnAdd, &QPushButton::clicked, this, [this] { btnAddClick(); });
     connect(btnDel, &QPushButton::clicked, this, [this] { btnDelClick(); });
     connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
+    RegisterLanguageBlock(LanguageSlot::ReplaceList, this, QStringLiteral("Replace list"),
+                          [this] { ApplyReplaceListTexts(this); });
 }
 
 void TfrmSymbReplace::btnAddClick()

@@ -5,12 +5,16 @@
 #include "catalog/progress_window.h"
 #include "catalog/row_removal_jobs.h"
 #include "language/lang_format.h"
+#include "language/language_blocks.h"
 #include "language/language_ini.h"
+#include "language/name_tool_texts.h"
 #include "nametools/character_tools.h"
 #include "nametools/rename_commands.h"
 #include "nametools/replace_list_window.h"
+#include "nametools/tool_row_actions.h"
 #include "nametools/trim_spaces_window.h"
 #include "platform/dialogs.h"
+#include "platform/grid_search_footer.h"
 #include "platform/shared_routines.h"
 #include "platform/string_grid.h"
 #include "platform/string_grid_view.h"
@@ -22,6 +26,7 @@
 #include "shell/catalog_state.h"
 #include "shell/menu_builder.h"
 #include "shell/named_widgets.h"
+#include "shell/search_footer_commands.h"
 #include "tageditor/track_numbering_window.h"
 
 #include <QAction>
@@ -199,6 +204,8 @@ TfrmTagFName::TfrmTagFName(QWidget *parent)
         sel.bottom = area.isNull() ? -1 : area.bottom();
         return sel;
     });
+    RegisterLanguageBlock(LanguageSlot::TagToFileName, this, QStringLiteral("Tag to File Name"),
+                          [this] { ApplyTagToFileNameTexts(this); });
 }
 
 void TfrmTagFName::buildMenus()
@@ -232,8 +239,16 @@ void TfrmTagFName::buildMenus()
     mDelSpacesAuto = AddCheckItem(service, "mDelSpacesAuto",
                                   Lang(QStringLiteral("DelSpaces"), 11, QStringLiteral("Trim spaces automatically")), true);
     service->addSeparator();
+    // The search footer of the grid in use.
+    QAction *find = AddCheckItem(service, "mFind", QStringLiteral("Search Footer"), false);
+    find->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    connect(find, &QAction::triggered, this, [this](bool on) { ShowSearchFooter(focusedGrid(), on); });
+    connect(service, &QMenu::aboutToShow, this, [this, find] {
+        const GridSearchFooter *footer = focusedGrid()->existingSearchFooter();
+        find->setChecked(footer && !footer->isHidden());
+    });
     mCounter = AddMenuItem(service, "mCounter", T(27, "Add Counter..."), QKeySequence(Qt::CTRL | Qt::Key_N));
-    QMenu *caseMenu = AddSubMenu(service, "mCase", T(28, "Characters Case"));
+    QMenu *caseMenu = AddSubMenu(service, "mSymbCase", T(28, "Characters Case"));
     mCaseLower = AddMenuItem(caseMenu, "mCaseLower", T(30, "lower case"));
     mCaseUpper = AddMenuItem(caseMenu, "mCaseUpper", T(31, "UPPER CASE"));
     mCaseEveryWordBig = AddMenuItem(caseMenu, "mCaseEveryWordBig", T(32, "Capitalize Every Word"));
@@ -315,7 +330,8 @@ void TfrmTagFName::buildTopPanel()
     auto *tl = new QGridLayout(AdvPanelTemplates);
     tl->setVerticalSpacing(0);
     tl->setContentsMargins(6, 4, 6, 4);
-    auto *templatesCaption = new QLabel(T(51, "Templates:"), AdvPanelTemplates);
+    auto *templatesCaption = new QLabel(T(51, "Templates"), AdvPanelTemplates);
+    templatesCaption->setObjectName(QStringLiteral("AdvPanelTemplatesCaption"));
     tl->addWidget(templatesCaption, 0, 0, 1, 4);
     int i = 0;
     for (const PlaceholderDef &d : placeholders) {
@@ -348,7 +364,9 @@ void TfrmTagFName::buildTopPanel()
     AdvPanelOptions->setFrameShape(QFrame::StyledPanel);
     auto *ol = new QVBoxLayout(AdvPanelOptions);
     ol->setSpacing(2);
-    ol->addWidget(new QLabel(T(52, "Options:"), AdvPanelOptions));
+    auto *optionsCaption = new QLabel(T(52, "Options"), AdvPanelOptions);
+    optionsCaption->setObjectName(QStringLiteral("AdvPanelOptionsCaption"));
+    ol->addWidget(optionsCaption);
     auto box = [this, ol](const char *name, QAction *twin) {
         auto *b = new QCheckBox(twin->text(), AdvPanelOptions);
         b->setObjectName(QString::fromLatin1(name));
@@ -478,17 +496,43 @@ void TfrmTagFName::buildGrids()
 
 void TfrmTagFName::buildPopups()
 {
+    // Each popup item is a twin of a menu command (it triggers it) with a name of its own, so that
+    // it takes its own text from the language.
+    const auto twin = [this](QMenu *menu, const char *name, QAction *item) {
+        QAction *p = AddMenuItem(menu, name, item->text());
+        connect(p, &QAction::triggered, item, &QAction::trigger);
+        return p;
+    };
+    const auto caseMenu = [&](QMenu *popup, const char *name, const char *suffix) {
+        QMenu *m = AddSubMenu(popup, name, T(28, "Characters Case"));
+        const QByteArray s(suffix);
+        twin(m, ("pCaseLower" + s).constData(), mCaseLower);
+        twin(m, ("pCaseUpper" + s).constData(), mCaseUpper);
+        twin(m, ("pCaseEveryWordBig" + s).constData(), mCaseEveryWordBig);
+        twin(m, ("pCaseFirstWordBig" + s).constData(), mCaseFirstWordBig);
+    };
+    const auto files = [this] {
+        const QRect area = sg->selectionRect();
+        const int top = area.isNull() ? sg->currentGridRow() : area.top();
+        const int bottom = area.isNull() ? top : area.bottom();
+        QStringList list;
+        for (int r = std::max(1, top); r <= bottom && r < names().rowCount(); ++r)
+            if (!names().isCellEmpty(RenameCol::OldName, r))
+                list << names().cell(RenameCol::Path, r) + names().cell(RenameCol::OldName, r);
+        return list;
+    };
+
     AdvPopupMenu = MakePopupMenu(this, "AdvPopupMenu");
-    AdvPopupMenu->addAction(mCut);
-    AdvPopupMenu->addAction(mCopy);
-    AdvPopupMenu->addAction(mPaste);
-    AdvPopupMenu->addAction(mSelectAll);
-    AdvPopupMenu->addAction(mClearSelected);
-    AdvPopupMenu->addAction(mEditCell);
-    AdvPopupMenu->addAction(mDelRow);
-    QMenu *caseMenu = AdvPopupMenu->addMenu(T(28, "Characters Case"));
-    for (QAction *a : {mCaseLower, mCaseUpper, mCaseEveryWordBig, mCaseFirstWordBig})
-        caseMenu->addAction(a);
+    twin(AdvPopupMenu, "pCut", mCut);
+    twin(AdvPopupMenu, "pCopy", mCopy);
+    twin(AdvPopupMenu, "pPaste", mPaste);
+    twin(AdvPopupMenu, "pSg1SelAll", mSelectAll);
+    AdvPopupMenu->addSeparator();
+    twin(AdvPopupMenu, "pClear", mClearSelected);
+    twin(AdvPopupMenu, "pEdit", mEditCell);
+    twin(AdvPopupMenu, "pDelRow", mDelRow);
+    caseMenu(AdvPopupMenu, "pSymbCase", "");
+    AdvPopupMenu->addSeparator();
     QAction *showTags = AddMenuItem(AdvPopupMenu, "pShowTags", T(83, "Show Tags"));
     connect(showTags, &QAction::triggered, this, [this] {
         if (!mShowTags->isChecked())
@@ -498,19 +542,21 @@ void TfrmTagFName::buildPopups()
             sgTmp->setCurrentGridCell(0, row);
         setFocusedGrid(sgTmp);
     });
+    AdvPopupMenu->addSeparator();
+    AddToolPlayerSubmenus(AdvPopupMenu, "", this, files);
 
     AdvPopupMenuID3 = MakePopupMenu(this, "AdvPopupMenuID3");
-    AdvPopupMenuID3->addAction(mCut);
-    AdvPopupMenuID3->addAction(mCopy);
-    AdvPopupMenuID3->addAction(mPaste);
-    AdvPopupMenuID3->addAction(mSelectAll);
-    AdvPopupMenuID3->addAction(mClearSelected);
-    AdvPopupMenuID3->addAction(mEditCell);
+    twin(AdvPopupMenuID3, "pID3Cut", mCut);
+    twin(AdvPopupMenuID3, "pID3Copy", mCopy);
+    twin(AdvPopupMenuID3, "pID3Paste", mPaste);
+    twin(AdvPopupMenuID3, "pSg2SelAll", mSelectAll);
+    AdvPopupMenuID3->addSeparator();
+    twin(AdvPopupMenuID3, "pClearID3", mClearSelected);
+    twin(AdvPopupMenuID3, "pEditID3", mEditCell);
     QAction *delRowID3 = AddMenuItem(AdvPopupMenuID3, "pDelRowID3", T(15, "Remove Items"));
     connect(delRowID3, &QAction::triggered, this, &TfrmTagFName::pDelRowID3Click);
-    QMenu *caseTags = AdvPopupMenuID3->addMenu(T(28, "Characters Case"));
-    for (QAction *a : {mCaseLower, mCaseUpper, mCaseEveryWordBig, mCaseFirstWordBig})
-        caseTags->addAction(a);
+    caseMenu(AdvPopupMenuID3, "pSymbCaseTag", "Tag");
+    AdvPopupMenuID3->addSeparator();
     QAction *showFile = AddMenuItem(AdvPopupMenuID3, "pShowFile", T(84, "Show File"));
     connect(showFile, &QAction::triggered, this, [this] {
         const int row = sgTmp->currentGridRow();
@@ -518,6 +564,8 @@ void TfrmTagFName::buildPopups()
             sg->setCurrentGridCell(RenameCol::NewName, row);
         setFocusedGrid(sg);
     });
+    AdvPopupMenuID3->addSeparator();
+    AddToolPlayerSubmenus(AdvPopupMenuID3, "2", this, files);
     connect(sg, &QWidget::customContextMenuRequested, this, [this](const QPoint &p) {
         setFocusedGrid(sg);
         AdvPopupMenu->popup(sg->viewport()->mapToGlobal(p));

@@ -1,5 +1,7 @@
 #include "nametools/trim_spaces_window.h"
 
+#include "language/language_blocks.h"
+#include "language/small_dialog_texts.h"
 #include "nametools/character_tools.h"
 #include "nametools/tool_dialog_frame.h"
 #include "nametools/trim_text.h"
@@ -32,6 +34,8 @@ TfrmDelSpaces::TfrmDelSpaces(QWidget *parent) : QDialog(parent)
     btnDelete = frame.button("btnDelete", QStringLiteral("Delete"));
     btnClose = frame.closeButton(QStringLiteral("Close"));
     connect(btnDelete, &QPushButton::clicked, this, [this] { btnDeleteClick(); });
+    RegisterLanguageBlock(LanguageSlot::TrimSpaces, this, QStringLiteral("Trim spaces"),
+                          [this] { ApplyLanguageTableBlock(this, TrimSpacesTexts()); });
 }
 
 TrimOptions TfrmDelSpaces::trimOptions() const

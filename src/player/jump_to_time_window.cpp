@@ -1,5 +1,7 @@
 #include "player/jump_to_time_window.h"
 
+#include "language/language_blocks.h"
+#include "language/small_dialog_texts.h"
 #include "shell/named_widgets.h"
 
 #include <QFont>
@@ -26,7 +28,7 @@ TfrmJumpToTime::TfrmJumpToTime(QWidget *parent)
     QFont bold = lblCaption->font();
     bold.setBold(true);
     lblCaption->setFont(bold);
-    lblCaptionExt = AddNamed<QLabel>(this, "lblCaptionExt", QStringLiteral("Enter time you want to jump to"));
+    lblCaptionExt = AddNamed<QLabel>(this, "lblCaptionExt", QStringLiteral("Enter the desired time"));
     gbOptions = AddNamed<QGroupBox>(this, "gbOptions", QStringLiteral("Options"));
     auto *grid = new QGridLayout(gbOptions);
     lblMinSecCapt = new QLabel(QStringLiteral("Jump to (mm:ss):"), gbOptions);
@@ -39,10 +41,15 @@ TfrmJumpToTime::TfrmJumpToTime(QWidget *parent)
     lblTrackLen = new QLabel(QStringLiteral("00:00"), gbOptions);
     lblTrackLen->setObjectName(QStringLiteral("lblTrackLen"));
     lblTrackLen->setTextFormat(Qt::PlainText);
-    grid->addWidget(lblMinSecCapt, 0, 0, 1, 2);
-    grid->addWidget(edTime, 1, 0, 1, 2, Qt::AlignLeft);
-    grid->addWidget(lblTrackLenCapt, 2, 0);
-    grid->addWidget(lblTrackLen, 2, 1);
+    grid->addWidget(lblMinSecCapt, 0, 0);
+    grid->addWidget(edTime, 1, 0, Qt::AlignLeft);
+    // The length display follows its caption at a fixed gap, whatever the caption's length.
+    auto *lengthRow = new QHBoxLayout;
+    lengthRow->setSpacing(TrackLengthGap);
+    lengthRow->addWidget(lblTrackLenCapt);
+    lengthRow->addWidget(lblTrackLen);
+    lengthRow->addStretch(1);
+    grid->addLayout(lengthRow, 2, 0);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     btnOK = new QPushButton(QStringLiteral("OK"), this);
@@ -58,6 +65,8 @@ TfrmJumpToTime::TfrmJumpToTime(QWidget *parent)
     connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     resize(265, 258);
+    RegisterLanguageBlock(LanguageSlot::JumpToTime, this, QStringLiteral("Jump to time"),
+                          [this] { ApplyJumpToTimeTexts(this); });
 }
 
 void TfrmJumpToTime::Prepare(const QString &timeText)

@@ -1,7 +1,9 @@
 #include "settings/options_window.h"
 
+#include "language/language_blocks.h"
 #include "language/language_ini.h"
 #include "language/language_menu.h"
+#include "language/options_texts.h"
 #include "language/program_folder.h"
 #include "platform/dialogs.h"
 #include "settings/color_swatch.h"
@@ -96,22 +98,6 @@ QLineEdit *numberEdit(QWidget *parent, const char *name, const QString &text)
     return e;
 }
 
-// Fills a list's items in place, keeping its chosen index when it still exists.
-void setItems(QComboBox *list, const QStringList &texts)
-{
-    const int index = list->currentIndex();
-    const QSignalBlocker block(list);
-    while (list->count() > texts.size())
-        list->removeItem(list->count() - 1);
-    for (int i = 0; i < texts.size(); ++i) {
-        if (i < list->count())
-            list->setItemText(i, texts[i]);
-        else
-            list->addItem(texts[i]);
-    }
-    list->setCurrentIndex(index < list->count() ? index : -1);
-}
-
 QHBoxLayout *row(std::initializer_list<QWidget *> widgets, bool stretch = true)
 {
     auto *l = new QHBoxLayout;
@@ -132,6 +118,7 @@ TfrmOptions::TfrmOptions(QWidget *parent)
                    | Qt::MSWindowsFixedSizeDialogHint);
     buildFrame();
     applyLanguageTexts();
+    RegisterLanguageBlock(LanguageSlot::Options, this, QStringLiteral("Options"), [this] { applyLanguageTexts(); });
     setTitle(pageTitle(PageGeneral));
     WireGridAppearance(this);
 
@@ -206,8 +193,8 @@ void TfrmOptions::buildFrame()
     bottom->addWidget(btnClose);
     grid->addLayout(bottom, 2, 0, 1, 2);
 
+    // Measures texts in the font the window's check boxes show them in.
     lblAutosized = label(this, "lblAutosized");
-    lblAutosized->setFont(QFont(QStringLiteral("Tahoma")));
     lblAutosized->hide();
 
     connect(ListView, &QListWidget::currentRowChanged, this, &TfrmOptions::ListViewChanging);
@@ -254,12 +241,15 @@ QWidget *TfrmOptions::buildGeneralPage()
 
     auto *players = new QGridLayout;
     lblCWinAmp = label(page, "lblCWinAmp");
+    lblCWinAmp->setText(QStringLiteral("Winamp:"));
     edWinAmp = named(new QLineEdit(DefaultWinampPath(), page), "edWinAmp");
     btnWinAmpBrowse = browseButton(page, "btnWinAmpBrowse");
     lblCWMP = label(page, "lblCWMP");
+    lblCWMP->setText(QStringLiteral("Windows Media Player:"));
     edWMP = named(new QLineEdit(DefaultWmpPath(), page), "edWMP");
     btnWMPBrowse = browseButton(page, "btnWMPBrowse");
     lblCAIMP = label(page, "lblCAIMP");
+    lblCAIMP->setText(QStringLiteral("AIMP:"));
     edAIMP = named(new QLineEdit(DefaultAimpPath(), page), "edAIMP");
     btnAIMPBrowse = browseButton(page, "btnAIMPBrowse");
     int r = 0;
@@ -559,10 +549,15 @@ QWidget *TfrmOptions::buildServicesPage()
         lblTEID3v2 = label(gbTEHighlighting, "lblTEID3v2");
         lblTEID3v1v2 = label(gbTEHighlighting, "lblTEID3v1v2");
         lblTEWma = label(gbTEHighlighting, "lblTEWma");
+        lblTEWma->setText(QStringLiteral("WMA Tags"));
         lblTEApe = label(gbTEHighlighting, "lblTEApe");
+        lblTEApe->setText(QStringLiteral("APE Tags"));
         lblTEOgg = label(gbTEHighlighting, "lblTEOgg");
+        lblTEOgg->setText(QStringLiteral("OGG Tags"));
         lblTEFlac = label(gbTEHighlighting, "lblTEFlac");
+        lblTEFlac->setText(QStringLiteral("FLAC Tags"));
         Label1 = label(gbTEHighlighting, "Label1");
+        Label1->setText(QStringLiteral("MP4 Tags"));
         lblTENoTagsNotFound = label(gbTEHighlighting, "lblTENoTagsNotFound");
         const QList<std::pair<ColorSwatch *, QLabel *>> te = {
             {shTEID3v1, lblTEID3v1}, {shTEID3v2, lblTEID3v2}, {shTEID3v1v2, lblTEID3v1v2},
@@ -678,113 +673,7 @@ QStringList TfrmOptions::styleNames()
 
 void TfrmOptions::applyLanguageTexts()
 {
-    setWindowTitle(T(1, "Options"));
-    const QStringList pageCaptions = {T(2, "General Preferences"), T(3, "String Grids"), T(4, "Colors"),
-                                      T(5, "Fonts"), T(6, "Services")};
-    for (int i = 0; i < pageCaptions.size(); ++i)
-        ListView->item(i)->setText(pageCaptions[i]);
-    btnClose->setText(T(9, "Close"));
-
-    lblCLanguage->setText(T(26, "Language:"));
-    lblCMenuStyle->setText(T(27, "Menu Style:"));
-    cbSysTray->setText(T(30, "Minimize Quavrel to the system tray"));
-    lblCGridStyle->setText(T(32, "Grid Style:"));
-    cbSaveRecent->setText(T(33, "Save Recent"));
-    cbAssociateFiles->setText(T(34, "Associate Quavrel with .qv files"));
-    lblCAtStart->setText(T(35, "On startup:"));
-    setItems(cbAtTheStart, {T(36, "Do nothing"), T(37, "Open last catalog"),
-                            T(38, "Show the 'Create New Catalog' Window")});
-    cbRemoveSpaces->setText(T(39, "Trim spaces during the scan"));
-    cbAutoCheckUpdates->setText(T(40, "Automatically check for updates on startup"));
-    lblCWinAmp->setText(QStringLiteral("Winamp:"));
-    lblCWMP->setText(QStringLiteral("Windows Media Player:"));
-    lblCAIMP->setText(QStringLiteral("AIMP:"));
-
-    chActiveRowShow->setText(T(51, "Show active row"));
-    chSizeHeightWhileTyping->setText(T(52, "Auto-resize height while typing"));
-    chSizeWidthWhileTyping->setText(T(53, "Auto-resize width while typing"));
-    chWordWrap->setText(T(54, "Word wrap"));
-    chShowSel->setText(T(55, "Show selection"));
-    chSelRectangle->setText(T(56, "Selection rectangle"));
-    chSelResize->setText(T(57, "Selection resizer"));
-    chVertLine->setText(T(58, "Vertical line"));
-    chHorzLine->setText(T(59, "Horizontal line"));
-    chHintShowSizing->setText(T(60, "Display resize hint"));
-    chHintShowLargeText->setText(T(61, "Display long text hint"));
-    chHintShowCells->setText(T(62, "Display cell hint"));
-    chHideFocusRect->setText(T(63, "Hide focus rect"));
-    chCurWalk->setText(T(64, "Edit while navigation"));
-    lblCScrollBars->setText(T(65, "Scroll Bars:"));
-    setItems(cbScrollBars, {T(66, "Both"), T(67, "None"), T(68, "Vertical"), T(69, "Horizontal")});
-    lblCHomeEndKeyNav->setText(T(70, "Home/End key navigation:"));
-    setItems(cbHomeEndKeyNav, {T(71, "First/Last column"), T(72, "First/Last row")});
-    lblCScrollHints->setText(T(73, "Scroll Hints:"));
-    setItems(cbScrollHints, {T(74, "Both"), T(75, "None"), T(76, "Vertical"), T(77, "Horizontal")});
-    lblCLook->setText(T(78, "Look:"));
-    setItems(cbLook, {T(79, "Classic"), T(80, "List View"), T(81, "Soft"), T(82, "XP")});
-    lblCFixedRowHeight->setText(T(84, "Fixed Row Height:"));
-    lblCDefRowHeight->setText(T(85, "Default Row Height:"));
-    lblGridMouseClick->setText(T(86, "On Grid Mouse Double Click:"));
-    const QStringList actions = {T(87, "Edit"), T(88, "Play File with Winamp"), T(89, "Add File to Winamp"),
-                                 T(90, "Play File with Media Player"), T(91, "Add File to Media Player"),
-                                 T(102, "Play File with Int. Player"), T(103, "Add File to Int. Playlist"),
-                                 T(94, "Play File with AIMP"), T(92, "Do nothing")};
-    setItems(cbGridMouseClick, actions);
-    lblGridKeyPress->setText(T(93, "On Grid Enter Key Press:"));
-    setItems(cbGridKeyPress, actions);
-
-    lblCGridSelColor->setText(T(96, "Grid Selection Color"));
-    lblCGridBackground->setText(T(97, "Grid Background Color"));
-    lblCGridSelText->setText(T(98, "Grid Selection Text Color"));
-    lblCGridHint->setText(T(99, "Grid Hint Color"));
-    lblCGridLine->setText(T(100, "Grid Line Color"));
-    lblGridAcRow->setText(T(101, "Grid Active Row Color"));
-    chGridPicBackground->setText(T(106, "Show background picture"));
-    lblCBitmap->setText(T(107, "Bitmap:"));
-    lblCLeftPos->setText(T(108, "Left Position:"));
-    lblCTopPos->setText(T(109, "Top Position:"));
-    lblCCells->setText(T(110, "Cells:"));
-    setItems(cbCells, {T(111, "All"), T(112, "Fixed"), T(113, "Normal")});
-    lblCDisplay->setText(T(114, "Display:"));
-    setItems(cbDisplay, {T(115, "Fixed"), T(116, "Tile")});
-    lblCGridSelColorTo->setText(T(117, "Grid Selection Color To"));
-    chGridBands->setText(T(118, "Grid Bands"));
-    lblBandsPrimaryCapt->setText(T(119, "Primary Color"));
-    lblBandsSecondaryCapt->setText(T(120, "Secondary Color"));
-
-    grbCGridCellsFont->setTitle(T(126, "Grid Cells Font"));
-    lblCGridCellsFontColor->setText(T(127, "Grid Cells Font Color:"));
-    grbCGridFixedFont->setTitle(T(128, "Grid Fixed Cells Font"));
-    lblCGridFixedCellsFontColor->setText(T(129, "Grid Fixed Cells Font Color:"));
-
-    OfficePager->setTabText(0, T(132, "Tag Editor"));
-    gbTEHighlighting->setTitle(QLatin1Char(' ') + T(4, "Colors") + QLatin1Char(' '));
-    chTEHighLighting->setText(T(135, "Color Highlighting"));
-    lblTEID3v1->setText(T(136, "ID3v1 Tags"));
-    lblTEID3v2->setText(T(137, "ID3v2 Tags"));
-    lblTEID3v1v2->setText(T(138, "ID3v1, ID3v2 Tags"));
-    lblTEWma->setText(QStringLiteral("WMA Tags"));
-    lblTEApe->setText(QStringLiteral("APE Tags"));
-    lblTEOgg->setText(QStringLiteral("OGG Tags"));
-    lblTEFlac->setText(QStringLiteral("FLAC Tags"));
-    Label1->setText(QStringLiteral("MP4 Tags"));
-    lblTENoTagsNotFound->setText(T(139, "No Tags or File Not Found"));
-    OfficePager->setTabText(1, T(150, "Tag to File Name"));
-    gbTagFnColorHight->setTitle(QLatin1Char(' ') + T(4, "Colors") + QLatin1Char(' '));
-    chTagFnColorHighlighting->setText(T(162, "Color Highlighting"));
-    gbTagFnLblCSuccess->setText(T(163, "Check Successful"));
-    gbTagFnCheckError->setText(T(164, "Check Error"));
-    OfficePager->setTabText(2, T(170, "Internal Player"));
-    chPlAlwaysPlayer->setText(T(171, "Always show internal player"));
-    cbShowNotify->setText(T(172, "Show notification window"));
-    cbRemainingTime->setText(T(173, "Show remaining time"));
-    grbPlTimeFormat->setTitle(QLatin1Char(' ') + T(174, "Format of time") + QLatin1Char(' '));
-    rbPlMinSec->setText(T(175, "Minutes : Seconds"));
-    rbPlHrsMinSec->setText(T(176, "Hours : Minutes : Seconds"));
-    OfficePager->setTabText(3, T(180, "Wavelume"));
-    cbHiddenMode->setText(T(181, "Convert in hidden mode"));
-    lblOutputFolder->setText(T(182, "Output folder:"));
-    cbOutputSameAsSource->setText(T(183, "Save converted files in a folder with the original files"));
+    ApplyOptionsTexts(this);
 }
 
 void TfrmOptions::setFontSampleCaption(QLabel *label)

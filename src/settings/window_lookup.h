@@ -1,12 +1,12 @@
 #pragma once
 
+#include "platform/program_window.h"
+
 #include <QString>
 #include <QWidget>
 
 // The program's windows reach each other's controls by object name: a window is a top-level
 // widget named like its global (frmMain, frmTagEdit ...), a control a child of that name.
-QWidget *FindProgramWindow(const QString &windowName);
-
 template <typename T>
 T *FindWindowChild(const QString &windowName, const QString &childName)
 {

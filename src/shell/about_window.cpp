@@ -1,5 +1,6 @@
 #include "shell/about_window.h"
 
+#include "language/catalog_tool_texts.h"
 #include "language/language_ini.h"
 #include "language/language_menu.h"
 #include "nametools/filename_to_tag_window.h"
@@ -24,10 +25,6 @@
 TfrmAbout *frmAbout = nullptr;
 
 namespace {
-
-QString text(int key, const char *english) {
-  return Lang(QStringLiteral("About"), key, QString::fromLatin1(english));
-}
 
 QLabel *label(QWidget *parent, const char *name,
               const QString &caption = QString()) {
@@ -65,6 +62,7 @@ TfrmAbout::TfrmAbout(QWidget *parent)
   layout->setSpacing(0);
 
   AdvPanelTop = label(this, "AdvPanelTop");
+  AdvPanelTop->setTextFormat(Qt::RichText); // the language text sits in a centred paragraph
   AdvPanelTop->setAlignment(Qt::AlignCenter);
   AdvPanelTop->setAutoFillBackground(true);
   AdvPanelTop->setBackgroundRole(QPalette::Mid);
@@ -170,14 +168,7 @@ TfrmAbout::TfrmAbout(QWidget *parent)
 }
 
 void TfrmAbout::ApplyLanguage() {
-  setWindowTitle(text(1, "About"));
-  AdvPanelTop->setText(text(2, "Information"));
-  lblProductNamef->setText(text(3, "Product name:"));
-  lblVersionf->setText(text(4, "Version:"));
-  lblReleaseCapt->setText(text(5, "Release date:"));
-  lblHomepagef->setText(text(6, "Web Site:"));
-  lblMailTof->setText(text(7, "Support:"));
-  advimgLogo->setToolTip(text(9, "Click to visit web site"));
+    ApplyLanguageTableBlock(this, AboutTexts());
 }
 
 void TfrmAbout::showEvent(QShowEvent *event) {

@@ -1,5 +1,6 @@
 #include "shell/auto_update_window.h"
 
+#include "language/catalog_tool_texts.h"
 #include "language/language_ini.h"
 #include "platform/apptitle.h"
 #include "platform/dialogs.h"
@@ -151,14 +152,7 @@ TfrmAutoUpdate::TfrmAutoUpdate(QWidget *parent)
 }
 
 void TfrmAutoUpdate::ApplyLanguage() {
-  const QString caption = text(1, "Quavrel update");
-  setWindowTitle(caption);
-  lblCaptionMain->setText(caption);
-  lblVerCurCapt->setText(text(3, "Current version:"));
-  lblVerNewCapt->setText(text(4, "New version:"));
-  lblWhatsNew->setText(text(5, "What's new:"));
-  btnOK->setText(text(6, "Download the latest version"));
-  btnClose->setText(text(7, "Cancel"));
+    ApplyLanguageTableBlock(this, AutoUpdateTexts());
 }
 
 void TfrmAutoUpdate::FormCreate() {

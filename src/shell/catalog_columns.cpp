@@ -1,6 +1,9 @@
 #include "shell/catalog_columns.h"
 #include "shell/exact_file_date.h"
 
+#include "language/column_header_texts.h"
+#include "language/language_ini.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -8,38 +11,19 @@
 #include <sys/stat.h>
 #include <time.h>
 
-namespace {
-
-struct ColumnInfo {
-    const char *caption;
-    int languageKey;
-};
-
-// Keys 26 and 28 (User Field, Rating) came later than the columns after them.
-constexpr ColumnInfo Columns[CatalogColumnCount] = {
-    {"Artist", 1},       {"Title", 2},          {"Album", 3},       {"Year", 4},
-    {"Track", 5},        {"Genre", 6},          {"Comment", 7},     {"Composer", 8},
-    {"Orig. Artist", 9}, {"Copyright", 10},     {"URL", 11},        {"Encoded by", 12},
-    {"Lyrics", 13},      {"Image", 14},         {"Image Comment", 15}, {"User Field", 26},
-    {"Rating", 28},      {"Bitrate", 16},       {"Frequency", 17},  {"Duration", 18},
-    {"File Name", 19},   {"File Path", 20},     {"File Size", 21},  {"", 0},
-    {"", 0},
-};
-
-} // namespace
-
 QString CatalogColumnCaption(int col)
 {
-    if (col < 0 || col >= CatalogColumnCount)
+    if (col < 0 || col >= ColFileDate)
         return QString();
-    return QString::fromLatin1(Columns[col].caption);
+    const ColumnHeaderKey &k = ColumnHeaderKeys()[size_t(col)];
+    return Lang(QStringLiteral("ColumnsHeaders"), k.key, QString::fromLatin1(k.englishDefault));
 }
 
 int CatalogColumnLanguageKey(int col)
 {
-    if (col < 0 || col >= CatalogColumnCount)
+    if (col < 0 || col >= ColFileDate)
         return 0;
-    return Columns[col].languageKey;
+    return ColumnHeaderKeys()[size_t(col)].key;
 }
 
 QString FileSizeText(float sizeMB, const QLocale &locale)

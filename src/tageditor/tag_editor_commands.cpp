@@ -129,21 +129,32 @@ void TfrmTagEdit::connectCommands()
         const auto item = [menu, suffix](const char *base, const QString &text) {
             return AddMenuItem(menu, (QByteArray(base) + suffix).constData(), text);
         };
+        const auto twin = [menu](const char *name, QAction *command) {
+            QAction *p = AddMenuItem(menu, name, command->text());
+            connect(p, &QAction::triggered, command, &QAction::trigger);
+        };
         connect(item("pCut", QStringLiteral("Cut")), &QAction::triggered, this, [this] { CutCells(); });
         connect(item("pCopy", QStringLiteral("Copy")), &QAction::triggered, this, [this] { CopyCells(); });
         connect(item("pPaste", QStringLiteral("Paste")), &QAction::triggered, this,
                 [this] { PasteCellsFromClipboard(); });
+        twin(v1 ? "pSelAllSg1" : "pSelAll", mSelAll);
         menu->addSeparator();
+        twin(v1 ? "pEditSg1" : "pEditSg", mEditSg);
         connect(AddMenuItem(menu, v1 ? "pClearV1" : "pClear", QStringLiteral("Clear Selected")), &QAction::triggered,
                 this, [this] { mClearSgClick(); });
+        twin(v1 ? "pDelRowsSg1" : "pDelRow", mDelRow);
         menu->addSeparator();
-        connect(item("pLowerCase", QStringLiteral("lower case")), &QAction::triggered, this,
+        QMenu *letterCase = AddSubMenu(menu, v1 ? "pSymbCaseSg1" : "pCase", QStringLiteral("Characters Case"));
+        const auto caseItem = [letterCase, suffix](const char *base, const QString &text) {
+            return AddMenuItem(letterCase, (QByteArray(base) + suffix).constData(), text);
+        };
+        connect(caseItem("pLowerCase", QStringLiteral("lower case")), &QAction::triggered, this,
                 [this] { CaseCommand(NameCase::Lower); });
-        connect(item("pUpperCase", QStringLiteral("UPPER CASE")), &QAction::triggered, this,
+        connect(caseItem("pUpperCase", QStringLiteral("UPPER CASE")), &QAction::triggered, this,
                 [this] { CaseCommand(NameCase::Upper); });
-        connect(item("pEvFirstWordCase", QStringLiteral("Every Word From Capital Letter")), &QAction::triggered, this,
+        connect(caseItem("pEvFirstWordCase", QStringLiteral("Capitalize Every Word")), &QAction::triggered, this,
                 [this] { CaseCommand(NameCase::EveryWord); });
-        connect(item("pFirstWordCase", QStringLiteral("First word from capital letter")), &QAction::triggered, this,
+        connect(caseItem("pFirstWordCase", QStringLiteral("Capitalize first word")), &QAction::triggered, this,
                 [this] { CaseCommand(NameCase::FirstWord); });
         menu->addSeparator();
         QAction *other = AddMenuItem(menu, v1 ? "pShowID3v2" : "pShowID3v1",
@@ -154,6 +165,8 @@ void TfrmTagEdit::connectCommands()
             to->selectRect(from->selectionRect());
             AdvTabSet->setCurrentIndex(v1 ? 1 : 0);
         });
+        menu->addSeparator();
+        AddToolPlayerSubmenus(menu, suffix, this, [this, v1] { return SelectedRowFiles(v1 ? sgid3v1 : sg); });
         StringGridView *view = v1 ? sgid3v1 : sg;
         view->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(view, &QWidget::customContextMenuRequested, this,
@@ -183,14 +196,19 @@ bool TfrmTagEdit::GridRowAction(StringGridView *view, bool enter)
             view->edit(view->currentIndex());
         return true;
     }
+    RunToolRowAction(action, enter, SelectedRowFiles(view), playerHandOver(), this);
+    return true;
+}
+
+QStringList TfrmTagEdit::SelectedRowFiles(const StringGridView *view)
+{
     QRect area = view->selectionRect();
     if (area.isNull())
         area = QRect(QPoint(0, view->currentGridRow()), QPoint(0, view->currentGridRow()));
     QStringList files;
     for (int r = qMax(area.top(), 1); r <= area.bottom() && r < mainGrid().rowCount(); ++r)
         files << mainGrid().cell(EditCol::FilePath, r) + mainGrid().cell(EditCol::FileName, r);
-    RunToolRowAction(action, enter, files, playerHandOver(), this);
-    return true;
+    return files;
 }
 
 // ---- Targets of the tools

@@ -9,6 +9,7 @@
 #include "catalog/process_param.h"
 #include "catalog/progress_window.h"
 #include "language/language_ini.h"
+#include "platform/dialog_filter.h"
 #include "platform/dialogs.h"
 #include "platform/fileops.h"
 #include "platform/string_grid.h"
@@ -44,6 +45,23 @@ QString textFilter()
 {
     return QStringLiteral("Text Files [*.txt] (*.txt);;Formatted Text [*.rtf] (*.rtf);;"
                           "All Known [*.txt,*.rtf] (*.txt *.rtf);;All Files (*)");
+}
+
+// The title and filter of one of the editor's file dialogs as the language set them: the title
+// always, the filter (in the language file's description|patterns form) only once a language gave
+// one. Without it the dialog shows builtIn, preselecting selected.
+struct DialogTexts {
+    QString title;
+    QString filter;
+    QString selected;
+};
+DialogTexts dialogTexts(const QObject *editor, const char *dialog, const QString &builtIn, const QString &selected)
+{
+    const QObject *d = editor->findChild<QObject *>(QString::fromLatin1(dialog));
+    const QString title = d ? d->property("Title").toString() : QString();
+    if (!d || !d->property("Filter").isValid())
+        return {title, builtIn, selected};
+    return {title, QtNameFilter(d->property("Filter").toString()), QString()};
 }
 
 QString imageWord()
@@ -317,9 +335,8 @@ void TfrmTagEdit::edPicCommentChange()
 
 void TfrmTagEdit::mOpenPicClick()
 {
-    QString selected = PictureDialogFilters().value(4);
-    const QString file =
-        Dialogs::getOpenFileName(this, QStringLiteral("Open Image"), QString(), PictureDialogFilter(), &selected);
+    DialogTexts dialog = dialogTexts(this, "OpenPic", PictureDialogFilter(), PictureDialogFilters().value(4));
+    const QString file = Dialogs::getOpenFileName(this, dialog.title, QString(), dialog.filter, &dialog.selected);
     if (file.isEmpty())
         return;
     AddPictureFile(file);
@@ -379,9 +396,12 @@ void TfrmTagEdit::mSavePicClick()
     const QStringList filters = PictureDialogFilters();
     for (int k : selected) {
         const EditorPicture p = thumbnailPicture(k);
-        QString filter = filters.value(PictureSaveFilterIndex(p.mime));
-        const QString chosen = Dialogs::getSaveFileName(
-            this, QStringLiteral("Save Image"), PictureSaveName(p.caption, p.mime), PictureDialogFilter(), &filter);
+        // With a language's own filter the typed extension, else the picture's own type, decides.
+        const DialogTexts dialog = dialogTexts(this, "SavePic", PictureDialogFilter(),
+                                               filters.value(PictureSaveFilterIndex(p.mime)));
+        QString filter = dialog.selected;
+        const QString chosen = Dialogs::getSaveFileName(this, dialog.title, PictureSaveName(p.caption, p.mime),
+                                                        dialog.filter, &filter);
         if (chosen.isEmpty())
             continue;
         SavePicFilterIndex = int(filters.indexOf(filter));
@@ -492,9 +512,9 @@ void TfrmTagEdit::memSongTextChange()
 
 void TfrmTagEdit::loadTextInto(QPlainTextEdit *editor, bool lyrics)
 {
-    QString selected = QStringLiteral("All Known [*.txt,*.rtf] (*.txt *.rtf)");
-    const QString file =
-        Dialogs::getOpenFileName(this, QStringLiteral("Open Lyrics"), QString(), textFilter(), &selected);
+    DialogTexts dialog = dialogTexts(this, "OpenText", textFilter(),
+                                     QStringLiteral("All Known [*.txt,*.rtf] (*.txt *.rtf)"));
+    const QString file = Dialogs::getOpenFileName(this, dialog.title, QString(), dialog.filter, &dialog.selected);
     if (file.isEmpty())
         return;
     QString text, error;
@@ -511,8 +531,8 @@ void TfrmTagEdit::loadTextInto(QPlainTextEdit *editor, bool lyrics)
 
 void TfrmTagEdit::saveTextOf(QPlainTextEdit *editor)
 {
-    QString selected = QStringLiteral("Text Files [*.txt] (*.txt)");
-    QString file = Dialogs::getSaveFileName(this, QStringLiteral("Save Lyrics"), QString(), textFilter(), &selected);
+    DialogTexts dialog = dialogTexts(this, "SaveText", textFilter(), QStringLiteral("Text Files [*.txt] (*.txt)"));
+    QString file = Dialogs::getSaveFileName(this, dialog.title, QString(), dialog.filter, &dialog.selected);
     if (file.isEmpty())
         return;
     if (QFileInfo(file).suffix().isEmpty())

@@ -5,7 +5,9 @@
 #include "catalog/process_param.h"
 #include "catalog/progress_window.h"
 #include "language/lang_format.h"
+#include "language/language_blocks.h"
 #include "language/language_ini.h"
+#include "language/tag_editor_texts.h"
 #include "platform/apptitle.h"
 #include "platform/dialogs.h"
 #include "platform/platform_shell.h"
@@ -209,6 +211,10 @@ TfrmTagEdit::TfrmTagEdit(QWidget *parent)
     AdvGridUndoRedo->setUndoLimit(50);
 
     buildMenus();
+    // The lyrics and picture file dialogs: their titles and (once a language gives one) their
+    // filters, as the language applies them.
+    for (const char *dialog : {"OpenText", "SaveText", "OpenPic", "SavePic"})
+        named(new QObject(this), dialog);
     SplitterPanelSG = named(new QSplitter(Qt::Vertical, this), "SplitterPanelSG");
     SplitterPanelSG->setChildrenCollapsible(false);
     root->addWidget(SplitterPanelSG, 1);
@@ -260,6 +266,8 @@ TfrmTagEdit::TfrmTagEdit(QWidget *parent)
         connect(frmMain->mID3Edit, &QAction::triggered, this, [] { OpenFromCatalog(); });
     UpdateStatusBar();
     UpdateUndoRedoMenu();
+    RegisterLanguageBlock(LanguageSlot::TagEditor, this, QStringLiteral("Tag Editor"),
+                          [this] { ApplyTagEditorTexts(this); });
 }
 
 TfrmTagEdit::~TfrmTagEdit()
@@ -352,7 +360,7 @@ void TfrmTagEdit::buildMenus()
     AddMenuItem(mSymbReg, "mSREvFirstBig", QStringLiteral("Capitalize Every Word"));
     AddMenuItem(mSymbReg, "mSRFirstWordBig", QStringLiteral("Capitalize first word"));
 
-    m = AddSubMenu(bar, "mOptions", QStringLiteral("Options"));
+    m = AddSubMenu(bar, "mProperties", QStringLiteral("Options"));
     mSaveID3v1 = AddCheckItem(m, "mSaveID3v1", QStringLiteral("Save ID3v1"), true);
     mSaveID3v2 = AddCheckItem(m, "mSaveID3v2", QStringLiteral("Save ID3v2"), true);
     m->addSeparator();
@@ -429,16 +437,20 @@ void TfrmTagEdit::buildPanels()
     edTrack1 = makeEdit(PanelID3v1, "edTrack1", 3, true);
     cbGenre1 = named(new QComboBox(PanelID3v1), "cbGenre1");
     edComment = makeEdit(PanelID3v1, "edComment", 30);
-    v1->addRow(QStringLiteral("Artist"), edArtist1);
-    v1->addRow(QStringLiteral("Title"), edName1);
-    v1->addRow(QStringLiteral("Album"), edAlbum1);
+    // Field labels carry names: the language gives them their texts, and the second panel's twins copy them.
+    const auto fieldLabel = [](QWidget *panel, const char *name, const char *text) {
+        return named(new QLabel(QString::fromLatin1(text), panel), name);
+    };
+    v1->addRow(fieldLabel(PanelID3v1, "lblArtist1", "Artist"), edArtist1);
+    v1->addRow(fieldLabel(PanelID3v1, "lblName1", "Title"), edName1);
+    v1->addRow(fieldLabel(PanelID3v1, "lblAlbum1", "Album"), edAlbum1);
     auto *yearTrack = new QHBoxLayout;
     yearTrack->addWidget(edYear1);
-    yearTrack->addWidget(new QLabel(QStringLiteral("Track"), PanelID3v1));
+    yearTrack->addWidget(fieldLabel(PanelID3v1, "lblTrack1", "Track #"));
     yearTrack->addWidget(edTrack1);
-    v1->addRow(QStringLiteral("Year"), yearTrack);
-    v1->addRow(QStringLiteral("Genre"), cbGenre1);
-    v1->addRow(QStringLiteral("Comment"), edComment);
+    v1->addRow(fieldLabel(PanelID3v1, "lblYear1", "Year"), yearTrack);
+    v1->addRow(fieldLabel(PanelID3v1, "lblGenre1", "Genre"), cbGenre1);
+    v1->addRow(fieldLabel(PanelID3v1, "lblComment1", "Comment"), edComment);
     btnCopyFromID2 = named(new QPushButton(QStringLiteral("Copy from ID3v2"), PanelID3v1), "btnCopyFromID2");
     btnCopyToID2 = named(new QPushButton(QStringLiteral("Copy to ID3v2"), PanelID3v1), "btnCopyToID2");
     v1->addRow(btnCopyFromID2);
@@ -483,28 +495,28 @@ void TfrmTagEdit::buildPanels()
     lblURL->setFont(urlFont);
     lblURL->setCursor(Qt::PointingHandCursor);
     lblURL->installEventFilter(this);
-    const auto addPair = [&](int r, int c, const QString &caption, QWidget *field) {
-        v2->addWidget(new QLabel(caption, PanelID3v2), r, c);
+    const auto addPair = [&](int r, int c, const char *name, const char *caption, QWidget *field) {
+        v2->addWidget(fieldLabel(PanelID3v2, name, caption), r, c);
         v2->addWidget(field, r, c + 1);
     };
-    addPair(1, 0, QStringLiteral("Artist"), edArtist2);
-    addPair(2, 0, QStringLiteral("Title"), edName2);
-    addPair(3, 0, QStringLiteral("Album"), edAlbum2);
+    addPair(1, 0, "lblArtist2", "Artist", edArtist2);
+    addPair(2, 0, "lblName2", "Title", edName2);
+    addPair(3, 0, "lblAlbum2", "Album", edAlbum2);
     auto *yt2 = new QHBoxLayout;
     yt2->addWidget(edYear2);
-    yt2->addWidget(new QLabel(QStringLiteral("Track"), PanelID3v2));
+    yt2->addWidget(fieldLabel(PanelID3v2, "lblTrack2", "Track #"));
     yt2->addWidget(edTrack2);
-    v2->addWidget(new QLabel(QStringLiteral("Year"), PanelID3v2), 4, 0);
+    v2->addWidget(fieldLabel(PanelID3v2, "lblYear2", "Year"), 4, 0);
     v2->addLayout(yt2, 4, 1);
-    addPair(5, 0, QStringLiteral("Genre"), cbGenre2);
-    addPair(6, 0, QStringLiteral("Comment"), memComment);
-    addPair(1, 2, QStringLiteral("Composer"), edComposer);
-    addPair(2, 2, QStringLiteral("Orig. Artist"), edOriginalArtist);
-    addPair(3, 2, QStringLiteral("Copyright"), edCopyright);
+    addPair(5, 0, "lblGenre2", "Genre", cbGenre2);
+    addPair(6, 0, "lblComment2", "Comment", memComment);
+    addPair(1, 2, "lblComposer", "Composer", edComposer);
+    addPair(2, 2, "lblOriginalArtist", "Original Artist", edOriginalArtist);
+    addPair(3, 2, "lblCopyright", "Copyright", edCopyright);
     v2->addWidget(lblURL, 4, 2);
     v2->addWidget(edURL, 4, 3);
-    addPair(5, 2, QStringLiteral("Encoded by"), edCodedBy);
-    addPair(6, 2, QStringLiteral("BPM"), edBPM);
+    addPair(5, 2, "lblCodedBy", "Encoded by", edCodedBy);
+    addPair(6, 2, "lblBPM", "BPM", edBPM);
     for (QLineEdit *e : {edArtist2, edName2, edAlbum2, edComposer, edOriginalArtist, edCopyright, edURL, edCodedBy})
         e->setMinimumWidth(48);
     edYear2->setMinimumWidth(44);

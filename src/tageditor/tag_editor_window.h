@@ -12,6 +12,7 @@
 #include <QDialog>
 #include <QPointer>
 #include <QRect>
+#include <QStringList>
 
 #include <functional>
 
@@ -204,6 +205,8 @@ public:
     // The Enter key (enter) or a double-click in a grid: the Options window's action for the
     // selected rows' files (Enter with action 0 opens the current cell's editor).
     bool GridRowAction(StringGridView *view, bool enter);
+    // The files of the rows selected in view, top row first.
+    QStringList SelectedRowFiles(const StringGridView *view);
     // An in-place edit of a cell, for undo.
     void RecordCellEdit(bool v1, int col, int row, const QString &before, const QString &after);
 

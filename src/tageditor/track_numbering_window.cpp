@@ -1,5 +1,7 @@
 #include "tageditor/track_numbering_window.h"
 
+#include "language/language_blocks.h"
+#include "language/small_dialog_texts.h"
 #include "nametools/character_tools.h"
 #include "nametools/tool_dialog_frame.h"
 
@@ -38,6 +40,8 @@ TfrmTagTrackNum::TfrmTagTrackNum(QWidget *parent) : QDialog(parent)
     btnOK = frame.button("btnOK", QStringLiteral("OK"));
     btnClose = frame.closeButton(QStringLiteral("Close"));
     connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
+    RegisterLanguageBlock(LanguageSlot::TrackNumbering, this, QStringLiteral("Track numbering"),
+                          [this] { ApplyLanguageTableBlock(this, TrackNumberingTexts()); });
 }
 
 void TfrmTagTrackNum::btnOKClick()

@@ -1,5 +1,7 @@
 #include "views/color_highlighting_window.h"
 
+#include "language/catalog_tool_texts.h"
+#include "language/language_blocks.h"
 #include "platform/dialogs.h"
 #include "platform/string_grid.h"
 #include "settings/color_swatch.h"
@@ -103,6 +105,8 @@ TfrmFilter::TfrmFilter(QWidget *parent)
     btnClose = AddCloseButton(this, buttons, "btnClose", QStringLiteral("Close"));
     connect(cbColor, &QCheckBox::clicked, this, &TfrmFilter::cbColorClick);
     resize(QSize(500, 380).expandedTo(minimumSizeHint()));
+    RegisterLanguageBlock(LanguageSlot::ColorHighlighting, this, QStringLiteral("Color Highlighting"),
+                          [this] { ApplyLanguageTableBlock(this, ColorHighlightingTexts()); });
 }
 
 ColorSwatch *TfrmFilter::swatch(FormatSwatch format) const

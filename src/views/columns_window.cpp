@@ -1,5 +1,6 @@
 #include "views/columns_window.h"
 
+#include "language/column_header_texts.h"
 #include "platform/string_grid.h"
 #include "shell/catalog_columns.h"
 #include "shell/catalog_commands.h"
@@ -18,16 +19,6 @@
 
 TfrmColumns *frmColumns = nullptr;
 
-QString ColumnChooserCaption(int column)
-{
-    static const char *const names[] = {"Artist",   "Title",      "Album",    "Year",          "Track",
-                                        "Genre",    "Comment",    "Composer", "Original Artist", "Copyright",
-                                        "URL",      "Encoded by", "Lyrics",   "Image",         "Image Comment",
-                                        "User Field", "Rating",   "Bitrate",  "Frequency",     "Duration",
-                                        "File Name", "File Path", "File Size"};
-    return column >= 0 && column < int(std::size(names)) ? QString::fromLatin1(names[column]) : QString();
-}
-
 TfrmColumns::TfrmColumns(QWidget *parent)
     : QDialog(parent)
 {
@@ -38,7 +29,7 @@ TfrmColumns::TfrmColumns(QWidget *parent)
 
     // The white band with the captions.
     const CaptionBand band = AddCaptionBand(this, QStringLiteral("Column editor"),
-                                            QStringLiteral("Select columns you want to show/hide"));
+                                            QStringLiteral("Select the desired columns"));
     lblCaption = band.caption;
     lblCaptionExt = band.captionExt;
 
@@ -46,7 +37,7 @@ TfrmColumns::TfrmColumns(QWidget *parent)
     clb->setUniformItemSizes(true);
     clb->setContextMenuPolicy(Qt::CustomContextMenu);
     for (int i = 0; i < CatalogColumnCount - 2; ++i) {
-        auto *item = new QListWidgetItem(ColumnChooserCaption(i), clb);
+        auto *item = new QListWidgetItem(CatalogColumnCaption(i), clb);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);
     }
@@ -61,7 +52,7 @@ TfrmColumns::TfrmColumns(QWidget *parent)
     row->addStretch(1);
     layout->addWidget(buttons);
     btnOK = AddNamed<QPushButton>(buttons, "btnOK", QStringLiteral("OK"));
-    btnClose = AddNamed<QPushButton>(buttons, "btnClose", QStringLiteral("Close"));
+    btnClose = AddNamed<QPushButton>(buttons, "btnClose", QStringLiteral("Cancel"));
     btnOK->setDefault(true);
     btnOK->setAutoDefault(true);
     resize(QSize(300, 440).expandedTo(minimumSizeHint()));
@@ -75,6 +66,8 @@ TfrmColumns::TfrmColumns(QWidget *parent)
         }
     });
     clb->installEventFilter(this);
+    // Its own texts, the catalog grids' headers and the tool windows' headers follow the language.
+    RegisterColumnHeaderBlocks(this);
 }
 
 StringGrid *TfrmColumns::grid() const

@@ -44,6 +44,3 @@ private:
 };
 
 extern TfrmColumns *frmColumns;
-
-// The 23 entries of the column chooser, column 0 to 22.
-QString ColumnChooserCaption(int column);

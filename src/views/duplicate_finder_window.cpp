@@ -1,6 +1,7 @@
 #include "views/duplicate_finder_window.h"
 
 #include "catalog/job_runner.h"
+#include "language/catalog_tool_texts.h"
 #include "language/lang_format.h"
 #include "language/language_ini.h"
 #include "platform/dialogs.h"
@@ -237,27 +238,7 @@ QList<QCheckBox *> TfrmDupFinder::criteriaBoxes() const
 
 void TfrmDupFinder::ApplyLanguage()
 {
-    const QString d = QStringLiteral("DuplicateFinder");
-    setWindowTitle(Lang(d, 1, QStringLiteral("Search for Duplicates")));
-    btnSearch->setText(Lang(d, 2, QStringLiteral("Find")));
-    btnShow->setText(Lang(d, 3, QStringLiteral("Show")));
-    btnClose->setText(Lang(d, 4, QStringLiteral("Close")));
-    AdvGroupBox->setTitle(Lang(d, 5, QStringLiteral("Search in columns:")));
-    cbCaseSensitive->setText(Lang(d, 6, QStringLiteral("Search case sensitive")));
-    pSelectAll->setText(Lang(d, 15, QStringLiteral("Select all")));
-    pSelectNone->setText(Lang(d, 16, QStringLiteral("Select none")));
-    pInverseSelection->setText(Lang(d, 17, QStringLiteral("Inverse selection")));
-    pCopy->setText(Lang(d, 20, QStringLiteral("Copy text to clipboard")));
-    pShowinCatalog->setText(Lang(d, 21, QStringLiteral("Show in Catalog")));
-    pRemovefromCatalog->setText(Lang(d, 22, QStringLiteral("Remove from Catalog")));
-    pDeleteFile->setText(Lang(d, 23, QStringLiteral("Delete File")));
-    pExplore->setText(Lang(d, 24, QStringLiteral("Explore")));
-    players.applyLanguage();
-    const QList<QCheckBox *> boxes = criteriaBoxes();
-    for (int i = 0; i < boxes.size(); ++i)
-        boxes[i]->setText(
-            Lang(QStringLiteral("ColumnsHeaders"), Criteria[i].captionKey, QString::fromLatin1(Criteria[i].caption)));
-    m_list->setupColumns();
+    ApplyLanguageTableBlock(this, DuplicateFinderTexts());
 }
 
 void TfrmDupFinder::setStatus(int panel, const QString &text)

@@ -41,9 +41,7 @@ void DuplicateList::setupColumns()
         m_grid.setColCount(DupCol::Shown);
     const auto &cols = DupResultColumns();
     for (int c = 0; c < int(cols.size()); ++c)
-        m_grid.setCell(c, 0,
-                       Lang(QStringLiteral("ColumnsHeaders"), cols[size_t(c)].captionKey,
-                            QString::fromLatin1(cols[size_t(c)].caption)));
+        m_grid.setCell(c, 0, QString::fromLatin1(cols[size_t(c)].caption)); // the language's headers follow
     if (m_grid.rowCount() < 2)
         m_grid.setRowCount(2);
     m_grid.endUpdate();

@@ -1,5 +1,6 @@
 #include "views/export_window.h"
 
+#include "language/catalog_tool_texts.h"
 #include "language/language_ini.h"
 #include "platform/dialogs.h"
 #include "platform/string_grid.h"
@@ -49,16 +50,7 @@ TfrmExport::TfrmExport(QWidget *parent) : FileWindowFrame(parent, QStyle::SP_Dia
 
 void TfrmExport::ApplyLanguage()
 {
-    const QString e = QStringLiteral("Export");
-    setWindowTitle(Lang(e, 1, QStringLiteral("Export")));
-    lblCaption->setText(windowTitle());
-    lblCaptionExt->setText(Lang(e, 8, QStringLiteral("Export items to M3U, WPL or PLS playlist")));
-    lblPathCaption->setText(Lang(e, 2, QStringLiteral("Save to:")));
-    gbOptions->setTitle(Lang(e, 3, QStringLiteral("Range")));
-    rbtnExportAll->setText(Lang(e, 4, QStringLiteral("Export All Items")));
-    rbtnExportSel->setText(Lang(e, 5, QStringLiteral("Export Selected Items")));
-    btnExport->setText(Lang(e, 6, QStringLiteral("Export")));
-    btnClose->setText(Lang(e, 7, QStringLiteral("Close")));
+    ApplyLanguageTableBlock(this, ExportTexts());
 }
 
 void TfrmExport::FormShow()

@@ -2,6 +2,7 @@
 
 #include "catalog/process_param.h"
 #include "catalog/progress_window.h"
+#include "language/catalog_tool_texts.h"
 #include "language/language_ini.h"
 #include "platform/string_grid.h"
 #include "platform/string_grid_view.h"
@@ -195,35 +196,7 @@ QList<QCheckBox *> TfrmFind::columnBoxes() const
 
 void TfrmFind::ApplyLanguage()
 {
-    const QString f = QStringLiteral("Find");
-    const QString headers = QStringLiteral("ColumnsHeaders");
-    setWindowTitle(Lang(f, 1, QStringLiteral("Find")));
-    AdvGroupBoxFind->setTitle(Lang(f, 2, QStringLiteral("Find:")));
-    cbWholeWords->setText(Lang(f, 3, QStringLiteral("Whole Word")));
-    cbCaseSens->setText(Lang(f, 4, QStringLiteral("Match Case")));
-    AdvGroupBoxFindIn->setTitle(Lang(f, 6, QStringLiteral("Find in:")));
-    btnFind->setText(Lang(f, 10, QStringLiteral("Find")));
-    btnShow->setText(Lang(f, 13, QStringLiteral("Show")));
-    btnClose->setText(Lang(f, 14, QStringLiteral("Close")));
-    pShowinCatalog->setText(Lang(f, 25, QStringLiteral("Show in Catalog")));
-    pExplore->setText(Lang(f, 26, QStringLiteral("Explore")));
-    if (frmMain && frmMain->mID3Edit)
-        pTagEdit->setText(frmMain->mID3Edit->text());
-    players.applyLanguage();
-    const QList<QCheckBox *> boxes = columnBoxes();
-    const auto &columns = FindColumns();
-    for (qsizetype i = 0; i < boxes.size(); ++i)
-        boxes[i]->setText(
-            Lang(headers, columns[size_t(i)].captionKey, QString::fromLatin1(columns[size_t(i)].caption)));
-    StringGrid &grid = *sg->grid();
-    const char *const captions[] = {"Artist", "Title", "Album", "Year", "Track", "Genre"};
-    for (int c = 0; c < 6; ++c)
-        grid.setCell(c, 0, Lang(headers, c + 1, QString::fromLatin1(captions[c])));
-    grid.setCell(FindResultCol::FoundAt, 0, Lang(headers, 27, QStringLiteral("Found at")));
-    grid.setCell(FindResultCol::Path, 0,
-                 Lang(headers, 20, QStringLiteral("File Path")) + QLatin1Char(' ') +
-                     Lang(QStringLiteral("Strings"), 44, QStringLiteral("and")) + QLatin1Char(' ') +
-                     Lang(headers, 19, QStringLiteral("File Name")));
+    ApplyLanguageTableBlock(this, FindTexts());
 }
 
 void TfrmFind::setStatus(int panel, const QString &text)

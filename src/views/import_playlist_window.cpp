@@ -5,6 +5,7 @@
 #include "catalog/playlist_entries.h"
 #include "catalog/progress_window.h"
 #include "catalog/scan_groups_hooks.h"
+#include "language/catalog_tool_texts.h"
 #include "language/language_ini.h"
 #include "platform/dialogs.h"
 #include "settings/settings_loader.h"
@@ -59,17 +60,7 @@ TfrmImportPlaylist::TfrmImportPlaylist(QWidget *parent)
 
 void TfrmImportPlaylist::ApplyLanguage()
 {
-    const QString s = QStringLiteral("ImportPlaylist");
-    setWindowTitle(Lang(s, 1, QStringLiteral("Import Playlist")));
-    lblCaption->setText(windowTitle());
-    lblCaptionExt->setText(Lang(s, 9, QStringLiteral("Import M3U, WPL or PLS playlist")));
-    lblPathCaption->setText(Lang(s, 2, QStringLiteral("Path to a playlist:")));
-    gbOptions->setTitle(Lang(s, 3, QStringLiteral("Options")));
-    rbtnScanTags->setText(Lang(s, 4, QStringLiteral("Scan Tags (Recommended)")));
-    rbtnSkip->setText(Lang(s, 5, QStringLiteral("Skip Scanning")));
-    btnImport->setText(Lang(s, 6, QStringLiteral("Import")));
-    btnClose->setText(Lang(s, 7, QStringLiteral("Close")));
-    chbImportExisting->setText(Lang(s, 8, QStringLiteral("Import existing files only")));
+    ApplyLanguageTableBlock(this, ImportPlaylistTexts());
 }
 
 void TfrmImportPlaylist::ShowForPath(const QString &path, int filterIndex, bool saveSettled)

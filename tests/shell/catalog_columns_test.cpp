@@ -37,7 +37,8 @@ const QLocale German(QLocale::German, QLocale::Germany);
 TEST(CatalogColumns, CaptionsAndLanguageKeys)
 {
     EXPECT_EQ(CatalogColumnCaption(ColArtist), "Artist");
-    EXPECT_EQ(CatalogColumnCaption(ColOrigArtist), "Orig. Artist");
+    EXPECT_EQ(CatalogColumnCaption(ColOrigArtist), "Original");
+    EXPECT_EQ(CatalogColumnCaption(ColEncodedBy), "Encoded");
     EXPECT_EQ(CatalogColumnCaption(ColFileSize), "File Size");
     EXPECT_EQ(CatalogColumnCaption(ColFileDate), "");
     EXPECT_EQ(CatalogColumnLanguageKey(ColUserField), 26);

@@ -1,6 +1,7 @@
-#include "settings/window_lookup.h"
+#include "platform/program_window.h"
 
 #include <QApplication>
+#include <QWidget>
 
 QWidget *FindProgramWindow(const QString &windowName)
 {

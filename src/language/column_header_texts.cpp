@@ -1,0 +1,256 @@
+#include "language/column_header_texts.h"
+
+#include "language/language_blocks.h"
+#include "language/language_ini.h"
+#include "platform/program_window.h"
+#include "platform/string_grid.h"
+#include "platform/string_grid_view.h"
+
+#include <QAbstractButton>
+#include <QListWidget>
+#include <QWidget>
+
+namespace {
+
+const QString HeadersSection = QStringLiteral("ColumnsHeaders");
+
+// Keys 26 and 28 (User Field, Rating) stand between keys 15 and 16, so that entries 0-22 keep the
+// catalog column numbers; key 27 comes last.
+constexpr ColumnHeaderKey HeaderKeys[ColumnHeaderCount] = {
+    {1, "Artist"},         {2, "Title"},      {3, "Album"},      {4, "Year"},          {5, "Track"},
+    {6, "Genre"},          {7, "Comment"},    {8, "Composer"},   {9, "Original"},      {10, "Copyright"},
+    {11, "URL"},           {12, "Encoded"},   {13, "Lyrics"},    {14, "Image"},        {15, "Comment of Image"},
+    {26, "User Field"},    {28, "Rating"},    {16, "Bitrate"},   {17, "Frequency"},    {18, "Duration"},
+    {19, "File Name"},     {20, "File Path"}, {21, "File Size"}, {22, "Tags Version"}, {23, "New File Name"},
+    {24, "Old File Name"}, {25, "Status"},    {27, "Found at"},
+};
+
+// Entry indexes of the list that the tool windows use beyond the catalog columns.
+enum : int {
+    HArtist = 0,
+    HTitle = 1,
+    HAlbum = 2,
+    HYear = 3,
+    HTrack = 4,
+    HGenre = 5,
+    HComment = 6,
+    HComposer = 7,
+    HOriginal = 8,
+    HCopyright = 9,
+    HURL = 10,
+    HEncoded = 11,
+    HLyrics = 12,
+    HImage = 13,
+    HImageComment = 14,
+    HUserField = 15,
+    HBitrate = 17,
+    HFrequency = 18,
+    HDuration = 19,
+    HFileName = 20,
+    HFilePath = 21,
+    HFileSize = 22,
+    HTagsVersion = 23,
+    HNewName = 24,
+    HOldName = 25,
+    HStatus = 26,
+    HFoundAt = 27,
+};
+
+constexpr LangRow ChooserRows[] = {
+    LangKey("frmColumns", LangProp::Caption, "Columns", 1, "Column editor"),
+    LangCopy("lblCaption", LangProp::Caption, "frmColumns"),
+    LangKey("lblCaptionExt", LangProp::Caption, "Columns", 2, "Select the desired columns"),
+    LangKey("btnOK", LangProp::Caption, "Columns", 3, "OK"),
+    LangKey("btnClose", LangProp::Caption, "Columns", 4, "Cancel"),
+};
+
+// The list a run builds in its first column block and spreads in its last one.
+QStringList RunHeaderTexts;
+
+StringGrid *gridOf(QWidget *window, const char *name)
+{
+    auto *view = window ? window->findChild<StringGridView *>(QString::fromLatin1(name)) : nullptr;
+    return view ? view->grid() : nullptr;
+}
+
+// Writes header cell c of grid to headers[index] for each (cell, index) pair.
+void setHeaders(StringGrid *grid, const QStringList &headers, std::initializer_list<std::pair<int, int>> cells)
+{
+    if (!grid)
+        return;
+    grid->beginUpdate();
+    for (const auto &[cell, index] : cells)
+        grid->setCell(cell, 0, headers.value(index));
+    grid->endUpdate();
+}
+
+// Header cells firstCell.. get the count entries from firstIndex on.
+void setHeaderRun(StringGrid *grid, const QStringList &headers, int firstCell, int firstIndex, int count)
+{
+    if (!grid)
+        return;
+    grid->beginUpdate();
+    for (int i = 0; i < count; ++i)
+        grid->setCell(firstCell + i, 0, headers.value(firstIndex + i));
+    grid->endUpdate();
+}
+
+void setBoxes(QWidget *window, const QStringList &headers, std::initializer_list<std::pair<const char *, int>> boxes)
+{
+    if (!window)
+        return;
+    for (const auto &[name, index] : boxes)
+        if (auto *box = window->findChild<QAbstractButton *>(QString::fromLatin1(name)))
+            box->setText(headers.value(index));
+}
+
+} // namespace
+
+std::span<const ColumnHeaderKey> ColumnHeaderKeys()
+{
+    return HeaderKeys;
+}
+
+QStringList ColumnHeaderTexts()
+{
+    QStringList texts;
+    texts.reserve(ColumnHeaderCount);
+    for (const ColumnHeaderKey &k : HeaderKeys)
+        texts << Lang(HeadersSection, k.key, QString::fromLatin1(k.englishDefault));
+    return texts;
+}
+
+void ApplyCatalogColumnHeaders(QWidget *mainWindow, const QStringList &headers)
+{
+    if (!mainWindow)
+        return;
+    StringGrid *sg = gridOf(mainWindow, "sg");
+    auto *sgtmp = mainWindow->findChild<StringGrid *>(QStringLiteral("sgtmp"));
+    for (StringGrid *g : {sg, sgtmp})
+        if (g)
+            g->beginUpdate();
+    for (int i = 0; i <= HFileSize; ++i) {
+        if (sg)
+            sg->setCell(i, 0, headers.value(i));
+        if (sgtmp)
+            sgtmp->setCell(i, 0, headers.value(i));
+    }
+    for (StringGrid *g : {sg, sgtmp})
+        if (g)
+            g->endUpdate();
+}
+
+std::span<const LangRow> ColumnChooserRows()
+{
+    return ChooserRows;
+}
+
+void ApplyColumnChooserTexts(QWidget *chooser)
+{
+    ApplyLanguageTable(chooser, ChooserRows);
+}
+
+void ApplyColumnChooserItems(QWidget *chooser, const QStringList &headers)
+{
+    auto *clb = chooser ? chooser->findChild<QListWidget *>(QStringLiteral("clb")) : nullptr;
+    if (!clb)
+        return;
+    // Item texts only: the check marks and the selected item stay.
+    for (int i = 0; i < clb->count() && i < headers.size(); ++i)
+        clb->item(i)->setText(headers[i]);
+}
+
+void SpreadColumnHeaders(const QStringList &h)
+{
+    if (QWidget *w = FindProgramWindow(QStringLiteral("frmTagEdit"))) {
+        StringGrid *sg = gridOf(w, "sg");
+        setHeaderRun(sg, h, 0, HArtist, HImageComment + 1);
+        setHeaders(sg, h, {{15, HTagsVersion}, {16, HFileName}, {17, HFilePath}});
+        setHeaders(gridOf(w, "sgid3v1"), h,
+                   {{0, HArtist},
+                    {1, HTitle},
+                    {2, HAlbum},
+                    {3, HYear},
+                    {4, HTrack},
+                    {5, HGenre},
+                    {6, HComment},
+                    {7, HTagsVersion},
+                    {8, HFileName},
+                    {9, HFilePath}});
+    }
+    if (QWidget *w = FindProgramWindow(QStringLiteral("frmTagFName"))) {
+        StringGrid *tags = gridOf(w, "sgTmp");
+        setHeaderRun(tags, h, 0, HArtist, HEncoded + 1);
+        setHeaders(tags, h, {{12, HDuration}, {13, HFileSize}, {14, HBitrate}, {15, HFrequency}});
+        setHeaders(gridOf(w, "sg"), h, {{0, HFilePath}, {1, HNewName}, {2, HOldName}, {3, HStatus}});
+    }
+    if (QWidget *w = FindProgramWindow(QStringLiteral("frmFNameTag"))) {
+        StringGrid *sg1 = gridOf(w, "sg1");
+        setHeaders(sg1, h, {{0, HFilePath}, {1, HFileName}});
+        setHeaderRun(sg1, h, 2, HArtist, HComment + 1);
+        StringGrid *sg2 = gridOf(w, "sg2");
+        setHeaders(sg2, h, {{0, HFileName}});
+        setHeaderRun(sg2, h, 1, HArtist, HEncoded + 1);
+    }
+    if (QWidget *w = FindProgramWindow(QStringLiteral("frmDupFinder"))) {
+        setBoxes(w, h,
+                 {{"cbArtist", HArtist},
+                  {"cbTitle", HTitle},
+                  {"cbAlbum", HAlbum},
+                  {"cbYear", HYear},
+                  {"cbGenre", HGenre},
+                  {"cbBitrate", HBitrate},
+                  {"cbFreq", HFrequency},
+                  {"cbDuration", HDuration},
+                  {"cbFileName", HFileName},
+                  {"cbFileSize", HFileSize}});
+        StringGrid *sg = gridOf(w, "sg");
+        setHeaders(sg, h, {{0, HFilePath}, {1, HFileName}});
+        setHeaderRun(sg, h, 2, HArtist, HGenre + 1);
+        setHeaders(sg, h, {{8, HBitrate}, {9, HFrequency}, {10, HDuration}, {11, HFileSize}});
+    }
+    if (QWidget *w = FindProgramWindow(QStringLiteral("frmFind"))) {
+        setBoxes(w, h,
+                 {{"cbFileName", HFileName},
+                  {"cbArtist", HArtist},
+                  {"cbSongName", HTitle},
+                  {"cbAlbum", HAlbum},
+                  {"cbComment", HComment},
+                  {"cbSongText", HLyrics},
+                  {"cbComposer", HComposer},
+                  {"cbURL", HURL},
+                  {"cbOrigArtist", HOriginal},
+                  {"cbCopyright", HCopyright},
+                  {"cbCoded", HEncoded},
+                  {"cbPicComment", HImageComment},
+                  {"cbUserField", HUserField},
+                  {"cbImage", HImage}});
+        StringGrid *sg = gridOf(w, "sg");
+        setHeaderRun(sg, h, 0, HArtist, HGenre + 1);
+        const QString join = Lang(QStringLiteral("Strings"), FindHeaderJoinKey,
+                                  QString::fromLatin1(FindHeaderJoinDefault));
+        if (sg) {
+            sg->beginUpdate();
+            sg->setCell(6, 0, h.value(HFoundAt));
+            sg->setCell(7, 0, h.value(HFilePath) + QLatin1Char(' ') + join + QLatin1Char(' ') + h.value(HFileName));
+            sg->endUpdate();
+        }
+    }
+}
+
+void RegisterColumnHeaderBlocks(QWidget *owner)
+{
+    RegisterLanguageBlock(LanguageSlot::ColumnHeaders, owner, QStringLiteral("catalog headers"), [] {
+        RunHeaderTexts = ColumnHeaderTexts();
+        ApplyCatalogColumnHeaders(FindProgramWindow(QStringLiteral("frmMain")), RunHeaderTexts);
+    });
+    RegisterLanguageBlock(LanguageSlot::ColumnChooser, owner, QStringLiteral("column chooser"),
+                          [owner] { ApplyColumnChooserTexts(owner); });
+    RegisterLanguageBlock(LanguageSlot::ColumnHeadersSpread, owner, QStringLiteral("tool headers"), [owner] {
+        // A block registered after a run runs alone: it builds the list itself.
+        const QStringList headers = RunHeaderTexts.isEmpty() ? ColumnHeaderTexts() : RunHeaderTexts;
+        RunHeaderTexts.clear();
+        ApplyColumnChooserItems(owner, headers);
+        SpreadColumnHeaders(headers);
+    });
+}
