@@ -2,8 +2,8 @@
 
 #include "catalog/process_param.h"
 #include "language/catalog_tool_texts.h"
+#include "language/language_blocks.h"
 #include "language/language_ini.h"
-#include "settings/settings_loader.h"
 
 #include <QCloseEvent>
 #include <QFont>
@@ -62,7 +62,7 @@ TfrmProgress::TfrmProgress(QWidget *parent)
     connect(TimerClose, &QTimer::timeout, this, &TfrmProgress::TimerCloseTimer);
 
     ApplyLanguage();
-    ApplyLanguageWhileAlive(this, [this] { ApplyLanguage(); });
+    RegisterLanguageBlock(LanguageSlot::Progress, this, QStringLiteral("Progress"), [this] { ApplyLanguage(); });
     if (!JobRunner::instance().ui())
         JobRunner::instance().setUi(this);
 }

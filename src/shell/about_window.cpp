@@ -1,6 +1,7 @@
 #include "shell/about_window.h"
 
 #include "language/catalog_tool_texts.h"
+#include "language/language_blocks.h"
 #include "language/language_ini.h"
 #include "language/language_menu.h"
 #include "nametools/filename_to_tag_window.h"
@@ -165,6 +166,7 @@ TfrmAbout::TfrmAbout(QWidget *parent)
   AdvAlertWindow->onClick = [this] { AdvAlertWindowAlertClick(); };
 
   ApplyLanguage();
+  RegisterLanguageBlock(LanguageSlot::About, this, QStringLiteral("About"), [this] { ApplyLanguage(); });
 }
 
 void TfrmAbout::ApplyLanguage() {

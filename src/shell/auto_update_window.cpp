@@ -1,6 +1,7 @@
 #include "shell/auto_update_window.h"
 
 #include "language/catalog_tool_texts.h"
+#include "language/language_blocks.h"
 #include "language/language_ini.h"
 #include "platform/apptitle.h"
 #include "platform/dialogs.h"
@@ -145,6 +146,7 @@ TfrmAutoUpdate::TfrmAutoUpdate(QWidget *parent)
           &TfrmAutoUpdate::answerArrived);
 
   ApplyLanguage();
+  RegisterLanguageBlock(LanguageSlot::AutoUpdate, this, QStringLiteral("Update window"), [this] { ApplyLanguage(); });
   lblVerCur->setText(ProgramVersion());
   resize(370, 360);
   FormCreate();

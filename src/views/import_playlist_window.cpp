@@ -6,9 +6,9 @@
 #include "catalog/progress_window.h"
 #include "catalog/scan_groups_hooks.h"
 #include "language/catalog_tool_texts.h"
+#include "language/language_blocks.h"
 #include "language/language_ini.h"
 #include "platform/dialogs.h"
-#include "settings/settings_loader.h"
 #include "shell/catalog_commands.h"
 #include "shell/catalog_document.h"
 #include "shell/catalog_hooks.h"
@@ -56,6 +56,8 @@ TfrmImportPlaylist::TfrmImportPlaylist(QWidget *parent)
     resize(369, 308);
     connect(btnPath, &QPushButton::clicked, this, [this] { btnPathClick(); });
     ApplyLanguage();
+    RegisterLanguageBlock(LanguageSlot::ImportPlaylist, this, QStringLiteral("Import Playlist"),
+                          [this] { ApplyLanguage(); });
 }
 
 void TfrmImportPlaylist::ApplyLanguage()
@@ -150,16 +152,5 @@ void InstallPlaylistImportHooks()
     dropHooks().openPlaylistImport = [](const QString &path) {
         if (frmImportPlaylist)
             frmImportPlaylist->ShowForPath(path, 0, true);
-    };
-    // A language switch renames both file windows.
-    SettingsHooks &settings = SettingsLoaderHooks();
-    auto previous = settings.languageSwitched;
-    settings.languageSwitched = [previous] {
-        if (previous)
-            previous();
-        if (frmImportPlaylist)
-            frmImportPlaylist->ApplyLanguage();
-        if (frmExport)
-            frmExport->ApplyLanguage();
     };
 }

@@ -1,4 +1,5 @@
 #include "catalog/catalog_add_jobs.h"
+#include "language/language_blocks.h"
 #include "language/language_ini.h"
 #include "platform/csv_file.h"
 #include "settings/settings_loader.h"
@@ -182,8 +183,10 @@ TEST_F(ImportPlaylistWindowTest, OpenCommandAndDropsShowTheWindowWithThePath)
     EXPECT_EQ(ImportDialog().filterIndex, 2);
 
     // A language switch renames the window.
-    SetLanguageIni(TLanguageIni::fromBytes("[ImportPlaylist]\n1=Wiedergabeliste importieren\n8=Nur vorhandene\n"));
-    SettingsLoaderHooks().languageSwitched();
+    QTemporaryDir lngDir;
+    const QString lng = lngDir.filePath(QStringLiteral("Deutsch.lng"));
+    ASSERT_TRUE(testsupport::writeAll(lng, "[ImportPlaylist]\n1=Wiedergabeliste importieren\n8=Nur vorhandene\n"));
+    ApplyLanguage(lng);
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Wiedergabeliste importieren"));
     EXPECT_EQ(w.lblCaption->text(), QStringLiteral("Wiedergabeliste importieren"));
     EXPECT_EQ(w.chbImportExisting->text(), QStringLiteral("Nur vorhandene"));
@@ -192,7 +195,6 @@ TEST_F(ImportPlaylistWindowTest, OpenCommandAndDropsShowTheWindowWithThePath)
     frmImportPlaylist = nullptr;
     addJobHooks() = AddJobHooks();
     dropHooks() = DropHooks();
-    SettingsLoaderHooks().languageSwitched = {};
 }
 
 // Pictures of the Import Playlist and Export windows and of a catalog imported from a playlist with

@@ -1,6 +1,7 @@
 #include "block_test_support.h"
 
 #include "platform/program_window.h"
+#include "shell/program_language_file.h"
 
 #include <QFile>
 #include <QWidget>
@@ -10,7 +11,7 @@ namespace blocktest {
 TextMap MakeTexts(const QString &tag, const std::function<bool(int)> &keep)
 {
     TextMap texts;
-    const QList<LangEntry> entries = ProgramLanguageEntries();
+    const QList<LangEntry> entries = ProgramLanguageFileEntries();
     for (int i = 0; i < entries.size(); ++i) {
         const LangEntry &e = entries[i];
         const auto key = std::pair(e.section.toLower(), e.key);
@@ -88,15 +89,6 @@ std::string Lines(const QStringList &mismatches)
     return mismatches.join(QLatin1Char('\n')).toStdString();
 }
 
-QStringList Snapshot(QObject *window, const LanguageTableBlock &block)
-{
-    QStringList texts;
-    for (const auto &rows : {block.rows, block.mainCopies})
-        for (const LangRow &row : rows)
-            texts << LanguageText(FindLanguageTarget(window, QString::fromLatin1(row.target)), row.prop);
-    return texts;
-}
-
 } // namespace blocktest
 
 namespace blocktest {
@@ -104,7 +96,7 @@ namespace blocktest {
 TextMap MakeLongTexts()
 {
     TextMap texts;
-    for (const LangEntry &e : ProgramLanguageEntries()) {
+    for (const LangEntry &e : ProgramLanguageFileEntries()) {
         const auto key = std::pair(e.section.toLower(), e.key);
         if (texts.contains(key))
             continue;

@@ -38,9 +38,6 @@ QStringList MainCopyMismatches(QObject *window, std::span<const LangRow> rows);
 // The mismatches as lines, for readable failure messages ("" when there are none).
 std::string Lines(const QStringList &mismatches);
 
-// Every text of window that a table names, for "applying twice changes nothing".
-QStringList Snapshot(QObject *window, const LanguageTableBlock &block);
-
 } // namespace blocktest
 
 namespace blocktest {

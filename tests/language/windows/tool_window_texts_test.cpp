@@ -22,6 +22,7 @@
 #include "shell/splash_window.h"
 #include "shell/window_factory.h"
 #include "support/gtest_dialogs.h"
+#include "support/language_table_check.h"
 #include "support/test_support.h"
 
 #include <QAbstractButton>
@@ -99,7 +100,6 @@ protected:
     static void apply(const QString &file)
     {
         ApplyLanguage(file);
-        RunLanguageAppliers();
     }
     static QString write(const QString &name, const TextMap &texts) { return WriteLanguage(*languages, name, texts); }
 };
@@ -108,38 +108,17 @@ class BlockTexts : public ProgramWindows, public ::testing::WithParamInterface<B
 protected:
     const LanguageTableBlock &block() const { return GetParam().block(); }
     QWidget *window() const { return FindProgramWindow(QString::fromLatin1(block().window)); }
-    void expectTexts(const TextMap &texts)
-    {
-        EXPECT_EQ(Lines(RowMismatches(window(), block().rows, texts)), "");
-        EXPECT_EQ(Lines(MainCopyMismatches(window(), block().mainCopies)), "");
-    }
 };
 
-TEST_P(BlockTexts, EveryRowReachesItsComponent)
+// Defaults, every text, copies, the switch to a partial file and a second application (the rows);
+// then the copies of the main window's items.
+TEST_P(BlockTexts, TableAgainstTheRealWindow)
 {
     ASSERT_NE(window(), nullptr);
-    EXPECT_EQ(Lines(MissingLanguageTargets(window(), block().rows)), "");
-}
-
-TEST_P(BlockTexts, DefaultsFileTextsCopiesSwitchAndTwice)
-{
-    ASSERT_NE(window(), nullptr);
-    apply(QStringLiteral("0"));
-    expectTexts({});
-
+    EXPECT_EQ(Lines(testsupport::checkLanguageTable(window(), block().rows, languages->path())), "");
     const TextMap full = MakeTexts(QStringLiteral("full"));
     apply(write(QStringLiteral("Full"), full));
-    expectTexts(full);
-    const QStringList once = Snapshot(window(), block());
-    apply(write(QStringLiteral("Full"), full));
-    EXPECT_EQ(Snapshot(window(), block()), once);
-
-    // Every second key: the rest falls back to the defaults, never to the full file's words.
-    const TextMap partial = MakeTexts(QStringLiteral("part"), [](int i) { return i % 2 == 0; });
-    apply(write(QStringLiteral("Partial"), partial));
-    expectTexts(partial);
-    for (const QString &text : Snapshot(window(), block()))
-        EXPECT_FALSE(text.contains(QStringLiteral("Üfull"))) << qPrintable(text);
+    EXPECT_EQ(Lines(MainCopyMismatches(window(), block().mainCopies)), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(ToolWindows, BlockTexts, ::testing::ValuesIn(Blocks),

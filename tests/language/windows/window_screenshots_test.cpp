@@ -45,7 +45,6 @@ TEST(WindowScreenshots, EnglishAndLong)
          {std::pair(QStringLiteral("en"), QStringLiteral("0")),
           std::pair(QStringLiteral("long"), WriteLanguage(languages, QStringLiteral("Long"), MakeLongTexts()))}) {
         ApplyLanguage(file);
-        RunLanguageAppliers();
         for (const char *name : windows) {
             QWidget *w = FindProgramWindow(QString::fromLatin1(name));
             if (!w)

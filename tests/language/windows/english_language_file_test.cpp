@@ -2,8 +2,8 @@
 // the program looks up is in it with its default, and nothing else. Run with QUAVREL_WRITE_ENGLISH=1
 // to write the file anew after a table changed.
 
-#include "language/language_file_template.h"
 #include "language/language_ini.h"
+#include "shell/program_language_file.h"
 
 #include <QFile>
 #include <QSet>
@@ -21,7 +21,7 @@ QString shippedFile()
 
 TEST(EnglishLanguageFile, IsTheTablesFile)
 {
-    const QByteArray made = LanguageFileBytes(ProgramLanguageEntries());
+    const QByteArray made = LanguageFileBytes(ProgramLanguageFileEntries());
     if (qEnvironmentVariableIsSet("QUAVREL_WRITE_ENGLISH")) {
         QFile out(shippedFile());
         ASSERT_TRUE(out.open(QIODevice::WriteOnly));
@@ -36,8 +36,8 @@ TEST(EnglishLanguageFile, EveryTableRowReadsBackWithItsDefault)
 {
     const auto file = TLanguageIni::fromFile(shippedFile());
     ASSERT_FALSE(file->isEmpty());
-    const QList<LangEntry> entries = ProgramLanguageEntries();
-    ASSERT_GT(entries.size(), 500);
+    const QList<LangEntry> entries = ProgramLanguageFileEntries();
+    ASSERT_GT(entries.size(), 700);
     // A key with several defaults (one per place) holds the first place's; the reader trims the
     // blanks at the ends of a text.
     QSet<QString> seen;
