@@ -1,6 +1,8 @@
 #include "shell/program_language_file.h"
 
 #include "platform/grid_search_footer.h"
+#include "platform/string_grid.h"
+#include "platform/string_grid_view.h"
 #include "shell/main_window_language.h"
 #include "views/group_values.h"
 
