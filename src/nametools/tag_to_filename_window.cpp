@@ -238,6 +238,8 @@ void TfrmTagFName::buildMenus()
                              QKeySequence(Qt::CTRL | Qt::Key_E));
     mDelSpacesAuto = AddCheckItem(service, "mDelSpacesAuto",
                                   Lang(QStringLiteral("DelSpaces"), 11, QStringLiteral("Trim spaces automatically")), true);
+    mFind = AddCheckItem(service, "mFind", QStringLiteral("Search Footer"), false);
+    mFind->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
     service->addSeparator();
     // The search footer of the grid in use.
     QAction *find = AddCheckItem(service, "mFind", QStringLiteral("Search Footer"), false);
@@ -288,6 +290,11 @@ void TfrmTagFName::buildMenus()
     });
     connect(mDelSpaces, &QAction::triggered, this, &TfrmTagFName::mDelSpacesClick);
     connect(mCounter, &QAction::triggered, this, &TfrmTagFName::mCounterClick);
+    connect(mFind, &QAction::triggered, this, [this](bool on) { ShowSearchFooter(focusedGrid(), on); });
+    connect(service, &QMenu::aboutToShow, this, [this] {
+        const GridSearchFooter *footer = focusedGrid()->existingSearchFooter();
+        mFind->setChecked(footer && !footer->isHidden());
+    });
     connect(mCaseLower, &QAction::triggered, this, [this] { CaseCommand(NameCase::Lower); });
     connect(mCaseUpper, &QAction::triggered, this, [this] { CaseCommand(NameCase::Upper); });
     connect(mCaseEveryWordBig, &QAction::triggered, this, [this] { CaseCommand(NameCase::EveryWord); });
