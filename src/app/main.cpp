@@ -4,6 +4,7 @@
 
 #include "platform/apptitle.h"
 #include "platform/dialogs.h"
+#include "shell/access_reader_process.h"
 #include "shell/app_icon.h"
 #include "shell/main_globals.h"
 #include "shell/main_window.h"
@@ -12,6 +13,9 @@
 
 int main(int argc, char *argv[])
 {
+    // Started by ourselves to read an Access database apart from the program.
+    if (IsAccessReaderCall(argc, argv))
+        return RunAccessReader(argc, argv);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromLatin1(AppTitle));
     QApplication::setWindowIcon(AppIcon());
