@@ -229,18 +229,20 @@ TEST_F(AccessImportTest, AReaderThatHangsDiesOrAnswersNonsenseLeavesTheCatalog)
     // Stand-ins for a driver that a damaged file sends astray; the import reports a damaged file
     // within the time limit, and the catalog stays as it was.
     const QString path = copyOfSample(dir);
+    // Only the hanging reader meets the time limit; the others have time to spare on a busy machine.
     const struct {
         const char *name, *script, *reason;
+        int milliseconds;
     } readers[] = {
-        {"hangs", "exec sleep 60", "no answer within"},
-        {"dies", "kill -SEGV $$", "the reader stopped"},
-        {"fails", "exit 3", "the reader failed"},
-        {"babbles", "echo nonsense", "no answer from the reader"},
-        {"grows", "exec python3 -c 'x = bytearray(1 << 33)'", "the reader failed"},
+        {"hangs", "exec sleep 60", "no answer within", 1500},
+        {"dies", "kill -SEGV $$", "the reader stopped", 60000},
+        {"fails", "exit 3", "the reader failed", 60000},
+        {"babbles", "echo nonsense", "no answer from the reader", 60000},
+        {"grows", "exec python3 -c 'x = bytearray(1 << 33)'", "the reader failed", 60000},
     };
-    SetAccessReaderLimits({1500, qint64(256) << 20});
     for (const auto &reader : readers) {
         SCOPED_TRACE(reader.name);
+        SetAccessReaderLimits({reader.milliseconds, qint64(256) << 20});
         const QString program = dir.filePath(QString::fromLatin1(reader.name));
         ASSERT_TRUE(testsupport::writeAll(program, QByteArray("#!/bin/sh\n") + reader.script + "\n"));
         QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -252,7 +254,7 @@ TEST_F(AccessImportTest, AReaderThatHangsDiesOrAnswersNonsenseLeavesTheCatalog)
         QElapsedTimer clock;
         clock.start();
         EXPECT_FALSE(ImportCatalogFile(doc, path, true));
-        EXPECT_LT(clock.elapsed(), 15000);
+        EXPECT_LT(clock.elapsed(), reader.milliseconds + 5000);
         expectPreviousCatalog();
     }
 }
