@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 Mp3Fields Mp3Fields::Standard()
 {
@@ -49,6 +50,17 @@ void recordId3v1(TAudioTagLibrary &lib, const StructTags &t, Mp3Fields fields)
 
 void recordId3v2(TAudioTagLibrary &lib, const QString &path, const StructTags &t, Mp3Fields fields)
 {
+    // The file as it is, read when a field's write depends on it.
+    std::optional<TAudioTagLibrary> stored;
+    const auto file = [&]() -> const TAudioTagLibrary & {
+        if (!stored) {
+            stored.emplace();
+            stored->AUDIOAnalyzeFileW(path);
+        }
+        return *stored;
+    };
+    if (fields.has(Mp3Field::Year) && KeepsStoredDate(file().ID3V2GetTextFrameW(FourCC("TYER")), t.Year))
+        fields.remove(Mp3Field::Year);
     const struct {
         Mp3Field field;
         TagField tagField;
@@ -81,8 +93,7 @@ void recordId3v2(TAudioTagLibrary &lib, const QString &path, const StructTags &t
         lib.ID3V2DeleteAllFramesW(FourCC("APIC"));
     } else if (fields.has(Mp3Field::PictureComments)) {
         // Only descriptions that differ are written.
-        TAudioTagLibrary probe;
-        probe.AUDIOAnalyzeFileW(path);
+        const TAudioTagLibrary &probe = file();
         const QStringList lines = t.PictureComments.split(QStringLiteral("\r\n"));
         for (int i = 1; i <= lines.size() && probe.ID3V2GetPictureSizeW(i) != 0; ++i)
             if (probe.ID3V2GetPictureDescriptionW(i) != lines.at(i - 1))
@@ -110,6 +121,12 @@ TagWriteResult withWritableFile(const QString &path, const std::function<TagWrit
 }
 
 } // namespace
+
+bool KeepsStoredDate(const QString &stored, const QString &year)
+{
+    const QString y = year.trimmed();
+    return !y.isEmpty() && stored.trimmed().startsWith(y);
+}
 
 TagWriteResult WriteTagsMp3(const QString &path, int mode, int exclusive, const StructTags &values, Mp3Fields fields)
 {

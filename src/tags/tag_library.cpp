@@ -506,6 +506,18 @@ struct PendingPicture
     int type = 3;
 };
 
+// APE tags read and written by our own code: those of file types the tag library reads without
+// APE support, and those the library would misread, taking "TAG" 128 bytes before the end of the
+// file for an ID3v1 tag although the file ends with an APE tag (a 131-byte tag, whose header holds
+// "TAG" there, or a value holding it).
+bool ownApeTrailer(const OpenedAudioFile &f)
+{
+    if (f.content == AudioContent::Tta || f.content == AudioContent::Ac3)
+        return true;
+    const auto readAt = [&f](qint64 at, qint64 len) { return f.readAt(at, len); };
+    return f.size >= kId3v1Size && f.readAt(f.size - kId3v1Size, 3) == "TAG" && ApeFooterAtEnd(f.size, readAt);
+}
+
 struct TAudioTagLibrary::Private
 {
     QString path;
@@ -550,7 +562,8 @@ struct TAudioTagLibrary::Private
         if (v1Loaded)
             return;
         v1Loaded = true;
-        if (of && of->size >= kId3v1Size)
+        const auto readAt = [this](qint64 at, qint64 len) { return of->readAt(at, len); };
+        if (of && Id3v1AtEnd(of->size, readAt))
             v1Present = ParseId3v1(of->readAt(of->size - kId3v1Size, kId3v1Size), v1);
     }
 
@@ -564,7 +577,10 @@ struct TAudioTagLibrary::Private
                            trailerLoc);
     }
 
-    bool ownTrailer() const { return content == AudioContent::Tta || content == AudioContent::Ac3; }
+    bool ownTrailer() const
+    {
+        return content == AudioContent::Tta || content == AudioContent::Ac3 || (of && ownApeTrailer(*of));
+    }
 
     QString apeGet(const QString &key) const
     {
@@ -820,19 +836,20 @@ struct TAudioTagLibrary::Private
         if (step == Id3Step::Keep)
             return TagWriteResult::success();
         const qint64 size = qint64(f.stream->length());
-        QByteArray last;
-        if (size >= kId3v1Size) {
-            f.stream->seek(long(size - kId3v1Size));
-            const ByteVector v = f.stream->readBlock(kId3v1Size);
-            last = QByteArray(v.data(), qsizetype(v.size()));
-        }
+        const auto readAt = [&f](qint64 at, qint64 len) {
+            f.stream->seek(long(at));
+            const ByteVector v = f.stream->readBlock(static_cast<unsigned long>(len));
+            return QByteArray(v.data(), qsizetype(v.size()));
+        };
+        // Bytes of an APE tag at the end are never taken for an ID3v1 tag.
+        const QByteArray last = Id3v1AtEnd(size, readAt) ? readAt(size - kId3v1Size, kId3v1Size) : QByteArray();
         if (step == Id3Step::Remove) {
-            if (last.startsWith("TAG"))
+            if (!last.isEmpty())
                 f.stream->truncate(long(size - kId3v1Size));
             return TagWriteResult::success();
         }
         Id3v1Tag tag;
-        const bool present = last.size() == kId3v1Size && ParseId3v1(last, tag);
+        const bool present = !last.isEmpty() && ParseId3v1(last, tag);
         for (const auto &[field, value] : v1Sets) {
             switch (field) {
             case TagField::Artist:
@@ -1047,15 +1064,20 @@ TagWriteResult TAudioTagLibrary::Private::saveFamily(const QString &target, Fami
             return TagWriteResult::failure(toLibraryError(QStringLiteral("This file carries no Vorbis comment"), target));
         }, e);
     case Family::Ape:
-        return checkedRewrite(target, [&](OpenedAudioFile &f) {
-            if (f.content == AudioContent::Tta || f.content == AudioContent::Ac3)
-                return writeTrailer(f, [&](ApeTrailer &t) { applyTrailer(t, withGeneric); }, false);
-            APE::Tag *t = f.apeTag(true);
-            if (!t)
-                return TagWriteResult::failure(toLibraryError(QStringLiteral("This file type carries no APE tag"), target));
-            applyApe(t, withGeneric);
-            return f.file->save() ? TagWriteResult::success() : TagWriteResult::failure(QString());
-        }, e);
+        return checkedRewrite(
+            target,
+            [&](OpenedAudioFile &f) {
+                if (ownApeTrailer(f))
+                    return writeTrailer(
+                        f, [&](ApeTrailer &t) { applyTrailer(t, withGeneric); }, false);
+                APE::Tag *t = f.apeTag(true);
+                if (!t)
+                    return TagWriteResult::failure(
+                        toLibraryError(QStringLiteral("This file type carries no APE tag"), target));
+                applyApe(t, withGeneric);
+                return f.file->save() ? TagWriteResult::success() : TagWriteResult::failure(QString());
+            },
+            e);
     case Family::Wma:
         return checkedRewrite(target, [&](OpenedAudioFile &f) {
             if (!f.asf)
@@ -1556,25 +1578,28 @@ TagWriteResult TAudioTagLibrary::APERemoveTagFromFileW(const QString &path)
         if (probe.d->of && !probe.APEExistsW())
             return TagWriteResult::success(); // nothing to remove
     }
-    return d->checkedRewrite(path, [&](OpenedAudioFile &f) {
-        if (f.content == AudioContent::Tta || f.content == AudioContent::Ac3)
-            return writeTrailer(f, {}, true);
-        // These classes strip in memory; the save makes it permanent.
-        bool ok = true;
-        if (f.ape) {
-            f.ape->strip(APE::File::APE);
-            ok = f.ape->save();
-        } else if (f.mpc) {
-            f.mpc->strip(MPC::File::APE);
-            ok = f.mpc->save();
-        } else if (f.wavpack) {
-            f.wavpack->strip(WavPack::File::APE);
-            ok = f.wavpack->save();
-        } else if (f.mpeg) {
-            ok = f.mpeg->strip(MPEG::File::APE, false);
-        }
-        return ok ? TagWriteResult::success() : TagWriteResult::failure(QString());
-    }, Private::removal("ape:"));
+    return d->checkedRewrite(
+        path,
+        [&](OpenedAudioFile &f) {
+            if (ownApeTrailer(f))
+                return writeTrailer(f, {}, true);
+            // These classes strip in memory; the save makes it permanent.
+            bool ok = true;
+            if (f.ape) {
+                f.ape->strip(APE::File::APE);
+                ok = f.ape->save();
+            } else if (f.mpc) {
+                f.mpc->strip(MPC::File::APE);
+                ok = f.mpc->save();
+            } else if (f.wavpack) {
+                f.wavpack->strip(WavPack::File::APE);
+                ok = f.wavpack->save();
+            } else if (f.mpeg) {
+                ok = f.mpeg->strip(MPEG::File::APE, false);
+            }
+            return ok ? TagWriteResult::success() : TagWriteResult::failure(QString());
+        },
+        Private::removal("ape:"));
 }
 
 // ---- FLAC ------------------------------------------------------------------------------------
