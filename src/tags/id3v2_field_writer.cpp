@@ -179,6 +179,12 @@ void setId3v1(TJvID3Controller &c, const QString &path, TAudioTagLibrary::Id3Ste
 
 } // namespace
 
+bool KeepsStoredDate(const QString &stored, const QString &year)
+{
+    const QString y = year.trimmed();
+    return !y.isEmpty() && stored.trimmed().startsWith(y);
+}
+
 TagWriteResult WriteId3v2FieldsOwn(const QString &path, const StructTags &t, Mp3Fields fields,
                                    TAudioTagLibrary::Id3Step v1Step, const StructTags &v1Values, Mp3Fields v1Fields)
 {

@@ -52,6 +52,7 @@ public:
     static Mp3Fields All();
 
     bool has(Mp3Field f) const { return m_bits & (1u << int(f)); }
+    bool isEmpty() const { return m_bits == 0; }
     void add(Mp3Field f) { m_bits |= 1u << int(f); }
     void remove(Mp3Field f) { m_bits &= ~(1u << int(f)); }
 
@@ -60,11 +61,6 @@ private:
 };
 
 TagWriteResult WriteTagsMp3(const QString &path, int mode, int exclusive, const StructTags &values, Mp3Fields fields);
-
-// Whether writing the year leaves the date an ID3v2 tag holds as it is: the year is a beginning of
-// the stored date ("2010" of "2010-04-03"), as a record read from the tag holds it. The date then
-// keeps its day, month and time, also when the tag changes version.
-bool KeepsStoredDate(const QString &stored, const QString &year);
 
 // Writes the ID3v2 tag (with its lyrics frame) from v2Values and the ID3v1 tag from v1Values in one
 // replacement of the file: an interruption leaves both tags as they were or both written.

@@ -127,6 +127,16 @@ const QList<Fixture> &fixtures()
                         64)
                     + fixtureBytes("plain.mp3");
          }},
+        {"empty-frame-mid-tag", ".mp3",
+         [] {
+             return tag(3,
+                        frame23("TIT2", iso("Old Title")) + frame23("TPE1", iso("Old Artist"))
+                            + frame23("POPM", QByteArray()) + frame23("TRCK", iso("3/12"))
+                            + frame23("TYER", iso("2010")) + frame23("TCON", iso("(17)"))
+                            + frame23("TCOM", iso("Old Composer")),
+                        64)
+                    + fixtureBytes("plain.mp3");
+         }},
         {"v24-frame-size-not-sync-safe", ".mp3",
          [] {
              // A 2.4 tag whose frame sizes are plain numbers: the comment's 200 bytes do not
@@ -252,17 +262,13 @@ const QList<WritePath> &writePaths()
 }
 
 // Writes that may be refused (the file left as it was): the tag library's picture save where it
-// cannot carry the tag over whole; our own reader, which the lyrics and rating writes use, takes
-// frame sizes of 2.4 tags as sync-safe only; and the file-name tool writes no ID3v2 tag into
-// WavPack files.
+// cannot carry the tag over whole, and the file-name tool's ID3v2 write into WavPack files.
 bool mayBeRefused(const QString &fixture, const QString &path)
 {
     static const QList<std::pair<const char *, const char *>> refusals = {
         {"popm-cut-short-mid-tag", "add-picture"},
         {"empty-frame-mid-tag", "add-picture"},
         {"v22-full-date", "add-picture"},
-        {"v24-frame-size-not-sync-safe", "lyrics"},
-        {"v24-frame-size-not-sync-safe", "rating"},
         {"wavpack-ape-131", "file-name-to-tag"},
         {"wavpack-ape-value-holding-tag", "file-name-to-tag"},
     };
