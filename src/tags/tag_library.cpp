@@ -26,6 +26,7 @@
 #include <taglib/textidentificationframe.h>
 #include <taglib/tfilestream.h>
 #include <taglib/trueaudiofile.h>
+#include <taglib/unknownframe.h>
 #include <taglib/unsynchronizedlyricsframe.h>
 #include <taglib/urllinkframe.h>
 #include <taglib/wavfile.h>
@@ -284,6 +285,44 @@ void setDescribedFrame(ID3v2::Tag *t, const char *id, bool emptyDescriptionOnly,
     }
     target->setTextEncoding(encodingFor(value));
     fill(target, ts(value), created);
+}
+
+// The day and month (TDA, "DDMM") and the time (TIM, "HHMM") of a 2.2 tag are frames the library
+// keeps unparsed and cannot write in a 2.3 tag: they join the recording time ("2010-04-03T12:30"),
+// which the library writes as TYER, TDAT and TIME, so that raising the tag keeps the full date.
+void carryId3v22Date(ID3v2::Tag *t)
+{
+    if (t->header()->majorVersion() != 2 || t->frameList("TDRC").size() != 1)
+        return;
+    auto *date = dynamic_cast<ID3v2::TextIdentificationFrame *>(t->frameList("TDRC").front());
+    const QString year = date ? qs(date->toString()) : QString();
+    if (year.size() != 4)
+        return;
+    // The four digits of a 2.2 frame the library left unparsed, else empty.
+    const auto digits = [t](const char *id) {
+        const ID3v2::FrameList l = t->frameList(ByteVector(id, 3));
+        const auto *u = l.size() == 1 ? dynamic_cast<const ID3v2::UnknownFrame *>(l.front()) : nullptr;
+        if (!u || u->data().size() < 2)
+            return QString();
+        const ByteVector d = u->data();
+        const quint8 enc = quint8(d[0]);
+        const QString text = enc <= 3 ? qs(String(d.mid(1), String::Type(enc))).remove(QChar(0)) : QString();
+        bool ok = false;
+        text.toInt(&ok);
+        return text.size() == 4 && ok ? text : QString();
+    };
+    const QString dayMonth = digits("TDA"), time = digits("TIM");
+    const int day = dayMonth.left(2).toInt(), month = dayMonth.mid(2, 2).toInt();
+    if (day < 1 || day > 31 || month < 1 || month > 12)
+        return;
+    const bool withTime = !time.isEmpty() && time.left(2).toInt() < 24 && time.mid(2, 2).toInt() < 60;
+    QString full = year + u'-' + dayMonth.mid(2, 2) + u'-' + dayMonth.left(2);
+    if (withTime)
+        full += u'T' + time.left(2) + u':' + time.mid(2, 2);
+    date->setText(ts(full));
+    t->removeFrames(ByteVector("TDA", 3));
+    if (withTime)
+        t->removeFrames(ByteVector("TIM", 3));
 }
 
 void id3SetFrame(ID3v2::Tag *t, QByteArray id, const QString &value)
@@ -825,6 +864,7 @@ struct TAudioTagLibrary::Private
         if (!t)
             return TagWriteResult::failure(
                 toLibraryError(QStringLiteral("This file type carries no ID3v2 tag"), target));
+        carryId3v22Date(t);
         applyId3(t, withGeneric);
         return saveId3(f);
     }

@@ -261,14 +261,11 @@ const QList<WritePath> &writePaths()
     return list;
 }
 
-// Writes that may be refused (the file left as it was): the tag library's picture save where it
-// cannot carry the tag over whole, and the file-name tool's ID3v2 write into WavPack files.
+// Writes that may be refused (the file left as it was): the file-name tool writes no ID3v2 tag
+// into WavPack files.
 bool mayBeRefused(const QString &fixture, const QString &path)
 {
     static const QList<std::pair<const char *, const char *>> refusals = {
-        {"popm-cut-short-mid-tag", "add-picture"},
-        {"empty-frame-mid-tag", "add-picture"},
-        {"v22-full-date", "add-picture"},
         {"wavpack-ape-131", "file-name-to-tag"},
         {"wavpack-ape-value-holding-tag", "file-name-to-tag"},
     };

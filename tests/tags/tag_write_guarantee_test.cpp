@@ -655,3 +655,27 @@ TEST(TagWriteGuarantee, LeftoversOfInterruptedWritesGoAtTheNextWriteButNotWhileT
     EXPECT_TRUE(leftovers(dir.path()).isEmpty());
     EXPECT_TRUE(QFileInfo::exists(song));
 }
+
+TEST(TagWriteGuarantee, RaisingA22TagKeepsTheFullDate)
+{
+    if (!testsupport::mutagenAvailable())
+        GTEST_SKIP() << "python3-mutagen is not installed";
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("song.mp3"));
+    ASSERT_TRUE(testsupport::writeAll(path, tag(2,
+                                                frame22("TT2", iso("t")) + frame22("TYE", iso("2010"))
+                                                    + frame22("TDA", iso("0304")) + frame22("TIM", iso("1230")),
+                                                64)
+                                                + plainMp3()));
+    // The year as a record read from the file holds it: the date stays whole.
+    StructTags t;
+    t.Title = QStringLiteral("New Title");
+    t.Year = QStringLiteral("2010");
+    const TagWriteResult r = WriteTagsMp3(path, 2, 0, t, {Mp3Field::Title, Mp3Field::Year});
+    ASSERT_TRUE(r.ok) << qPrintable(r.error);
+    EXPECT_EQ(mutagen("import sys\nfrom mutagen.id3 import ID3\nt=ID3(sys.argv[1], translate=False)\n"
+                      "print(t.version[1], t['TIT2'], t['TYER'], t['TDAT'], t['TIME'])\n",
+                      path)
+                  .trimmed(),
+              "3 New Title 2010 0304 1230");
+}
