@@ -230,6 +230,14 @@ TagWriteResult WriteId3v2PicturesOwn(const QString &path, const Id3v2PictureChan
             if (change.removeAll || change.removePlaces.contains(int(i) + 1))
                 delete pictures[i];
         if (!change.addData.isEmpty()) {
+            // A tag keeps one picture of a type per description: a second one would be dropped.
+            for (size_t i = 0; i < pictures.size(); ++i)
+                if (!change.removeAll && !change.removePlaces.contains(int(i) + 1)
+                    && pictures[i]->PictureType() == ptOther && pictures[i]->Description() == change.addDescription)
+                    return TagWriteResult::failure(
+                        QStringLiteral("'%1' holds a picture described '%2' already; its tag keeps one picture per "
+                                       "description")
+                            .arg(path, change.addDescription));
             auto *f = dynamic_cast<TJvID3PictureFrame *>(c.AddFrame(fiPicture));
             if (!f)
                 unsupported("APIC");
