@@ -30,6 +30,15 @@ QVector<int> FitColumnWidths(const QVector<int> &headerWidths, const QVector<int
     const int widest = n ? *std::max_element(want.begin(), want.end()) : 0;
     if (available <= 0 || total(widest) <= available)
         return want;
+    // When even the least widths need more room than there is, the grid scrolls sideways anyway:
+    // cutting texts would win nothing, so every column shows its texts, up to half the room.
+    if (total(0) > available) {
+        for (int c = 0; c < n; ++c) {
+            const int header = c < headerWidths.size() ? headerWidths[c] : 0;
+            want[c] = std::min(want[c], std::max(header, available / 2));
+        }
+        return want;
+    }
     // The largest common limit whose total still fits (or the least widths when none does).
     int lo = 0, hi = widest;
     while (lo < hi) {

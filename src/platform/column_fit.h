@@ -11,8 +11,8 @@ class StringGridView;
 // Widths for columns that want the given widths (the larger of header and content) and must not
 // be narrower than their header: when all fit into available, each gets what it wants; otherwise
 // the widest ones are cut back to one common limit so that the total fits, never below their
-// header width nor below floor (the grid then scrolls sideways). No column is wider than
-// available.
+// header width nor below floor. When even that does not fit (the grid must scroll sideways),
+// every column keeps what it wants up to half of available. No column is wider than available.
 QVector<int> FitColumnWidths(const QVector<int> &headerWidths, const QVector<int> &wanted, int available, int floor);
 
 // Gives the shown columns of view widths that fit their headers and the rows of its first screen

@@ -14,6 +14,7 @@
 #include "settings/color_swatch.h"
 #include "settings/options_window.h"
 #include "settings/tcolor.h"
+#include "settings/window_positions.h"
 #include "shell/catalog_columns.h"
 #include "shell/catalog_commands.h"
 #include "shell/catalog_document.h"
@@ -555,6 +556,8 @@ void TfrmTagEdit::buildPanels()
     tp->setColumnStretch(0, 1);
     SplitterID3v2TxtPic->setStretchFactor(0, 0);
     SplitterID3v2TxtPic->setStretchFactor(1, 1);
+    // The second kind's panel is designed 321 wide; at a wider font its fields keep their room.
+    m_id3v2Width = std::max(int(m_id3v2Width * DesignFontScale(font()).x), PanelID3v2->sizeHint().width());
     SplitterID3v2TxtPic->setSizes({m_id3v2Width, 260});
 
     m_v1Edits = {edArtist1, edName1, edAlbum1, edYear1, edTrack1, edComment};

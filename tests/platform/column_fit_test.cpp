@@ -19,7 +19,7 @@ TEST(ColumnFit, WidthsShareTheRoomWithoutCuttingHeaders)
         {"all fit", {40, 40, 40}, {100, 30, 60}, 400, 50, {100, 40, 60}},
         {"the widest cut to one limit", {40, 40, 40}, {300, 50, 200}, 300, 50, {125, 50, 125}},
         {"never below the header", {40, 90, 40}, {300, 90, 300}, 200, 20, {55, 90, 55}},
-        {"never below the floor: the grid scrolls", {40, 40}, {500, 500}, 100, 80, {80, 80}},
+        {"the grid must scroll: texts whole up to half the room", {40, 40, 40}, {500, 60, 30}, 150, 60, {75, 60, 40}},
         {"a column never wider than the room", {40}, {900}, 300, 50, {300}},
         {"no room known: what they want", {40, 40}, {100, 20}, 0, 50, {100, 40}},
     };
