@@ -88,5 +88,9 @@ bool AddTemplateItem(QStringList &items, const QString &text);
 // text is emptied.
 QString DeleteTemplateItem(QStringList &items, const QString &text);
 
-// A counter field: a decimal integer with an optional sign; anything else is no number.
+// Counter fields and values stay within ±CounterLimit: a field beyond it is no number, and a counter
+// that would step past it stays at the limit.
+inline constexpr qint64 CounterLimit = 1'000'000'000'000'000;
+// A counter field: a decimal integer with an optional sign within ±CounterLimit; anything else is
+// no number.
 bool ParseCounterField(const QString &text, qint64 &value);

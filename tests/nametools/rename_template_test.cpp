@@ -155,7 +155,12 @@ INSTANTIATE_TEST_SUITE_P(
         CounterCase{"%#[1,1,0,7]x", 2, {"1x", "2x"}},
         CounterCase{"%#[1,1,0,7,]x", 2, {"1]x", "2]x"}},
         // Without "]" the token swallows the rest of the template.
-        CounterCase{"%#[1,1,0 - %TITLE", 2, {"1", "2"}}, CounterCase{"%#[", 2, {"0", "0"}}));
+        CounterCase{"%#[1,1,0 - %TITLE", 2, {"1", "2"}}, CounterCase{"%#[", 2, {"0", "0"}},
+        // Fields beyond 10^15 are no numbers; counters stop at ±10^15 instead of wrapping.
+        CounterCase{"%#[9223372036854775807,9223372036854775807,1]", 3, {"0", "0"}},
+        CounterCase{"%#[999999999999999,1,0]", 3, {"999999999999999", "1000000000000000", "1000000000000000"}},
+        CounterCase{"%#[-1000000000000000,-1000000000000000,1]", 2000000000,
+                    {"-1000000000000000", "-1000000000000000"}}));
 
 TEST(RenameCounterTable, APreviewRunStartsItsCountersAfresh)
 {
@@ -173,7 +178,9 @@ TEST(RenameCounterFields, DecimalWithOptionalSignOnly)
     EXPECT_EQ(v, -2);
     EXPECT_TRUE(ParseCounterField(QStringLiteral("+12"), v));
     EXPECT_EQ(v, 12);
-    for (const char *bad : {"", "-", "1.5", " 1", "0x1", "1e3", "٣"})
+    EXPECT_TRUE(ParseCounterField(QStringLiteral("-1000000000000000"), v));
+    EXPECT_EQ(v, -1000000000000000);
+    for (const char *bad : {"", "-", "1.5", " 1", "0x1", "1e3", "٣", "1000000000000001", "-9223372036854775808"})
         EXPECT_FALSE(ParseCounterField(QString::fromUtf8(bad), v)) << bad;
 }
 
