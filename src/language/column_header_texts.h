@@ -1,5 +1,6 @@
 #pragma once
 
+#include "language/column_header_keys.h"
 #include "language/language_table.h"
 
 #include <QStringList>
@@ -11,15 +12,6 @@ class QWidget;
 // The column names of section "ColumnsHeaders": read once per language into the ordered list of
 // header texts, then written into the header rows of the catalog grids, the column chooser, the
 // tool windows' grids and the column check boxes of Find and the duplicate finder.
-
-// One entry of the header list: its key and English default. Entries 0-22 are the catalog
-// columns 0-22 in their order; 23-27 serve only the tool windows.
-struct ColumnHeaderKey {
-    int key;
-    const char *englishDefault;
-};
-inline constexpr int ColumnHeaderCount = 28;
-std::span<const ColumnHeaderKey> ColumnHeaderKeys();
 
 // The 28 header texts in the current language, in list order.
 QStringList ColumnHeaderTexts();

@@ -1,7 +1,7 @@
 #include "shell/catalog_columns.h"
 #include "shell/exact_file_date.h"
 
-#include "language/column_header_texts.h"
+#include "language/column_header_keys.h"
 #include "language/language_ini.h"
 
 #include <QFile>
