@@ -409,7 +409,8 @@ void TfrmMain::TimerAfterShowProcessTimer()
         sg->setFocus();
     }
 
-    // The playlist's current row.
+    // The playlist's title column fills what the panel's first layout left, then the current row.
+    FitPlaylistTitleColumn(this);
     const int row = RestorePlaylistCurrentRow(*sgPlaylist->grid());
     if (row > 0)
         sgPlaylist->setCurrentGridCell(0, row);
