@@ -69,12 +69,11 @@ void FitPlaylistTitleColumn(TfrmMain *w)
     StringGrid *grid = view->grid();
     const int rowHeight = std::max(1, view->verticalHeader()->defaultSectionSize());
     const int visibleRows = view->viewport()->height() / rowHeight;
-    // The title takes what the number and length columns leave of the cells' room (less a
-    // scroll bar about to be shown).
-    const bool scrollBarDue = grid->rowCount() > visibleRows + 1 && !view->verticalScrollBar()->isVisible();
-    const int room = view->viewport()->width()
-                     - (scrollBarDue ? view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view) : 0);
-    grid->setColWidth(1, std::max(20, room - grid->colWidth(0) - grid->colWidth(2)));
+    // The title takes what the number and length columns, the frame and a shown scroll bar leave.
+    const int scrollBar = grid->rowCount() > visibleRows + 1 ? view->style()->pixelMetric(QStyle::PM_ScrollBarExtent)
+                                                             : 0;
+    const int spare = grid->colWidth(2) + 2 * view->frameWidth() + scrollBar;
+    grid->setColWidth(1, std::max(20, w->paFitPlayer->width() - grid->colWidth(0) - spare));
 }
 
 namespace {

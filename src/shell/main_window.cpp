@@ -409,8 +409,7 @@ void TfrmMain::TimerAfterShowProcessTimer()
         sg->setFocus();
     }
 
-    // The playlist's title column fills what the panel's first layout left, then the current row.
-    FitPlaylistTitleColumn(this);
+    // The playlist's current row.
     const int row = RestorePlaylistCurrentRow(*sgPlaylist->grid());
     if (row > 0)
         sgPlaylist->setCurrentGridCell(0, row);
