@@ -202,5 +202,10 @@ void SendToConverter(const QStringList &paths, int formatIndex)
                             QString::fromLatin1(AppTitle));
         return;
     }
-    platformShell().startProgram(executable.absoluteFilePath(), {});
+    const FileResult started = platformShell().startProgram(executable.absoluteFilePath(), {});
+    if (!started)
+        Dialogs::messageBox(QStringLiteral("The converter program %1 could not be started: %2")
+                                .arg(executable.absoluteFilePath(), started.error),
+                            Dialogs::Icon::Warning, Dialogs::Ok, Dialogs::NoButton, owner(),
+                            QString::fromLatin1(AppTitle));
 }

@@ -132,6 +132,7 @@ void RunCopyMoveJob(JobRunner &runner)
         runner.pumpMessages();
         return !runner.cancelled();
     };
+    last.items = items;
     last.report = run.run(items);
     if (last.report.cancelled && !ProgressCancelled) {
         // Cancel in the overwrite question works as the window's Cancel.

@@ -46,6 +46,7 @@ QVector<CopyMoveItem> CopyMoveItems(const QStringList &sources, const QString &d
 // What the last run of job 9 worked on and did.
 struct CopyMoveJobResult {
     CopyMoveSelection selection;
+    QVector<CopyMoveItem> items; // every source with its target
     CopyMoveReport report;
 };
 CopyMoveJobResult &LastCopyMoveJob();

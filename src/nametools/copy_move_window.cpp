@@ -10,6 +10,7 @@
 #include "platform/dialogs.h"
 #include "platform/shared_routines.h"
 #include "platform/string_grid.h"
+#include "shell/catalog_columns.h"
 #include "shell/catalog_commands.h"
 #include "shell/catalog_document.h"
 #include "shell/catalog_grid_commands.h"
@@ -22,6 +23,7 @@
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -160,9 +162,12 @@ bool TfrmCopyMove::startCopyMove(bool copy)
     // The duplicate finder's files leave the catalog as it is.
     const bool fromDupFinder = frmDupFinder && frmDupFinder->isVisible();
     if (!copy && !fromDupFinder) {
-        if (keepFolders)
+        if (keepFolders) {
             ExplorerStale = true;
-        else if (CatalogDocument *doc = TheCatalog()) {
+            if (CatalogDocument *doc = TheCatalog())
+                if (FollowKeptFolderMove(LastCopyMoveJob(), doc->sg(), doc->sgtmp(), FilterActive) > 0)
+                    CatalogSaved = false;
+        } else if (CatalogDocument *doc = TheCatalog()) {
             const CopyMoveJobResult &last = LastCopyMoveJob();
             const QVector<int> rows = MovedCatalogRows(last.selection, last.report.done, doc->sg(), doc->sgtmp(),
                                                        FilterActive);
@@ -213,4 +218,41 @@ QVector<int> MovedCatalogRows(const CopyMoveSelection &selection, const QStringL
         }
     }
     return rows;
+}
+
+int FollowKeptFolderMove(const CopyMoveJobResult &last, StringGrid &sg, StringGrid &sgtmp, bool filterActive)
+{
+    if (last.selection.from == CopyMoveSelection::From::DuplicateFinder || last.report.done.isEmpty())
+        return 0;
+    QHash<QString, QString> targets;
+    for (const CopyMoveItem &item : last.items)
+        if (!item.target.isEmpty())
+            targets.insert(item.source, item.target);
+    const QSet<QString> moved(last.report.done.cbegin(), last.report.done.cend());
+    // All rows are found before any changes, while the catalog still names the old paths.
+    struct Follow {
+        CatalogRows rows;
+        QString folder, name;
+    };
+    QList<Follow> follows;
+    CatalogRef ref(sg, sgtmp, filterActive);
+    for (qsizetype i = 0; i < last.selection.paths.size(); ++i) {
+        const QString &path = last.selection.paths.at(i);
+        const QString target = targets.value(path);
+        if (!moved.contains(path) || target.isEmpty())
+            continue;
+        const CatalogRows rows = ref.resolve(last.selection.rows.value(i, -1), path);
+        if (!rows.found())
+            continue;
+        const qsizetype slash = target.lastIndexOf(u'/');
+        follows.append({rows, target.left(slash + 1), target.mid(slash + 1)});
+    }
+    const CellsChangeLock lock;
+    for (const Follow &f : follows)
+        for (auto [grid, row] : {std::pair<StringGrid *, int>(&sg, f.rows.sgRow), {&sgtmp, f.rows.sgtmpRow}})
+            if (row >= 1 && row < grid->rowCount()) {
+                grid->setCell(ColFilePath, row, f.folder);
+                grid->setCell(ColFileName, row, f.name);
+            }
+    return int(follows.size());
 }

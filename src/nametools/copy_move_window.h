@@ -10,6 +10,7 @@ class QLineEdit;
 class QPushButton;
 class QToolButton;
 class StringGrid;
+struct CopyMoveJobResult;
 struct CopyMoveSelection;
 
 // The Copy / Move window: copies or moves the chosen files (catalog selection, explorer selection or
@@ -50,5 +51,9 @@ public:
 // the selection whose path is among moved, found again through CatalogRef.
 QVector<int> MovedCatalogRows(const CopyMoveSelection &selection, const QStringList &moved, const StringGrid &sg,
                               const StringGrid &sgtmp, bool filterActive);
+
+// After a move that kept the folders: the catalog rows of the files moved (in sg and its full copy)
+// take their new File Path, without an edited mark. Returns the number of files followed.
+int FollowKeptFolderMove(const CopyMoveJobResult &last, StringGrid &sg, StringGrid &sgtmp, bool filterActive);
 
 extern TfrmCopyMove *frmCopyMove;

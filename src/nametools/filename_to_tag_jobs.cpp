@@ -12,6 +12,7 @@
 #include "shell/catalog_document.h"
 #include "shell/catalog_hooks.h"
 #include "shell/catalog_state.h"
+#include "shell/cells_change_lock.h"
 #include "tageditor/tag_editor_save_job.h"
 #include "tags/audio_format.h"
 #include "tags/tag_io.h"
@@ -357,6 +358,8 @@ bool WriteFileNameTagsToCatalog(CatalogRef &ref, const StringGrid &sg1, const St
     for (int c = ColComment + 1; c <= ColEncodedBy; ++c)
         values[c] = sg2.cell(FNameCol::V2First + c, row);
     const QString mark = saved ? QString() : QStringLiteral("+");
+    // The edited mark is set here, from what was saved; the catalog's own marking stays out.
+    const CellsChangeLock lock;
     for (StringGrid *g : {&sg, &sgtmp}) {
         const int r = g == &sg ? rows.sgRow : rows.sgtmpRow;
         if (r < 1 || r >= g->rowCount())

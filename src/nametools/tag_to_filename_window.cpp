@@ -22,6 +22,7 @@
 #include "shell/catalog_state.h"
 #include "shell/menu_builder.h"
 #include "shell/named_widgets.h"
+#include "shell/search_footer_commands.h"
 #include "tageditor/track_numbering_window.h"
 
 #include <QAction>
@@ -231,6 +232,8 @@ void TfrmTagFName::buildMenus()
                              QKeySequence(Qt::CTRL | Qt::Key_E));
     mDelSpacesAuto = AddCheckItem(service, "mDelSpacesAuto",
                                   Lang(QStringLiteral("DelSpaces"), 11, QStringLiteral("Trim spaces automatically")), true);
+    mFind = AddCheckItem(service, "mFind", QStringLiteral("Search Footer"), false);
+    mFind->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
     service->addSeparator();
     mCounter = AddMenuItem(service, "mCounter", T(27, "Add Counter..."), QKeySequence(Qt::CTRL | Qt::Key_N));
     QMenu *caseMenu = AddSubMenu(service, "mCase", T(28, "Characters Case"));
@@ -273,6 +276,11 @@ void TfrmTagFName::buildMenus()
     });
     connect(mDelSpaces, &QAction::triggered, this, &TfrmTagFName::mDelSpacesClick);
     connect(mCounter, &QAction::triggered, this, &TfrmTagFName::mCounterClick);
+    connect(mFind, &QAction::triggered, this, [this](bool on) { ShowSearchFooter(focusedGrid(), on); });
+    connect(service, &QMenu::aboutToShow, this, [this] {
+        const GridSearchFooter *footer = focusedGrid()->existingSearchFooter();
+        mFind->setChecked(footer && !footer->isHidden());
+    });
     connect(mCaseLower, &QAction::triggered, this, [this] { CaseCommand(NameCase::Lower); });
     connect(mCaseUpper, &QAction::triggered, this, [this] { CaseCommand(NameCase::Upper); });
     connect(mCaseEveryWordBig, &QAction::triggered, this, [this] { CaseCommand(NameCase::EveryWord); });

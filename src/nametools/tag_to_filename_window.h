@@ -47,6 +47,7 @@ public:
     QAction *mDelSymbols = nullptr;
     QAction *mDelSpaces = nullptr;
     QAction *mDelSpacesAuto = nullptr;
+    QAction *mFind = nullptr; // the search footer of the focused grid
     QAction *mCounter = nullptr;
     QAction *mCaseLower = nullptr;
     QAction *mCaseUpper = nullptr;

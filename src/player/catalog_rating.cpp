@@ -3,7 +3,9 @@
 #include "catalog/job_runner.h"
 #include "catalog/process_param.h"
 #include "catalog/progress_window.h"
+#include "language/lang_format.h"
 #include "language/language_ini.h"
+#include "platform/apptitle.h"
 #include "platform/dialogs.h"
 #include "platform/string_grid.h"
 #include "shell/catalog_columns.h"
@@ -15,6 +17,7 @@
 #include "tags/file_rating.h"
 #include "tags/tag_records.h"
 
+#include <QFileInfo>
 #include <QRect>
 
 #include <algorithm>
@@ -72,8 +75,16 @@ QStringList RunRatingJob(JobRunner &runner, int top, int bottom, int stars)
         if (runner.cancelled())
             break;
         const QString path = sg.cell(ColFilePath, row) + sg.cell(ColFileName, row);
-        if (!IsRateableFile(path))
+        if (!IsRateableFile(path)) {
+            // One row whose file is missing says so; with several rows it is passed over.
+            if (top == bottom && !QFileInfo(path).isFile())
+                Dialogs::messageBox(
+                    LangFormat(Lang(QStringLiteral("Strings"), 49, QStringLiteral("File '%s' Not Found")), {path}),
+                    Dialogs::Icon::Error, Dialogs::Ok, Dialogs::NoButton,
+                    runner.ui() ? runner.ui()->messageParent() : nullptr, QString::fromLatin1(AppTitle));
+            runner.pumpMessages();
             continue;
+        }
         if (playback.suspend)
             playback.suspend(path);
         const TagWriteResult result = SetFileRating(path, value, stars, row);
@@ -82,6 +93,8 @@ QStringList RunRatingJob(JobRunner &runner, int top, int bottom, int stars)
         if (!result)
             failed << path + QStringLiteral(": ") + result.error;
         runner.UpdateProgress(percent, last, row - top + 1, total);
+        // Cancel is answered after every row, not only every two seconds.
+        runner.pumpMessages();
     }
     return failed;
 }

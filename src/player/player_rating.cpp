@@ -108,6 +108,11 @@ void PlayerRatingDisplay::ShowPlayerRating(const QString &file, bool force)
 {
     if (file == PlayerRatingFile && !force)
         return;
+    // Only files that can be rated show stars (the playing file may be of any format).
+    if (!IsRateableFile(file)) {
+        HidePlayerRating();
+        return;
+    }
     PlayerRatingFile = file;
     ClearTagRecord();
     ReadTagsByExtension(file);

@@ -4,6 +4,7 @@
 #include "platform/string_grid.h"
 #include "tageditor/tag_editor_columns.h"
 #include "tageditor/tag_kinds.h"
+#include "tags/genres.h"
 #include "tags/tag_records.h"
 
 #include <QRegularExpression>
@@ -327,9 +328,21 @@ V1CellCheck CheckV1Cell(int col, const QString &text, const QStringList &genreLi
 {
     V1CellCheck out{text, 0};
     if (col == V1Col::Genre && !text.isEmpty()) {
-        for (const QString &name : genreList)
-            if (!name.isEmpty() && name.compare(text, Qt::CaseInsensitive) == 0)
-                return {name, 0};
+        const auto listed = [&genreList](const QString &genre) {
+            for (const QString &name : genreList)
+                if (!name.isEmpty() && name.compare(genre, Qt::CaseInsensitive) == 0)
+                    return name;
+            return QString();
+        };
+        QString name = listed(text);
+        // A genre typed in another spelling of the same genre ("Psychadelic") takes the list's.
+        if (name.isEmpty()) {
+            const int id = ID3GenreToID(text, true);
+            if (id != Genres::kNone)
+                name = listed(GenreIDToText(id, true));
+        }
+        if (!name.isEmpty())
+            return {name, 0};
         return {QString(), 53};
     }
     if ((col == V1Col::Track || col == V1Col::Year) && !text.isEmpty()) {

@@ -40,3 +40,34 @@ int RemoveEditorRows(StringGrid &v1, StringGrid &main, int top, int bottom)
     }
     return main.rowCount() - 1;
 }
+
+namespace {
+
+int unsavedColumn(bool v1)
+{
+    return v1 ? V1Col::Unsaved : EditCol::Unsaved;
+}
+
+} // namespace
+
+void SetRowsUnsaved(StringGrid &grid, bool v1, int top, int bottom, bool on)
+{
+    const QString mark = on ? QStringLiteral("1") : QString();
+    const int col = unsavedColumn(v1);
+    for (int r = qMax(top, 1); r <= bottom && r < grid.rowCount(); ++r)
+        if (grid.cellView(col, r) != mark)
+            grid.setCell(col, r, mark);
+}
+
+bool IsRowUnsaved(const StringGrid &grid, bool v1, int row)
+{
+    return !grid.isCellEmpty(unsavedColumn(v1), row);
+}
+
+bool AnyRowUnsaved(const StringGrid &grid, bool v1)
+{
+    for (int r = 1; r < grid.rowCount(); ++r)
+        if (IsRowUnsaved(grid, v1, r))
+            return true;
+    return false;
+}

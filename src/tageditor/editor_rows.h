@@ -11,3 +11,9 @@ int RemoveEditorRows(StringGrid &v1, StringGrid &main, int top, int bottom);
 
 // Both grids back to the empty editor: two rows, row 1 blank and without colour.
 void ResetToEmptyEditor(StringGrid &v1, StringGrid &main);
+
+// Unsaved edits are kept per row and per grid, in a working cell past the shown columns, so that
+// they move and go with their rows: a save clears them for the rows it wrote only.
+void SetRowsUnsaved(StringGrid &grid, bool v1, int top, int bottom, bool on);
+bool IsRowUnsaved(const StringGrid &grid, bool v1, int row);
+bool AnyRowUnsaved(const StringGrid &grid, bool v1);

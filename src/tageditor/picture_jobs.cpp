@@ -5,10 +5,12 @@
 #include "platform/fileops.h"
 #include "platform/string_grid.h"
 #include "shell/catalog_columns.h"
+#include "shell/cells_change_lock.h"
 #include "tageditor/editor_catalog_ref.h"
 #include "tageditor/tag_editor_columns.h"
 #include "tageditor/tag_editor_save_job.h"
 #include "tageditor/tag_kinds.h"
+#include "tags/id3v2_field_writer.h"
 #include "tags/mp3_tag_writer.h"
 #include "tags/tag_library.h"
 
@@ -65,6 +67,18 @@ std::function<void(JobRunner &)> &deleteBody()
     return body;
 }
 
+// A picture write of an MP3 file that the tag library refused (it would not carry the tag over
+// whole: frames of the other version, frames it cannot parse) goes through our own ID3v2 writer,
+// which keeps every other frame as it is and passes the same check; when that refuses too, the
+// library's reason is given.
+TagWriteResult orOwnWriter(const QString &file, const TagWriteResult &library, const Id3v2PictureChange &change)
+{
+    if (library.ok || EditorKinds::ExtensionOf(file) != QLatin1String(".mp3"))
+        return library;
+    const TagWriteResult own = WriteId3v2PicturesOwn(file, change);
+    return own.ok ? own : library;
+}
+
 } // namespace
 
 TagWriteResult PictureFileWriter::addPicture(const QString &file, const QByteArray &data, const QString &mime,
@@ -76,7 +90,11 @@ TagWriteResult PictureFileWriter::addPicture(const QString &file, const QByteArr
     TAudioTagLibrary lib;
     lib.AUDIOAnalyzeFileW(file);
     lib.ID3V2AddPictureW(data, mime, description, 0);
-    return lib.ID3V2SaveChangesToFileW(file);
+    Id3v2PictureChange change;
+    change.addData = data;
+    change.addMime = mime;
+    change.addDescription = description;
+    return orOwnWriter(file, lib.ID3V2SaveChangesToFileW(file), change);
 }
 
 TagWriteResult PictureFileWriter::deletePictures(const QString &file, const QList<int> &places)
@@ -86,6 +104,9 @@ TagWriteResult PictureFileWriter::deletePictures(const QString &file, const QLis
         return TagWriteResult::failure(lift.result().error);
     TAudioTagLibrary lib;
     lib.AUDIOAnalyzeFileW(file);
+    Id3v2PictureChange change;
+    change.removeAll = places.isEmpty();
+    change.removePlaces = places;
     if (places.isEmpty()) {
         lib.ID3V2DeleteAllFramesW(FourCC("APIC"));
     } else {
@@ -95,7 +116,7 @@ TagWriteResult PictureFileWriter::deletePictures(const QString &file, const QLis
                                                               "changed since it was read")
                                                    .arg(place));
     }
-    return lib.ID3V2SaveChangesToFileW(file);
+    return orOwnWriter(file, lib.ID3V2SaveChangesToFileW(file), change);
 }
 
 TagWriteResult PictureFileWriter::writeId3v1(const QString &file, const StructTags &values)
@@ -245,6 +266,8 @@ bool CopyPictureCellsToCatalog(const StringGrid &v1, const StringGrid &main, int
         ResolveCatalogRow(sg, sgtmp, filterActive, fileOf(main, row), v1.cell(V1Col::CatalogRow, row));
     if (!ref.found())
         return false;
+    // The file holds these pictures already: no row becomes "edited".
+    const CellsChangeLock lock;
     for (StringGrid *g : {&sg, &sgtmp}) {
         const int r = g == &sg ? ref.viewRow : ref.fullRow;
         if (r < 1)

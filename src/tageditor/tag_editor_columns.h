@@ -24,11 +24,13 @@ inline constexpr int TagsVersion = 15;
 inline constexpr int FileName = 16;
 inline constexpr int FilePath = 17;
 inline constexpr int Count = 18;
+// Beyond the shown columns: "1" while the row holds an edit of this grid that is not saved.
+inline constexpr int Unsaved = 18;
 } // namespace EditCol
 
 namespace V1Col {
 // The ID3v1 grid: the seven ID3v1 fields, the kind, the file and (beyond the shown columns) the
-// catalog row the file came from.
+// catalog row the file came from and the row's unsaved mark.
 inline constexpr int Artist = 0;
 inline constexpr int Title = 1;
 inline constexpr int Album = 2;
@@ -41,4 +43,6 @@ inline constexpr int FileName = 8;
 inline constexpr int FilePath = 9;
 inline constexpr int CatalogRow = 10;
 inline constexpr int Count = 10;
+// Beyond the shown columns: "1" while the row holds an edit of this grid that is not saved.
+inline constexpr int Unsaved = 11;
 } // namespace V1Col

@@ -244,10 +244,18 @@ void TfrmTagEdit::pushCellChanges(bool v1, const QList<CellChange> &changes, con
 {
     if (changes.isEmpty())
         return;
-    setModified(v1, true);
+    QList<int> rows;
+    for (const CellChange &c : changes)
+        if (rows.isEmpty() || rows.last() != c.row)
+            rows << c.row;
+    const auto mark = [this, v1, rows] {
+        for (int r : rows)
+            markModified(v1, r, r);
+    };
+    mark();
     QUndoStack *stack = v1 ? AdvGridUndoRedoV1 : AdvGridUndoRedo;
-    stack->push(new CellsUndoCommand(v1 ? v1Grid() : mainGrid(), changes, what, [this, v1] {
-        setModified(v1, true);
+    stack->push(new CellsUndoCommand(v1 ? v1Grid() : mainGrid(), changes, what, [this, mark] {
+        mark();
         afterCellCommand();
     }));
     UpdateUndoRedoMenu();

@@ -152,8 +152,6 @@ EditorFillResult RunFillTagEditor(JobRunner &runner, EditorFillTarget &target, c
     EditorFillResult result;
     v1.beginUpdate();
     main.beginUpdate();
-    const bool v1Modified = target.isModified(true);
-    const bool mainModified = target.isModified(false);
     const bool empty = main.rowCount() == 2 && main.isCellEmpty(EditCol::FileName, 1);
     result.firstNewRow = empty ? 1 : main.rowCount();
     int next = result.firstNewRow;
@@ -202,9 +200,8 @@ EditorFillResult RunFillTagEditor(JobRunner &runner, EditorFillTarget &target, c
     } catch (...) {
         // The files after the failing one are not loaded; the closing steps still run.
     }
-    // Loading never counts as an edit.
-    target.setModified(true, v1Modified);
-    target.setModified(false, mainModified);
+    // Loading never counts as an edit; the rows held before keep theirs.
+    target.clearRowsModified(result.firstNewRow, next - 1);
     // Rows reserved for files that were not reached (Cancel or a failure) go again.
     if (main.rowCount() > next) {
         v1.setRowCount(next);

@@ -26,8 +26,10 @@ public:
     virtual ~EditorFillTarget() = default;
     virtual StringGrid &v1Grid() = 0;
     virtual StringGrid &mainGrid() = 0;
+    // Whether any row holds an unsaved edit of that grid.
     virtual bool isModified(bool v1) const = 0;
-    virtual void setModified(bool v1, bool on) = 0;
+    // Rows top..bottom of both grids hold no unsaved edit (loading never counts as one).
+    virtual void clearRowsModified(int top, int bottom) = 0;
     // The active grid's selection handler, then column 0 of row selected.
     virtual void selectLoadedRow(int row) { (void)row; }
     // Closing: colours, panels and status bar.

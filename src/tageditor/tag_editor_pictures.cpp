@@ -296,7 +296,7 @@ void TfrmTagEdit::edPicCommentChange()
     StringGrid &main = mainGrid();
     if (area.top() != area.bottom()) {
         if (ApplyPictureCommentToRows(main, area.top(), area.bottom(), comment) > 0)
-            modifiedMain = true;
+            markModified(false, area.top(), area.bottom());
         return;
     }
     const int row = area.top();
@@ -307,7 +307,7 @@ void TfrmTagEdit::edPicCommentChange()
     const QString cell = ApplyPictureCommentToPictures(main.cell(EditCol::ImageComment, row), count, selected, comment);
     if (cell != main.cell(EditCol::ImageComment, row)) {
         main.setCell(EditCol::ImageComment, row, cell);
-        modifiedMain = true;
+        markModified(false, row, row);
     }
     for (int k : selected)
         ThList->item(k)->setText(comment);
@@ -487,7 +487,7 @@ void TfrmTagEdit::memSongTextChange()
         return;
     const QRect area = selectionArea();
     if (WriteLyricsToRows(mainGrid(), area.top(), area.bottom(), text) > 0)
-        modifiedMain = true;
+        markModified(false, area.top(), area.bottom());
 }
 
 void TfrmTagEdit::loadTextInto(QPlainTextEdit *editor, bool lyrics)

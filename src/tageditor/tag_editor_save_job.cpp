@@ -3,10 +3,14 @@
 #include "catalog/job_runner.h"
 #include "platform/string_grid.h"
 #include "shell/catalog_columns.h"
+#include "shell/cells_change_lock.h"
 #include "tageditor/editor_catalog_ref.h"
 #include "tageditor/tag_editor_columns.h"
 #include "tageditor/tag_kinds.h"
+#include "tags/lyrics_frame.h"
 #include "tags/tag_io.h"
+#include "tags/tag_library.h"
+#include "tags/tag_readers.h"
 
 namespace {
 
@@ -30,6 +34,20 @@ Mp3Fields v2Fields()
     f.add(Mp3Field::Pictures);
     f.add(Mp3Field::PictureComments);
     return f;
+}
+
+// Lyrics the user left as they were loaded stay in the file exactly as stored: the editor shows
+// every line break as CR LF, so a file's LF lines would otherwise come back as CR LF. Returns
+// the stored text when the cell holds the file's lyrics unchanged.
+std::optional<QString> untouchedLyrics(EditorTagWriters &writers, const QString &file, const QString &kind,
+                                       const QString &cell)
+{
+    if (cell.isEmpty())
+        return std::nullopt;
+    std::optional<QString> stored = writers.storedLyrics(file, kind);
+    if (!stored || *stored == cell || JoinLinesCrLf(*stored) != cell)
+        return std::nullopt;
+    return stored;
 }
 
 bool apeCarrier(const QString &ext)
@@ -75,6 +93,34 @@ TagWriteResult EditorTagWriters::writeByExtension(const QString &path, int tagMo
     return WriteTagsByExtension(path, tagMode, flag);
 }
 
+std::optional<QString> EditorTagWriters::storedLyrics(const QString &path, const QString &kind)
+{
+    try {
+        TAudioTagLibrary lib;
+        lib.AUDIOAnalyzeFileW(path);
+        QString text;
+        if (EditorKinds::HasV2(kind)) {
+            if (!ReadId3v2Lyrics(lib, text))
+                text = lib.ID3V2GetTextFrameW(FourCC("USLT"));
+        } else if (kind == TagKind::OGG) {
+            text = lib.OGGGetUserItemW(QStringLiteral("LYRICS"));
+        } else if (kind == TagKind::WMA) {
+            text = lib.WMAGetW(TagField::Lyrics);
+        } else if (kind == TagKind::APE) {
+            text = lib.APEGetUserItemW(QStringLiteral("LYRICS"));
+        } else if (kind == TagKind::FLAC) {
+            text = lib.FLACGetW(TagField::Lyrics);
+        } else if (kind == TagKind::MP4) {
+            text = lib.MP4GetTextFrameW(FourCC("\xA9lyr"));
+        } else {
+            return std::nullopt;
+        }
+        return text;
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
 EditorTagWriters &TagLayerWriters()
 {
     static EditorTagWriters writers;
@@ -99,18 +145,22 @@ TagWriteResult SaveEditorRow(EditorTagWriters &writers, StringGrid &v1, StringGr
         if (result.ok)
             for (int c : {EditCol::Lyrics, EditCol::Image, EditCol::ImageComment})
                 main.setCell(c, row, QString());
-    } else if (kind == TagKind::ID3v2) {
-        if (options.saveV2)
-            result = writers.writeMp3(file, 2, 1, mainValues(main, row, EditCol::ImageComment), v2Fields());
-    } else if (kind == TagKind::ID3v1v2) {
-        // Both tags in one replacement of the file: an interruption leaves both as they were.
-        if (options.saveV2 && options.saveV1)
-            result = writers.writeMp3Both(file, mainValues(main, row, EditCol::ImageComment), v2Fields(),
-                                          EditorV1Values(v1, row), EditorV1Fields());
-        else if (options.saveV2)
-            result = writers.writeMp3(file, 2, 0, mainValues(main, row, EditCol::ImageComment), v2Fields());
-        else if (options.saveV1)
+    } else if (kind == TagKind::ID3v2 || kind == TagKind::ID3v1v2) {
+        Mp3Fields fields = v2Fields();
+        if (options.saveV2 && untouchedLyrics(writers, file, kind, main.cell(EditCol::Lyrics, row)))
+            fields.remove(Mp3Field::Lyrics);
+        const StructTags values = mainValues(main, row, EditCol::ImageComment);
+        if (kind == TagKind::ID3v2) {
+            if (options.saveV2)
+                result = writers.writeMp3(file, 2, 1, values, fields);
+        } else if (options.saveV2 && options.saveV1) {
+            // Both tags in one replacement of the file: an interruption leaves both as they were.
+            result = writers.writeMp3Both(file, values, fields, EditorV1Values(v1, row), EditorV1Fields());
+        } else if (options.saveV2) {
+            result = writers.writeMp3(file, 2, 0, values, fields);
+        } else if (options.saveV1) {
             result = writers.writeMp3(file, 1, 0, EditorV1Values(v1, row), EditorV1Fields());
+        }
     } else if (EditorKinds::IsOtherSecond(kind)) {
         if (!any)
             return result;
@@ -128,7 +178,7 @@ TagWriteResult SaveEditorRow(EditorTagWriters &writers, StringGrid &v1, StringGr
         CurrentTags.Copyright = values.Copyright;
         CurrentTags.URL = values.URL;
         CurrentTags.EncodedBy = values.EncodedBy;
-        CurrentTags.Lyrics = values.Lyrics;
+        CurrentTags.Lyrics = untouchedLyrics(writers, file, kind, values.Lyrics).value_or(values.Lyrics);
         CurrentTags.Rating = QStringLiteral("-1");
         // The APE tag of a True Audio, Musepack or WavPack file is written as such.
         result = writers.writeByExtension(file, kind == TagKind::APE && apeCarrier(ext) ? 4 : 0, 0);
@@ -156,6 +206,8 @@ bool WriteBackToCatalog(const StringGrid &v1, const StringGrid &main, int row, c
         return false;
     const QString kind = main.cell(EditCol::TagsVersion, row);
     const QString mark = options.saveV1 || options.saveV2 ? QString() : QStringLiteral("+");
+    // The edited mark is set here, from what was saved; the catalog's own marking stays out.
+    const CellsChangeLock lock;
     for (StringGrid *g : {&sg, &sgtmp}) {
         const int r = g == &sg ? ref.viewRow : ref.fullRow;
         if (r < 1)
@@ -201,8 +253,11 @@ EditorSaveResult RunSaveTagEditor(JobRunner &runner, EditorTagWriters &writers, 
         if (!r.ok) {
             result.failedRows << row;
             result.failures << file + QStringLiteral(": ") + r.error;
-        } else if (options.refreshInCatalog && hooks.writeBack) {
-            hooks.writeBack(v1, main, row);
+        } else {
+            if (!unknown)
+                result.savedRows << row;
+            if (options.refreshInCatalog && hooks.writeBack)
+                hooks.writeBack(v1, main, row);
         }
         if (runner.cancelled()) {
             result.cancelled = row < bottom;

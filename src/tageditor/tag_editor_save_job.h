@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class JobRunner;
 class StringGrid;
@@ -34,6 +35,9 @@ public:
                                         const StructTags &v1Values, Mp3Fields v1Fields);
     // The writer by extension, with the values in CurrentTags.
     virtual TagWriteResult writeByExtension(const QString &path, int tagMode, int flag);
+    // The lyrics of the file's tag of that kind exactly as the file holds them (line breaks as
+    // stored); nothing when the tag cannot be read.
+    virtual std::optional<QString> storedLyrics(const QString &path, const QString &kind);
 };
 // The writers of the tag layer.
 EditorTagWriters &TagLayerWriters();
@@ -57,6 +61,7 @@ bool WriteBackToCatalog(const StringGrid &v1, const StringGrid &main, int row, c
 
 struct EditorSaveResult {
     int rows = 0;            // rows worked on
+    QList<int> savedRows;    // rows saved by their kind (also those with nothing to write)
     QList<int> failedRows;   // rows whose file was not written
     QStringList failures;    // "file: reason", one per failed row
     bool cancelled = false;

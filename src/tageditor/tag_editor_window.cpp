@@ -21,6 +21,7 @@
 #include "shell/main_window.h"
 #include "shell/menu_builder.h"
 #include "shell/named_widgets.h"
+#include "shell/search_footer_commands.h"
 #include "tageditor/editor_genres.h"
 #include "tageditor/editor_rows.h"
 #include "tageditor/tag_editor_columns.h"
@@ -344,7 +345,15 @@ void TfrmTagEdit::buildMenus()
     mDelSpaces = AddMenuItem(m, "mDelSpaces", QStringLiteral("Trim spaces..."), QKeySequence(Qt::CTRL | Qt::Key_E));
     mDelSpacesAuto = AddCheckItem(m, "mDelSpacesAuto", QStringLiteral("Trim spaces automatically"), true);
     m->addSeparator();
-    mFind = AddMenuItem(m, "mFind", QStringLiteral("Search Footer"), QKeySequence(Qt::CTRL | Qt::Key_F));
+    mFind = AddCheckItem(m, "mFind", QStringLiteral("Search Footer"), false);
+    mFind->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    // The footer of the active grid, shown or hidden by the item; the item follows it as the menu
+    // opens.
+    connect(mFind, &QAction::triggered, this, [this](bool on) { ShowSearchFooter(activeView(), on); });
+    connect(m, &QMenu::aboutToShow, this, [this] {
+        const GridSearchFooter *footer = activeView()->existingSearchFooter();
+        mFind->setChecked(footer && !footer->isHidden());
+    });
     mTagTrack = AddMenuItem(m, "mTagTrack", QStringLiteral("Track Numbering"), QKeySequence(Qt::CTRL | Qt::Key_N));
     mSymbReg = AddSubMenu(m, "mSymbReg", QStringLiteral("Characters Case"));
     AddMenuItem(mSymbReg, "mSRDown", QStringLiteral("lower case"));
@@ -881,7 +890,7 @@ void TfrmTagEdit::writeField(QWidget *field, int col, FieldTarget target, const 
     if (WritePanelField(v1 ? v1Grid() : mainGrid(), mainGrid(), area.top(), area.bottom(), col, text, target,
                         noChangesText())
         > 0)
-        setModified(v1, true);
+        markModified(v1, area.top(), area.bottom());
 }
 
 void TfrmTagEdit::UpdateTagKindCaptions(bool id3v1BoxEnabled, bool secondBoxEnabled, const QString &caption)
@@ -920,7 +929,7 @@ void TfrmTagEdit::cbID3v1Click()
         main.setCell(EditCol::TagsVersion, r, kind);
         v1Grid().setCell(V1Col::TagsVersion, r, kind);
     }
-    modifiedMain = true;
+    markModified(false, area.top(), area.bottom());
     if (on && area.bottom() > area.top()) {
         m_refreshing = true;
         for (QLineEdit *e : m_v1Edits)
@@ -958,7 +967,7 @@ void TfrmTagEdit::cbID3v2Click()
         main.setCell(EditCol::TagsVersion, r, kind);
         v1Grid().setCell(V1Col::TagsVersion, r, kind);
     }
-    modifiedMain = true;
+    markModified(false, area.top(), area.bottom());
     if (!on) {
         EnableID3v2Editors(false);
         EnableLyricsPictureEditors(false);
@@ -1058,7 +1067,7 @@ void TfrmTagEdit::UpdateUndoRedoMenu()
 
 void TfrmTagEdit::EditingDone(bool v1Grid, int col, int row)
 {
-    setModified(v1Grid, true);
+    markModified(v1Grid, row, row);
     UpdateUndoRedoMenu();
     if (v1Grid) {
         StringGrid &g = this->v1Grid();
@@ -1262,8 +1271,7 @@ void TfrmTagEdit::FormShow()
         m_refreshing = false;
         ResetToEmptyEditor(v1Grid(), mainGrid());
     }
-    modifiedV1 = false;
-    modifiedMain = false;
+    clearModified();
     m_player.take(this, static_cast<QBoxLayout *>(layout()), AdvStatusBar);
     edPicComment->setFixedWidth(memSongText->width() > 0 ? memSongText->width() : edPicComment->width());
     edPicComment->setMinimumWidth(0);
@@ -1300,7 +1308,8 @@ void TfrmTagEdit::mTagsRefreshClick()
     if (mDelSpacesAuto->isChecked()) {
         // The rule of the Trim spaces window as it is set now.
         const TrimOptions trim = frmDelSpaces ? frmDelSpaces->trimOptions() : TrimOptions();
-        const QRect area = sg->selectionRect().isNull() ? selectionArea() : sg->selectionRect();
+        // Exactly the rows the save writes: the active grid's selection.
+        const QRect area = selectionArea();
         StringGrid &v1 = v1Grid();
         StringGrid &main = mainGrid();
         for (int r = qMax(area.top(), 1); r <= area.bottom() && r < main.rowCount(); ++r)
@@ -1324,10 +1333,32 @@ void TfrmTagEdit::mTagsRefreshClick()
         frmProgress->exec();
     else
         JobRunner::instance().runTick();
-    if (m_lastSaveCompleted) {
-        modifiedV1 = false;
-        modifiedMain = false;
-    }
+}
+
+bool TfrmTagEdit::isModified(bool v1) const
+{
+    return AnyRowUnsaved(v1 ? *sgid3v1->grid() : *sg->grid(), v1);
+}
+
+void TfrmTagEdit::clearRowsModified(int top, int bottom)
+{
+    SetRowsUnsaved(v1Grid(), true, top, bottom, false);
+    SetRowsUnsaved(mainGrid(), false, top, bottom, false);
+}
+
+void TfrmTagEdit::markModified(bool v1, int top, int bottom)
+{
+    SetRowsUnsaved(v1 ? v1Grid() : mainGrid(), v1, top, bottom, true);
+}
+
+void TfrmTagEdit::clearModified()
+{
+    clearRowsModified(1, mainGrid().rowCount() - 1);
+}
+
+bool TfrmTagEdit::hasUnsavedEdits() const
+{
+    return (mSaveID3v1->isChecked() && isModified(true)) || (mSaveID3v2->isChecked() && isModified(false));
 }
 
 bool TfrmTagEdit::SaveRows(JobRunner &runner, int top, int bottom)
@@ -1356,6 +1387,13 @@ bool TfrmTagEdit::SaveRows(JobRunner &runner, int top, int bottom)
     };
     const EditorSaveResult result =
         RunSaveTagEditor(runner, TagLayerWriters(), v1Grid(), mainGrid(), top, bottom, options, hooks);
+    // The rows written keep no unsaved edit of a saved tag; the others keep theirs.
+    for (int row : result.savedRows) {
+        if (options.saveV1)
+            SetRowsUnsaved(v1Grid(), true, row, row, false);
+        if (options.saveV2)
+            SetRowsUnsaved(mainGrid(), false, row, row, false);
+    }
     if (TheCatalog())
         ShowRatingImages();
     // Rows whose file was not written keep the error colour until the colours are renewed.
@@ -1383,7 +1421,7 @@ void TfrmTagEdit::mRefreshInCatalogClick()
 
 bool TfrmTagEdit::FormCloseQuery()
 {
-    if (!((mSaveID3v1->isChecked() && modifiedV1) || (mSaveID3v2->isChecked() && modifiedMain)))
+    if (!hasUnsavedEdits())
         return true;
     const int answer = Dialogs::messageBox(
         Lang(QStringLiteral("Strings"), 73, QStringLiteral("Some tags are not saved. Save changed tags?")),

@@ -111,8 +111,6 @@ public:
     bool GridCellEditing = false;   // an in-place edit changed a cell
     bool EditorsRefreshing = false; // the panels are being refilled
     bool CellEditLocked = false;    // no in-place editing
-    bool modifiedV1 = false;        // the grids' unsaved changes
-    bool modifiedMain = false;
 
     // The grid shown (by the tab) and its selected rows.
     StringGridView *activeView() const;
@@ -169,8 +167,14 @@ public:
     // EditorFillTarget
     StringGrid &v1Grid() override;
     StringGrid &mainGrid() override;
-    bool isModified(bool v1) const override { return v1 ? modifiedV1 : modifiedMain; }
-    void setModified(bool v1, bool on) override { (v1 ? modifiedV1 : modifiedMain) = on; }
+    bool isModified(bool v1) const override;
+    void clearRowsModified(int top, int bottom) override;
+    // Rows top..bottom of one grid hold an unsaved edit.
+    void markModified(bool v1, int top, int bottom);
+    // No row of either grid holds an unsaved edit.
+    void clearModified();
+    // Whether closing has unsaved edits to ask about: a row's edit of a grid whose tag is saved.
+    bool hasUnsavedEdits() const;
     void selectLoadedRow(int row) override;
     void fillEnded() override;
 

@@ -174,7 +174,69 @@ void setId3v1(TJvID3Controller &c, const QString &path, TAudioTagLibrary::Id3Ste
     c.SetFileEndChange(end);
 }
 
+// Opens the file's tag with our own controller: every frame read, none changed.
+void openOwn(TJvID3Controller &c, const QString &path)
+{
+    c.SetOptions({coAutoCorrect, coRemoveEmptyFrames, coOnlyChangedFrames});
+    c.SetFileName(path);
+    c.Open();
+}
+
+TagWriteResult notMpeg(const QString &path)
+{
+    return TagWriteResult::failure(QStringLiteral("'%1' is not an MPEG file").arg(path));
+}
+
+bool isMpegFile(const QString &path)
+{
+    return DetectAudioContent(path) == AudioContent::Mpeg
+           && ContentMatchesExtension(AudioContent::Mpeg, LowerExtension(path));
+}
+
+TagWriteResult unsupportedResult(const Unsupported &u, const QString &path)
+{
+    return TagWriteResult::failure(
+        QStringLiteral("The frame %1 of '%2' cannot be written by the program's own ID3v2 writer").arg(u.what, path));
+}
+
 } // namespace
+
+TagWriteResult WriteId3v2PicturesOwn(const QString &path, const Id3v2PictureChange &change)
+{
+    if (!isMpegFile(path))
+        return notMpeg(path);
+    try {
+        TJvID3Controller c(QStringLiteral("JvID3v2"));
+        openOwn(c, path);
+        bool foreign = false;
+        const std::vector<TJvID3PictureFrame *> pictures = framesOf<TJvID3PictureFrame>(c, fiPicture, &foreign);
+        if (foreign)
+            unsupported("APIC");
+        for (int place : change.removePlaces)
+            if (place < 1 || size_t(place) > pictures.size())
+                return TagWriteResult::failure(
+                    QStringLiteral("The file holds no picture %1 any more; it was changed since it was read")
+                        .arg(place));
+        for (size_t i = 0; i < pictures.size(); ++i)
+            if (change.removeAll || change.removePlaces.contains(int(i) + 1))
+                delete pictures[i];
+        if (!change.addData.isEmpty()) {
+            auto *f = dynamic_cast<TJvID3PictureFrame *>(c.AddFrame(fiPicture));
+            if (!f)
+                unsupported("APIC");
+            f->SetMIMEType(change.addMime.toLatin1());
+            f->SetPictureType(ptOther);
+            f->SetDescription(change.addDescription);
+            f->SetData(change.addData);
+        }
+        c.WriteExpectation().allow("id3v2:APIC*");
+        return CommitId3v2Changes(c, path);
+    } catch (const EJvID3Error &e) {
+        return TagWriteResult::failure(e.message());
+    } catch (const Unsupported &u) {
+        return unsupportedResult(u, path);
+    }
+}
 
 TagWriteResult WriteId3v2FieldsOwn(const QString &path, const StructTags &t, Mp3Fields fields,
                                    TAudioTagLibrary::Id3Step v1Step, const StructTags &v1Values, Mp3Fields v1Fields)

@@ -11,6 +11,8 @@
 #include "tags/tag_records.h"
 #include "tags/tag_write_result.h"
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 
 // Writes the fields of an MPEG file's ID3v2 tag as the MP3 writer's mode 2 does, and in the same
@@ -20,3 +22,16 @@
 TagWriteResult WriteId3v2FieldsOwn(const QString &path, const StructTags &values, Mp3Fields fields,
                                    TAudioTagLibrary::Id3Step v1Step = TAudioTagLibrary::Id3Step::Keep,
                                    const StructTags &v1Values = StructTags(), Mp3Fields v1Fields = Mp3Fields());
+
+// The pictures of an MPEG file's ID3v2 tag changed the same way: the picture frames at the places
+// in removePlaces (from 1, in tag order; every picture frame when removeAll) removed, then, when
+// addData is not empty, one picture of type "other" added. Every other frame is written back as it
+// was read, and the write passes the same check.
+struct Id3v2PictureChange {
+    bool removeAll = false;
+    QList<int> removePlaces;
+    QByteArray addData;
+    QString addMime;
+    QString addDescription;
+};
+TagWriteResult WriteId3v2PicturesOwn(const QString &path, const Id3v2PictureChange &change);

@@ -257,3 +257,13 @@ TEST_F(ConverterTest, AProgramThatCannotRunIsNamedAndNotStarted)
     SendToConverter({a}, 0);
     EXPECT_TRUE(shell.calls().isEmpty());
 }
+
+TEST_F(ConverterTest, AStartThatFailsIsReported)
+{
+    const QString program = fakeConverter("programs/Wavelume/Wavelume");
+    RecordingShell shell;
+    shell.setSucceeds(false);
+    dialogs.expectMessage("could not be started", Dialogs::Ok);
+    SendToConverter({a}, 0);
+    EXPECT_EQ(shell.targetsOf(RecordingShell::Call::StartProgram), QStringList {program});
+}

@@ -151,18 +151,31 @@ TEST_F(CopyMoveWindowTest, FlatMoveRemovesOnlyTheRowsOfMovedFiles)
     EXPECT_FALSE(CatalogSaved);
 }
 
-TEST_F(CopyMoveWindowTest, MoveKeepingFoldersLeavesTheRowsAndMarksTheExplorer)
+// The rows follow the files to their new folders (a file not moved keeps its row as it was).
+TEST_F(CopyMoveWindowTest, MoveKeepingFoldersFollowsTheFilesAndMarksTheExplorer)
 {
     const QString a = make("m/A/x.mp3", "x"), b = make("m/B/y.mp3", "y");
-    catalogOf({a, b});
+    const QString missing = path("m/C/gone.mp3");
+    catalogOf({a, b, missing});
+    QStringList marks;
+    for (int r = 1; r <= 3; ++r)
+        marks << TheCatalog()->sg().cell(ColEditedMark, r);
     QDir().mkpath(path("out"));
     window->edDest->setText(path("out/"));
     ExplorerStale = false;
+    CatalogSaved = true;
     EXPECT_TRUE(window->startCopyMove(false));
     EXPECT_EQ(readAll(path("out/A/x.mp3")), "x");
     EXPECT_EQ(readAll(path("out/B/y.mp3")), "y");
     EXPECT_FALSE(QFileInfo::exists(a));
-    EXPECT_EQ(catalogFiles(), (QStringList {a, b}));
+    const QStringList now {path("out/A/x.mp3"), path("out/B/y.mp3"), missing};
+    EXPECT_EQ(catalogFiles(), now);
+    const StringGrid &full = TheCatalog()->sgtmp();
+    for (int r = 1; r <= 3; ++r) {
+        EXPECT_EQ(full.cell(ColFilePath, r) + full.cell(ColFileName, r), now[r - 1]);
+        EXPECT_EQ(TheCatalog()->sg().cell(ColEditedMark, r), marks[r - 1]); // the move marks no row
+    }
+    EXPECT_FALSE(CatalogSaved);
     EXPECT_TRUE(ExplorerStale);
 }
 

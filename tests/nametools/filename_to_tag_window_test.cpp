@@ -262,6 +262,25 @@ TEST_F(FileNameToTagTest, ApplyWithoutSavingCopiesIntoTheCatalogAndMarksRows)
     EXPECT_EQ(cat.sg.cell(ColEditedMark, 1), QStringLiteral("+"));
 }
 
+// Written rows come back into the real catalog document unmarked (the catalog's own marking of
+// changed cells stays out of the write-back).
+TEST_F(FileNameToTagTest, ApplyWithSavingLeavesTheCatalogRowsUnmarked)
+{
+    QTemporaryDir dir;
+    const QString mp3 = testsupport::copyInto(fixture("rich.mp3"), dir, QStringLiteral("Band - Song.mp3"));
+    load({mp3});
+    Catalog cat({mp3});
+    CatalogDocument doc(cat.sg, cat.sgtmp);
+    CatalogSaved = true;
+    g1().setCell(FNameCol::CatalogRow, 1, QStringLiteral("1"));
+    window->mApplyClick();
+    EXPECT_EQ(cat.sg.cell(ColArtist, 1), QStringLiteral("V2-1"));
+    EXPECT_EQ(cat.sgtmp.cell(ColArtist, 1), QStringLiteral("V2-1"));
+    EXPECT_TRUE(cat.sg.isCellEmpty(ColEditedMark, 1));
+    EXPECT_TRUE(cat.sgtmp.isCellEmpty(ColEditedMark, 1));
+    EXPECT_FALSE(CatalogSaved);
+}
+
 // The real writers on fixtures: what the grids do not hold stays in the files.
 TEST_F(FileNameToTagTest, ApplyKeepsLyricsPicturesBpmAndRating)
 {

@@ -4,6 +4,7 @@
 #include "nametools/tag_to_filename_jobs.h"
 #include "nametools/tag_to_filename_window.h"
 #include "platform/string_grid.h"
+#include "platform/grid_search_footer.h"
 #include "platform/string_grid_view.h"
 #include "settings/setting_binding.h"
 #include "shell/catalog_columns.h"
@@ -21,6 +22,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QSet>
@@ -215,6 +217,32 @@ TEST_F(TagToFileNameTest, GridsFollowTheLoadedShowPathAndShowTags)
     window->cbShowFilePath->setChecked(true);
     EXPECT_TRUE(window->mShowPath->isChecked());
     EXPECT_FALSE(window->names().isHiddenColumn(RenameCol::Path));
+}
+
+// Service > Search Footer (Ctrl+F) shows and hides the footer of the grid that has the focus; the
+// item follows the footer as the menu opens.
+TEST_F(TagToFileNameTest, SearchFooterOnTheFocusedGrid)
+{
+    ASSERT_TRUE(window->mFind);
+    EXPECT_TRUE(window->mFind->isCheckable());
+    EXPECT_EQ(window->mFind->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F));
+    window->mFind->trigger();
+    ASSERT_TRUE(window->sg->existingSearchFooter());
+    EXPECT_FALSE(window->sg->existingSearchFooter()->isHidden());
+    window->mFind->trigger();
+    EXPECT_TRUE(window->sg->existingSearchFooter()->isHidden());
+    // The tag grid, once it had the focus.
+    window->mShowTags->setChecked(true);
+    QFocusEvent focus(QEvent::FocusIn);
+    QApplication::sendEvent(window->sgTmp, &focus);
+    window->mFind->trigger();
+    ASSERT_TRUE(window->sgTmp->existingSearchFooter());
+    EXPECT_FALSE(window->sgTmp->existingSearchFooter()->isHidden());
+    window->mFind->setChecked(false);
+    QMenu *service = window->findChild<QMenu *>(QStringLiteral("mService"));
+    ASSERT_TRUE(service);
+    Q_EMIT service->aboutToShow();
+    EXPECT_TRUE(window->mFind->isChecked());
 }
 
 TEST_F(TagToFileNameTest, PlaceholderLabelsAndTemplateButtons)

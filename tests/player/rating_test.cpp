@@ -18,6 +18,7 @@
 #include "shell/catalog_document.h"
 #include "shell/catalog_hooks.h"
 #include "shell/catalog_state.h"
+#include "support/gtest_dialogs.h"
 #include "support/test_support.h"
 #include "tags/file_rating.h"
 #include "tags/tag_io.h"
@@ -193,6 +194,35 @@ TEST_F(RatingCatalogTest, FailuresAreListedAndCancelStops)
     EXPECT_EQ(sg().cell(ColRating, 2), QStringLiteral("\r\n5"));
 }
 
+// A missing file says so when it is the one row rated, and is passed over silently among several;
+// Cancel is answered after every row (messages are let through after each).
+TEST_F(RatingCatalogTest, MissingFileMessageAndAPumpAfterEveryRow)
+{
+    const QString gone = dir.filePath(QStringLiteral("gone.mp3"));
+    addRow(gone);
+    addRow(copyFixture(dir, "rich.mp3", "a.mp3"));
+    addRow(copyFixture(dir, "tagged.flac", "c.flac"));
+    addRow(copyFixture(dir, "tagged.ogg", "b.ogg"));
+    {
+        testsupport::GtestDialogs dialogs;
+        dialogs.expectMessage(QStringLiteral("File '") + gone + QStringLiteral("' Not Found"), Dialogs::Ok);
+        EXPECT_TRUE(RunRatingJob(JobRunner::instance(), 1, 1, 3).isEmpty());
+    }
+    // Cancel pressed as soon as the MP3 file holds its new rating, with no time passing.
+    const QString a = dir.filePath(QStringLiteral("a.mp3"));
+    JobRunner::instance().setClock([] { return qint64(1000); });
+    JobRunner::instance().setPump([&] {
+        if (starsOf(a) == 5)
+            ProgressCancelled = true;
+    });
+    EXPECT_TRUE(RunRatingJob(JobRunner::instance(), 1, 4, 5).isEmpty()); // no message for gone.mp3
+    JobRunner::instance().setClock(nullptr);
+    JobRunner::instance().setPump(nullptr);
+    // Cancel taken right after that row: the Ogg file of row 4 keeps its rating.
+    EXPECT_EQ(starsOf(a), 5);
+    EXPECT_EQ(starsOf(dir.filePath(QStringLiteral("b.ogg"))), 3);
+}
+
 TEST_F(RatingCatalogTest, AGroupShownWritesTheFullCopyThroughTheRowMap)
 {
     addRow(copyFixture(dir, "plain.mp3", "x.mp3"));
@@ -294,6 +324,12 @@ TEST_F(PlayingRatingTest, StarsPreviewRestoreAndHide)
     const QString flac = copyFixture(dir, "tagged.flac", "c.flac");
     playlist.setCell(3, 1, flac);
     display->UpdatePlayerRating(false);
+    EXPECT_FALSE(display->shown());
+    EXPECT_FALSE(display->grey[0]->isVisibleTo(&parent));
+    // Also when the player's display asks for the stars of a playing WMA file directly.
+    display->ShowPlayerRating(file, true);
+    ASSERT_TRUE(display->shown());
+    display->ShowPlayerRating(copyFixture(dir, "tagged.wma", "d.wma"), false);
     EXPECT_FALSE(display->shown());
     EXPECT_FALSE(display->grey[0]->isVisibleTo(&parent));
 }

@@ -57,6 +57,51 @@ QByteArray runPython(const QString &script, const QStringList &args)
     return p.readAllStandardOutput();
 }
 
+QMap<QString, QString> mutagenFields(const QString &path)
+{
+    static const char *kScript = R"(import re, sys, mutagen
+p = sys.argv[1]
+def shown(v):
+    return re.sub(r'encoding=<Encoding\.\w+: \d+>, ', '', repr(v))
+out = []
+f = mutagen.File(p)
+if f is not None and f.tags is not None:
+    t = f.tags
+    if hasattr(t, 'version'):
+        out.append(('id3v2.version', repr(t.version)))
+    for k, v in t.items():
+        out.append((str(k), shown(v)))
+with open(p, 'rb') as h:
+    h.seek(0, 2)
+    if h.tell() >= 128:
+        h.seek(-128, 2)
+        end = h.read(128)
+        if end[:3] == b'TAG':
+            out.append(('id3v1', repr(end)))
+for k, v in sorted(out):
+    sys.stdout.buffer.write(('%s\t%s\n' % (k, v.replace('\n', '\\n'))).encode('utf-8'))
+)";
+    QMap<QString, QString> fields;
+    const QString text = QString::fromUtf8(runPython(QString::fromLatin1(kScript), {path}));
+    for (const QString &line : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const qsizetype tab = line.indexOf(QLatin1Char('\t'));
+        fields.insert(line.left(tab), line.mid(tab + 1));
+    }
+    return fields;
+}
+
+QStringList changedFields(const QMap<QString, QString> &before, const QMap<QString, QString> &after)
+{
+    QStringList keys = before.keys() + after.keys();
+    keys.removeDuplicates();
+    keys.sort();
+    QStringList changed;
+    for (const QString &k : keys)
+        if (before.value(k, QStringLiteral("<none>")) != after.value(k, QStringLiteral("<none>")))
+            changed << k;
+    return changed;
+}
+
 QString sourcePath(const QString &relative)
 {
     return QDir(QStringLiteral(QUAVREL_TEST_SOURCE_DIR)).filePath(relative);

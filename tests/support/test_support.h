@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -31,6 +32,12 @@ QString python3();
 bool mutagenAvailable();
 // Runs a python3 script with arguments; its standard output (a failed run fails the test).
 QByteArray runPython(const QString &script, const QStringList &args);
+// Every tag field mutagen reads in the file, by key ("TIT2", "USLT::eng", "LYRICS", "id3v1" ...),
+// each value as Python shows it (line breaks and bytes visible; an ID3v2 frame's text encoding left
+// out): compare a file before and after a write field by field.
+QMap<QString, QString> mutagenFields(const QString &path);
+// The keys whose values differ between two such readings (present in only one counts).
+QStringList changedFields(const QMap<QString, QString> &before, const QMap<QString, QString> &after);
 
 // Points XDG_CONFIG_HOME and XDG_DATA_HOME at a fresh temporary folder for the lifetime of the object.
 class ScopedXdgHome {

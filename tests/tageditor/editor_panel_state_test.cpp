@@ -1,5 +1,7 @@
 #include "tageditor/editor_panel_state.h"
 
+#include "tageditor/editor_genres.h"
+
 #include "editor_test_grids.h"
 
 #include <gtest/gtest.h>
@@ -194,6 +196,20 @@ TEST(EditorPanels, InPlaceCheck)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.in);
         const V1CellCheck r = CheckV1Cell(c.col, QString::fromLatin1(c.in), genres);
+        EXPECT_EQ(r.text, QString::fromLatin1(c.out));
+        EXPECT_EQ(r.messageKey, c.key);
+    }
+    // Either spelling of a genre that has two is taken, in the spelling of the editor's list.
+    const QStringList list = EditorV1GenreList();
+    const Case spellings[] = {
+        {5, "Psychadelic", "Psychedelic", 0},
+        {5, "psychedelic", "Psychedelic", 0},
+        {5, "Britpop", "BritPop", 0},
+        {5, "BRITPOP", "BritPop", 0},
+    };
+    for (const Case &c : spellings) {
+        SCOPED_TRACE(c.in);
+        const V1CellCheck r = CheckV1Cell(c.col, QString::fromLatin1(c.in), list);
         EXPECT_EQ(r.text, QString::fromLatin1(c.out));
         EXPECT_EQ(r.messageKey, c.key);
     }

@@ -57,5 +57,5 @@ struct BareEditorTarget : EditorFillTarget {
     StringGrid &v1Grid() override { return a; }
     StringGrid &mainGrid() override { return b; }
     bool isModified(bool) const override { return false; }
-    void setModified(bool, bool) override {}
+    void clearRowsModified(int, int) override {}
 };

@@ -9,6 +9,7 @@
 #include "tageditor/tag_editor_columns.h"
 
 #include <QDir>
+#include <QPoint>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -20,6 +21,7 @@ namespace {
 struct PlainTarget : EditorFillTarget {
     StringGrid v1, main;
     bool mod[2] = {false, false};
+    QList<QPoint> cleared; // rows top..bottom set unmodified
     QList<int> selected;
     int ended = 0;
     PlainTarget()
@@ -32,7 +34,7 @@ struct PlainTarget : EditorFillTarget {
     StringGrid &v1Grid() override { return v1; }
     StringGrid &mainGrid() override { return main; }
     bool isModified(bool isV1) const override { return mod[isV1 ? 0 : 1]; }
-    void setModified(bool isV1, bool on) override { mod[isV1 ? 0 : 1] = on; }
+    void clearRowsModified(int top, int bottom) override { cleared << QPoint(top, bottom); }
     void selectLoadedRow(int row) override { selected << row; }
     void fillEnded() override { ++ended; }
     QString kind(int row) const { return main.cell(EditCol::TagsVersion, row); }
@@ -138,6 +140,8 @@ TEST_F(FillJobTest, AppendsBelowTheRowsHeldAndKeepsModified)
     EXPECT_EQ(target.main.cell(EditCol::FileName, 3), "id3v1.mp3");
     EXPECT_TRUE(target.mod[0]);
     EXPECT_FALSE(target.mod[1]);
+    // Only the rows loaded count as unchanged.
+    EXPECT_EQ(target.cleared.last(), QPoint(2, 3));
     EXPECT_EQ(target.selected.last(), 2);
 }
 

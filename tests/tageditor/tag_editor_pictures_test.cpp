@@ -107,11 +107,11 @@ TEST_F(EditorPicturesTest, CommentEditsTheSelectedPicturesOnly)
     load({threePictures()});
     select(1, 1);
     selectThumbnails({2});
-    w->modifiedMain = false;
+    w->clearModified();
     w->edPicComment->setText(QStringLiteral("inner"));
     EXPECT_EQ(w->mainGrid().cell(EditCol::ImageComment, 1), QStringLiteral("front\r\nback\r\ninner"));
     EXPECT_EQ(w->ThList->item(2)->text(), QStringLiteral("inner"));
-    EXPECT_TRUE(w->modifiedMain);
+    EXPECT_TRUE(w->isModified(false));
     // The placeholder shown for several pictures writes nothing.
     selectThumbnails({0, 1});
     EXPECT_EQ(w->mainGrid().cell(EditCol::ImageComment, 1), QStringLiteral("front\r\nback\r\ninner"));

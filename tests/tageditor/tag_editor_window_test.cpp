@@ -2,6 +2,7 @@
 
 #include "catalog/job_runner.h"
 #include "platform/platform_shell.h"
+#include "platform/grid_search_footer.h"
 #include "platform/string_grid.h"
 #include "platform/string_grid_view.h"
 #include "settings/settings_ini.h"
@@ -21,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabBar>
@@ -90,7 +92,7 @@ TEST_F(EditorWindowTest, OneRowFillsThePanelsWithoutChangingCells)
 {
     load({"both.mp3", "tagged.ogg", "id3v2.mp3"});
     const QStringList before = cells(EditCol::Artist);
-    const bool modBefore = w->modifiedMain || w->modifiedV1;
+    const bool modBefore = (w->isModified(false) || w->isModified(true));
     select(1, 1);
     EXPECT_EQ(w->edName1->text(), "Both Title That Is Long Enough");
     EXPECT_EQ(w->edName2->text(), "Both Title That Is Long Enough");
@@ -118,8 +120,8 @@ TEST_F(EditorWindowTest, OneRowFillsThePanelsWithoutChangingCells)
     EXPECT_EQ(w->StatusPanels[0]->text(), "3 of 3 Items selected");
     // Selecting rows changed no cell and set no modified flag.
     EXPECT_EQ(cells(EditCol::Artist), before);
-    EXPECT_EQ(w->modifiedMain || w->modifiedV1, modBefore);
-    EXPECT_FALSE(w->modifiedMain);
+    EXPECT_EQ((w->isModified(false) || w->isModified(true)), modBefore);
+    EXPECT_FALSE(w->isModified(false));
 }
 
 TEST_F(EditorWindowTest, TypingIntoSeveralRowsWritesWhereTheKindCarriesTheField)
@@ -128,7 +130,7 @@ TEST_F(EditorWindowTest, TypingIntoSeveralRowsWritesWhereTheKindCarriesTheField)
     select(1, 3);
     w->edArtist2->setText("New");
     EXPECT_EQ(cells(EditCol::Artist), QStringList({"New", "", "New"}));
-    EXPECT_TRUE(w->modifiedMain);
+    EXPECT_TRUE(w->isModified(false));
     w->edAlbum1->setText("A1");
     EXPECT_EQ(w->v1Grid().cell(V1Col::Album, 1), "A1");
     EXPECT_EQ(w->v1Grid().cell(V1Col::Album, 2), "A1");
@@ -145,7 +147,7 @@ TEST_F(EditorWindowTest, CheckBoxesSwitchKindsAndColours)
     w->cbID3v2->click();   // off: OGG becomes No Tags
     EXPECT_EQ(w->mainGrid().cell(EditCol::TagsVersion, 1), "No Tags");
     EXPECT_EQ(w->v1Grid().cell(V1Col::TagsVersion, 1), "No Tags");
-    EXPECT_TRUE(w->modifiedMain);
+    EXPECT_TRUE(w->isModified(false));
     select(2, 2);
     ASSERT_EQ(w->mainGrid().cell(EditCol::TagsVersion, 2), "ID3v1");
     ASSERT_TRUE(w->cbID3v1->isChecked());
@@ -325,9 +327,9 @@ TEST_F(EditorWindowTest, SaveWritesTheSelectedRowsAndClearsModified)
     w->mDelSpacesAuto->setChecked(true);
     select(1, 2);
     w->edAlbum2->setText("  Saved   Album ");
-    ASSERT_TRUE(w->modifiedMain);
+    ASSERT_TRUE(w->isModified(false));
     w->btnRefresh->click();
-    EXPECT_FALSE(w->modifiedMain);
+    EXPECT_FALSE(w->isModified(false));
     EXPECT_EQ(w->mainGrid().cell(EditCol::Album, 2), "Saved Album");   // trimmed before saving
     ClearTagRecord();
     ReadTagsForEditor(dir.filePath("tagged.ogg"), ".ogg", 2);
@@ -341,7 +343,7 @@ TEST_F(EditorWindowTest, CloseQuestion)
     w->mClearGrid->setEnabled(true);
     w->mClearGrid->setChecked(false);
     w->show();
-    select(1, 1);
+    select(1, 2);
     w->edArtist2->setText("Changed");
     {
         testsupport::GtestDialogs dialogs;
@@ -349,8 +351,9 @@ TEST_F(EditorWindowTest, CloseQuestion)
         w->close();
     }
     EXPECT_TRUE(w->isVisible());
-    EXPECT_TRUE(w->modifiedMain);
-    // Yes with a file that cannot be written: the message, the window stays, Modified stays.
+    EXPECT_TRUE(w->isModified(false));
+    // Yes with a file that cannot be written: the message, the window stays, the row not written
+    // keeps its unsaved edit.
     QFile::remove(dir.filePath("tagged.ogg"));
     {
         testsupport::GtestDialogs dialogs;
@@ -359,7 +362,7 @@ TEST_F(EditorWindowTest, CloseQuestion)
         w->close();
     }
     EXPECT_TRUE(w->isVisible());
-    EXPECT_TRUE(w->modifiedMain);
+    EXPECT_TRUE(w->isModified(false));
     EXPECT_TRUE(w->mainGrid().rowColor(2).isValid());
     // Yes after the file came back: every row saved, the window closes, the rows stay.
     fixture("tagged.ogg");
@@ -373,6 +376,32 @@ TEST_F(EditorWindowTest, CloseQuestion)
     ClearTagRecord();
     ReadTagsForEditor(dir.filePath("both.mp3"), ".mp3", 2);
     EXPECT_EQ(CurrentTags.Artist, "Changed");
+    ClearTagRecord();
+    ReadTagsForEditor(dir.filePath("tagged.ogg"), ".ogg", 2);
+    EXPECT_EQ(CurrentTags.Artist, "Changed");
+}
+
+// Service > Search Footer (Ctrl+F) shows and hides the footer of the active grid.
+TEST_F(EditorWindowTest, SearchFooterOnTheActiveGrid)
+{
+    load({"both.mp3"});
+    EXPECT_TRUE(w->mFind->isCheckable());
+    EXPECT_EQ(w->mFind->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F));
+    w->AdvTabSet->setCurrentIndex(0);
+    w->mFind->trigger();
+    ASSERT_TRUE(w->sgid3v1->existingSearchFooter());
+    EXPECT_FALSE(w->sgid3v1->existingSearchFooter()->isHidden());
+    EXPECT_FALSE(w->sg->existingSearchFooter());
+    w->AdvTabSet->setCurrentIndex(1);
+    QMenu *service = w->findChild<QMenu *>(QStringLiteral("mService"));
+    ASSERT_TRUE(service);
+    Q_EMIT service->aboutToShow();
+    EXPECT_FALSE(w->mFind->isChecked());
+    w->mFind->trigger();
+    ASSERT_TRUE(w->sg->existingSearchFooter());
+    EXPECT_FALSE(w->sg->existingSearchFooter()->isHidden());
+    w->mFind->trigger();
+    EXPECT_TRUE(w->sg->existingSearchFooter()->isHidden());
 }
 
 TEST_F(EditorWindowTest, ClearTheGridOnClose)
