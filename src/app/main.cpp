@@ -1,20 +1,43 @@
 #include <QApplication>
 
+#include <cstdio>
 #include <exception>
 
+#include "language/language_menu.h"
+#include "language/program_folder.h"
 #include "platform/apptitle.h"
+#include "platform/string_grid.h" // the search footer header needs the grid and view types whole
+#include "platform/string_grid_view.h"
 #include "platform/dialogs.h"
 #include "shell/app_icon.h"
 #include "shell/main_globals.h"
 #include "shell/main_window.h"
+#include "shell/search_footer_commands.h"
 #include "shell/splash_window.h"
 #include "shell/window_factory.h"
+#include "settings/file_association.h"
+
+namespace {
+
+// With QUAVREL_REPORT_DATA_FOLDERS set, the program starts as usual, prints where it found its help
+// page and language files instead of showing its window, and ends: a check of an installed tree.
+void reportDataFolders()
+{
+    const QString languages = LanguagesFolder();
+    std::printf("help page: %s\nlanguages folder: %s\nlanguage files: %s\n", qPrintable(HelpFilePath()),
+                qPrintable(languages), qPrintable(ListLanguageFiles(languages).join(QLatin1Char(' '))));
+    std::fflush(stdout);
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromLatin1(AppTitle));
     QApplication::setWindowIcon(AppIcon());
+    // The installed desktop entry: desktops show its name and icon for the program's windows.
+    QApplication::setDesktopFileName(QString::fromLatin1(AppDesktopId));
 
     try {
         InitMainGlobals();
@@ -22,6 +45,12 @@ int main(int argc, char *argv[])
         // The settings loading closes the splash window; it never outlives the start-up.
         if (frmSplashScr && frmSplashScr->isVisible())
             frmSplashScr->close();
+        if (qEnvironmentVariableIsSet("QUAVREL_REPORT_DATA_FOLDERS")) {
+            reportDataFolders();
+            DestroyProgramWindows();
+            FreeMainGlobals();
+            return 0;
+        }
         frmMain->show();
     } catch (const std::exception &e) {
         Dialogs::showError(QString::fromUtf8(e.what()));

@@ -1,5 +1,8 @@
 #include "catalog/playlist_entries.h"
 
+#include "player/playlist_files.h"
+
+#include <QDir>
 #include <QFileInfo>
 
 namespace {
@@ -46,7 +49,16 @@ bool RegularFileExists(const QString &path)
     return QFileInfo(path).isFile();
 }
 
-QString ResolvePlaylistEntry(const QString &rawEntry, const QString &playlistFolder, const FileExistsFn &exists)
+QString PlaylistEntryFolder(const QString &playlistPath)
+{
+    QString path = playlistPath;
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (!path.isEmpty() && QDir::isRelativePath(path))
+        path = QFileInfo(path).absoluteFilePath();
+    return folderOf(path);
+}
+
+QString ResolvePlaylistEntry(const QString &rawEntry, const QString &playlistFolder)
 {
     QString entry = rawEntry;
     entry.replace(QLatin1Char('\\'), QLatin1Char('/'));
@@ -58,36 +70,28 @@ QString ResolvePlaylistEntry(const QString &rawEntry, const QString &playlistFol
     QString folder = playlistFolder;
     while (folder.size() > 1 && folder.endsWith(QLatin1Char('/')))
         folder.chop(1);
-
-    if (entry.startsWith(QLatin1String("../"))) {
-        while (entry.startsWith(QLatin1String("../"))) {
+    for (;;) {
+        if (entry.startsWith(QLatin1String("./"))) {
+            entry.remove(0, 2);
+        } else if (entry.startsWith(QLatin1String("../"))) {
             entry.remove(0, 3);
-            const int slash = folder.lastIndexOf(QLatin1Char('/'));
+            const qsizetype slash = folder.lastIndexOf(QLatin1Char('/'));
             if (slash > 0)
                 folder.truncate(slash);
             else if (slash == 0)
                 folder = QStringLiteral("/");
+        } else {
+            break;
         }
-        return joined(folder, entry);
     }
-
-    QString rest = entry;
-    while (rest.startsWith(QLatin1String("./")))
-        rest.remove(0, 2);
-    const QString beside = joined(folder, rest);
-    if (!folder.isEmpty() && exists && exists(beside))
-        return beside;
-    return QLatin1Char('/') + rest;
+    return joined(folder, entry);
 }
 
-QStringList PlaylistEntryPaths(const QString &playlistPath, const QStringList &lines, int entryCount,
-                               const FileExistsFn &exists)
+QStringList PlaylistEntryPaths(const QString &playlistPath, const QStringList &lines, int entryCount)
 {
-    QString path = playlistPath;
-    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    const QString folder = folderOf(path);
+    const QString folder = PlaylistEntryFolder(playlistPath);
     QStringList paths;
-    switch (PlaylistKindOf(path)) {
+    switch (PlaylistKindOf(playlistPath)) {
     case PlaylistKind::Pls:
         for (const QString &line : lines) {
             if (entryCount >= 0 && paths.size() >= entryCount)
@@ -100,21 +104,21 @@ QStringList PlaylistEntryPaths(const QString &playlistPath, const QStringList &l
                 continue;
             const QString value = trimmed.mid(eq + 1).trimmed();
             if (!value.isEmpty())
-                paths << ResolvePlaylistEntry(value, folder, exists);
+                paths << ResolvePlaylistEntry(value, folder);
         }
         break;
     case PlaylistKind::M3u:
         for (const QString &line : lines) {
             const QString trimmed = line.trimmed();
-            if (trimmed.isEmpty() || trimmed.startsWith(QLatin1Char('#')))
+            if (trimmed.isEmpty() || IsM3uDirectiveLine(trimmed))
                 continue;
-            paths << ResolvePlaylistEntry(trimmed, folder, exists);
+            paths << ResolvePlaylistEntry(trimmed, folder);
         }
         break;
     case PlaylistKind::Wpl:
         for (const QString &line : lines) {
             if (!line.isEmpty())
-                paths << ResolvePlaylistEntry(line, folder, exists);
+                paths << ResolvePlaylistEntry(line, folder);
         }
         break;
     case PlaylistKind::Other:

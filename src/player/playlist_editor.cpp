@@ -249,6 +249,7 @@ bool PlaylistEditor::SaveFile(const QString &path)
     }
     StringGrid &playlist = *m_core->playlist();
     QString error;
+    QStringList leftOut; // rows whose path cannot stand in an M3U or PLS line
     if (kind == PlaylistKind::Own) {
         // The hidden path column goes into the file too.
         const bool savedHidden = playlist.saveHiddenCells();
@@ -259,7 +260,8 @@ bool PlaylistEditor::SaveFile(const QString &path)
             error = result.error;
     } else {
         const QList<PlaylistFileRow> rows = PlaylistFileRows(playlist);
-        const QByteArray bytes = kind == PlaylistKind::M3u ? WriteM3u(rows, folderOf(path)) : WritePls(rows);
+        const QByteArray bytes = kind == PlaylistKind::M3u ? WriteM3u(rows, folderOf(path), &leftOut)
+                                                           : WritePls(rows, &leftOut);
         const FileResult result = fileops::saveWholeFile(path, bytes);
         if (!result.ok)
             error = result.error;
@@ -268,6 +270,9 @@ bool PlaylistEditor::SaveFile(const QString &path)
         Dialogs::showError(QStringLiteral("Cannot save the playlist \"%1\": %2").arg(path, error), parentWidget());
         return false;
     }
+    if (!leftOut.isEmpty())
+        Dialogs::messageBox(PlaylistLeftOutMessage(path, leftOut), Dialogs::Icon::Warning, Dialogs::Ok,
+                            Dialogs::NoButton, parentWidget());
     if (hooks.setTitle)
         hooks.setTitle(QFileInfo(path).fileName());
     return true;

@@ -88,6 +88,33 @@ QString PlaylistFileTitle(const QString &title)
     return out;
 }
 
+bool PlaylistPathFits(QStringView path)
+{
+    return !path.contains(u'\r') && !path.contains(u'\n');
+}
+
+QString PlaylistLeftOutMessage(const QString &playlistFile, const QStringList &leftOut)
+{
+    if (leftOut.isEmpty())
+        return QString();
+    constexpr qsizetype MostNamed = 20; // a message box stays readable
+    QStringList shown;
+    for (QString path : leftOut.first(std::min(leftOut.size(), MostNamed))) {
+        // The line breaks made visible.
+        path.replace(QStringLiteral("\r\n"), QStringLiteral("\u21B5"));
+        path.replace(u'\r', u'\u21B5');
+        path.replace(u'\n', u'\u21B5');
+        shown << path;
+    }
+    if (leftOut.size() > MostNamed)
+        shown << QStringLiteral("... and %1 more").arg(leftOut.size() - MostNamed);
+    const QString head = leftOut.size() == 1
+                             ? QStringLiteral("One file was left out of the playlist \"%1\":").arg(playlistFile)
+                             : QStringLiteral("%1 files were left out of the playlist \"%2\":")
+                                   .arg(QString::number(leftOut.size()), playlistFile);
+    return head + QStringLiteral(" a line break in a path cannot stand in a playlist.\n\n") + shown.join(u'\n');
+}
+
 QList<PlaylistFileRow> PlaylistFileRows(const StringGrid &playlist)
 {
     QList<PlaylistFileRow> rows;
@@ -100,8 +127,13 @@ QList<PlaylistFileRow> PlaylistFileRows(const StringGrid &playlist)
 QString M3uPathLine(const QString &path, const QString &playlistFolder)
 {
     const qsizetype slash = path.lastIndexOf(u'/');
-    if (slash >= 0 && path.left(slash + 1) == playlistFolder)
-        return path.mid(slash + 1);
+    if (slash >= 0 && path.left(slash + 1) == playlistFolder) {
+        const QString name = path.mid(slash + 1);
+        // A bare name must read back as this name: not as a directive, not without its blanks.
+        if (IsM3uDirectiveLine(name) || M3uLineText(name).size() != name.size())
+            return QStringLiteral("./") + name;
+        return name;
+    }
     return path;
 }
 
@@ -109,29 +141,43 @@ QString M3uLinePath(const QString &line, const QString &playlistFolder)
 {
     if (line.isEmpty() || line.startsWith(u'/') || line.startsWith(u'\\') || (line.size() > 1 && line[1] == u':'))
         return line;
-    return playlistFolder + line;
+    QStringView name = line;
+    while (name.startsWith(QLatin1String("./")))
+        name = name.sliced(2);
+    return playlistFolder + name.toString();
 }
 
-QByteArray WriteM3u(const QList<PlaylistFileRow> &rows, const QString &playlistFolder)
+QByteArray WriteM3u(const QList<PlaylistFileRow> &rows, const QString &playlistFolder, QStringList *leftOut)
 {
     QStringList lines{QStringLiteral("#EXTM3U")};
     for (const PlaylistFileRow &row : rows) {
+        if (!PlaylistPathFits(row.path)) {
+            if (leftOut)
+                *leftOut << row.path;
+            continue;
+        }
         lines << QStringLiteral("#EXTINF:%1,%2").arg(PlaylistRowSeconds(row.length)).arg(PlaylistFileTitle(row.title));
         lines << M3uPathLine(row.path, playlistFolder);
     }
     return joinLines(lines);
 }
 
-QByteArray WritePls(const QList<PlaylistFileRow> &rows)
+QByteArray WritePls(const QList<PlaylistFileRow> &rows, QStringList *leftOut)
 {
     QStringList lines{QStringLiteral("[playlist]")};
-    for (int k = 1; k <= rows.size(); ++k) {
-        const PlaylistFileRow &row = rows[k - 1];
+    int k = 0;
+    for (const PlaylistFileRow &row : rows) {
+        if (!PlaylistPathFits(row.path)) {
+            if (leftOut)
+                *leftOut << row.path;
+            continue;
+        }
+        ++k;
         lines << QStringLiteral("File%1=%2").arg(k).arg(row.path);
         lines << QStringLiteral("Title%1=%2").arg(k).arg(PlaylistFileTitle(row.title));
         lines << QStringLiteral("Length%1=%2").arg(k).arg(PlaylistRowSeconds(row.length));
     }
-    lines << QStringLiteral("NumberOfEntries=%1").arg(rows.size());
+    lines << QStringLiteral("NumberOfEntries=%1").arg(k);
     lines << QStringLiteral("Version=2");
     return joinLines(lines);
 }
@@ -144,27 +190,32 @@ PlaylistFileRead ReadM3u(const QByteArray &data, const QString &playlistFolder, 
     std::optional<PlaylistFileRow> described; // lenient: the information line waiting for its path
     for (int i = 0; i < lines.size(); ++i) {
         const QString &line = lines[i];
-        if (line.startsWith(QLatin1String("#EXTINF:"), Qt::CaseInsensitive)) {
-            const qsizetype comma = line.indexOf(u',');
+        if (IsM3uInformationLine(line)) {
+            const QStringView info = M3uLineText(line);
+            const qsizetype comma = info.indexOf(u',');
             if (comma < 0 && !lenient)
                 return failure(i + 1, QStringLiteral("an information line without a comma"));
-            const QStringView secondsText = QStringView(line).mid(8, comma < 0 ? -1 : comma - 8);
+            const QStringView secondsText = info.mid(8, comma < 0 ? -1 : comma - 8);
             qint64 seconds = 0;
             if (!readWhole(secondsText, seconds)) {
                 if (!lenient)
                     return failure(i + 1, QStringLiteral("a length that is not a whole number"));
                 seconds = 0;
             }
-            const QString title = comma < 0 ? QString() : line.mid(comma + 1);
+            const QString title = comma < 0 ? QString() : info.sliced(comma + 1).toString();
             if (lenient) {
                 described = PlaylistFileRow{title, PlaylistLengthText(seconds), QString()};
                 continue;
             }
-            if (i + 1 >= lines.size())
+            int pathLine = i + 1;
+            while (pathLine < lines.size() && IsM3uDirectiveLine(lines[pathLine])
+                   && !IsM3uInformationLine(lines[pathLine]))
+                ++pathLine;
+            if (pathLine >= lines.size() || IsM3uInformationLine(lines[pathLine]))
                 return failure(i + 1, QStringLiteral("an information line without a path line after it"));
-            ++i;
+            i = pathLine;
             result.rows.append({title, PlaylistLengthText(seconds), M3uLinePath(lines[i], playlistFolder)});
-        } else if (line.trimmed().isEmpty() || line.startsWith(u'#')) {
+        } else if (line.trimmed().isEmpty() || IsM3uDirectiveLine(line)) {
             continue;
         } else {
             const QString path = M3uLinePath(lenient ? line.trimmed() : line, playlistFolder);

@@ -38,26 +38,54 @@ int PlaylistRowSeconds(const QString &lengthCell);
 QString PlaylistLengthText(qint64 seconds);
 // A title with each control character (CR and LF too) turned into a blank.
 QString PlaylistFileTitle(const QString &title);
+// Whether a path can stand in a playlist line: one holding CR or LF would split its line (and a
+// part of the name could read as an entry of its own), so every playlist writer leaves such an
+// entry out and names it in one message.
+bool PlaylistPathFits(QStringView path);
+// The one message naming the entries a writer left out of the playlist file (empty: none).
+QString PlaylistLeftOutMessage(const QString &playlistFile, const QStringList &leftOut);
+
+// The one rule for M3U lines, for every reader: blanks before the first character do not count; a
+// line whose first other character is "#" is a directive or a comment ("#EXTINF:" an information
+// line), never a path; a line of blanks is a blank line.
+inline QStringView M3uLineText(QStringView line)
+{
+    qsizetype i = 0;
+    while (i < line.size() && (line[i] == u' ' || line[i] == u'\t'))
+        ++i;
+    return line.sliced(i);
+}
+inline bool IsM3uDirectiveLine(QStringView line)
+{
+    return M3uLineText(line).startsWith(u'#');
+}
+inline bool IsM3uInformationLine(QStringView line)
+{
+    return M3uLineText(line).startsWith(QLatin1String("#EXTINF:"), Qt::CaseInsensitive);
+}
 
 // The data rows of a playlist grid.
 QList<PlaylistFileRow> PlaylistFileRows(const StringGrid &playlist);
 
-// M3U path lines: the bare name when the file's folder is the playlist's folder exactly, else the
-// full path; an empty path, an empty line. Reading: "/..." stays, an empty line is an empty path,
-// any other line is relative to the playlist's folder; lines made on Windows ("X:\...", "\...")
-// stay as they are written (and name no file here).
+// M3U path lines: the bare name when the file's folder is the playlist's folder exactly (with "./"
+// before a name that would otherwise read as a directive or lose its leading blanks), else the full
+// path; an empty path, an empty line. Reading: "/..." stays, an empty line is an empty path, any
+// other line is relative to the playlist's folder (a leading "./" stays in it); lines made on
+// Windows ("X:\...", "\...") stay as they are written (and name no file here).
 QString M3uPathLine(const QString &path, const QString &playlistFolder);
 QString M3uLinePath(const QString &line, const QString &playlistFolder);
 
-QByteArray WriteM3u(const QList<PlaylistFileRow> &rows, const QString &playlistFolder);
-QByteArray WritePls(const QList<PlaylistFileRow> &rows);
+// The writers leave out the rows whose path does not fit a line (PlaylistPathFits) and add those
+// paths to leftOut; titles go through PlaylistFileTitle.
+QByteArray WriteM3u(const QList<PlaylistFileRow> &rows, const QString &playlistFolder, QStringList *leftOut = nullptr);
+QByteArray WritePls(const QList<PlaylistFileRow> &rows, QStringList *leftOut = nullptr);
 
-// M3U: an optional "#EXTM3U" line; each "#EXTINF:seconds,title" line takes the next line as its
-// path (even an empty one); other "#" lines and blank lines are skipped; a path without an
-// information line gets its file name without extension as title and 0:00. An information line
-// without a comma, with seconds that are not a whole number, or without a line after it, is an
-// error.
-// Lenient: an information line describes the next line that is neither blank nor a "#" line (an
+// M3U, lines classified by the rule above: an optional "#EXTM3U" line; each "#EXTINF:seconds,title"
+// line takes the next line that is no other directive as its path (even an empty one); other
+// directives and blank lines are skipped; a path without an information line gets its file name
+// without extension as title and 0:00. An information line without a comma, with seconds that are
+// not a whole number, or without a path line after it, is an error.
+// Lenient: an information line describes the next line that is neither blank nor a directive (an
 // information line without one is passed over); no comma means no title, a length that is not a
 // whole number is 0; path lines lose blanks at both ends. No error.
 PlaylistFileRead ReadM3u(const QByteArray &data, const QString &playlistFolder,

@@ -86,10 +86,12 @@ QByteArray desktopEntryText(const QString &executable)
 }
 
 // mimeapps.list: the default application of the catalog type in [Default Applications].
-// setOurs true makes the program's entry the default; false takes the entry out of the value.
-// Returns false when the file could not be written; unchanged files are not rewritten.
-bool updateMimeApps(const QString &path, bool setOurs)
+// A non-empty entry becomes the default; an empty one takes the first entry out of the value when
+// it is one of ours. Returns false when the file could not be written; unchanged files are not
+// rewritten.
+bool updateMimeApps(const QString &path, const QString &entry, const QStringList &ours)
 {
+    const bool setOurs = !entry.isEmpty();
     QStringList lines;
     QFile in(path);
     if (in.exists()) {
@@ -104,7 +106,6 @@ bool updateMimeApps(const QString &path, bool setOurs)
     }
     const QString group = QStringLiteral("[Default Applications]");
     const QString keyPrefix = QLatin1String(CatalogMimeType) + QLatin1Char('=');
-    const QString ours = QLatin1String(CatalogDesktopEntryName);
     int groupLine = -1;
     int groupEnd = lines.size();
     for (int i = 0; i < lines.size(); ++i) {
@@ -129,7 +130,7 @@ bool updateMimeApps(const QString &path, bool setOurs)
     }
     const QStringList before = lines;
     if (setOurs) {
-        const QString line = keyPrefix + ours + QLatin1Char(';');
+        const QString line = keyPrefix + entry + QLatin1Char(';');
         if (keyLine >= 0) {
             lines[keyLine] = line;
         } else if (groupLine >= 0) {
@@ -147,7 +148,7 @@ bool updateMimeApps(const QString &path, bool setOurs)
             return true;
         const QString value = lines[keyLine].trimmed().mid(keyPrefix.size());
         QStringList entries = value.split(QLatin1Char(';'), Qt::SkipEmptyParts);
-        if (entries.isEmpty() || entries.first().trimmed() != ours)
+        if (entries.isEmpty() || !ours.contains(entries.first().trimmed()))
             return true;   // another program is the default: not ours to change
         entries.removeFirst();
         if (entries.isEmpty())
@@ -181,9 +182,19 @@ QString mimeAppsDefault(const QString &path)
     return QString();
 }
 
-bool mimeAppsDefaultIsOurs(const QString &path)
+// The desktop entries that count as the program's own: the one it writes itself, and the
+// installed one when that opens this executable.
+QStringList ownEntries(const QString &installedEntry)
 {
-    return mimeAppsDefault(path) == QLatin1String(CatalogDesktopEntryName);
+    QStringList ours {QLatin1String(CatalogDesktopEntryName)};
+    if (!installedEntry.isEmpty())
+        ours << installedEntry;
+    return ours;
+}
+
+bool mimeAppsDefaultIsOurs(const QString &path, const QString &installedEntry)
+{
+    return ownEntries(installedEntry).contains(mimeAppsDefault(path));
 }
 
 bool fileHoldsMarker(const QString &path, const QByteArray &marker)
@@ -253,6 +264,50 @@ QByteArray mimeTypeMarker()
     return QByteArray("type=\"") + CatalogMimeType + '"';
 }
 
+// The program of a desktop entry's Exec value: its first word, unquoted by the entry rules.
+QString execProgram(const QString &exec)
+{
+    QString program;
+    int i = 0;
+    while (i < exec.size() && exec[i] == QLatin1Char(' '))
+        ++i;
+    if (i < exec.size() && exec[i] == QLatin1Char('"')) {
+        for (++i; i < exec.size() && exec[i] != QLatin1Char('"'); ++i) {
+            if (exec[i] == QLatin1Char('\\') && i + 1 < exec.size())
+                ++i;
+            program += exec[i];
+        }
+    } else {
+        for (; i < exec.size() && exec[i] != QLatin1Char(' '); ++i)
+            program += exec[i];
+    }
+    return program;
+}
+
+// The value of key in the [Desktop Entry] group of a desktop entry's text.
+QString desktopEntryValue(const QStringList &lines, const QString &key)
+{
+    bool inGroup = false;
+    for (const QString &raw : lines) {
+        const QString l = raw.trimmed();
+        if (l.startsWith(QLatin1Char('[')))
+            inGroup = l == QLatin1String("[Desktop Entry]");
+        else if (inGroup && l.startsWith(key)) {
+            const QString rest = l.mid(key.size()).trimmed();
+            if (rest.startsWith(QLatin1Char('=')))
+                return rest.mid(1).trimmed();
+        }
+    }
+    return QString();
+}
+
+// Whether two paths name the same existing file (symbolic links followed).
+bool sameFile(const QString &a, const QString &b)
+{
+    const QString ca = QFileInfo(a).canonicalFilePath();
+    return !ca.isEmpty() && ca == QFileInfo(b).canonicalFilePath();
+}
+
 } // namespace
 
 CatalogAssociationFiles CatalogAssociationPaths()
@@ -266,6 +321,36 @@ CatalogAssociationFiles CatalogAssociationPaths()
     f.desktopEntry = f.applications + QLatin1Char('/') + QLatin1String(CatalogDesktopEntryName);
     f.mimeAppsList = config + QStringLiteral("/mimeapps.list");
     return f;
+}
+
+QString InstalledDesktopEntryFor(const QString &executable)
+{
+    const QString id = QLatin1String(AppDesktopId);
+    const QString entryName = id + QStringLiteral(".desktop");
+    // The first entry of that name in the data folders is the one the desktop uses.
+    const QString entry = QStandardPaths::locate(QStandardPaths::GenericDataLocation,
+                                                 QStringLiteral("applications/") + entryName);
+    if (entry.isEmpty() || !QFileInfo(entry).isFile())
+        return QString();
+    QFile f(entry);
+    if (!f.open(QIODevice::ReadOnly))
+        return QString();
+    const QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+    if (desktopEntryValue(lines, QStringLiteral("Hidden")) == QLatin1String("true")
+        || !desktopEntryValue(lines, QStringLiteral("MimeType"))
+                .split(QLatin1Char(';'), Qt::SkipEmptyParts)
+                .contains(QLatin1String(CatalogMimeType)))
+        return QString();
+    QString program = execProgram(desktopEntryValue(lines, QStringLiteral("Exec")));
+    if (!program.contains(QLatin1Char('/')))
+        program = QStandardPaths::findExecutable(program);
+    if (program.isEmpty() || !sameFile(program, executable))
+        return QString();
+    const QString package = QStandardPaths::locate(QStandardPaths::GenericDataLocation,
+                                                   QStringLiteral("mime/packages/") + id + QStringLiteral(".xml"));
+    if (package.isEmpty() || !fileHoldsMarker(package, mimeTypeMarker()))
+        return QString();
+    return entryName;
 }
 
 QString ProgramExecutablePath()
@@ -298,49 +383,77 @@ QString DesktopExecValue(const QString &executable)
     return QLatin1Char('"') + quoted + QStringLiteral("\" %f");
 }
 
-void RegisterCatalogAssociation(const QString &executable)
+namespace {
+
+// The desktop entry and type package the program wrote into the user's folders, if any.
+bool ownUserFilesPresent(const CatalogAssociationFiles &f)
 {
-    if (!writeClassKeys(executable))
-        return;
-    const CatalogAssociationFiles f = CatalogAssociationPaths();
-    if (!writeWhole(f.mimePackage, mimePackageText()))
-        return;
-    if (!writeWhole(f.desktopEntry, desktopEntryText(executable)))
-        return;
-    if (!updateMimeApps(f.mimeAppsList, true))
-        return;
-    runTool(QStringLiteral("update-mime-database"), {f.mimeDatabase});
-    runTool(QStringLiteral("update-desktop-database"), {f.applications});
+    return fileHoldsMarker(f.desktopEntry, MarkerLine.toUtf8()) || fileHoldsMarker(f.mimePackage, mimeTypeMarker());
 }
 
-void RemoveCatalogAssociation()
+void removeOwnUserFiles(const CatalogAssociationFiles &f)
 {
-    removeClassKeys();
-    const CatalogAssociationFiles f = CatalogAssociationPaths();
-    updateMimeApps(f.mimeAppsList, false);
     if (fileHoldsMarker(f.desktopEntry, MarkerLine.toUtf8()) && QFile::remove(f.desktopEntry))
         runTool(QStringLiteral("update-desktop-database"), {f.applications});
     if (fileHoldsMarker(f.mimePackage, mimeTypeMarker()) && QFile::remove(f.mimePackage))
         runTool(QStringLiteral("update-mime-database"), {f.mimeDatabase});
 }
 
-CatalogAssociationOwner CatalogAssociationOwnerNow()
+} // namespace
+
+void RegisterCatalogAssociation(const QString &executable)
+{
+    if (!writeClassKeys(executable))
+        return;
+    const CatalogAssociationFiles f = CatalogAssociationPaths();
+    const QString installed = InstalledDesktopEntryFor(executable);
+    if (!installed.isEmpty()) {
+        // The installed entry and type serve: only the default application is the user's.
+        if (updateMimeApps(f.mimeAppsList, installed, ownEntries(installed)))
+            removeOwnUserFiles(f);
+        return;
+    }
+    if (!writeWhole(f.mimePackage, mimePackageText()))
+        return;
+    if (!writeWhole(f.desktopEntry, desktopEntryText(executable)))
+        return;
+    if (!updateMimeApps(f.mimeAppsList, QLatin1String(CatalogDesktopEntryName), ownEntries(QString())))
+        return;
+    runTool(QStringLiteral("update-mime-database"), {f.mimeDatabase});
+    runTool(QStringLiteral("update-desktop-database"), {f.applications});
+}
+
+void RemoveCatalogAssociation(const QString &executable)
+{
+    removeClassKeys();
+    const CatalogAssociationFiles f = CatalogAssociationPaths();
+    updateMimeApps(f.mimeAppsList, QString(), ownEntries(InstalledDesktopEntryFor(executable)));
+    removeOwnUserFiles(f);
+}
+
+CatalogAssociationOwner CatalogAssociationOwnerNow(const QString &executable)
 {
     const CatalogAssociationFiles f = CatalogAssociationPaths();
+    const QString installed = InstalledDesktopEntryFor(executable);
     const QString cls = extensionClass();
     const QString app = mimeAppsDefault(f.mimeAppsList);
     if ((!cls.isEmpty() && cls != QLatin1String(CatalogClassName))
-        || (!app.isEmpty() && app != QLatin1String(CatalogDesktopEntryName)))
+        || (!app.isEmpty() && !ownEntries(installed).contains(app)))
         return CatalogAssociationOwner::Other;
-    if (cls == QLatin1String(CatalogClassName) && app == QLatin1String(CatalogDesktopEntryName)
-        && fileHoldsMarker(f.desktopEntry, MarkerLine.toUtf8()) && fileHoldsMarker(f.mimePackage, mimeTypeMarker()))
+    if (cls != QLatin1String(CatalogClassName))
+        return CatalogAssociationOwner::None;
+    if (!installed.isEmpty())
+        return app == installed && !ownUserFilesPresent(f) ? CatalogAssociationOwner::Program
+                                                           : CatalogAssociationOwner::None;
+    if (app == QLatin1String(CatalogDesktopEntryName) && fileHoldsMarker(f.desktopEntry, MarkerLine.toUtf8())
+        && fileHoldsMarker(f.mimePackage, mimeTypeMarker()))
         return CatalogAssociationOwner::Program;
     return CatalogAssociationOwner::None;
 }
 
 void RepairCatalogAssociation(bool ticked, const QString &executable)
 {
-    const CatalogAssociationOwner owner = CatalogAssociationOwnerNow();
+    const CatalogAssociationOwner owner = CatalogAssociationOwnerNow(executable);
     if (owner == CatalogAssociationOwner::Other)
         return;
     if (ticked) {
@@ -350,15 +463,16 @@ void RepairCatalogAssociation(bool ticked, const QString &executable)
     }
     // Removing takes away only the program's own pieces, so a partial registration goes as well.
     const CatalogAssociationFiles f = CatalogAssociationPaths();
-    if (extensionClass() == QLatin1String(CatalogClassName) || mimeAppsDefaultIsOurs(f.mimeAppsList)
-        || fileHoldsMarker(f.desktopEntry, MarkerLine.toUtf8()) || fileHoldsMarker(f.mimePackage, mimeTypeMarker()))
-        RemoveCatalogAssociation();
+    if (extensionClass() == QLatin1String(CatalogClassName)
+        || mimeAppsDefaultIsOurs(f.mimeAppsList, InstalledDesktopEntryFor(executable)) || ownUserFilesPresent(f))
+        RemoveCatalogAssociation(executable);
 }
 
-QString CatalogAssociationClass()
+QString CatalogAssociationClass(const QString &executable)
 {
     QString value = extensionClass();
-    if (value == QLatin1String(CatalogClassName) && !mimeAppsDefaultIsOurs(CatalogAssociationPaths().mimeAppsList))
+    if (value == QLatin1String(CatalogClassName)
+        && !mimeAppsDefaultIsOurs(CatalogAssociationPaths().mimeAppsList, InstalledDesktopEntryFor(executable)))
         value.clear();
     return value;
 }

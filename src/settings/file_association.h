@@ -13,10 +13,19 @@
 // gives "*.qv" its own type, a desktop entry that opens such files with this executable, and the
 // type's default application in mimeapps.list. Removing takes away what registering wrote, and
 // only when it is the program's own. Neither reports a failure; a step that fails ends the routine.
+//
+// An installed program (cmake --install, the Debian package) has its desktop entry and catalog type
+// in the desktop's data folders already. When those point at the running executable, registering
+// writes no second desktop entry or type into the user's folders (and removes the program's own
+// ones left there by a run from a build folder); the default application in mimeapps.list is then
+// the installed entry.
 
 inline constexpr const char *CatalogClassName = "Quavrel";
 inline constexpr const char *CatalogMimeType = "application/x-quavrel-catalog";
 inline constexpr const char *CatalogDesktopEntryName = "quavrel-catalog.desktop";
+// The program's name on the desktop: the installed desktop entry, icon, catalog type package and
+// AppStream description are named after it (the build reads it from here).
+inline constexpr const char *AppDesktopId = "org.quavrel.Quavrel";
 
 struct CatalogAssociationFiles {
     QString mimePackage;    // $XDG_DATA_HOME/mime/packages/quavrel-catalog.xml
@@ -27,23 +36,29 @@ struct CatalogAssociationFiles {
 };
 CatalogAssociationFiles CatalogAssociationPaths();
 
+// The installed desktop entry's file name, "<AppDesktopId>.desktop", when the desktop's data folders
+// ($XDG_DATA_HOME, then $XDG_DATA_DIRS) hold that entry for the catalog type, its program resolves
+// (through PATH when the entry names it without a folder) to executable, and the catalog type's
+// package "mime/packages/<AppDesktopId>.xml" is installed as well; empty otherwise.
+QString InstalledDesktopEntryFor(const QString &executable);
+
 // The running program's executable.
 QString ProgramExecutablePath();
 
 void RegisterCatalogAssociation(const QString &executable = ProgramExecutablePath());
-void RemoveCatalogAssociation();
+void RemoveCatalogAssociation(const QString &executable = ProgramExecutablePath());
 
 // The class that catalog files are associated with, as the start-up check reads it: the default
 // value of "\.qv" in the classes view of the registry (empty when missing), and empty as well when
 // the desktop's default application for the catalog type is no longer the program's entry.
-QString CatalogAssociationClass();
+QString CatalogAssociationClass(const QString &executable = ProgramExecutablePath());
 
 // Whose registration catalog files have, by what the program's own places hold: the program's
 // (all of it: class keys, default application, desktop entry and type), another program's (the
 // extension names another class, or the type's default application is another entry), or none
 // (nothing, or only part of the program's own).
 enum class CatalogAssociationOwner { None, Program, Other };
-CatalogAssociationOwner CatalogAssociationOwnerNow();
+CatalogAssociationOwner CatalogAssociationOwnerNow(const QString &executable = ProgramExecutablePath());
 
 // The start-up repair of a registration that disagrees with the Options box: ticked without a
 // registration, the program registers itself; cleared, what is left of its own registration is

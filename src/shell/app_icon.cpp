@@ -5,13 +5,11 @@
 #include <QPainterPath>
 #include <QPixmap>
 
-namespace {
-
-QPixmap drawIcon(int size)
+QImage AppIconImage(int size)
 {
-    QPixmap pm(size, size);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
+    QImage img(size, size, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     const qreal s = size;
     QLinearGradient bg(0, 0, 0, s);
@@ -35,17 +33,16 @@ QPixmap drawIcon(int size)
     beam.lineTo(s * 0.33 + r * 1.2 - stem, s * 0.38);
     beam.closeSubpath();
     p.drawPath(beam);
-    return pm;
+    p.end();
+    return img;
 }
-
-} // namespace
 
 QIcon AppIcon()
 {
     static const QIcon icon = [] {
         QIcon i;
         for (int size : {16, 24, 32, 48, 64, 128})
-            i.addPixmap(drawIcon(size));
+            i.addPixmap(QPixmap::fromImage(AppIconImage(size)));
         return i;
     }();
     return icon;

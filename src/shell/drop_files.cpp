@@ -121,6 +121,9 @@ void HandleDroppedFiles(const QStringList &names)
     const QString first = names.first();
     const DropAction action = DropActionFor(first);
     if (action != DropAction::AddFiles) {
+        // A data file that cannot be read is refused before anyone is asked to save.
+        if (action == DropAction::ImportDataFile && !DataFileReadable(first))
+            return;
         if (!QuerySaveCatalog())
             return;
         showAllFiles();

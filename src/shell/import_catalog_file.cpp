@@ -162,8 +162,23 @@ DataFileKind DataFileKindOf(const QString &path)
 
 DataFileReaders &dataFileReaders()
 {
-    static DataFileReaders readers {LoadFromXLS, LoadFromMDBSQL};
+    static DataFileReaders readers {LoadFromXLS, LoadFromMDBSQL, IsAccessDatabase};
     return readers;
+}
+
+bool DataFileReadable(const QString &path)
+{
+    const DataFileKind kind = DataFileKindOf(path);
+    if (kind == DataFileKind::None)
+        return false;
+    const DataFileReaders &readers = dataFileReaders();
+    const bool recognised = kind != DataFileKind::Sql || !readers.sqlRecognised || readers.sqlRecognised(path);
+    if (!readerAvailable(kind) || !recognised) {
+        Dialogs::messageBox(QStringLiteral("Unsupported file format"), Dialogs::Icon::Warning, Dialogs::Ok,
+                            Dialogs::NoButton, dialogParent());
+        return false;
+    }
+    return true;
 }
 
 void ClearGridForImport(StringGrid &grid)
@@ -196,13 +211,8 @@ bool ImportCatalogFile(CatalogDocument &doc, const QString &path, bool askSave)
     if (CatalogDocument::busy() || JobRunner::jobRunning())
         return false;
     const DataFileKind kind = DataFileKindOf(path);
-    if (kind == DataFileKind::None)
+    if (!DataFileReadable(path))
         return false;
-    if (!readerAvailable(kind)) {
-        Dialogs::messageBox(QStringLiteral("Unsupported file format"), Dialogs::Icon::Warning, Dialogs::Ok,
-                            Dialogs::NoButton, dialogParent());
-        return false;
-    }
     if (askSave && !doc.querySave())
         return false;
     ImportDialog().fileName = path;

@@ -44,8 +44,15 @@ DataFileKind DataFileKindOf(const QString &path);
 struct DataFileReaders {
     std::function<FileResult(StringGrid &grid, const QString &path)> xls;
     std::function<FileResult(StringGrid &grid, const QString &path)> sql;
+    // Whether a file named as a database is one (empty: the reader decides alone).
+    std::function<bool(const QString &path)> sqlRecognised;
 };
 DataFileReaders &dataFileReaders();
+
+// Whether path is a data file the import can read: a known extension with its reader at hand and,
+// for a database, the database's signature; checked before anyone is asked to save the catalog.
+// A known extension that cannot be read gives the message "Unsupported file format".
+bool DataFileReadable(const QString &path);
 
 // Empties a grid for an import, keeping its row and column counts: every cell of columns 0 to 24
 // cleared, the header captions "Artist" to "File Size" written back, header cells 23 and 24 empty.

@@ -77,7 +77,7 @@ void SelectionExportGrid(const StringGrid &sg, int top, int bottom, StringGrid &
         out.setColWidth(p, sg.colWidth(sg.positionOfColumn(out.columnAtPosition(p))));
 }
 
-FileResult ExportGridToFile(const StringGrid &grid, const QString &fileName, int format)
+FileResult ExportGridToFile(const StringGrid &grid, const QString &fileName, int format, QStringList *leftOut)
 {
     switch (format) {
     case 1:
@@ -87,9 +87,9 @@ FileResult ExportGridToFile(const StringGrid &grid, const QString &fileName, int
     case 3:
         return SaveToHTML(grid, fileName, PlainCellLook(grid), RatingStarImages());
     case 4:
-        return WritePlaylist(M3uLines(grid, fileName), fileName);
+        return WritePlaylist(M3uLines(grid, fileName, leftOut), fileName);
     case 5:
-        return WritePlaylist(PlsLines(grid), fileName);
+        return WritePlaylist(PlsLines(grid, leftOut), fileName);
     case 6:
         return SaveToASCII(grid, fileName, true);
     case 7:
@@ -97,7 +97,7 @@ FileResult ExportGridToFile(const StringGrid &grid, const QString &fileName, int
     case 8:
         return SaveToXML(grid, fileName, QStringLiteral("catalog"), QStringLiteral("row"));
     case 9:
-        return WritePlaylist(WplLines(grid, fileName, ProgramVersion()), fileName);
+        return WritePlaylist(WplLines(grid, fileName, ProgramVersion(), leftOut), fileName);
     default:
         return FileResult::success();
     }

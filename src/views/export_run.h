@@ -24,5 +24,6 @@ QString ExportFileName(const QString &path, int format);
 void SelectionExportGrid(const StringGrid &sg, int top, int bottom, StringGrid &out);
 
 // Writes grid (catalog layout, row 0 the header) to fileName in a format (1 to 9; 10 writes
-// nothing and succeeds).
-FileResult ExportGridToFile(const StringGrid &grid, const QString &fileName, int format);
+// nothing and succeeds). The playlist formats add the paths they left out to leftOut.
+FileResult ExportGridToFile(const StringGrid &grid, const QString &fileName, int format,
+                            QStringList *leftOut = nullptr);

@@ -5,6 +5,7 @@
 #include "platform/dialogs.h"
 #include "platform/string_grid.h"
 #include "platform/string_grid_view.h"
+#include "player/playlist_files.h"
 #include "shell/catalog_commands.h"
 #include "shell/catalog_document.h"
 #include "shell/catalog_hooks.h"
@@ -30,6 +31,12 @@ namespace {
 QRect catalogSelection()
 {
     return catalogHooks().selection ? catalogHooks().selection() : QRect();
+}
+
+// Whether the selection holds a data row (after a load or an import nothing is selected).
+bool selectsRows(const QRect &selection)
+{
+    return !selection.isNull() && selection.bottom() >= 1;
 }
 
 } // namespace
@@ -65,11 +72,13 @@ void TfrmExport::ApplyLanguage()
 
 void TfrmExport::FormShow()
 {
+    // Several rows selected: those rows; one row or none: all rows.
     const QRect sel = catalogSelection();
-    if (!sel.isNull() && sel.top() == sel.bottom())
-        rbtnExportAll->setChecked(true);
-    else
+    if (selectsRows(sel) && std::max(sel.top(), 1) < sel.bottom())
         rbtnExportSel->setChecked(true);
+    else
+        rbtnExportAll->setChecked(true);
+    m_replaceConfirmed.clear();
 }
 
 void TfrmExport::showEvent(QShowEvent *event)
@@ -92,6 +101,8 @@ void TfrmExport::btnPathClick()
     if (index >= 1)
         state.filterIndex = index;
     state.fileName = chosen;
+    // The file dialog has asked before an existing file of this name is replaced.
+    m_replaceConfirmed = chosen;
     edPath->setText(ExportFileName(chosen, state.filterIndex));
 }
 
@@ -105,26 +116,37 @@ bool TfrmExport::btnExportClick()
         return false;
     const int format = ExportDialog().filterIndex;
     const QString fileName = ExportFileName(path, format);
-    if (format >= 1 && format <= 9 && QFileInfo::exists(fileName)
+    const QRect sel = catalogSelection();
+    if (rbtnExportSel->isChecked() && !selectsRows(sel)) {
+        Dialogs::messageBox(QStringLiteral("No rows are selected: select the rows to export, or choose \"%1\".")
+                                .arg(rbtnExportAll->text().remove(u'&')),
+                            Dialogs::Icon::Warning, Dialogs::Ok, Dialogs::NoButton, this, windowTitle());
+        return false;
+    }
+    if (format >= 1 && format <= 9 && fileName != m_replaceConfirmed && QFileInfo::exists(fileName)
         && Dialogs::messageBox(QStringLiteral("The file \"%1\" exists already. Replace it?").arg(fileName),
                                Dialogs::Icon::Question, Dialogs::Yes | Dialogs::No, Dialogs::No, this, windowTitle())
                != Dialogs::Yes)
         return false;
+    m_replaceConfirmed.clear();
     FileResult result;
+    QStringList leftOut;
     if (rbtnExportSel->isChecked()) {
         // The selected rows go through a scratch grid of their own; the full copy is not touched.
-        const QRect sel = catalogSelection();
         StringGrid scratch;
-        SelectionExportGrid(doc->sg(), sel.isNull() ? 1 : sel.top(), sel.isNull() ? 0 : sel.bottom(), scratch);
-        result = ExportGridToFile(scratch, fileName, format);
+        SelectionExportGrid(doc->sg(), sel.top(), sel.bottom(), scratch);
+        result = ExportGridToFile(scratch, fileName, format, &leftOut);
     } else {
-        result = ExportGridToFile(doc->sg(), fileName, format);
+        result = ExportGridToFile(doc->sg(), fileName, format, &leftOut);
     }
     if (!result.ok) {
         Dialogs::messageBox(QStringLiteral("The file \"%1\" was not written: %2").arg(fileName, result.error),
                             Dialogs::Icon::Error, Dialogs::Ok, Dialogs::NoButton, this, windowTitle());
         return false;
     }
+    if (!leftOut.isEmpty())
+        Dialogs::messageBox(PlaylistLeftOutMessage(fileName, leftOut), Dialogs::Icon::Warning, Dialogs::Ok,
+                            Dialogs::NoButton, this, windowTitle());
     accept();
     return true;
 }

@@ -24,6 +24,10 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void runAction() override { btnExportClick(); }
+
+private:
+    // The file whose replacement the browse dialog confirmed: the window does not ask again.
+    QString m_replaceConfirmed;
 };
 
 extern TfrmExport *frmExport;

@@ -66,6 +66,8 @@ GroupsPanel::GroupsPanel(const Widgets &widgets, Services services, QObject *par
     connect(m_w.search, &QLineEdit::textChanged, this, [this] { searchChanged(); });
     connect(m_w.search, &QLineEdit::returnPressed, this, [this] { searchKey(Qt::Key_Return); });
     m_w.search->installEventFilter(this);
+    m_w.groups->installEventFilter(this);
+    m_w.values->installEventFilter(this);
     if (m_w.next)
         connect(m_w.next, &QToolButton::clicked, this, [this] { nextClick(); });
 }
@@ -91,6 +93,11 @@ QString GroupsPanel::scanRoot() const
 
 void GroupsPanel::groupClick()
 {
+    chooseGroup(true);
+}
+
+void GroupsPanel::chooseGroup(bool moveFocus)
+{
     const int g = m_w.groups->currentRow();
     if (g < 0)
         return;
@@ -106,7 +113,7 @@ void GroupsPanel::groupClick()
         FilterActive = false;
         if (m_s.updateItemCount)
             m_s.updateItemCount();
-        if (m_s.focusGrid)
+        if (moveFocus && m_s.focusGrid)
             m_s.focusGrid();
         if (m_s.applyColorHighlighting)
             m_s.applyColorHighlighting();
@@ -116,7 +123,7 @@ void GroupsPanel::groupClick()
         return;
     }
     rebuildGroup();
-    if (m_w.panel && m_w.panel->isVisible())
+    if (moveFocus && m_w.panel && m_w.panel->isVisible())
         m_w.search->setFocus();
 }
 
@@ -239,8 +246,64 @@ void GroupsPanel::searchKey(int key)
     }
 }
 
+namespace {
+
+// The keys with which a list moves its current item or changes its selection.
+bool movesInList(const QKeyEvent *key)
+{
+    switch (key->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_Space:
+    case Qt::Key_Select:
+        return true;
+    default:
+        break;
+    }
+    if (key->matches(QKeySequence::SelectAll))
+        return true;
+    // Typing jumps to the item that starts with the typed text.
+    return !key->text().isEmpty() && key->text().at(0).isPrint()
+           && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+}
+
+} // namespace
+
+bool GroupsPanel::listKey(QListWidget *list, QKeyEvent *key)
+{
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+        if (list == m_w.groups)
+            groupClick();
+        else
+            valueClick();
+        return true;
+    }
+    if (!movesInList(key))
+        return false;
+    // The list moves as it always does; a change it makes acts as a click on the new item. The
+    // focus stays in the list, so that the next key moves on from there.
+    const int current = list->currentRow();
+    const QItemSelection selected = list->selectionModel()->selection();
+    static_cast<QObject *>(list)->event(key);
+    if (list == m_w.groups) {
+        if (list->currentRow() != current)
+            chooseGroup(false);
+    } else if (list->selectionModel()->selection() != selected) {
+        valueClick();
+    }
+    return true;
+}
+
 bool GroupsPanel::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::KeyPress && (watched == m_w.groups || watched == m_w.values))
+        return listKey(static_cast<QListWidget *>(watched), static_cast<QKeyEvent *>(event));
     if (watched == m_w.search && event->type() == QEvent::KeyPress
         && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
         searchKey(Qt::Key_Escape);

@@ -9,6 +9,7 @@
 
 #include <functional>
 
+class QKeyEvent;
 class QLineEdit;
 class QListWidget;
 class QToolButton;
@@ -39,9 +40,11 @@ public:
     // chosen before (item 0 when none was), without running the group choice.
     void fillGroupList();
 
-    // The group choice (a click on the group-by list, or a call after catalog changes).
+    // The group choice (a click on the group-by list, or a call after catalog changes). A key that
+    // moves the current item of the group-by list chooses that group; Enter chooses it as a click.
     void groupClick();
-    // A click on the value list: the view of the selected values.
+    // A click on the value list: the view of the selected values. A key that changes the value
+    // list's selection shows the view of the new selection; Enter shows the view as a click.
     void valueClick();
     // Returns to "All Files" when another group is chosen (before rows are added).
     void showAllFiles();
@@ -65,6 +68,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The group choice; moveFocus: to the search box (the grid for All Files), as a click does.
+    void chooseGroup(bool moveFocus);
+    // A key pressed in the group-by list or the value list; true when the panel handled it.
+    bool listKey(QListWidget *list, QKeyEvent *key);
     void showHit(int from);
     void paintSearchBox(bool hit);
     QString scanRoot() const;

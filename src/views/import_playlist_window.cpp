@@ -130,7 +130,9 @@ void TfrmImportPlaylist::btnPathClick()
         return;
     const QString path = ImportDialog().fileName;
     if (DataFileKindOf(path) != DataFileKind::None) {
-        // A data file replaces the catalog at once.
+        // A data file replaces the catalog at once, once its format is known to be readable.
+        if (!DataFileReadable(path))
+            return;
         if (!settleCatalog()) {
             reject();
             return;

@@ -138,7 +138,7 @@ QStringList PlaylistJobLines(PlaylistKind kind, const QList<PlaylistImportEntry>
     int n = 0;
     for (const PlaylistImportEntry &e : entries) {
         ++n;
-        // M3U entries never begin with "#": the reader takes such lines for directives.
+        // No M3U entry is a directive line: the reader took such lines for directives already.
         if (kind == PlaylistKind::Pls)
             lines << QStringLiteral("File%1=%2").arg(n).arg(e.entry);
         else
@@ -165,19 +165,16 @@ int PlaylistJobStartRow(PlaylistKind kind, const QList<PlaylistImportEntry> &ent
 int WriteSkipScanningRows(StringGrid &sg, const QString &playlistPath, const PlaylistImportRead &read,
                           bool existingOnly, const FileExistsFn &exists)
 {
-    // The very resolution the playlist job makes of the same lines.
-    const QStringList lines = PlaylistJobLines(read.kind, read.entries);
-    const QStringList paths = PlaylistEntryPaths(playlistPath, lines, PlaylistJobStartRow(read.kind, read.entries),
-                                                 exists);
-    const qsizetype count = std::min(paths.size(), read.entries.size());
-    sg.setRowCount(1 + int(count));
+    // Each entry's path and its metadata come from the one reading; the playlist job resolves the
+    // same entries by the same rule.
+    const QString folder = PlaylistEntryFolder(playlistPath);
+    sg.setRowCount(1 + int(read.entries.size()));
     const QString noSize = FileSizeText(0.0f);
     int row = 1;
-    for (qsizetype i = 0; i < count; ++i) {
-        const QString &path = paths.at(i);
+    for (const PlaylistImportEntry &entry : read.entries) {
+        const QString path = ResolvePlaylistEntry(entry.entry, folder);
         if (existingOnly && !(exists && exists(path)))
             continue;
-        const PlaylistImportEntry &entry = read.entries.at(i);
         const auto [folder, name] = folderAndName(path);
         sg.setCell(ColFilePath, row, folder);
         sg.setCell(ColFileName, row, name);

@@ -3,8 +3,9 @@
 // Replacing the catalog by the entries of an M3U, PLS or WPL playlist, in one of two ways:
 // Scan Tags hands the entries to the playlist job (job 3), which reads every file's tags; Skip
 // Scanning writes the rows at once from what the playlist says (path, and for M3U and PLS artist,
-// title and length) without opening the audio files. Both ways resolve the entries with the same
-// PlaylistEntryPaths, so they give the same files.
+// title and length) without opening the audio files. The playlist is read once; both ways take
+// the entries of that reading and resolve them by the same rule (ResolvePlaylistEntry), so they
+// give the same files, each with its own metadata.
 
 #include "catalog/playlist_entries.h"
 

@@ -1,6 +1,7 @@
 #include "views/playlist_writers.h"
 
 #include "platform/string_grid.h"
+#include "player/playlist_files.h"
 #include "shell/catalog_columns.h"
 
 #include <QStringBuilder>
@@ -22,9 +23,20 @@ QString fullPath(const StringGrid &grid, int row)
     return grid.cellView(ColFilePath, row) % grid.cellView(ColFileName, row);
 }
 
+// "Artist - Title", control characters (line breaks too) as blanks.
 QString displayName(const StringGrid &grid, int row)
 {
-    return grid.cellView(ColArtist, row) % u" - " % grid.cellView(ColTitle, row);
+    return PlaylistFileTitle(grid.cellView(ColArtist, row) % u" - " % grid.cellView(ColTitle, row));
+}
+
+// Whether a path can stand in the playlist; one that cannot is added to leftOut.
+bool fits(const QString &path, QStringList *leftOut)
+{
+    if (PlaylistPathFits(path))
+        return true;
+    if (leftOut)
+        *leftOut << path;
+    return false;
 }
 
 QString seconds(const StringGrid &grid, int row)
@@ -113,41 +125,52 @@ QString XmlUnescapedText(QStringView text)
     return out;
 }
 
-QStringList M3uLines(const StringGrid &grid, const QString &exportFile)
+QStringList M3uLines(const StringGrid &grid, const QString &exportFile, QStringList *leftOut)
 {
     const QString folder = folderOf(exportFile);
     QStringList lines{QStringLiteral("#EXTM3U")};
     for (int r = 1; r < grid.rowCount(); ++r) {
+        const QString path = fullPath(grid, r);
+        if (!fits(path, leftOut))
+            continue;
         lines << QStringLiteral("#EXTINF:%1,%2")
                      .arg(DurationSeconds(grid.cellView(ColDuration, r)))
                      .arg(displayName(grid, r));
-        lines << (grid.cell(ColFilePath, r) == folder ? grid.cell(ColFileName, r) : fullPath(grid, r));
+        lines << M3uPathLine(path, folder);
     }
     return lines;
 }
 
-QStringList PlsLines(const StringGrid &grid)
+QStringList PlsLines(const StringGrid &grid, QStringList *leftOut)
 {
     QStringList lines{QStringLiteral("[playlist]")};
+    int k = 0;
     for (int r = 1; r < grid.rowCount(); ++r) {
-        const QString n = QString::number(r);
-        lines << (u"File" % n % u'=' % grid.cellView(ColFilePath, r) % grid.cellView(ColFileName, r));
+        const QString path = fullPath(grid, r);
+        if (!fits(path, leftOut))
+            continue;
+        const QString n = QString::number(++k);
+        lines << (u"File" % n % u'=' % path);
         lines << (u"Title" % n % u'=' % displayName(grid, r));
         lines << (u"Length" % n % u'=' % seconds(grid, r));
     }
-    lines << QStringLiteral("NumberOfEntries=%1").arg(std::max(grid.rowCount() - 1, 0));
+    lines << QStringLiteral("NumberOfEntries=%1").arg(k);
     lines << QStringLiteral("Version=2");
     return lines;
 }
 
-QStringList WplLines(const StringGrid &grid, const QString &exportFile, const QString &versionText)
+QStringList WplLines(const StringGrid &grid, const QString &exportFile, const QString &versionText,
+                     QStringList *leftOut)
 {
     QStringList media;
     qint64 totalSeconds = 0;
     qint64 ratingSum = 0;
     int rated = 0;
     for (int r = 1; r < grid.rowCount(); ++r) {
-        media << QStringLiteral("\t\t\t<media src=\"%1\"/>").arg(XmlEscapedText(fullPath(grid, r)));
+        const QString path = fullPath(grid, r);
+        if (!fits(path, leftOut))
+            continue;
+        media << QStringLiteral("\t\t\t<media src=\"%1\"/>").arg(XmlEscapedText(path));
         totalSeconds += DurationSeconds(grid.cellView(ColDuration, r));
         const QStringView rating = grid.cellView(ColRating, r);
         if (!rating.isEmpty()) {
@@ -157,7 +180,7 @@ QStringList WplLines(const StringGrid &grid, const QString &exportFile, const QS
         }
     }
     const QString name = exportFile.mid(exportFile.lastIndexOf(QLatin1Char('/')) + 1);
-    const QString title = name.left(std::max<qsizetype>(name.size() - 4, 0));
+    const QString title = PlaylistFileTitle(name.left(std::max<qsizetype>(name.size() - 4, 0)));
     QStringList lines;
     lines << QStringLiteral("<?wpl version=\"1.0\"?>") << QStringLiteral("<smil>") << QStringLiteral("\t<head>");
     lines << QStringLiteral("\t\t<meta name=\"Generator\" content=\"Quavrel v%1\"/>").arg(XmlEscapedText(versionText));

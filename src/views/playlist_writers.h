@@ -21,14 +21,18 @@ QString XmlEscapedText(const QString &text);
 // become their characters; anything else after "&" stays as written.
 QString XmlUnescapedText(QStringView text);
 
+// Every writer turns the control characters of "Artist - Title" into blanks and leaves out the rows
+// whose full path holds CR or LF (PlaylistPathFits), adding those paths to leftOut.
 // M3U: "#EXTM3U", then per row "#EXTINF:seconds,Artist - Title" and the path: the bare File Name
-// when the File Path is the export file's folder, else the full path.
-QStringList M3uLines(const StringGrid &grid, const QString &exportFile);
-// PLS: "[playlist]", FileN/TitleN/LengthN per row (N the row number), NumberOfEntries, Version=2.
-QStringList PlsLines(const StringGrid &grid);
+// when the File Path is the export file's folder, else the full path (M3uPathLine).
+QStringList M3uLines(const StringGrid &grid, const QString &exportFile, QStringList *leftOut = nullptr);
+// PLS: "[playlist]", FileN/TitleN/LengthN per entry (N counting the entries written from 1),
+// NumberOfEntries, Version=2.
+QStringList PlsLines(const StringGrid &grid, QStringList *leftOut = nullptr);
 // WPL: the SMIL text with the generator (versionText), average rating (0 when no row is rated),
-// total seconds, item count, the escaped title and one media line per row.
-QStringList WplLines(const StringGrid &grid, const QString &exportFile, const QString &versionText);
+// total seconds, item count, the escaped title and one media line per entry.
+QStringList WplLines(const StringGrid &grid, const QString &exportFile, const QString &versionText,
+                     QStringList *leftOut = nullptr);
 
 // The bytes of a playlist: the lines as UTF-8, each followed by CR LF.
 QByteArray PlaylistBytes(const QStringList &lines);

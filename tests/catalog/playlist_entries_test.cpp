@@ -1,17 +1,10 @@
 #include "catalog/playlist_entries.h"
 
-#include <QSet>
+#include <QDir>
 
 #include <gtest/gtest.h>
 
 namespace {
-
-// Files that "exist" for the resolution: only these.
-FileExistsFn existing(const QStringList &paths)
-{
-    const QSet<QString> set(paths.begin(), paths.end());
-    return [set](const QString &path) { return set.contains(path); };
-}
 
 struct EntryCase {
     const char *entry;
@@ -20,30 +13,35 @@ struct EntryCase {
 
 TEST(PlaylistEntries, ResolvesEntriesAgainstThePlaylistFolder)
 {
+    // Whether a file is there or not makes no difference: a relative entry lies in the playlist's
+    // folder (playlists copied without their files, a disk not mounted).
     const QString folder = QStringLiteral("/Lists/Rock");
-    const FileExistsFn exists = existing({QStringLiteral("/Lists/Rock/here.mp3"),
-                                          QStringLiteral("/Lists/Rock/sub/in.mp3")});
     const EntryCase cases[] = {
         {"../../Music/a.mp3", "/Music/a.mp3"},
         {"..\\..\\Music\\a.mp3", "/Music/a.mp3"},
-        {"Music/a.mp3", "/Music/a.mp3"},            // not beside the playlist: from the root
-        {"Music\\a.mp3", "/Music/a.mp3"},
+        {"Music/a.mp3", "/Lists/Rock/Music/a.mp3"}, // a sub-folder of the playlist's folder
+        {"Music\\a.mp3", "/Lists/Rock/Music/a.mp3"},
         {"\\Music\\a.mp3", "/Music/a.mp3"},
         {"/Music/a.mp3", "/Music/a.mp3"},
         {"../b.mp3", "/Lists/b.mp3"},
-        {"../../../../c.mp3", "/c.mp3"},             // never above the root
-        {"here.mp3", "/Lists/Rock/here.mp3"},        // beside the playlist first
-        {"./here.mp3", "/Lists/Rock/here.mp3"},
+        {"../../../../c.mp3", "/c.mp3"}, // never above the root
+        {"song.mp3", "/Lists/Rock/song.mp3"},
+        {"./song.mp3", "/Lists/Rock/song.mp3"},
+        {"./../song.mp3", "/Lists/song.mp3"},
         {"sub\\in.mp3", "/Lists/Rock/sub/in.mp3"},
-        {"C:\\Music\\a.mp3", "C:/Music/a.mp3"},      // a drive letter stays text
+        {"C:\\Music\\a.mp3", "C:/Music/a.mp3"}, // a drive letter stays text
         {"d:song.mp3", "d:song.mp3"},
     };
     for (const EntryCase &c : cases) {
         SCOPED_TRACE(c.entry);
-        EXPECT_EQ(ResolvePlaylistEntry(QString::fromUtf8(c.entry), folder, exists), QString::fromUtf8(c.expected));
-        EXPECT_EQ(ResolvePlaylistEntry(QString::fromUtf8(c.entry), folder + QLatin1Char('/'), exists),
+        EXPECT_EQ(ResolvePlaylistEntry(QString::fromUtf8(c.entry), folder), QString::fromUtf8(c.expected));
+        EXPECT_EQ(ResolvePlaylistEntry(QString::fromUtf8(c.entry), folder + QLatin1Char('/')),
                   QString::fromUtf8(c.expected));
     }
+    // A playlist in the root folder, and one named by a relative path.
+    EXPECT_EQ(ResolvePlaylistEntry(QStringLiteral("a.mp3"), PlaylistEntryFolder(QStringLiteral("/x.m3u"))),
+              QStringLiteral("/a.mp3"));
+    EXPECT_EQ(PlaylistEntryFolder(QStringLiteral("lists/x.m3u")), QDir::currentPath() + QStringLiteral("/lists"));
 }
 
 struct ListCase {
@@ -56,7 +54,6 @@ struct ListCase {
 
 TEST(PlaylistEntries, PathsOfEachPlaylistKind)
 {
-    const FileExistsFn none = existing({});
     const QStringList pls4 = {
         "File1=/m/1.mp3", "Title1=One", "Length1=10", "File2=/m/2.mp3", "Title2=Two", "Length2=20",
         "File3=../m/3.mp3", "Title3=Three", "Length3=30", "File4=C:\\m\\4.mp3", "Title4=Four", "Length4=40",
@@ -66,9 +63,20 @@ TEST(PlaylistEntries, PathsOfEachPlaylistKind)
         {"pls of four", "/l/x.pls", pls4, 4, {"/m/1.mp3", "/m/2.mp3", "/m/3.mp3", "C:/m/4.mp3"}},
         {"pls count beyond the lines", "/l/x.PLS", {"File1=/m/1.mp3=odd", "Title1=One"}, 9, {"/m/1.mp3=odd"}},
         {"pls count below the entries", "/l/x.pls", pls4, 2, {"/m/1.mp3", "/m/2.mp3"}},
-        {"m3u with extinf", "/l/x.m3u", {"#EXTINF:10,One", "/m/1.mp3", "#EXTINF:20,Two", "two.mp3"}, 1,
-         {"/m/1.mp3", "/two.mp3"}},
-        {"m3u without extinf", "/l/x.m3u", {"/m/1.mp3", "/m/2.mp3", "/m/3.mp3"}, 1,
+        {"m3u with extinf",
+         "/l/x.m3u",
+         {"#EXTINF:10,One", "/m/1.mp3", "#EXTINF:20,Two", "two.mp3"},
+         1,
+         {"/m/1.mp3", "/l/two.mp3"}},
+        {"m3u indented directives",
+         "/l/x.m3u",
+         {"  #EXTINF:10,One", "/m/1.mp3", "\t# note", " two.mp3 "},
+         1,
+         {"/m/1.mp3", "/l/two.mp3"}},
+        {"m3u without extinf",
+         "/l/x.m3u",
+         {"/m/1.mp3", "/m/2.mp3", "/m/3.mp3"},
+         1,
          {"/m/1.mp3", "/m/2.mp3", "/m/3.mp3"}},
         {"m3u ending on extinf", "/l/x.m3u", {"#EXTINF:10,One", "/m/1.mp3", "#EXTINF:20,Two"}, 1, {"/m/1.mp3"}},
         {"wpl", "/l/x.wpl", {"..\\m\\1.mp3", "/m/2.mp3"}, 0, {"/m/1.mp3", "/m/2.mp3"}},
@@ -77,7 +85,7 @@ TEST(PlaylistEntries, PathsOfEachPlaylistKind)
     };
     for (const ListCase &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(PlaylistEntryPaths(QString::fromUtf8(c.playlist), c.lines, c.entryCount, none), c.expected);
+        EXPECT_EQ(PlaylistEntryPaths(QString::fromUtf8(c.playlist), c.lines, c.entryCount), c.expected);
     }
 }
 

@@ -133,4 +133,71 @@ TEST(PlaylistFiles, PlsWrittenAndReadByKeys)
     }
 }
 
+TEST(PlaylistFiles, IndentedDirectivesAreDirectivesForBothReadings)
+{
+    // Blanks before "#" do not make a path: each entry keeps its own title and length, the last
+    // one too.
+    const QByteArray text = "#EXTM3U\n  #EXTINF:61,A - One\n/m/1.mp3\n  # a note\n\t#EXTINF:62,B - Two\n"
+                            "\t# another\n/m/2.mp3\n #EXTINF:63,C - Three\n/m/3.mp3\n";
+    for (PlaylistReading reading : {PlaylistReading::Strict, PlaylistReading::Lenient}) {
+        SCOPED_TRACE(int(reading));
+        const PlaylistFileRead read = ReadM3u(text, Folder, reading);
+        ASSERT_TRUE(read.ok) << read.error.toStdString();
+        ASSERT_EQ(read.rows.size(), 3);
+        const char *titles[] = {"A - One", "B - Two", "C - Three"};
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(read.rows[i].title, QString::fromLatin1(titles[i])) << i;
+            EXPECT_EQ(read.rows[i].length, QStringLiteral("1:0%1").arg(i + 1)) << i;
+            EXPECT_EQ(read.rows[i].path, QStringLiteral("/m/%1.mp3").arg(i + 1)) << i;
+        }
+    }
+    // Strict: an information line followed by another one has no path line.
+    const PlaylistFileRead strict = ReadM3u("#EXTINF:1,A\n  # note\n #EXTINF:2,B\n/b.mp3\n", Folder);
+    EXPECT_FALSE(strict.ok);
+    EXPECT_EQ(strict.errorLine, 1);
+    EXPECT_TRUE(IsM3uDirectiveLine(u"\t #x"));
+    EXPECT_FALSE(IsM3uDirectiveLine(u"a#x"));
+    EXPECT_TRUE(IsM3uInformationLine(u" #extinf:1,x"));
+}
+
+TEST(PlaylistFiles, WritersKeepEveryEntryOnItsOwnLines)
+{
+    // A title with a line break followed by a line of its own, a path holding a line feed, and
+    // names beside the playlist that would read as a directive or lose their blanks.
+    const QList<PlaylistFileRow> rows {
+        {QStringLiteral("A - B\r\n#EXTINF:1,x\r\nhttp://example.invalid/x.mp3"), QStringLiteral("0:05"),
+         QStringLiteral("/music/lists/a.mp3")},
+        {QStringLiteral("Bad"), QStringLiteral("0:01"), QStringLiteral("/music/odd\nname.mp3")},
+        {QStringLiteral("Bad too"), QStringLiteral("0:01"), QStringLiteral("/music/odd\rname.mp3")},
+        {QStringLiteral("Hash"), QStringLiteral("0:02"), QStringLiteral("/music/lists/#1 hit.mp3")},
+        {QStringLiteral("Blank"), QStringLiteral("0:03"), QStringLiteral("/music/lists/ lead.mp3")},
+    };
+    QStringList leftOut;
+    const QByteArray m3u = WriteM3u(rows, Folder, &leftOut);
+    EXPECT_EQ(leftOut, (QStringList {rows[1].path, rows[2].path}));
+    EXPECT_EQ(m3u, QByteArray("#EXTM3U\r\n#EXTINF:5,A - B  #EXTINF:1,x  http://example.invalid/x.mp3\r\na.mp3\r\n"
+                              "#EXTINF:2,Hash\r\n./#1 hit.mp3\r\n#EXTINF:3,Blank\r\n./ lead.mp3\r\n"));
+    for (PlaylistReading reading : {PlaylistReading::Strict, PlaylistReading::Lenient}) {
+        const PlaylistFileRead back = ReadM3u(m3u, Folder, reading);
+        ASSERT_EQ(back.rows.size(), 3);
+        EXPECT_EQ(back.rows[0].path, rows[0].path);
+        EXPECT_EQ(back.rows[1].path, rows[3].path);
+        EXPECT_EQ(back.rows[2].path, rows[4].path);
+    }
+    leftOut.clear();
+    const QByteArray pls = WritePls(rows, &leftOut);
+    EXPECT_EQ(leftOut.size(), 2);
+    const PlaylistFileRead back = ReadPls(pls);
+    ASSERT_TRUE(back.ok);
+    ASSERT_EQ(back.rows.size(), 3);
+    EXPECT_EQ(back.rows[0].title, QStringLiteral("A - B  #EXTINF:1,x  http://example.invalid/x.mp3"));
+    EXPECT_EQ(back.rows[1].path, rows[3].path);
+    EXPECT_TRUE(pls.contains("NumberOfEntries=3\r\n"));
+    // One message names them all, the line breaks shown.
+    const QString message = PlaylistLeftOutMessage(QStringLiteral("/l/x.pls"), leftOut);
+    EXPECT_TRUE(message.contains(QStringLiteral("2 files"))) << message.toStdString();
+    EXPECT_TRUE(message.contains(QString::fromUtf8("/music/odd\u21B5name.mp3"))) << message.toStdString();
+    EXPECT_TRUE(PlaylistLeftOutMessage(QStringLiteral("/l/x.pls"), {}).isEmpty());
+}
+
 } // namespace

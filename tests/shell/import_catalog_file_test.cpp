@@ -3,6 +3,7 @@
 #include "platform/csv_file.h"
 #include "platform/grid_binary_file.h"
 #include "platform/string_grid.h"
+#include "shell/access_database.h"
 #include "shell/catalog_columns.h"
 #include "shell/catalog_commands.h"
 #include "shell/catalog_document.h"
@@ -278,6 +279,28 @@ TEST_F(ImportTest, OpenCommandHandsDataFilesOnWithoutAskingTwice)
         doc.open();
     }
     EXPECT_EQ(sg.cell(ColArtist, 2), "Artist, 2");
+    BindCatalogDocument(nullptr, nullptr);
+}
+
+// A text named .sql is no database: refused before the save question, from the Import menu and
+// from a drop.
+TEST_F(ImportTest, ASqlTextIsRefusedBeforeTheSaveQuestion)
+{
+    dataFileReaders().sql = LoadFromMDBSQL;
+    dataFileReaders().sqlRecognised = IsAccessDatabase;
+    BindCatalogDocument(&sg, &sgtmp);
+    CatalogSaved = false;
+    const QString path = dir.filePath(QStringLiteral("dump.sql"));
+    testsupport::writeAll(path, "CREATE TABLE t (a TEXT);\n");
+    testsupport::GtestDialogs dialogs;
+    dialogs.expectMessage(QStringLiteral("Unsupported file format"), Dialogs::Ok);
+    EXPECT_FALSE(ImportCatalogFile(doc, path, true));
+    dialogs.expectMessage(QStringLiteral("Unsupported file format"), Dialogs::Ok);
+    HandleDroppedFiles({path});
+    EXPECT_EQ(dialogs.messages().size(), 2);
+    EXPECT_EQ(sg.cell(ColArtist, 2), "old 2");
+    EXPECT_EQ(CatalogFileName, "/m/old.qv");
+    EXPECT_FALSE(CatalogSaved);
     BindCatalogDocument(nullptr, nullptr);
 }
 

@@ -24,20 +24,26 @@
 #include "views/color_highlighting_window.h"
 #include "views/columns_window.h"
 #include "views/explorer_page.h"
+#include "views/export_window.h"
+#include "views/group_values.h"
 #include "views/groups_panel.h"
 
 #include "views_fixture.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QListWidget>
 #include <QMenu>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -205,6 +211,83 @@ TEST_F(Views, TheValueSearch)
     frmMain->Edit->setText(QStringLiteral("c"));
     groups->searchKey(Qt::Key_Return);
     EXPECT_EQ(Column(sg(), ColFileName), (QStringList{"1.mp3", "3.ogg", "4.mp3"}));
+}
+
+// The keyboard in both lists of the groups panel acts as the mouse does; the focus stays in the
+// list whose current item moved.
+TEST_F(Views, TheKeyboardChoosesGroupsAndValues)
+{
+    frmMain->resize(900, 600);
+    frmMain->show();
+    frmMain->activateWindow();
+    QListWidget *groupList = frmMain->ListBoxGr;
+    QListWidget *valueList = frmMain->ListBox;
+    groupList->setFocus();
+    QTest::keyClick(groupList, Qt::Key_Down);
+    EXPECT_EQ(groups->groupIndex(), 1);
+    EXPECT_EQ(values(), (QStringList {"A", "B", "C"}));
+    EXPECT_NE(QApplication::focusWidget(), frmMain->Edit);
+
+    QTest::keyClick(valueList, Qt::Key_Down); // the first value
+    EXPECT_TRUE(FilterActive);
+    EXPECT_EQ(Column(sg(), ColFileName), (QStringList {"1.mp3", "3.ogg"}));
+    QTest::keyClick(valueList, Qt::Key_Down);
+    EXPECT_EQ(Column(sg(), ColFileName), (QStringList {"2.flac"}));
+    QTest::keyClick(valueList, Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(Column(sg(), ColFileName), (QStringList {"2.flac", "4.mp3"}));
+    // Enter shows the view of the selection as a click does.
+    BuildGroupView(sg(), *frmMain->sgtmp, {});
+    QTest::keyClick(valueList, Qt::Key_Return);
+    EXPECT_EQ(Column(sg(), ColFileName), (QStringList {"2.flac", "4.mp3"}));
+
+    // Typing the start of a group's name goes there; Up to All Files shows the whole catalog.
+    QTest::keyClicks(groupList, QStringLiteral("F"));
+    EXPECT_EQ(groups->groupIndex(), 8);
+    EXPECT_EQ(values(), (QStringList {"FLAC", "MP3", "OGG"}));
+    QTest::keyClick(groupList, Qt::Key_Home);
+    EXPECT_EQ(groups->groupIndex(), 0);
+    EXPECT_FALSE(FilterActive);
+    EXPECT_EQ(Column(sg(), ColFileName), (QStringList {"1.mp3", "2.flac", "3.ogg", "4.mp3"}));
+    // Enter chooses the current group as a click does (values gathered again).
+    groupList->setCurrentRow(1);
+    EXPECT_EQ(groups->groupIndex(), 0) << "a change made by the program is no click";
+    QTest::keyClick(groupList, Qt::Key_Enter);
+    EXPECT_EQ(groups->groupIndex(), 1);
+    EXPECT_EQ(values(), (QStringList {"A", "B", "C"}));
+}
+
+// A catalog just opened has nothing selected: the Export window writes every row.
+TEST_F(Views, ExportRightAfterOpeningACatalogWritesEveryRow)
+{
+    const QString qv = dir.filePath(QStringLiteral("mine.qv"));
+    dialogs.expectFiles({qv});
+    ASSERT_TRUE(CatalogSaveAs());
+    ASSERT_TRUE(LoadCatalog(qv));
+    const QString out = dir.filePath(QStringLiteral("all.m3u"));
+    bool ran = false;
+    QTimer::singleShot(0, frmExport, [&] {
+        ran = true;
+        EXPECT_TRUE(frmExport->rbtnExportAll->isChecked());
+        frmExport->edPath->setText(out);
+        EXPECT_TRUE(frmExport->btnExportClick());
+    });
+    frmMain->mExpM3U->trigger();
+    ASSERT_TRUE(ran);
+    const QByteArray m3u = testsupport::readAll(out);
+    for (const char *name : {"1.mp3", "2.flac", "3.ogg", "4.mp3"})
+        EXPECT_TRUE(m3u.contains(name)) << name;
+
+    // Export Selected chosen with nothing selected: said so, and nothing is written.
+    const QString pls = dir.filePath(QStringLiteral("sel.pls"));
+    QTimer::singleShot(0, frmExport, [&] {
+        frmExport->rbtnExportSel->setChecked(true);
+        frmExport->edPath->setText(pls);
+        dialogs.expectMessage(QStringLiteral("No rows are selected"), Dialogs::Ok);
+        EXPECT_FALSE(frmExport->btnExportClick());
+        frmExport->reject();
+    });
+    frmMain->mExpPLS->trigger();
+    EXPECT_FALSE(QFileInfo::exists(pls));
 }
 
 TEST_F(Views, ColumnChooserOkAgainstCloseAndEscape)

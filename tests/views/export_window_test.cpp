@@ -1,10 +1,13 @@
 #include "shell/catalog_grid_fixture.h"
 #include "shell/import_catalog_file.h"
+#include "views/export_run.h"
 #include "views/export_window.h"
+#include "views/playlist_import.h"
 
 #include "support/gtest_dialogs.h"
 #include "support/test_support.h"
 
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -81,4 +84,90 @@ TEST_F(ExportWindowTest, EmptyPathAndMissingFolderAreReported)
     w.edPath->setText(dir.path() + QStringLiteral("/missing/list.pls"));
     dialogs.expectMessage(QStringLiteral("was not written"), Dialogs::Ok);
     EXPECT_FALSE(w.btnExportClick());
+}
+
+TEST_F(ExportWindowTest, NothingSelectedExportsAllRowsOrSaysSo)
+{
+    // After a load or an import nothing is selected: All is preset and writes every row.
+    TfrmExport w;
+    view->clearSelection();
+    w.FormShow();
+    EXPECT_TRUE(w.rbtnExportAll->isChecked());
+    QTemporaryDir dir;
+    w.edPath->setText(dir.path() + QStringLiteral("/all.pls"));
+    EXPECT_TRUE(w.btnExportClick());
+    EXPECT_TRUE(testsupport::readAll(dir.path() + QStringLiteral("/all.pls")).contains("NumberOfEntries=10\r\n"));
+
+    // Selected chosen all the same: said so, nothing written, the window stays open.
+    w.setResult(QDialog::Rejected);
+    testsupport::GtestDialogs dialogs;
+    w.rbtnExportSel->setChecked(true);
+    w.edPath->setText(dir.path() + QStringLiteral("/sel.pls"));
+    dialogs.expectMessage(QStringLiteral("No rows are selected"), Dialogs::Ok);
+    EXPECT_FALSE(w.btnExportClick());
+    EXPECT_FALSE(QFileInfo::exists(dir.path() + QStringLiteral("/sel.pls")));
+    EXPECT_NE(w.result(), QDialog::Accepted);
+}
+
+TEST_F(ExportWindowTest, TheReplaceQuestionComesOnceAfterBrowsing)
+{
+    TfrmExport w;
+    QTemporaryDir dir;
+    const QString existing = dir.path() + QStringLiteral("/list.pls");
+    testsupport::writeAll(existing, "old");
+    testsupport::GtestDialogs dialogs;
+    // The file dialog asked already: the window does not ask again.
+    dialogs.expectFiles({existing}, ExportDialogFilters().at(4));
+    w.btnPathClick();
+    EXPECT_EQ(w.edPath->text(), existing);
+    w.rbtnExportAll->setChecked(true);
+    EXPECT_TRUE(w.btnExportClick());
+    EXPECT_TRUE(testsupport::readAll(existing).startsWith("[playlist]"));
+    // A typed path, or the same one at the next export, is asked about.
+    dialogs.expectMessage(QStringLiteral("exists already"), Dialogs::No);
+    EXPECT_FALSE(w.btnExportClick());
+    // Browsing to a name that gets its extension appended: that file was not asked about.
+    testsupport::writeAll(dir.path() + QStringLiteral("/bare.pls"), "old");
+    dialogs.expectFiles({dir.path() + QStringLiteral("/bare")}, ExportDialogFilters().at(4));
+    w.btnPathClick();
+    dialogs.expectMessage(QStringLiteral("exists already"), Dialogs::No);
+    EXPECT_FALSE(w.btnExportClick());
+    EXPECT_EQ(testsupport::readAll(dir.path() + QStringLiteral("/bare.pls")), QByteArray("old"));
+}
+
+TEST_F(ExportWindowTest, LineBreaksInTitlesAndPathsAddNoEntry)
+{
+    // A title that would add a line of its own and an entry pointing off the disk, and a file name
+    // holding a line feed.
+    CellsChangeLocked = true;
+    sg().setRowCount(4);
+    sg().setCell(ColTitle, 1, QStringLiteral("Title 1\r\n#EXTINF:1,x\r\nhttp://example.invalid/x.mp3"));
+    sg().setCell(ColFileName, 2, QStringLiteral("two\nFile3=/etc/passwd.mp3"));
+    sg().setCell(ColFileName, 3, QStringLiteral("three\r.mp3"));
+    CellsChangeLocked = false;
+    TheCatalog()->backupGrid();
+    QTemporaryDir dir;
+    testsupport::GtestDialogs dialogs;
+    TfrmExport w;
+    for (const int format : {4, 5, 9}) {
+        SCOPED_TRACE(format);
+        ExportDialog().filterIndex = format;
+        const QString file = ExportFileName(dir.path() + QStringLiteral("/list"), format);
+        w.edPath->setText(file);
+        w.rbtnExportAll->setChecked(true);
+        const qsizetype shown = dialogs.messages().size();
+        dialogs.expectMessage(QStringLiteral("2 files were left out"), Dialogs::Ok);
+        EXPECT_TRUE(w.btnExportClick());
+        ASSERT_EQ(dialogs.messages().size(), shown + 1) << "one message";
+        EXPECT_TRUE(dialogs.messages().last().text.contains(QString::fromUtf8("two\u21B5File3=/etc/passwd.mp3")));
+        // Read back: the one entry written, with its title on one line.
+        const PlaylistImportRead read = ReadPlaylistForImport(file);
+        ASSERT_TRUE(read.ok);
+        ASSERT_EQ(read.entries.size(), 1);
+        EXPECT_TRUE(read.entries[0].entry.endsWith(QStringLiteral("1.mp3")));
+        if (format != 9) {
+            EXPECT_EQ(read.entries[0].display,
+                      QStringLiteral("Artist 1 - Title 1  #EXTINF:1,x  http://example.invalid/x.mp3"));
+        }
+    }
 }

@@ -1,19 +1,23 @@
 #include "catalog/catalog_add_jobs.h"
+#include "catalog/job_runner.h"
 #include "language/language_blocks.h"
 #include "language/language_ini.h"
 #include "platform/csv_file.h"
 #include "settings/settings_loader.h"
+#include "shell/add_file_row.h"
 #include "shell/catalog_grid_fixture.h"
 #include "shell/drop_files.h"
 #include "shell/import_catalog_file.h"
 #include "views/export_window.h"
 #include "views/import_playlist_window.h"
+#include "tags/tag_records.h"
 
 #include "support/gtest_dialogs.h"
 #include "support/test_support.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -195,6 +199,93 @@ TEST_F(ImportPlaylistWindowTest, OpenCommandAndDropsShowTheWindowWithThePath)
     frmImportPlaylist = nullptr;
     addJobHooks() = AddJobHooks();
     dropHooks() = DropHooks();
+}
+
+// A relative entry lies in the playlist's folder whether or not its file is there, with either way
+// of importing.
+TEST_F(ImportPlaylistWindowTest, RelativeEntriesLieInThePlaylistsFolder)
+{
+    RegisterCatalogAddJobs(JobRunner::instance());
+    JobRunner::instance().setPump([] {});
+    SetCatalogTagReader([](const QString &) {
+        CurrentTags = StructTags();
+        CurrentHeaderInfo = StructHeaderInfo();
+    });
+    QDir().mkpath(root + QStringLiteral("Lists/sub"));
+    write(QStringLiteral("Lists/present.mp3"), QByteArray());
+    write(QStringLiteral("Lists/sub/in.mp3"), QByteArray());
+    write(QStringLiteral("up.mp3"), QByteArray());
+    const struct {
+        const char *entry, *path;
+    } table[] = {
+        {"present.mp3", "Lists/present.mp3"}, {"absent.mp3", "Lists/absent.mp3"}, {"../up.mp3", "up.mp3"},
+        {"../gone.mp3", "gone.mp3"},          {"sub/in.mp3", "Lists/sub/in.mp3"}, {"sub\\out.mp3", "Lists/sub/out.mp3"},
+    };
+    QByteArray m3u = "#EXTM3U\n", pls = "[playlist]\n", wpl = "<smil><body><seq>\n";
+    QStringList want;
+    int n = 0;
+    for (const auto &e : table) {
+        ++n;
+        m3u += "#EXTINF:1,A - T\n" + QByteArray(e.entry) + "\n";
+        pls += "File" + QByteArray::number(n) + "=" + e.entry + "\n";
+        wpl += "<media src=\"" + QByteArray(e.entry) + "\"/>\n";
+        want << root + QString::fromUtf8(e.path);
+    }
+    pls += "NumberOfEntries=" + QByteArray::number(n) + "\n";
+    wpl += "</seq></body></smil>\n";
+    testsupport::GtestDialogs dialogs;
+    TfrmImportPlaylist w;
+    for (const auto &[name, bytes] :
+         {std::pair {"Lists/party.m3u", m3u}, {"Lists/party.pls", pls}, {"Lists/party.wpl", wpl}}) {
+        const QString list = write(QString::fromUtf8(name), bytes);
+        w.edPath->setText(list);
+        for (QRadioButton *way : {w.rbtnSkip, w.rbtnScanTags}) {
+            SCOPED_TRACE(std::string(name) + (way == w.rbtnSkip ? " skip" : " scan"));
+            way->setChecked(true);
+            CatalogSaved = true;
+            ASSERT_TRUE(w.btnImportClick());
+            QStringList got;
+            for (int r = 1; r < sg().rowCount(); ++r)
+                got << sg().cell(ColFilePath, r) + sg().cell(ColFileName, r);
+            EXPECT_EQ(got, want);
+        }
+    }
+    SetCatalogTagReader({});
+    JobRunner::instance().setPump({});
+}
+
+// Comment lines with blanks before their "#" are comment lines: every entry keeps its own artist,
+// title and length, the last one too.
+TEST_F(ImportPlaylistWindowTest, IndentedCommentLinesShiftNothing)
+{
+    const QString list = write(QStringLiteral("indented.m3u"),
+                               "#EXTM3U\r\n  #EXTINF:61,Abba - One\r\n/m/1.mp3\r\n   # made elsewhere\r\n"
+                               "\t#EXTINF:62,Beatles - Two\r\n\t#EXTVLCOPT:x\r\n/m/2.mp3\r\n"
+                               " #EXTINF:63,Cream - Three\r\n/m/3.mp3\r\n");
+    testsupport::GtestDialogs dialogs;
+    TfrmImportPlaylist w;
+    w.edPath->setText(list);
+    w.rbtnSkip->setChecked(true);
+    CatalogSaved = true;
+    ASSERT_TRUE(w.btnImportClick());
+    EXPECT_EQ(column(sg(), ColArtist), (QStringList {"Abba", "Beatles", "Cream"}));
+    EXPECT_EQ(column(sg(), ColTitle), (QStringList {"One", "Two", "Three"}));
+    EXPECT_EQ(column(sg(), ColDuration), (QStringList {"1:01", "1:02", "1:03"}));
+    EXPECT_EQ(column(sg(), ColFileName), (QStringList {"1.mp3", "2.mp3", "3.mp3"}));
+}
+
+TEST_F(ImportPlaylistWindowTest, AnSqlTextIsRefusedBeforeTheSaveQuestion)
+{
+    // The catalog is modified: a save question would come first if the format were not checked.
+    TfrmImportPlaylist w;
+    const QString sql = write(QStringLiteral("dump.sql"), "CREATE TABLE t (a TEXT);\n");
+    testsupport::GtestDialogs dialogs;
+    dialogs.expectFiles({sql});
+    dialogs.expectMessage(QStringLiteral("Unsupported file format"), Dialogs::Ok);
+    w.btnPathClick();
+    EXPECT_EQ(dialogs.messages().size(), 1);
+    EXPECT_EQ(sg().cell(ColTitle, 1), QStringLiteral("kept 1"));
+    EXPECT_FALSE(CatalogSaved);
 }
 
 // Pictures of the Import Playlist and Export windows and of a catalog imported from a playlist with
