@@ -5,7 +5,8 @@
 #include <QString>
 
 // An APEv2 tag at the end of a file (before an ID3v1 tag, when there is one), read and written by
-// our own code for files that the tag library reads without APE support (TTA, AC3).
+// our own code for files that the tag library reads without APE support (TTA, AC3) and for APE tags
+// the library would misread (see Id3v1AtEnd).
 struct ApeItem
 {
     QString key;        // as stored; keys compare without regard to case
@@ -35,6 +36,16 @@ struct ApeLocation
 template <typename Reader>
 bool ReadApeTrailer(qint64 fileSize, Reader readAt, ApeTrailer &tag, ApeLocation &loc);
 
+// Whether the file ends with the footer of an APE tag.
+template<typename Reader>
+bool ApeFooterAtEnd(qint64 fileSize, Reader readAt);
+
+// Whether the last 128 bytes of the file are an ID3v1 tag: they start with "TAG" and the file does
+// not end with an APE tag. ("APETAGEX" holds "TAG" at offset 3, so the header of a 131-byte APE
+// tag, or any value of an APE tag, can put "TAG" there.)
+template<typename Reader>
+bool Id3v1AtEnd(qint64 fileSize, Reader readAt);
+
 bool ParseApeTrailerAt(const QByteArray &footer, qint64 footerOffset, qint64 fileSize, ApeLocation &loc,
                        quint32 &itemCount, qint64 &itemsSize);
 bool ParseApeItems(const QByteArray &items, quint32 count, ApeTrailer &tag);
@@ -46,14 +57,32 @@ bool ReadApeTrailer(qint64 fileSize, Reader readAt, ApeTrailer &tag, ApeLocation
 {
     tag.clear();
     loc = ApeLocation();
-    qint64 end = fileSize;
-    if (fileSize >= 128 && readAt(fileSize - 128, 3) == "TAG")
-        end = fileSize - 128;
-    if (end < 32)
-        return false;
     quint32 count = 0;
     qint64 itemsSize = 0;
-    if (!ParseApeTrailerAt(readAt(end - 32, 32), end - 32, fileSize, loc, count, itemsSize))
+    const auto footerEndingAt = [&](qint64 end) {
+        loc = ApeLocation();
+        return end >= 32 && ParseApeTrailerAt(readAt(end - 32, 32), end - 32, fileSize, loc, count, itemsSize);
+    };
+    // A footer at the very end comes first: "TAG" 128 bytes before the end may be inside the APE
+    // tag. Only without one are the last 128 bytes an ID3v1 tag, with the footer before them.
+    if (!footerEndingAt(fileSize)
+        && !(fileSize >= 128 && readAt(fileSize - 128, 3) == "TAG" && footerEndingAt(fileSize - 128)))
         return false;
-    return ParseApeItems(readAt(end - 32 - itemsSize, itemsSize), count, tag);
+    return ParseApeItems(readAt(loc.end - 32 - itemsSize, itemsSize), count, tag);
+}
+
+template<typename Reader>
+bool ApeFooterAtEnd(qint64 fileSize, Reader readAt)
+{
+    ApeLocation loc;
+    quint32 count = 0;
+    qint64 itemsSize = 0;
+    return fileSize >= 32
+           && ParseApeTrailerAt(readAt(fileSize - 32, 32), fileSize - 32, fileSize, loc, count, itemsSize);
+}
+
+template<typename Reader>
+bool Id3v1AtEnd(qint64 fileSize, Reader readAt)
+{
+    return fileSize >= 128 && readAt(fileSize - 128, 3) == "TAG" && !ApeFooterAtEnd(fileSize, readAt);
 }

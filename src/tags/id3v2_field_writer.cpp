@@ -1,6 +1,7 @@
 #include "tags/id3v2_field_writer.h"
 
 #include "platform/fileops.h"
+#include "tags/ape_trailer.h"
 #include "tags/audio_format.h"
 #include "tags/id3v2_controller.h"
 #include "tags/id3v1_codec.h"
@@ -143,8 +144,10 @@ void setId3v1(TJvID3Controller &c, const QString &path, TAudioTagLibrary::Id3Ste
         throw EJvID3Error(QStringLiteral("Cannot open '%1': %2").arg(path, file.errorString()));
     Id3v1Tag tag;
     bool present = false;
-    if (file.size() >= kId3v1Size && file.seek(file.size() - kId3v1Size))
-        present = ParseId3v1(file.read(kId3v1Size), tag);
+    const auto readAt = [&file](qint64 at, qint64 len) { return file.seek(at) ? file.read(len) : QByteArray(); };
+    // Bytes of an APE tag at the end are never taken for an ID3v1 tag.
+    if (Id3v1AtEnd(file.size(), readAt))
+        present = ParseId3v1(readAt(file.size() - kId3v1Size, kId3v1Size), tag);
     TagFileEndChange end;
     end.Cut = present ? kId3v1Size : 0;
     if (step == Id3Step::Remove) {
@@ -201,6 +204,12 @@ TagWriteResult unsupportedResult(const Unsupported &u, const QString &path)
 
 } // namespace
 
+bool KeepsStoredDate(const QString &stored, const QString &year)
+{
+    const QString y = year.trimmed();
+    return !y.isEmpty() && stored.trimmed().startsWith(y);
+}
+
 TagWriteResult WriteId3v2PicturesOwn(const QString &path, const Id3v2PictureChange &change)
 {
     if (!isMpegFile(path))
@@ -221,6 +230,14 @@ TagWriteResult WriteId3v2PicturesOwn(const QString &path, const Id3v2PictureChan
             if (change.removeAll || change.removePlaces.contains(int(i) + 1))
                 delete pictures[i];
         if (!change.addData.isEmpty()) {
+            // A tag keeps one picture of a type per description: a second one would be dropped.
+            for (size_t i = 0; i < pictures.size(); ++i)
+                if (!change.removeAll && !change.removePlaces.contains(int(i) + 1)
+                    && pictures[i]->PictureType() == ptOther && pictures[i]->Description() == change.addDescription)
+                    return TagWriteResult::failure(
+                        QStringLiteral("'%1' holds a picture described '%2' already; its tag keeps one picture per "
+                                       "description")
+                            .arg(path, change.addDescription));
             auto *f = dynamic_cast<TJvID3PictureFrame *>(c.AddFrame(fiPicture));
             if (!f)
                 unsupported("APIC");
@@ -266,6 +283,11 @@ TagWriteResult WriteId3v2FieldsOwn(const QString &path, const StructTags &t, Mp3
                 setText(c, item.frame, item.value);
         if (fields.has(Mp3Field::BPM))
             setText(c, "TBPM", t.BPM == QLatin1String("0") ? QString() : t.BPM);
+        if (fields.has(Mp3Field::Year)) {
+            const auto dates = framesOf<TJvID3CustomTextFrame>(c, ID3LongTextToFrameID(v24 ? "TDRC" : "TYER"));
+            if (!dates.empty() && KeepsStoredDate(dates.front()->Text(), t.Year))
+                fields.remove(Mp3Field::Year);
+        }
         if (fields.has(Mp3Field::Year)) {
             // A 2.4 tag holds the recording time; older tags the year (four digits) alone.
             if (v24)

@@ -15,6 +15,11 @@
 #include <QList>
 #include <QString>
 
+// Whether writing the year leaves the date an ID3v2 tag holds as it is: the year is a beginning of
+// the stored date ("2010" of "2010-04-03"), as a record read from the tag holds it. The date then
+// keeps its day, month and time, also when the tag changes version.
+bool KeepsStoredDate(const QString &stored, const QString &year);
+
 // Writes the fields of an MPEG file's ID3v2 tag as the MP3 writer's mode 2 does, and in the same
 // replacement of the file the ID3v1 step: the tag left as it is, written from v1Values (the fields
 // of v1Fields), or removed. A frame this writer cannot change as asked (one kept unparsed, a year an

@@ -1,5 +1,6 @@
 #include "tags/id3v2_file_info.h"
 
+#include "tags/ape_trailer.h"
 #include "tags/mpeg_audio_tables.h"
 
 #include <QByteArray>
@@ -19,8 +20,8 @@ void TJvID3FileInfo::Read(QIODevice &AStream, qint64 Offset)
 {
     Reset();
     FFileSize = AStream.size();
-    if (FFileSize >= 128 && AStream.seek(FFileSize - 128))
-        FHasID3v1Tag = AStream.read(3) == "TAG";
+    FHasID3v1Tag = Id3v1AtEnd(
+        FFileSize, [&AStream](qint64 at, qint64 len) { return AStream.seek(at) ? AStream.read(len) : QByteArray(); });
     if (Offset < 0 || Offset >= FFileSize || !AStream.seek(Offset))
         return;
     QByteArray head = AStream.read(3840 + 4);

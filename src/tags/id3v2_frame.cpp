@@ -5,6 +5,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 // ---------------------------------------------------------------------------------------------
 // Registry
 
@@ -254,7 +256,14 @@ TJvID3FrameHeaderData TJvID3Frame::ReadHeader(TJvID3Stream &s, TJvID3Version AVe
             s.ReadByte(h.GroupID);
     } else {
         quint8 f1 = 0, f2 = 0;
-        s.ReadSyncSafeInteger(h.Size, 4);
+        // Some writers store 2.4 frame sizes as plain numbers: a size whose bytes are not
+        // sync-safe is read as one, as other readers do.
+        const QByteArray size = s.ReadBytes(4);
+        const bool syncSafe = size.size() == 4
+                              && std::none_of(size.begin(), size.end(), [](char c) { return quint8(c) & 0x80; });
+        h.Size = 0;
+        for (char c : size)
+            h.Size = syncSafe ? (h.Size << 7) | (quint8(c) & 0x7F) : (h.Size << 8) | quint8(c);
         s.ReadByte(f1);
         s.ReadByte(f2);
         h.Flags.set(fhfOnTagAlterDiscardFrame, f1 & 0x40);

@@ -2,13 +2,16 @@
 
 #include "platform/fileops.h"
 #include "tags/audio_format.h"
+#include "tags/id3v2_controller.h"
 #include "tags/id3v2_field_writer.h"
+#include "tags/id3v2_terms.h"
 #include "tags/tag_library.h"
 
 #include <QFileInfo>
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 Mp3Fields Mp3Fields::Standard()
 {
@@ -49,6 +52,17 @@ void recordId3v1(TAudioTagLibrary &lib, const StructTags &t, Mp3Fields fields)
 
 void recordId3v2(TAudioTagLibrary &lib, const QString &path, const StructTags &t, Mp3Fields fields)
 {
+    // The file as it is, read when a field's write depends on it.
+    std::optional<TAudioTagLibrary> stored;
+    const auto file = [&]() -> const TAudioTagLibrary & {
+        if (!stored) {
+            stored.emplace();
+            stored->AUDIOAnalyzeFileW(path);
+        }
+        return *stored;
+    };
+    if (fields.has(Mp3Field::Year) && KeepsStoredDate(file().ID3V2GetTextFrameW(FourCC("TYER")), t.Year))
+        fields.remove(Mp3Field::Year);
     const struct {
         Mp3Field field;
         TagField tagField;
@@ -81,8 +95,7 @@ void recordId3v2(TAudioTagLibrary &lib, const QString &path, const StructTags &t
         lib.ID3V2DeleteAllFramesW(FourCC("APIC"));
     } else if (fields.has(Mp3Field::PictureComments)) {
         // Only descriptions that differ are written.
-        TAudioTagLibrary probe;
-        probe.AUDIOAnalyzeFileW(path);
+        const TAudioTagLibrary &probe = file();
         const QStringList lines = t.PictureComments.split(QStringLiteral("\r\n"));
         for (int i = 1; i <= lines.size() && probe.ID3V2GetPictureSizeW(i) != 0; ++i)
             if (probe.ID3V2GetPictureDescriptionW(i) != lines.at(i - 1))
@@ -90,6 +103,121 @@ void recordId3v2(TAudioTagLibrary &lib, const QString &path, const StructTags &t
     }
     if (fields.has(Mp3Field::Lyrics))
         lib.ID3V2SetTextFrameW(FourCC("USLT"), t.Lyrics);
+}
+
+// The ID3v2 frames of a field, as the tag library's reader names them.
+struct FieldFrames {
+    Mp3Field field;
+    char frame[5];
+    char other[5]; // a second frame of the same field, or empty
+};
+
+constexpr FieldFrames kFieldFrames[] = {
+    {Mp3Field::Artist, "TPE1", ""},    {Mp3Field::Title, "TIT2", ""},    {Mp3Field::Album, "TALB", ""},
+    {Mp3Field::Track, "TRCK", ""},     {Mp3Field::Year, "TYER", "TDRC"}, {Mp3Field::Genre, "TCON", ""},
+    {Mp3Field::Comment, "COMM", ""},   {Mp3Field::Composer, "TCOM", ""}, {Mp3Field::OrigArtist, "TOPE", ""},
+    {Mp3Field::Copyright, "TCOP", ""}, {Mp3Field::URL, "WXXX", ""},      {Mp3Field::EncodedBy, "TENC", ""},
+    {Mp3Field::BPM, "TBPM", ""},       {Mp3Field::Lyrics, "USLT", ""},   {Mp3Field::Pictures, "APIC", ""},
+};
+
+// The fields (of those given) whose ID3v2 frames our own reader finds in the file's tag while the
+// tag library sees none of them: frames after one the library cannot parse (a frame of no size, a
+// damaged rating). A record read through the library holds them empty, though the file holds a
+// value. Empty when our reader cannot read the tag completely.
+Mp3Fields id3v2FieldsUnseenByLibrary(const QString &path, Mp3Fields fields)
+{
+    Mp3Fields unseen;
+    try {
+        TJvID3Controller c(QStringLiteral("JvID3v2"));
+        c.SetFileName(path);
+        c.Open();
+        if (!c.ReadComplete() || c.Frames().Count() == 0)
+            return unseen;
+        std::optional<TAudioTagLibrary> lib;
+        for (const FieldFrames &f : kFieldFrames) {
+            if (!fields.has(f.field))
+                continue;
+            bool inTag = false;
+            for (const char *name : {f.frame, f.other}) {
+                if (!*name)
+                    continue;
+                const TJvID3FrameID id = ID3LongTextToFrameID(name);
+                for (int i = 0; i < c.Frames().Count() && !inTag; ++i)
+                    inTag = c.Frames()[i]->FrameID() == id && !c.Frames()[i]->IsEmpty();
+            }
+            if (!inTag)
+                continue;
+            if (!lib) {
+                lib.emplace();
+                lib->AUDIOAnalyzeFileW(path);
+            }
+            const bool seen = f.field == Mp3Field::Pictures ? lib->ID3V2GetPictureSizeW(1) != 0
+                                                            : !lib->ID3V2GetTextFrameW(FourCC(f.frame)).isEmpty();
+            if (!seen)
+                unseen.add(f.field);
+        }
+    } catch (const EJvID3Error &) {
+        return Mp3Fields();
+    }
+    return unseen;
+}
+
+const QString &fieldValue(const StructTags &t, Mp3Field f)
+{
+    switch (f) {
+    case Mp3Field::Artist:
+        return t.Artist;
+    case Mp3Field::Title:
+        return t.Title;
+    case Mp3Field::Album:
+        return t.Album;
+    case Mp3Field::Year:
+        return t.Year;
+    case Mp3Field::Track:
+        return t.Track;
+    case Mp3Field::Genre:
+        return t.Genre;
+    case Mp3Field::Comment:
+        return t.Comment;
+    case Mp3Field::Composer:
+        return t.Composer;
+    case Mp3Field::OrigArtist:
+        return t.OrigArtist;
+    case Mp3Field::Copyright:
+        return t.Copyright;
+    case Mp3Field::URL:
+        return t.URL;
+    case Mp3Field::EncodedBy:
+        return t.EncodedBy;
+    case Mp3Field::BPM:
+        return t.BPM;
+    case Mp3Field::Lyrics:
+        return t.Lyrics;
+    case Mp3Field::Pictures:
+        return t.Pictures;
+    case Mp3Field::PictureComments:
+        return t.PictureComments;
+    }
+    return t.Title;
+}
+
+// A record read through the tag library holds a field empty when the library could not see its
+// frame (frames after one it cannot parse): such an empty value is not the user's, and the write
+// leaves the frame as it is. The library then refuses to carry the tag over, and our own writer,
+// which keeps every other frame byte for byte, writes it.
+Mp3Fields withoutUnseenEmptyFields(const QString &path, const StructTags &t, Mp3Fields fields)
+{
+    const Mp3Fields unseen = id3v2FieldsUnseenByLibrary(path, fields);
+    if (unseen.isEmpty())
+        return fields;
+    for (int i = 0; i <= int(Mp3Field::PictureComments); ++i) {
+        const Mp3Field f = Mp3Field(i);
+        const bool empty = f == Mp3Field::BPM ? t.BPM.isEmpty() || t.BPM == QLatin1String("0")
+                                              : fieldValue(t, f).isEmpty();
+        if (unseen.has(f) && empty)
+            fields.remove(f);
+    }
+    return fields;
 }
 
 // Our own ID3v2 writer takes over refused writes to MPEG files.
@@ -127,6 +255,7 @@ TagWriteResult WriteTagsMp3(const QString &path, int mode, int exclusive, const 
             return lib.ID3SaveChangesToFileW(path, other, Id3Step::Write);
         default: {
             // Tags and lyrics together.
+            fields = withoutUnseenEmptyFields(path, values, fields);
             recordId3v2(lib, path, values, fields);
             const TagWriteResult r = lib.ID3SaveChangesToFileW(path, Id3Step::Write, other);
             if (r.ok || !ownWriterMayTakeOver(path))
@@ -146,6 +275,7 @@ TagWriteResult WriteTagsMp3Both(const QString &path, const StructTags &v2Values,
 {
     return withWritableFile(path, [&] {
         TAudioTagLibrary lib;
+        v2Fields = withoutUnseenEmptyFields(path, v2Values, v2Fields);
         recordId3v2(lib, path, v2Values, v2Fields);
         recordId3v1(lib, v1Values, v1Fields);
         const TagWriteResult r = lib.ID3SaveChangesToFileW(path, Id3Step::Write, Id3Step::Write);

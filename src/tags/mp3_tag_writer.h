@@ -52,6 +52,7 @@ public:
     static Mp3Fields All();
 
     bool has(Mp3Field f) const { return m_bits & (1u << int(f)); }
+    bool isEmpty() const { return m_bits == 0; }
     void add(Mp3Field f) { m_bits |= 1u << int(f); }
     void remove(Mp3Field f) { m_bits &= ~(1u << int(f)); }
 

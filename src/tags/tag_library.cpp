@@ -26,6 +26,7 @@
 #include <taglib/textidentificationframe.h>
 #include <taglib/tfilestream.h>
 #include <taglib/trueaudiofile.h>
+#include <taglib/unknownframe.h>
 #include <taglib/unsynchronizedlyricsframe.h>
 #include <taglib/urllinkframe.h>
 #include <taglib/wavfile.h>
@@ -286,6 +287,44 @@ void setDescribedFrame(ID3v2::Tag *t, const char *id, bool emptyDescriptionOnly,
     fill(target, ts(value), created);
 }
 
+// The day and month (TDA, "DDMM") and the time (TIM, "HHMM") of a 2.2 tag are frames the library
+// keeps unparsed and cannot write in a 2.3 tag: they join the recording time ("2010-04-03T12:30"),
+// which the library writes as TYER, TDAT and TIME, so that raising the tag keeps the full date.
+void carryId3v22Date(ID3v2::Tag *t)
+{
+    if (t->header()->majorVersion() != 2 || t->frameList("TDRC").size() != 1)
+        return;
+    auto *date = dynamic_cast<ID3v2::TextIdentificationFrame *>(t->frameList("TDRC").front());
+    const QString year = date ? qs(date->toString()) : QString();
+    if (year.size() != 4)
+        return;
+    // The four digits of a 2.2 frame the library left unparsed, else empty.
+    const auto digits = [t](const char *id) {
+        const ID3v2::FrameList l = t->frameList(ByteVector(id, 3));
+        const auto *u = l.size() == 1 ? dynamic_cast<const ID3v2::UnknownFrame *>(l.front()) : nullptr;
+        if (!u || u->data().size() < 2)
+            return QString();
+        const ByteVector d = u->data();
+        const quint8 enc = quint8(d[0]);
+        const QString text = enc <= 3 ? qs(String(d.mid(1), String::Type(enc))).remove(QChar(0)) : QString();
+        bool ok = false;
+        text.toInt(&ok);
+        return text.size() == 4 && ok ? text : QString();
+    };
+    const QString dayMonth = digits("TDA"), time = digits("TIM");
+    const int day = dayMonth.left(2).toInt(), month = dayMonth.mid(2, 2).toInt();
+    if (day < 1 || day > 31 || month < 1 || month > 12)
+        return;
+    const bool withTime = !time.isEmpty() && time.left(2).toInt() < 24 && time.mid(2, 2).toInt() < 60;
+    QString full = year + u'-' + dayMonth.mid(2, 2) + u'-' + dayMonth.left(2);
+    if (withTime)
+        full += u'T' + time.left(2) + u':' + time.mid(2, 2);
+    date->setText(ts(full));
+    t->removeFrames(ByteVector("TDA", 3));
+    if (withTime)
+        t->removeFrames(ByteVector("TIM", 3));
+}
+
 void id3SetFrame(ID3v2::Tag *t, QByteArray id, const QString &value)
 {
     if (id == "TYER")
@@ -506,6 +545,18 @@ struct PendingPicture
     int type = 3;
 };
 
+// APE tags read and written by our own code: those of file types the tag library reads without
+// APE support, and those the library would misread, taking "TAG" 128 bytes before the end of the
+// file for an ID3v1 tag although the file ends with an APE tag (a 131-byte tag, whose header holds
+// "TAG" there, or a value holding it).
+bool ownApeTrailer(const OpenedAudioFile &f)
+{
+    if (f.content == AudioContent::Tta || f.content == AudioContent::Ac3)
+        return true;
+    const auto readAt = [&f](qint64 at, qint64 len) { return f.readAt(at, len); };
+    return f.size >= kId3v1Size && f.readAt(f.size - kId3v1Size, 3) == "TAG" && ApeFooterAtEnd(f.size, readAt);
+}
+
 struct TAudioTagLibrary::Private
 {
     QString path;
@@ -550,7 +601,8 @@ struct TAudioTagLibrary::Private
         if (v1Loaded)
             return;
         v1Loaded = true;
-        if (of && of->size >= kId3v1Size)
+        const auto readAt = [this](qint64 at, qint64 len) { return of->readAt(at, len); };
+        if (of && Id3v1AtEnd(of->size, readAt))
             v1Present = ParseId3v1(of->readAt(of->size - kId3v1Size, kId3v1Size), v1);
     }
 
@@ -564,7 +616,10 @@ struct TAudioTagLibrary::Private
                            trailerLoc);
     }
 
-    bool ownTrailer() const { return content == AudioContent::Tta || content == AudioContent::Ac3; }
+    bool ownTrailer() const
+    {
+        return content == AudioContent::Tta || content == AudioContent::Ac3 || (of && ownApeTrailer(*of));
+    }
 
     QString apeGet(const QString &key) const
     {
@@ -809,6 +864,7 @@ struct TAudioTagLibrary::Private
         if (!t)
             return TagWriteResult::failure(
                 toLibraryError(QStringLiteral("This file type carries no ID3v2 tag"), target));
+        carryId3v22Date(t);
         applyId3(t, withGeneric);
         return saveId3(f);
     }
@@ -820,19 +876,20 @@ struct TAudioTagLibrary::Private
         if (step == Id3Step::Keep)
             return TagWriteResult::success();
         const qint64 size = qint64(f.stream->length());
-        QByteArray last;
-        if (size >= kId3v1Size) {
-            f.stream->seek(long(size - kId3v1Size));
-            const ByteVector v = f.stream->readBlock(kId3v1Size);
-            last = QByteArray(v.data(), qsizetype(v.size()));
-        }
+        const auto readAt = [&f](qint64 at, qint64 len) {
+            f.stream->seek(long(at));
+            const ByteVector v = f.stream->readBlock(static_cast<unsigned long>(len));
+            return QByteArray(v.data(), qsizetype(v.size()));
+        };
+        // Bytes of an APE tag at the end are never taken for an ID3v1 tag.
+        const QByteArray last = Id3v1AtEnd(size, readAt) ? readAt(size - kId3v1Size, kId3v1Size) : QByteArray();
         if (step == Id3Step::Remove) {
-            if (last.startsWith("TAG"))
+            if (!last.isEmpty())
                 f.stream->truncate(long(size - kId3v1Size));
             return TagWriteResult::success();
         }
         Id3v1Tag tag;
-        const bool present = last.size() == kId3v1Size && ParseId3v1(last, tag);
+        const bool present = !last.isEmpty() && ParseId3v1(last, tag);
         for (const auto &[field, value] : v1Sets) {
             switch (field) {
             case TagField::Artist:
@@ -1047,15 +1104,20 @@ TagWriteResult TAudioTagLibrary::Private::saveFamily(const QString &target, Fami
             return TagWriteResult::failure(toLibraryError(QStringLiteral("This file carries no Vorbis comment"), target));
         }, e);
     case Family::Ape:
-        return checkedRewrite(target, [&](OpenedAudioFile &f) {
-            if (f.content == AudioContent::Tta || f.content == AudioContent::Ac3)
-                return writeTrailer(f, [&](ApeTrailer &t) { applyTrailer(t, withGeneric); }, false);
-            APE::Tag *t = f.apeTag(true);
-            if (!t)
-                return TagWriteResult::failure(toLibraryError(QStringLiteral("This file type carries no APE tag"), target));
-            applyApe(t, withGeneric);
-            return f.file->save() ? TagWriteResult::success() : TagWriteResult::failure(QString());
-        }, e);
+        return checkedRewrite(
+            target,
+            [&](OpenedAudioFile &f) {
+                if (ownApeTrailer(f))
+                    return writeTrailer(
+                        f, [&](ApeTrailer &t) { applyTrailer(t, withGeneric); }, false);
+                APE::Tag *t = f.apeTag(true);
+                if (!t)
+                    return TagWriteResult::failure(
+                        toLibraryError(QStringLiteral("This file type carries no APE tag"), target));
+                applyApe(t, withGeneric);
+                return f.file->save() ? TagWriteResult::success() : TagWriteResult::failure(QString());
+            },
+            e);
     case Family::Wma:
         return checkedRewrite(target, [&](OpenedAudioFile &f) {
             if (!f.asf)
@@ -1556,25 +1618,28 @@ TagWriteResult TAudioTagLibrary::APERemoveTagFromFileW(const QString &path)
         if (probe.d->of && !probe.APEExistsW())
             return TagWriteResult::success(); // nothing to remove
     }
-    return d->checkedRewrite(path, [&](OpenedAudioFile &f) {
-        if (f.content == AudioContent::Tta || f.content == AudioContent::Ac3)
-            return writeTrailer(f, {}, true);
-        // These classes strip in memory; the save makes it permanent.
-        bool ok = true;
-        if (f.ape) {
-            f.ape->strip(APE::File::APE);
-            ok = f.ape->save();
-        } else if (f.mpc) {
-            f.mpc->strip(MPC::File::APE);
-            ok = f.mpc->save();
-        } else if (f.wavpack) {
-            f.wavpack->strip(WavPack::File::APE);
-            ok = f.wavpack->save();
-        } else if (f.mpeg) {
-            ok = f.mpeg->strip(MPEG::File::APE, false);
-        }
-        return ok ? TagWriteResult::success() : TagWriteResult::failure(QString());
-    }, Private::removal("ape:"));
+    return d->checkedRewrite(
+        path,
+        [&](OpenedAudioFile &f) {
+            if (ownApeTrailer(f))
+                return writeTrailer(f, {}, true);
+            // These classes strip in memory; the save makes it permanent.
+            bool ok = true;
+            if (f.ape) {
+                f.ape->strip(APE::File::APE);
+                ok = f.ape->save();
+            } else if (f.mpc) {
+                f.mpc->strip(MPC::File::APE);
+                ok = f.mpc->save();
+            } else if (f.wavpack) {
+                f.wavpack->strip(WavPack::File::APE);
+                ok = f.wavpack->save();
+            } else if (f.mpeg) {
+                ok = f.mpeg->strip(MPEG::File::APE, false);
+            }
+            return ok ? TagWriteResult::success() : TagWriteResult::failure(QString());
+        },
+        Private::removal("ape:"));
 }
 
 // ---- FLAC ------------------------------------------------------------------------------------

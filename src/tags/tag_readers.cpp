@@ -144,7 +144,10 @@ void ReadTagsMp3(const QString &path, int mode)
             }
             readLyrics(lib);
         } else if (mode == 1) {
-            if (!lib.ID3V1GetArtistW().isEmpty()) {
+            // An ID3v1 tag is read as it is, also without an artist: the fields of the other tags
+            // stand in only for a file that has none, so that a write of the ID3v1 tag never
+            // takes them over.
+            if (!lib.ID3V1GetArtistW().isEmpty() || !lib.ID3V1GetVersionW().isEmpty()) {
                 t.Artist = lib.ID3V1GetArtistW();
                 t.Title = lib.ID3V1GetTitleW();
                 t.Album = lib.ID3V1GetAlbumW();

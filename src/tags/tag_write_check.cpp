@@ -315,7 +315,8 @@ qint64 parseTrailers(const QByteArray &b, qint64 start, TagSnapshot &s)
 {
     qint64 end = b.size();
     Id3v1Tag v1;
-    if (end - start >= kId3v1Size && ParseId3v1(b.mid(end - kId3v1Size, kId3v1Size), v1)) {
+    auto readAt = [&b](qint64 at, qint64 len) { return b.mid(at, len); };
+    if (end - start >= kId3v1Size && Id3v1AtEnd(end, readAt) && ParseId3v1(b.mid(end - kId3v1Size, kId3v1Size), v1)) {
         // Fields compare by their text: a blank field and one padded otherwise are the same.
         const QByteArray genre = b.mid(b.size() - 1, 1);
         const std::pair<const char *, QString> fields[] = {
@@ -330,7 +331,6 @@ qint64 parseTrailers(const QByteArray &b, qint64 start, TagSnapshot &s)
     }
     ApeTrailer ape;
     ApeLocation loc;
-    auto readAt = [&b](qint64 at, qint64 len) { return b.mid(at, len); };
     if (end - start >= 32 && b.mid(end - 32, 8) == "APETAGEX") {
         if (!ReadApeTrailer(end, readAt, ape, loc) || loc.start < start) {
             markIncomplete(s, QStringLiteral("the APE tag cannot be read"), "ape:");

@@ -130,6 +130,29 @@ TEST_F(PlaylistEditorTest, SaveAndOpenEachFormat)
     EXPECT_TRUE(m3u.readAll().contains("\r\na.wav\r\n"));
 }
 
+// A title with a line break and a path holding one: saved as M3U or PLS, the title stays on its
+// line and the path is left out and named in one message; opened again, no extra row.
+TEST_F(PlaylistEditorTest, LineBreaksInTitlesAndPathsAddNoRow)
+{
+    const QString good = file("a.wav");
+    for (const char *name : {"breaks.m3u", "breaks.pls"}) {
+        SCOPED_TRACE(name);
+        grid().setRowCount(3);
+        const QStringList rows[] = {
+            {"1.", "A\r\n#EXTINF:1,x\r\nhttp://example.invalid/x.mp3", "0:01", good},
+            {"2.", "Odd", "0:01", dir.filePath("odd\nFile2=/etc/passwd.wav")},
+        };
+        for (int r = 1; r <= 2; ++r)
+            grid().setRowCells(r, rows[r - 1]);
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        dialogs.expectMessage(QStringLiteral("One file was left out"), Dialogs::Ok);
+        ASSERT_TRUE(editor.SaveFile(path));
+        ASSERT_TRUE(editor.OpenFile(path));
+        EXPECT_EQ(column(3), QStringList {good});
+        EXPECT_EQ(column(1), QStringList {"A  #EXTINF:1,x  http://example.invalid/x.mp3"});
+    }
+}
+
 TEST_F(PlaylistEditorTest, MalformedOrOtherFilesChangeNothing)
 {
     core.AddFilesToPlaylist({file("a.wav")});

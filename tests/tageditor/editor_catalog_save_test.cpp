@@ -16,6 +16,7 @@
 #include "support/gtest_dialogs.h"
 #include "support/test_support.h"
 #include "picture_fixtures.h"
+#include "tageditor/picture_jobs.h"
 #include "tageditor/tag_editor_columns.h"
 #include "tags/id3v2_test_bytes.h"
 #include "tags/lyrics_frame.h"
@@ -262,6 +263,27 @@ TEST_F(EditorCatalogTest, PicturesOfAFileTheLibraryRefuses)
     EXPECT_EQ(sgtmp.cell(ColImage, 1), sg().cell(ColImage, 1));
     EXPECT_EQ(marks(sg()), QStringList({""}));
     EXPECT_EQ(marks(sgtmp), QStringList({""}));
+    // A second picture under the same description (the file's name) cannot be kept beside the
+    // first in this tag: refused and said, nothing changed.
+    const QString blue = dir.filePath(QStringLiteral("blue.png"));
+    ASSERT_TRUE(testsupport::writeAll(blue, picturefixtures::imageBytes("PNG", 6, 6, Qt::blue)));
+    const QString imageCell = w->mainGrid().cell(EditCol::Image, 1);
+    select(1, 1);
+    {
+        testsupport::GtestDialogs dialogs;
+        dialogs.expectMessage("holds a picture described 'dated.mp3' already", Dialogs::Ok);
+        w->AddPictureFile(blue);
+    }
+    EXPECT_EQ(testsupport::mutagenFields(mp3), after);
+    EXPECT_EQ(w->mainGrid().cell(EditCol::Image, 1), imageCell);
+    // The picture deleted by its place, then added again.
+    QString error;
+    ASSERT_TRUE(DeleteSelectedPictures(TagLayerPictureWriter(), w->mainGrid(), 1, {0}, &error)) << error.toStdString();
+    EXPECT_TRUE(testsupport::changedFields(before, testsupport::mutagenFields(mp3)).isEmpty());
+    EXPECT_TRUE(w->mainGrid().isCellEmpty(EditCol::Image, 1));
+    select(1, 1);
+    w->AddPictureFile(blue);
+    EXPECT_EQ(testsupport::changedFields(before, testsupport::mutagenFields(mp3)), QStringList({"APIC:dated.mp3"}));
     CatalogSaved = true;
     select(1, 1);
     w->mPicDelAllClick();

@@ -65,6 +65,11 @@ TEST(TagEditorLook, DISABLED_Screenshots)
         w.activeView()->selectRect(QRect(QPoint(0, 2), QPoint(0, 6)));
         shot(QStringLiteral("editor-tab%1-several-rows.png").arg(tab));
     }
+    // Service > Search Footer on the main grid.
+    w.AdvTabSet->setCurrentIndex(1);
+    w.mFind->trigger();
+    shot(QStringLiteral("editor-search-footer.png"));
+    w.mFind->trigger();
     frmTagEdit = nullptr;
 }
 

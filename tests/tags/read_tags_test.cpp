@@ -241,14 +241,16 @@ TEST(ReadTagsMp3, ModeZeroTakesTheLongerValueTiesToId3v2)
     EXPECT_EQ(CurrentTags.BPM, QString());
 }
 
-TEST(ReadTagsMp3, ModeOneFallsBackOnEmptyId3v1Artist)
+TEST(ReadTagsMp3, ModeOneFallsBackOnlyWithoutId3v1Tag)
 {
+    // An ID3v1 tag without an artist is still the file's ID3v1 tag: its fields are read, not those
+    // of the ID3v2 tag, which a write of the ID3v1 tag would otherwise take over.
     QTemporaryDir dir;
     const QString path = makeMp3(dir, QStringLiteral("m.mp3"),
                                  {{{TagField::Title, "v1 title"}}, {{"TPE1", "v2 artist"}, {"TIT2", "v2 title"}}});
     ReadTagsMp3(path, 1);
-    EXPECT_EQ(CurrentTags.Artist, QStringLiteral("v2 artist"));
-    EXPECT_EQ(CurrentTags.Title, QStringLiteral("v2 title"));
+    EXPECT_EQ(CurrentTags.Artist, QString());
+    EXPECT_EQ(CurrentTags.Title, QStringLiteral("v1 title"));
     EXPECT_EQ(CurrentTags.TagType, QStringLiteral("ID3v1"));
     EXPECT_EQ(CurrentTags.BPM, QStringLiteral("0"));
 

@@ -137,12 +137,13 @@ QByteArray audioPayload(const QByteArray &b, AudioContent c)
     default: {
         qint64 start = leadingId3v2(b);
         qint64 end = b.size();
-        if (end - start >= 128 && b.mid(end - 128, 3) == "TAG")
-            end -= 128;
         ApeTrailer tag;
         ApeLocation loc;
-        if (ReadApeTrailer(end, [&b](qint64 at, qint64 len) { return b.mid(at, len); }, tag, loc))
+        const auto readAt = [&b](qint64 at, qint64 len) { return b.mid(at, len); };
+        if (ReadApeTrailer(end, readAt, tag, loc))
             end = loc.start;
+        else if (end - start >= 128 && Id3v1AtEnd(end, readAt))
+            end -= 128;
         return b.mid(start, end - start);
     }
     }

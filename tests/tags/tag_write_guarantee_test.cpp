@@ -5,6 +5,7 @@
 // them) or refuses (the file stays byte-identical and the reason is given).
 
 #include "id3v2_test_bytes.h"
+#include "support/mutagen_dump.h"
 #include "tag_test_util.h"
 
 #include "platform/fileops.h"
@@ -64,74 +65,6 @@ QByteArray mutagen(const char *script, const QString &path)
     return p.readAllStandardOutput();
 }
 
-// Every tag field mutagen finds, one "KEY<TAB>value" line each: ID3v2 frames as
-// stored (no conversion between versions), the ID3v1 fields, APE items, and the
-// tags of the other formats.
-const char *const kDump = R"(import sys, mutagen
-from mutagen.id3 import ID3, ID3NoHeaderError
-from mutagen.apev2 import APEv2, APENoHeaderError
-def dump(p):
-    out = []
-    raw = open(p, 'rb').read()
-    f = mutagen.File(p)
-    if f is not None and isinstance(f.tags, ID3) or p.endswith(('.mp3', '.wav')):
-        try:
-            t = f.tags if (f is not None and isinstance(f.tags, ID3)) else ID3(p, translate=False, load_v1=False)
-            if p.endswith('.mp3'):
-                t = ID3(p, translate=False, load_v1=False)
-            for fr in t.values():
-                out.append('v2:%s\t%s' % (fr.HashKey, fr._pprint()))
-        except Exception:
-            pass
-        if raw[-128:-125] == b'TAG':
-            v1 = raw[-128:]
-            for name, a, b in (('title', 3, 33), ('artist', 33, 63), ('album', 63, 93), ('year', 93, 97), ('comment', 97, 127)):
-                v = v1[a:b].rstrip(b'\0 ').decode('latin-1')
-                if v:
-                    out.append('v1:%s\t%s' % (name, v))
-        try:
-            for k, v in APEv2(p).items():
-                out.append('ape:%s\t%r' % (k.upper(), bytes(v.value) if hasattr(v, 'value') else v))
-        except Exception:
-            pass
-    elif f is not None and f.tags is not None:
-        for k, v in f.tags.items():
-            key = k.upper() if isinstance(k, str) else repr(k)
-            vals = v if isinstance(v, list) else [v]
-            for x in vals:
-                x = getattr(x, 'value', x) if not isinstance(x, (str, bytes)) else x
-                if x != '':
-                    out.append('%s\t%r' % (key, x))
-        for pic in getattr(f, 'pictures', []):
-            out.append('PICTURE\t%d %s %d' % (pic.type, pic.mime, len(pic.data)))
-    sys.stdout.buffer.write(b'\f' + p.encode('utf-8') + b'\n')
-    for line in sorted(out):
-        sys.stdout.buffer.write(line.encode('utf-8') + b'\n')
-for p in sys.argv[1:]:
-    dump(p)
-)";
-
-// The dumps of several files in one run of the interpreter, by path.
-QMap<QString, QMap<QString, QStringList>> dumpTags(const QStringList &paths)
-{
-    QMap<QString, QMap<QString, QStringList>> out;
-    QProcess p;
-    p.start(python(), QStringList{QStringLiteral("-c"), QString::fromLatin1(kDump)} + paths);
-    if (!p.waitForFinished(120000) || p.exitCode() != 0)
-        ADD_FAILURE() << "mutagen failed: " << p.readAllStandardError().toStdString();
-    QMap<QString, QStringList> *current = nullptr;
-    for (const QByteArray &line : p.readAllStandardOutput().split('\n')) {
-        if (line.startsWith('\f')) {
-            current = &out[QString::fromUtf8(line.mid(1))];
-            continue;
-        }
-        const qsizetype tab = line.indexOf('\t');
-        if (current && tab > 0)
-            (*current)[QString::fromUtf8(line.left(tab))].append(QString::fromUtf8(line.mid(tab + 1)));
-    }
-    return out;
-}
-
 QByteArray plainMp3()
 {
     return testsupport::readAll(tagtest::fixture(QStringLiteral("plain.mp3")));
@@ -147,6 +80,23 @@ QByteArray id3v1(const char *title, const char *year)
     field(year, 4);
     field("", 30);
     t += char(0xFF);
+    return t;
+}
+
+// An APE tag of 131 bytes: its header's "APETAGEX" holds "TAG" 128 bytes before the end.
+QByteArray apeTag131()
+{
+    const QByteArray t = tagtest::makeApeTag({{QStringLiteral("MP3GAIN_MINMAX"), QString(44, QLatin1Char('x'))}});
+    EXPECT_EQ(t.size(), 131);
+    return t;
+}
+
+// An APE tag one of whose values holds "TAG" 128 bytes before the end.
+QByteArray apeTagHoldingTagText()
+{
+    QByteArray t = tagtest::makeApeTag({{QStringLiteral("Comment"), QString(200, QLatin1Char('-'))},
+                                        {QStringLiteral("Artist"), QStringLiteral("Ape Artist")}});
+    t.replace(t.size() - 128, 3, "TAG");
     return t;
 }
 
@@ -260,6 +210,14 @@ const QList<Fixture> &fixtures()
                         64)
                     + plainMp3();
          }},
+        {"mp3-ape-131", ".mp3",
+         [] { return tag(3, frame23("TIT2", iso("t")) + frame23("TPE1", iso("a")), 64) + plainMp3() + apeTag131(); }},
+        {"mp3-ape-131-and-v1", ".mp3",
+         [] { return tag(3, frame23("TIT2", iso("t")), 64) + plainMp3() + apeTag131() + id3v1("t", "1999"); }},
+        {"mp3-ape-value-holding-tag", ".mp3",
+         [] { return tag(3, frame23("TIT2", iso("t")), 64) + plainMp3() + apeTagHoldingTagText(); }},
+        {"monkey-ape-131", ".ape", [] { return tagtest::makeApeFile({}) + apeTag131(); }},
+        {"monkey-ape-value-holding-tag", ".ape", [] { return tagtest::makeApeFile({}) + apeTagHoldingTagText(); }},
         {"wav", ".wav", [] { return testsupport::readAll(tagtest::fixture(QStringLiteral("pcm.wav"))); }},
         {"wav-streamed-data-size", ".wav",
          [] {
@@ -567,6 +525,18 @@ TEST(TagWriteGuarantee, EachWriteKeepsWhatItDoesNotNameOrIsRefused)
         {"mp4-freeform", "mp4", Written},
         {"wma-extra-attribute", "wma", Written},
         {"wavpack-extra-item", "ape", Written},
+        // An APE tag at the very end is never taken for an ID3v1 tag, whatever its last 128 bytes hold.
+        {"mp3-ape-131", "mp3-v1-title", Written},
+        {"mp3-ape-131", "mp3-v1-exclusive", Written},
+        {"mp3-ape-131", "mp3-remove-both", Written},
+        {"mp3-ape-131", "mp3-both", Written},
+        {"mp3-ape-131", "mp3-v2-all-fields", Written},
+        {"mp3-ape-131-and-v1", "mp3-v1-title", Written},
+        {"mp3-ape-131-and-v1", "mp3-remove-both", Written},
+        {"mp3-ape-value-holding-tag", "mp3-v1-title", Written},
+        {"mp3-ape-value-holding-tag", "mp3-both", Written},
+        {"monkey-ape-131", "ape", Written},
+        {"monkey-ape-value-holding-tag", "ape", Written},
     };
     // Every write first; the independent reader then reads all files in one run.
     struct Done
@@ -607,7 +577,7 @@ TEST(TagWriteGuarantee, EachWriteKeepsWhatItDoesNotNameOrIsRefused)
     QStringList paths;
     for (const Done &d : written)
         paths << d.before << d.after;
-    const auto dumps = dumpTags(paths);
+    const auto dumps = testsupport::mutagenTagDump(paths);
     for (const Done &d : written) {
         SCOPED_TRACE(std::string(d.row->fixture) + " x " + d.row->writer);
         const Writer &w = writer(QString::fromLatin1(d.row->writer));
@@ -684,4 +654,28 @@ TEST(TagWriteGuarantee, LeftoversOfInterruptedWritesGoAtTheNextWriteButNotWhileT
     EXPECT_EQ(fileops::removeInterruptedWrites(dir.path()), 1);
     EXPECT_TRUE(leftovers(dir.path()).isEmpty());
     EXPECT_TRUE(QFileInfo::exists(song));
+}
+
+TEST(TagWriteGuarantee, RaisingA22TagKeepsTheFullDate)
+{
+    if (!testsupport::mutagenAvailable())
+        GTEST_SKIP() << "python3-mutagen is not installed";
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("song.mp3"));
+    ASSERT_TRUE(testsupport::writeAll(path, tag(2,
+                                                frame22("TT2", iso("t")) + frame22("TYE", iso("2010"))
+                                                    + frame22("TDA", iso("0304")) + frame22("TIM", iso("1230")),
+                                                64)
+                                                + plainMp3()));
+    // The year as a record read from the file holds it: the date stays whole.
+    StructTags t;
+    t.Title = QStringLiteral("New Title");
+    t.Year = QStringLiteral("2010");
+    const TagWriteResult r = WriteTagsMp3(path, 2, 0, t, {Mp3Field::Title, Mp3Field::Year});
+    ASSERT_TRUE(r.ok) << qPrintable(r.error);
+    EXPECT_EQ(mutagen("import sys\nfrom mutagen.id3 import ID3\nt=ID3(sys.argv[1], translate=False)\n"
+                      "print(t.version[1], t['TIT2'], t['TYER'], t['TDAT'], t['TIME'])\n",
+                      path)
+                  .trimmed(),
+              "3 New Title 2010 0304 1230");
 }
