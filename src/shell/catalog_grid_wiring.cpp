@@ -2,9 +2,11 @@
 
 #include "language/language_ini.h"
 #include "player/lyrics_window.h"
+#include "platform/column_fit.h"
 #include "platform/fileops.h"
 #include "platform/string_grid.h"
 #include "platform/string_grid_view.h"
+#include "settings/column_widths.h"
 #include "settings/options_window.h"
 #include "settings/settings_loader.h"
 #include "shell/catalog_commands.h"
@@ -27,6 +29,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
@@ -130,6 +133,18 @@ void WireCatalogGrid(TfrmMain *w)
     w->itemCountParts << [w, commands](int) {
         if (w->AdvOfficePager->currentIndex() == 0)
             commands->selectionChanged();
+    };
+    // At a first start (no stored widths) the first catalog on screen gets widths that fit its
+    // headers and its first screen of texts, once the window has laid the grid out.
+    w->itemCountParts << [w](int count) {
+        if (count <= 0 || !CatalogWidthsToFit())
+            return;
+        QTimer::singleShot(0, w->sg, [w] {
+            if (!CatalogWidthsToFit() || !w->sg->isVisible() || CatalogDocument::IsEmptyCatalog(*w->sg->grid()))
+                return;
+            SetCatalogWidthsToFit(false);
+            FitColumnsToFirstScreen(w->sg);
+        });
     };
     // A language switch renews the count and the statistics in the new language.
     SettingsHooks &settings = SettingsLoaderHooks();
