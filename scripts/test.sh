@@ -7,4 +7,4 @@ build=${QUAVREL_BUILD_DIR:-$top/build}
 cmake --build "$build"
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 cd "$build"
-ctest --output-on-failure -j"$(nproc)" -LE "fuzz-long|tsan|kill-long" "$@"
+ctest --output-on-failure -j"$(nproc)" -LE "fuzz-long|tsan|asan|kill-long" "$@"

@@ -9,6 +9,7 @@
 #include "platform/string_grid.h" // the search footer header needs the grid and view types whole
 #include "platform/string_grid_view.h"
 #include "platform/dialogs.h"
+#include "shell/access_reader_process.h"
 #include "shell/app_icon.h"
 #include "shell/main_globals.h"
 #include "shell/main_window.h"
@@ -33,6 +34,9 @@ void reportDataFolders()
 
 int main(int argc, char *argv[])
 {
+    // Started by ourselves to read an Access database apart from the program.
+    if (IsAccessReaderCall(argc, argv))
+        return RunAccessReader(argc, argv);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromLatin1(AppTitle));
     QApplication::setWindowIcon(AppIcon());

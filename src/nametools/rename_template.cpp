@@ -152,23 +152,37 @@ bool ParseCounterField(const QString &text, qint64 &value)
         if (text.at(j) < u'0' || text.at(j) > u'9')
             return false;
     bool ok = false;
-    value = text.toLongLong(&ok, 10);
-    return ok;
+    const qint64 parsed = text.toLongLong(&ok, 10);
+    if (!ok || parsed > CounterLimit || parsed < -CounterLimit)
+        return false;
+    value = parsed;
+    return true;
 }
+
+namespace {
+
+// a + b × n kept within the counter range; no intermediate value leaves 64 bits.
+qint64 clampedCounter(qint64 a, qint64 b, qint64 n)
+{
+    const __int128 v = static_cast<__int128>(a) + static_cast<__int128>(b) * n;
+    return static_cast<qint64>(std::clamp<__int128>(v, -CounterLimit, CounterLimit));
+}
+
+} // namespace
 
 QString RenameCounters::next(int k, qint64 start, qint64 step, qint64 zeros)
 {
     if (k >= static_cast<int>(m_counters.size())) {
         m_counters.resize(k + 1);
         Counter &c = m_counters[k];
-        c.value = start;
+        c.value = clampedCounter(start, 0, 0);
         if (zeros == 1) {
             // Wide enough for the widest of the values the run will give.
-            const qint64 last = start + step * std::max(0, m_rows - 1);
+            const qint64 last = clampedCounter(start, step, std::max(0, m_rows - 1));
             c.width = static_cast<int>(std::max(QString::number(start).size(), QString::number(last).size()));
         }
     } else {
-        m_counters[k].value += step;
+        m_counters[k].value = clampedCounter(m_counters[k].value, step, 1);
     }
     const Counter &c = m_counters[k];
     QString digits = QString::number(c.value < 0 ? -c.value : c.value);
@@ -221,12 +235,20 @@ QString ExpandRenameTemplate(const QString &tpl, const RenameRowSource &row, Ren
             QString v = row.tag(match->tagColumn);
             if (match->tagColumn == RenameTagCol::Duration)
                 v.replace(u':', u' ');
+            else if (match->tagColumn == RenameTagCol::Track)
+                v = TrackNumberOf(v);
             result += v;
         }
         }
         i += 1 + consumed;
     }
     return result;
+}
+
+QString TrackNumberOf(const QString &track)
+{
+    const qsizetype slash = track.indexOf(u'/');
+    return (slash < 0 ? QStringView(track) : QStringView(track).left(slash)).trimmed().toString();
 }
 
 QString NameExtension(const QString &name)

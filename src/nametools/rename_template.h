@@ -23,6 +23,7 @@ inline constexpr int Shown = 4;        // columns 0..3 are shown
 
 namespace RenameTagCol {
 inline constexpr int Artist = 0;
+inline constexpr int Track = 4;
 inline constexpr int Duration = 12;
 inline constexpr int Count = 16;       // Artist .. Frequency
 inline constexpr int LastText = 11;    // Encoded by: the last column the trim and case commands touch
@@ -55,6 +56,9 @@ private:
 // The template expanded for one row (without the appended extension).
 QString ExpandRenameTemplate(const QString &tpl, const RenameRowSource &row, RenameCounters &counters);
 
+// The track number of a Track tag text: the part before a "/" (the total), trimmed; "2/13" gives 2.
+QString TrackNumberOf(const QString &track);
+
 // The extension of a file name: from the last "." after the last "/" on; empty without one.
 QString NameExtension(const QString &name);
 // The file name without that extension.
@@ -84,5 +88,9 @@ bool AddTemplateItem(QStringList &items, const QString &text);
 // text is emptied.
 QString DeleteTemplateItem(QStringList &items, const QString &text);
 
-// A counter field: a decimal integer with an optional sign; anything else is no number.
+// Counter fields and values stay within ±CounterLimit: a field beyond it is no number, and a counter
+// that would step past it stays at the limit.
+inline constexpr qint64 CounterLimit = 1'000'000'000'000'000;
+// A counter field: a decimal integer with an optional sign within ±CounterLimit; anything else is
+// no number.
 bool ParseCounterField(const QString &text, qint64 &value);

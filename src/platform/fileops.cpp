@@ -36,6 +36,7 @@ namespace {
 // Faults that tests ask for (see fileops::faults).
 int s_renameError = 0;
 qint64 s_copyFailAfter = -1;
+qint64 s_writeFailAfter = -1;
 
 QByteArray native(const QString &path)
 {
@@ -205,6 +206,34 @@ FileResult readWholeFile(const QString &path, qint64 maxBytes, QByteArray *bytes
     return FileResult::success();
 }
 
+FileResult writeAll(QFileDevice &file, QByteArrayView bytes)
+{
+    if (!file.flush())
+        return FileResult::failure(file.errorString());
+    const int fd = file.handle();
+    if (fd < 0)
+        return FileResult::fromErrno(EBADF);
+    for (qsizetype done = 0; done < bytes.size();) {
+        qsizetype chunk = std::min<qsizetype>(bytes.size() - done, qsizetype(1) << 30);
+        if (s_writeFailAfter >= 0) {
+            if (s_writeFailAfter == 0)
+                return FileResult::fromErrno(ENOSPC);
+            chunk = std::min<qsizetype>(chunk, s_writeFailAfter);
+        }
+        const ssize_t w = ::write(fd, bytes.data() + done, size_t(chunk));
+        if (w < 0 && errno == EINTR)
+            continue;
+        if (w < 0)
+            return FileResult::fromErrno(errno);
+        if (w == 0)
+            return FileResult::fromErrno(EIO);
+        if (s_writeFailAfter > 0)
+            s_writeFailAfter -= w;
+        done += w;
+    }
+    return FileResult::success();
+}
+
 FileResult saveWholeFile(const QString &path, const QByteArray &bytes)
 {
     return saveWholeFile(path, bytes, -1);
@@ -224,10 +253,9 @@ FileResult saveWholeFile(const QString &path, const QByteArray &bytes, int mode)
         file.cancelWriting();
         return FileResult::fromErrno(e);
     }
-    if (file.write(bytes) != bytes.size()) {
-        const QString error = file.errorString();
+    if (const FileResult written = writeAll(file, bytes); !written) {
         file.cancelWriting();
-        return FileResult::failure(error);
+        return written;
     }
     if (!file.commit())
         return FileResult::failure(file.errorString());
@@ -258,9 +286,10 @@ SaveStream::~SaveStream()
 
 void SaveStream::flush()
 {
-    if (d->result && !m_buffer.isEmpty() && d->file.write(m_buffer) != m_buffer.size()) {
-        d->result = FileResult::failure(d->file.errorString());
-        d->file.cancelWriting();
+    if (d->result && !m_buffer.isEmpty()) {
+        d->result = writeAll(d->file, m_buffer);
+        if (!d->result)
+            d->file.cancelWriting();
     }
     m_buffer.resize(0);
 }
@@ -287,6 +316,11 @@ void faults::setRenameError(int errorCode)
 void faults::setCopyFailAfter(qint64 bytes)
 {
     s_copyFailAfter = bytes;
+}
+
+void faults::setWriteFailAfter(qint64 bytes)
+{
+    s_writeFailAfter = bytes;
 }
 
 bool isSameFile(const QString &a, const QString &b)
@@ -767,10 +801,9 @@ FileResult replaceFileContents(const QString &path, const QByteArray &bytes)
         return saveWholeFile(path, bytes);
     return replaceFileSafely(path, false, [&bytes](const QString &temp) {
         QFile file(temp);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size()
-            || !file.flush())
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
             return FileResult::failure(file.errorString());
-        return FileResult::success();
+        return writeAll(file, bytes);
     });
 }
 

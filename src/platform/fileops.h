@@ -6,6 +6,7 @@
 // protection for the length of one write. Every failure carries the system's error text.
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QPair>
 #include <QString>
 #include <QVector>
@@ -25,7 +26,14 @@ struct FileResult {
     static FileResult fromErrno(int errorCode);
 };
 
+class QFileDevice;
+
 namespace fileops {
+
+// Writes all of bytes to an open file (a QFile or QSaveFile written only through this function)
+// straight to its descriptor. A failure carries the system's reason ("No space left on device"), not
+// Qt's "Unknown error" of a short or buffered write.
+FileResult writeAll(QFileDevice &file, QByteArrayView bytes);
 
 // Writes a whole file through QSaveFile: the old file stays intact until the new one is complete.
 // The mode bits of an existing file are kept; an existing path that is no regular file (a FIFO, a
@@ -102,9 +110,12 @@ FileResult moveFile(const QString &from, const QString &to);
 // Faults for tests, off by default: the rename of every moveFile fails with errorCode (EXDEV makes
 // moves take their way across file systems), and every copy fails with "no space left" after
 // this many bytes (-1: never).
+// writeAll, likewise, fails with "no space left" once this many bytes were written through it since
+// the call (-1: never).
 namespace faults {
 void setRenameError(int errorCode);
 void setCopyFailAfter(qint64 bytes);
+void setWriteFailAfter(qint64 bytes);
 } // namespace faults
 
 // Checks a finished temporary file against the file it is to replace, before the rename.

@@ -1,5 +1,6 @@
 #include "platform/grid_text_file.h"
 
+#include "platform/fileops.h"
 #include "platform/string_grid.h"
 #include "platform/textcodec.h"
 
@@ -184,17 +185,23 @@ public:
         return m_ok;
     }
     bool ok() const { return m_ok; }
+    // The system's reason of a failed write.
+    QString error() const { return m_error; }
 
 private:
     static constexpr qsizetype kFlushAt = 1 << 19;
     void put(QByteArrayView bytes)
     {
-        if (m_ok && m_file.write(bytes.data(), bytes.size()) != bytes.size())
-            m_ok = false;
+        if (m_ok) {
+            const FileResult written = fileops::writeAll(m_file, bytes);
+            m_ok = written.ok;
+            m_error = written.error;
+        }
     }
     QSaveFile &m_file;
     bool m_unicode;
     bool m_ok = true;
+    QString m_error;
     QString m_buf;
 };
 
@@ -508,13 +515,15 @@ bool fileIsUtf8(QFile &file, qint64 offset, bool *readFailed)
     return valid;
 }
 
-// Reads the first line's two counts without touching the grid, to refuse absurd ones.
-Result checkHeader(QStringView firstLine)
+// Reads the first line's two counts without touching the grid, to refuse absurd ones: beyond the
+// limits, or more rows and columns than a file of fileSize bytes can hold (each row holds a cell
+// line and each column a width line, so each takes at least one byte).
+Result checkHeader(QStringView firstLine, qint64 fileSize)
 {
     const qsizetype comma = indexOfChar(firstLine, u',');
     const qint64 cols = comma >= 0 ? ReadNumber(firstLine.first(comma)) : 0;
     const qint64 rows = ReadNumber(comma >= 0 ? firstLine.mid(comma + 1) : firstLine);
-    if (rows > MaxRows || cols > MaxColumns)
+    if (rows > MaxRows || cols > MaxColumns || std::max<qint64>(rows, 0) + std::max<qint64>(cols, 0) > fileSize)
         return Result::failure(
             QStringLiteral("The file is damaged or no grid file: it declares %1 columns and %2 rows.")
                 .arg(cols)
@@ -698,9 +707,8 @@ Result SaveToFile(const StringGrid &grid, const QString &path, bool unicode)
     }
     out.flush();
     if (!out.ok()) {
-        const QString error = file.errorString();
         file.cancelWriting();
-        return Result::failure(error);
+        return Result::failure(out.error());
     }
     if (!file.commit())
         return Result::failure(file.errorString());
@@ -745,7 +753,7 @@ Result LoadFromFile(StringGrid &grid, const QString &path)
     const auto onLine = [&](QStringView line) {
         if (!headerChecked) {
             headerChecked = true;
-            refused = checkHeader(line);
+            refused = checkHeader(line, file.size());
             if (!refused)
                 return false;
             grid.beginUpdate();

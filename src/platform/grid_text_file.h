@@ -62,8 +62,9 @@ Result SaveToFile(const StringGrid &grid, const QString &path, bool unicode);
 // right colCount(), bottom rowCount().
 // The file is read a mebibyte at a time, so a load holds the grid and one block, never the whole file.
 // Errors, with the grid unchanged: the file cannot be opened or its first block read, it is no regular
-// file, or its first line asks for more than MaxRows rows or MaxColumns columns (no real file does;
-// this keeps a damaged file from exhausting memory). A read error further on stops the load with the
+// file, or its first line asks for more than MaxRows rows or MaxColumns columns, or for more rows and
+// columns together than the file has bytes (no real file does; this keeps a damaged file from
+// exhausting memory). A read error further on stops the load with the
 // system's reason and leaves the cells read so far (callers read into a grid they can drop or restore).
 // Should the grid be destroyed while events are processed, the load stops with an error.
 Result LoadFromFile(StringGrid &grid, const QString &path);

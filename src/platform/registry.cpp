@@ -1,11 +1,13 @@
 #include "platform/registry.h"
 
+#include "platform/fileops.h"
+
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QHash>
 #include <QStandardPaths>
 #include <QStringDecoder>
 #include <QTimer>
@@ -33,58 +35,69 @@ struct Value {
     quint32 number = 0;  // Integer
 };
 
+// Names are looked up through a hash of their case-folded form, so that loading and filling a key
+// with many values or sub-keys stays linear.
+QString nameKey(const QString &n)
+{
+    return n.toCaseFolded();
+}
+
+// Removes the entry named n from items and its index; the index is made again for the entries after it.
+template<typename Items, typename NameOf>
+bool removeIndexed(Items &items, QHash<QString, size_t> &index, const QString &n, NameOf name)
+{
+    const auto it = index.constFind(nameKey(n));
+    if (it == index.cend())
+        return false;
+    items.erase(items.begin() + qsizetype(*it));
+    index.clear();
+    for (size_t i = 0; i < items.size(); ++i)
+        index.insert(nameKey(name(items[i])), i);
+    return true;
+}
+
 struct Key {
     QString name;
     std::vector<std::unique_ptr<Key>> keys;
     std::vector<Value> values;
+    QHash<QString, size_t> keyIndex;
+    QHash<QString, size_t> valueIndex;
 
     Key *child(const QString &n) const
     {
-        for (const auto &k : keys)
-            if (sameName(k->name, n))
-                return k.get();
-        return nullptr;
+        const auto it = keyIndex.constFind(nameKey(n));
+        return it == keyIndex.cend() ? nullptr : keys[*it].get();
     }
     Key *childOrCreate(const QString &n)
     {
         if (Key *k = child(n))
             return k;
+        keyIndex.insert(nameKey(n), keys.size());
         keys.push_back(std::make_unique<Key>());
         keys.back()->name = n;
         return keys.back().get();
     }
     bool removeChild(const QString &n)
     {
-        for (auto it = keys.begin(); it != keys.end(); ++it)
-            if (sameName((*it)->name, n)) {
-                keys.erase(it);
-                return true;
-            }
-        return false;
+        return removeIndexed(keys, keyIndex, n,
+                             [](const std::unique_ptr<Key> &k) -> const QString & { return k->name; });
     }
     const Value *value(const QString &n) const
     {
-        for (const Value &v : values)
-            if (sameName(v.name, n))
-                return &v;
-        return nullptr;
+        const auto it = valueIndex.constFind(nameKey(n));
+        return it == valueIndex.cend() ? nullptr : &values[*it];
     }
     Value &valueOrCreate(const QString &n)
     {
-        for (Value &v : values)
-            if (sameName(v.name, n))
-                return v;
-        values.push_back(Value{n, RegDataType::String, QString(), 0});
+        if (const Value *v = value(n))
+            return values[size_t(v - values.data())];
+        valueIndex.insert(nameKey(n), values.size());
+        values.push_back(Value {n, RegDataType::String, QString(), 0});
         return values.back();
     }
     bool removeValue(const QString &n)
     {
-        for (auto it = values.begin(); it != values.end(); ++it)
-            if (sameName(it->name, n)) {
-                values.erase(it);
-                return true;
-            }
-        return false;
+        return removeIndexed(values, valueIndex, n, [](const Value &v) -> const QString & { return v.name; });
     }
 };
 
@@ -202,6 +215,12 @@ QString decodeFileText(const QByteArray &bytes)
 
 class Parser {
 public:
+    // No key of the program lies more than a few levels deep or holds more than a few hundred
+    // values; these bounds keep a damaged file from costing gigabytes or minutes.
+    static constexpr qsizetype MaxKeyDepth = RegistryStore::MaxKeyDepth;
+    static constexpr size_t MaxValuesPerKey = RegistryStore::MaxValuesPerKey;
+    static constexpr qsizetype MaxProblems = 100;
+
     Parser(Key &root, QStringList &problems) : m_root(root), m_problems(problems) {}
 
     void parse(const QString &text)
@@ -228,12 +247,17 @@ public:
             else
                 problem(i, QStringLiteral("unreadable line"));
         }
+        if (m_moreProblems > 0)
+            m_problems << QStringLiteral("%1 more problems").arg(m_moreProblems);
     }
 
 private:
     void problem(qsizetype index, const QString &what)
     {
-        m_problems << QStringLiteral("line %1: %2").arg(index + 1).arg(what);
+        if (m_problems.size() < MaxProblems)
+            m_problems << QStringLiteral("line %1: %2").arg(index + 1).arg(what);
+        else
+            ++m_moreProblems;
     }
 
     void keyLine(qsizetype index, const QString &line)
@@ -259,6 +283,10 @@ private:
             parts = QStringList{QStringLiteral("Software"), QStringLiteral("Classes")} + parts;
         else if (!sameName(hive, kCurrentUser)) {
             problem(index, QStringLiteral("key of another hive: %1").arg(hive));
+            return;
+        }
+        if (parts.size() > MaxKeyDepth) {
+            problem(index, QStringLiteral("key more than %1 levels deep").arg(MaxKeyDepth));
             return;
         }
         if (remove) {
@@ -322,7 +350,7 @@ private:
                 problem(index, QStringLiteral("unreadable string value"));
                 return;
             }
-            set(name, RegDataType::String, text, 0);
+            set(index, name, RegDataType::String, text, 0);
             return;
         }
         if (data.startsWith(QLatin1String("dword:"), Qt::CaseInsensitive)) {
@@ -333,7 +361,7 @@ private:
                 problem(index, QStringLiteral("unreadable number value"));
                 return;
             }
-            set(name, RegDataType::Integer, QString(), n);
+            set(index, name, RegDataType::Integer, QString(), n);
             return;
         }
         if (data.startsWith(QLatin1String("hex"), Qt::CaseInsensitive)) {
@@ -348,21 +376,25 @@ private:
                 QString text = QStringDecoder(QStringDecoder::Utf16LE)(bytes);
                 while (text.endsWith(QChar(0)))
                     text.chop(1);
-                set(name, RegDataType::String, text, 0);
+                set(index, name, RegDataType::String, text, 0);
             } else if (kind == QLatin1String("hex(4)") && bytes.size() == 4) {
                 const quint32 n = quint8(bytes[0]) | quint8(bytes[1]) << 8 | quint8(bytes[2]) << 16
                                   | quint32(quint8(bytes[3])) << 24;
-                set(name, RegDataType::Integer, QString(), n);
+                set(index, name, RegDataType::Integer, QString(), n);
             } else {
-                set(name, RegDataType::Other, kind + u':' + hexBytes(bytes, -1), 0);
+                set(index, name, RegDataType::Other, kind + u':' + hexBytes(bytes, -1), 0);
             }
             return;
         }
         problem(index, QStringLiteral("value of unknown type"));
     }
 
-    void set(const QString &name, RegDataType type, const QString &text, quint32 number)
+    void set(qsizetype index, const QString &name, RegDataType type, const QString &text, quint32 number)
     {
+        if (m_current->values.size() >= MaxValuesPerKey && !m_current->value(name)) {
+            problem(index, QStringLiteral("more than %1 values in one key").arg(MaxValuesPerKey));
+            return;
+        }
         Value &v = m_current->valueOrCreate(name);
         v.type = type;
         v.text = text;
@@ -373,6 +405,7 @@ private:
     QStringList &m_problems;
     Key *m_current = nullptr;
     bool m_skipping = false;
+    qsizetype m_moreProblems = 0;
 };
 
 void writeValue(QString &out, const Value &v)
@@ -548,11 +581,10 @@ bool RegistryStore::backupUnreadableOriginal()
     QString target = d->filePath + QStringLiteral(".bad");
     for (int n = 2; QFileInfo::exists(target); ++n)
         target = d->filePath + QStringLiteral(".bad%1").arg(n);
-    QSaveFile backup(target);
-    if (!backup.open(QIODevice::WriteOnly) || backup.write(d->originalBytes) != d->originalBytes.size()
-        || !backup.commit()) {
+    const FileResult kept = fileops::saveWholeFile(target, d->originalBytes);
+    if (!kept) {
         d->lastError = QStringLiteral("The damaged registry file %1 could not be kept as %2: %3")
-                           .arg(d->filePath, target, backup.errorString());
+                           .arg(d->filePath, target, kept.error);
         return false;
     }
     d->backupPath = target;
@@ -576,11 +608,9 @@ bool RegistryStore::flush()
         d->damaged = false;
     }
     QDir().mkpath(QFileInfo(d->filePath).absolutePath());
-    QSaveFile file(d->filePath);
-    const QByteArray bytes = toRegText();
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        d->lastError = QStringLiteral("The registry file %1 could not be written: %2")
-                           .arg(d->filePath, file.errorString());
+    const FileResult saved = fileops::saveWholeFile(d->filePath, toRegText());
+    if (!saved) {
+        d->lastError = QStringLiteral("The registry file %1 could not be written: %2").arg(d->filePath, saved.error);
         qWarning().noquote() << d->lastError;
         return false;
     }

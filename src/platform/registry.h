@@ -15,7 +15,8 @@
 // - A file that cannot be read completely (a damaged or hand-edited file) loads what it can. Before
 //   the first save replaces it, the original is copied beside it as registry.reg.bad (or
 //   registry.reg.bad2, .bad3 ... when that name is taken); a file that could neither be read nor
-//   copied is never overwritten, and the store then keeps its changes in memory only.
+//   copied is never overwritten, and the store then keeps its changes in memory only. Keys nested
+//   deeper than MaxKeyDepth and values past MaxValuesPerKey in one key count as unreadable.
 //
 // TRegistry is the access object the program uses, modelled on the registry class it was designed
 // with: RootKey, OpenKey / CloseKey, Read* / Write*, ValueExists, KeyExists, DeleteKey, DeleteValue,
@@ -69,6 +70,11 @@ public:
     QString backupPath() const;
     // The whole store in the file's syntax, as the next save would write it.
     QByteArray toRegText() const;
+
+    // Bounds of what a file may hold: deeper keys and further values of one key are load problems
+    // and are left out.
+    static constexpr qsizetype MaxKeyDepth = 32;
+    static constexpr size_t MaxValuesPerKey = 10000;
 
     struct Data;
 

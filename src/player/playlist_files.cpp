@@ -1,5 +1,6 @@
 #include "player/playlist_files.h"
 
+#include "platform/csv_file.h"
 #include "platform/string_grid.h"
 #include "platform/textcodec.h"
 #include "player/playlist_model.h"
@@ -50,12 +51,8 @@ QStringList PlaylistTextLines(const QByteArray &data)
         decoder.decode(QByteArrayView(data).sliced(bom.length), text);
         decoder.finish(text);
     }
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(u'\r', u'\n');
-    QStringList lines = text.split(u'\n');
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast(); // the end of the last line
-    return lines;
+    // One pass over the text (replacing CR LF first moves the rest of the text again and again).
+    return CsvFile::SplitLines(text);
 }
 
 int PlaylistRowSeconds(const QString &lengthCell)

@@ -1,5 +1,6 @@
 #include "settings/file_association.h"
 
+#include "platform/fileops.h"
 #include "platform/registry.h"
 
 #include <QCoreApplication>
@@ -7,7 +8,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace {
@@ -48,11 +48,7 @@ QString homeDir(const char *variable, const char *fallback)
 bool writeWhole(const QString &path, const QByteArray &bytes)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    f.write(bytes);
-    return f.commit();
+    return bool(fileops::saveWholeFile(path, bytes));
 }
 
 const QString MarkerLine = QStringLiteral("X-Quavrel-Association=true");

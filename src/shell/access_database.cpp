@@ -3,6 +3,7 @@
 #include "platform/dialogs.h"
 #include "platform/string_grid.h"
 #include "platform/textcodec.h"
+#include "shell/access_reader_process.h"
 #include "shell/catalog_hooks.h"
 #include "shell/spreadsheet_dates.h"
 
@@ -393,11 +394,10 @@ FileResult AccessDatabase::readTable(const QString &table, StringGrid &grid, con
 
 FileResult LoadFromMDBSQL(StringGrid &grid, const QString &path)
 {
-    AccessDatabase db;
-    if (const FileResult opened = db.open(path); !opened)
-        return opened;
+    // The driver runs in a child process: a damaged file that makes it hang, crash or take
+    // gigabytes costs the child, and the import reports it.
     QStringList tables;
-    if (const FileResult listed = db.userTables(tables); !listed)
+    if (const FileResult listed = ListAccessTablesIsolated(path, tables); !listed)
         return listed;
     if (tables.isEmpty())
         return FileResult::failure(QStringLiteral("The database holds no tables"));
@@ -407,5 +407,5 @@ FileResult LoadFromMDBSQL(StringGrid &grid, const QString &path)
                                         tables);
     if (chosen < 0)
         return FileResult::failure(QString());
-    return db.readTable(tables[chosen], grid);
+    return ReadAccessTableIsolated(path, tables[chosen], grid);
 }

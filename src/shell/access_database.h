@@ -51,5 +51,5 @@ private:
 
 // The import of an Access database: the user picks one of its tables (Cancel imports nothing: a
 // failure without a message), which is read into the grid. Not an Access file: "Unsupported file
-// format".
+// format". The database is read in a child process (access_reader_process.h).
 FileResult LoadFromMDBSQL(StringGrid &grid, const QString &path);

@@ -86,11 +86,17 @@ FileResult SaveToXLS(const StringGrid &grid, const QString &path, SpreadsheetSav
             error = worksheet_write_string(sheet, lxw_row_t(r), lxw_col_t(i), text.toUtf8().constData(), nullptr);
         }
     }
+    errno = 0;
     const lxw_error closed = workbook_close(book);
+    const int systemError = errno; // the library's texts leave out the system's reason
     if (error == LXW_NO_ERROR)
         error = closed;
-    if (error != LXW_NO_ERROR)
-        return FileResult::failure(QString::fromUtf8(lxw_strerror(error)));
+    if (error != LXW_NO_ERROR) {
+        QString text = QString::fromUtf8(lxw_strerror(error));
+        if (closed != LXW_NO_ERROR && systemError != 0)
+            text = FileResult::fromErrno(systemError).error + QStringLiteral(" (") + text + u')';
+        return FileResult::failure(text);
+    }
     // The export file takes the mode an existing target has, else the usual one for new files.
     const QFileDevice::Permissions mode = QFileInfo::exists(target) ? QFile::permissions(target)
                                           : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup

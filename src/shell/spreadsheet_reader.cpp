@@ -6,6 +6,7 @@
 #include "shell/xls_binary_reader.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QLocale>
 #include <QXmlStreamReader>
@@ -18,6 +19,15 @@
 namespace {
 
 constexpr quint64 MaxEntry = 256ull * 1024 * 1024;
+// What one entry may inflate to: XML parts of real workbooks pack 10 to 20 times; a part that packs
+// far better than that (deflate reaches 1000 times) is refused before it costs gigabytes.
+constexpr quint64 MinEntryLimit = 32ull * 1024 * 1024;
+constexpr quint64 MaxInflation = 64;
+
+quint64 entryLimit(qint64 fileSize)
+{
+    return std::min(MaxEntry, std::max(MinEntryLimit, quint64(std::max<qint64>(fileSize, 0)) * MaxInflation));
+}
 
 struct ZipCloser {
     void operator()(void *zip) const { unzClose(zip); }
@@ -25,13 +35,13 @@ struct ZipCloser {
 using Zip = std::unique_ptr<void, ZipCloser>;
 
 // One entry of the archive; nullopt when it is missing, too large or broken.
-std::optional<QByteArray> readEntry(unzFile zip, const QString &name)
+std::optional<QByteArray> readEntry(unzFile zip, const QString &name, quint64 limit)
 {
     if (unzLocateFile(zip, name.toUtf8().constData(), 1) != UNZ_OK)
         return std::nullopt;
     unz_file_info64 info {};
     if (unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK
-        || info.uncompressed_size > MaxEntry)
+        || info.uncompressed_size > limit)
         return std::nullopt;
     if (unzOpenCurrentFile(zip) != UNZ_OK)
         return std::nullopt;
@@ -298,20 +308,21 @@ FileResult LoadFromXLS(StringGrid &grid, const QString &path)
     Zip zip(unzOpen64(QFile::encodeName(path).constData()));
     if (!zip)
         return incorrect;
-    const auto workbook = readEntry(zip.get(), QStringLiteral("xl/workbook.xml"));
-    const auto rels = readEntry(zip.get(), QStringLiteral("xl/_rels/workbook.xml.rels"));
+    const quint64 limit = entryLimit(QFileInfo(path).size());
+    const auto workbook = readEntry(zip.get(), QStringLiteral("xl/workbook.xml"), limit);
+    const auto rels = readEntry(zip.get(), QStringLiteral("xl/_rels/workbook.xml.rels"), limit);
     if (!workbook || !rels)
         return incorrect;
     bool date1904 = false;
     const QString part = activeSheetPart(*workbook, *rels, date1904);
-    const auto sheet = part.isEmpty() ? std::nullopt : readEntry(zip.get(), part);
+    const auto sheet = part.isEmpty() ? std::nullopt : readEntry(zip.get(), part, limit);
     if (!sheet)
         return incorrect;
     QStringList shared;
-    if (const auto strings = readEntry(zip.get(), QStringLiteral("xl/sharedStrings.xml")))
+    if (const auto strings = readEntry(zip.get(), QStringLiteral("xl/sharedStrings.xml"), limit))
         shared = sharedStrings(*strings);
     QVector<bool> dates;
-    if (const auto styles = readEntry(zip.get(), QStringLiteral("xl/styles.xml")))
+    if (const auto styles = readEntry(zip.get(), QStringLiteral("xl/styles.xml"), limit))
         dates = dateStyles(*styles);
 
     SheetCells cells;

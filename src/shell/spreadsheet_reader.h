@@ -5,8 +5,8 @@
 // The sheet the workbook marks as active is read (else the first); its used range, the smallest
 // rectangle holding every non-empty cell, is placed at (0, 0): the first row into the header row 0.
 // Shared and inline strings, numbers (as text without trailing zeros) and booleans are read; error
-// cells are skipped. Cells outside the range keep their text. No archive entry above 256 MiB is
-// read, and never more than an entry declares.
+// cells are skipped. Cells outside the range keep their text. No archive entry is inflated beyond
+// 64 times the file's size (at least 32 MiB, at most 256 MiB), nor beyond what it declares.
 
 #include "platform/fileops.h"
 

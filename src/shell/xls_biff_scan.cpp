@@ -63,6 +63,11 @@ public:
         QByteArray directory;
         if (!chain(u32(m_data, 0x30), -1, directory))
             return false;
+        // Each entry's name length: freexl decodes every name into a buffer of the 64 bytes a name
+        // may take, with the length the file gives.
+        for (qint64 at = 0; at + 128 <= directory.size(); at += 128)
+            if (u16(directory, at + 0x40) > 64)
+                return false;
         m_directory = directory;
         QByteArray miniFat;
         if (u32(m_data, 0x40) > 0 && !chain(u32(m_data, 0x3C), -1, miniFat))
@@ -169,7 +174,270 @@ bool recordAt(const QByteArray &stream, qint64 &pos, Record &record)
 }
 
 constexpr quint16 Bof = 0x0809, Eof = 0x000A, BoundSheet = 0x0085, Window1 = 0x003D, BoolErr = 0x0205, Formula = 0x0006,
-                  FilePass = 0x002F;
+                  FilePass = 0x002F, Sst = 0x00FC, Continue = 0x003C, Label = 0x0204, LabelSst = 0x00FD,
+                  RString = 0x00D6, String = 0x0207, Format = 0x041E;
+
+// The bytes a BIFF8 unicode string takes from its flags byte at d[at] on (the flags byte itself not
+// counted); -1 when the flags, run count or extension size are not within d.
+qint64 unicodeStringBody(const QByteArray &d, qint64 at, qint64 chars)
+{
+    if (at >= d.size())
+        return -1;
+    const quint8 flags = quint8(d[at]);
+    qint64 need = 1;
+    qint64 runs = 0, ext = 0;
+    if (flags & 0x08) {
+        if (at + need + 2 > d.size())
+            return -1;
+        runs = u16(d, at + need);
+        need += 2;
+    }
+    if (flags & 0x04) {
+        if (at + need + 4 > d.size())
+            return -1;
+        ext = u32(d, at + need);
+        need += 4;
+    }
+    return need + chars * ((flags & 1) ? 2 : 1) + runs * 4 + ext - 1;
+}
+
+// Whether a string whose character count is the u16 (or, with byteCount, u8) at lengthAt fits its
+// record: BIFF8 strings have their flags byte right after the count.
+bool stringFits(const QByteArray &d, qint64 lengthAt, bool byteCount, bool biff8)
+{
+    const qint64 after = lengthAt + (byteCount ? 1 : 2);
+    if (after > d.size())
+        return false;
+    const qint64 chars = byteCount ? quint8(d[lengthAt]) : u16(d, lengthAt);
+    if (!biff8)
+        return after + chars <= d.size();
+    const qint64 body = unicodeStringBody(d, after, chars);
+    return body >= 0 && after + 1 + body <= d.size();
+}
+
+// The shared-string table: its strings run through the SST record and the CONTINUE records after
+// it; a string's characters may break at a record's end, and go on after a new flags byte. Answers
+// the number of strings, or -1 when one does not fit.
+class SharedStrings {
+public:
+    explicit SharedStrings(const QVector<QByteArray> &parts) : m_parts(parts) {}
+
+    qint64 count()
+    {
+        if (m_parts.isEmpty() || m_parts[0].size() < 8)
+            return -1;
+        const qint64 unique = u32(m_parts[0], 4);
+        m_at = 8;
+        for (qint64 i = 0; i < unique; ++i) {
+            quint8 lengthBytes[2], flags = 0;
+            if (!take(lengthBytes, 2) || !take(&flags, 1))
+                return -1;
+            qint64 chars = lengthBytes[0] | lengthBytes[1] << 8;
+            qint64 runs = 0, ext = 0;
+            if (flags & 0x08) {
+                quint8 b[2];
+                if (!take(b, 2))
+                    return -1;
+                runs = b[0] | b[1] << 8;
+            }
+            if (flags & 0x04) {
+                quint8 b[4];
+                if (!take(b, 4))
+                    return -1;
+                ext = qint64(b[0]) | qint64(b[1]) << 8 | qint64(b[2]) << 16 | qint64(b[3]) << 24;
+            }
+            bool wide = flags & 1;
+            while (chars > 0) {
+                if (m_at >= m_parts[m_part].size()) {
+                    // The characters go on in the next record, after a flags byte of their own.
+                    if (++m_part >= m_parts.size() || m_parts[m_part].isEmpty())
+                        return -1;
+                    wide = quint8(m_parts[m_part][0]) & 1;
+                    m_at = 1;
+                    continue;
+                }
+                const qint64 width = wide ? 2 : 1;
+                const qint64 fit = std::min<qint64>(chars, (m_parts[m_part].size() - m_at) / width);
+                if (fit == 0)
+                    return -1; // a character broken by the record's end
+                m_at += fit * width;
+                chars -= fit;
+            }
+            if (!skip(runs * 4 + ext))
+                return -1;
+        }
+        return unique;
+    }
+
+private:
+    bool take(quint8 *out, int n)
+    {
+        for (int i = 0; i < n; ++i) {
+            while (m_at >= m_parts[m_part].size()) {
+                if (++m_part >= m_parts.size())
+                    return false;
+                m_at = 0;
+            }
+            out[i] = quint8(m_parts[m_part][m_at++]);
+        }
+        return true;
+    }
+    bool skip(qint64 n)
+    {
+        while (n > 0) {
+            if (m_at >= m_parts[m_part].size()) {
+                if (++m_part >= m_parts.size())
+                    return false;
+                m_at = 0;
+                continue;
+            }
+            const qint64 step = std::min<qint64>(n, m_parts[m_part].size() - m_at);
+            m_at += step;
+            n -= step;
+        }
+        return true;
+    }
+
+    const QVector<QByteArray> &m_parts;
+    qsizetype m_part = 0;
+    qint64 m_at = 0;
+};
+
+constexpr quint16 Dimension = 0x0200, Number = 0x0203, Rk = 0x027E, MulRk = 0x00BD, Blank = 0x0201,
+                  MulBlank = 0x00BE, Xf = 0x00E0, DateMode = 0x0022, CodePage = 0x0042;
+
+// The least size the .xls library reads of a record of the type without looking at its length (0
+// for types it does not read that way).
+qint64 leastSize(quint16 type, bool biff8)
+{
+    switch (type) {
+    case Bof: return biff8 ? 16 : 8;
+    case Dimension: return biff8 ? 14 : 10;
+    case Number: return 14;
+    case Rk: return 10;
+    case MulRk: return 12;
+    case Blank: return 6;
+    case MulBlank: return 8;
+    case BoolErr: return 8;
+    case Formula: return 20;
+    case LabelSst: return 10;
+    case Label: case RString: return biff8 ? 9 : 8;
+    case Xf: return biff8 ? 20 : 16;
+    case DateMode: case CodePage: return 2;
+    case BoundSheet: return biff8 ? 8 : 7;
+    case Sst: return 8;
+    case String: return biff8 ? 3 : 2;
+    case Format: return biff8 ? 5 : 3;
+    // Cell records of the oldest formats, which the library reads in any stream.
+    case 0x0001: return 7;
+    case 0x0002: return 9;
+    case 0x0003: return 15;
+    case 0x0004: return 8;
+    case 0x0005: return 9;
+    case 0x0007: return 1;
+    default: return 0;
+    }
+}
+
+// Whether a cell record's row and columns lie within the sheet's declared dimensions (the library
+// keeps a sheet's cells in an array of that size).
+bool cellInside(const Record &record, qint64 rows, qint64 cols)
+{
+    const QByteArray &d = record.data;
+    const qint64 row = u16(d, 0), col = u16(d, 2);
+    qint64 lastCol = col;
+    if (record.type == MulRk || record.type == MulBlank)
+        lastCol = u16(d, d.size() - 2);
+    return row < rows && col <= lastCol && lastCol < cols;
+}
+
+// Every text the .xls library decodes, checked against its record before the library sees the
+// file: cell labels, shared strings with their continuations, formula text results, number formats
+// and sheet names, in every sheet. The record walk must reach the stream's last record, every record
+// must hold what the library reads of it, a label may only name a shared string that exists, and a
+// cell must lie within its sheet's dimensions.
+bool stringsFit(const QByteArray &stream, bool biff8)
+{
+    qint64 pos = 0;
+    qint64 shared = -1;
+    qint64 rows = -1, cols = -1; // of the sheet being read; -1 before its dimensions
+    Record record;
+    while (pos < stream.size()) {
+        if (!recordAt(stream, pos, record)) {
+            // Padding after the last record is allowed; a record cut short is not.
+            for (qint64 i = pos; i < stream.size(); ++i)
+                if (stream[i] != 0)
+                    return false;
+            return true;
+        }
+        const QByteArray &d = record.data;
+        if (d.size() < leastSize(record.type, biff8))
+            return false;
+        switch (record.type) {
+        case Bof:
+            rows = cols = -1;
+            break;
+        case Dimension: {
+            // A sheet of these formats has at most 65,536 rows and 256 columns.
+            const qint64 firstRow = biff8 ? u32(d, 0) : u16(d, 0), firstCol = u16(d, biff8 ? 8 : 4);
+            rows = biff8 ? u32(d, 4) : u16(d, 2);
+            cols = u16(d, biff8 ? 10 : 6);
+            if (rows > 65536 || cols > 256 || firstRow > rows || firstCol > cols)
+                return false;
+            break;
+        }
+        case Number:
+        case Rk:
+        case MulRk:
+        case Blank:
+        case MulBlank:
+        case BoolErr:
+        case Formula:
+            if (!cellInside(record, rows, cols))
+                return false;
+            break;
+        case Sst: {
+            QVector<QByteArray> parts {d};
+            qint64 next = pos;
+            Record more;
+            while (recordAt(stream, next, more) && more.type == Continue) {
+                parts.append(more.data);
+                pos = next;
+            }
+            if (!biff8)
+                break;
+            shared = SharedStrings(parts).count();
+            if (shared < 0)
+                return false;
+            break;
+        }
+        case Label:
+        case RString:
+            if (!cellInside(record, rows, cols) || !stringFits(d, 6, false, biff8))
+                return false;
+            break;
+        case LabelSst:
+            if (!cellInside(record, rows, cols) || qint64(u32(d, 6)) >= shared)
+                return false;
+            break;
+        case String:
+            if (!stringFits(d, 0, false, biff8))
+                return false;
+            break;
+        case Format:
+            if (!stringFits(d, 2, !biff8, biff8))
+                return false;
+            break;
+        case BoundSheet:
+            if (!stringFits(d, 6, true, biff8))
+                return false;
+            break;
+        default:
+            break;
+        }
+    }
+    return true;
+}
 
 struct Sheet {
     quint32 position;
@@ -237,6 +505,8 @@ bool ScanXlsBiff(const QString &path, XlsBiffFacts &facts)
     if (!recordAt(stream, pos, record) || record.type != Bof || record.data.size() < 2)
         return false;
     const bool biff8 = u16(record.data, 0) == 0x0600;
+    if (!stringsFit(stream, biff8))
+        return false;
     QVector<Sheet> sheets;
     int activeTab = 0;
     while (recordAt(stream, pos, record) && record.type != Eof) {

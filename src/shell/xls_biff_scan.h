@@ -20,5 +20,7 @@ inline quint64 XlsCellKey(unsigned int row, unsigned int col)
     return (quint64(row) << 16) | col;
 }
 
-// False when the file is no compound file with a workbook stream, or its records are broken.
+// False when the file is no compound file with a workbook stream, or its records are broken: a record
+// cut short, or a text (cell label, shared string, formula text, number format, sheet name) that
+// claims more bytes than its record holds. Such a file must not reach the .xls library.
 bool ScanXlsBiff(const QString &path, XlsBiffFacts &facts);

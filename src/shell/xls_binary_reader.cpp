@@ -20,6 +20,12 @@ using Xls = std::unique_ptr<const void, XlsCloser>;
 
 bool ReadXlsBinaryCells(const QString &path, QVector<SpreadsheetCell> &cells, const QLocale &locale)
 {
+    // freexl tells neither the sheet the file marks as active nor boolean and error cells: our own
+    // scan of the workbook's records does. It also checks every text freexl would decode against
+    // its record, since freexl trusts the lengths a file gives: a file that fails it is refused.
+    XlsBiffFacts facts;
+    if (!ScanXlsBiff(path, facts))
+        return false;
     const void *raw = nullptr;
     const int opened = freexl_open(QFile::encodeName(path).constData(), &raw);
     Xls xls(raw);
@@ -28,12 +34,8 @@ bool ReadXlsBinaryCells(const QString &path, QVector<SpreadsheetCell> &cells, co
     unsigned int sheets = 0;
     if (freexl_get_info(raw, FREEXL_BIFF_SHEET_COUNT, &sheets) != FREEXL_OK || sheets == 0)
         return false;
-    // freexl tells neither the sheet the file marks as active nor boolean and error cells: our own
-    // scan of the workbook's records does. Without it the first sheet is read as freexl gives it.
-    XlsBiffFacts facts;
-    const bool scanned = ScanXlsBiff(path, facts);
     unsigned short sheet = 0;
-    for (unsigned short i = 0; scanned && i < sheets; ++i) {
+    for (unsigned short i = 0; i < sheets; ++i) {
         const char *name = nullptr;
         if (freexl_get_worksheet_name(raw, i, &name) == FREEXL_OK && name
             && QString::fromUtf8(name) == facts.activeSheet) {
@@ -41,8 +43,6 @@ bool ReadXlsBinaryCells(const QString &path, QVector<SpreadsheetCell> &cells, co
             break;
         }
     }
-    if (!scanned)
-        facts = XlsBiffFacts();
     if (freexl_select_active_worksheet(raw, sheet) != FREEXL_OK)
         return false;
     unsigned int rows = 0;

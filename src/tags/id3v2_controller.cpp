@@ -81,8 +81,8 @@ void ChangeTagSize(const QString &FileName, qint64 NewSize, const QByteArray &AT
         QFile out(tempPath);
         if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
             return FileResult::failure(out.errorString());
-        if (out.write(ATag) != ATag.size())
-            return FileResult::failure(out.errorString());
+        if (const FileResult written = fileops::writeAll(out, ATag); !written)
+            return written;
         if (!source.seek(oldSize))
             return FileResult::failure(source.errorString());
         QByteArray buffer(1 << 20, Qt::Uninitialized);
@@ -93,16 +93,14 @@ void ChangeTagSize(const QString &FileName, qint64 NewSize, const QByteArray &AT
                 return FileResult::failure(source.errorString());
             if (n == 0)
                 break;
-            if (out.write(buffer.constData(), n) != n)
-                return FileResult::failure(out.errorString());
+            if (const FileResult written = fileops::writeAll(out, QByteArrayView(buffer.constData(), n)); !written)
+                return written;
             copied += n;
         }
         if (copied != keep || source.size() != fileSize)
             return FileResult::failure(QStringLiteral("the file changed while it was copied"));
-        if (out.write(AEnd.Append) != AEnd.Append.size())
-            return FileResult::failure(out.errorString());
-        if (!out.flush())
-            return FileResult::failure(out.errorString());
+        if (const FileResult written = fileops::writeAll(out, AEnd.Append); !written)
+            return written;
         out.close();
         return FileResult::success();
     }, [&expectation](const QString &original, const QString &tempPath) {

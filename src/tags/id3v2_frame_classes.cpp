@@ -1,10 +1,10 @@
 #include "tags/id3v2_frame_classes.h"
 
+#include "platform/fileops.h"
 #include "tags/id3v2_controller.h"
 #include "tags/id3v2_stream.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace {
 
@@ -222,11 +222,7 @@ bool TJvID3BinaryFrame::LoadFromFile(const QString &AFileName)
 
 bool TJvID3BinaryFrame::SaveToFile(const QString &AFileName) const
 {
-    QSaveFile f(AFileName);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    f.write(FData);
-    return f.commit();
+    return bool(fileops::saveWholeFile(AFileName, FData));
 }
 
 bool TJvID3BinaryFrame::LoadFromStream(QIODevice &AStream)

@@ -80,6 +80,26 @@ TEST(RenameExpansion, EmptyDurationGivesNothing)
     EXPECT_EQ(expand(QStringLiteral("[%DURATION]"), row), QStringLiteral("[]"));
 }
 
+TEST(RenameExpansion, TrackIsTheNumberBeforeTheTotal)
+{
+    // Most files hold the track as "2/13": the name takes the number only, never the "/".
+    const struct {
+        const char *track;
+        const char *expected;
+    } cases[] = {{"2", "2"}, {"2/13", "2"}, {" 02 / 13 ", "02"}, {"", ""}, {"/13", ""}, {"7/", "7"}};
+    for (const auto &c : cases) {
+        Row row = sampleRow();
+        row.tags[4] = QString::fromLatin1(c.track);
+        EXPECT_EQ(expand(QStringLiteral("%TRACK - %TITLE"), row),
+                  QString::fromLatin1(c.expected) + QStringLiteral(" - Intro"))
+            << c.track;
+    }
+    // The other keywords keep their slashes as they are (and validation flags them).
+    Row row = sampleRow();
+    row.tags[2] = QStringLiteral("A/B");
+    EXPECT_EQ(expand(QStringLiteral("%ALBUM"), row), QStringLiteral("A/B"));
+}
+
 TEST(RenameExpansion, FileDirOfPathWithoutTrailingSlashAndPlainText)
 {
     EXPECT_EQ(ExtractLastFolderName(QStringLiteral("/music/Rock/")), QStringLiteral("Rock"));
@@ -135,7 +155,12 @@ INSTANTIATE_TEST_SUITE_P(
         CounterCase{"%#[1,1,0,7]x", 2, {"1x", "2x"}},
         CounterCase{"%#[1,1,0,7,]x", 2, {"1]x", "2]x"}},
         // Without "]" the token swallows the rest of the template.
-        CounterCase{"%#[1,1,0 - %TITLE", 2, {"1", "2"}}, CounterCase{"%#[", 2, {"0", "0"}}));
+        CounterCase{"%#[1,1,0 - %TITLE", 2, {"1", "2"}}, CounterCase{"%#[", 2, {"0", "0"}},
+        // Fields beyond 10^15 are no numbers; counters stop at ±10^15 instead of wrapping.
+        CounterCase{"%#[9223372036854775807,9223372036854775807,1]", 3, {"0", "0"}},
+        CounterCase{"%#[999999999999999,1,0]", 3, {"999999999999999", "1000000000000000", "1000000000000000"}},
+        CounterCase{"%#[-1000000000000000,-1000000000000000,1]", 2000000000,
+                    {"-1000000000000000", "-1000000000000000"}}));
 
 TEST(RenameCounterTable, APreviewRunStartsItsCountersAfresh)
 {
@@ -153,7 +178,9 @@ TEST(RenameCounterFields, DecimalWithOptionalSignOnly)
     EXPECT_EQ(v, -2);
     EXPECT_TRUE(ParseCounterField(QStringLiteral("+12"), v));
     EXPECT_EQ(v, 12);
-    for (const char *bad : {"", "-", "1.5", " 1", "0x1", "1e3", "٣"})
+    EXPECT_TRUE(ParseCounterField(QStringLiteral("-1000000000000000"), v));
+    EXPECT_EQ(v, -1000000000000000);
+    for (const char *bad : {"", "-", "1.5", " 1", "0x1", "1e3", "٣", "1000000000000001", "-9223372036854775808"})
         EXPECT_FALSE(ParseCounterField(QString::fromUtf8(bad), v)) << bad;
 }
 

@@ -228,6 +228,44 @@ TEST_F(RegistryTest, DamagedFileLoadsWhatItCanAndIsKeptBeforeTheFirstSave)
     EXPECT_EQ(readAll(file() + QStringLiteral(".bad")), damaged);
 }
 
+TEST_F(RegistryTest, DeepAndWideFilesAreBoundedOnLoading)
+{
+    // One key path 20,000 levels deep (129 KB), then 100,000 values and 50,000 sub-keys in one key.
+    QByteArray text = "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER";
+    for (int i = 0; i < 20000; ++i)
+        text += "\\k" + QByteArray::number(i % 100);
+    text += "]\n\"Deep\"=\"x\"\n\n[HKEY_CURRENT_USER\\Software\\Quavrel\\Wide]\n";
+    for (int i = 0; i < 100000; ++i)
+        text += "\"v" + QByteArray::number(i) + "\"=\"" + QByteArray::number(i) + "\"\n";
+    for (int i = 0; i < 50000; ++i)
+        text += "[HKEY_CURRENT_USER\\Software\\Quavrel\\Many\\k" + QByteArray::number(i) + "]\n";
+    ASSERT_TRUE(writeAll(file(), text));
+
+    RegistryStore store(file());
+    const QString problems = store.loadProblems().join(u'|');
+    EXPECT_TRUE(problems.contains(QStringLiteral("levels deep"))) << qPrintable(problems.left(200));
+    EXPECT_TRUE(problems.contains(QStringLiteral("values in one key")));
+    EXPECT_LE(store.loadProblems().size(), 101);
+    TRegistry reg(store);
+    EXPECT_FALSE(reg.KeyExists(QStringLiteral("\\k0")));
+    ASSERT_TRUE(reg.OpenKey(QStringLiteral("\\Software\\Quavrel\\Wide"), false));
+    EXPECT_EQ(reg.GetValueNames().size(), qsizetype(RegistryStore::MaxValuesPerKey));
+    EXPECT_EQ(reg.ReadString(QStringLiteral("V9999")), QStringLiteral("9999"));
+    EXPECT_FALSE(reg.ValueExists(QStringLiteral("v10000")));
+    reg.WriteString(QStringLiteral("v10"), QStringLiteral("ten")); // replacing stays possible
+    EXPECT_EQ(reg.ReadString(QStringLiteral("V10")), QStringLiteral("ten"));
+    ASSERT_TRUE(reg.OpenKey(QStringLiteral("\\Software\\Quavrel\\Many"), false));
+    EXPECT_EQ(reg.GetKeyNames().size(), 50000);
+    EXPECT_TRUE(reg.DeleteKey(QStringLiteral("K25000")));
+    EXPECT_FALSE(reg.KeyExists(QStringLiteral("k25000")));
+    EXPECT_TRUE(reg.KeyExists(QStringLiteral("k25001")));
+
+    // The save writes what was kept, and keeps the original beside it.
+    ASSERT_TRUE(store.flush());
+    EXPECT_EQ(readAll(file() + QStringLiteral(".bad")), text);
+    EXPECT_LT(QFileInfo(file()).size(), 4 * 1024 * 1024);
+}
+
 TEST_F(RegistryTest, AFileThatCannotBeReadIsNeverReplaced)
 {
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("registry.reg")));   // not a readable file

@@ -20,6 +20,34 @@ TEST(PlaylistFiles, LengthsAndTitles)
     EXPECT_EQ(PlaylistFileTitle(QStringLiteral("a\r\nb\tc")), QStringLiteral("a  b c"));
 }
 
+TEST(PlaylistFiles, LinesEndAtCrLfCrOrLf)
+{
+    const struct {
+        QByteArray data;
+        QStringList lines;
+    } cases[] = {
+        {"", {}},
+        {"a", {"a"}},
+        {"a\r\n", {"a"}},
+        {"a\r\nb\rc\nd", {"a", "b", "c", "d"}},
+        {"a\n\r\n\r", {"a", "", ""}},
+        {"\r\n", {""}},
+        {"\xEF\xBB\xBFx\r\ny\r\n", {"x", "y"}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(PlaylistTextLines(c.data), c.lines) << c.data.toStdString();
+
+    // A long list: every entry of a PLS in order, read in one pass over the text.
+    QByteArray pls = "[playlist]\r\n";
+    for (int k = 1; k <= 20000; ++k)
+        pls += "File" + QByteArray::number(k) + "=/m/" + QByteArray::number(k) + ".mp3\r\n";
+    pls += "NumberOfEntries=20000\r\n";
+    const PlaylistFileRead read = ReadPls(pls);
+    ASSERT_TRUE(read.ok);
+    ASSERT_EQ(read.rows.size(), 20000);
+    EXPECT_EQ(read.rows.last().path, QStringLiteral("/m/20000.mp3"));
+}
+
 TEST(PlaylistFiles, M3uPathForms)
 {
     const struct {

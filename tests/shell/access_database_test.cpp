@@ -4,6 +4,7 @@
 
 #include "platform/string_grid.h"
 #include "shell/access_database.h"
+#include "shell/access_reader_process.h"
 #include "shell/catalog_columns.h"
 #include "shell/catalog_document.h"
 #include "shell/catalog_hooks.h"
@@ -12,6 +13,7 @@
 #include "support/gtest_dialogs.h"
 #include "support/test_support.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -148,6 +150,8 @@ protected:
         catalogHooks() = CatalogHooks();
         dataFileReaders() = DataFileReaders();
         dataFileReaders().sql = LoadFromMDBSQL;
+        SetAccessReaderProgram(QStringLiteral(QUAVREL_PROGRAM));
+        SetAccessReaderLimits(DefaultAccessReaderLimits());
         CellsChangeLocked = false;
         FilterActive = false;
         CatalogDocument::InitCatalogGrid(sg);
@@ -162,6 +166,8 @@ protected:
     }
     void TearDown() override
     {
+        SetAccessReaderProgram(QString());
+        SetAccessReaderLimits(DefaultAccessReaderLimits());
         catalogHooks() = CatalogHooks();
         dataFileReaders() = DataFileReaders();
         CatalogFileName.clear();
@@ -216,4 +222,39 @@ TEST_F(AccessImportTest, ATextFileNamedSqlIsRefused)
     dialogs.expectMessage(QStringLiteral("Unsupported file format"), Dialogs::Ok);
     EXPECT_FALSE(ImportCatalogFile(doc, path, true));
     expectPreviousCatalog();
+}
+
+TEST_F(AccessImportTest, AReaderThatHangsDiesOrAnswersNonsenseLeavesTheCatalog)
+{
+    // Stand-ins for a driver that a damaged file sends astray; the import reports a damaged file
+    // within the time limit, and the catalog stays as it was.
+    const QString path = copyOfSample(dir);
+    // Only the hanging reader meets the time limit; the others have time to spare on a busy machine.
+    const struct {
+        const char *name, *script, *reason;
+        int milliseconds;
+    } readers[] = {
+        {"hangs", "exec sleep 60", "no answer within", 1500},
+        {"dies", "kill -SEGV $$", "the reader stopped", 60000},
+        {"fails", "exit 3", "the reader failed", 60000},
+        {"babbles", "echo nonsense", "no answer from the reader", 60000},
+        {"grows", "exec python3 -c 'x = bytearray(1 << 33)'", "the reader failed", 60000},
+    };
+    for (const auto &reader : readers) {
+        SCOPED_TRACE(reader.name);
+        SetAccessReaderLimits({reader.milliseconds, qint64(256) << 20});
+        const QString program = dir.filePath(QString::fromLatin1(reader.name));
+        ASSERT_TRUE(testsupport::writeAll(program, QByteArray("#!/bin/sh\n") + reader.script + "\n"));
+        QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        SetAccessReaderProgram(program);
+        testsupport::GtestDialogs dialogs;
+        dialogs.expectMessage(
+            QStringLiteral("The database is damaged or cannot be read (%1").arg(QLatin1String(reader.reason)),
+            Dialogs::Ok);
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_FALSE(ImportCatalogFile(doc, path, true));
+        EXPECT_LT(clock.elapsed(), reader.milliseconds + 5000);
+        expectPreviousCatalog();
+    }
 }

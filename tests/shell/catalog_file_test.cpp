@@ -1,5 +1,6 @@
 #include "shell/catalog_document.h"
 
+#include "platform/fileops.h"
 #include "platform/grid_text_file.h"
 #include "platform/string_grid.h"
 #include "shell/catalog_columns.h"
@@ -240,6 +241,8 @@ TEST_F(CatalogFileTest, FilesThatAreNoCatalogKeepThePreviousCatalog)
         {"minus.qv", utf16(QStringLiteral("-1,3\r\n0,0,x\r\n")), "Unknown catalog format"},
         {"missing.qv", QByteArray(), "Cannot open the catalog"},
         {"huge.qv", utf16(QStringLiteral("25,6000000\r\n0,1,x\r\n")), "Cannot open the catalog"},
+        // 15 bytes that ask for 5,000,000 rows of 10,000 columns: refused before a row is made.
+        {"small-huge.qv", QByteArray("10000,5000000\r\n"), "Cannot open the catalog"},
     };
     for (const Case &c : cases) {
         const QString f = path(QString::fromLatin1(c.name));
@@ -272,6 +275,21 @@ TEST_F(CatalogFileTest, FailedSaveIsReportedAndLeavesTheCatalogUnsaved)
     EXPECT_TRUE(RecentFiles.isEmpty());
     EXPECT_FALSE(sg.isHiddenColumn(ColArtist));
     EXPECT_TRUE(sg.isHiddenColumn(ColFileDate));
+}
+
+TEST_F(CatalogFileTest, ASaveOnAFullDiskNamesTheFileAndTheCause)
+{
+    makeCatalog();
+    const QString target = path(QStringLiteral("full.qv"));
+    writeAll(target, "old");
+    testsupport::GtestDialogs dialogs;
+    dialogs.expectMessage(QStringLiteral("Cannot save the catalog \"%1\": No space left on device").arg(target),
+                          Dialogs::Ok);
+    fileops::faults::setWriteFailAfter(100);
+    EXPECT_FALSE(doc.saveUnder(target));
+    fileops::faults::setWriteFailAfter(-1);
+    EXPECT_FALSE(CatalogSaved);
+    EXPECT_EQ(readAll(target), QByteArray("old"));
 }
 
 TEST_F(CatalogFileTest, SaveWhileAGroupIsShownWritesTheWholeCatalog)

@@ -7,6 +7,7 @@
 #include "shell/spreadsheet_reader.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -153,7 +154,16 @@ TEST(SpreadsheetReader, BrokenWorkbooksAreRefused)
     ASSERT_TRUE(makeZip(badShared, {{"xl/workbook.xml", Workbook},
                                     {"xl/_rels/workbook.xml.rels", Rels},
                                     {"xl/worksheets/second.xml", Second}}));
-    for (const QString &path : {notZip, noSheet, brokenXml, badShared, dir.filePath(QStringLiteral("missing.xlsx"))}) {
+    // Shared strings that inflate to 40 MB from a file of some 50 KB: refused before they are read.
+    const QString inflating = dir.filePath(QStringLiteral("inflating.xlsx"));
+    ASSERT_TRUE(makeZip(
+        inflating, {{"xl/workbook.xml", Workbook},
+                    {"xl/_rels/workbook.xml.rels", Rels},
+                    {"xl/sharedStrings.xml", "<sst>" + QByteArray("<si><t>x</t></si>").repeated(2500000) + "</sst>"},
+                    {"xl/worksheets/second.xml", Second}}));
+    ASSERT_LT(QFileInfo(inflating).size(), 1024 * 1024);
+    for (const QString &path :
+         {notZip, noSheet, brokenXml, badShared, inflating, dir.filePath(QStringLiteral("missing.xlsx"))}) {
         StringGrid g;
         g.setColCount(1);
         g.setRowCount(1);

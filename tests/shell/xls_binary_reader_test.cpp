@@ -145,3 +145,52 @@ TEST(XlsBinaryReader, DamagedOrForeignFilesAreRefused)
         EXPECT_EQ(g.cell(0, 0), QStringLiteral("before")) << c.name;
     }
 }
+
+TEST(XlsBinaryReader, TextsThatOverrunTheirRecordNeverReachTheLibrary)
+{
+    // Every byte of the workbook set to 0xFF or one more, one at a time: lengths of labels, shared
+    // strings, sheet and stream names that claim more than their record holds, records cut short and
+    // cells outside their sheet are refused before freexl reads them (under AddressSanitizer this
+    // proves that no read leaves a buffer). Every refused file leaves the grid as it was.
+    const QByteArray book = fixtureBytes();
+    ASSERT_FALSE(book.isEmpty());
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("m.xls"));
+    int refused = 0;
+    for (qsizetype at = 512; at < book.size(); ++at) {
+        // Runs of 16 or more zero bytes are padding that no reader looks at.
+        qsizetype zerosFrom = at, zerosTo = at;
+        while (zerosFrom > 0 && book[zerosFrom - 1] == 0)
+            --zerosFrom;
+        while (zerosTo < book.size() && book[zerosTo] == 0)
+            ++zerosTo;
+        if (book[at] == 0 && zerosTo - zerosFrom >= 16)
+            continue;
+        for (const quint8 value : {quint8(0xFF), quint8(quint8(book[at]) + 1)}) {
+            if (char(value) == book[at])
+                continue;
+            QByteArray damaged = book;
+            damaged[at] = char(value);
+            ASSERT_TRUE(writeFile(path, damaged));
+            StringGrid g;
+            g.setCell(0, 0, QStringLiteral("before"));
+            if (!LoadFromXLS(g, path)) {
+                ++refused;
+                EXPECT_EQ(g.cell(0, 0), QStringLiteral("before"));
+            }
+        }
+    }
+    EXPECT_GT(refused, 0);
+
+    // The first shared string made to claim 65,535 characters: refused by the scan itself.
+    const qsizetype sst = book.indexOf(QByteArray("\xFC\x00", 2));
+    ASSERT_GT(sst, 0);
+    QByteArray longString = book;
+    longString[sst + 12] = char(0xFF);
+    longString[sst + 13] = char(0xFF);
+    ASSERT_TRUE(writeFile(path, longString));
+    XlsBiffFacts facts;
+    EXPECT_FALSE(ScanXlsBiff(path, facts));
+    StringGrid g;
+    EXPECT_EQ(LoadFromXLS(g, path).error, QStringLiteral("Incorrect XLS file"));
+}

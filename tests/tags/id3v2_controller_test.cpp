@@ -1,5 +1,6 @@
 #include "id3v2_test_bytes.h"
 
+#include "platform/fileops.h"
 #include "tags/id3v2_controller.h"
 #include "tags/id3v2_frame_classes.h"
 
@@ -373,4 +374,21 @@ TEST_F(Id3v2Controller, Compressed22TagIsNeverWritten)
     EXPECT_FALSE(c.ReadComplete());
     EXPECT_FALSE(errorOf([&] { c.Commit(); }).isEmpty());
     EXPECT_EQ(content(), original);
+}
+
+TEST_F(Id3v2Controller, AFullDiskIsReportedWithTheSystemsReason)
+{
+    const QByteArray before = audio();
+    write(before);
+    c.Open();
+    TJvID3ContentFrame::FindOrCreate(&c, fiUnsyncedLyrics)->SetText(QStringLiteral("words"));
+    for (const qint64 after : {qint64(0), qint64(100), qint64(5000)}) {
+        fileops::faults::setWriteFailAfter(after);
+        const QString error = errorOf([&] { c.Commit(); });
+        fileops::faults::setWriteFailAfter(-1);
+        EXPECT_TRUE(error.contains(path)) << error.toStdString();
+        EXPECT_TRUE(error.endsWith(QStringLiteral("No space left on device"))) << error.toStdString();
+        EXPECT_EQ(content(), before);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+    }
 }

@@ -1,0 +1,10 @@
+[playlist]
+File1=/music/a.mp3
+Title1=A
+Length1=185
+file2=b.ogg
+LENGTH2=-1
+NumberOfEntries=2
+Version=2
+[other]
+File3=x

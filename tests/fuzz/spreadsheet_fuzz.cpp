@@ -1,0 +1,14 @@
+// libFuzzer target: workbook import, .xlsx (minizip and our XML reading) and binary .xls (our record
+// scan, then freexl), told apart by the file's signature.
+
+#include "fuzz_file.h"
+
+#include "platform/string_grid.h"
+#include "shell/spreadsheet_reader.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    StringGrid grid;
+    (void)LoadFromXLS(grid, FuzzInputFile(data, size, ".xls"));
+    return 0;
+}
