@@ -218,6 +218,13 @@ TEST_F(EditorWindowTest, InPlaceCheckOfTheId3v1Grid)
         w->EditingDone(true, V1Col::Genre, 1);
     }
     EXPECT_TRUE(g.isCellEmpty(V1Col::Genre, 1));
+    // Either spelling of a genre that has two is taken, as the list spells it.
+    for (const auto &[typed, listed] :
+         {std::pair<const char *, const char *> {"Psychadelic", "Psychedelic"}, {"Britpop", "BritPop"}}) {
+        g.setCell(V1Col::Genre, 1, typed);
+        w->EditingDone(true, V1Col::Genre, 1);
+        EXPECT_EQ(g.cell(V1Col::Genre, 1), listed);
+    }
     g.setCell(V1Col::Title, 1, QString(35, QLatin1Char('x')));
     w->EditingDone(true, V1Col::Title, 1);
     EXPECT_EQ(g.cell(V1Col::Title, 1).size(), 30);
