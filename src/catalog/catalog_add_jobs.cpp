@@ -68,7 +68,7 @@ void removeRowsQuiet(StringGrid &sg, int first, int count)
 
 bool isEmptyPlaceholder(const StringGrid &sg)
 {
-    return sg.rowCount() == 2 && sg.isCellEmpty(ColFilePath, 1);
+    return sg.rowCount() == 2 && CatalogDocument::IsBlankRow(sg, 1);
 }
 
 } // namespace

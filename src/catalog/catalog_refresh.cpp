@@ -51,10 +51,10 @@ bool isRegularFile(const QByteArray &path)
     return ::stat(path.constData(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-// An empty catalog: one data row whose File Path is empty.
+// An empty catalog: one data row without any text.
 bool blankCatalog(const StringGrid &sg)
 {
-    return sg.rowCount() == 2 && sg.isCellEmpty(ColFilePath, 1);
+    return sg.rowCount() == 2 && CatalogDocument::IsBlankRow(sg, 1);
 }
 
 // Pending messages go through at most this often (a call per row would cost more than the row).

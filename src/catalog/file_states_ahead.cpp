@@ -87,7 +87,7 @@ struct FileStatesAhead::Shared {
             state.exists = true;
             state.mtime = qint64(st.st_mtime);
             QString now = dateTexts.text(state.mtime);
-            if (!now.isEmpty() && now != files[size_t(i)].stored)
+            if (!now.isEmpty() && !dateTexts.unchanged(files[size_t(i)].stored, state.mtime, now))
                 state.changedText = std::move(now);
         }
         done[size_t(block)].store(true, std::memory_order_release);

@@ -2,7 +2,8 @@
 
 // The state of the files of catalog rows, found on worker threads ahead of the refresh, which walks
 // the rows in order: whether each file exists (anything but a folder counts), its last-write time,
-// and its exact time text when that differs from the text its row holds. Nothing here touches a
+// and its exact time text when the text its row holds no longer describes that time (compared at the
+// precision the stored text has: exact, or floored to even seconds as a scan stores it). Nothing here touches a
 // grid: the rows' paths and time texts are copied in when it is made.
 //
 // Results are taken by index; one that is not ready yet is worked out on the calling thread when no

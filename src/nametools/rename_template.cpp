@@ -235,12 +235,20 @@ QString ExpandRenameTemplate(const QString &tpl, const RenameRowSource &row, Ren
             QString v = row.tag(match->tagColumn);
             if (match->tagColumn == RenameTagCol::Duration)
                 v.replace(u':', u' ');
+            else if (match->tagColumn == RenameTagCol::Track)
+                v = TrackNumberOf(v);
             result += v;
         }
         }
         i += 1 + consumed;
     }
     return result;
+}
+
+QString TrackNumberOf(const QString &track)
+{
+    const qsizetype slash = track.indexOf(u'/');
+    return (slash < 0 ? QStringView(track) : QStringView(track).left(slash)).trimmed().toString();
 }
 
 QString NameExtension(const QString &name)

@@ -23,6 +23,7 @@ inline constexpr int Shown = 4;        // columns 0..3 are shown
 
 namespace RenameTagCol {
 inline constexpr int Artist = 0;
+inline constexpr int Track = 4;
 inline constexpr int Duration = 12;
 inline constexpr int Count = 16;       // Artist .. Frequency
 inline constexpr int LastText = 11;    // Encoded by: the last column the trim and case commands touch
@@ -54,6 +55,9 @@ private:
 
 // The template expanded for one row (without the appended extension).
 QString ExpandRenameTemplate(const QString &tpl, const RenameRowSource &row, RenameCounters &counters);
+
+// The track number of a Track tag text: the part before a "/" (the total), trimmed; "2/13" gives 2.
+QString TrackNumberOf(const QString &track);
 
 // The extension of a file name: from the last "." after the last "/" on; empty without one.
 QString NameExtension(const QString &name);

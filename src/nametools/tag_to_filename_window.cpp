@@ -1061,7 +1061,7 @@ void ShowTagToFileNameWindow()
     if (!frmTagFName)
         return;
     CatalogDocument *doc = TheCatalog();
-    const bool empty = !doc || (doc->sg().rowCount() <= 2 && doc->sg().isCellEmpty(ColFilePath, 1));
+    const bool empty = !doc || CatalogDocument::IsEmptyCatalog(doc->sg());
     if (!empty) {
         StartProgressJob(Lang(QStringLiteral("Strings"), 22, QStringLiteral("Scanning Tags...")), QString(),
                          ProgressJobCode::LoadTagToFileName, 0);

@@ -1,5 +1,7 @@
 #include "platform/platform_shell.h"
 
+#include "platform/dialogs.h"
+
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -33,6 +35,36 @@ bool existsOrIsLink(const QString &path)
 }
 
 } // namespace
+
+QString UrlOpenFailureReason(const QUrl &url)
+{
+    if (!SystemShell::isAllowedUrl(url))
+        return QStringLiteral("addresses of this kind are not opened");
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QLatin1String("mailto"))
+        return QStringLiteral("no program is set up to write mail");
+    if (scheme != QLatin1String("file"))
+        return QStringLiteral("no program is set up to open web pages");
+    const QFileInfo info(url.toLocalFile());
+    if (!info.exists())
+        return QStringLiteral("the file does not exist");
+    if (info.isDir())
+        return QStringLiteral("no file manager is set up");
+    const QString suffix = info.suffix().toLower();
+    if (suffix == QLatin1String("html") || suffix == QLatin1String("htm"))
+        return QStringLiteral("no program is set up to open web pages");
+    return suffix.isEmpty() ? QStringLiteral("no program is set up to open this file")
+                            : QStringLiteral("no program is set up to open .%1 files").arg(suffix);
+}
+
+bool OpenUrlOrReport(const QUrl &url, const QString &failed, QWidget *parent)
+{
+    if (platformShell().openUrl(url))
+        return true;
+    Dialogs::messageBox(QStringLiteral("%1: %2.").arg(failed, UrlOpenFailureReason(url)), Dialogs::Icon::Warning,
+                        Dialogs::Ok, Dialogs::NoButton, parent);
+    return false;
+}
 
 PlatformShell &platformShell()
 {

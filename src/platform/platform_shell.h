@@ -11,6 +11,8 @@
 #include <QStringList>
 #include <QUrl>
 
+class QWidget;
+
 class PlatformShell {
 public:
     virtual ~PlatformShell() = default;
@@ -31,6 +33,14 @@ public:
     virtual FileResult startProgram(const QString &program, const QStringList &arguments,
                                     const QString &workingDirectory = QString()) = 0;
 };
+
+// Why opening url through the shell failed, in a few words for a message: no program is set up
+// for that kind of address ("no program is set up to open web pages"), a missing file, an address
+// of a kind the program does not open.
+QString UrlOpenFailureReason(const QUrl &url);
+// Opens url through the shell in force. When nothing opened it, a warning of one line says what
+// failed and why ("<failed>: <reason>.") and the answer is false.
+bool OpenUrlOrReport(const QUrl &url, const QString &failed, QWidget *parent);
 
 // The shell in force: the installed one, else the system's.
 PlatformShell &platformShell();

@@ -69,7 +69,10 @@ void FitPlaylistTitleColumn(TfrmMain *w)
     StringGrid *grid = view->grid();
     const int rowHeight = std::max(1, view->verticalHeader()->defaultSectionSize());
     const int visibleRows = view->viewport()->height() / rowHeight;
-    const int spare = grid->rowCount() > visibleRows + 1 ? 64 : 46;
+    // The title takes what the number and length columns, the frame and a shown scroll bar leave.
+    const int scrollBar = grid->rowCount() > visibleRows + 1 ? view->style()->pixelMetric(QStyle::PM_ScrollBarExtent)
+                                                             : 0;
+    const int spare = grid->colWidth(2) + 2 * view->frameWidth() + scrollBar;
     grid->setColWidth(1, std::max(20, w->paFitPlayer->width() - grid->colWidth(0) - spare));
 }
 

@@ -15,6 +15,8 @@ StringGrid *findGrid(const ColumnWidthGrid &g)
     return qobject_cast<StringGrid *>(o);
 }
 
+bool g_catalogWidthsToFit = false;
+
 QString colName(int position)
 {
     return QStringLiteral("Col") + QString::number(position);
@@ -49,12 +51,25 @@ void LoadColSizes(StringGrid &grid, const QString &section)
     }
 }
 
+bool CatalogWidthsToFit()
+{
+    return g_catalogWidthsToFit;
+}
+
+void SetCatalogWidthsToFit(bool on)
+{
+    g_catalogWidthsToFit = on;
+}
+
 void LoadAllColumnWidths()
 {
     for (const ColumnWidthGrid &g : ColumnWidthGrids()) {
         StringGrid *grid = findGrid(g);
         const QString section = QString::fromLatin1(g.section);
-        if (!grid || !SettingsIni->KeyExists(section))
+        const bool stored = SettingsIni->KeyExists(section);
+        if (section == QLatin1String("CatalogColSizes"))
+            g_catalogWidthsToFit = grid && !stored;
+        if (!grid || !stored)
             continue;
         if (section == QLatin1String("CatalogColSizes") && grid->rowCount() != 2)
             continue;

@@ -22,4 +22,8 @@ void LoadColSizes(StringGrid &grid, const QString &section);
 // Every grid that exists; a grid's widths are loaded only when its section exists, the catalog
 // grid's only when it holds exactly two rows (no catalog, or a one-file catalog, was opened).
 void LoadAllColumnWidths();
+// The catalog grid had no stored widths at the last loading (a first start) and the first catalog
+// shown has not had its widths fitted to its texts yet.
+bool CatalogWidthsToFit();
+void SetCatalogWidthsToFit(bool on);
 void SaveAllColumnWidths();

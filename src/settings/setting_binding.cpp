@@ -15,6 +15,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 
+#include <algorithm>
 #include <optional>
 
 QObject *FindControl(const QString &window, const QString &control)
@@ -147,7 +148,11 @@ void LoadBinding(const SettingBinding &b)
     case SettingBinding::Height:
         if (auto *w = qobject_cast<QWidget *>(o)) {
             const bool width = b.kind == SettingBinding::Width;
-            SetWidgetExtent(w, width, ini.ReadInteger(b.section, b.name, b.def.toInt()));
+            // A widget may ask for more than the designed default at its font; a stored value wins.
+            int def = b.def.toInt();
+            if (const QVariant designed = w->property(width ? "designedWidth" : "designedHeight"); designed.isValid())
+                def = std::max(def, designed.toInt());
+            SetWidgetExtent(w, width, ini.ReadInteger(b.section, b.name, def));
         }
         break;
     case SettingBinding::TabIndex: {

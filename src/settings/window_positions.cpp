@@ -4,9 +4,25 @@
 #include "settings/settings_ini.h"
 #include "settings/window_lookup.h"
 
+#include "platform/string_grid.h"
+#include "platform/string_grid_view.h"
+
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QScreen>
+#include <QStatusBar>
+#include <QTextEdit>
 #include <QWidget>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -18,6 +34,47 @@ QString V(const StoredWindowPosition &p, const char *what)
 }
 
 const QString Sec = QStringLiteral("Positions");
+
+int scaled(int extent, double factor)
+{
+    return int(std::lround(extent * factor));
+}
+
+QSize scaled(const QSize &size, const FontScale &s)
+{
+    return QSize(scaled(size.width(), s.x), scaled(size.height(), s.y));
+}
+
+// Controls whose designed width holds text: fields, lists, text boxes, labels (those of a status
+// bar also before their text arrives) and buttons with a caption. Pictures and icon buttons keep
+// their pixel sizes.
+bool holdsText(const QWidget *c)
+{
+    if (qobject_cast<const QLineEdit *>(c) || qobject_cast<const QComboBox *>(c)
+        || qobject_cast<const QAbstractSpinBox *>(c) || qobject_cast<const QAbstractItemView *>(c)
+        || qobject_cast<const QPlainTextEdit *>(c) || qobject_cast<const QTextEdit *>(c))
+        return true;
+    if (const auto *l = qobject_cast<const QLabel *>(c))
+        return l->pixmap().isNull() && (!l->text().isEmpty() || qobject_cast<const QStatusBar *>(l->parentWidget()));
+    if (const auto *b = qobject_cast<const QAbstractButton *>(c))
+        return !b->text().isEmpty();
+    return false;
+}
+
+// A grid's columns at the font: each designed width scaled, and never narrower than its header.
+void scaleGridColumns(StringGridView *view, const FontScale &s)
+{
+    StringGrid *grid = view->grid();
+    if (!grid)
+        return;
+    QHeaderView *header = view->horizontalHeader();
+    const int columns = view->model() ? view->model()->columnCount() : 0;
+    for (int p = 0; p < columns; ++p) {
+        const int width = std::max(scaled(grid->colWidth(p), s.x), header->sectionSizeHint(p));
+        if (width != grid->colWidth(p))
+            grid->setColWidth(p, width);
+    }
+}
 
 void centre(QWidget *w, const PlacementScreen &s)
 {
@@ -65,19 +122,68 @@ QSize WindowMinimumSize(const QWidget *w)
     return w->minimumSize().expandedTo(w->minimumSizeHint());
 }
 
+FontScale DesignFontScale(const QFont &font)
+{
+    const QFontMetricsF fm(font);
+    FontScale s;
+    s.x = std::max(1.0, fm.horizontalAdvance(QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"))
+                            / DesignLettersWidth);
+    s.y = std::max(1.0, fm.height() / DesignLineHeight);
+    return s;
+}
+
 QSize DesignedWindowSize(const QWidget *w)
 {
     for (const StoredWindowPosition &p : StoredWindowPositions())
         if (w->objectName() == QLatin1String(p.window))
-            return QSize(p.width, p.height).expandedTo(WindowMinimumSize(w));
+            return scaled(QSize(p.width, p.height), DesignFontScale(w->font())).expandedTo(WindowMinimumSize(w));
     return w->sizeHint().expandedTo(WindowMinimumSize(w));
+}
+
+void ScaleDesignedControls(QWidget *w, FontScale s)
+{
+    if (!w)
+        return;
+    const auto children = w->findChildren<QWidget *>();
+    for (QWidget *c : children) {
+        if (c->window() != w)
+            continue;
+        if (auto *view = qobject_cast<StringGridView *>(c))
+            scaleGridColumns(view, s);
+        if (s.x <= 1.0 || !holdsText(c))
+            continue;
+        const int minimum = c->minimumWidth();
+        if (minimum <= 0 || minimum >= QWIDGETSIZE_MAX)
+            continue;
+        if (c->maximumWidth() == minimum)
+            c->setFixedWidth(scaled(minimum, s.x));
+        else
+            c->setMinimumWidth(scaled(minimum, s.x));
+    }
 }
 
 void GiveDesignedSize(QWidget *w)
 {
-    if (!w || w->testAttribute(Qt::WA_Resized) || w->minimumSize() == w->maximumSize())
+    if (!w)
         return;
-    w->resize(DesignedWindowSize(w));
+    const FontScale s = DesignFontScale(w->font());
+    ScaleDesignedControls(w, s);
+    const bool fixedWidth = w->minimumWidth() == w->maximumWidth();
+    const bool fixedHeight = w->minimumHeight() == w->maximumHeight();
+    // A fixed extent is the designed one: scaled, and never below what the layout needs.
+    if (s.enlarges() && fixedWidth)
+        w->setFixedWidth(std::max(scaled(w->maximumWidth(), s.x), w->minimumSizeHint().width()));
+    if (s.enlarges() && fixedHeight)
+        w->setFixedHeight(std::max(scaled(w->maximumHeight(), s.y), w->minimumSizeHint().height()));
+    if (fixedWidth && fixedHeight)
+        return;
+    QSize size = w->testAttribute(Qt::WA_Resized) ? scaled(w->size(), s) : DesignedWindowSize(w);
+    size = size.expandedTo(WindowMinimumSize(w));
+    if (fixedWidth)
+        size.setWidth(w->width());
+    if (fixedHeight)
+        size.setHeight(w->height());
+    w->resize(size);
 }
 
 void LoadWindowPositions()
@@ -88,8 +194,10 @@ void LoadWindowPositions()
         QWidget *w = FindProgramWindow(QString::fromLatin1(p.window));
         if (!w)
             continue;
-        int width = SettingsIni->ReadInteger(Sec, V(p, "Width"), p.width);
-        int height = SettingsIni->ReadInteger(Sec, V(p, "Height"), p.height);
+        // Without a stored size a window takes its designed one (at its font).
+        const QSize designed = DesignedWindowSize(w);
+        int width = SettingsIni->ReadInteger(Sec, V(p, "Width"), designed.width());
+        int height = SettingsIni->ReadInteger(Sec, V(p, "Height"), designed.height());
         const QSize minimum = WindowMinimumSize(w);
         if (width < qMax(1, minimum.width()) || height < qMax(1, minimum.height())) {
             width = w->width();

@@ -227,7 +227,10 @@ void TfrmAbout::openWebSite(const char *refer) {
                                   QString::fromLatin1(refer) +
                                   QStringLiteral("&v=") + lblVersion->text());
   if (url.isValid())
-    platformShell().openUrl(url);
+    OpenUrlOrReport(url,
+                    QStringLiteral("The web page %1 could not be opened")
+                        .arg(url.toDisplayString()),
+                    this);
 }
 
 void TfrmAbout::lblHomepageClick() { openWebSite("About"); }
@@ -237,7 +240,10 @@ void TfrmAbout::advimgLogoClick() { openWebSite("AboutLogo"); }
 void TfrmAbout::lblMailClick() {
   const QUrl url(QStringLiteral("mailto:") + lblMail->text());
   if (url.isValid())
-    platformShell().openUrl(url);
+    OpenUrlOrReport(url,
+                    QStringLiteral("A mail to %1 could not be started")
+                        .arg(lblMail->text()),
+                    this);
 }
 
 void TfrmAbout::AdvAlertWindowAlertClick() {

@@ -58,7 +58,7 @@ void AddFileRow(StringGrid &sg, const QString &fileName, bool insertMode, int &r
     int row;
     if (insertMode) {
         row = insertRow++;
-    } else if (sg.rowCount() == 2 && sg.isCellEmpty(ColFilePath, 1)) {
+    } else if (sg.rowCount() == 2 && CatalogDocument::IsBlankRow(sg, 1)) {
         row = rowCounter - 1;
     } else {
         ++rowCounter;

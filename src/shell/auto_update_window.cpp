@@ -176,6 +176,8 @@ void TfrmAutoUpdate::mCheckUpdatesClick(bool manual) {
 
 void TfrmAutoUpdate::answerArrived(const std::optional<QString> &answer,
                                    bool manual) {
+  m_failureReason = answer ? QStringLiteral("the version file is empty")
+                           : m_checker->failureReason();
   showDecision(DecideUpdate(answer, ProgramVersion(), manual));
 }
 
@@ -185,7 +187,11 @@ void TfrmAutoUpdate::showDecision(const UpdateDecision &decision) {
   case UpdateDecision::ShowNothing:
     return;
   case UpdateDecision::ReportFailure:
-    Dialogs::messageBox(text(13, "Failed to check for updates"),
+    // One line that says why: the HTTP status, the network error, a time-out.
+    Dialogs::messageBox(m_failureReason.isEmpty()
+                            ? text(13, "Failed to check for updates")
+                            : text(13, "Failed to check for updates") +
+                                  QStringLiteral(": ") + m_failureReason,
                         Dialogs::Icon::Error, Dialogs::Ok, Dialogs::NoButton,
                         owner, QString::fromLatin1(AppTitle));
     return;
@@ -240,7 +246,10 @@ void TfrmAutoUpdate::btnOKClick() {
   const QUrl url =
       WebSiteUrl(WebSiteHost(), QString::fromLatin1(DownloadPagePath));
   if (url.isValid())
-    platformShell().openUrl(url);
+    OpenUrlOrReport(url,
+                    QStringLiteral("The download page %1 could not be opened")
+                        .arg(url.toDisplayString()),
+                    parentWidget());
   close();
 }
 

@@ -70,6 +70,7 @@ private:
 
   NoticeFade m_fade;
   UpdateChecker *m_checker = nullptr;
+  QString m_failureReason; // why the last check got no answer
 };
 
 extern TfrmAutoUpdate *frmAutoUpdate;

@@ -147,6 +147,16 @@ QString ExactFileDateTexts::text(qint64 secondsSinceEpoch) const
     return fileDateOfEpochInZone(time_t(secondsSinceEpoch), false, m_locale);
 }
 
+QString ExactFileDateTexts::evenText(qint64 secondsSinceEpoch) const
+{
+    return fileDateOfEpochInZone(time_t(secondsSinceEpoch), true, m_locale);
+}
+
+bool ExactFileDateTexts::unchanged(const QString &stored, qint64 secondsSinceEpoch, const QString &exactText) const
+{
+    return stored == exactText || (!stored.isEmpty() && stored == evenText(secondsSinceEpoch));
+}
+
 QString FileDateTextOf(const QString &path, const QLocale &locale)
 {
     // The common case straight from the file system: one stat.

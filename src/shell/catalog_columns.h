@@ -52,7 +52,8 @@ QString FileSizeText(float sizeMB, const QLocale &locale = QLocale());
 // The text of the file-date column for a last-write time. The time is taken in local time and
 // floored to even seconds (the resolution the catalog has always stored); the text is the locale's
 // short date, a blank and its long time without the time zone, the date alone at exactly midnight.
-// The refresh compares this exact text, so every writer of the column uses this function.
+// Every writer of the column uses this function; the refresh takes a stored text as unchanged when
+// it equals either this text or the exact one (ExactFileDateTexts::unchanged).
 QString FileDateText(const QDateTime &lastWrite, const QLocale &locale = QLocale());
 // The same for a file on disk; empty when the path names no file system entry.
 QString FileDateTextOf(const QString &path, const QLocale &locale = QLocale());

@@ -134,9 +134,17 @@ bool CatalogDocument::busy()
 // ---------------------------------------------------------------------------------------------
 // The grid model
 
+bool CatalogDocument::IsBlankRow(const StringGrid &grid, int row)
+{
+    for (int c = 0; c < CatalogColumnCount; ++c)
+        if (!grid.isCellEmpty(c, row))
+            return false;
+    return true;
+}
+
 bool CatalogDocument::IsEmptyCatalog(const StringGrid &grid)
 {
-    return grid.rowCount() <= 1 || (grid.rowCount() == 2 && grid.isCellEmpty(ColFilePath, 1));
+    return grid.rowCount() <= 1 || (grid.rowCount() == 2 && IsBlankRow(grid, 1));
 }
 
 int CatalogDocument::ItemCount(const StringGrid &grid)

@@ -27,8 +27,11 @@ public:
 
     // --- The grid model -------------------------------------------------------------------
 
-    // A grid with only its header row, or with two rows and an empty File Path in row 1.
+    // A grid with only its header row, or with two rows of which row 1 holds no text in any
+    // catalog column (the blank row). A row with texts but no File Path (imported data) is a file.
     static bool IsEmptyCatalog(const StringGrid &grid);
+    // Row holds no text in any of the catalog's 25 columns.
+    static bool IsBlankRow(const StringGrid &grid, int row);
     // Catalog rows of a grid (0 for an empty catalog).
     static int ItemCount(const StringGrid &grid);
     // Makes a grid an empty catalog: 25 columns with their captions, header and one blank row,

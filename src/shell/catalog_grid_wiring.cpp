@@ -1,12 +1,15 @@
 #include "shell/catalog_grid_wiring.h"
 
 #include "player/lyrics_window.h"
+#include "platform/column_fit.h"
 #include "platform/fileops.h"
 #include "platform/string_grid.h"
 #include "platform/string_grid_view.h"
+#include "settings/column_widths.h"
 #include "settings/options_window.h"
 #include "settings/settings_loader.h"
 #include "shell/catalog_commands.h"
+#include "shell/catalog_document.h"
 #include "shell/catalog_grid_commands.h"
 #include "shell/catalog_grid_interaction.h"
 #include "shell/catalog_hooks.h"
@@ -24,6 +27,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
@@ -127,6 +131,18 @@ void WireCatalogGrid(TfrmMain *w)
     w->itemCountParts << [w, commands](int) {
         if (w->AdvOfficePager->currentIndex() == 0)
             commands->selectionChanged();
+    };
+    // At a first start (no stored widths) the first catalog on screen gets widths that fit its
+    // headers and its first screen of texts, once the window has laid the grid out.
+    w->itemCountParts << [w](int count) {
+        if (count <= 0 || !CatalogWidthsToFit())
+            return;
+        QTimer::singleShot(0, w->sg, [w] {
+            if (!CatalogWidthsToFit() || !w->sg->isVisible() || CatalogDocument::IsEmptyCatalog(*w->sg->grid()))
+                return;
+            SetCatalogWidthsToFit(false);
+            FitColumnsToFirstScreen(w->sg);
+        });
     };
     // A language switch renews the count and the statistics in the new language.
     SettingsHooks &settings = SettingsLoaderHooks();

@@ -15,6 +15,12 @@ class ExactFileDateTexts {
 public:
     explicit ExactFileDateTexts(const QLocale &locale = QLocale());
     QString text(qint64 secondsSinceEpoch) const;
+    // The text floored to even seconds, as New Catalog and the row writer store it.
+    QString evenText(qint64 secondsSinceEpoch) const;
+    // Whether a stored column text still describes this time: equal to the exact text, or to the
+    // even-second text that the scan and the row writer store. (A time with odd seconds thus never
+    // looks changed against the text written for it by a scan.)
+    bool unchanged(const QString &stored, qint64 secondsSinceEpoch, const QString &exactText) const;
 
 private:
     QLocale m_locale;

@@ -264,10 +264,14 @@ void WireMainLaunchers(TfrmMain *w)
     twin(w->atbSgCopyMoveFiles, w->mCopyMove);
     QObject::connect(w->mFilter, &QAction::triggered, w, [] { showModal(frmFilter); });
 
-    QObject::connect(w->mQvWWW, &QAction::triggered, w,
-                     [] { platformShell().openUrl(QUrl(HomePageAddress(), QUrl::StrictMode)); });
-    QObject::connect(w->mTellFriend, &QAction::triggered, w,
-                     [] { platformShell().openUrl(QUrl(TellFriendAddress(), QUrl::StrictMode)); });
+    QObject::connect(w->mQvWWW, &QAction::triggered, w, [w] {
+        const QUrl url(HomePageAddress(), QUrl::StrictMode);
+        OpenUrlOrReport(url, QStringLiteral("The web page %1 could not be opened").arg(url.toDisplayString()), w);
+    });
+    QObject::connect(w->mTellFriend, &QAction::triggered, w, [w] {
+        OpenUrlOrReport(QUrl(TellFriendAddress(), QUrl::StrictMode),
+                        QStringLiteral("The mail to tell a friend could not be started"), w);
+    });
 
     // While a catalog loads, Update Catalog waits for it.
     CatalogHooks &hooks = catalogHooks();

@@ -124,9 +124,13 @@ QString HelpFilePath()
 void ShowProgramHelp(QWidget *parent)
 {
     const QString path = HelpFilePath();
-    if (path.isEmpty() || !platformShell().openUrl(QUrl::fromLocalFile(path))) {
-        Dialogs::messageBox(QStringLiteral("The help file %1 could not be opened.")
-                                .arg(path.isEmpty() ? QString::fromLatin1(HelpFileName) : path),
+    if (path.isEmpty()) {
+        Dialogs::messageBox(QStringLiteral("The help file %1 was not found beside the program or in its shared "
+                                           "folder.")
+                                .arg(QString::fromLatin1(HelpFileName)),
                             Dialogs::Icon::Warning, Dialogs::Ok, Dialogs::NoButton, parent);
+        return;
     }
+    OpenUrlOrReport(QUrl::fromLocalFile(path), QStringLiteral("The help file %1 could not be opened").arg(path),
+                    parent);
 }

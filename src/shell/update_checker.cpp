@@ -10,11 +10,37 @@
 #include <QNetworkRequest>
 #include <QTimer>
 
+#include <algorithm>
+
+namespace {
+
+// What went wrong with a finished transfer: the HTTP status when the server
+// answered with one that is no success, else the network error.
+QString transferError(const QNetworkReply &reply, int status) {
+  if (status != 0 && (status < 200 || status >= 300)) {
+    const QString phrase =
+        reply.attribute(QNetworkRequest::HttpReasonPhraseAttribute)
+            .toString()
+            .simplified();
+    return phrase.isEmpty()
+               ? QStringLiteral("HTTP status %1").arg(status)
+               : QStringLiteral("HTTP status %1 %2").arg(status).arg(phrase);
+  }
+  if (reply.error() != QNetworkReply::NoError)
+    return reply.errorString().simplified();
+  return QStringLiteral("the transfer failed");
+}
+
+} // namespace
+
 UpdateChecker::UpdateChecker(QObject *parent)
     : QObject(parent), m_network(new QNetworkAccessManager(this)),
       m_deadline(new QTimer(this)) {
   m_deadline->setSingleShot(true);
-  connect(m_deadline, &QTimer::timeout, this, &UpdateChecker::fail);
+  connect(m_deadline, &QTimer::timeout, this, [this] {
+    fail(QStringLiteral("no answer within %1 s")
+             .arg(std::max(1, (m_timeoutMs + 999) / 1000)));
+  });
 }
 
 UpdateChecker::~UpdateChecker() {
@@ -37,9 +63,11 @@ bool UpdateChecker::start(const QString &host, bool manual) {
   }
   m_manual = manual;
   m_failed = false;
+  m_failure.clear();
   m_body.clear();
   m_url = WebSiteUrl(host, QString::fromLatin1(VersionFilePath), true);
   if (!m_url.isValid()) {
+    m_failure = QStringLiteral("the web site address \"%1\" is not valid").arg(host);
     // Reported after the caller's call returns, as a transfer's end would be.
     QTimer::singleShot(
         0, this, [this, manual] { Q_EMIT finished(std::nullopt, manual); });
@@ -73,7 +101,8 @@ void UpdateChecker::readAvailable() {
     return;
   m_body += m_reply->readAll();
   if (m_body.size() > MaxAnswerBytes)
-    fail();
+    fail(QStringLiteral("the answer is larger than %1 KB")
+             .arg(MaxAnswerBytes / 1024));
 }
 
 void UpdateChecker::redirected(const QUrl &url) {
@@ -88,14 +117,16 @@ void UpdateChecker::redirected(const QUrl &url) {
     m_url = target;
     Q_EMIT m_reply->redirectAllowed();
   } else {
-    fail();
+    fail(QStringLiteral("redirected to an address that is not allowed (%1)")
+             .arg(target.toDisplayString()));
   }
 }
 
-void UpdateChecker::fail() {
+void UpdateChecker::fail(const QString &reason) {
   if (!m_reply)
     return;
   m_failed = true;
+  m_failure = reason;
   m_reply->abort(); // finishes the reply; replyFinished reports the failure
 }
 
@@ -113,6 +144,8 @@ void UpdateChecker::replyFinished() {
   std::optional<QString> answer;
   if (ok)
     answer = TextCodec::decode8Bit(m_body);
+  else if (!m_failed)
+    m_failure = transferError(*m_reply, status);
   done(answer);
 }
 

@@ -37,6 +37,11 @@ public:
 
   static QByteArray userAgent();
 
+  // Why the last check that ended without an answer failed, in a few words
+  // ("HTTP status 404 Not Found", the network error, a time-out); empty after
+  // an answer.
+  QString failureReason() const { return m_failure; }
+
 Q_SIGNALS:
   // The check ended: answer is the version file's text, or nothing when the
   // transfer failed.
@@ -46,7 +51,7 @@ private:
   void readAvailable();
   void redirected(const QUrl &url);
   void replyFinished();
-  void fail();
+  void fail(const QString &reason);
   void done(const std::optional<QString> &answer);
 
   QNetworkAccessManager *m_network = nullptr;
@@ -56,5 +61,6 @@ private:
   QUrl m_url;
   bool m_manual = false;
   bool m_failed = false;
+  QString m_failure;
   int m_timeoutMs = DefaultTimeoutMs;
 };

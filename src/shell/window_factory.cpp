@@ -20,6 +20,7 @@
 #include "settings/window_positions.h"
 #include "shell/about_window.h"
 #include "shell/auto_update_window.h"
+#include "shell/catalog_state.h"
 #include "shell/check_list_popup.h"
 #include "shell/edits_popup.h"
 #include "shell/main_window.h"
@@ -66,7 +67,11 @@ template <typename T>
 void create(T *&global, QWidget *owner)
 {
     global = new T(owner);
+    // The designed geometry (column widths of the catalog grid among it) is no change of the
+    // catalog.
+    const bool saved = CatalogSaved;
     GiveDesignedSize(global);
+    CatalogSaved = saved;
     created().push_back({global, [&global] { global = nullptr; }});
     createdClasses().append(QString::fromLatin1(global->metaObject()->className()));
 }

@@ -99,6 +99,15 @@ void TfrmTagEdit::connectPicturesAndTexts()
     connect(ThList, &QListWidget::itemClicked, this, show);
     connect(ThList, &QListWidget::currentItemChanged, this, show);
     connect(ThList, &QListWidget::itemDoubleClicked, this, [this] { mPicFullSizeClick(); });
+    // However the list is emptied (another row, several rows, the last picture deleted), the
+    // information line no longer describes a picture.
+    // (Bound to the label and the model alone: the window's destruction empties the list too.)
+    const auto emptied = [label = lblSongImg, model = ThList->model()] {
+        if (model->rowCount() == 0)
+            label->setText(imageWord());
+    };
+    connect(ThList->model(), &QAbstractItemModel::modelReset, lblSongImg, emptied);
+    connect(ThList->model(), &QAbstractItemModel::rowsRemoved, lblSongImg, emptied);
     connect(ThList, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
         UpdatePictureMenu(true);
         AdvPopupMenuImg->exec(ThList->viewport()->mapToGlobal(pos));

@@ -14,6 +14,7 @@
 #include "settings/color_swatch.h"
 #include "settings/options_window.h"
 #include "settings/tcolor.h"
+#include "settings/window_positions.h"
 #include "shell/catalog_columns.h"
 #include "shell/catalog_commands.h"
 #include "shell/catalog_document.h"
@@ -552,16 +553,20 @@ void TfrmTagEdit::buildPanels()
     tp->addWidget(sbtnSaveText, 0, 2);
     tp->addWidget(sbtnDelText, 0, 3);
     tp->addWidget(memSongText, 1, 0, 1, 4);
-    tp->addWidget(lblSongImg, 2, 0);
-    tp->addWidget(sbtnLoadImg, 2, 1);
-    tp->addWidget(sbtnSaveImg, 2, 2);
-    tp->addWidget(sbtnDelPic, 2, 3);
-    tp->addWidget(ThList, 3, 0, 1, 4);
-    tp->addWidget(edPicComment, 4, 0, 1, 4);
+    // The picture's information line takes the panel's whole width (beside the three buttons it
+    // would wrap into a narrow column), the buttons stand below it.
+    tp->addWidget(lblSongImg, 2, 0, 1, 4);
+    tp->addWidget(sbtnLoadImg, 3, 1);
+    tp->addWidget(sbtnSaveImg, 3, 2);
+    tp->addWidget(sbtnDelPic, 3, 3);
+    tp->addWidget(ThList, 4, 0, 1, 4);
+    tp->addWidget(edPicComment, 5, 0, 1, 4);
     tp->setRowStretch(1, 1);
     tp->setColumnStretch(0, 1);
     SplitterID3v2TxtPic->setStretchFactor(0, 0);
     SplitterID3v2TxtPic->setStretchFactor(1, 1);
+    // The second kind's panel is designed 321 wide; at a wider font its fields keep their room.
+    m_id3v2Width = std::max(int(m_id3v2Width * DesignFontScale(font()).x), PanelID3v2->sizeHint().width());
     SplitterID3v2TxtPic->setSizes({m_id3v2Width, 260});
 
     m_v1Edits = {edArtist1, edName1, edAlbum1, edYear1, edTrack1, edComment};
@@ -1135,8 +1140,7 @@ void TfrmTagEdit::OpenFromCatalog()
         RunLoadJob(1);
     } else {
         CatalogDocument *doc = TheCatalog();
-        const bool empty =
-            !doc || (doc->sg().rowCount() == 2 && doc->sg().isCellEmpty(ColFilePath, 1));
+        const bool empty = !doc || CatalogDocument::IsEmptyCatalog(doc->sg());
         if (!empty)
             RunLoadJob(0);
     }

@@ -41,6 +41,10 @@ void WireCatalogViews(TfrmMain *w)
     };
     auto *groups = new GroupsPanel(widgets, services, w);
     groups->setObjectName(QStringLiteral("GroupsPanel"));
+    // Until the user gives it a height of its own, the list of group kinds shows every entry at
+    // the window's font; the groups below share the rest of the panel.
+    if (QListWidget *kinds = w->ListBoxGr; kinds->count() > 0)
+        kinds->setProperty("designedHeight", kinds->sizeHintForRow(0) * kinds->count() + 2 * kinds->frameWidth());
     auto *explorer = new ExplorerPage(w);
 
     // Rows are never added to a group view.

@@ -19,6 +19,7 @@
 #include <QActionGroup>
 #include <QComboBox>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -303,7 +304,11 @@ void ExplorerPage::setIconStyle(bool icons)
     lv->setFlow(icons ? QListView::LeftToRight : QListView::TopToBottom);
     lv->setWrapping(true);
     lv->setIconSize(icons ? QSize(32, 32) : QSize(16, 16));
-    lv->setGridSize(icons ? QSize(96, 64) : QSize());
+    // Room for about sixteen characters of a name on up to two lines, at the list's font.
+    const QFontMetrics fm(lv->font());
+    lv->setWordWrap(icons);
+    lv->setTextElideMode(Qt::ElideMiddle);
+    lv->setGridSize(icons ? QSize(std::max(96, fm.averageCharWidth() * 16), 32 + 2 * fm.lineSpacing() + 8) : QSize());
     lv->setMovement(QListView::Static);
     for (const char *name : {"pExpViewMarks", "pExpViewMarksSp"})
         if (QAction *a = action(name))

@@ -3,6 +3,7 @@
 #include "language/language_ini.h"
 #include "platform/string_grid.h"
 #include "shell/catalog_columns.h"
+#include "shell/catalog_document.h"
 #include "views/catalog_row_parts.h"
 #include "views/text_rules.h"
 
@@ -206,7 +207,7 @@ QStringList GatherGroupValues(const StringGrid &full, CatalogGroup group, const 
     if (!validGroup(int(group)) || group == CatalogGroup::AllFiles)
         return {};
     // An empty catalog (its one blank row) has no values.
-    if (rows < 2 || (rows == 2 && full.isCellEmpty(ColFileSize, 1) && full.isCellEmpty(ColFilePath, 1)))
+    if (CatalogDocument::IsEmptyCatalog(full))
         return {};
     TextRules::SortedValueList list;
     switch (group) {

@@ -218,13 +218,27 @@ TEST_F(CatalogRefreshTest, RemoveOffUpdateOnRewritesChangedRowsAndKeepsTheUserFi
     expectFullCopyInStep();
 }
 
-TEST_F(CatalogRefreshTest, OddSecondsAreReadAgainOnceThenLeftAlone)
+TEST_F(CatalogRefreshTest, OddSecondsRightAfterAScanAreNoUpdates)
 {
+    // The scan stores times floored to even seconds; the refresh compares the disk time at the
+    // precision of the stored text, so neither file is re-read or counted, and the texts stay.
     const QString odd = file("A/odd.mp3", QByteArray(), 1700000007);
-    catalogOf({odd, file("A/even.mp3")});
-    EXPECT_NE(sg.cell(ColFileDate, 1), ExactFileDateText(1700000007)) << "the row writer floors to even seconds";
+    catalogOf({odd, file("A/even.mp3"), file("A/odd2.mp3", QByteArray(), 1700000601)});
+    const QString stored = sg.cell(ColFileDate, 1);
+    EXPECT_NE(stored, ExactFileDateText(1700000007)) << "the row writer floors to even seconds";
+    sg.setCell(ColTitle, 1, QStringLiteral("kept"));
+    doc->backupGrid();
+    CatalogSaved = true;
+    EXPECT_EQ(run(), counts(0, 0, 0));
+    EXPECT_TRUE(CatalogSaved);
+    EXPECT_EQ(sg.cell(ColFileDate, 1), stored);
+    EXPECT_EQ(sg.cell(ColTitle, 1), QStringLiteral("kept")) << "not read again";
+
+    // A real change is still found, stored exactly, and then left alone.
+    file("A/odd.mp3", QByteArray("changed"), 1700000101);
     EXPECT_EQ(run(), counts(0, 1, 0));
-    EXPECT_EQ(sg.cell(ColFileDate, 1), ExactFileDateText(1700000007));
+    EXPECT_EQ(sg.cell(ColFileDate, 1), ExactFileDateText(1700000101));
+    EXPECT_EQ(sg.cell(ColTitle, 1), QStringLiteral("changed"));
     EXPECT_EQ(run(), counts(0, 0, 0));
 }
 

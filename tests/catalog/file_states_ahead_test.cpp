@@ -73,8 +73,10 @@ TEST_F(FileStatesAheadTest, EveryFileGetsThePlainStateWhateverTheThreads)
         } else {
             const QString path = file(relative, time);
             files.push_back({path, stored});
+            // A stored even-second text still holds for the odd second after it.
             const QString now = ExactFileDateText(time);
-            expected.push_back({true, time, now == stored ? QString() : now});
+            const bool same = now == stored || ExactFileDateTexts().evenText(time) == stored;
+            expected.push_back({true, time, same ? QString() : now});
         }
     }
     files.push_back({root + QStringLiteral("missing folder/a.mp3"), QString()});

@@ -80,6 +80,26 @@ TEST(RenameExpansion, EmptyDurationGivesNothing)
     EXPECT_EQ(expand(QStringLiteral("[%DURATION]"), row), QStringLiteral("[]"));
 }
 
+TEST(RenameExpansion, TrackIsTheNumberBeforeTheTotal)
+{
+    // Most files hold the track as "2/13": the name takes the number only, never the "/".
+    const struct {
+        const char *track;
+        const char *expected;
+    } cases[] = {{"2", "2"}, {"2/13", "2"}, {" 02 / 13 ", "02"}, {"", ""}, {"/13", ""}, {"7/", "7"}};
+    for (const auto &c : cases) {
+        Row row = sampleRow();
+        row.tags[4] = QString::fromLatin1(c.track);
+        EXPECT_EQ(expand(QStringLiteral("%TRACK - %TITLE"), row),
+                  QString::fromLatin1(c.expected) + QStringLiteral(" - Intro"))
+            << c.track;
+    }
+    // The other keywords keep their slashes as they are (and validation flags them).
+    Row row = sampleRow();
+    row.tags[2] = QStringLiteral("A/B");
+    EXPECT_EQ(expand(QStringLiteral("%ALBUM"), row), QStringLiteral("A/B"));
+}
+
 TEST(RenameExpansion, FileDirOfPathWithoutTrailingSlashAndPlainText)
 {
     EXPECT_EQ(ExtractLastFolderName(QStringLiteral("/music/Rock/")), QStringLiteral("Rock"));

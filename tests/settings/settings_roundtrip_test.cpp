@@ -372,8 +372,11 @@ TEST_F(SettingsRoundTripTest, WindowPositions)
     writeRaw("Positions", "TagEditTop", "10");
     writeRaw("Positions", "TagEditMaximized", "1");
     LoadAllSettings();
-    EXPECT_EQ(find.w->size(), QSize(535, 450));
-    EXPECT_EQ(find.w->pos(), QPoint(800 - 267, 500 - 225));
+    // No stored size: the designed 535 x 450, at the window's font.
+    const QSize designed = DesignedWindowSize(find.w.get());
+    EXPECT_EQ(designed, QSize(535, 450).expandedTo(designed));
+    EXPECT_EQ(find.w->size(), designed);
+    EXPECT_EQ(find.w->pos(), QPoint(800 - designed.width() / 2, 500 - designed.height() / 2));
     EXPECT_EQ(tagEdit.w->pos(), QPoint(-100, 10));
     EXPECT_TRUE(tagEdit.w->windowState() & Qt::WindowMaximized);
 

@@ -74,9 +74,11 @@ protected:
 TEST_F(AddFileRowTest, WritesEveryColumnExactly)
 {
     const QString path = makeFile(QStringLiteral("song.mp3"));
+    // A row of the catalog whose User Field holds text: rewritten in place, the User Field kept.
     sg.setCell(ColUserField, 1, QStringLiteral("kept"));
-    int counter = 2, insertRow = 0;
-    AddFileRow(sg, path, false, counter, insertRow);
+    int counter = 2, insertRow = 1;
+    AddFileRow(sg, path, true, counter, insertRow);
+    EXPECT_EQ(insertRow, 2);
     const QStringList expected = {
         "song artist", "song title", "Album", "1999", "3", "Rock", "Comment", "Composer", "Orig", "(c)",
         "http://x", "enc", "line 1\r\nline 2", "Cover (front)", "front", "kept", "\r\n4", "192", "44100", "4:07",

@@ -55,15 +55,22 @@ TEST_F(CatalogModelTest, NewGridIsAnEmptyCatalog)
 
 TEST_F(CatalogModelTest, EmptyCatalogRuleAndItemCount)
 {
-    struct Case { int rows; bool pathInRow1; int count; } cases[] = {
-        {1, false, 0}, {2, false, 0}, {2, true, 1}, {3, false, 2}, {11, true, 10},
+    // Only a data row without any text is the empty catalog's blank row; imported data without a
+    // File Path (or with text only in a hidden column) is a file.
+    struct Case {
+        int rows;
+        int textColumn;
+        int count;
+    } cases[] = {
+        {1, -1, 0},          {2, -1, 0},        {2, ColFilePath, 1}, {2, ColArtist, 1},
+        {2, ColFileDate, 1}, {2, ColRating, 1}, {3, -1, 2},          {11, ColFilePath, 10},
     };
     for (const Case &c : cases) {
         sg.setRowCount(c.rows);
         sg.clearRows(1, sg.rowCount() - 1);
-        if (c.pathInRow1)
-            sg.setCell(ColFilePath, 1, QStringLiteral("/m/"));
-        EXPECT_EQ(CatalogDocument::ItemCount(sg), c.count) << c.rows;
+        if (c.textColumn >= 0)
+            sg.setCell(c.textColumn, 1, QStringLiteral("x"));
+        EXPECT_EQ(CatalogDocument::ItemCount(sg), c.count) << c.rows << " " << c.textColumn;
         doc.updateItemCount();
         EXPECT_EQ(status[StatusPanelItems], QStringLiteral("Items in database: %1").arg(c.count));
         EXPECT_EQ(lastCount, c.count);

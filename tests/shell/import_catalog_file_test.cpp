@@ -7,11 +7,13 @@
 #include "shell/catalog_columns.h"
 #include "shell/catalog_commands.h"
 #include "shell/catalog_document.h"
+#include "shell/catalog_grid_commands.h"
 #include "shell/catalog_hooks.h"
 #include "shell/catalog_state.h"
 #include "shell/drop_files.h"
 #include "shell/import_export_menus.h"
 #include "shell/recent_catalogs.h"
+#include "shell/selection_statistics.h"
 #include "shell/spreadsheet_reader.h"
 #include "support/gtest_dialogs.h"
 #include "support/test_support.h"
@@ -68,7 +70,7 @@ protected:
     }
 
     // A file made by the writers from a catalog grid of the given rows.
-    QString writeImportFile(const QString &name, int rows)
+    QString writeImportFile(const QString &name, int rows, bool withPaths = true)
     {
         StringGrid grid;
         CatalogDocument::InitCatalogGrid(grid);
@@ -78,7 +80,8 @@ protected:
             grid.setCell(ColLyrics, r, QStringLiteral("la\r\nla \"la\"\r\nla"));
             grid.setCell(ColRating, r, QStringLiteral("\r\n%1").arg(r % 5 + 1));
             grid.setCell(ColFileName, r, QStringLiteral("%1.mp3").arg(r));
-            grid.setCell(ColFilePath, r, QStringLiteral("/new/"));
+            if (withPaths)
+                grid.setCell(ColFilePath, r, QStringLiteral("/new/"));
         }
         const QString path = dir.filePath(name);
         const bool ok = name.endsWith(QLatin1String(".bin"), Qt::CaseInsensitive)
@@ -170,6 +173,27 @@ TEST_F(ImportTest, HeaderOnlyFileGivesOneBlankRow)
     EXPECT_EQ(sg.rowCount(), 2);
     EXPECT_EQ(sg.cell(ColArtist, 1), QString());
     EXPECT_EQ(status[StatusPanelItems], "Items in database: 0");
+}
+
+TEST_F(ImportTest, DataRowsWithoutAFilePathAreCounted)
+{
+    // One imported row of outside data, no File Path: a catalog of one item, not an empty one;
+    // the same after one row of a two-row import is removed.
+    for (int rows : {1, 2}) {
+        SetUp();
+        const QString path = writeImportFile(QStringLiteral("nopath%1.csv").arg(rows), rows, false);
+        testsupport::GtestDialogs dialogs;
+        ASSERT_TRUE(ImportCatalogFile(doc, path, false));
+        EXPECT_EQ(status[StatusPanelItems], QStringLiteral("Items in database: %1").arg(rows));
+        if (rows == 2) {
+            CatalogGridCommands::RemoveCatalogRowSet(sg, sgtmp, {2});
+            doc.updateItemCount();
+            EXPECT_EQ(status[StatusPanelItems], "Items in database: 1");
+        }
+        EXPECT_FALSE(CatalogDocument::IsEmptyCatalog(sg));
+        EXPECT_TRUE(SelectionStatusText(sg, 1, 1).startsWith(QLatin1String("1 "))) << rows;
+        TearDown();
+    }
 }
 
 TEST_F(ImportTest, CancelAtTheSaveQuestionChangesNothing)

@@ -294,4 +294,14 @@ TEST_F(LaunchersTest, WebAddressesGoThroughTheShell)
     EXPECT_TRUE(mail.path().isEmpty()) << "no recipient";
     EXPECT_FALSE(TellFriendAddress().contains(u' ')) << "the subject is percent-encoded";
     EXPECT_TRUE(QUrl::fromPercentEncoding(TellFriendAddress().toUtf8()).contains(QStringLiteral("https://www.example.com/")));
+
+    // Nothing set up to open them: each command says what failed and why, in one line.
+    shell.setSucceeds(false);
+    dialogs.expectMessage(QStringLiteral("could not be opened: no program is set up to open web pages."), Dialogs::Ok);
+    window->mQvWWW->trigger();
+    dialogs.expectMessage(QStringLiteral("could not be started: no program is set up to write mail."), Dialogs::Ok);
+    window->mTellFriend->trigger();
+    EXPECT_EQ(dialogs.pendingCount(), 0);
+    for (const Dialogs::MessageRequest &m : dialogs.messages())
+        EXPECT_FALSE(m.text.contains(u'\n')) << m.text.toStdString();
 }

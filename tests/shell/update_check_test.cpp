@@ -294,6 +294,13 @@ TEST_F(UpdateCheckTest, DecisionTable) {
       {"time-out, automatic", 200, "", true, false, Nothing, {}, {}},
       {"oversized, manual", 200, big, false, true, FailedMessage, {}, {}},
   };
+  // A failure message says in its one line what went wrong.
+  const QHash<QString, QString> reasons = {
+      {QStringLiteral("empty, manual"), QStringLiteral(": the version file is empty")},
+      {QStringLiteral("404, manual"), QStringLiteral(": HTTP status 404 Not Found")},
+      {QStringLiteral("time-out, manual"), QStringLiteral(": no answer within 1 s")},
+      {QStringLiteral("oversized, manual"), QStringLiteral(": the answer is larger than 64 KB")},
+  };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     notice->hide();
@@ -312,6 +319,10 @@ TEST_F(UpdateCheckTest, DecisionTable) {
     if (c.outcome == FailedMessage) {
       ASSERT_EQ(dialogs.messages().size(), 1);
       EXPECT_EQ(dialogs.messages().first().icon, Dialogs::Icon::Error);
+      const QString shown = dialogs.messages().first().text;
+      EXPECT_TRUE(shown.endsWith(reasons.value(QString::fromLatin1(c.name))))
+          << qPrintable(shown);
+      EXPECT_FALSE(shown.contains(u'\n'));
     }
     if (c.outcome == NoLinesMessage) {
       ASSERT_EQ(dialogs.messages().size(), 1);

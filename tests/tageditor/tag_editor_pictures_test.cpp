@@ -102,6 +102,21 @@ TEST_F(EditorPicturesTest, ThumbnailsAndInformationLine)
     EXPECT_EQ(w->edPicComment->text(), w->lblPicNoChange->text());
 }
 
+TEST_F(EditorPicturesTest, InformationLineFollowsToARowWithoutPictures)
+{
+    load({threePictures(), fixture("id3v2.mp3", QStringLiteral("bare.mp3"))});
+    select(1, 1);
+    ASSERT_EQ(w->ThList->count(), 3);
+    ASSERT_NE(w->lblSongImg->text(), QStringLiteral("Image"));
+    select(2, 2);
+    EXPECT_EQ(w->ThList->count(), 0);
+    EXPECT_EQ(w->lblSongImg->text(), QStringLiteral("Image"));
+    select(1, 1);
+    select(1, 2);
+    EXPECT_EQ(w->ThList->count(), 0);
+    EXPECT_EQ(w->lblSongImg->text(), QStringLiteral("Image"));
+}
+
 TEST_F(EditorPicturesTest, CommentEditsTheSelectedPicturesOnly)
 {
     load({threePictures()});

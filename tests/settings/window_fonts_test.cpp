@@ -1,0 +1,259 @@
+// Every window of the program at its first size with a font a quarter wider than the one the
+// windows were designed with: no label, button, box or grid header text is cut or runs into its
+// neighbour. Texts are measured with QFontMetrics against the rectangle the window leaves them.
+//
+// With QUAVREL_LOOK_DIR set, the windows are also saved as pictures there (for a look by eye, e.g.
+// under xvfb-run with the desktop's own fonts).
+
+#include "catalog/new_catalog_window.h"
+#include "platform/string_grid.h"
+#include "platform/string_grid_view.h"
+#include "settings/file_association.h"
+#include "settings/settings_ini.h"
+#include "settings/window_positions.h"
+#include "shell/main_window.h"
+#include "shell/splash_window.h"
+#include "shell/window_factory.h"
+#include "support/gtest_dialogs.h"
+#include "support/test_support.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTest>
+#include <QTextDocument>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <iostream>
+
+namespace {
+
+// The application font made a quarter wider than the design font (at least), same family.
+QFont widerThanDesign(double factor)
+{
+    QFont font = QApplication::font();
+    const QString letters = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    for (int px = 6; px < 40; ++px) {
+        font.setPixelSize(px);
+        if (QFontMetricsF(font).horizontalAdvance(letters) >= factor * DesignLettersWidth)
+            break;
+    }
+    return font;
+}
+
+// The part of a widget's rectangle that its window shows: clipped by every parent on the way.
+QRect shownRect(const QWidget *w)
+{
+    QRect r = w->rect();
+    for (const QWidget *p = w; p && !p->isWindow(); p = p->parentWidget()) {
+        r.translate(p->pos());
+        r &= p->parentWidget()->rect();
+    }
+    return r;
+}
+
+QString plainCaption(QString text)
+{
+    text.replace(QLatin1String("&&"), QLatin1String("\x01"));
+    text.remove(u'&');
+    text.replace(u'\x01', u'&');
+    return text;
+}
+
+QString where(const QWidget *w)
+{
+    QString path;
+    for (const QWidget *p = w; p; p = p->parentWidget()) {
+        path.prepend(p->objectName().isEmpty() ? QString::fromLatin1(p->metaObject()->className()) : p->objectName());
+        if (p->isWindow())
+            break;
+        path.prepend(u'/');
+    }
+    return path;
+}
+
+// What is cut or overlapping in one shown window, one line each.
+QStringList cutTexts(QWidget *window)
+{
+    QStringList out;
+    const auto children = window->findChildren<QWidget *>();
+    for (QWidget *c : children) {
+        if (c->window() != window || !c->isVisibleTo(window) || c->width() <= 0)
+            continue;
+        const QRect shown = shownRect(c);
+        const int room = shown.width();
+        if (auto *l = qobject_cast<QLabel *>(c)) {
+            const QString text = plainCaption(l->text());
+            if (text.isEmpty() || l->wordWrap() || !l->pixmap().isNull() || Qt::mightBeRichText(text)
+                || text.contains(u'\n'))
+                continue;
+            const QMargins m = l->contentsMargins();
+            const int need = l->fontMetrics().horizontalAdvance(text) + m.left() + m.right() + 2 * l->margin()
+                             + std::max(0, l->indent());
+            if (need > room + 1)
+                out << QStringLiteral("%1 \"%2\": %3 px of %4").arg(where(l), text).arg(need).arg(room);
+            // A label runs into no shown neighbour.
+            for (QObject *o : l->parent()->children()) {
+                auto *s = qobject_cast<QWidget *>(o);
+                if (!s || s == l || s->isWindow() || !s->isVisibleTo(window))
+                    continue;
+                const QRect textRect(l->geometry().topLeft(), QSize(std::min(need, l->width()), l->height()));
+                if (textRect.intersects(s->geometry()))
+                    out << QStringLiteral("%1 \"%2\" overlaps %3").arg(where(l), text, where(s));
+            }
+        } else if (auto *b = qobject_cast<QAbstractButton *>(c)) {
+            const QString text = plainCaption(b->text());
+            if (text.isEmpty() || qobject_cast<QToolButton *>(b))
+                continue;
+            // Check and radio boxes know exactly what they need; a push button's text needs the
+            // room of the style's contents rectangle.
+            int need = b->sizeHint().width();
+            int room = shown.width();
+            if (!qobject_cast<QCheckBox *>(b) && !qobject_cast<QRadioButton *>(b)) {
+                QStyleOptionButton opt;
+                opt.initFrom(b);
+                opt.text = b->text();
+                opt.icon = b->icon();
+                opt.iconSize = b->iconSize();
+                opt.rect = QRect(QPoint(0, 0), shown.size());
+                room = b->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, b).width();
+                need = b->fontMetrics().horizontalAdvance(text) + (b->icon().isNull() ? 0 : b->iconSize().width() + 4);
+            }
+            if (need > room + 1)
+                out << QStringLiteral("%1 \"%2\": %3 px of %4").arg(where(b), text).arg(need).arg(room);
+        } else if (auto *g = qobject_cast<QGroupBox *>(c)) {
+            const QString text = plainCaption(g->title());
+            const int need = g->fontMetrics().horizontalAdvance(text) + 16 + (g->isCheckable() ? 20 : 0);
+            if (!text.isEmpty() && need > room + 1)
+                out << QStringLiteral("%1 \"%2\": %3 px of %4").arg(where(g), text).arg(need).arg(room);
+        } else if (auto *v = qobject_cast<StringGridView *>(c)) {
+            QHeaderView *h = v->horizontalHeader();
+            if (!h->isVisible())
+                continue;
+            for (int i = 0; i < h->count(); ++i) {
+                if (h->isSectionHidden(i) || h->sectionSize(i) == 0)
+                    continue;
+                const QString text = v->model()->headerData(i, Qt::Horizontal).toString();
+                const int need = h->fontMetrics().horizontalAdvance(text) + 8;
+                if (!text.isEmpty() && need > h->sectionSize(i) + 1)
+                    out << QStringLiteral("%1 header \"%2\": %3 px of %4")
+                               .arg(where(v), text)
+                               .arg(need)
+                               .arg(h->sectionSize(i));
+            }
+        }
+    }
+    return out;
+}
+
+class WindowFonts : public ::testing::Test {
+protected:
+    testsupport::ScopedXdgHome home;
+    testsupport::GtestDialogs dialogs;
+    QFont m_oldFont;
+
+    void SetUp() override
+    {
+        m_oldFont = QApplication::font();
+        SetAssociationToolRunner([](const QString &, const QStringList &) {});
+        TfrmSplashScr::fadeStepMs = 0;
+        CreateSettingsIni();
+        // Not a first run: no New Catalog window opens by itself after the main window's show.
+        SettingsIni->WriteBool(QStringLiteral("NewCatalog"), QStringLiteral("SubDirs"), true);
+    }
+    void TearDown() override
+    {
+        DestroyProgramWindows();
+        ReleaseSettingsIni();
+        SetAssociationToolRunner({});
+        QApplication::setFont(m_oldFont);
+    }
+};
+
+} // namespace
+
+TEST_F(WindowFonts, EveryTextIsWholeAtTheFirstSizeWithAWiderFont)
+{
+    QApplication::setFont(widerThanDesign(1.25));
+    ASSERT_GE(DesignFontScale(QApplication::font()).x, 1.25);
+    CreateProgramWindows();
+    ASSERT_NE(frmMain, nullptr);
+    // Windows that ask for files when shown (Add Items) are answered with a cancel.
+    dialogs.setFailureHandler({});
+    const QString lookDir = qEnvironmentVariable("QUAVREL_LOOK_DIR");
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        const QString name = w->objectName();
+        // The splash paints its own picture; the picture viewer holds no text; the progress
+        // window is shown only to run a job.
+        if (!name.startsWith(QLatin1String("frm")) || name == QLatin1String("frmSplashScr")
+            || name == QLatin1String("frmTagImg") || name == QLatin1String("frmProgress"))
+            continue;
+        SCOPED_TRACE(qPrintable(name));
+        w->setWindowState(w->windowState() & ~Qt::WindowMaximized);
+        w->show();
+        QApplication::processEvents();
+        const QStringList cut = cutTexts(w);
+        EXPECT_TRUE(cut.isEmpty()) << qPrintable(cut.join(QLatin1Char('\n')));
+        if (!lookDir.isEmpty()) {
+            QDir().mkpath(lookDir);
+            w->grab().save(QDir(lookDir).filePath(name + QStringLiteral(".png")));
+        }
+        w->hide();
+    }
+    // The group list shows all its kinds.
+    QListWidget *kinds = frmMain->ListBoxGr;
+    frmMain->show();
+    QApplication::processEvents();
+    if (kinds->isVisible() && kinds->count() > 0) {
+        EXPECT_LE(kinds->visualItemRect(kinds->item(kinds->count() - 1)).bottom(), kinds->viewport()->height());
+    }
+}
+
+// Pictures for a look by eye at the desktop's own font, not run by default:
+// QUAVREL_LOOK_DIR=/tmp/look QUAVREL_LOOK_MUSIC=/some/folder QT_QPA_PLATFORM=xcb xvfb-run -s '-screen 0 1280x1024x24'
+// build/tests/settings/test_settings --gtest_also_run_disabled_tests --gtest_filter='*Look*'
+// Every window at its first size, what it would cut, and the first catalog grid after a New Catalog
+// of the music folder.
+TEST_F(WindowFonts, DISABLED_LookAtEveryWindowAndTheFirstCatalog)
+{
+    const QDir look(qEnvironmentVariable("QUAVREL_LOOK_DIR", QStringLiteral("/tmp/look")));
+    QDir().mkpath(look.path());
+    CreateProgramWindows();
+    ASSERT_NE(frmMain, nullptr);
+    dialogs.setFailureHandler({});
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        const QString name = w->objectName();
+        if (!name.startsWith(QLatin1String("frm")) || name == QLatin1String("frmSplashScr") || w == frmMain
+            || name == QLatin1String("frmProgress"))
+            continue;
+        w->show();
+        QTest::qWait(100);
+        const QStringList cut = cutTexts(w);
+        if (!cut.isEmpty())
+            std::cout << qPrintable(name) << ":\n  " << qPrintable(cut.join(QStringLiteral("\n  "))) << '\n';
+        w->grab().save(look.filePath(name + QStringLiteral(".png")));
+        w->hide();
+    }
+    frmMain->setWindowState(Qt::WindowNoState);
+    frmMain->show();
+    QTest::qWait(300);
+    frmMain->grab().save(look.filePath(QStringLiteral("frmMain-empty.png")));
+    const QString music = qEnvironmentVariable("QUAVREL_LOOK_MUSIC");
+    if (music.isEmpty() || !frmNewCatalog)
+        return;
+    frmNewCatalog->AddFolderToList(music);
+    frmNewCatalog->btnScanClick();
+    frmNewCatalog->TimerCompleteTimer();
+    QTest::qWait(300);
+    frmMain->grab().save(look.filePath(QStringLiteral("frmMain-catalog.png")));
+}
