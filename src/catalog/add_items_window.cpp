@@ -4,10 +4,10 @@
 #include "catalog/folder_scan.h"
 #include "catalog/process_param.h"
 #include "catalog/scan_groups_hooks.h"
+#include "language/language_blocks.h"
 #include "language/language_ini.h"
 #include "platform/dialogs.h"
 #include "platform/string_grid.h"
-#include "settings/settings_loader.h"
 #include "shell/catalog_columns.h"
 #include "shell/catalog_commands.h"
 #include "shell/catalog_document.h"
@@ -160,7 +160,7 @@ TfrmAddItems::TfrmAddItems(QWidget *parent)
         connect(shortcut, &QShortcut::activated, this, [this] { FormKeyPress(); });
     }
     ApplyLanguage();
-    ApplyLanguageWhileAlive(this, [this] { ApplyLanguage(); });
+    RegisterLanguageBlock(LanguageSlot::AddItems, this, QStringLiteral("Add Items"), [this] { ApplyLanguage(); });
 }
 
 void TfrmAddItems::ApplyLanguage()

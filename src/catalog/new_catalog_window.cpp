@@ -2,12 +2,12 @@
 
 #include "catalog/folder_scan.h"
 #include "catalog/scan_groups_hooks.h"
+#include "language/language_blocks.h"
 #include "language/language_ini.h"
 #include "platform/apptitle.h"
 #include "platform/dialogs.h"
 #include "platform/string_grid.h"
 #include "settings/options_window.h"
-#include "settings/settings_loader.h"
 #include "shell/catalog_commands.h"
 #include "shell/catalog_document.h"
 #include "shell/catalog_hooks.h"
@@ -258,7 +258,7 @@ TfrmNewCatalog::TfrmNewCatalog(QWidget *parent)
     }
 
     ApplyLanguage();
-    ApplyLanguageWhileAlive(this, [this] { ApplyLanguage(); });
+    RegisterLanguageBlock(LanguageSlot::NewCatalog, this, QStringLiteral("New Catalog"), [this] { ApplyLanguage(); });
     updateDirListHint();
 }
 

@@ -1,8 +1,8 @@
 #include "catalog/progress_window.h"
 
 #include "catalog/process_param.h"
+#include "language/language_blocks.h"
 #include "language/language_ini.h"
-#include "settings/settings_loader.h"
 
 #include <QCloseEvent>
 #include <QFont>
@@ -61,7 +61,7 @@ TfrmProgress::TfrmProgress(QWidget *parent)
     connect(TimerClose, &QTimer::timeout, this, &TfrmProgress::TimerCloseTimer);
 
     ApplyLanguage();
-    ApplyLanguageWhileAlive(this, [this] { ApplyLanguage(); });
+    RegisterLanguageBlock(LanguageSlot::Progress, this, QStringLiteral("Progress"), [this] { ApplyLanguage(); });
     if (!JobRunner::instance().ui())
         JobRunner::instance().setUi(this);
 }

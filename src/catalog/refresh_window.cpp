@@ -1,9 +1,9 @@
 #include "catalog/refresh_window.h"
 
+#include "language/language_blocks.h"
 #include "language/language_ini.h"
 #include "platform/dialogs.h"
 #include "platform/string_grid.h"
-#include "settings/settings_loader.h"
 #include "shell/catalog_columns.h"
 #include "shell/catalog_commands.h"
 #include "shell/catalog_document.h"
@@ -121,7 +121,8 @@ TfrmRefresh::TfrmRefresh(QWidget *parent)
     connect(btnClose, &QPushButton::clicked, this, &TfrmRefresh::reject);
     setFieldFocused(false);
     ApplyLanguage();
-    ApplyLanguageWhileAlive(this, [this] { ApplyLanguage(); });
+    RegisterLanguageBlock(LanguageSlot::UpdateCatalog, this, QStringLiteral("Update Catalog"),
+                          [this] { ApplyLanguage(); });
 }
 
 void TfrmRefresh::ApplyLanguage()

@@ -192,6 +192,16 @@ QList<LanguageMenuEntry> LanguageMenuLayout(const QStringList &names, const QStr
     return entries;
 }
 
+QAction *FindLanguageMenuItem(QMenu *menu, const QString &name)
+{
+    if (!menu)
+        return nullptr;
+    for (QAction *action : menu->actions())
+        if (action->isVisible() && action->data().toString() == name)
+            return action;
+    return nullptr;
+}
+
 void BuildLanguageMenu(QMenu *menu, const QString &current, const std::function<void(QAction *)> &onChoose)
 {
     if (!menu)
@@ -213,8 +223,10 @@ void BuildLanguageMenu(QMenu *menu, const QString &current, const std::function<
         if (entry.slot <= LanguageMenuSlots) {
             item = slotItems[entry.slot - 1];
         } else {
+            // Beyond the slots: appended, in the same exclusive group, so that one item is checked.
             item = new QAction(menu);
             menu->addAction(item);
+            group->addAction(item);
         }
         showLanguage(item, entry, onChoose);
         LanguageNames.append(entry.name);

@@ -54,8 +54,12 @@ QList<LanguageMenuEntry> LanguageMenuLayout(const QStringList &names, const QStr
 // has them) the hidden radio items mEnglishDef ("English") and mLang1 to mLang16 in one exclusive
 // group; each listed language shows in its slot under the object name "mLang" + name, checked when
 // it is current, or, beyond the sixteenth slot, as a new checkable item "mLang" + slot appended at
-// the end, outside the group and without a flag. When no language file exists, mEnglishDef is
+// the end, in the same group, without a flag. When no language file exists, mEnglishDef is
 // shown, checked and given flag 0. Every language item's triggered signal calls onChoose (when
 // given) with the item; the item's data() holds the language name.
 void BuildLanguageMenu(QMenu *menu, const QString &current,
                        const std::function<void(QAction *)> &onChoose = {});
+
+// The shown item of menu that stands for the language name (its data() equals name exactly),
+// whatever slot or object name it has; null when there is none.
+QAction *FindLanguageMenuItem(QMenu *menu, const QString &name);

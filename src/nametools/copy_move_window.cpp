@@ -3,13 +3,13 @@
 #include "catalog/job_runner.h"
 #include "catalog/process_param.h"
 #include "catalog/progress_window.h"
+#include "language/language_blocks.h"
 #include "language/language_ini.h"
 #include "nametools/copy_move_job.h"
 #include "nametools/copy_move_targets.h"
 #include "platform/dialogs.h"
 #include "platform/shared_routines.h"
 #include "platform/string_grid.h"
-#include "settings/settings_loader.h"
 #include "shell/catalog_columns.h"
 #include "shell/catalog_commands.h"
 #include "shell/catalog_document.h"
@@ -99,7 +99,7 @@ TfrmCopyMove::TfrmCopyMove(QWidget *parent) : QDialog(parent)
     connect(btnMove, &QPushButton::clicked, this, [this] { btnMoveClick(); });
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject); // Esc rejects as well
     ApplyLanguage();
-    ApplyLanguageWhileAlive(this, [this] { ApplyLanguage(); });
+    RegisterLanguageBlock(LanguageSlot::CopyMove, this, QStringLiteral("Copy / Move"), [this] { ApplyLanguage(); });
     edDestChange();
 }
 

@@ -51,6 +51,9 @@ QPixmap starPicture(bool lit)
     return pm;
 }
 
+// The rating words of one to five stars, as the language's defaults name them.
+const char *const ratingWords[5] = {"Bad", "Poor", "Good", "Very Good", "Awesome"};
+
 } // namespace
 
 PlayerRatingDisplay::PlayerRatingDisplay(PlayerTransport *transport, QWidget *parent, QMenu *ratingMenu)
@@ -67,7 +70,7 @@ PlayerRatingDisplay::PlayerRatingDisplay(PlayerTransport *transport, QWidget *pa
             star->setFixedSize(16, 16);
             star->setProperty("Tag", i + 1);
             star->setCursor(Qt::PointingHandCursor);
-            star->setToolTip(QStringLiteral("Set rating"));
+            star->setToolTip(QStringLiteral("Set Rating: [%1] %2").arg(i + 1).arg(QLatin1String(ratingWords[i])));
             star->installEventFilter(this);
             star->hide();
             (hi ? lit : grey)[i] = star;

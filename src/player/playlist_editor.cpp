@@ -160,8 +160,8 @@ void PlaylistEditor::PropertiesOfSelected()
 void PlaylistEditor::Open()
 {
     QString selected = QtNameFilterAt(OpenFilter, 4);
-    const QString path = Dialogs::getOpenFileName(parentWidget(), QStringLiteral("Open Playlist"), m_lastName,
-                                                  QtNameFilter(OpenFilter), &selected);
+    const QString path = Dialogs::getOpenFileName(parentWidget(), openDialogTitle, m_lastName, QtNameFilter(OpenFilter),
+                                                  &selected);
     if (path.isEmpty())
         return;
     m_lastName = path;
@@ -173,8 +173,8 @@ void PlaylistEditor::Open()
 void PlaylistEditor::Save()
 {
     QString selected = QtNameFilterAt(SaveFilter, 4);
-    QString path = Dialogs::getSaveFileName(parentWidget(), QStringLiteral("Save Playlist"), m_lastName,
-                                            QtNameFilter(SaveFilter), &selected);
+    QString path = Dialogs::getSaveFileName(parentWidget(), saveDialogTitle, m_lastName, QtNameFilter(SaveFilter),
+                                            &selected);
     if (path.isEmpty())
         return;
     if (QFileInfo(path).suffix().isEmpty())

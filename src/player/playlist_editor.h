@@ -29,6 +29,9 @@ public:
     PlaylistEditor(PlayerCore *core, StringGridView *view, QObject *parent = nullptr);
 
     PlaylistEditorHooks hooks;
+    // The titles of the Open and Save dialogs (the language's, once one is applied).
+    QString openDialogTitle = QStringLiteral("Open Playlist");
+    QString saveDialogTitle = QStringLiteral("Save Playlist");
 
     // The file dialogs' filters ("description|patterns" pairs).
     static const QString OpenFilter;

@@ -1,5 +1,6 @@
 #include "settings/options_window.h"
 
+#include "language/language_blocks.h"
 #include "language/language_ini.h"
 #include "language/language_menu.h"
 #include "language/program_folder.h"
@@ -132,6 +133,7 @@ TfrmOptions::TfrmOptions(QWidget *parent)
                    | Qt::MSWindowsFixedSizeDialogHint);
     buildFrame();
     applyLanguageTexts();
+    RegisterLanguageBlock(LanguageSlot::Options, this, QStringLiteral("Options"), [this] { applyLanguageTexts(); });
     setTitle(pageTitle(PageGeneral));
     WireGridAppearance(this);
 
@@ -914,14 +916,14 @@ void TfrmOptions::cbLanguagesChange()
         const QString name = cbLanguages->currentIndex() >= 0 ? cbLanguages->currentText() : QString();
         const QString path = LanguageFilePath(name);
         if (QFileInfo(path).isFile()) {
-            LoadLanguageFile(path);
-            applyLanguageTexts();
-            RunLanguageAppliers();
+            ApplyLanguage(path);
             ListView->setCurrentRow(0);
         } else {
             Dialogs::messageBox(T(200, "Language file not found:\n") + path, Dialogs::Icon::Error, Dialogs::Ok, 0, this);
         }
-        SetControlChecked(main, QStringLiteral("mLang") + name, true);
+        // The check follows the chosen language, whichever slot (or place beyond the slots) it has.
+        if (QAction *item = FindLanguageMenuItem(FindWindowChild<QMenu>(main, QStringLiteral("mLanguage")), name))
+            item->setChecked(true);
     }
     // The toolbar captions are laid out again in their mode.
     for (const char *mode : {"pToolBarSelTextRight", "pToolBarShowText"}) {

@@ -1,5 +1,6 @@
 #include "settings/settings_loader.h"
 
+#include "language/language_blocks.h"
 #include "language/language_ini.h"
 #include "language/language_menu.h"
 #include "language/program_folder.h"
@@ -17,46 +18,12 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QPointer>
 #include <QStandardPaths>
 
 SettingsHooks &SettingsLoaderHooks()
 {
     static SettingsHooks hooks;
     return hooks;
-}
-
-namespace {
-
-struct LanguageApplier {
-    QPointer<QObject> owner;
-    std::function<void()> apply;
-};
-
-QList<LanguageApplier> &languageAppliers()
-{
-    static QList<LanguageApplier> appliers;
-    return appliers;
-}
-
-} // namespace
-
-void ApplyLanguageWhileAlive(QObject *owner, std::function<void()> apply)
-{
-    QList<LanguageApplier> &all = languageAppliers();
-    all.removeIf([](const LanguageApplier &a) { return a.owner.isNull(); });
-    all.append({QPointer<QObject>(owner), std::move(apply)});
-}
-
-void RunLanguageAppliers()
-{
-    if (SettingsLoaderHooks().applyLanguage)
-        SettingsLoaderHooks().applyLanguage();
-    // A copy: an applier may register another.
-    const QList<LanguageApplier> all = languageAppliers();
-    for (const LanguageApplier &a : all)
-        if (a.owner && a.apply)
-            a.apply();
 }
 
 bool RunContainedStep(const std::function<void()> &step)
@@ -124,22 +91,18 @@ void loadLanguage(TfrmOptions *o)
     if (LanguageNames.isEmpty()) {
         o->cbLanguages->addItem(QStringLiteral("English"));
         o->cbLanguages->setCurrentIndex(0);
-        LoadLanguageFile(QStringLiteral("0"));
-    } else {
-        o->cbLanguages->addItems(SortLanguageNames(LanguageNames));
-        QString name = SettingsIni->ReadString(QStringLiteral("General"), QStringLiteral("Language"), QString());
-        if (name.isEmpty())
-            name = QStringLiteral("English");
-        int index = -1;
-        for (int i = 0; i < o->cbLanguages->count() && index < 0; ++i) {
-            if (o->cbLanguages->itemText(i).compare(name, Qt::CaseInsensitive) == 0)
-                index = i;
-        }
-        o->cbLanguages->setCurrentIndex(index);
-        LoadLanguageFile(LanguageFilePath(name));
+        ApplyLanguage(QStringLiteral("0"));
+        return;
     }
-    o->applyLanguageTexts();
-    run(RunLanguageAppliers);
+    o->cbLanguages->addItems(SortLanguageNames(LanguageNames));
+    QString name = SettingsIni->ReadString(QStringLiteral("General"), QStringLiteral("Language"), QString());
+    if (name.isEmpty())
+        name = QStringLiteral("English");
+    // The stored name counts only when it names a listed language (in any letter case); the file is
+    // then the listed one. Any other name gives the English defaults.
+    const int index = o->cbLanguages->findText(name, Qt::MatchFixedString);
+    o->cbLanguages->setCurrentIndex(index);
+    ApplyLanguage(index >= 0 ? LanguageFilePath(o->cbLanguages->itemText(index)) : QStringLiteral("0"));
 }
 
 void loadFirstGeneral(TfrmOptions *o, SettingsLoadResult &result)

@@ -10,9 +10,6 @@
 // Work of other parts of the program that the settings loading and the close call at their
 // places. Each hook is optional; an unset hook is passed over.
 struct SettingsHooks {
-    // After a language file has been made current (start-up step 2 and every switch): the texts of
-    // every other window.
-    std::function<void()> applyLanguage;
     std::function<void()> applyProgramStyle;  // the style handlers, after both style indexes (step 3)
     std::function<void()> applyGridStyle;
     std::function<void()> loadPrintSettings;  // the catalog grid's print settings (step 4)
@@ -29,14 +26,6 @@ struct SettingsHooks {
     std::function<void()> languageSwitched;
 };
 SettingsHooks &SettingsLoaderHooks();
-
-// Registers apply (a window's texts in the current language) to run after every language change
-// for as long as owner lives; appliers run in the order they were registered.
-class QObject;
-void ApplyLanguageWhileAlive(QObject *owner, std::function<void()> apply);
-// After a language file has been made current: the applyLanguage hook, then every registered
-// applier whose owner still lives.
-void RunLanguageAppliers();
 
 // Runs step; an error raised inside ends it at once and is not reported. False when it failed.
 bool RunContainedStep(const std::function<void()> &step);

@@ -1,5 +1,6 @@
 #include "shell/about_window.h"
 
+#include "language/language_blocks.h"
 #include "language/language_ini.h"
 #include "language/language_menu.h"
 #include "nametools/filename_to_tag_window.h"
@@ -167,6 +168,7 @@ TfrmAbout::TfrmAbout(QWidget *parent)
   AdvAlertWindow->onClick = [this] { AdvAlertWindowAlertClick(); };
 
   ApplyLanguage();
+  RegisterLanguageBlock(LanguageSlot::About, this, QStringLiteral("About"), [this] { ApplyLanguage(); });
 }
 
 void TfrmAbout::ApplyLanguage() {

@@ -1,5 +1,6 @@
 #include "shell/auto_update_window.h"
 
+#include "language/language_blocks.h"
 #include "language/language_ini.h"
 #include "platform/apptitle.h"
 #include "platform/dialogs.h"
@@ -144,6 +145,7 @@ TfrmAutoUpdate::TfrmAutoUpdate(QWidget *parent)
           &TfrmAutoUpdate::answerArrived);
 
   ApplyLanguage();
+  RegisterLanguageBlock(LanguageSlot::AutoUpdate, this, QStringLiteral("Update window"), [this] { ApplyLanguage(); });
   lblVerCur->setText(ProgramVersion());
   resize(370, 360);
   FormCreate();

@@ -1,5 +1,6 @@
 #include "shell/catalog_grid_wiring.h"
 
+#include "language/language_ini.h"
 #include "player/lyrics_window.h"
 #include "platform/column_fit.h"
 #include "platform/fileops.h"
@@ -26,6 +27,7 @@
 #include <QItemSelectionModel>
 #include <QListWidget>
 #include <QMenu>
+#include <QPointer>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -146,7 +148,16 @@ void WireCatalogGrid(TfrmMain *w)
     };
     // A language switch renews the count and the statistics in the new language.
     SettingsHooks &settings = SettingsLoaderHooks();
-    settings.languageSwitched = [] { UpdateItemCount(); };
+    // After a switch the count's English text, where the language has none, is "Tracks in database".
+    settings.languageSwitched = [w = QPointer<TfrmMain>(w)] {
+        UpdateItemCount();
+        if (!w)
+            return;
+        const QString count = QString::number(CatalogDocument::ItemCount(*w->sg->grid()));
+        w->SetStatusText(StatusPanelItems,
+                         LangText(QStringLiteral("Strings"), 11, QStringLiteral("Tracks in database: %d"))
+                             .replace(QStringLiteral("%d"), count));
+    };
     settings.loadPrintSettings = [] { CatalogPrintSettings() = LoadCatalogPrintSettings(); };
     settings.savePrintSettings = [] { SaveCatalogPrintSettings(CatalogPrintSettings()); };
 }

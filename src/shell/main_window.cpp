@@ -2,6 +2,7 @@
 #include "shell/drop_files.h"
 #include "shell/edits_popup.h"
 #include "shell/main_launchers.h"
+#include "shell/main_window_language.h"
 #include "shell/search_footer_commands.h"
 #include "catalog/add_items_window.h"
 #include "catalog/new_catalog_window.h"
@@ -136,6 +137,7 @@ TfrmMain::TfrmMain(QWidget *parent)
 
     connectCommands();
     WireCatalogGrid(this);
+    RegisterMainWindowLanguage(this);
     FormCreate();
 }
 

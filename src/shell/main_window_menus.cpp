@@ -192,7 +192,9 @@ void TfrmMain::buildMenus()
     mJumptotime = AddMenuItem(mService, "mJumptotime", QStringLiteral("Jump to time..."), QKeySequence(Qt::CTRL | Qt::Key_J));
     mService->addSeparator();
     mDupFinder = AddMenuItem(mService, "mDupFinder", QStringLiteral("Duplicates Finder..."), QKeySequence(Qt::CTRL | Qt::Key_D));
-    mCDDatabase = AddMenuItem(mService, "mCDDatabase", QStringLiteral("Get Album Titles from FreeDB..."));
+    // Kept for its language key; no command fetches album titles, so the item is never shown.
+    mCDDatabase = AddMenuItem(mService, "mCDDatabase", QStringLiteral("Get Album Titles from Online Database..."));
+    mCDDatabase->setVisible(false);
     mConvertTo = AddSubMenu(mService, "mConvertTo", QStringLiteral("Convert to"));
     addConvertItems(mConvertTo, "mConv");
     mConvMP3 = mConvertTo->actions().value(0);

@@ -1,5 +1,6 @@
 #include "shell/search_footer_commands.h"
 
+#include "language/language_blocks.h"
 #include "language/language_ini.h"
 #include "language/program_folder.h"
 #include "platform/dialogs.h"
@@ -7,7 +8,6 @@
 #include "platform/platform_shell.h"
 #include "platform/string_grid.h"
 #include "platform/string_grid_view.h"
-#include "settings/settings_loader.h"
 #include "shell/main_window.h"
 
 #include <QAction>
@@ -98,7 +98,8 @@ void WireSearchFooterMenu(TfrmMain *w)
     QObject::connect(w->mHelpProgram, &QAction::triggered, w, [w] { ShowProgramHelp(w); });
 
     // Every footer of the program speaks the current language.
-    ApplyLanguageWhileAlive(w, [] { GridSearchFooter::setProgramTexts(SearchFooterLanguageTexts()); });
+    RegisterLanguageBlock(LanguageSlot::MainToolbarsPlayer, w, QStringLiteral("Search footers"),
+                          [] { GridSearchFooter::setProgramTexts(SearchFooterLanguageTexts()); });
 }
 
 GridSearchFooterTexts SearchFooterLanguageTexts()

@@ -2,6 +2,7 @@
 
 #include "catalog/catalog_add_jobs.h"
 #include "catalog/scan_groups_hooks.h"
+#include "language/language_blocks.h"
 #include "platform/string_grid.h"
 #include "platform/string_grid_view.h"
 #include "settings/settings_loader.h"
@@ -81,17 +82,14 @@ void WireCatalogViews(TfrmMain *w)
         ApplyColorHighlightingFromSwitch();
     };
 
-    // A language switch renames the groups and the explorer's root.
+    // Every language renames the groups and the explorer's root.
     SettingsHooks &settings = SettingsLoaderHooks();
-    auto previousLanguage = settings.languageSwitched;
-    settings.languageSwitched = [previousLanguage, g, e] {
-        if (previousLanguage)
-            previousLanguage();
+    RegisterLanguageBlock(LanguageSlot::MainToolbarsPlayer, w, QStringLiteral("Groups and explorer root"), [g, e] {
         if (g)
             g->fillGroupList();
         if (e && e->model().atDriveList())
             e->ExplorerRefresh();
-    };
+    });
 
     // The start-up catalog is read before the settings: the loaded highlighting switch and colours
     // take effect at the end of the loading.

@@ -1,5 +1,6 @@
 #include "views/columns_window.h"
 
+#include "language/language_blocks.h"
 #include "platform/string_grid.h"
 #include "shell/catalog_columns.h"
 #include "shell/catalog_commands.h"
@@ -17,6 +18,24 @@
 #include <QVBoxLayout>
 
 TfrmColumns *frmColumns = nullptr;
+
+namespace {
+
+// The column chooser's own texts; its column items follow the column headers.
+const LangRow ColumnChooserRows[] = {
+    LangKey("frmColumns", LangProp::Caption, "Columns", 1, "Column editor"),
+    LangCopy("lblCaption", LangProp::Caption, "frmColumns"),
+    LangKey("lblCaptionExt", LangProp::Caption, "Columns", 2, "Select the desired columns"),
+    LangKey("btnOK", LangProp::Caption, "Columns", 3, "OK"),
+    LangKey("btnClose", LangProp::Caption, "Columns", 4, "Cancel"),
+};
+
+} // namespace
+
+std::span<const LangRow> ColumnChooserLanguageRows()
+{
+    return ColumnChooserRows;
+}
 
 QString ColumnChooserCaption(int column)
 {
@@ -65,6 +84,9 @@ TfrmColumns::TfrmColumns(QWidget *parent)
     btnOK->setDefault(true);
     btnOK->setAutoDefault(true);
     resize(QSize(300, 440).expandedTo(minimumSizeHint()));
+
+    RegisterLanguageBlock(LanguageSlot::ColumnChooser, this, QStringLiteral("Column chooser"),
+                          [this] { ApplyLanguageTable(this, ColumnChooserRows); });
 
     connect(btnOK, &QPushButton::clicked, this, &TfrmColumns::btnOKClick);
     connect(btnClose, &QPushButton::clicked, this, &TfrmColumns::btnCloseClick);

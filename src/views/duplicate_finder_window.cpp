@@ -2,12 +2,12 @@
 
 #include "catalog/job_runner.h"
 #include "language/lang_format.h"
+#include "language/language_blocks.h"
 #include "language/language_ini.h"
 #include "platform/dialogs.h"
 #include "platform/platform_shell.h"
 #include "platform/string_grid.h"
 #include "platform/string_grid_view.h"
-#include "settings/settings_loader.h"
 #include "settings/color_swatch.h"
 #include "settings/options_window.h"
 #include "shell/catalog_commands.h"
@@ -220,7 +220,8 @@ TfrmDupFinder::TfrmDupFinder(QWidget *parent) : QDialog(parent)
         connect(frmMain->mDupFinder, &QAction::triggered, this,
                 [] { OpenOncePerClick(&TfrmDupFinder::OpenDupFinder); });
     ApplyLanguage();
-    ApplyLanguageWhileAlive(this, [this] { ApplyLanguage(); });
+    RegisterLanguageBlock(LanguageSlot::DuplicateFinder, this, QStringLiteral("Duplicate Finder"),
+                          [this] { ApplyLanguage(); });
     AdvPopupMenuSgPopup();
 }
 

@@ -1,5 +1,6 @@
 #include "views/export_window.h"
 
+#include "language/language_blocks.h"
 #include "language/language_ini.h"
 #include "platform/dialogs.h"
 #include "platform/string_grid.h"
@@ -52,6 +53,7 @@ TfrmExport::TfrmExport(QWidget *parent) : FileWindowFrame(parent, QStyle::SP_Dia
     resize(369, 285);
     connect(btnPath, &QPushButton::clicked, this, [this] { btnPathClick(); });
     ApplyLanguage();
+    RegisterLanguageBlock(LanguageSlot::Export, this, QStringLiteral("Export"), [this] { ApplyLanguage(); });
 }
 
 void TfrmExport::ApplyLanguage()

@@ -2,10 +2,10 @@
 
 #include "catalog/process_param.h"
 #include "catalog/progress_window.h"
+#include "language/language_blocks.h"
 #include "language/language_ini.h"
 #include "platform/string_grid.h"
 #include "platform/string_grid_view.h"
-#include "settings/settings_loader.h"
 #include "shell/catalog_columns.h"
 #include "shell/catalog_commands.h"
 #include "shell/catalog_document.h"
@@ -183,7 +183,7 @@ TfrmFind::TfrmFind(QWidget *parent) : QDialog(parent)
             connect(frmMain->tbFind, &QToolButton::clicked, this, open);
     }
     ApplyLanguage();
-    ApplyLanguageWhileAlive(this, [this] { ApplyLanguage(); });
+    RegisterLanguageBlock(LanguageSlot::Find, this, QStringLiteral("Find"), [this] { ApplyLanguage(); });
     setStatus(0, QString());
 }
 

@@ -5,9 +5,9 @@
 #include "catalog/playlist_entries.h"
 #include "catalog/progress_window.h"
 #include "catalog/scan_groups_hooks.h"
+#include "language/language_blocks.h"
 #include "language/language_ini.h"
 #include "platform/dialogs.h"
-#include "settings/settings_loader.h"
 #include "shell/catalog_commands.h"
 #include "shell/catalog_document.h"
 #include "shell/catalog_hooks.h"
@@ -55,6 +55,8 @@ TfrmImportPlaylist::TfrmImportPlaylist(QWidget *parent)
     resize(369, 308);
     connect(btnPath, &QPushButton::clicked, this, [this] { btnPathClick(); });
     ApplyLanguage();
+    RegisterLanguageBlock(LanguageSlot::ImportPlaylist, this, QStringLiteral("Import Playlist"),
+                          [this] { ApplyLanguage(); });
 }
 
 void TfrmImportPlaylist::ApplyLanguage()
@@ -161,16 +163,5 @@ void InstallPlaylistImportHooks()
     dropHooks().openPlaylistImport = [](const QString &path) {
         if (frmImportPlaylist)
             frmImportPlaylist->ShowForPath(path, 0, true);
-    };
-    // A language switch renames both file windows.
-    SettingsHooks &settings = SettingsLoaderHooks();
-    auto previous = settings.languageSwitched;
-    settings.languageSwitched = [previous] {
-        if (previous)
-            previous();
-        if (frmImportPlaylist)
-            frmImportPlaylist->ApplyLanguage();
-        if (frmExport)
-            frmExport->ApplyLanguage();
     };
 }

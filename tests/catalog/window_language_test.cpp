@@ -4,6 +4,7 @@
 #include "catalog/new_catalog_window.h"
 #include "catalog/progress_window.h"
 #include "catalog/refresh_window.h"
+#include "language/language_blocks.h"
 #include "language/language_ini.h"
 #include "settings/settings_loader.h"
 #include "support/test_support.h"
@@ -43,13 +44,11 @@ TEST(CatalogWindowsLanguage, SwitchReachesWindowsMadeBefore)
     for (const auto &c : cases)
         EXPECT_EQ(c.window->windowTitle(), c.english);
 
-    LoadLanguageFile(lng);
-    RunLanguageAppliers();
+    ApplyLanguage(lng);
     for (const auto &c : cases)
         EXPECT_EQ(c.window->windowTitle(), c.german);
 
-    LoadLanguageFile(QString());
-    RunLanguageAppliers();
+    ApplyLanguage(QString());
     for (const auto &c : cases)
         EXPECT_EQ(c.window->windowTitle(), c.english);
 }

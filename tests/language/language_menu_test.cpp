@@ -166,7 +166,7 @@ TEST_F(LanguageMenuBuild, NoLanguageFileShowsTheBuiltInEnglish)
     EXPECT_EQ(visible, 1);
 }
 
-TEST_F(LanguageMenuBuild, SeventeenthLanguageIsAppendedOutsideTheGroup)
+TEST_F(LanguageMenuBuild, SeventeenthLanguageIsAppendedInTheGroup)
 {
     QStringList files;
     for (int i = 0; i < 16; ++i)
@@ -181,7 +181,12 @@ TEST_F(LanguageMenuBuild, SeventeenthLanguageIsAppendedOutsideTheGroup)
     EXPECT_EQ(extra->text(), QStringLiteral("L15"));
     EXPECT_TRUE(extra->isVisible());
     EXPECT_TRUE(extra->isChecked());
-    EXPECT_EQ(extra->actionGroup(), nullptr);
+    // One exclusive group for every language item: checking the appended one clears the slots.
+    ASSERT_NE(extra->actionGroup(), nullptr);
+    EXPECT_EQ(extra->actionGroup(), item("mLangL00")->actionGroup());
+    EXPECT_EQ(FindLanguageMenuItem(&m_menu, QStringLiteral("L15")), extra);
+    item("mLangL00")->setChecked(true);
+    EXPECT_FALSE(extra->isChecked());
     EXPECT_TRUE(extra->icon().isNull());
     EXPECT_EQ(m_menu.actions().size(), 1 + 16 + 1);
 }

@@ -1,5 +1,6 @@
 #include "catalog/catalog_add_jobs.h"
 #include "catalog/job_runner.h"
+#include "language/language_blocks.h"
 #include "language/language_ini.h"
 #include "platform/csv_file.h"
 #include "settings/settings_loader.h"
@@ -186,8 +187,10 @@ TEST_F(ImportPlaylistWindowTest, OpenCommandAndDropsShowTheWindowWithThePath)
     EXPECT_EQ(ImportDialog().filterIndex, 2);
 
     // A language switch renames the window.
-    SetLanguageIni(TLanguageIni::fromBytes("[ImportPlaylist]\n1=Wiedergabeliste importieren\n8=Nur vorhandene\n"));
-    SettingsLoaderHooks().languageSwitched();
+    QTemporaryDir lngDir;
+    const QString lng = lngDir.filePath(QStringLiteral("Deutsch.lng"));
+    ASSERT_TRUE(testsupport::writeAll(lng, "[ImportPlaylist]\n1=Wiedergabeliste importieren\n8=Nur vorhandene\n"));
+    ApplyLanguage(lng);
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Wiedergabeliste importieren"));
     EXPECT_EQ(w.lblCaption->text(), QStringLiteral("Wiedergabeliste importieren"));
     EXPECT_EQ(w.chbImportExisting->text(), QStringLiteral("Nur vorhandene"));
@@ -196,7 +199,6 @@ TEST_F(ImportPlaylistWindowTest, OpenCommandAndDropsShowTheWindowWithThePath)
     frmImportPlaylist = nullptr;
     addJobHooks() = AddJobHooks();
     dropHooks() = DropHooks();
-    SettingsLoaderHooks().languageSwitched = {};
 }
 
 // A relative entry lies in the playlist's folder whether or not its file is there, with either way

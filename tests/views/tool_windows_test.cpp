@@ -9,6 +9,7 @@
 #include "settings/settings_loader.h"
 #include "settings/settings_sections.h"
 #include "shell/catalog_grid_fixture.h"
+#include "language/language_blocks.h"
 #include "language/language_ini.h"
 #include "views/duplicate_finder_window.h"
 #include "views/find_search.h"
@@ -329,8 +330,7 @@ TEST(ToolWindowsLanguage, SwitchReachesFindDuplicatesAndFooters)
     GridSearchFooter *before = dup->sg->searchFooter();
     EXPECT_EQ(before->btnFindNext->text(), "Find next");
 
-    LoadLanguageFile(lng);
-    RunLanguageAppliers();
+    ApplyLanguage(lng);
     EXPECT_EQ(find->windowTitle(), "Suchen");
     EXPECT_EQ(dup->windowTitle(), "Doppelte suchen");
     for (GridSearchFooter *footer : {before, frmMain->sg->searchFooter(), find->sg->searchFooter()}) {
@@ -343,12 +343,11 @@ TEST(ToolWindowsLanguage, SwitchReachesFindDuplicatesAndFooters)
         EXPECT_EQ(footer->btnClose->toolTip(), "Schliessen");
     }
 
-    LoadLanguageFile(QString());
-    RunLanguageAppliers();
+    ApplyLanguage(QString());
     EXPECT_EQ(find->windowTitle(), "Find");
     EXPECT_EQ(before->btnFindNext->text(), "Find next");
     delete frmMain;
     frmMain = nullptr;
     // Windows gone: a later switch passes them over.
-    RunLanguageAppliers();
+    ApplyLanguage(QString());
 }

@@ -1,0 +1,359 @@
+// The main window's texts with the real window: every table row against its component, the rules
+// beside the tables, and the language switch from the Options window and the Language menu.
+
+#include "language/language_blocks.h"
+#include "language/language_ini.h"
+#include "language/language_menu.h"
+#include "language/program_folder.h"
+#include "platform/string_grid.h"
+#include "platform/string_grid_view.h"
+#include "player/playlist_editor.h"
+#include "settings/language_menu_choice.h"
+#include "settings/options_window.h"
+#include "settings/settings_ini.h"
+#include "settings/settings_loader.h"
+#include "shell/catalog_hooks.h"
+#include "shell/main_window.h"
+#include "shell/main_window_language.h"
+#include "shell/status_bar_panels.h"
+#include "support/gtest_dialogs.h"
+#include "views/columns_window.h"
+#include "support/language_table_check.h"
+#include "support/test_support.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class MainWindowLanguage : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        CreateSettingsIni();
+        frmOptions = new TfrmOptions;
+        window = std::make_unique<TfrmMain>();
+        frmMain = window.get();
+        ApplyLanguage(QStringLiteral("0"));
+    }
+    void TearDown() override
+    {
+        ApplyLanguage(QStringLiteral("0"));
+        window.reset();
+        frmMain = nullptr;
+        delete frmOptions;
+        frmOptions = nullptr;
+        ReleaseSettingsIni();
+        SetLanguagesFolderOverride(QString());
+    }
+    QString file(const QString &name, const QByteArray &bytes)
+    {
+        const QString path = dir.filePath(name + QStringLiteral(".lng"));
+        EXPECT_TRUE(testsupport::writeAll(path, bytes));
+        return path;
+    }
+    QString text(const char *name, LangProp prop = LangProp::Caption)
+    {
+        QObject *o = FindLanguageTarget(window.get(), QString::fromLatin1(name));
+        EXPECT_NE(o, nullptr) << name;
+        return LanguageText(o, prop);
+    }
+
+    testsupport::ScopedXdgHome home;
+    testsupport::GtestDialogs dialogs;
+    QTemporaryDir dir;
+    std::unique_ptr<TfrmMain> window;
+};
+
+TEST_F(MainWindowLanguage, EveryTableReachesItsComponentsInEveryLanguage)
+{
+    const struct {
+        const char *name;
+        std::span<const LangRow> rows;
+    } tables[] = {
+        {"main menu", MainMenuLanguageRows()},
+        {"popups", MainPopupLanguageRows()},
+        {"toolbar hints", MainToolbarLanguageRows(false)},
+        {"toolbar captions", MainToolbarLanguageRows(true)},
+        {"toolbar popup and edit popup", MainToolbarPopupLanguageRows()},
+        {"player", MainPlayerLanguageRows()},
+    };
+    for (const auto &t : tables)
+        EXPECT_EQ(testsupport::checkLanguageTable(window.get(), t.rows, dir.path()), QStringList()) << t.name;
+}
+
+TEST_F(MainWindowLanguage, TheColumnChooserTakesItsTextsAfterTheHeaders)
+{
+    TfrmColumns chooser(window.get());
+    EXPECT_EQ(testsupport::checkLanguageTable(&chooser, ColumnChooserLanguageRows(), dir.path()), QStringList());
+    ApplyLanguage(QStringLiteral("0"));
+    EXPECT_EQ(chooser.lblCaption->text(), QStringLiteral("Column editor"));
+    EXPECT_EQ(chooser.btnClose->text(), QStringLiteral("Cancel"));
+}
+
+TEST_F(MainWindowLanguage, DefaultsAreThoseOfTheTablesWithNoLanguageFile)
+{
+    EXPECT_EQ(text("mWMPPause"), QStringLiteral("Pause"));
+    EXPECT_EQ(text("mSFShowMatchCase"), QStringLiteral("Show \"Match Case\""));
+    EXPECT_EQ(text("pExpOpen"), QStringLiteral("open"));
+    EXPECT_EQ(text("lblExplorerPath"), QStringLiteral("  Address: "));
+    EXPECT_EQ(window->AdvOfficePager->tabText(0), QStringLiteral("String Grid Browser"));
+    EXPECT_EQ(window->AdvOfficePager->tabText(1), QStringLiteral("Catalog Explorer"));
+    EXPECT_EQ(text("pRating5"), QStringLiteral("[5] Awesome"));
+    EXPECT_EQ(text("pPlRating0"), QStringLiteral("No Rating"));
+    EXPECT_EQ(text("imgRating5Hi", LangProp::Hint), QStringLiteral("Set Rating: [5] Awesome"));
+    EXPECT_EQ(text("imgRating1", LangProp::Hint), QStringLiteral("Set Rating: [1] Bad"));
+    EXPECT_EQ(text("pToolBarShowText"), QStringLiteral("Show text labels"));
+    EXPECT_EQ(text("tbWMP", LangProp::Hint), QStringLiteral("Windows Media Plager management"));
+    EXPECT_EQ(text("tbAIMP"), QStringLiteral("AIMP Controls"));
+    EXPECT_EQ(text("pIntPlayTray"), QStringLiteral("Play"));
+    // The online album-title item keeps its key but no service: it is hidden.
+    EXPECT_EQ(window->mCDDatabase->text(), QStringLiteral("Get Album Titles from Online Database..."));
+    EXPECT_FALSE(window->mCDDatabase->isVisible());
+
+    StringGrid *playlist = window->sgPlaylist->grid();
+    EXPECT_EQ(playlist->cell(0, 0), QStringLiteral("#"));
+    EXPECT_EQ(playlist->cell(1, 0), QStringLiteral("Artist - Title"));
+    EXPECT_EQ(playlist->cell(2, 0), QStringLiteral("Length"));
+    QStringList groups;
+    for (int i = 0; i < window->ListBoxGr->count(); ++i)
+        groups << window->ListBoxGr->item(i)->text();
+    EXPECT_EQ(groups, (QStringList {"All Files", "Artists", "Composers", "Titles", "Albums", "Years", "Genres",
+                                    "Ratings", "Formats", "Folders"}));
+}
+
+TEST_F(MainWindowLanguage, OneWordServesEveryMenuThatCopiesIt)
+{
+    ApplyLanguage(file(QStringLiteral("Pause"), "[Catalog]\n76=Halt\n77=Los\n[Strings]\n67=Toll\n"
+                                                "[ColumnsHeaders]\n2=Titel\n[Player]\n3=Liste oeffnen\n"));
+    for (const char *name : {"mWAPause", "mWMPPause", "mAIMPPause", "mIntPause", "pwaPause", "pAIMPPause", "pWMPPause",
+                             "pWAPauseTray", "pWMPPauseTray", "pIntPauseTray"})
+        EXPECT_EQ(text(name), QStringLiteral("Halt")) << name;
+    for (const char *name : {"pwaPlay", "pAIMPPlay", "pWMPPlay", "pWAPlayTray", "pWMPPlayTray", "pIntPlayTray"})
+        EXPECT_EQ(text(name), QStringLiteral("Los")) << name;
+    EXPECT_EQ(text("pRating5"), QStringLiteral("[5] Toll"));
+    EXPECT_EQ(text("pPlRating5"), QStringLiteral("[5] Toll"));
+    EXPECT_EQ(text("imgRating5Hi", LangProp::Hint), QStringLiteral("Set Rating: [5] Toll"));
+    EXPECT_EQ(window->sgPlaylist->grid()->cell(1, 0), QStringLiteral("Artist - Titel"));
+    auto *editor = window->findChild<PlaylistEditor *>(QStringLiteral("playlistEditor"));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->openDialogTitle, QStringLiteral("Liste oeffnen"));
+    EXPECT_EQ(editor->saveDialogTitle, QStringLiteral("Save Playlist"));
+}
+
+TEST_F(MainWindowLanguage, TheGroupsListKeepsItsSelectionAcrossASwitch)
+{
+    window->ListBoxGr->setCurrentRow(5);
+    ApplyLanguage(file(QStringLiteral("Groups"), "[Groups]\n5=Jahre\n"));
+    EXPECT_EQ(window->ListBoxGr->currentRow(), 5);
+    EXPECT_EQ(window->ListBoxGr->currentItem()->text(), QStringLiteral("Jahre"));
+    window->ListBoxGr->setCurrentRow(-1);
+    ApplyLanguage(QStringLiteral("0"));
+    EXPECT_EQ(window->ListBoxGr->currentRow(), 0);
+}
+
+TEST_F(MainWindowLanguage, TheCatalogDialogsTakeAFilterOnlyWhenTheFileGivesOne)
+{
+    const QString builtIn = catalogHooks().dialogFilter;
+    ApplyLanguage(file(QStringLiteral("NoFilter"), "[Catalog]\n11=Katalog oeffnen\n100=not found\n"));
+    EXPECT_EQ(catalogHooks().openDialogTitle, QStringLiteral("Katalog oeffnen"));
+    EXPECT_EQ(catalogHooks().saveDialogTitle, QStringLiteral("Save Catalog"));
+    EXPECT_EQ(catalogHooks().dialogFilter, builtIn);
+    ApplyLanguage(file(QStringLiteral("Filter"), "[Catalog]\n100=Kataloge|*.qv|Alle|*.*\n"));
+    EXPECT_EQ(catalogHooks().dialogFilter, QStringLiteral("Kataloge (*.qv);;Alle (*.*)"));
+    ApplyLanguage(QStringLiteral("0"));
+    EXPECT_EQ(catalogHooks().dialogFilter, QStringLiteral("Kataloge (*.qv);;Alle (*.*)"))
+        << "a language without a filter keeps the one it has";
+    catalogHooks().dialogFilter = builtIn;
+}
+
+TEST_F(MainWindowLanguage, StatusPanelZeroIsSizedForTheCountText)
+{
+    const int english = window->AdvStatusBar->panelWidth(0);
+    EXPECT_GT(english, 35);
+    ApplyLanguage(file(QStringLiteral("Long"), "[Strings]\n11=Anzahl der Titel in der Datenbank insgesamt: %d\n"));
+    EXPECT_GT(window->AdvStatusBar->panelWidth(0), english + 50);
+}
+
+TEST_F(MainWindowLanguage, ToolbarCaptionsAreWrittenOnlyForAnotherFile)
+{
+    const QString german = file(QStringLiteral("German"), "[ToolBar]\n1=Neu\n29=Winamp-Steuerung\n");
+    ApplyLanguage(german);
+    EXPECT_EQ(text("tbNew"), QStringLiteral("Neu"));
+    window->tbWinamp->setText(QStringLiteral("changed meanwhile"));
+    ApplyLanguage(german);
+    EXPECT_EQ(text("tbWinamp"), QStringLiteral("changed meanwhile")) << "the same file again skips the captions";
+    // Another file whose New Catalog text is the same still renews every caption.
+    ApplyLanguage(file(QStringLiteral("Austrian"), "[ToolBar]\n1=Neu\n"));
+    EXPECT_EQ(text("tbWinamp"), QStringLiteral("Winamp"));
+}
+
+// The switch from the Options window's list and from the Language menu.
+class LanguageSwitch : public MainWindowLanguage {
+protected:
+    void SetUp() override
+    {
+        MainWindowLanguage::SetUp();
+        savedNames = LanguageNames;
+        LanguageNames.clear();
+    }
+    void TearDown() override
+    {
+        LanguageNames = savedNames;
+        MainWindowLanguage::TearDown();
+    }
+    // Lists the folder into the menu and the Options list as the start-up does.
+    void listLanguages(const QString &current)
+    {
+        SetLanguagesFolderOverride(dir.path());
+        BuildLanguageMenu(window->mLanguage, current, ChooseLanguageFromMenu);
+        frmOptions->cbLanguages->clear();
+        frmOptions->cbLanguages->addItems(SortLanguageNames(LanguageNames));
+    }
+    void choose(const QString &name)
+    {
+        frmOptions->cbLanguages->setCurrentIndex(frmOptions->cbLanguages->findText(name));
+        frmOptions->cbLanguagesChange();
+    }
+    QStringList checkedItems()
+    {
+        QStringList checked;
+        for (QAction *a : window->mLanguage->actions())
+            if (a->isChecked())
+                checked << a->text();
+        return checked;
+    }
+    QStringList savedNames;
+};
+
+TEST_F(LanguageSwitch, TheItemCountAfterASwitchReadsTracksWithoutAText)
+{
+    file(QStringLiteral("German"), "[Catalog]\n74=Datei abspielen\n");
+    file(QStringLiteral("Dutch"), "[Strings]\n11=Nummers: %d\n");
+    listLanguages(QStringLiteral("English"));
+    choose(QStringLiteral("German"));
+    EXPECT_EQ(window->mWAPlayFile->text(), QStringLiteral("Datei abspielen"));
+    EXPECT_EQ(window->mIntPlayFile->text(), QStringLiteral("Datei abspielen"));
+    EXPECT_EQ(window->AdvStatusBar->panelText(0), QStringLiteral("Tracks in database: 0"));
+    choose(QStringLiteral("Dutch"));
+    EXPECT_EQ(window->AdvStatusBar->panelText(0), QStringLiteral("Nummers: 0"));
+    EXPECT_EQ(window->mWAPlayFile->text(), QStringLiteral("Play File")) << "no text of the language before";
+}
+
+TEST_F(LanguageSwitch, EveryLanguageBeyondTheSlotsSharesTheOneCheck)
+{
+    for (int i = 0; i < 18; ++i)
+        file(QStringLiteral("L%1").arg(i, 2, 10, QChar(u'0')), "[Catalog]\n1=" + QByteArray::number(i) + "\n");
+    listLanguages(QStringLiteral("L00"));
+    EXPECT_EQ(checkedItems(), QStringList {"L00"});
+    choose(QStringLiteral("L17"));
+    EXPECT_EQ(window->mFile->title(), QStringLiteral("17"));
+    EXPECT_EQ(checkedItems(), QStringList {"L17"});
+    choose(QStringLiteral("L03"));
+    EXPECT_EQ(checkedItems(), QStringList {"L03"});
+    // From the menu: the appended item applies its language and takes the check.
+    FindLanguageMenuItem(window->mLanguage, QStringLiteral("L16"))->trigger();
+    EXPECT_EQ(window->mFile->title(), QStringLiteral("16"));
+    EXPECT_EQ(checkedItems(), QStringList {"L16"});
+}
+
+TEST_F(LanguageSwitch, AStoredNameInOtherLetterCaseLoadsTheListedFile)
+{
+    file(QStringLiteral("German"), "[Catalog]\n1=Datei\n");
+    listLanguages(QStringLiteral("german"));
+    const QStringList listed = LanguageNames;
+    SettingsIni->WriteString(QStringLiteral("General"), QStringLiteral("Language"), QStringLiteral("german"));
+    LoadAllSettings();
+    EXPECT_EQ(frmOptions->cbLanguages->currentText(), QStringLiteral("German"));
+    EXPECT_EQ(window->mFile->title(), QStringLiteral("Datei"));
+
+    // A stored name that no listed language has: the English defaults, no entry chosen.
+    LanguageNames = listed;
+    SettingsIni->WriteString(QStringLiteral("General"), QStringLiteral("Language"), QStringLiteral("Germanic"));
+    LoadAllSettings();
+    EXPECT_EQ(frmOptions->cbLanguages->currentIndex(), -1);
+    EXPECT_EQ(window->mFile->title(), QStringLiteral("File"));
+}
+
+} // namespace
+
+namespace {
+
+// A text about 40 % longer than the English one, with letters outside ASCII.
+QString longer(const QString &english)
+{
+    const qsizetype extra = std::max<qsizetype>(2, (english.size() * 2 + 4) / 5);
+    return english + QLatin1Char(' ') + QStringLiteral("ÄÖÜäöüßÉè").repeated(extra / 9 + 1).left(extra - 1);
+}
+
+// Pictures of the main window, its menus and popups in English and in a language whose texts are
+// about 40 % longer, on request:
+// QUAVREL_SCREENSHOT_DIR=/some/folder build/tests/shell/test_shell --gtest_filter='*LanguageScreenshots*'
+TEST_F(MainWindowLanguage, LanguageScreenshots)
+{
+    const QString out = qEnvironmentVariable("QUAVREL_SCREENSHOT_DIR");
+    if (out.isEmpty())
+        GTEST_SKIP() << "QUAVREL_SCREENSHOT_DIR not set";
+    testsupport::LanguageTexts texts;
+    for (std::span<const LangRow> rows :
+         {MainMenuLanguageRows(), MainPopupLanguageRows(), MainToolbarLanguageRows(false),
+          MainToolbarLanguageRows(true), MainToolbarPopupLanguageRows(), MainPlayerLanguageRows()})
+        for (const LangRow &row : rows)
+            if (!row.isCopy())
+                texts[QString::fromLatin1(row.section)][row.key] = longer(QString::fromUtf8(row.englishDefault));
+    const char *const groups[] = {"All Files", "Artists", "Titles",  "Albums",  "Years",
+                                  "Genres",    "Ratings", "Formats", "Folders", "Composers"};
+    for (int key = 1; key <= 10; ++key)
+        texts[QStringLiteral("Groups")][key] = longer(QString::fromLatin1(groups[key - 1]));
+    texts[QStringLiteral("Strings")][11] = longer(QStringLiteral("Items in database:")) + QStringLiteral(" %d");
+    const QString longFile = dir.filePath(QStringLiteral("Long.lng"));
+    ASSERT_TRUE(testsupport::writeLanguageFile(longFile, texts));
+
+    window->resize(1180, 760);
+    window->show();
+    window->lblPlaylistClick();
+    for (const auto &[name, file] :
+         {std::pair {QStringLiteral("english"), QStringLiteral("0")}, std::pair {QStringLiteral("long"), longFile}}) {
+        ApplyLanguage(file);
+        window->pToolBarShowTextClick();
+        QApplication::processEvents();
+        window->grab().save(QStringLiteral("%1/main-%2.png").arg(out, name));
+        const QList<QMenu *> menus = {window->mFile,
+                                      window->mEdit,
+                                      window->mView,
+                                      window->mService,
+                                      window->mHelp,
+                                      window->mWinAmp,
+                                      window->mIntPlayer,
+                                      window->sgPopupMenu,
+                                      window->AdvPMPlayer,
+                                      window->AdvPopupMenuTray,
+                                      window->AdvPopupMenuPlaylist,
+                                      window->AdvPopupMenuToolbar,
+                                      window->AdvPopupMenuExplorer};
+        for (QMenu *menu : menus) {
+            menu->popup(window->mapToGlobal(QPoint(40, 40)));
+            QApplication::processEvents();
+            menu->grab().save(QStringLiteral("%1/menu-%2-%3.png").arg(out, menu->objectName(), name));
+            menu->hide();
+        }
+        window->AdvOfficePager->setCurrentIndex(1);
+        QApplication::processEvents();
+        window->grab().save(QStringLiteral("%1/explorer-%2.png").arg(out, name));
+        window->AdvOfficePager->setCurrentIndex(0);
+    }
+}
+
+} // namespace
