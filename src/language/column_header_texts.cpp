@@ -228,8 +228,6 @@ void RegisterColumnHeaderBlocks(QWidget *owner)
         RunHeaderTexts = ColumnHeaderTexts();
         ApplyCatalogColumnHeaders(FindProgramWindow(QStringLiteral("frmMain")), RunHeaderTexts);
     });
-    RegisterLanguageBlock(LanguageSlot::ColumnChooser, owner, QStringLiteral("column chooser"),
-                          [owner] { ApplyColumnChooserTexts(owner); });
     RegisterLanguageBlock(LanguageSlot::ColumnHeadersSpread, owner, QStringLiteral("tool headers"), [owner] {
         // A block registered after a run runs alone: it builds the list itself.
         const QStringList headers = RunHeaderTexts.isEmpty() ? ColumnHeaderTexts() : RunHeaderTexts;

@@ -22,6 +22,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 FileResult FileResult::fromErrno(int errorCode)
@@ -37,6 +38,7 @@ namespace {
 int s_renameError = 0;
 qint64 s_copyFailAfter = -1;
 qint64 s_writeFailAfter = -1;
+qint64 s_freeBytes = -1;
 
 QByteArray native(const QString &path)
 {
@@ -321,6 +323,27 @@ void faults::setCopyFailAfter(qint64 bytes)
 void faults::setWriteFailAfter(qint64 bytes)
 {
     s_writeFailAfter = bytes;
+}
+
+void faults::setFreeBytes(qint64 bytes)
+{
+    s_freeBytes = bytes;
+}
+
+qint64 freeBytes(const QString &path)
+{
+    if (s_freeBytes >= 0)
+        return s_freeBytes;
+    struct statvfs fs;
+    if (::statvfs(native(path).constData(), &fs) != 0)
+        return -1;
+    return qint64(fs.f_bavail) * qint64(fs.f_frsize);
+}
+
+QString fullDiskReason(const QString &path)
+{
+    const qint64 free = freeBytes(path);
+    return free >= 0 && free < 256 * 1024 ? FileResult::fromErrno(ENOSPC).error : QString();
 }
 
 bool isSameFile(const QString &a, const QString &b)

@@ -111,12 +111,21 @@ FileResult moveFile(const QString &from, const QString &to);
 // moves take their way across file systems), and every copy fails with "no space left" after
 // this many bytes (-1: never).
 // writeAll, likewise, fails with "no space left" once this many bytes were written through it since
-// the call (-1: never).
+// the call (-1: never); freeBytes answers the given count instead of the file system's (-1: the
+// file system's).
 namespace faults {
 void setRenameError(int errorCode);
 void setCopyFailAfter(qint64 bytes);
 void setWriteFailAfter(qint64 bytes);
+void setFreeBytes(qint64 bytes);
 } // namespace faults
+
+// The bytes the user may still write on the file system that holds path; -1 when unknown.
+qint64 freeBytes(const QString &path);
+// Writers that cannot tell why their output came out short (libraries that do not report failed
+// writes) call this: the system's "No space left on device" when the file system of path has less
+// than a few blocks left, else an empty text.
+QString fullDiskReason(const QString &path);
 
 // Checks a finished temporary file against the file it is to replace, before the rename.
 using ReplaceCheck = std::function<FileResult(const QString &original, const QString &tempPath)>;

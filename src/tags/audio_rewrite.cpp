@@ -34,12 +34,17 @@ TagWriteResult RewriteAudioFile(const QString &path, const std::function<TagWrit
         if (e.ok)
             return FileResult::success();
         editError = e.error;
-        return FileResult::failure(e.error);
+        // The tag library does not report failed writes: a full disk is told by the room left.
+        if (const QString full = fileops::fullDiskReason(copy); !full.isEmpty())
+            editError = full + QStringLiteral(": ") + info.fileName();
+        return FileResult::failure(editError);
     }, [&](const QString &original, const QString &copy) {
         const QString refused = CheckTagWrite(original, copy, expectation);
         if (refused.isEmpty())
             return FileResult::success();
-        editError = refused + QStringLiteral(": ") + info.fileName();
+        // A copy cut short by a full disk reads as a damaged tag; the room left tells the cause.
+        const QString full = fileops::fullDiskReason(copy);
+        editError = (full.isEmpty() ? refused : full) + QStringLiteral(": ") + info.fileName();
         return FileResult::failure(editError);
     });
     if (r.ok)

@@ -1,6 +1,7 @@
 #include "views/columns_window.h"
 
 #include "language/column_header_texts.h"
+#include "language/language_blocks.h"
 #include "platform/string_grid.h"
 #include "shell/catalog_columns.h"
 #include "shell/catalog_commands.h"
@@ -18,6 +19,21 @@
 #include <QVBoxLayout>
 
 TfrmColumns *frmColumns = nullptr;
+
+std::span<const LangRow> ColumnChooserLanguageRows()
+{
+    return ColumnChooserRows();
+}
+
+QString ColumnChooserCaption(int column)
+{
+    static const char *const names[] = {"Artist",   "Title",      "Album",    "Year",          "Track",
+                                        "Genre",    "Comment",    "Composer", "Original Artist", "Copyright",
+                                        "URL",      "Encoded by", "Lyrics",   "Image",         "Image Comment",
+                                        "User Field", "Rating",   "Bitrate",  "Frequency",     "Duration",
+                                        "File Name", "File Path", "File Size"};
+    return column >= 0 && column < int(std::size(names)) ? QString::fromLatin1(names[column]) : QString();
+}
 
 TfrmColumns::TfrmColumns(QWidget *parent)
     : QDialog(parent)
@@ -56,6 +72,9 @@ TfrmColumns::TfrmColumns(QWidget *parent)
     btnOK->setDefault(true);
     btnOK->setAutoDefault(true);
     resize(QSize(300, 440).expandedTo(minimumSizeHint()));
+
+    RegisterLanguageBlock(LanguageSlot::ColumnChooser, this, QStringLiteral("Column chooser"),
+                          [this] { ApplyColumnChooserTexts(this); });
 
     connect(btnOK, &QPushButton::clicked, this, &TfrmColumns::btnOKClick);
     connect(btnClose, &QPushButton::clicked, this, &TfrmColumns::btnCloseClick);

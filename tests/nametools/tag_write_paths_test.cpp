@@ -137,6 +137,18 @@ const QList<Fixture> &fixtures()
                         64)
                     + fixtureBytes("plain.mp3");
          }},
+        {"popm-size-short-mid-tag", ".mp3",
+         [] {
+             // The rating frame's size leaves out its last bytes, which then stand where the next
+             // frame's header should: no reader can tell where the frames after it begin.
+             QByteArray popm = frame23("POPM", QByteArray("rater@exam\0\xC4\0\0\0\x05", 16));
+             popm[7] = char(10);
+             return tag(3,
+                        frame23("TIT2", iso("Old Title")) + popm + frame23("TRCK", iso("3/12"))
+                            + frame23("TYER", iso("2010")) + frame23("TCOM", iso("Old Composer")),
+                        64)
+                    + fixtureBytes("plain.mp3");
+         }},
         {"v24-frame-size-not-sync-safe", ".mp3",
          [] {
              // A 2.4 tag whose frame sizes are plain numbers: the comment's 200 bytes do not
@@ -265,6 +277,9 @@ const QList<WritePath> &writePaths()
 // into WavPack files.
 bool mayBeRefused(const QString &fixture, const QString &path)
 {
+    // A tag whose frames cannot be told apart is never written over.
+    if (fixture == QLatin1String("popm-size-short-mid-tag"))
+        return true;
     static const QList<std::pair<const char *, const char *>> refusals = {
         {"wavpack-ape-131", "file-name-to-tag"},
         {"wavpack-ape-value-holding-tag", "file-name-to-tag"},

@@ -17,6 +17,7 @@
 #include "shell/main_window_language.h"
 #include "shell/status_bar_panels.h"
 #include "support/gtest_dialogs.h"
+#include "views/columns_window.h"
 #include "support/language_table_check.h"
 #include "support/test_support.h"
 
@@ -26,6 +27,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QToolButton>
@@ -90,6 +92,15 @@ TEST_F(MainWindowLanguage, EveryTableReachesItsComponentsInEveryLanguage)
     };
     for (const auto &t : tables)
         EXPECT_EQ(testsupport::checkLanguageTable(window.get(), t.rows, dir.path()), QStringList()) << t.name;
+}
+
+TEST_F(MainWindowLanguage, TheColumnChooserTakesItsTextsAfterTheHeaders)
+{
+    TfrmColumns chooser(window.get());
+    EXPECT_EQ(testsupport::checkLanguageTable(&chooser, ColumnChooserLanguageRows(), dir.path()), QStringList());
+    ApplyLanguage(QStringLiteral("0"));
+    EXPECT_EQ(chooser.lblCaption->text(), QStringLiteral("Column editor"));
+    EXPECT_EQ(chooser.btnClose->text(), QStringLiteral("Cancel"));
 }
 
 TEST_F(MainWindowLanguage, DefaultsAreThoseOfTheTablesWithNoLanguageFile)

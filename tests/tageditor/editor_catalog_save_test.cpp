@@ -293,3 +293,21 @@ TEST_F(EditorCatalogTest, PicturesOfAFileTheLibraryRefuses)
     EXPECT_EQ(marks(sg()), QStringList({""}));
     EXPECT_FALSE(CatalogSaved);
 }
+
+// The same for a file as an encoder left it (an ID3v2.3 tag with the 2.4 date frame, and an ID3v1
+// tag that the job writes again from the editor): only the picture is new.
+TEST_F(EditorCatalogTest, PictureAddedToBothTagsOfAnEncodedFile)
+{
+    if (!testsupport::mutagenAvailable())
+        GTEST_SKIP() << "python3-mutagen is not installed";
+    const QString mp3 = fixture("both.mp3");
+    const QString picture = dir.filePath(QStringLiteral("cover.png"));
+    ASSERT_TRUE(testsupport::writeAll(picture, picturefixtures::imageBytes("PNG", 4, 4)));
+    const QMap<QString, QString> before = testsupport::mutagenFields(mp3);
+    catalogAndEditor({mp3});
+    ASSERT_EQ(w->mainGrid().cell(EditCol::TagsVersion, 1), QStringLiteral("ID3v1, ID3v2"));
+    select(1, 1);
+    w->AddPictureFile(picture);
+    EXPECT_EQ(testsupport::changedFields(before, testsupport::mutagenFields(mp3)), QStringList({"APIC:both.mp3"}));
+    EXPECT_EQ(marks(sg()), QStringList({""}));
+}
