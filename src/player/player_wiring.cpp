@@ -69,11 +69,12 @@ void FitPlaylistTitleColumn(TfrmMain *w)
     StringGrid *grid = view->grid();
     const int rowHeight = std::max(1, view->verticalHeader()->defaultSectionSize());
     const int visibleRows = view->viewport()->height() / rowHeight;
-    // The title takes what the number and length columns, the frame and a shown scroll bar leave.
-    const int scrollBar = grid->rowCount() > visibleRows + 1 ? view->style()->pixelMetric(QStyle::PM_ScrollBarExtent)
-                                                             : 0;
-    const int spare = grid->colWidth(2) + 2 * view->frameWidth() + scrollBar;
-    grid->setColWidth(1, std::max(20, w->paFitPlayer->width() - grid->colWidth(0) - spare));
+    // The title takes what the number and length columns leave of the grid's own width (less its
+    // frame and a vertical scroll bar, shown or due).
+    const bool scrollBar = view->verticalScrollBar()->isVisible() || grid->rowCount() > visibleRows + 1;
+    const int room = view->width() - 2 * view->frameWidth()
+                     - (scrollBar ? view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view) : 0);
+    grid->setColWidth(1, std::max(20, room - grid->colWidth(0) - grid->colWidth(2)));
 }
 
 namespace {
@@ -118,6 +119,23 @@ protected:
 
 private:
     std::function<void(const QPoint &)> m_run;
+};
+
+// Runs a function each time the watched widget is resized.
+class ResizeRun : public QObject {
+public:
+    ResizeRun(QObject *parent, std::function<void()> run) : QObject(parent), m_run(std::move(run)) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize)
+            m_run();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_run;
 };
 
 // A click on the time text.
@@ -637,6 +655,10 @@ void WireDropDownButtons(TfrmMain *w)
 void WireBuiltInPlayer(TfrmMain *w)
 {
     auto *core = new PlayerCore(w->sgPlaylist->grid(), audioEngine(), w);
+    // The title column follows the playlist's width (the window's size, the panel's splitter).
+    // (After the event: the first ones come while the window is being shown.)
+    w->sgPlaylist->installEventFilter(
+        new ResizeRun(w->sgPlaylist, [w] { QTimer::singleShot(0, w, [w] { FitPlaylistTitleColumn(w); }); }));
     playerCore = core;
     core->setModel(w->sgPlaylist->gridModel());
     w->sgPlaylist->gridModel()->setColumnAlignment(PlaylistColumn::Length, Qt::AlignRight | Qt::AlignVCenter);

@@ -256,4 +256,7 @@ TEST_F(WindowFonts, DISABLED_LookAtEveryWindowAndTheFirstCatalog)
     frmNewCatalog->TimerCompleteTimer();
     QTest::qWait(300);
     frmMain->grab().save(look.filePath(QStringLiteral("frmMain-catalog.png")));
+    frmMain->AdvOfficePager->setCurrentIndex(1);
+    QTest::qWait(300);
+    frmMain->grab().save(look.filePath(QStringLiteral("frmMain-explorer.png")));
 }
