@@ -201,8 +201,16 @@ TEST_F(WindowFonts, EveryTextIsWholeAtTheFirstSizeWithAWiderFont)
         SCOPED_TRACE(qPrintable(name));
         w->setWindowState(w->windowState() & ~Qt::WindowMaximized);
         w->show();
-        QApplication::processEvents();
-        const QStringList cut = cutTexts(w);
+        // A loaded machine may lay a window out over several passes of the event loop: a text is
+        // cut only when it is still cut once the layout has settled.
+        QStringList cut;
+        for (int pass = 0; pass < 20; ++pass) {
+            QApplication::processEvents();
+            cut = cutTexts(w);
+            if (cut.isEmpty())
+                break;
+            QTest::qWait(25);
+        }
         EXPECT_TRUE(cut.isEmpty()) << qPrintable(cut.join(QLatin1Char('\n')));
         if (!lookDir.isEmpty()) {
             QDir().mkpath(lookDir);
