@@ -1,13 +1,21 @@
 # Helpers shared by every subsystem folder.
 #
-# quavrel_subsystem(<name> [DEPS targets...])
-#   Builds the static library q_<name> from every .cpp/.h in the calling folder.
-#   The library's include root is src/, so headers are included as "<name>/file.h".
+# quavrel_subsystem(<name> [NO_WIDGETS] [SOURCES files...] [EXCLUDE files...] [DEPS targets...])
+#   Builds the static library q_<name> from every .cpp/.h in the calling folder (or from SOURCES,
+#   less EXCLUDE). The library's include root is src/, so headers are included as "<name>/file.h".
+#   It links QtCore, QtGui and, unless NO_WIDGETS, QtWidgets.
 function(quavrel_subsystem name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB _src CONFIGURE_DEPENDS
-       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
-       ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
+  cmake_parse_arguments(ARG "NO_WIDGETS" "" "DEPS;SOURCES;EXCLUDE" ${ARGN})
+  if(ARG_SOURCES)
+    set(_src ${ARG_SOURCES})
+  else()
+    file(GLOB _src CONFIGURE_DEPENDS
+         ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
+         ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
+  endif()
+  foreach(_x IN LISTS ARG_EXCLUDE)
+    list(REMOVE_ITEM _src ${CMAKE_CURRENT_SOURCE_DIR}/${_x})
+  endforeach()
   if(NOT _src)
     # A folder whose first files have not landed yet still gives a library.
     set(_empty ${CMAKE_CURRENT_BINARY_DIR}/q_${name}_empty.cpp)
@@ -16,7 +24,10 @@ function(quavrel_subsystem name)
   endif()
   add_library(q_${name} STATIC ${_src})
   target_include_directories(q_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
-  target_link_libraries(q_${name} PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets ${ARG_DEPS})
+  target_link_libraries(q_${name} PUBLIC Qt6::Core Qt6::Gui ${ARG_DEPS})
+  if(NOT ARG_NO_WIDGETS)
+    target_link_libraries(q_${name} PUBLIC Qt6::Widgets)
+  endif()
 endfunction()
 
 # quavrel_gtest(<name> [DEPS targets...])

@@ -9,9 +9,9 @@
 //   bench_catalog [folder]        (default: a temporary folder)
 
 #include "common/bench_fixtures.h"
-#include "platform/grid_text_file.h"
+#include "formats/grid_text_file.h"
 #include "platform/string_grid.h"
-#include "shell/catalog_columns.h"
+#include "formats/catalog_columns.h"
 #include "shell/catalog_document.h"
 #include "shell/catalog_commands.h"
 #include "shell/catalog_state.h"

@@ -11,7 +11,7 @@
 
 #include "common/bench_catalog_grid.h"
 #include "common/bench_fixtures.h"
-#include "platform/cell_save_text.h"
+#include "formats/cell_save_text.h"
 #include "platform/string_grid.h"
 #include "shell/export_html.h"
 #include "shell/export_xml_text.h"

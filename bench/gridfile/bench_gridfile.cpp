@@ -5,7 +5,7 @@
 //   bench_gridfile [folder]        (default: a temporary folder)
 
 #include "common/bench_catalog_grid.h"
-#include "platform/grid_text_file.h"
+#include "formats/grid_text_file.h"
 #include "common/bench_fixtures.h"
 #include "platform/string_grid.h"
 

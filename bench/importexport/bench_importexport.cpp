@@ -12,8 +12,8 @@
 
 #include "common/bench_catalog_grid.h"
 #include "common/bench_fixtures.h"
-#include "platform/csv_file.h"
-#include "platform/grid_binary_file.h"
+#include "formats/csv_file.h"
+#include "formats/grid_binary_file.h"
 #include "platform/string_grid.h"
 #include "shell/catalog_document.h"
 #include "shell/catalog_state.h"

@@ -11,7 +11,7 @@
 #include "player/playlist_editing.h"
 #include "player/playlist_editor.h"
 #include "player/playlist_model.h"
-#include "shell/catalog_columns.h"
+#include "formats/catalog_columns.h"
 #include "tags/tag_io.h"
 #include "tags/tag_records.h"
 

@@ -10,7 +10,7 @@
 #include "common/bench_catalog_grid.h"
 #include "common/bench_fixtures.h"
 
-#include "platform/grid_text_file.h"
+#include "formats/grid_text_file.h"
 #include "platform/string_grid.h"
 #include "shell/catalog_commands.h"
 #include "shell/catalog_document.h"

@@ -18,10 +18,10 @@
 #include "platform/scripted_dialogs.h"
 #include "platform/string_grid.h"
 #include "shell/add_file_row.h"
-#include "shell/catalog_columns.h"
+#include "formats/catalog_columns.h"
 #include "shell/catalog_document.h"
 #include "shell/catalog_state.h"
-#include "shell/exact_file_date.h"
+#include "formats/exact_file_date.h"
 #include "tags/tag_io.h"
 #include "tags/tag_records.h"
 

@@ -7,7 +7,7 @@
 
 #include "common/bench_catalog_grid.h"
 #include "common/bench_fixtures.h"
-#include "platform/cell_save_text.h"
+#include "formats/cell_save_text.h"
 #include "platform/string_grid.h"
 #include "shell/catalog_document.h"
 #include "shell/import_catalog_file.h"

@@ -8,7 +8,7 @@
 #include "platform/string_grid.h"
 #include "shell/add_file_row.h"
 #include "shell/catalog_busy_scope.h"
-#include "shell/catalog_columns.h"
+#include "formats/catalog_columns.h"
 #include "shell/catalog_document.h"
 #include "shell/catalog_state.h"
 #include "shell/cells_change_lock.h"

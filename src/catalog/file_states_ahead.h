@@ -11,7 +11,7 @@
 // short may have looked at more files than it used. Destroying it lets the workers finish the few
 // files they are at and waits for them.
 
-#include "shell/exact_file_date.h"
+#include "formats/exact_file_date.h"
 
 #include <QString>
 

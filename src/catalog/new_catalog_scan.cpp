@@ -5,7 +5,7 @@
 #include "platform/apptitle.h"
 #include "platform/string_grid.h"
 #include "shell/add_file_row.h"
-#include "shell/catalog_columns.h"
+#include "formats/catalog_columns.h"
 #include "tags/ordered_tag_reader.h"
 #include "tags/tag_records.h"
 

@@ -5,7 +5,7 @@
 #include "nametools/copy_move_targets.h"
 #include "platform/dialogs.h"
 #include "platform/string_grid.h"
-#include "shell/catalog_columns.h"
+#include "formats/catalog_columns.h"
 #include "shell/catalog_commands.h"
 #include "shell/catalog_document.h"
 #include "shell/catalog_hooks.h"

@@ -11,7 +11,7 @@
 #include "platform/dialogs.h"
 #include "platform/shared_routines.h"
 #include "platform/string_grid.h"
-#include "shell/catalog_columns.h"
+#include "formats/catalog_columns.h"
 #include "shell/catalog_commands.h"
 #include "shell/catalog_document.h"
 #include "shell/catalog_grid_commands.h"

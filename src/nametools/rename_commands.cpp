@@ -3,7 +3,7 @@
 #include "views/catalog_ref.h"
 #include "platform/shared_routines.h"
 #include "platform/string_grid.h"
-#include "shell/catalog_columns.h"
+#include "formats/catalog_columns.h"
 #include "shell/catalog_state.h"
 
 void PreviewNewNames(StringGrid &names, StringGrid &tags, const QString &tpl, const PreviewOptions &options)

@@ -20,7 +20,7 @@
 #include "platform/string_grid_view.h"
 #include "settings/color_swatch.h"
 #include "settings/options_window.h"
-#include "shell/catalog_columns.h"
+#include "formats/catalog_columns.h"
 #include "shell/catalog_commands.h"
 #include "shell/catalog_document.h"
 #include "shell/catalog_state.h"

@@ -1,7 +1,6 @@
 #include "platform/grid_cell_look.h"
 
 #include "platform/string_grid.h"
-#include "platform/string_grid_view.h"
 
 namespace {
 
@@ -30,13 +29,13 @@ GridCellLook::VAlign vAlignOf(Qt::Alignment a)
     return GridCellLook::Middle;
 }
 
-GridAppearanceValues valuesOf(const StringGrid *grid)
+} // namespace
+
+GridAppearanceValues GridAppearanceValuesOf(const StringGrid *grid)
 {
     const GridAppearance *a = GridAppearance::find(grid);
     return a ? a->values() : GridAppearanceValues();
 }
-
-} // namespace
 
 QColor CellOwnBackground(const GridAppearanceValues &a, const StringGrid *grid, int row, int activeRow)
 {
@@ -79,9 +78,9 @@ GridCellLook CellLook(const GridAppearanceValues &a, const StringGrid *grid, int
 GridCellLook GridLooks::operator()(int col, int row) const
 {
     const bool fixed = headerRow && row == 0;
-    if (!model)
+    if (!columnAlignment)
         return CellLook(values, grid, row, fixed, activeRow);
-    return CellLook(values, grid, row, fixed, activeRow, fixed ? Qt::AlignCenter : model->columnAlignment(col));
+    return CellLook(values, grid, row, fixed, activeRow, fixed ? Qt::AlignCenter : columnAlignment(col));
 }
 
 GridLooks::RowKey GridLooks::rowKey(int row) const
@@ -91,22 +90,11 @@ GridLooks::RowKey GridLooks::rowKey(int row) const
     return {false, CellOwnBackground(values, grid, row, activeRow)};
 }
 
-GridCellLookFn ViewCellLook(const StringGridView &view)
-{
-    GridLooks looks;
-    looks.grid = view.grid();
-    looks.values = valuesOf(looks.grid);
-    looks.model = view.gridModel();
-    looks.headerRow = looks.model->headerRow();
-    looks.activeRow = view.currentGridRow();
-    return looks;
-}
-
 GridCellLookFn PlainCellLook(const StringGrid &grid)
 {
     GridLooks looks;
     looks.grid = &grid;
-    looks.values = valuesOf(&grid);
+    looks.values = GridAppearanceValuesOf(&grid);
     if (!GridAppearance::find(&grid)) {
         // A grid nobody styled: a plain light grey header row in the cells' font.
         looks.values.fixedFont = looks.values.font;

@@ -13,8 +13,6 @@
 #include <functional>
 
 class StringGrid;
-class StringGridModel;
-class StringGridView;
 
 struct GridCellLook {
     enum HAlign { Left, Right, Center };
@@ -59,7 +57,7 @@ struct GridLooks {
 
     GridAppearanceValues values;
     const StringGrid *grid = nullptr;
-    const StringGridModel *model = nullptr; // column alignments; null: every cell aligned left
+    std::function<Qt::Alignment(int col)> columnAlignment; // null: every cell aligned left
     bool headerRow = true;                  // row 0 is the header
     int activeRow = -1;
 
@@ -67,9 +65,9 @@ struct GridLooks {
     RowKey rowKey(int row) const;
 };
 
-// The look of the cells of a grid view: its grid's appearance, the view's header row and column
-// alignments (the header centred), and its active row.
-GridCellLookFn ViewCellLook(const StringGridView &view);
+// The values of a grid's appearance; the default values when nobody styled the grid.
+GridAppearanceValues GridAppearanceValuesOf(const StringGrid *grid);
+
 // The look of a grid that is not shown: its appearance when it has one, else the default
 // appearance (white cells, black 8 pt "Tahoma", no bands) with a plain light grey header; row 0 is
 // the header, every cell aligned left.

@@ -729,3 +729,15 @@ void StringGridView::placeFooter()
         m_footer->setGeometry(left, cells.bottom() + 1, cells.right() + 1 - left, bar);
     }
 }
+
+GridCellLookFn ViewCellLook(const StringGridView &view)
+{
+    GridLooks looks;
+    looks.grid = view.grid();
+    looks.values = GridAppearanceValuesOf(looks.grid);
+    const StringGridModel *model = view.gridModel();
+    looks.columnAlignment = [model](int col) { return model->columnAlignment(col); };
+    looks.headerRow = model->headerRow();
+    looks.activeRow = view.currentGridRow();
+    return looks;
+}

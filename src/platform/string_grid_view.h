@@ -12,6 +12,9 @@
 // a layoutChanged one model reset. While the grid is inside beginUpdate() the model keeps the counts it
 // last announced, so views stay consistent while a batch runs.
 
+#include "platform/grid_cell_look.h"
+#include "platform/string_grid.h"
+
 #include <QAbstractTableModel>
 #include <QHash>
 #include <QPixmap>
@@ -151,3 +154,7 @@ private:
     QPixmap m_picture;
     QPointer<GridSearchFooter> m_footer;
 };
+
+// The look of the cells of a grid view: its grid's appearance, the view's header row and column
+// alignments (the header centred), and its active row.
+GridCellLookFn ViewCellLook(const StringGridView &view);

@@ -11,7 +11,7 @@
 #include "player/mpris_player_link.h"
 #include "player/playlist_files.h"
 #include "player/player_state.h"
-#include "shell/catalog_columns.h"
+#include "formats/catalog_columns.h"
 #include "shell/catalog_data_folder.h"
 #include "tags/tag_readers.h"
 #include "tags/tag_records.h"

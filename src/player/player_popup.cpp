@@ -3,7 +3,7 @@
 #include "platform/string_grid.h"
 #include "player/external_player_link.h"
 #include "player/player_state.h"
-#include "shell/catalog_columns.h"
+#include "formats/catalog_columns.h"
 
 #include <QString>
 

@@ -5,7 +5,7 @@
 #include "player/catalog_rating.h"
 #include "player/player_popup.h"
 #include "player/player_transport.h"
-#include "shell/catalog_columns.h"
+#include "formats/catalog_columns.h"
 #include "shell/catalog_commands.h"
 #include "shell/catalog_document.h"
 #include "shell/catalog_hooks.h"

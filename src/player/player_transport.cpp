@@ -7,7 +7,7 @@
 #include "player/player_state.h"
 #include "player/jump_time.h"
 #include "player/playlist_model.h"
-#include "shell/catalog_columns.h"
+#include "formats/catalog_columns.h"
 
 #include <QLabel>
 #include <QTimer>

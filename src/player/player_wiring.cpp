@@ -22,7 +22,7 @@
 #include "language/language_ini.h"
 #include "shell/file_properties_dialog.h"
 #include "catalog/job_runner.h"
-#include "shell/catalog_columns.h"
+#include "formats/catalog_columns.h"
 #include "views/explorer_page.h"
 #include "tags/tag_io.h"
 #include "tags/tag_records.h"

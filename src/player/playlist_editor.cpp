@@ -5,7 +5,7 @@
 #include "platform/dialog_filter.h"
 #include "platform/dialogs.h"
 #include "platform/fileops.h"
-#include "platform/grid_text_file.h"
+#include "formats/grid_text_file.h"
 #include "platform/string_grid.h"
 #include "platform/string_grid_view.h"
 #include "player/player_core.h"

@@ -1,6 +1,6 @@
 #include "player/playlist_files.h"
 
-#include "platform/csv_file.h"
+#include "formats/csv_file.h"
 #include "platform/string_grid.h"
 #include "platform/textcodec.h"
 #include "player/playlist_model.h"

@@ -1,6 +1,6 @@
 #include "settings/player_playlist_file.h"
 
-#include "platform/grid_text_file.h"
+#include "formats/grid_text_file.h"
 #include "platform/string_grid.h"
 #include "platform/string_grid_view.h"
 #include "settings/setting_binding.h"

@@ -5,9 +5,10 @@
 
 #include "language/language_ini.h"
 #include "platform/dialogs.h"
-#include "platform/grid_text_file.h"
+#include "formats/grid_text_file.h"
 #include "platform/string_grid.h"
-#include "shell/catalog_columns.h"
+#include "formats/catalog_columns.h"
+#include "language/catalog_column_captions.h"
 #include "shell/catalog_data_folder.h"
 #include "shell/catalog_file.h"
 #include "shell/catalog_hooks.h"

@@ -1,10 +1,10 @@
 #include "shell/catalog_file.h"
 
 #include "language/language_ini.h"
-#include "platform/grid_text_file.h"
+#include "formats/grid_text_file.h"
 #include "platform/string_grid.h"
 #include "platform/textcodec.h"
-#include "shell/catalog_columns.h"
+#include "formats/catalog_columns.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -2,7 +2,7 @@
 
 #include "platform/fileops.h"
 #include "platform/string_grid.h"
-#include "shell/catalog_columns.h"
+#include "formats/catalog_columns.h"
 #include "shell/catalog_data_folder.h"
 #include "shell/print_settings_dialog.h"
 

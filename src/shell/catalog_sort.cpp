@@ -2,7 +2,7 @@
 
 #include "platform/shared_routines.h"
 #include "platform/string_grid.h"
-#include "shell/catalog_columns.h"
+#include "formats/catalog_columns.h"
 
 #include <QCollator>
 #include <QCollatorSortKey>

@@ -1,7 +1,7 @@
 #include "shell/export_html.h"
 
-#include "platform/cell_save_text.h"
-#include "platform/row_writer.h"
+#include "formats/cell_save_text.h"
+#include "formats/row_writer.h"
 #include "platform/string_grid.h"
 #include "platform/textcodec.h"
 #include "shell/jpeg_file.h"

@@ -1,8 +1,8 @@
 #include "shell/export_xml_text.h"
 
-#include "platform/cell_save_text.h"
-#include "platform/csv_file.h"
-#include "platform/row_writer.h"
+#include "formats/cell_save_text.h"
+#include "formats/csv_file.h"
+#include "formats/row_writer.h"
 #include "platform/string_grid.h"
 #include "platform/textcodec.h"
 

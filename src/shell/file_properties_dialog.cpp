@@ -1,6 +1,6 @@
 #include "shell/file_properties_dialog.h"
 
-#include "shell/catalog_columns.h"
+#include "formats/catalog_columns.h"
 
 #include "platform/platform_shell.h"
 

@@ -1,6 +1,6 @@
 #include "shell/recent_catalogs.h"
 
-#include "shell/catalog_columns.h"
+#include "formats/catalog_columns.h"
 
 #include <QFileInfo>
 

@@ -4,7 +4,7 @@
 #include "language/language_ini.h"
 #include "platform/shared_routines.h"
 #include "platform/string_grid.h"
-#include "shell/catalog_columns.h"
+#include "formats/catalog_columns.h"
 #include "shell/catalog_document.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "shell/spreadsheet_dates.h"
 
-#include "shell/catalog_columns.h"
+#include "formats/catalog_columns.h"
 
 #include <QDate>
 #include <QTime>

@@ -1,6 +1,6 @@
 #include "shell/spreadsheet_file.h"
 
-#include "platform/cell_save_text.h"
+#include "formats/cell_save_text.h"
 #include "platform/string_grid.h"
 
 #include <QDir>

@@ -4,7 +4,7 @@
 #include "catalog/process_param.h"
 #include "platform/fileops.h"
 #include "platform/string_grid.h"
-#include "shell/catalog_columns.h"
+#include "formats/catalog_columns.h"
 #include "shell/cells_change_lock.h"
 #include "tageditor/editor_catalog_ref.h"
 #include "tageditor/tag_editor_columns.h"

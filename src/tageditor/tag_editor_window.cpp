@@ -17,7 +17,7 @@
 #include "settings/options_window.h"
 #include "settings/tcolor.h"
 #include "settings/window_positions.h"
-#include "shell/catalog_columns.h"
+#include "formats/catalog_columns.h"
 #include "shell/catalog_commands.h"
 #include "shell/catalog_document.h"
 #include "shell/catalog_hooks.h"

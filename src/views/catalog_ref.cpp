@@ -1,7 +1,7 @@
 #include "views/catalog_ref.h"
 
 #include "platform/string_grid.h"
-#include "shell/catalog_columns.h"
+#include "formats/catalog_columns.h"
 
 CatalogRef::CatalogRef(const StringGrid &sg, const StringGrid &sgtmp, bool filterActive)
     : m_sg(sg), m_sgtmp(sgtmp), m_filter(filterActive)

@@ -1,7 +1,7 @@
 #include "views/duplicate_grouping.h"
 
 #include "platform/string_grid.h"
-#include "shell/catalog_columns.h"
+#include "formats/catalog_columns.h"
 
 #include <QCollator>
 #include <QHash>

@@ -4,7 +4,7 @@
 #include "views/catalog_ref.h"
 #include "platform/platform_shell.h"
 #include "platform/string_grid.h"
-#include "shell/catalog_columns.h"
+#include "formats/catalog_columns.h"
 
 #include <QFileInfo>
 #include <QRect>

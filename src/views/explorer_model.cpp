@@ -1,7 +1,7 @@
 #include "views/explorer_model.h"
 
 #include "platform/string_grid.h"
-#include "shell/catalog_columns.h"
+#include "formats/catalog_columns.h"
 #include "shell/catalog_navigation.h"
 #include "views/catalog_row_parts.h"
 #include "views/text_rules.h"

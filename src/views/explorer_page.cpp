@@ -4,7 +4,7 @@
 #include "platform/dialogs.h"
 #include "platform/string_grid.h"
 #include "platform/string_grid_view.h"
-#include "shell/catalog_columns.h"
+#include "formats/catalog_columns.h"
 #include "shell/catalog_commands.h"
 #include "shell/catalog_grid_commands.h"
 #include "shell/catalog_grid_wiring.h"

@@ -1,10 +1,10 @@
 #include "views/export_run.h"
 
-#include "platform/csv_file.h"
-#include "platform/grid_binary_file.h"
+#include "formats/csv_file.h"
+#include "formats/grid_binary_file.h"
 #include "platform/grid_cell_look.h"
 #include "platform/string_grid.h"
-#include "shell/catalog_columns.h"
+#include "formats/catalog_columns.h"
 #include "shell/export_html.h"
 #include "shell/export_xml_text.h"
 #include "shell/program_version.h"

@@ -2,7 +2,7 @@
 
 #include "language/language_ini.h"
 #include "platform/string_grid.h"
-#include "shell/catalog_columns.h"
+#include "formats/catalog_columns.h"
 
 #include <QChar>
 

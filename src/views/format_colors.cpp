@@ -2,7 +2,7 @@
 
 #include "platform/string_grid.h"
 #include "settings/tcolor.h"
-#include "shell/catalog_columns.h"
+#include "formats/catalog_columns.h"
 #include "views/group_values.h"
 #include "views/text_rules.h"
 

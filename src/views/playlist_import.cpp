@@ -8,7 +8,7 @@
 #include "platform/fileops.h"
 #include "platform/string_grid.h"
 #include "player/playlist_files.h"
-#include "shell/catalog_columns.h"
+#include "formats/catalog_columns.h"
 #include "shell/catalog_document.h"
 #include "shell/catalog_state.h"
 #include "shell/cells_change_lock.h"

@@ -2,7 +2,7 @@
 
 #include "platform/string_grid.h"
 #include "player/playlist_files.h"
-#include "shell/catalog_columns.h"
+#include "formats/catalog_columns.h"
 
 #include <QStringBuilder>
 

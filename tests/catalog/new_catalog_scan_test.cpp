@@ -2,7 +2,7 @@
 
 #include "platform/string_grid.h"
 #include "shell/add_file_row.h"
-#include "shell/catalog_columns.h"
+#include "formats/catalog_columns.h"
 #include "shell/catalog_document.h"
 #include "support/test_support.h"
 #include "tags/tag_io.h"

@@ -5,7 +5,7 @@
 #include "settings/settings_loader.h"
 #include "settings/settings_sections.h"
 #include "support/test_support.h"
-#include "shell/catalog_columns.h"
+#include "formats/catalog_columns.h"
 #include "shell/catalog_commands.h"
 #include "shell/catalog_document.h"
 #include "shell/catalog_state.h"

@@ -7,7 +7,7 @@
 #include "job_fakes.h"
 #include "platform/string_grid.h"
 #include "shell/add_file_row.h"
-#include "shell/catalog_columns.h"
+#include "formats/catalog_columns.h"
 #include "shell/catalog_document.h"
 #include "shell/catalog_file.h"
 #include "support/test_support.h"

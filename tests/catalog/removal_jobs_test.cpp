@@ -2,7 +2,7 @@
 
 #include "catalog/row_removal_jobs.h"
 #include "platform/string_grid.h"
-#include "shell/catalog_columns.h"
+#include "formats/catalog_columns.h"
 #include "shell/catalog_state.h"
 #include "shell/catalog_commands.h"
 #include "shell/catalog_document.h"

@@ -1,6 +1,6 @@
 // libFuzzer target: CSV decoding and reading into a grid, with the delimiter detected or given.
 
-#include "platform/csv_file.h"
+#include "formats/csv_file.h"
 #include "platform/string_grid.h"
 
 #include <QByteArray>

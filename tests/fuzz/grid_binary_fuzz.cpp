@@ -1,6 +1,6 @@
 // libFuzzer target: the binary grid file reader on any bytes.
 
-#include "platform/grid_binary_file.h"
+#include "formats/grid_binary_file.h"
 #include "platform/string_grid.h"
 
 #include <cstddef>

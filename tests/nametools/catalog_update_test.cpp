@@ -1,7 +1,7 @@
 #include "views/catalog_ref.h"
 #include "nametools/rename_commands.h"
 #include "platform/string_grid.h"
-#include "shell/catalog_columns.h"
+#include "formats/catalog_columns.h"
 #include "shell/catalog_state.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 #include "nametools/filename_to_tag_window.h"
 #include "platform/string_grid.h"
 #include "platform/string_grid_view.h"
-#include "shell/catalog_columns.h"
+#include "formats/catalog_columns.h"
 #include "shell/catalog_document.h"
 #include "shell/catalog_hooks.h"
 #include "shell/catalog_state.h"

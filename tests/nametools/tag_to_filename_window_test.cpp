@@ -7,7 +7,7 @@
 #include "platform/grid_search_footer.h"
 #include "platform/string_grid_view.h"
 #include "settings/setting_binding.h"
-#include "shell/catalog_columns.h"
+#include "formats/catalog_columns.h"
 #include "shell/catalog_document.h"
 #include "shell/catalog_hooks.h"
 #include "shell/catalog_state.h"

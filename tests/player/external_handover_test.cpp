@@ -6,7 +6,7 @@
 #include "platform/string_grid.h"
 #include "player/external_player_start.h"
 #include "player/player_state.h"
-#include "shell/catalog_columns.h"
+#include "formats/catalog_columns.h"
 #include "shell/catalog_data_folder.h"
 #include "support/gtest_dialogs.h"
 #include "support/test_support.h"

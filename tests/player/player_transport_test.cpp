@@ -9,7 +9,7 @@
 #include "player/playlist_model.h"
 #include "player_test_files.h"
 #include "player/slider_widgets.h"
-#include "shell/catalog_columns.h"
+#include "formats/catalog_columns.h"
 
 #include <QFrame>
 #include <QLabel>

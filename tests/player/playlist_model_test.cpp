@@ -1,7 +1,7 @@
 #include "player/playlist_model.h"
 
 #include "catalog/folder_scan.h"
-#include "platform/grid_text_file.h"
+#include "formats/grid_text_file.h"
 #include "platform/string_grid.h"
 #include "platform/string_grid_view.h"
 #include "player_test_files.h"

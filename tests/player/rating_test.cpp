@@ -13,7 +13,7 @@
 #include "player/player_transport.h"
 #include "player/playlist_model.h"
 #include "player_test_files.h"
-#include "shell/catalog_columns.h"
+#include "formats/catalog_columns.h"
 #include "shell/catalog_commands.h"
 #include "shell/catalog_document.h"
 #include "shell/catalog_hooks.h"

@@ -1,7 +1,7 @@
 #include "shell/add_file_row.h"
 
 #include "platform/string_grid.h"
-#include "shell/catalog_columns.h"
+#include "formats/catalog_columns.h"
 #include "shell/catalog_document.h"
 #include "support/test_support.h"
 #include "tags/tag_records.h"

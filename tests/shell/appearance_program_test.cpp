@@ -12,7 +12,7 @@
 #include "settings/options_window.h"
 #include "settings/settings_ini.h"
 #include "settings/tcolor.h"
-#include "shell/catalog_columns.h"
+#include "formats/catalog_columns.h"
 #include "shell/catalog_document.h"
 #include "shell/catalog_state.h"
 #include "shell/main_window.h"

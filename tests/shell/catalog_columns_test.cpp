@@ -1,4 +1,5 @@
-#include "shell/catalog_columns.h"
+#include "formats/catalog_columns.h"
+#include "language/catalog_column_captions.h"
 
 #include <gtest/gtest.h>
 

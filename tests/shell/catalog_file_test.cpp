@@ -1,9 +1,9 @@
 #include "shell/catalog_document.h"
 
 #include "platform/fileops.h"
-#include "platform/grid_text_file.h"
+#include "formats/grid_text_file.h"
 #include "platform/string_grid.h"
-#include "shell/catalog_columns.h"
+#include "formats/catalog_columns.h"
 #include "shell/catalog_file.h"
 #include "shell/catalog_hooks.h"
 #include "shell/catalog_state.h"

@@ -2,7 +2,7 @@
 
 #include "platform/string_grid.h"
 #include "platform/string_grid_view.h"
-#include "shell/catalog_columns.h"
+#include "formats/catalog_columns.h"
 #include "shell/catalog_commands.h"
 #include "shell/catalog_document.h"
 #include "shell/catalog_grid_commands.h"

@@ -3,7 +3,7 @@
 #include "platform/string_grid.h"
 #include "platform/string_grid_view.h"
 #include "settings/options_window.h"
-#include "shell/catalog_columns.h"
+#include "formats/catalog_columns.h"
 #include "shell/catalog_document.h"
 #include "shell/catalog_grid_interaction.h"
 #include "shell/catalog_grid_wiring.h"

@@ -7,7 +7,7 @@
 #include "platform/string_grid_view.h"
 #include "settings/file_association.h"
 #include "settings/settings_ini.h"
-#include "shell/catalog_columns.h"
+#include "formats/catalog_columns.h"
 #include "shell/catalog_document.h"
 #include "shell/catalog_state.h"
 #include "shell/catalog_view_hooks.h"

@@ -4,7 +4,7 @@
 
 #include "platform/string_grid.h"
 #include "platform/string_grid_view.h"
-#include "shell/catalog_columns.h"
+#include "formats/catalog_columns.h"
 #include "shell/catalog_document.h"
 #include "shell/export_html.h"
 #include "platform/grid_cell_look.h"

@@ -1,10 +1,10 @@
 #include "shell/import_catalog_file.h"
 
-#include "platform/csv_file.h"
-#include "platform/grid_binary_file.h"
+#include "formats/csv_file.h"
+#include "formats/grid_binary_file.h"
 #include "platform/string_grid.h"
 #include "shell/access_database.h"
-#include "shell/catalog_columns.h"
+#include "formats/catalog_columns.h"
 #include "shell/catalog_commands.h"
 #include "shell/catalog_document.h"
 #include "shell/catalog_grid_commands.h"

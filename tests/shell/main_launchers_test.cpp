@@ -10,7 +10,7 @@
 #include "platform/string_grid.h"
 #include "platform/string_grid_view.h"
 #include "settings/options_window.h"
-#include "shell/catalog_columns.h"
+#include "formats/catalog_columns.h"
 #include "shell/catalog_hooks.h"
 #include "shell/catalog_state.h"
 #include "shell/main_launchers.h"

@@ -2,7 +2,7 @@
 // and an .xlsx workbook whose date cells are told by their styles.
 
 #include "platform/string_grid.h"
-#include "shell/catalog_columns.h"
+#include "formats/catalog_columns.h"
 #include "shell/spreadsheet_dates.h"
 #include "shell/spreadsheet_reader.h"
 

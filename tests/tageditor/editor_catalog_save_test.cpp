@@ -8,7 +8,7 @@
 #include "platform/string_grid.h"
 #include "platform/string_grid_view.h"
 #include "shell/add_file_row.h"
-#include "shell/catalog_columns.h"
+#include "formats/catalog_columns.h"
 #include "shell/catalog_commands.h"
 #include "shell/catalog_document.h"
 #include "shell/catalog_hooks.h"

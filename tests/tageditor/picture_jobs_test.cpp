@@ -3,7 +3,7 @@
 #include "catalog/job_runner.h"
 #include "editor_test_grids.h"
 #include "picture_fixtures.h"
-#include "shell/catalog_columns.h"
+#include "formats/catalog_columns.h"
 #include "support/test_support.h"
 #include "tageditor/tag_editor_save_job.h"
 

@@ -4,7 +4,7 @@
 #include "catalog/process_param.h"
 #include "editor_test_grids.h"
 #include "platform/string_grid.h"
-#include "shell/catalog_columns.h"
+#include "formats/catalog_columns.h"
 #include "support/test_support.h"
 #include "tageditor/tag_editor_fill_job.h"
 #include "tags/tag_io.h"

@@ -11,7 +11,7 @@
 #include "settings/settings_ini.h"
 #include "settings/settings_loader.h"
 #include "settings/tcolor.h"
-#include "shell/catalog_columns.h"
+#include "formats/catalog_columns.h"
 #include "shell/catalog_commands.h"
 #include "shell/catalog_document.h"
 #include "shell/catalog_state.h"

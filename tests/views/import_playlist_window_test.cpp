@@ -2,7 +2,7 @@
 #include "catalog/job_runner.h"
 #include "language/language_blocks.h"
 #include "language/language_ini.h"
-#include "platform/csv_file.h"
+#include "formats/csv_file.h"
 #include "settings/settings_loader.h"
 #include "shell/add_file_row.h"
 #include "shell/catalog_grid_fixture.h"

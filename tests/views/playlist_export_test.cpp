@@ -1,5 +1,5 @@
 #include "platform/string_grid.h"
-#include "shell/catalog_columns.h"
+#include "formats/catalog_columns.h"
 #include "shell/catalog_document.h"
 #include "views/export_run.h"
 #include "views/playlist_writers.h"

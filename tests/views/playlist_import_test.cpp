@@ -3,7 +3,7 @@
 #include "catalog/process_param.h"
 #include "platform/string_grid.h"
 #include "shell/add_file_row.h"
-#include "shell/catalog_columns.h"
+#include "formats/catalog_columns.h"
 #include "shell/catalog_document.h"
 #include "shell/catalog_grid_fixture.h"
 #include "shell/import_catalog_file.h"

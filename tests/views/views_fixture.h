@@ -3,7 +3,7 @@
 // Small catalogs for the view tests: rows given by the few columns a test cares about.
 
 #include "platform/string_grid.h"
-#include "shell/catalog_columns.h"
+#include "formats/catalog_columns.h"
 #include "shell/catalog_document.h"
 
 #include <QString>

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/fileops.h"
-#include "platform/grid_text_file.h"
+#include "formats/grid_text_file.h"
 #include "platform/registry.h"
 #include "platform/string_grid.h"
 #include "support/test_support.h"

@@ -1,7 +1,7 @@
-#include "platform/csv_file.h"
+#include "formats/csv_file.h"
 
-#include "platform/grid_text_file.h"
-#include "platform/row_writer.h"
+#include "formats/grid_text_file.h"
+#include "formats/row_writer.h"
 #include "platform/string_grid.h"
 #include "platform/textcodec.h"
 

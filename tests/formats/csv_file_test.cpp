@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/csv_file.h"
+#include "formats/csv_file.h"
 #include "platform/string_grid.h"
 #include "support/test_support.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/cell_save_text.h"
+#include "formats/cell_save_text.h"
 #include "platform/string_grid.h"
 
 TEST(CellSaveText, ClassesOfText)

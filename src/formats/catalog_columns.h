@@ -41,12 +41,6 @@ inline constexpr int ColRowMap = 25;
 // The full copy keeps one column more than the file (the row-map column of the view).
 inline constexpr int FullCopyColumnCount = 26;
 
-// The caption of a column in the current language (the column header list's entry; empty for
-// columns 23 and 24, whose header cells hold the scanned folder and the sub-folder mark).
-QString CatalogColumnCaption(int col);
-// The key of a column's caption in the language section "ColumnsHeaders" (0 for columns 23 and 24).
-int CatalogColumnLanguageKey(int col);
-
 // "0.00 MB": two decimals with the locale's decimal separator, no group separator.
 QString FileSizeText(float sizeMB, const QLocale &locale = QLocale());
 

@@ -1,8 +1,5 @@
-#include "shell/catalog_columns.h"
-#include "shell/exact_file_date.h"
-
-#include "language/column_header_keys.h"
-#include "language/language_ini.h"
+#include "formats/catalog_columns.h"
+#include "formats/exact_file_date.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -10,21 +7,6 @@
 
 #include <sys/stat.h>
 #include <time.h>
-
-QString CatalogColumnCaption(int col)
-{
-    if (col < 0 || col >= ColFileDate)
-        return QString();
-    const ColumnHeaderKey &k = ColumnHeaderKeys()[size_t(col)];
-    return Lang(QStringLiteral("ColumnsHeaders"), k.key, QString::fromLatin1(k.englishDefault));
-}
-
-int CatalogColumnLanguageKey(int col)
-{
-    if (col < 0 || col >= ColFileDate)
-        return 0;
-    return ColumnHeaderKeys()[size_t(col)].key;
-}
 
 QString FileSizeText(float sizeMB, const QLocale &locale)
 {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/grid_text_file.h"
+#include "formats/grid_text_file.h"
 #include "platform/string_grid.h"
 #include "support/test_support.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/csv_file.h"
-#include "platform/grid_binary_file.h"
+#include "formats/csv_file.h"
+#include "formats/grid_binary_file.h"
 #include "platform/string_grid.h"
 #include "support/test_support.h"
 

@@ -1,4 +1,4 @@
-#include "platform/grid_text_file.h"
+#include "formats/grid_text_file.h"
 
 #include "platform/fileops.h"
 #include "platform/string_grid.h"

@@ -1,4 +1,4 @@
-#include "platform/cell_save_text.h"
+#include "formats/cell_save_text.h"
 
 #include "platform/string_grid.h"
 #include "platform/textcodec.h"

@@ -28,7 +28,7 @@
 //    delimiter is dropped (at the end of the line it becomes one more field); an unclosed quote gives
 //    an empty field; the character 11 becomes CR LF (javaCsv: "~" becomes CR LF, "^" empty).
 
-#include "platform/cell_save_text.h"
+#include "formats/cell_save_text.h"
 #include "platform/fileops.h"
 
 #include <QByteArray>

@@ -1,7 +1,7 @@
-#include "platform/grid_binary_file.h"
+#include "formats/grid_binary_file.h"
 
-#include "platform/cell_save_text.h"
-#include "platform/csv_file.h"
+#include "formats/cell_save_text.h"
+#include "formats/csv_file.h"
 #include "platform/string_grid.h"
 
 #include <QHash>
