@@ -31,18 +31,21 @@ const QString PlaylistEditor::AddFilesFilter =
 
 namespace {
 
-enum class PlaylistKind { Own, M3u, Pls, Other };
+// The files the editor opens and saves.
+enum class EditorFileKind { Own, M3u, Pls, Other };
 
-PlaylistKind kindOf(const QString &path)
+EditorFileKind kindOf(const QString &path)
 {
-    const QString ext = QFileInfo(path).suffix().toLower();
-    if (ext == QLatin1String("qvp"))
-        return PlaylistKind::Own;
-    if (ext == QLatin1String("m3u"))
-        return PlaylistKind::M3u;
-    if (ext == QLatin1String("pls"))
-        return PlaylistKind::Pls;
-    return PlaylistKind::Other;
+    if (QFileInfo(path).suffix().compare(QLatin1String("qvp"), Qt::CaseInsensitive) == 0)
+        return EditorFileKind::Own;
+    switch (PlaylistKindOf(path)) {
+    case PlaylistKind::M3u:
+        return EditorFileKind::M3u;
+    case PlaylistKind::Pls:
+        return EditorFileKind::Pls;
+    default:
+        return EditorFileKind::Other; // WPL too: the editor neither opens nor saves it
+    }
 }
 
 QString folderOf(const QString &path)
@@ -187,20 +190,20 @@ void PlaylistEditor::Save()
 
 bool PlaylistEditor::OpenFile(const QString &path)
 {
-    const PlaylistKind kind = kindOf(path);
+    const EditorFileKind kind = kindOf(path);
     auto refuse = [&](const QString &why) {
         Dialogs::showError(QStringLiteral("Cannot open the playlist \"%1\": %2.").arg(path, why), parentWidget());
         return false;
     };
-    if (kind == PlaylistKind::Other)
+    if (kind == EditorFileKind::Other)
         return refuse(QStringLiteral("only .qvp, .m3u and .pls playlists can be opened"));
     if (!QFileInfo(path).isFile())
         return refuse(QStringLiteral("the file does not exist"));
 
     StringGrid &playlist = *m_core->playlist();
-    if (kind == PlaylistKind::Own) {
+    if (kind == EditorFileKind::Own) {
         StringGrid read;
-        const GridTextFile::Result result = GridTextFile::LoadFromFile(read, path);
+        const GridTextFile::Result result = LoadPlayerPlaylist(read, path);
         if (!result)
             return refuse(result.error);
         playlist.beginUpdate();
@@ -214,7 +217,9 @@ bool PlaylistEditor::OpenFile(const QString &path)
         if (!file.open(QIODevice::ReadOnly))
             return refuse(file.errorString());
         const QByteArray data = file.readAll();
-        const PlaylistFileRead read = kind == PlaylistKind::M3u ? ReadM3u(data, folderOf(path)) : ReadPls(data);
+        // Relative entries lie in the playlist's folder, by the one rule of every playlist reader.
+        const QString folder = PlaylistEntryFolder(path);
+        const PlaylistFileRead read = kind == EditorFileKind::M3u ? ReadM3u(data, folder) : ReadPls(data, folder);
         if (!read.ok)
             return refuse(QStringLiteral("line %1 holds %2").arg(read.errorLine).arg(read.error));
         playlist.beginUpdate();
@@ -239,8 +244,8 @@ bool PlaylistEditor::OpenFile(const QString &path)
 
 bool PlaylistEditor::SaveFile(const QString &path)
 {
-    const PlaylistKind kind = kindOf(path);
-    if (kind == PlaylistKind::Other) {
+    const EditorFileKind kind = kindOf(path);
+    if (kind == EditorFileKind::Other) {
         Dialogs::showError(QStringLiteral("Cannot save the playlist \"%1\": only .qvp, .m3u and .pls playlists "
                                           "can be written.")
                                .arg(path),
@@ -250,18 +255,15 @@ bool PlaylistEditor::SaveFile(const QString &path)
     StringGrid &playlist = *m_core->playlist();
     QString error;
     QStringList leftOut; // rows whose path cannot stand in an M3U or PLS line
-    if (kind == PlaylistKind::Own) {
+    if (kind == EditorFileKind::Own) {
         // The hidden path column goes into the file too.
-        const bool savedHidden = playlist.saveHiddenCells();
-        playlist.setSaveHiddenCells(true);
-        const GridTextFile::Result result = GridTextFile::SaveToFile(playlist, path, true);
-        playlist.setSaveHiddenCells(savedHidden);
+        const GridTextFile::Result result = SavePlayerPlaylist(playlist, path);
         if (!result)
             error = result.error;
     } else {
         const QList<PlaylistFileRow> rows = PlaylistFileRows(playlist);
-        const QByteArray bytes = kind == PlaylistKind::M3u ? WriteM3u(rows, folderOf(path), &leftOut)
-                                                           : WritePls(rows, &leftOut);
+        const QByteArray bytes = kind == EditorFileKind::M3u ? WriteM3u(rows, folderOf(path), &leftOut)
+                                                             : WritePls(rows, &leftOut);
         const FileResult result = fileops::saveWholeFile(path, bytes);
         if (!result.ok)
             error = result.error;

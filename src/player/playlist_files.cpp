@@ -3,8 +3,10 @@
 #include "formats/csv_file.h"
 #include "platform/string_grid.h"
 #include "platform/textcodec.h"
-#include "player/playlist_model.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QStringList>
 
@@ -38,7 +40,95 @@ PlaylistFileRead failure(int line, const QString &error)
     return r;
 }
 
+bool isDriveLetterEntry(const QString &entry)
+{
+    return entry.size() >= 2 && entry.at(1) == QLatin1Char(':') && entry.at(0).isLetter()
+           && entry.at(0).unicode() < 128;
+}
+
+QString joined(const QString &folder, const QString &rest)
+{
+    if (folder.endsWith(QLatin1Char('/')))
+        return folder + rest;
+    return folder + QLatin1Char('/') + rest;
+}
+
+// One row read: its path resolved, the entry as written kept beside it.
+void addRow(PlaylistFileRead &read, const QString &title, const QString &length, const QString &entry,
+            const QString &playlistFolder)
+{
+    read.rows.append({title, length, ResolvePlaylistEntry(entry, playlistFolder)});
+    read.entries.append(entry);
+}
+
 } // namespace
+
+PlaylistKind PlaylistKindOf(const QString &playlistPath)
+{
+    const QString name = playlistPath.mid(playlistPath.lastIndexOf(QLatin1Char('/')) + 1);
+    const int dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0)
+        return PlaylistKind::Other;
+    const QString ext = name.mid(dot).toLower();
+    if (ext == QLatin1String(".pls"))
+        return PlaylistKind::Pls;
+    if (ext == QLatin1String(".m3u"))
+        return PlaylistKind::M3u;
+    if (ext == QLatin1String(".wpl"))
+        return PlaylistKind::Wpl;
+    return PlaylistKind::Other;
+}
+
+bool RegularFileExists(const QString &path)
+{
+    return QFileInfo(path).isFile();
+}
+
+QString PlaylistEntryFolder(const QString &playlistPath)
+{
+    QString path = playlistPath;
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (!path.isEmpty() && QDir::isRelativePath(path))
+        path = QFileInfo(path).absoluteFilePath();
+    const int slash = path.lastIndexOf(QLatin1Char('/'));
+    return slash < 0 ? QString() : path.left(slash);
+}
+
+QString ResolvePlaylistEntry(const QString &rawEntry, const QString &playlistFolder)
+{
+    QString entry = rawEntry;
+    entry.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (entry.isEmpty())
+        return entry;
+    if (entry.startsWith(QLatin1Char('/')) || isDriveLetterEntry(entry))
+        return entry;
+
+    QString folder = playlistFolder;
+    while (folder.size() > 1 && folder.endsWith(QLatin1Char('/')))
+        folder.chop(1);
+    for (;;) {
+        if (entry.startsWith(QLatin1String("./"))) {
+            entry.remove(0, 2);
+        } else if (entry.startsWith(QLatin1String("../"))) {
+            entry.remove(0, 3);
+            const qsizetype slash = folder.lastIndexOf(QLatin1Char('/'));
+            if (slash > 0)
+                folder.truncate(slash);
+            else if (slash == 0)
+                folder = QStringLiteral("/");
+        } else {
+            break;
+        }
+    }
+    return joined(folder, entry);
+}
+
+QString TitleFromFileName(const QString &path)
+{
+    const QString name = path.mid(path.lastIndexOf(u'/') + 1);
+    const qsizetype dot = name.lastIndexOf(u'.');
+    return dot > 0 ? name.left(dot) : name;
+}
 
 QStringList PlaylistTextLines(const QByteArray &data)
 {
@@ -121,6 +211,29 @@ QList<PlaylistFileRow> PlaylistFileRows(const StringGrid &playlist)
     return rows;
 }
 
+GridTextFile::Result SavePlayerPlaylist(StringGrid &playlist, const QString &path)
+{
+    const bool savedHidden = playlist.saveHiddenCells();
+    playlist.setSaveHiddenCells(true);
+    const GridTextFile::Result result = GridTextFile::SaveToFile(playlist, path, true);
+    playlist.setSaveHiddenCells(savedHidden);
+    return result;
+}
+
+GridTextFile::Result LoadPlayerPlaylist(StringGrid &playlist, const QString &path)
+{
+    return GridTextFile::LoadFromFile(playlist, path);
+}
+
+bool SaveKeptPlayerPlaylist(StringGrid &playlist, const QString &path)
+{
+    if (playlist.rowCount() < 3 && playlist.cell(PlaylistColumn::Path, 1).isEmpty()) {
+        QFile::remove(path);
+        return true;
+    }
+    return bool(SavePlayerPlaylist(playlist, path));
+}
+
 QString M3uPathLine(const QString &path, const QString &playlistFolder)
 {
     const qsizetype slash = path.lastIndexOf(u'/');
@@ -132,16 +245,6 @@ QString M3uPathLine(const QString &path, const QString &playlistFolder)
         return name;
     }
     return path;
-}
-
-QString M3uLinePath(const QString &line, const QString &playlistFolder)
-{
-    if (line.isEmpty() || line.startsWith(u'/') || line.startsWith(u'\\') || (line.size() > 1 && line[1] == u':'))
-        return line;
-    QStringView name = line;
-    while (name.startsWith(QLatin1String("./")))
-        name = name.sliced(2);
-    return playlistFolder + name.toString();
 }
 
 QByteArray WriteM3u(const QList<PlaylistFileRow> &rows, const QString &playlistFolder, QStringList *leftOut)
@@ -211,24 +314,24 @@ PlaylistFileRead ReadM3u(const QByteArray &data, const QString &playlistFolder, 
             if (pathLine >= lines.size() || IsM3uInformationLine(lines[pathLine]))
                 return failure(i + 1, QStringLiteral("an information line without a path line after it"));
             i = pathLine;
-            result.rows.append({title, PlaylistLengthText(seconds), M3uLinePath(lines[i], playlistFolder)});
+            addRow(result, title, PlaylistLengthText(seconds), lines[i], playlistFolder);
         } else if (line.trimmed().isEmpty() || IsM3uDirectiveLine(line)) {
             continue;
         } else {
-            const QString path = M3uLinePath(lenient ? line.trimmed() : line, playlistFolder);
+            const QString entry = lenient ? line.trimmed() : line;
             if (described) {
-                described->path = path;
-                result.rows.append(*described);
+                addRow(result, described->title, described->length, entry, playlistFolder);
                 described.reset();
             } else {
-                result.rows.append({TitleFromFileName(path), PlaylistLengthText(0), path});
+                addRow(result, QString(), PlaylistLengthText(0), entry, playlistFolder);
+                result.rows.last().title = TitleFromFileName(result.rows.last().path);
             }
         }
     }
     return result;
 }
 
-PlaylistFileRead ReadPls(const QByteArray &data, PlaylistReading reading)
+PlaylistFileRead ReadPls(const QByteArray &data, const QString &playlistFolder, PlaylistReading reading)
 {
     const bool lenient = reading == PlaylistReading::Lenient;
     const QStringList lines = PlaylistTextLines(data);
@@ -280,7 +383,7 @@ PlaylistFileRead ReadPls(const QByteArray &data, PlaylistReading reading)
                 seconds = 0;
             }
         }
-        result.rows.append({title.first, PlaylistLengthText(seconds), file.first});
+        addRow(result, title.first, PlaylistLengthText(seconds), file.first, playlistFolder);
     }
     return result;
 }

@@ -48,13 +48,6 @@ bool readEntryValues(const QString &path, const QString &ext)
 
 } // namespace
 
-QString TitleFromFileName(const QString &path)
-{
-    const QString name = path.mid(path.lastIndexOf(u'/') + 1);
-    const qsizetype dot = name.lastIndexOf(u'.');
-    return dot > 0 ? name.left(dot) : name;
-}
-
 int PlaylistCurrentRow(const StringGrid &playlist)
 {
     bool ok = false;

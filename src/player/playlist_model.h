@@ -6,20 +6,14 @@
 // than one data row: the empty playlist is one row of empty cells. Rows whose title and length
 // are both empty are placeholders that RefreshPlaylist removes.
 
+#include "player/playlist_files.h"
+
 #include <QColor>
 #include <QString>
 #include <QStringList>
 
 class StringGrid;
 class StringGridModel;
-
-namespace PlaylistColumn {
-inline constexpr int Number = 0;
-inline constexpr int Title = 1;
-inline constexpr int Length = 2;
-inline constexpr int Path = 3;
-inline constexpr int Count = 4;
-} // namespace PlaylistColumn
 
 // The current row named by header cell (3, 0), or -1 when the cell holds no decimal integer.
 int PlaylistCurrentRow(const StringGrid &playlist);
@@ -40,10 +34,6 @@ void NewPlaylist(StringGrid &playlist);
 // After a playlist file was read into the grid: columns 0 to 2 shown and 3 hidden, as the grid
 // text reader shows every column the file lists.
 void RestorePlaylistColumns(StringGrid &playlist);
-
-// The file name of a path without its extension: the text before the last "." (a name without a
-// "." after its first character stays whole).
-QString TitleFromFileName(const QString &path);
 
 // "h:mm:ss": 0 gives 0:00:00, 3725 gives 1:02:05.
 QString FormatDuration(int seconds);

@@ -1,12 +1,11 @@
 #include "settings/player_playlist_file.h"
 
-#include "formats/grid_text_file.h"
 #include "platform/string_grid.h"
 #include "platform/string_grid_view.h"
+#include "player/playlist_files.h"
 #include "settings/setting_binding.h"
 #include "settings/settings_loader.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -32,7 +31,7 @@ bool LoadPlayerPlaylistFile()
     const QString path = PlayerPlaylistFilePath();
     if (!grid || !QFileInfo(path).isFile())
         return false;
-    return bool(GridTextFile::LoadFromFile(*grid, path));
+    return bool(LoadPlayerPlaylist(*grid, path));
 }
 
 bool SavePlayerPlaylistFile()
@@ -40,10 +39,5 @@ bool SavePlayerPlaylistFile()
     StringGrid *grid = playlistGrid();
     if (!grid)
         return true;
-    const QString path = PlayerPlaylistFilePath();
-    if (grid->rowCount() < 3 && grid->cell(3, 1).isEmpty()) {
-        QFile::remove(path);
-        return true;
-    }
-    return bool(GridTextFile::SaveToFile(*grid, path, true));
+    return SaveKeptPlayerPlaylist(*grid, PlayerPlaylistFilePath());
 }

@@ -48,8 +48,3 @@ private:
     struct Handles;
     std::unique_ptr<Handles> m_handles;
 };
-
-// The import of an Access database: the user picks one of its tables (Cancel imports nothing: a
-// failure without a message), which is read into the grid. Not an Access file: "Unsupported file
-// format". The database is read in a child process (access_reader_process.h).
-FileResult LoadFromMDBSQL(StringGrid &grid, const QString &path);

@@ -346,7 +346,7 @@ bool CatalogDocument::load(const QString &path)
             Dialogs::messageBox(QStringLiteral("Cannot open the catalog \"%1\": %2").arg(path, error),
                                 Dialogs::Icon::Error, Dialogs::Ok, Dialogs::NoButton, dialogParent());
         } else {
-            if (UpgradeCatalogColumns(m_sg, header.columns)) {
+            if (UpgradeCatalogColumns(m_sg, header.columns, CatalogColumnCaption(ColRating))) {
                 const int answer = Dialogs::messageBox(
                     LangText(QStringLiteral("Strings"), 55,
                              QStringLiteral("Catalog updated to new version. Save it now?")),
@@ -384,7 +384,8 @@ void CatalogDocument::checkVersion(const QString &path)
     }
     {
         CellsLock lock;
-        if (header.status == CatalogFileHeader::Ok && UpgradeCatalogColumns(m_sg, header.columns)) {
+        if (header.status == CatalogFileHeader::Ok
+            && UpgradeCatalogColumns(m_sg, header.columns, CatalogColumnCaption(ColRating))) {
             const int answer = Dialogs::messageBox(
                 LangText(QStringLiteral("Strings"), 55, QStringLiteral("Catalog updated to new version. Save it now?")),
                 Dialogs::Icon::Question, Dialogs::Yes | Dialogs::No, Dialogs::NoButton, dialogParent());

@@ -1,6 +1,5 @@
 #include "shell/catalog_file.h"
 
-#include "language/language_ini.h"
 #include "formats/grid_text_file.h"
 #include "platform/string_grid.h"
 #include "platform/textcodec.h"
@@ -81,7 +80,7 @@ CatalogFileHeader ReadCatalogFileHeader(const QString &path)
     return ParseCatalogFirstLine(text.left(end));
 }
 
-bool UpgradeCatalogColumns(StringGrid &grid, int fileColumns)
+bool UpgradeCatalogColumns(StringGrid &grid, int fileColumns, const QString &ratingCaption)
 {
     if (fileColumns == CatalogColumnCount)
         return false;
@@ -89,7 +88,7 @@ bool UpgradeCatalogColumns(StringGrid &grid, int fileColumns)
     if (grid.colCount() > ColRating)
         grid.insertColumns(ColRating, 1);
     grid.setColCount(CatalogColumnCount);
-    grid.setCell(ColRating, 0, LangText(QStringLiteral("ColumnsHeaders"), 28, QStringLiteral("Rating")));
+    grid.setCell(ColRating, 0, ratingCaption);
     return true;
 }
 

@@ -25,9 +25,9 @@ CatalogFileHeader ReadCatalogFileHeader(const QString &path);
 CatalogFileHeader ParseCatalogFirstLine(const QString &line);
 
 // Brings a grid read from a file with the given column count to the 25 catalog columns: the Rating
-// column is inserted at 16 (header from the language), then the grid is cut or padded to 25
-// columns. False, and nothing changes, when the file already had 25 columns.
-bool UpgradeCatalogColumns(StringGrid &grid, int fileColumns);
+// column is inserted at 16 with the caption given (the caller's language), then the grid is cut or
+// padded to 25 columns. False, and nothing changes, when the file already had 25 columns.
+bool UpgradeCatalogColumns(StringGrid &grid, int fileColumns, const QString &ratingCaption);
 
 // Catalogs made on Windows hold folders with "\" (and drive letters): the File Path column and the
 // scanned root folder in the header get "/" instead. True when anything changed.

@@ -2,10 +2,7 @@
 
 #include "platform/dialogs.h"
 #include "shell/catalog_hooks.h"
-#include "shell/jpeg_file.h"
-#include "shell/drop_files.h"
 
-#include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QWidget>
@@ -23,36 +20,9 @@ QString GridPictureFilter()
         QLatin1String(";;"));
 }
 
-GridPictureTarget GridPictureTargetFor(const QString &chosen, int filterIndex)
-{
-    GridPictureTarget target;
-    target.jpeg = filterIndex != 2;
-    target.path = chosen;
-    const QLatin1String ext(target.jpeg ? ".jpg" : ".bmp");
-    if (DropExtension(chosen) != ext)
-        target.path += ext;
-    return target;
-}
-
 QImage GridPicture(QWidget *view)
 {
     return view ? view->grab().toImage() : QImage();
-}
-
-FileResult SaveGridPicture(const QImage &picture, const GridPictureTarget &target)
-{
-    QByteArray bytes;
-    if (target.jpeg) {
-        bytes = EncodeJpeg(picture);
-    } else {
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        if (!picture.convertToFormat(QImage::Format_RGB888).save(&buffer, "BMP"))
-            bytes.clear();
-    }
-    if (bytes.isEmpty())
-        return FileResult::failure(QStringLiteral("The picture could not be encoded"));
-    return fileops::saveWholeFile(target.path, bytes);
 }
 
 void ExportGridPictureCommand(QWidget *view, int filterIndex)

@@ -1,5 +1,6 @@
 #include "shell/import_catalog_file.h"
 #include "shell/access_database.h"
+#include "shell/access_import.h"
 #include "shell/spreadsheet_reader.h"
 
 #include "catalog/job_runner.h"

@@ -16,8 +16,6 @@
 #include "shell/import_catalog_file.h"
 #include "views/playlist_writers.h"
 
-#include <QRegularExpression>
-
 namespace {
 
 // Playlists larger than this are no playlists.
@@ -46,44 +44,27 @@ void emptyCatalogGrid(StringGrid &sg)
 
 } // namespace
 
-QStringList WplMediaSources(const QStringList &lines)
-{
-    static const QRegularExpression media(QStringLiteral(R"re(<media\b[^>]*?\bsrc\s*=\s*(?:"([^"]*)"|'([^']*)'))re"),
-                                          QRegularExpression::CaseInsensitiveOption);
-    QStringList sources;
-    for (const QString &line : lines) {
-        if (!line.contains(QLatin1String("<media"), Qt::CaseInsensitive))
-            continue;
-        for (auto it = media.globalMatch(line); it.hasNext();) {
-            const QRegularExpressionMatch m = it.next();
-            sources << XmlUnescapedText(m.capturedLength(1) > 0 ? m.captured(1) : m.captured(2));
-        }
-    }
-    return sources;
-}
-
 QList<PlaylistImportEntry> PlaylistImportEntries(PlaylistKind kind, const QByteArray &data)
 {
+    // The entries as the file writes them; they are resolved when the rows are written.
     QList<PlaylistImportEntry> entries;
-    const auto take = [&entries](const QList<PlaylistFileRow> &rows) {
-        entries.reserve(rows.size());
-        for (const PlaylistFileRow &row : rows) {
-            const QString entry = row.path.trimmed();
+    const auto take = [&entries](const PlaylistFileRead &read, bool trim) {
+        entries.reserve(read.rows.size());
+        for (qsizetype i = 0; i < read.rows.size(); ++i) {
+            const QString entry = trim ? read.entries[i].trimmed() : read.entries[i];
             if (!entry.isEmpty())
-                entries.append({entry, row.title, row.length});
+                entries.append({entry, read.rows[i].title, read.rows[i].length});
         }
     };
     switch (kind) {
     case PlaylistKind::M3u:
-        take(ReadM3u(data, QString(), PlaylistReading::Lenient).rows);
+        take(ReadM3u(data, QString(), PlaylistReading::Lenient), true);
         break;
     case PlaylistKind::Pls:
-        take(ReadPls(data, PlaylistReading::Lenient).rows);
+        take(ReadPls(data, QString(), PlaylistReading::Lenient), true);
         break;
     case PlaylistKind::Wpl:
-        for (const QString &source : WplMediaSources(PlaylistTextLines(data)))
-            if (!source.isEmpty())
-                entries.append({source, QString(), PlaylistLengthText(0)});
+        take(ReadWpl(data, QString()), false);
         break;
     case PlaylistKind::Other:
         break;

@@ -7,7 +7,7 @@
 // the entries of that reading and resolve them by the same rule (ResolvePlaylistEntry), so they
 // give the same files, each with its own metadata.
 
-#include "catalog/playlist_entries.h"
+#include "player/playlist_files.h"
 
 #include <QList>
 #include <QString>
@@ -33,15 +33,12 @@ struct PlaylistImportRead {
     QList<PlaylistImportEntry> entries;
 };
 
-// The entries of a playlist's bytes, by kind. M3U and PLS are read by the player's readers in their
-// lenient form; WPL by its media elements. Entries without a path are left out.
+// The entries of a playlist's bytes as the file writes them, by kind, read by the readers the
+// player uses (M3U and PLS in their lenient form; WPL by its media elements). Entries without a
+// path are left out.
 QList<PlaylistImportEntry> PlaylistImportEntries(PlaylistKind kind, const QByteArray &data);
 // Reads the playlist file at path (its kind by the extension).
 PlaylistImportRead ReadPlaylistForImport(const QString &path);
-
-// The src values of a WPL text's media elements in file order, entities and character references
-// decoded, "\" left as written.
-QStringList WplMediaSources(const QStringList &lines);
 
 // Artist and title from an M3U display name: split at the first occurrence of the first separator
 // found among " - ", "_-_", "-", " . ", ". " and "."; without one the artist is empty.

@@ -4,6 +4,7 @@
 #include "player/playlist_files.h"
 #include "formats/catalog_columns.h"
 
+#include <QRegularExpression>
 #include <QStringBuilder>
 
 namespace {
@@ -192,6 +193,34 @@ QStringList WplLines(const StringGrid &grid, const QString &exportFile, const QS
     lines << media;
     lines << QStringLiteral("\t\t</seq>") << QStringLiteral("\t</body>") << QStringLiteral("</smil>");
     return lines;
+}
+
+QStringList WplMediaSources(const QStringList &lines)
+{
+    static const QRegularExpression media(QStringLiteral(R"re(<media\b[^>]*?\bsrc\s*=\s*(?:"([^"]*)"|'([^']*)'))re"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    QStringList sources;
+    for (const QString &line : lines) {
+        if (!line.contains(QLatin1String("<media"), Qt::CaseInsensitive))
+            continue;
+        for (auto it = media.globalMatch(line); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            sources << XmlUnescapedText(m.capturedLength(1) > 0 ? m.captured(1) : m.captured(2));
+        }
+    }
+    return sources;
+}
+
+PlaylistFileRead ReadWpl(const QByteArray &data, const QString &playlistFolder)
+{
+    PlaylistFileRead read;
+    for (const QString &source : WplMediaSources(PlaylistTextLines(data))) {
+        if (source.isEmpty())
+            continue;
+        read.rows.append({QString(), PlaylistLengthText(0), ResolvePlaylistEntry(source, playlistFolder)});
+        read.entries.append(source);
+    }
+    return read;
 }
 
 QByteArray PlaylistBytes(const QStringList &lines)

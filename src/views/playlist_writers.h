@@ -5,6 +5,7 @@
 // as UTF-8 without a byte-order mark, every line ended by CR LF.
 
 #include "platform/fileops.h"
+#include "player/playlist_files.h"
 
 #include <QByteArray>
 #include <QString>
@@ -33,6 +34,13 @@ QStringList PlsLines(const StringGrid &grid, QStringList *leftOut = nullptr);
 // total seconds, item count, the escaped title and one media line per entry.
 QStringList WplLines(const StringGrid &grid, const QString &exportFile, const QString &versionText,
                      QStringList *leftOut = nullptr);
+
+// The src values of a WPL text's media elements in file order, entities and character references
+// decoded, "\" left as written.
+QStringList WplMediaSources(const QStringList &lines);
+// A WPL file read: one row per media element with a non-empty src (no title, 0:00), its path
+// resolved against playlistFolder (ResolvePlaylistEntry). Never an error.
+PlaylistFileRead ReadWpl(const QByteArray &data, const QString &playlistFolder);
 
 // The bytes of a playlist: the lines as UTF-8, each followed by CR LF.
 QByteArray PlaylistBytes(const QStringList &lines);

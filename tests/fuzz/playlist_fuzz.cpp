@@ -7,19 +7,12 @@
 #include <cstddef>
 #include <cstdint>
 
-// The reader names rows without a title after their file; the player's model that holds the real
-// routine pulls in the whole user interface, so the target stands in for it.
-QString TitleFromFileName(const QString &path)
-{
-    return path;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
     for (const PlaylistReading reading : {PlaylistReading::Strict, PlaylistReading::Lenient}) {
         (void)ReadM3u(bytes, QStringLiteral("/music"), reading);
-        (void)ReadPls(bytes, reading);
+        (void)ReadPls(bytes, QStringLiteral("/music"), reading);
     }
     return 0;
 }

@@ -97,6 +97,28 @@ TEST_F(PlaylistEditorTest, AddFilesRemoveAndStatus)
     EXPECT_TRUE(IsEmptyPlaylist(grid()));
 }
 
+TEST_F(PlaylistEditorTest, OpenResolvesRelativeEntriesAgainstThePlaylistsFolder)
+{
+    // Entries made here and on Windows: "./", "../", "\\" and a missing file, in both formats; the
+    // catalog's playlist import reads the same paths (PlaylistImportCatalog in the views tests).
+    const QStringList found {file("lists/a.wav"), file("b.wav"), file("lists/sub/c.wav")};
+    const QStringList want = found + QStringList {dir.filePath("gone.wav")};
+    const QByteArray m3u = "#EXTM3U\r\n#EXTINF:1,A\r\n./a.wav\r\n#EXTINF:1,B\r\n../b.wav\r\n#EXTINF:1,C\r\n"
+                           "sub\\c.wav\r\n#EXTINF:1,Gone\r\n..\\gone.wav\r\n";
+    const QByteArray pls = "[playlist]\r\nFile1=./a.wav\r\nFile2=../b.wav\r\nFile3=sub\\c.wav\r\n"
+                           "File4=..\\gone.wav\r\nNumberOfEntries=4\r\n";
+    for (const auto &[name, bytes] : {std::pair {"lists/mix.m3u", m3u}, {"lists/mix.pls", pls}}) {
+        SCOPED_TRACE(name);
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        testsupport::writeAll(path, bytes);
+        NewPlaylist(grid());
+        ASSERT_TRUE(editor.OpenFile(path));
+        EXPECT_EQ(column(3), want);
+        for (const QString &f : column(3).first(3))
+            EXPECT_TRUE(QFileInfo(f).isFile()) << f.toStdString();
+    }
+}
+
 TEST_F(PlaylistEditorTest, AddFolderTakesThePlayersTypesBelowIt)
 {
     file("top/one.wav");

@@ -42,7 +42,7 @@ TEST(PlaylistFiles, LinesEndAtCrLfCrOrLf)
     for (int k = 1; k <= 20000; ++k)
         pls += "File" + QByteArray::number(k) + "=/m/" + QByteArray::number(k) + ".mp3\r\n";
     pls += "NumberOfEntries=20000\r\n";
-    const PlaylistFileRead read = ReadPls(pls);
+    const PlaylistFileRead read = ReadPls(pls, Folder);
     ASSERT_TRUE(read.ok);
     ASSERT_EQ(read.rows.size(), 20000);
     EXPECT_EQ(read.rows.last().path, QStringLiteral("/m/20000.mp3"));
@@ -60,11 +60,12 @@ TEST(PlaylistFiles, M3uPathForms)
     for (const auto &c : cases) {
         const QString path = QString::fromUtf8(c.path);
         EXPECT_EQ(M3uPathLine(path, Folder), QString::fromUtf8(c.line)) << c.path;
-        EXPECT_EQ(M3uLinePath(QString::fromUtf8(c.line), Folder), path) << c.line;
+        EXPECT_EQ(ResolvePlaylistEntry(QString::fromUtf8(c.line), Folder), path) << c.line;
     }
-    EXPECT_EQ(M3uLinePath(QStringLiteral("sub/e.mp3"), Folder), QStringLiteral("/music/lists/sub/e.mp3"));
-    EXPECT_EQ(M3uLinePath(QStringLiteral("D:\\Music\\b.mp3"), Folder), QStringLiteral("D:\\Music\\b.mp3"));
-    EXPECT_EQ(M3uLinePath(QStringLiteral("\\Music\\b.mp3"), Folder), QStringLiteral("\\Music\\b.mp3"));
+    EXPECT_EQ(ResolvePlaylistEntry(QStringLiteral("sub/e.mp3"), Folder), QStringLiteral("/music/lists/sub/e.mp3"));
+    // Lines made on Windows: "\" reads as "/", a drive letter stays as text (it names no file here).
+    EXPECT_EQ(ResolvePlaylistEntry(QStringLiteral("D:\\Music\\b.mp3"), Folder), QStringLiteral("D:/Music/b.mp3"));
+    EXPECT_EQ(ResolvePlaylistEntry(QStringLiteral("\\Music\\b.mp3"), Folder), QStringLiteral("/Music/b.mp3"));
 }
 
 TEST(PlaylistFiles, M3uWrittenByteForByteAndReadBack)
@@ -133,29 +134,29 @@ TEST(PlaylistFiles, PlsWrittenAndReadByKeys)
     const QList<PlaylistFileRow> rows{{QStringLiteral("A - B"), QStringLiteral("3:05"), QStringLiteral("/m/a=b.mp3")}};
     EXPECT_EQ(WritePls(rows), QByteArray("[playlist]\r\nFile1=/m/a=b.mp3\r\nTitle1=A - B\r\nLength1=185\r\n"
                                          "NumberOfEntries=1\r\nVersion=2\r\n"));
-    const PlaylistFileRead back = ReadPls(WritePls(rows));
+    const PlaylistFileRead back = ReadPls(WritePls(rows), Folder);
     ASSERT_TRUE(back.ok);
     ASSERT_EQ(back.rows.size(), 1);
     EXPECT_EQ(back.rows[0].path, QStringLiteral("/m/a=b.mp3"));
     EXPECT_EQ(back.rows[0].length, QStringLiteral("3:05"));
     // Keys in any order and case; a missing title is empty, a missing length 0.
-    const PlaylistFileRead loose =
-        ReadPls("[Playlist]\nnumberofentries=2\ntitle2=Second\nFILE2=/b.mp3\nFile1=/a.mp3\nLength1=61\n");
+    const PlaylistFileRead loose = ReadPls(
+        "[Playlist]\nnumberofentries=2\ntitle2=Second\nFILE2=/b.mp3\nFile1=/a.mp3\nLength1=61\n", Folder);
     ASSERT_TRUE(loose.ok);
     ASSERT_EQ(loose.rows.size(), 2);
     EXPECT_EQ(loose.rows[0].title, QString());
     EXPECT_EQ(loose.rows[0].length, QStringLiteral("1:01"));
     EXPECT_EQ(loose.rows[1].title, QStringLiteral("Second"));
     EXPECT_EQ(loose.rows[1].length, QStringLiteral("0:00"));
-    EXPECT_TRUE(ReadPls("[playlist]\nFile1=/a.mp3\n").rows.isEmpty());
-    EXPECT_TRUE(ReadPls("[playlist]\nNumberOfEntries=0\n").ok);
+    EXPECT_TRUE(ReadPls("[playlist]\nFile1=/a.mp3\n", Folder).rows.isEmpty());
+    EXPECT_TRUE(ReadPls("[playlist]\nNumberOfEntries=0\n", Folder).ok);
     const struct {
         const char *text;
         int line;
     } bad[] = {{"File1=/a.mp3\n", 1}, {"[playlist]\nNumberOfEntries=two\n", 2},
                {"[playlist]\nFile1=/a\nLength1=1:00\nNumberOfEntries=1\n", 3}};
     for (const auto &b : bad) {
-        const PlaylistFileRead r = ReadPls(QByteArray(b.text));
+        const PlaylistFileRead r = ReadPls(QByteArray(b.text), Folder);
         EXPECT_FALSE(r.ok) << b.text;
         EXPECT_EQ(r.errorLine, b.line) << b.text;
     }
@@ -215,7 +216,7 @@ TEST(PlaylistFiles, WritersKeepEveryEntryOnItsOwnLines)
     leftOut.clear();
     const QByteArray pls = WritePls(rows, &leftOut);
     EXPECT_EQ(leftOut.size(), 2);
-    const PlaylistFileRead back = ReadPls(pls);
+    const PlaylistFileRead back = ReadPls(pls, Folder);
     ASSERT_TRUE(back.ok);
     ASSERT_EQ(back.rows.size(), 3);
     EXPECT_EQ(back.rows[0].title, QStringLiteral("A - B  #EXTINF:1,x  http://example.invalid/x.mp3"));

@@ -1,48 +1,26 @@
 // Reading Access tables through unixODBC and the mdbtools driver: the sample database's table list,
-// a chosen table's fields and records, nulls, binary and date values, quoting of table names, files
-// refused by their content, and the import with its table choice.
+// a chosen table's fields and records, nulls, binary and date values, quoting of table names, and
+// files refused by their content.
 
 #include "platform/string_grid.h"
 #include "shell/access_database.h"
-#include "shell/access_reader_process.h"
 #include "formats/catalog_columns.h"
-#include "language/catalog_column_captions.h"
-#include "shell/catalog_document.h"
-#include "shell/catalog_hooks.h"
-#include "shell/catalog_state.h"
-#include "shell/import_catalog_file.h"
-#include "support/gtest_dialogs.h"
+#include "support/access_sample.h"
 #include "support/test_support.h"
 
-#include <QElapsedTimer>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
-namespace {
-
-// The sample database copied into a temporary folder, under the given name.
-QString copyOfSample(const QTemporaryDir &dir, const QString &name = QStringLiteral("nwind.mdb"))
-{
-    const QString path = dir.filePath(name);
-    QFile::remove(path);
-    EXPECT_TRUE(QFile::copy(testsupport::sourcePath(QStringLiteral("tests/fixtures/access/nwind.mdb")), path));
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-    return path;
-}
-
-const QStringList SampleTables {QStringLiteral("Categories"), QStringLiteral("Customers"),
-                                QStringLiteral("Employees"),  QStringLiteral("Order Details"),
-                                QStringLiteral("Orders"),     QStringLiteral("Products"),
-                                QStringLiteral("Shippers"),   QStringLiteral("Suppliers")};
-
-} // namespace
+using testsupport::AccessSampleTables;
+using testsupport::copyOfAccessSample;
 
 TEST(AccessDatabase, SignatureDecidesWhatIsOpened)
 {
     QTemporaryDir dir;
-    const QString sample = copyOfSample(dir);
+    const QString sample = copyOfAccessSample(dir);
     const QString script = dir.filePath(QStringLiteral("script.sql"));
     testsupport::writeAll(script, "SELECT * FROM Orders;\nDROP TABLE Orders;\n");
     const QString empty = dir.filePath(QStringLiteral("empty.mdb"));
@@ -91,14 +69,14 @@ TEST(AccessDatabase, SampleTablesFieldsRecordsAndNulls)
     QTemporaryDir dir;
     // A path with characters that mean something in a connection text reaches the driver unharmed.
     QDir(dir.path()).mkpath(QStringLiteral("a;DBQ={x}"));
-    const QString path = copyOfSample(dir, QStringLiteral("a;DBQ={x}/North wind.mdb"));
+    const QString path = copyOfAccessSample(dir, QStringLiteral("a;DBQ={x}/North wind.mdb"));
 
     AccessDatabase db;
     ASSERT_TRUE(db.open(path)) << db.open(path).error.toStdString();
     QStringList tables;
     ASSERT_TRUE(db.userTables(tables));
     // No system tables, no queries.
-    EXPECT_EQ(tables, SampleTables);
+    EXPECT_EQ(tables, AccessSampleTables);
 
     StringGrid shippers;
     ASSERT_TRUE(db.readTable(QStringLiteral("Shippers"), shippers));
@@ -140,122 +118,4 @@ TEST(AccessDatabase, SampleTablesFieldsRecordsAndNulls)
     StringGrid none;
     EXPECT_FALSE(db.readTable(QStringLiteral("MSysObjects"), none));
     EXPECT_FALSE(db.readTable(QStringLiteral("Orders Qry"), none));
-}
-
-namespace {
-
-class AccessImportTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        catalogHooks() = CatalogHooks();
-        dataFileReaders() = DataFileReaders();
-        dataFileReaders().sql = LoadFromMDBSQL;
-        SetAccessReaderProgram(QStringLiteral(QUAVREL_PROGRAM));
-        SetAccessReaderLimits(DefaultAccessReaderLimits());
-        CellsChangeLocked = false;
-        FilterActive = false;
-        CatalogDocument::InitCatalogGrid(sg);
-        CatalogDocument::InitCatalogGrid(sgtmp);
-        CellsChangeLocked = true;
-        sg.setRowCount(2);
-        sg.setCell(ColArtist, 1, QStringLiteral("old"));
-        CellsChangeLocked = false;
-        doc.backupGrid();
-        CatalogFileName = QStringLiteral("/m/old.qv");
-        CatalogSaved = true;
-    }
-    void TearDown() override
-    {
-        SetAccessReaderProgram(QString());
-        SetAccessReaderLimits(DefaultAccessReaderLimits());
-        catalogHooks() = CatalogHooks();
-        dataFileReaders() = DataFileReaders();
-        CatalogFileName.clear();
-    }
-    void expectPreviousCatalog()
-    {
-        EXPECT_EQ(sg.rowCount(), 2);
-        EXPECT_EQ(sg.cell(ColArtist, 1), "old");
-        EXPECT_EQ(CatalogFileName, "/m/old.qv");
-        EXPECT_TRUE(CatalogSaved);
-    }
-
-    QTemporaryDir dir;
-    StringGrid sg, sgtmp;
-    CatalogDocument doc {sg, sgtmp};
-};
-
-} // namespace
-
-TEST_F(AccessImportTest, TheChosenTableReplacesTheCatalog)
-{
-    const QString path = copyOfSample(dir, QStringLiteral("northwind.sql"));
-    testsupport::GtestDialogs dialogs;
-    dialogs.expectItem(QStringLiteral("Shippers"));
-    ASSERT_TRUE(ImportCatalogFile(doc, path, true));
-    ASSERT_EQ(dialogs.shown().size(), 1);
-    EXPECT_EQ(dialogs.shown().first().item.items, SampleTables);
-    EXPECT_EQ(sg.rowCount(), 4);
-    EXPECT_EQ(sg.cell(0, 0), "ShipperID");
-    EXPECT_EQ(sg.cell(1, 3), "Federal Shipping");
-    // Columns the table does not fill keep the catalog's captions.
-    EXPECT_EQ(sg.cell(ColYear, 0), CatalogColumnCaption(ColYear));
-    EXPECT_FALSE(CatalogSaved);
-    EXPECT_TRUE(CatalogFileName.isEmpty());
-}
-
-TEST_F(AccessImportTest, CancelAtTheTableChoiceKeepsTheCatalogSilently)
-{
-    const QString path = copyOfSample(dir);
-    testsupport::GtestDialogs dialogs;
-    dialogs.expectItem(QString());
-    EXPECT_FALSE(ImportCatalogFile(doc, path, true));
-    EXPECT_EQ(dialogs.messages().size(), 0);
-    expectPreviousCatalog();
-}
-
-TEST_F(AccessImportTest, ATextFileNamedSqlIsRefused)
-{
-    const QString path = dir.filePath(QStringLiteral("script.sql"));
-    testsupport::writeAll(path, "DELETE FROM Orders;\n");
-    testsupport::GtestDialogs dialogs;
-    dialogs.expectMessage(QStringLiteral("Unsupported file format"), Dialogs::Ok);
-    EXPECT_FALSE(ImportCatalogFile(doc, path, true));
-    expectPreviousCatalog();
-}
-
-TEST_F(AccessImportTest, AReaderThatHangsDiesOrAnswersNonsenseLeavesTheCatalog)
-{
-    // Stand-ins for a driver that a damaged file sends astray; the import reports a damaged file
-    // within the time limit, and the catalog stays as it was.
-    const QString path = copyOfSample(dir);
-    // Only the hanging reader meets the time limit; the others have time to spare on a busy machine.
-    const struct {
-        const char *name, *script, *reason;
-        int milliseconds;
-    } readers[] = {
-        {"hangs", "exec sleep 60", "no answer within", 1500},
-        {"dies", "kill -SEGV $$", "the reader stopped", 60000},
-        {"fails", "exit 3", "the reader failed", 60000},
-        {"babbles", "echo nonsense", "no answer from the reader", 60000},
-        {"grows", "exec python3 -c 'x = bytearray(1 << 33)'", "the reader failed", 60000},
-    };
-    for (const auto &reader : readers) {
-        SCOPED_TRACE(reader.name);
-        SetAccessReaderLimits({reader.milliseconds, qint64(256) << 20});
-        const QString program = dir.filePath(QString::fromLatin1(reader.name));
-        ASSERT_TRUE(testsupport::writeAll(program, QByteArray("#!/bin/sh\n") + reader.script + "\n"));
-        QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        SetAccessReaderProgram(program);
-        testsupport::GtestDialogs dialogs;
-        dialogs.expectMessage(
-            QStringLiteral("The database is damaged or cannot be read (%1").arg(QLatin1String(reader.reason)),
-            Dialogs::Ok);
-        QElapsedTimer clock;
-        clock.start();
-        EXPECT_FALSE(ImportCatalogFile(doc, path, true));
-        EXPECT_LT(clock.elapsed(), reader.milliseconds + 5000);
-        expectPreviousCatalog();
-    }
 }

@@ -4,6 +4,7 @@
 #include "formats/grid_binary_file.h"
 #include "platform/string_grid.h"
 #include "shell/access_database.h"
+#include "shell/access_import.h"
 #include "formats/catalog_columns.h"
 #include "shell/catalog_commands.h"
 #include "shell/catalog_document.h"

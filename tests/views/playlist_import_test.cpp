@@ -241,6 +241,51 @@ TEST_F(PlaylistImportCatalog, SkipScanningAndScanTagsGiveTheSamePaths)
     }
 }
 
+TEST_F(PlaylistImportCatalog, ThePlayerReadsTheSameFilesAsBothImports)
+{
+    // One playlist per format with "./", "../", "\\", absolute and missing entries: the reader the
+    // player opens it with gives the paths both import ways give. "./" keeps a name beginning with
+    // "#" from reading as an M3U directive, for the playlist job too.
+    touch(QStringLiteral("lists/here.mp3"));
+    touch(QStringLiteral("lists/#1 hit.mp3"));
+    touch(QStringLiteral("lists/sub/in.mp3"));
+    const QString abs = touch(QStringLiteral("music/a.mp3"));
+    const QStringList entries {"./here.mp3", "./#1 hit.mp3", "sub\\in.mp3",  "../music/a.mp3", ".\\..\\music\\a.mp3",
+                               abs,          "gone.mp3",     "../gone/x.mp3"};
+    const QStringList want {
+        root + "lists/here.mp3", root + "lists/#1 hit.mp3", root + "lists/sub/in.mp3", abs, abs, abs,
+        root + "lists/gone.mp3", root + "gone/x.mp3"};
+    QByteArray m3u = "#EXTM3U\r\n", pls = "[playlist]\r\n", wpl = "<smil><body><seq>\r\n";
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const QByteArray n = QByteArray::number(i + 1), e = entries[i].toUtf8();
+        m3u += "#EXTINF:" + n + ",T" + n + "\r\n" + e + "\r\n";
+        pls += "File" + n + "=" + e + "\r\nTitle" + n + "=T" + n + "\r\nLength" + n + "=" + n + "\r\n";
+        wpl += "<media src=\"" + e + "\"/>\r\n";
+    }
+    pls += "NumberOfEntries=" + QByteArray::number(entries.size()) + "\r\n";
+    wpl += "</seq></body></smil>\r\n";
+    for (const auto &[name, bytes] : {std::pair {"lists/x.m3u", m3u}, {"lists/x.pls", pls}, {"lists/x.wpl", wpl}}) {
+        SCOPED_TRACE(name);
+        const QString playlist = write(QString::fromUtf8(name), bytes);
+        const QString folder = PlaylistEntryFolder(playlist);
+        const PlaylistFileRead player = PlaylistKindOf(playlist) == PlaylistKind::M3u   ? ReadM3u(bytes, folder)
+                                        : PlaylistKindOf(playlist) == PlaylistKind::Pls ? ReadPls(bytes, folder)
+                                                                                        : ReadWpl(bytes, folder);
+        ASSERT_TRUE(player.ok);
+        QStringList read;
+        for (const PlaylistFileRow &row : player.rows)
+            read << row.path;
+        EXPECT_EQ(read, want);
+        EXPECT_EQ(player.entries, entries);
+        for (PlaylistImportMode mode : {PlaylistImportMode::SkipScanning, PlaylistImportMode::ScanTags}) {
+            ASSERT_EQ(import(playlist, mode).kind, PlaylistImportResult::Imported);
+            EXPECT_EQ(paths(), want) << int(mode);
+            ASSERT_EQ(import(playlist, mode, true).kind, PlaylistImportResult::Imported);
+            EXPECT_EQ(paths(), want.first(6)) << int(mode);
+        }
+    }
+}
+
 TEST_F(PlaylistImportCatalog, SkipScanningRowsAndTheDocumentAfterwards)
 {
     // A catalog with a scan root, a group shown, colours: none of it survives the import.
