@@ -2,7 +2,7 @@
 
 // The playlist job's reading of the entries the playlist import hands over.
 
-#include "player/playlist_files.h"
+#include "formats/playlist_entry.h"
 
 #include <QString>
 #include <QStringList>

@@ -9,7 +9,7 @@
 #include "player/external_player_start.h"
 #include "player/player_hand_over.h"
 #include "player/mpris_player_link.h"
-#include "player/playlist_files.h"
+#include "formats/playlist_entry.h"
 #include "player/player_state.h"
 #include "formats/catalog_columns.h"
 #include "shell/catalog_data_folder.h"

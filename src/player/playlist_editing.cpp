@@ -2,7 +2,7 @@
 
 #include "language/lang_format.h"
 #include "platform/string_grid.h"
-#include "player/playlist_files.h"
+#include "formats/playlist_entry.h"
 #include "player/playlist_model.h"
 
 #include <QList>

@@ -10,7 +10,7 @@
 #include "platform/string_grid_view.h"
 #include "player/player_core.h"
 #include "player/playlist_editing.h"
-#include "player/playlist_files.h"
+#include "formats/playlist_entry.h"
 #include "player/playlist_model.h"
 #include "player/track_sequencer.h"
 

@@ -10,7 +10,7 @@
 #include "shell/program_version.h"
 #include "shell/rating_images.h"
 #include "shell/spreadsheet_file.h"
-#include "views/playlist_writers.h"
+#include "formats/wpl_playlist.h"
 
 namespace {
 

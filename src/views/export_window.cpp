@@ -6,7 +6,7 @@
 #include "platform/dialogs.h"
 #include "platform/string_grid.h"
 #include "platform/string_grid_view.h"
-#include "player/playlist_files.h"
+#include "formats/playlist_entry.h"
 #include "shell/catalog_commands.h"
 #include "shell/catalog_document.h"
 #include "shell/catalog_hooks.h"

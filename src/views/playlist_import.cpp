@@ -7,14 +7,14 @@
 #include "language/language_ini.h"
 #include "platform/fileops.h"
 #include "platform/string_grid.h"
-#include "player/playlist_files.h"
+#include "formats/playlist_entry.h"
 #include "formats/catalog_columns.h"
 #include "shell/catalog_document.h"
 #include "shell/catalog_state.h"
 #include "shell/cells_change_lock.h"
 #include "shell/drop_files.h"
 #include "shell/import_catalog_file.h"
-#include "views/playlist_writers.h"
+#include "formats/wpl_playlist.h"
 
 namespace {
 

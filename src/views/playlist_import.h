@@ -7,7 +7,7 @@
 // the entries of that reading and resolve them by the same rule (ResolvePlaylistEntry), so they
 // give the same files, each with its own metadata.
 
-#include "player/playlist_files.h"
+#include "formats/playlist_entry.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,6 @@
 // libFuzzer target: the M3U and PLS readers, strict and lenient.
 
-#include "player/playlist_files.h"
+#include "formats/playlist_entry.h"
 
 #include <QByteArray>
 

@@ -1,4 +1,4 @@
-#include "player/playlist_files.h"
+#include "formats/playlist_entry.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "formats/catalog_columns.h"
 #include "shell/catalog_document.h"
 #include "views/export_run.h"
-#include "views/playlist_writers.h"
+#include "formats/wpl_playlist.h"
 
 #include "support/test_support.h"
 

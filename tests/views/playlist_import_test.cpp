@@ -9,7 +9,7 @@
 #include "shell/import_catalog_file.h"
 #include "tags/tag_records.h"
 #include "views/playlist_import.h"
-#include "views/playlist_writers.h"
+#include "formats/wpl_playlist.h"
 
 #include "support/test_support.h"
 

@@ -61,8 +61,8 @@ struct PlaylistFileRead {
     bool ok = true;
     QList<PlaylistFileRow> rows; // paths resolved (ResolvePlaylistEntry)
     QStringList entries;         // each row's path text as the file writes it
-    int errorLine = 0;  // 1-based line of the fault
-    QString error;      // what is wrong there
+    int errorLine = 0;           // 1-based line of the fault
+    QString error;               // what is wrong there
 };
 
 // How a playlist of another program is read: the player takes a file whole or not at all; the

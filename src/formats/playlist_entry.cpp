@@ -1,4 +1,4 @@
-#include "player/playlist_files.h"
+#include "formats/playlist_entry.h"
 
 #include "formats/csv_file.h"
 #include "platform/string_grid.h"
@@ -249,7 +249,7 @@ QString M3uPathLine(const QString &path, const QString &playlistFolder)
 
 QByteArray WriteM3u(const QList<PlaylistFileRow> &rows, const QString &playlistFolder, QStringList *leftOut)
 {
-    QStringList lines{QStringLiteral("#EXTM3U")};
+    QStringList lines {QStringLiteral("#EXTM3U")};
     for (const PlaylistFileRow &row : rows) {
         if (!PlaylistPathFits(row.path)) {
             if (leftOut)
@@ -264,7 +264,7 @@ QByteArray WriteM3u(const QList<PlaylistFileRow> &rows, const QString &playlistF
 
 QByteArray WritePls(const QList<PlaylistFileRow> &rows, QStringList *leftOut)
 {
-    QStringList lines{QStringLiteral("[playlist]")};
+    QStringList lines {QStringLiteral("[playlist]")};
     int k = 0;
     for (const PlaylistFileRow &row : rows) {
         if (!PlaylistPathFits(row.path)) {
@@ -304,7 +304,7 @@ PlaylistFileRead ReadM3u(const QByteArray &data, const QString &playlistFolder, 
             }
             const QString title = comma < 0 ? QString() : info.sliced(comma + 1).toString();
             if (lenient) {
-                described = PlaylistFileRow{title, PlaylistLengthText(seconds), QString()};
+                described = PlaylistFileRow {title, PlaylistLengthText(seconds), QString()};
                 continue;
             }
             int pathLine = i + 1;

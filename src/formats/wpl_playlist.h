@@ -5,7 +5,7 @@
 // as UTF-8 without a byte-order mark, every line ended by CR LF.
 
 #include "platform/fileops.h"
-#include "player/playlist_files.h"
+#include "formats/playlist_entry.h"
 
 #include <QByteArray>
 #include <QString>

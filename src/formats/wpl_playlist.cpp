@@ -1,7 +1,7 @@
-#include "views/playlist_writers.h"
+#include "formats/wpl_playlist.h"
 
 #include "platform/string_grid.h"
-#include "player/playlist_files.h"
+#include "formats/playlist_entry.h"
 #include "formats/catalog_columns.h"
 
 #include <QRegularExpression>
@@ -129,7 +129,7 @@ QString XmlUnescapedText(QStringView text)
 QStringList M3uLines(const StringGrid &grid, const QString &exportFile, QStringList *leftOut)
 {
     const QString folder = folderOf(exportFile);
-    QStringList lines{QStringLiteral("#EXTM3U")};
+    QStringList lines {QStringLiteral("#EXTM3U")};
     for (int r = 1; r < grid.rowCount(); ++r) {
         const QString path = fullPath(grid, r);
         if (!fits(path, leftOut))
@@ -144,7 +144,7 @@ QStringList M3uLines(const StringGrid &grid, const QString &exportFile, QStringL
 
 QStringList PlsLines(const StringGrid &grid, QStringList *leftOut)
 {
-    QStringList lines{QStringLiteral("[playlist]")};
+    QStringList lines {QStringLiteral("[playlist]")};
     int k = 0;
     for (int r = 1; r < grid.rowCount(); ++r) {
         const QString path = fullPath(grid, r);
