@@ -1,5 +1,7 @@
 #include "catalog/playlist_entries.h"
 
+#include "formats/m3u_playlist.h"
+
 QStringList PlaylistEntryPaths(const QString &playlistPath, const QStringList &lines, int entryCount)
 {
     const QString folder = PlaylistEntryFolder(playlistPath);

@@ -1,43 +1,26 @@
 #include "formats/playlist_entry.h"
 
+#include "formats/catalog_columns.h"
 #include "formats/csv_file.h"
 #include "platform/string_grid.h"
 #include "platform/textcodec.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QHash>
-#include <QStringList>
+#include <QStringBuilder>
 
 #include <limits>
-#include <optional>
 
 namespace {
 
-// Whole decimal number, optionally signed, blanks around allowed.
-bool readWhole(QStringView text, qint64 &value)
+bool allDigits(QStringView text)
 {
-    bool ok = false;
-    value = text.trimmed().toLongLong(&ok);
-    return ok;
-}
-
-QByteArray joinLines(const QStringList &lines)
-{
-    QString text;
-    for (const QString &line : lines)
-        text += line + QStringLiteral("\r\n");
-    return text.toUtf8();
-}
-
-PlaylistFileRead failure(int line, const QString &error)
-{
-    PlaylistFileRead r;
-    r.ok = false;
-    r.errorLine = line;
-    r.error = error;
-    return r;
+    if (text.isEmpty())
+        return false;
+    for (QChar c : text)
+        if (c < u'0' || c > u'9')
+            return false;
+    return true;
 }
 
 bool isDriveLetterEntry(const QString &entry)
@@ -51,14 +34,6 @@ QString joined(const QString &folder, const QString &rest)
     if (folder.endsWith(QLatin1Char('/')))
         return folder + rest;
     return folder + QLatin1Char('/') + rest;
-}
-
-// One row read: its path resolved, the entry as written kept beside it.
-void addRow(PlaylistFileRead &read, const QString &title, const QString &length, const QString &entry,
-            const QString &playlistFolder)
-{
-    read.rows.append({title, length, ResolvePlaylistEntry(entry, playlistFolder)});
-    read.entries.append(entry);
 }
 
 } // namespace
@@ -151,7 +126,8 @@ int PlaylistRowSeconds(const QString &lengthCell)
     if (colon < 0)
         return 0;
     qint64 m = 0, s = 0;
-    if (!readWhole(QStringView(lengthCell).left(colon), m) || !readWhole(QStringView(lengthCell).mid(colon + 1), s))
+    if (!PlaylistWholeNumber(QStringView(lengthCell).left(colon), m)
+        || !PlaylistWholeNumber(QStringView(lengthCell).mid(colon + 1), s))
         return 0;
     const qint64 total = m * 60 + s;
     return total < 0 || total > std::numeric_limits<int>::max() ? 0 : int(total);
@@ -202,188 +178,75 @@ QString PlaylistLeftOutMessage(const QString &playlistFile, const QStringList &l
     return head + QStringLiteral(" a line break in a path cannot stand in a playlist.\n\n") + shown.join(u'\n');
 }
 
-QList<PlaylistFileRow> PlaylistFileRows(const StringGrid &playlist)
+bool PlaylistWholeNumber(QStringView text, qint64 &value)
 {
-    QList<PlaylistFileRow> rows;
-    for (int r = 1; r < playlist.rowCount(); ++r)
-        rows.append({playlist.cell(PlaylistColumn::Title, r), playlist.cell(PlaylistColumn::Length, r),
-                     playlist.cell(PlaylistColumn::Path, r)});
-    return rows;
+    bool ok = false;
+    value = text.trimmed().toLongLong(&ok);
+    return ok;
 }
 
-GridTextFile::Result SavePlayerPlaylist(StringGrid &playlist, const QString &path)
+PlaylistFileRead PlaylistReadFailure(int line, const QString &error)
 {
-    const bool savedHidden = playlist.saveHiddenCells();
-    playlist.setSaveHiddenCells(true);
-    const GridTextFile::Result result = GridTextFile::SaveToFile(playlist, path, true);
-    playlist.setSaveHiddenCells(savedHidden);
-    return result;
+    PlaylistFileRead r;
+    r.ok = false;
+    r.errorLine = line;
+    r.error = error;
+    return r;
 }
 
-GridTextFile::Result LoadPlayerPlaylist(StringGrid &playlist, const QString &path)
+void AddPlaylistRow(PlaylistFileRead &read, const QString &title, const QString &length, const QString &entry,
+                    const QString &playlistFolder)
 {
-    return GridTextFile::LoadFromFile(playlist, path);
+    read.rows.append({title, length, ResolvePlaylistEntry(entry, playlistFolder)});
+    read.entries.append(entry);
 }
 
-bool SaveKeptPlayerPlaylist(StringGrid &playlist, const QString &path)
+bool TakePlaylistPath(const QString &path, QStringList *leftOut)
 {
-    if (playlist.rowCount() < 3 && playlist.cell(PlaylistColumn::Path, 1).isEmpty()) {
-        QFile::remove(path);
+    if (PlaylistPathFits(path))
         return true;
-    }
-    return bool(SavePlayerPlaylist(playlist, path));
+    if (leftOut)
+        *leftOut << path;
+    return false;
 }
 
-QString M3uPathLine(const QString &path, const QString &playlistFolder)
+int DurationSeconds(QStringView duration)
 {
-    const qsizetype slash = path.lastIndexOf(u'/');
-    if (slash >= 0 && path.left(slash + 1) == playlistFolder) {
-        const QString name = path.mid(slash + 1);
-        // A bare name must read back as this name: not as a directive, not without its blanks.
-        if (IsM3uDirectiveLine(name) || M3uLineText(name).size() != name.size())
-            return QStringLiteral("./") + name;
-        return name;
-    }
-    return path;
+    const qsizetype colon = duration.indexOf(u':');
+    if (colon < 0)
+        return 0;
+    const QStringView minutes = duration.first(colon);
+    const QStringView seconds = duration.sliced(colon + 1);
+    if (!allDigits(minutes) || !allDigits(seconds) || minutes.size() > 6 || seconds.size() > 6)
+        return 0;
+    return minutes.toInt() * 60 + seconds.toInt();
 }
 
-QByteArray WriteM3u(const QList<PlaylistFileRow> &rows, const QString &playlistFolder, QStringList *leftOut)
+QString CatalogRowPath(const StringGrid &grid, int row)
 {
-    QStringList lines {QStringLiteral("#EXTM3U")};
-    for (const PlaylistFileRow &row : rows) {
-        if (!PlaylistPathFits(row.path)) {
-            if (leftOut)
-                *leftOut << row.path;
-            continue;
-        }
-        lines << QStringLiteral("#EXTINF:%1,%2").arg(PlaylistRowSeconds(row.length)).arg(PlaylistFileTitle(row.title));
-        lines << M3uPathLine(row.path, playlistFolder);
-    }
-    return joinLines(lines);
+    return grid.cellView(ColFilePath, row) % grid.cellView(ColFileName, row);
 }
 
-QByteArray WritePls(const QList<PlaylistFileRow> &rows, QStringList *leftOut)
+QString CatalogRowTitle(const StringGrid &grid, int row)
 {
-    QStringList lines {QStringLiteral("[playlist]")};
-    int k = 0;
-    for (const PlaylistFileRow &row : rows) {
-        if (!PlaylistPathFits(row.path)) {
-            if (leftOut)
-                *leftOut << row.path;
-            continue;
-        }
-        ++k;
-        lines << QStringLiteral("File%1=%2").arg(k).arg(row.path);
-        lines << QStringLiteral("Title%1=%2").arg(k).arg(PlaylistFileTitle(row.title));
-        lines << QStringLiteral("Length%1=%2").arg(k).arg(PlaylistRowSeconds(row.length));
-    }
-    lines << QStringLiteral("NumberOfEntries=%1").arg(k);
-    lines << QStringLiteral("Version=2");
-    return joinLines(lines);
+    return PlaylistFileTitle(grid.cellView(ColArtist, row) % u" - " % grid.cellView(ColTitle, row));
 }
 
-PlaylistFileRead ReadM3u(const QByteArray &data, const QString &playlistFolder, PlaylistReading reading)
+QByteArray PlaylistBytes(const QStringList &lines)
 {
-    const bool lenient = reading == PlaylistReading::Lenient;
-    const QStringList lines = PlaylistTextLines(data);
-    PlaylistFileRead result;
-    std::optional<PlaylistFileRow> described; // lenient: the information line waiting for its path
-    for (int i = 0; i < lines.size(); ++i) {
-        const QString &line = lines[i];
-        if (IsM3uInformationLine(line)) {
-            const QStringView info = M3uLineText(line);
-            const qsizetype comma = info.indexOf(u',');
-            if (comma < 0 && !lenient)
-                return failure(i + 1, QStringLiteral("an information line without a comma"));
-            const QStringView secondsText = info.mid(8, comma < 0 ? -1 : comma - 8);
-            qint64 seconds = 0;
-            if (!readWhole(secondsText, seconds)) {
-                if (!lenient)
-                    return failure(i + 1, QStringLiteral("a length that is not a whole number"));
-                seconds = 0;
-            }
-            const QString title = comma < 0 ? QString() : info.sliced(comma + 1).toString();
-            if (lenient) {
-                described = PlaylistFileRow {title, PlaylistLengthText(seconds), QString()};
-                continue;
-            }
-            int pathLine = i + 1;
-            while (pathLine < lines.size() && IsM3uDirectiveLine(lines[pathLine])
-                   && !IsM3uInformationLine(lines[pathLine]))
-                ++pathLine;
-            if (pathLine >= lines.size() || IsM3uInformationLine(lines[pathLine]))
-                return failure(i + 1, QStringLiteral("an information line without a path line after it"));
-            i = pathLine;
-            addRow(result, title, PlaylistLengthText(seconds), lines[i], playlistFolder);
-        } else if (line.trimmed().isEmpty() || IsM3uDirectiveLine(line)) {
-            continue;
-        } else {
-            const QString entry = lenient ? line.trimmed() : line;
-            if (described) {
-                addRow(result, described->title, described->length, entry, playlistFolder);
-                described.reset();
-            } else {
-                addRow(result, QString(), PlaylistLengthText(0), entry, playlistFolder);
-                result.rows.last().title = TitleFromFileName(result.rows.last().path);
-            }
-        }
+    qsizetype size = 0;
+    for (const QString &line : lines)
+        size += line.size() + 2;
+    QString text;
+    text.reserve(size);
+    for (const QString &line : lines) {
+        text += line;
+        text += QLatin1String("\r\n");
     }
-    return result;
+    return text.toUtf8();
 }
 
-PlaylistFileRead ReadPls(const QByteArray &data, const QString &playlistFolder, PlaylistReading reading)
+FileResult WritePlaylist(const QStringList &lines, const QString &path)
 {
-    const bool lenient = reading == PlaylistReading::Lenient;
-    const QStringList lines = PlaylistTextLines(data);
-    int header = -1;
-    for (int i = 0; i < lines.size() && header < 0; ++i)
-        if (lines[i].trimmed().compare(QLatin1String("[playlist]"), Qt::CaseInsensitive) == 0)
-            header = i;
-    if (header < 0 && !lenient)
-        return failure(1, QStringLiteral("no [playlist] line"));
-    QHash<QString, QPair<QString, int>> values; // lower-case key: value, line
-    qint64 highestFile = 0;
-    for (int i = header + 1; i < lines.size(); ++i) {
-        const QString &line = lines[i];
-        if (line.trimmed().startsWith(u'['))
-            break; // the next section
-        const qsizetype eq = line.indexOf(u'=');
-        if (eq < 0)
-            continue;
-        const QString key = line.left(eq).trimmed().toLower();
-        if (values.contains(key))
-            continue;
-        values.insert(key, {line.mid(eq + 1), i + 1});
-        qint64 n = 0;
-        if (key.startsWith(QLatin1String("file")) && readWhole(QStringView(key).mid(4), n))
-            highestFile = std::max(highestFile, n);
-    }
-    PlaylistFileRead result;
-    qint64 count = 0;
-    if (const auto it = values.constFind(QStringLiteral("numberofentries")); it != values.cend()) {
-        if (!readWhole(it->first, count) || count < 0) {
-            if (!lenient)
-                return failure(it->second, QStringLiteral("a number of entries that is not a whole number"));
-            count = highestFile;
-        }
-    } else if (lenient) {
-        count = highestFile;
-    }
-    // No entry beyond the lines the file holds.
-    count = std::min<qint64>(count, lines.size());
-    for (qint64 k = 1; k <= count; ++k) {
-        const QString n = QString::number(k);
-        const auto file = values.value(QStringLiteral("file") + n);
-        const auto title = values.value(QStringLiteral("title") + n);
-        qint64 seconds = 0;
-        if (const auto it = values.constFind(QStringLiteral("length") + n); it != values.cend()) {
-            if (!readWhole(it->first, seconds)) {
-                if (!lenient)
-                    return failure(it->second, QStringLiteral("a length that is not a whole number"));
-                seconds = 0;
-            }
-        }
-        addRow(result, title.first, PlaylistLengthText(seconds), file.first, playlistFolder);
-    }
-    return result;
+    return fileops::saveWholeFile(path, PlaylistBytes(lines));
 }

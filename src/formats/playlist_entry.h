@@ -1,30 +1,22 @@
 #pragma once
 
-// The built-in player's playlist in the files of other players: M3U and PLS, written as UTF-8
-// without byte-order mark with CR LF line ends, read with the text codec (UTF-8 when valid, else
-// Windows-1252; a byte-order mark decides when there is one). A read gives all rows or none.
+// What the playlist files of other programs share (M3U, PLS and WPL, formats/*_playlist.h): their
+// kinds, the one rule that resolves an entry against the playlist's folder, the rows a reader
+// gives, the reading of their text, lengths and titles, and the entries a writer has to leave out.
+// Playlists are written as UTF-8 without byte-order mark with CR LF line ends and read with the
+// text codec (UTF-8 when valid, else Windows-1252; a byte-order mark decides when there is one).
 
-#include "formats/grid_text_file.h"
+#include "platform/fileops.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 #include <functional>
 
 class StringGrid;
-
-// The built-in player's playlist grid, the layout its files keep: column 0 the entry number, 1 the
-// title ("Artist - Title"), 2 the length "m:ss", 3 the full path; header cell (3, 0) the current
-// row's index.
-namespace PlaylistColumn {
-inline constexpr int Number = 0;
-inline constexpr int Title = 1;
-inline constexpr int Length = 2;
-inline constexpr int Path = 3;
-inline constexpr int Count = 4;
-} // namespace PlaylistColumn
 
 // The playlists of other programs, by the playlist file's extension, ignoring case.
 enum class PlaylistKind { Other, Pls, M3u, Wpl };
@@ -86,66 +78,24 @@ bool PlaylistPathFits(QStringView path);
 // The one message naming the entries a writer left out of the playlist file (empty: none).
 QString PlaylistLeftOutMessage(const QString &playlistFile, const QStringList &leftOut);
 
-// The one rule for M3U lines, for every reader: blanks before the first character do not count; a
-// line whose first other character is "#" is a directive or a comment ("#EXTINF:" an information
-// line), never a path; a line of blanks is a blank line.
-inline QStringView M3uLineText(QStringView line)
-{
-    qsizetype i = 0;
-    while (i < line.size() && (line[i] == u' ' || line[i] == u'\t'))
-        ++i;
-    return line.sliced(i);
-}
-inline bool IsM3uDirectiveLine(QStringView line)
-{
-    return M3uLineText(line).startsWith(u'#');
-}
-inline bool IsM3uInformationLine(QStringView line)
-{
-    return M3uLineText(line).startsWith(QLatin1String("#EXTINF:"), Qt::CaseInsensitive);
-}
+// Whole decimal number, optionally signed, blanks around allowed.
+bool PlaylistWholeNumber(QStringView text, qint64 &value);
+// A read that failed at a 1-based line.
+PlaylistFileRead PlaylistReadFailure(int line, const QString &error);
+// Appends one row read: its path resolved against playlistFolder, the entry as written beside it.
+void AddPlaylistRow(PlaylistFileRead &read, const QString &title, const QString &length, const QString &entry,
+                    const QString &playlistFolder);
+// Whether a path can stand in a playlist (PlaylistPathFits); one that cannot is added to leftOut.
+bool TakePlaylistPath(const QString &path, QStringList *leftOut);
 
-// The data rows of a playlist grid.
-QList<PlaylistFileRow> PlaylistFileRows(const StringGrid &playlist);
+// The seconds of a Duration cell "m:ss" (two whole numbers around one colon); anything else is 0.
+int DurationSeconds(QStringView duration);
+// A data row of a grid in catalog layout as the export's playlists name it: the full path (File
+// Path and File Name) and "Artist - Title" with its control characters as blanks.
+QString CatalogRowPath(const StringGrid &grid, int row);
+QString CatalogRowTitle(const StringGrid &grid, int row);
 
-// The player's own playlist file (".qvp"): the grid text file of the whole playlist grid, header
-// row (and so the current-row cell) and the hidden path column included, written as UTF-16LE with
-// byte-order mark; read back whole, the row count and columns as the file gives them.
-GridTextFile::Result SavePlayerPlaylist(StringGrid &playlist, const QString &path);
-GridTextFile::Result LoadPlayerPlaylist(StringGrid &playlist, const QString &path);
-// The playlist kept between runs: an empty one (fewer than 3 rows and no path in row 1) deletes
-// the file (a missing file is no error); any other is saved as above. False when it could not be
-// written.
-bool SaveKeptPlayerPlaylist(StringGrid &playlist, const QString &path);
-
-// An M3U path line: the bare name when the file's folder is the playlist's folder exactly (with
-// "./" before a name that would otherwise read as a directive or lose its leading blanks), else the
-// full path; an empty path, an empty line. A path line is read back by ResolvePlaylistEntry.
-QString M3uPathLine(const QString &path, const QString &playlistFolder);
-
-// The writers leave out the rows whose path does not fit a line (PlaylistPathFits) and add those
-// paths to leftOut; titles go through PlaylistFileTitle.
-QByteArray WriteM3u(const QList<PlaylistFileRow> &rows, const QString &playlistFolder, QStringList *leftOut = nullptr);
-QByteArray WritePls(const QList<PlaylistFileRow> &rows, QStringList *leftOut = nullptr);
-
-// M3U, lines classified by the rule above: an optional "#EXTM3U" line; each "#EXTINF:seconds,title"
-// line takes the next line that is no other directive as its path (even an empty one); other
-// directives and blank lines are skipped; a path line is resolved against playlistFolder; a path
-// without an information line gets its file name without extension as title and 0:00. An
-// information line without a comma, with seconds that are not a whole number, or without a path
-// line after it, is an error.
-// Lenient: an information line describes the next line that is neither blank nor a directive (an
-// information line without one is passed over); no comma means no title, a length that is not a
-// whole number is 0; path lines lose blanks at both ends. No error.
-PlaylistFileRead ReadM3u(const QByteArray &data, const QString &playlistFolder,
-                         PlaylistReading reading = PlaylistReading::Strict);
-// PLS: a "[playlist]" section read by keys (FileN, TitleN, LengthN for N = 1 to NumberOfEntries,
-// in any order and letter case; a missing title is empty, a missing length 0); values keep all
-// after the first "=". No [playlist] line, or a count or length that is not a whole number, is an
-// error. No or zero NumberOfEntries: the empty playlist.
-// Lenient: without a [playlist] line the keys are read from the first line on; a count that is
-// missing or not a whole number is the highest N of the FileN keys; a length that is not a whole
-// number is 0. No error.
-// FileN values are resolved against playlistFolder.
-PlaylistFileRead ReadPls(const QByteArray &data, const QString &playlistFolder,
-                         PlaylistReading reading = PlaylistReading::Strict);
+// The bytes of a playlist: the lines as UTF-8, each followed by CR LF.
+QByteArray PlaylistBytes(const QStringList &lines);
+// Writes the lines to path in one step (the old file stays when the write fails).
+FileResult WritePlaylist(const QStringList &lines, const QString &path);

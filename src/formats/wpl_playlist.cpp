@@ -1,68 +1,9 @@
 #include "formats/wpl_playlist.h"
 
-#include "platform/string_grid.h"
-#include "formats/playlist_entry.h"
 #include "formats/catalog_columns.h"
+#include "platform/string_grid.h"
 
 #include <QRegularExpression>
-#include <QStringBuilder>
-
-namespace {
-
-bool allDigits(QStringView text)
-{
-    if (text.isEmpty())
-        return false;
-    for (QChar c : text)
-        if (c < u'0' || c > u'9')
-            return false;
-    return true;
-}
-
-QString fullPath(const StringGrid &grid, int row)
-{
-    return grid.cellView(ColFilePath, row) % grid.cellView(ColFileName, row);
-}
-
-// "Artist - Title", control characters (line breaks too) as blanks.
-QString displayName(const StringGrid &grid, int row)
-{
-    return PlaylistFileTitle(grid.cellView(ColArtist, row) % u" - " % grid.cellView(ColTitle, row));
-}
-
-// Whether a path can stand in the playlist; one that cannot is added to leftOut.
-bool fits(const QString &path, QStringList *leftOut)
-{
-    if (PlaylistPathFits(path))
-        return true;
-    if (leftOut)
-        *leftOut << path;
-    return false;
-}
-
-QString seconds(const StringGrid &grid, int row)
-{
-    return QString::number(DurationSeconds(grid.cellView(ColDuration, row)));
-}
-
-QString folderOf(const QString &path)
-{
-    return path.left(path.lastIndexOf(QLatin1Char('/')) + 1);
-}
-
-} // namespace
-
-int DurationSeconds(QStringView duration)
-{
-    const qsizetype colon = duration.indexOf(u':');
-    if (colon < 0)
-        return 0;
-    const QStringView minutes = duration.first(colon);
-    const QStringView seconds = duration.sliced(colon + 1);
-    if (!allDigits(minutes) || !allDigits(seconds) || minutes.size() > 6 || seconds.size() > 6)
-        return 0;
-    return minutes.toInt() * 60 + seconds.toInt();
-}
 
 QString XmlEscapedText(const QString &text)
 {
@@ -126,40 +67,6 @@ QString XmlUnescapedText(QStringView text)
     return out;
 }
 
-QStringList M3uLines(const StringGrid &grid, const QString &exportFile, QStringList *leftOut)
-{
-    const QString folder = folderOf(exportFile);
-    QStringList lines {QStringLiteral("#EXTM3U")};
-    for (int r = 1; r < grid.rowCount(); ++r) {
-        const QString path = fullPath(grid, r);
-        if (!fits(path, leftOut))
-            continue;
-        lines << QStringLiteral("#EXTINF:%1,%2")
-                     .arg(DurationSeconds(grid.cellView(ColDuration, r)))
-                     .arg(displayName(grid, r));
-        lines << M3uPathLine(path, folder);
-    }
-    return lines;
-}
-
-QStringList PlsLines(const StringGrid &grid, QStringList *leftOut)
-{
-    QStringList lines {QStringLiteral("[playlist]")};
-    int k = 0;
-    for (int r = 1; r < grid.rowCount(); ++r) {
-        const QString path = fullPath(grid, r);
-        if (!fits(path, leftOut))
-            continue;
-        const QString n = QString::number(++k);
-        lines << (u"File" % n % u'=' % path);
-        lines << (u"Title" % n % u'=' % displayName(grid, r));
-        lines << (u"Length" % n % u'=' % seconds(grid, r));
-    }
-    lines << QStringLiteral("NumberOfEntries=%1").arg(k);
-    lines << QStringLiteral("Version=2");
-    return lines;
-}
-
 QStringList WplLines(const StringGrid &grid, const QString &exportFile, const QString &versionText,
                      QStringList *leftOut)
 {
@@ -168,8 +75,8 @@ QStringList WplLines(const StringGrid &grid, const QString &exportFile, const QS
     qint64 ratingSum = 0;
     int rated = 0;
     for (int r = 1; r < grid.rowCount(); ++r) {
-        const QString path = fullPath(grid, r);
-        if (!fits(path, leftOut))
+        const QString path = CatalogRowPath(grid, r);
+        if (!TakePlaylistPath(path, leftOut))
             continue;
         media << QStringLiteral("\t\t\t<media src=\"%1\"/>").arg(XmlEscapedText(path));
         totalSeconds += DurationSeconds(grid.cellView(ColDuration, r));
@@ -221,23 +128,4 @@ PlaylistFileRead ReadWpl(const QByteArray &data, const QString &playlistFolder)
         read.entries.append(source);
     }
     return read;
-}
-
-QByteArray PlaylistBytes(const QStringList &lines)
-{
-    qsizetype size = 0;
-    for (const QString &line : lines)
-        size += line.size() + 2;
-    QString text;
-    text.reserve(size);
-    for (const QString &line : lines) {
-        text += line;
-        text += QLatin1String("\r\n");
-    }
-    return text.toUtf8();
-}
-
-FileResult WritePlaylist(const QStringList &lines, const QString &path)
-{
-    return fileops::saveWholeFile(path, PlaylistBytes(lines));
 }

@@ -10,7 +10,9 @@
 #include "platform/string_grid_view.h"
 #include "player/player_core.h"
 #include "player/playlist_editing.h"
-#include "formats/playlist_entry.h"
+#include "formats/m3u_playlist.h"
+#include "formats/player_playlist_file.h"
+#include "formats/pls_playlist.h"
 #include "player/playlist_model.h"
 #include "player/track_sequencer.h"
 

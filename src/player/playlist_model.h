@@ -6,7 +6,7 @@
 // than one data row: the empty playlist is one row of empty cells. Rows whose title and length
 // are both empty are placeholders that RefreshPlaylist removes.
 
-#include "formats/playlist_entry.h"
+#include "formats/player_playlist_file.h"
 
 #include <QColor>
 #include <QString>

@@ -2,7 +2,7 @@
 
 #include "platform/string_grid.h"
 #include "platform/string_grid_view.h"
-#include "formats/playlist_entry.h"
+#include "formats/player_playlist_file.h"
 #include "settings/setting_binding.h"
 #include "settings/settings_loader.h"
 

@@ -10,6 +10,8 @@
 #include "shell/program_version.h"
 #include "shell/rating_images.h"
 #include "shell/spreadsheet_file.h"
+#include "formats/m3u_playlist.h"
+#include "formats/pls_playlist.h"
 #include "formats/wpl_playlist.h"
 
 namespace {

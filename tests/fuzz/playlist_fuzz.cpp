@@ -1,6 +1,8 @@
-// libFuzzer target: the M3U and PLS readers, strict and lenient.
+// libFuzzer target: the M3U and PLS readers, strict and lenient, and the WPL reader.
 
-#include "formats/playlist_entry.h"
+#include "formats/m3u_playlist.h"
+#include "formats/pls_playlist.h"
+#include "formats/wpl_playlist.h"
 
 #include <QByteArray>
 
@@ -14,5 +16,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         (void)ReadM3u(bytes, QStringLiteral("/music"), reading);
         (void)ReadPls(bytes, QStringLiteral("/music"), reading);
     }
+    (void)ReadWpl(bytes, QStringLiteral("/music"));
     return 0;
 }

@@ -9,6 +9,8 @@
 #include "shell/import_catalog_file.h"
 #include "tags/tag_records.h"
 #include "views/playlist_import.h"
+#include "formats/m3u_playlist.h"
+#include "formats/pls_playlist.h"
 #include "formats/wpl_playlist.h"
 
 #include "support/test_support.h"

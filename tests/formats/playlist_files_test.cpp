@@ -1,4 +1,5 @@
-#include "formats/playlist_entry.h"
+#include "formats/m3u_playlist.h"
+#include "formats/pls_playlist.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,105 @@
+#include "formats/m3u_playlist.h"
+
+#include "formats/catalog_columns.h"
+#include "platform/string_grid.h"
+
+#include <optional>
+
+namespace {
+
+QString folderOf(const QString &path)
+{
+    return path.left(path.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+} // namespace
+
+QString M3uPathLine(const QString &path, const QString &playlistFolder)
+{
+    const qsizetype slash = path.lastIndexOf(u'/');
+    if (slash >= 0 && path.left(slash + 1) == playlistFolder) {
+        const QString name = path.mid(slash + 1);
+        // A bare name must read back as this name: not as a directive, not without its blanks.
+        if (IsM3uDirectiveLine(name) || M3uLineText(name).size() != name.size())
+            return QStringLiteral("./") + name;
+        return name;
+    }
+    return path;
+}
+
+QByteArray WriteM3u(const QList<PlaylistFileRow> &rows, const QString &playlistFolder, QStringList *leftOut)
+{
+    QStringList lines {QStringLiteral("#EXTM3U")};
+    for (const PlaylistFileRow &row : rows) {
+        if (!TakePlaylistPath(row.path, leftOut))
+            continue;
+        lines << QStringLiteral("#EXTINF:%1,%2").arg(PlaylistRowSeconds(row.length)).arg(PlaylistFileTitle(row.title));
+        lines << M3uPathLine(row.path, playlistFolder);
+    }
+    return PlaylistBytes(lines);
+}
+
+QStringList M3uLines(const StringGrid &grid, const QString &exportFile, QStringList *leftOut)
+{
+    const QString folder = folderOf(exportFile);
+    QStringList lines {QStringLiteral("#EXTM3U")};
+    for (int r = 1; r < grid.rowCount(); ++r) {
+        const QString path = CatalogRowPath(grid, r);
+        if (!TakePlaylistPath(path, leftOut))
+            continue;
+        lines << QStringLiteral("#EXTINF:%1,%2")
+                     .arg(DurationSeconds(grid.cellView(ColDuration, r)))
+                     .arg(CatalogRowTitle(grid, r));
+        lines << M3uPathLine(path, folder);
+    }
+    return lines;
+}
+
+PlaylistFileRead ReadM3u(const QByteArray &data, const QString &playlistFolder, PlaylistReading reading)
+{
+    const bool lenient = reading == PlaylistReading::Lenient;
+    const QStringList lines = PlaylistTextLines(data);
+    PlaylistFileRead result;
+    std::optional<PlaylistFileRow> described; // lenient: the information line waiting for its path
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString &line = lines[i];
+        if (IsM3uInformationLine(line)) {
+            const QStringView info = M3uLineText(line);
+            const qsizetype comma = info.indexOf(u',');
+            if (comma < 0 && !lenient)
+                return PlaylistReadFailure(i + 1, QStringLiteral("an information line without a comma"));
+            const QStringView secondsText = info.mid(8, comma < 0 ? -1 : comma - 8);
+            qint64 seconds = 0;
+            if (!PlaylistWholeNumber(secondsText, seconds)) {
+                if (!lenient)
+                    return PlaylistReadFailure(i + 1, QStringLiteral("a length that is not a whole number"));
+                seconds = 0;
+            }
+            const QString title = comma < 0 ? QString() : info.sliced(comma + 1).toString();
+            if (lenient) {
+                described = PlaylistFileRow {title, PlaylistLengthText(seconds), QString()};
+                continue;
+            }
+            int pathLine = i + 1;
+            while (pathLine < lines.size() && IsM3uDirectiveLine(lines[pathLine])
+                   && !IsM3uInformationLine(lines[pathLine]))
+                ++pathLine;
+            if (pathLine >= lines.size() || IsM3uInformationLine(lines[pathLine]))
+                return PlaylistReadFailure(i + 1, QStringLiteral("an information line without a path line after it"));
+            i = pathLine;
+            AddPlaylistRow(result, title, PlaylistLengthText(seconds), lines[i], playlistFolder);
+        } else if (line.trimmed().isEmpty() || IsM3uDirectiveLine(line)) {
+            continue;
+        } else {
+            const QString entry = lenient ? line.trimmed() : line;
+            if (described) {
+                AddPlaylistRow(result, described->title, described->length, entry, playlistFolder);
+                described.reset();
+            } else {
+                AddPlaylistRow(result, QString(), PlaylistLengthText(0), entry, playlistFolder);
+                result.rows.last().title = TitleFromFileName(result.rows.last().path);
+            }
+        }
+    }
+    return result;
+}
