@@ -5,11 +5,11 @@
 #include "platform/grid_cell_look.h"
 #include "platform/string_grid.h"
 #include "formats/catalog_columns.h"
-#include "shell/export_html.h"
-#include "shell/export_xml_text.h"
+#include "formats/export_html.h"
+#include "formats/export_xml_text.h"
 #include "shell/program_version.h"
 #include "shell/rating_images.h"
-#include "shell/spreadsheet_file.h"
+#include "formats/spreadsheet_file.h"
 #include "views/playlist_writers.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include "platform/string_grid.h"
 #include "shell/access_import.h"
-#include "shell/access_reader_process.h"
+#include "formats/access_reader_process.h"
 #include "formats/catalog_columns.h"
 #include "language/catalog_column_captions.h"
 #include "shell/catalog_document.h"
