@@ -13,8 +13,8 @@
 #include "common/bench_fixtures.h"
 #include "formats/cell_save_text.h"
 #include "platform/string_grid.h"
-#include "shell/export_html.h"
-#include "shell/export_xml_text.h"
+#include "formats/export_html.h"
+#include "formats/export_xml_text.h"
 #include "platform/grid_cell_look.h"
 #include "shell/rating_images.h"
 

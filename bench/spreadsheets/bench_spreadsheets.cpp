@@ -11,8 +11,8 @@
 #include "platform/string_grid.h"
 #include "shell/catalog_document.h"
 #include "shell/import_catalog_file.h"
-#include "shell/spreadsheet_file.h"
-#include "shell/spreadsheet_reader.h"
+#include "formats/spreadsheet_file.h"
+#include "formats/spreadsheet_reader.h"
 
 #include <QApplication>
 #include <QFile>

@@ -9,7 +9,7 @@
 #include "platform/string_grid.h" // the search footer header needs the grid and view types whole
 #include "platform/string_grid_view.h"
 #include "platform/dialogs.h"
-#include "shell/access_reader_process.h"
+#include "formats/access_reader_process.h"
 #include "shell/app_icon.h"
 #include "shell/main_globals.h"
 #include "shell/main_window.h"

@@ -1,7 +1,7 @@
 #include "shell/access_import.h"
 
 #include "platform/dialogs.h"
-#include "shell/access_reader_process.h"
+#include "formats/access_reader_process.h"
 #include "shell/catalog_hooks.h"
 
 #include <QFileInfo>

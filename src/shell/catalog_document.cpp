@@ -10,7 +10,7 @@
 #include "formats/catalog_columns.h"
 #include "language/catalog_column_captions.h"
 #include "shell/catalog_data_folder.h"
-#include "shell/catalog_file.h"
+#include "formats/catalog_file.h"
 #include "shell/catalog_hooks.h"
 #include "shell/catalog_state.h"
 #include "shell/cells_change_lock.h"

@@ -3,7 +3,7 @@
 // The picture of what the catalog view shows (header row, colours and star pictures included),
 // saved as a JPEG or BMP file (grid_picture_file.h) or put on the clipboard.
 
-#include "shell/grid_picture_file.h"
+#include "formats/grid_picture_file.h"
 
 #include <QImage>
 #include <QString>

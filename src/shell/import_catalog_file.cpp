@@ -1,7 +1,7 @@
 #include "shell/import_catalog_file.h"
-#include "shell/access_database.h"
+#include "formats/access_database.h"
 #include "shell/access_import.h"
-#include "shell/spreadsheet_reader.h"
+#include "formats/spreadsheet_reader.h"
 
 #include "catalog/job_runner.h"
 #include "formats/csv_file.h"

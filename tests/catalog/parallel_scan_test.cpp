@@ -9,7 +9,7 @@
 #include "shell/add_file_row.h"
 #include "formats/catalog_columns.h"
 #include "shell/catalog_document.h"
-#include "shell/catalog_file.h"
+#include "formats/catalog_file.h"
 #include "support/test_support.h"
 #include "tags/ordered_tag_reader.h"
 #include "tags/tag_options.h"

@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "formats/catalog_columns.h"
+#include "formats/catalog_file.h"
 #include "formats/csv_file.h"
 #include "formats/grid_binary_file.h"
 #include "formats/grid_text_file.h"
+#include "formats/spreadsheet_file.h"
+#include "formats/spreadsheet_reader.h"
 #include "platform/string_grid.h"
 
 #include <QTemporaryDir>
@@ -53,18 +56,31 @@ void FillOddCatalog(StringGrid &grid)
     }
     grid.setCell(ColFileName, 6, QStringLiteral("06 Last.mp3"));
     grid.setCell(ColFilePath, 6, QStringLiteral("/music/Ünïcödé/"));
+    grid.setCell(ColFileDate, 6, QStringLiteral("14.12.2026 15:35:02"));
+    grid.setCell(ColEditedMark, 6, QStringLiteral("+"));
+    grid.setCell(ColFileDate, 0, QStringLiteral("/music/"));
+    grid.setCell(ColEditedMark, 0, QStringLiteral("+"));
 }
 
 struct Format {
     const char *name;
     const char *suffix;
-    std::function<bool(const StringGrid &, const QString &)> save;
+    std::function<bool(StringGrid &, const QString &)> save;
     std::function<bool(StringGrid &, const QString &)> load;
     // CSV readers skip the blanks before a field, and the writer leaves such a field unquoted.
     bool keepsLeadingBlanks = true;
+    // A workbook's cells break lines with LF alone: the writer drops the CR.
+    const char *lineBreak = "\r\n";
+    // The catalog file keeps the hidden columns too (file date, edited mark; in the header row the
+    // scanned folder and the sub-folder mark); the others write the columns shown.
+    int lastColumn = ColFileSize;
 };
 
 const Format Formats[] = {
+    {"catalog file", "qv", [](StringGrid &g, const QString &p) { return WriteCatalogGrid(g, p); },
+     [](StringGrid &g, const QString &p) { return ReadCatalogGrid(g, p); }, true, "\r\n", ColEditedMark},
+    {"workbook", "xlsx", [](const StringGrid &g, const QString &p) { return bool(SaveToXLS(g, p)); },
+     [](StringGrid &g, const QString &p) { return bool(LoadFromXLS(g, p)); }, true, "\n"},
     {"grid text, UTF-16", "txt",
      [](const StringGrid &g, const QString &p) { return bool(GridTextFile::SaveToFile(g, p, true)); },
      [](StringGrid &g, const QString &p) { return bool(GridTextFile::LoadFromFile(g, p)); }},
@@ -99,8 +115,9 @@ TEST(FormatRoundTrip, EveryFormatBringsTheCatalogBack)
         ASSERT_EQ(read.rowCount(), written.rowCount());
         ASSERT_GE(read.colCount(), ColFileSize + 1);
         for (int r = 0; r < written.rowCount(); ++r)
-            for (int c = 0; c <= ColFileSize; ++c) {
+            for (int c = 0; c <= f.lastColumn; ++c) {
                 QString expected = written.cell(c, r);
+                expected.replace(QLatin1String("\r\n"), QLatin1String(f.lineBreak));
                 while (!f.keepsLeadingBlanks && expected.startsWith(QLatin1Char(' ')))
                     expected.remove(0, 1);
                 EXPECT_EQ(read.cell(c, r), expected) << "column " << c << ", row " << r;

@@ -4,7 +4,7 @@
 #include "fuzz_file.h"
 
 #include "platform/string_grid.h"
-#include "shell/spreadsheet_reader.h"
+#include "formats/spreadsheet_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -3,7 +3,7 @@
 
 #include "platform/string_grid.h"
 #include "shell/access_import.h"
-#include "shell/access_reader_process.h"
+#include "formats/access_reader_process.h"
 #include "formats/catalog_columns.h"
 #include "language/catalog_column_captions.h"
 #include "shell/catalog_document.h"
@@ -124,6 +124,12 @@ TEST_F(AccessImportTest, AReaderThatHangsDiesOrAnswersNonsenseLeavesTheCatalog)
     };
     for (const auto &reader : readers) {
         SCOPED_TRACE(reader.name);
+#if defined(__SANITIZE_ADDRESS__)
+        // An AddressSanitizer build reads without the address-space limit (the sanitizer reserves
+        // far more than any limit allows), so nothing stops a reader that grows.
+        if (QLatin1String(reader.name) == QLatin1String("grows"))
+            continue;
+#endif
         SetAccessReaderLimits({reader.milliseconds, qint64(256) << 20});
         const QString program = dir.filePath(QString::fromLatin1(reader.name));
         ASSERT_TRUE(testsupport::writeAll(program, QByteArray("#!/bin/sh\n") + reader.script + "\n"));

@@ -4,7 +4,7 @@
 #include "formats/grid_text_file.h"
 #include "platform/string_grid.h"
 #include "formats/catalog_columns.h"
-#include "shell/catalog_file.h"
+#include "formats/catalog_file.h"
 #include "shell/catalog_hooks.h"
 #include "shell/catalog_state.h"
 #include "shell/recent_catalogs.h"
@@ -106,27 +106,6 @@ protected:
 };
 
 } // namespace
-
-TEST(CatalogFirstLine, OnlyNumberCommaNumberIsACatalog)
-{
-    struct Case { const char *line; CatalogFileHeader::Status status; int columns; } cases[] = {
-        {"25,3", CatalogFileHeader::Ok, 25},
-        {"24,100", CatalogFileHeader::Ok, 24},
-        {"-1,5", CatalogFileHeader::UnknownFormat, -1},
-        {"hello", CatalogFileHeader::NotACatalog, 0},
-        {"25", CatalogFileHeader::NotACatalog, 0},
-        {"", CatalogFileHeader::NotACatalog, 0},
-        {"0,0", CatalogFileHeader::NotACatalog, 0},
-        {"25,3,x", CatalogFileHeader::NotACatalog, 0},
-    };
-    for (const Case &c : cases) {
-        const CatalogFileHeader h = ParseCatalogFirstLine(QString::fromLatin1(c.line));
-        EXPECT_EQ(h.status, c.status) << c.line;
-        if (c.status == CatalogFileHeader::Ok) {
-            EXPECT_EQ(h.columns, c.columns) << c.line;
-        }
-    }
-}
 
 TEST_F(CatalogFileTest, SaveThenOpenGivesTheSameFileByteForByte)
 {

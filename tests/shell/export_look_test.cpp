@@ -6,10 +6,10 @@
 #include "platform/string_grid_view.h"
 #include "formats/catalog_columns.h"
 #include "shell/catalog_document.h"
-#include "shell/export_html.h"
+#include "formats/export_html.h"
 #include "platform/grid_cell_look.h"
 #include "shell/grid_picture_export.h"
-#include "shell/jpeg_file.h"
+#include "formats/jpeg_file.h"
 #include "shell/rating_images.h"
 #include "support/test_support.h"
 

@@ -5,9 +5,9 @@
 #include "platform/grid_cell_look.h"
 #include "platform/string_grid.h"
 #include "platform/string_grid_view.h"
-#include "shell/export_html.h"
+#include "formats/export_html.h"
 #include "shell/grid_picture_export.h"
-#include "shell/jpeg_file.h"
+#include "formats/jpeg_file.h"
 #include "shell/rating_images.h"
 #include "support/test_support.h"
 

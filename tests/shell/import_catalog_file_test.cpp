@@ -3,7 +3,7 @@
 #include "formats/csv_file.h"
 #include "formats/grid_binary_file.h"
 #include "platform/string_grid.h"
-#include "shell/access_database.h"
+#include "formats/access_database.h"
 #include "shell/access_import.h"
 #include "formats/catalog_columns.h"
 #include "shell/catalog_commands.h"
@@ -15,7 +15,7 @@
 #include "shell/import_export_menus.h"
 #include "shell/recent_catalogs.h"
 #include "shell/selection_statistics.h"
-#include "shell/spreadsheet_reader.h"
+#include "formats/spreadsheet_reader.h"
 #include "support/gtest_dialogs.h"
 #include "support/test_support.h"
 

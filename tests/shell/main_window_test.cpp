@@ -5,7 +5,7 @@
 #include "settings/options_window.h"
 #include "settings/settings_ini.h"
 #include "shell/catalog_document.h"
-#include "shell/catalog_file.h"
+#include "formats/catalog_file.h"
 #include "shell/catalog_state.h"
 #include "shell/main_window.h"
 #include "shell/recent_catalogs.h"

@@ -2,7 +2,7 @@
 
 #include "platform/string_grid.h"
 #include "shell/catalog_document.h"
-#include "shell/catalog_file.h"
+#include "formats/catalog_file.h"
 #include "shell/startup_catalog.h"
 
 #include <QDir>

@@ -1,10 +1,10 @@
-#include "shell/export_html.h"
+#include "formats/export_html.h"
 
 #include "formats/cell_save_text.h"
 #include "formats/row_writer.h"
 #include "platform/string_grid.h"
 #include "platform/textcodec.h"
-#include "shell/jpeg_file.h"
+#include "formats/jpeg_file.h"
 
 #include <QDir>
 #include <QFileInfo>

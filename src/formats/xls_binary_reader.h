@@ -2,7 +2,7 @@
 
 // Reading an old binary (BIFF) .xls workbook through freexl.
 
-#include "shell/spreadsheet_reader.h"
+#include "formats/spreadsheet_reader.h"
 
 #include <QLocale>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "shell/grid_picture_file.h"
+#include "formats/grid_picture_file.h"
 
-#include "shell/jpeg_file.h"
+#include "formats/jpeg_file.h"
 
 #include <QBuffer>
 

@@ -1,7 +1,7 @@
-#include "shell/access_reader_process.h"
+#include "formats/access_reader_process.h"
 
 #include "platform/string_grid.h"
-#include "shell/access_database.h"
+#include "formats/access_database.h"
 
 #include <QCoreApplication>
 #include <QDataStream>

@@ -3,7 +3,7 @@
 // files refused by their content.
 
 #include "platform/string_grid.h"
-#include "shell/access_database.h"
+#include "formats/access_database.h"
 #include "formats/catalog_columns.h"
 #include "support/access_sample.h"
 #include "support/test_support.h"

@@ -1,4 +1,4 @@
-#include "shell/catalog_file.h"
+#include "formats/catalog_file.h"
 
 #include "formats/grid_text_file.h"
 #include "platform/string_grid.h"

@@ -1,4 +1,4 @@
-#include "shell/spreadsheet_file.h"
+#include "formats/spreadsheet_file.h"
 
 #include "formats/cell_save_text.h"
 #include "platform/string_grid.h"

@@ -1,4 +1,4 @@
-#include "shell/xls_biff_scan.h"
+#include "formats/xls_biff_scan.h"
 
 #include "platform/textcodec.h"
 

@@ -1,7 +1,7 @@
-#include "shell/xls_binary_reader.h"
+#include "formats/xls_binary_reader.h"
 
-#include "shell/spreadsheet_dates.h"
-#include "shell/xls_biff_scan.h"
+#include "formats/spreadsheet_dates.h"
+#include "formats/xls_biff_scan.h"
 
 #include <QFile>
 

@@ -1,9 +1,9 @@
-#include "shell/spreadsheet_reader.h"
+#include "formats/spreadsheet_reader.h"
 
 #include "platform/string_grid.h"
-#include "shell/spreadsheet_dates.h"
-#include "shell/spreadsheet_file.h"
-#include "shell/xls_binary_reader.h"
+#include "formats/spreadsheet_dates.h"
+#include "formats/spreadsheet_file.h"
+#include "formats/xls_binary_reader.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -3,9 +3,9 @@
 // foreign files refused with the grid left as it was.
 
 #include "platform/string_grid.h"
-#include "shell/spreadsheet_reader.h"
-#include "shell/xls_binary_reader.h"
-#include "shell/xls_biff_scan.h"
+#include "formats/spreadsheet_reader.h"
+#include "formats/xls_binary_reader.h"
+#include "formats/xls_biff_scan.h"
 #include "support/test_support.h"
 
 #include <QFile>

@@ -2,9 +2,9 @@
 
 #include "platform/grid_cell_look.h"
 #include "platform/string_grid.h"
-#include "shell/export_html.h"
-#include "shell/export_xml_text.h"
-#include "shell/grid_picture_file.h"
+#include "formats/export_html.h"
+#include "formats/export_xml_text.h"
+#include "formats/grid_picture_file.h"
 
 #include <gtest/gtest.h>
 

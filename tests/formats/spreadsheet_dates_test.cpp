@@ -3,8 +3,8 @@
 
 #include "platform/string_grid.h"
 #include "formats/catalog_columns.h"
-#include "shell/spreadsheet_dates.h"
-#include "shell/spreadsheet_reader.h"
+#include "formats/spreadsheet_dates.h"
+#include "formats/spreadsheet_reader.h"
 
 #include <QFile>
 #include <QTemporaryDir>

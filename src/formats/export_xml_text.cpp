@@ -1,4 +1,4 @@
-#include "shell/export_xml_text.h"
+#include "formats/export_xml_text.h"
 
 #include "formats/cell_save_text.h"
 #include "formats/csv_file.h"

@@ -2,7 +2,7 @@
 // by an independent reader (Python's zip module over the sheet's XML).
 
 #include "platform/string_grid.h"
-#include "shell/spreadsheet_file.h"
+#include "formats/spreadsheet_file.h"
 #include "support/test_support.h"
 
 #include <QDir>

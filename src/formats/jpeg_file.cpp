@@ -1,4 +1,4 @@
-#include "shell/jpeg_file.h"
+#include "formats/jpeg_file.h"
 
 #include <QPainter>
 

@@ -1,4 +1,4 @@
-#include "shell/spreadsheet_dates.h"
+#include "formats/spreadsheet_dates.h"
 
 #include "formats/catalog_columns.h"
 

@@ -3,8 +3,8 @@
 // broken workbooks refused.
 
 #include "platform/string_grid.h"
-#include "shell/spreadsheet_file.h"
-#include "shell/spreadsheet_reader.h"
+#include "formats/spreadsheet_file.h"
+#include "formats/spreadsheet_reader.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
-#include "shell/access_database.h"
+#include "formats/access_database.h"
 
 #include "platform/string_grid.h"
 #include "platform/textcodec.h"
-#include "shell/spreadsheet_dates.h"
+#include "formats/spreadsheet_dates.h"
 
 #include <QCollator>
 #include <QDir>
