@@ -130,12 +130,9 @@ bool ExternalPlayFiles(int target, const QString &filesText, const QString &prog
         return false;
     QStringList lines{QStringLiteral("#EXTM3U")};
     BuildExtM3U(FileListPaths(filesText), lines, sgtmp, owner);
-    QString text;
-    for (const QString &line : lines)
-        text += line + QStringLiteral("\r\n");
     const QString list =
         DataFolder() + (target == TargetWinamp ? QStringLiteral("winamppls.m3u") : QStringLiteral("aimppls.m3u"));
-    const FileResult written = fileops::saveWholeFile(list, text.toUtf8());
+    const FileResult written = WritePlaylist(lines, list);
     if (!written.ok) {
         Dialogs::showError(QStringLiteral("Cannot write the playlist \"%1\": %2").arg(list, written.error), owner);
         return false;
