@@ -13,6 +13,7 @@
 #include "shell/catalog_document.h"
 #include "shell/catalog_hooks.h"
 #include "shell/catalog_state.h"
+#include "shell/drop_names.h"
 #include "shell/main_window.h"
 #include "shell/recent_catalogs.h"
 
@@ -37,7 +38,6 @@
 #include <QSystemTrayIcon>
 #include <QTabWidget>
 #include <QTimer>
-#include <QUrl>
 #include <QVBoxLayout>
 
 TfrmNewCatalog *frmNewCatalog = nullptr;
@@ -322,12 +322,7 @@ void TfrmNewCatalog::dropEvent(QDropEvent *event)
 {
     if (m_scanning)
         return;
-    QStringList names;
-    for (const QUrl &url : event->mimeData()->urls()) {
-        if (url.isLocalFile())
-            names << url.toLocalFile();
-    }
-    WMDropFiles(names);
+    WMDropFiles(DroppedFileNames(event->mimeData()));
     event->acceptProposedAction();
 }
 

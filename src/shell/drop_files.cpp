@@ -18,7 +18,6 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QTimer>
-#include <QUrl>
 #include <QWidget>
 
 namespace {
@@ -85,15 +84,6 @@ DropHooks &dropHooks()
 {
     static DropHooks hooks;
     return hooks;
-}
-
-QString DropExtension(const QString &name)
-{
-    const int slash = name.lastIndexOf(QLatin1Char('/'));
-    const int dot = name.lastIndexOf(QLatin1Char('.'));
-    if (dot < 0 || dot < slash)
-        return QString();
-    return name.mid(dot).toLower();
 }
 
 DropAction DropActionFor(const QString &firstName)
@@ -172,24 +162,6 @@ void HandleDroppedFiles(const QStringList &names)
         dropHooks().afterAddFiles();
     BackupGrid();
     ShowRatingImages();
-}
-
-QStringList DroppedFileNames(const QMimeData *data)
-{
-    QStringList names;
-    if (!data || !data->hasUrls())
-        return names;
-    const QList<QUrl> urls = data->urls();
-    for (const QUrl &url : urls) {
-        if (url.isLocalFile()) {
-            QString path = url.toLocalFile();
-            if (path.size() > 1 && path.endsWith(QLatin1Char('/')))
-                path.chop(1);
-            if (!path.isEmpty())
-                names << path;
-        }
-    }
-    return names;
 }
 
 void InstallDropTarget(QWidget *window)

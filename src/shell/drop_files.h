@@ -4,19 +4,17 @@
 // opened, a data file or a playlist is imported, anything else is handed to the drop job, which
 // appends the audio files among the names, and those inside dropped folders, to the catalog.
 
+#include "shell/drop_names.h"
+
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 
-class QMimeData;
 class QWidget;
 
 enum class DropAction { OpenCatalog, ImportDataFile, ImportPlaylist, AddFiles };
 
-// The lower-case extension of a dropped name: from the last "." after the last "/", dot included;
-// empty when there is none.
-QString DropExtension(const QString &name);
 DropAction DropActionFor(const QString &firstName);
 
 // What the drop handling needs of windows that are not the shell's; empty hooks fall back to the
@@ -39,9 +37,6 @@ DropHooks &dropHooks();
 
 // Handles one drop of names (whole local paths, in drop order).
 void HandleDroppedFiles(const QStringList &names);
-
-// The local file names of a drop, in order; empty when it holds none.
-QStringList DroppedFileNames(const QMimeData *data);
 
 // Makes a window accept drops of local files and hand them to HandleDroppedFiles (after the drop
 // event has returned, so the dragging program is not kept waiting).

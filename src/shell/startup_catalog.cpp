@@ -1,9 +1,5 @@
 #include "shell/startup_catalog.h"
 
-#include "platform/string_grid.h"
-#include "shell/catalog_document.h"
-#include "formats/catalog_file.h"
-
 #include <QCoreApplication>
 #include <QFileInfo>
 
@@ -52,15 +48,4 @@ StartupCatalogChoice ChooseStartupCatalog(const QStringList &args, int onStartup
         choice.catalogName = recent;
     }
     return choice;
-}
-
-bool ReadStartupCatalog(const StartupCatalogChoice &choice, StringGrid &grid)
-{
-    if (choice.source == StartupCatalogChoice::None)
-        return false;
-    if (ReadCatalogGrid(grid, choice.readPath))
-        return true;
-    // A file that could not be read leaves the designed empty catalog.
-    CatalogDocument::InitCatalogGrid(grid);
-    return false;
 }

@@ -10,6 +10,7 @@
 #include "support/test_support.h"
 
 #include <QMimeData>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -51,6 +52,30 @@ TEST(DropAction, LocalFileNamesOfADropInOrder)
                   QUrl::fromLocalFile(QStringLiteral("/m/dir/"))});
     EXPECT_EQ(DroppedFileNames(&data), (QStringList{"/m/b.mp3", "/m/dir"}));
     EXPECT_TRUE(DroppedFileNames(nullptr).isEmpty());
+}
+
+// What other programs put in text/uri-list: only absolute paths of this machine's files are names.
+// A path of another machine would name a local file of the same path ("//nas/x" is "/x" here); a
+// relative one would depend on the program's folder; one holding NUL names no file.
+TEST(DropAction, UriListNamesOnlyFilesOfThisMachine)
+{
+    const QString machine = QSysInfo::machineHostName();
+    QMimeData data;
+    data.setData(QStringLiteral("text/uri-list"),
+                 QByteArray("# a comment line\r\n"
+                            "file:///m/a%20b.mp3\r\n"
+                            "file://LocalHost/m/local.mp3\r\n"
+                            "file://nas/share/remote.mp3\r\n"
+                            "file:m/relative.mp3\r\n"
+                            "file:///m/a%00b.mp3\r\n"
+                            "file:///m/dir/\r\n"
+                            "file:///m/dir2//\r\n"
+                            "file:///\r\n")
+                     + (machine.isEmpty() ? QByteArray() : "file://" + machine.toUtf8() + "/m/named.mp3\r\n"));
+    QStringList expected {"/m/a b.mp3", "/m/local.mp3", "/m/dir", "/"};
+    if (!machine.isEmpty())
+        expected << "/m/named.mp3";
+    EXPECT_EQ(DroppedFileNames(&data), expected);
 }
 
 class Drops : public JobRunnerTest {

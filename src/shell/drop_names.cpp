@@ -1,0 +1,52 @@
+#include "shell/drop_names.h"
+
+#include <QMimeData>
+#include <QSysInfo>
+#include <QUrl>
+
+QString DropExtension(const QString &name)
+{
+    const int slash = name.lastIndexOf(QLatin1Char('/'));
+    const int dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0 || dot < slash)
+        return QString();
+    return name.mid(dot).toLower();
+}
+
+namespace {
+
+// The path of a file URL naming a file of this machine: its host is empty, "localhost" or this
+// machine's name. Empty for a file of another machine (whose path here would name another, local
+// file), for a relative path and for a path holding NUL, which names no file.
+QString localDropPath(const QUrl &url, const QString &machine)
+{
+    if (!url.isLocalFile())
+        return QString();
+    const QString host = url.host();
+    if (!host.isEmpty() && host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) != 0
+        && host.compare(machine, Qt::CaseInsensitive) != 0)
+        return QString();
+    QString path = url.path(QUrl::FullyDecoded);
+    if (!path.startsWith(QLatin1Char('/')) || path.contains(QChar(u'\0')))
+        return QString();
+    while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
+        path.chop(1);
+    return path;
+}
+
+} // namespace
+
+QStringList DroppedFileNames(const QMimeData *data)
+{
+    QStringList names;
+    if (!data || !data->hasUrls())
+        return names;
+    const QString machine = QSysInfo::machineHostName();
+    const QList<QUrl> urls = data->urls();
+    for (const QUrl &url : urls) {
+        const QString path = localDropPath(url, machine);
+        if (!path.isEmpty())
+            names << path;
+    }
+    return names;
+}

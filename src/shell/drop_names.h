@@ -1,0 +1,17 @@
+#pragma once
+
+// The names a drop carries, read from its data alone (no window, no catalog): what the main window,
+// the explorer and the playlist editor accept.
+
+#include <QString>
+#include <QStringList>
+
+class QMimeData;
+
+// The lower-case extension of a dropped name: from the last "." after the last "/", dot included;
+// empty when there is none.
+QString DropExtension(const QString &name);
+
+// The local file names of a drop, in order, without a trailing "/"; empty when it holds none. Only
+// absolute paths of file URLs of this machine (no host, "localhost" or this machine's name) count.
+QStringList DroppedFileNames(const QMimeData *data);

@@ -1,0 +1,19 @@
+// Reading the start-up catalog, apart from the choice of it (which reads only the arguments and the
+// file system).
+
+#include "shell/startup_catalog.h"
+
+#include "formats/catalog_file.h"
+#include "platform/string_grid.h"
+#include "shell/catalog_document.h"
+
+bool ReadStartupCatalog(const StartupCatalogChoice &choice, StringGrid &grid)
+{
+    if (choice.source == StartupCatalogChoice::None)
+        return false;
+    if (ReadCatalogGrid(grid, choice.readPath))
+        return true;
+    // A file that could not be read leaves the designed empty catalog.
+    CatalogDocument::InitCatalogGrid(grid);
+    return false;
+}
