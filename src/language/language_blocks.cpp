@@ -1,6 +1,7 @@
 #include "language/language_blocks.h"
 
 #include "language/language_ini.h"
+#include "platform/window_fit.h"
 
 #include <QDebug>
 #include <QPointer>
@@ -175,6 +176,15 @@ LanguageApplyResult ApplyLanguage(const QString &fileName)
             if (alive(b))
                 runBlock(LanguageSlot(s), b, result);
     }
+    // Longer texts need more room: every window that holds a block grows to what its layout
+    // now needs.
+    QList<QPointer<QWidget>> windows;
+    for (const QList<RegisteredBlock> &blocks : registry().bySlot)
+        for (const RegisteredBlock &b : blocks)
+            if (auto *w = qobject_cast<QWidget *>(b.owner.data()); w && !windows.contains(w->window()))
+                windows.append(w->window());
+    for (const QPointer<QWidget> &w : windows)
+        FitWindowToLayout(w);
     return result;
 }
 

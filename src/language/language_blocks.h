@@ -104,7 +104,8 @@ struct LanguageApplyResult {
 // missing file give every text its English default). Reads the file once, then runs every
 // registered block in slot order inside the update bracket. A block that throws is reported in
 // the result and the following blocks still run, so one faulty window never leaves the rest of
-// the program in the previous language.
+// the program in the previous language. Afterwards every window that holds a block is fitted to
+// its layout (FitWindowToLayout): a window too small for its new texts grows.
 LanguageApplyResult ApplyLanguage(const QString &fileName);
 
 // True once ApplyLanguage has run in this process.

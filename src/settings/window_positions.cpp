@@ -6,6 +6,7 @@
 
 #include "platform/string_grid.h"
 #include "platform/string_grid_view.h"
+#include "platform/window_fit.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
@@ -184,6 +185,8 @@ void GiveDesignedSize(QWidget *w)
     if (fixedHeight)
         size.setHeight(w->height());
     w->resize(size);
+    // A minimum size the window set itself never lets it shrink below what its texts need.
+    FitWindowToLayout(w);
 }
 
 void LoadWindowPositions()

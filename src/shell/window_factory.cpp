@@ -12,6 +12,7 @@
 #include "nametools/replace_list_window.h"
 #include "nametools/tag_to_filename_window.h"
 #include "nametools/trim_spaces_window.h"
+#include "platform/window_fit.h"
 #include "player/jump_to_time_window.h"
 #include "player/lyrics_window.h"
 #include "settings/options_window.h"
@@ -71,6 +72,7 @@ void create(T *&global, QWidget *owner)
     // catalog.
     const bool saved = CatalogSaved;
     GiveDesignedSize(global);
+    FitWindowToLayoutWhenShown(global);
     CatalogSaved = saved;
     created().push_back({global, [&global] { global = nullptr; }});
     createdClasses().append(QString::fromLatin1(global->metaObject()->className()));

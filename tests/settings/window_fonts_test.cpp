@@ -6,6 +6,8 @@
 // under xvfb-run with the desktop's own fonts).
 
 #include "catalog/new_catalog_window.h"
+#include "language/language_blocks.h"
+#include "language/language_ini.h"
 #include "platform/string_grid.h"
 #include "platform/string_grid_view.h"
 #include "settings/file_association.h"
@@ -14,7 +16,9 @@
 #include "shell/main_window.h"
 #include "shell/splash_window.h"
 #include "shell/window_factory.h"
+#include "views/duplicate_finder_window.h"
 #include "support/gtest_dialogs.h"
+#include "support/language_table_check.h"
 #include "support/test_support.h"
 
 #include <QAbstractButton>
@@ -28,6 +32,7 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
 #include <QToolButton>
@@ -82,8 +87,8 @@ QString where(const QWidget *w)
     return path;
 }
 
-// What is cut or overlapping in one shown window, one line each.
-QStringList cutTexts(QWidget *window)
+// What is cut or overlapping in one shown window, one line each; grid headers only with headers.
+QStringList cutTexts(QWidget *window, bool headers = true)
 {
     QStringList out;
     const auto children = window->findChildren<QWidget *>();
@@ -136,7 +141,7 @@ QStringList cutTexts(QWidget *window)
             const int need = g->fontMetrics().horizontalAdvance(text) + 16 + (g->isCheckable() ? 20 : 0);
             if (!text.isEmpty() && need > room + 1)
                 out << QStringLiteral("%1 \"%2\": %3 px of %4").arg(where(g), text).arg(need).arg(room);
-        } else if (auto *v = qobject_cast<StringGridView *>(c)) {
+        } else if (auto *v = qobject_cast<StringGridView *>(c); v && headers) {
             QHeaderView *h = v->horizontalHeader();
             if (!h->isVisible())
                 continue;
@@ -174,6 +179,8 @@ protected:
     void TearDown() override
     {
         DestroyProgramWindows();
+        // Later tests start in English.
+        SetLanguageIni(nullptr);
         ReleaseSettingsIni();
         SetAssociationToolRunner({});
         QApplication::setFont(m_oldFont);
@@ -182,14 +189,13 @@ protected:
 
 } // namespace
 
-TEST_F(WindowFonts, EveryTextIsWholeAtTheFirstSizeWithAWiderFont)
+namespace {
+
+// Shows every program window in turn (at its size, not maximised) and expects no text of it cut
+// once its layout has settled. With QUAVREL_LOOK_DIR set, saves each as a picture there, its
+// name followed by suffix.
+void ExpectEveryWindowWhole(const QString &suffix, bool headers = true)
 {
-    QApplication::setFont(widerThanDesign(1.25));
-    ASSERT_GE(DesignFontScale(QApplication::font()).x, 1.25);
-    CreateProgramWindows();
-    ASSERT_NE(frmMain, nullptr);
-    // Windows that ask for files when shown (Add Items) are answered with a cancel.
-    dialogs.setFailureHandler({});
     const QString lookDir = qEnvironmentVariable("QUAVREL_LOOK_DIR");
     for (QWidget *w : QApplication::topLevelWidgets()) {
         const QString name = w->objectName();
@@ -206,7 +212,7 @@ TEST_F(WindowFonts, EveryTextIsWholeAtTheFirstSizeWithAWiderFont)
         QStringList cut;
         for (int pass = 0; pass < 20; ++pass) {
             QApplication::processEvents();
-            cut = cutTexts(w);
+            cut = cutTexts(w, headers);
             if (cut.isEmpty())
                 break;
             QTest::qWait(25);
@@ -214,10 +220,23 @@ TEST_F(WindowFonts, EveryTextIsWholeAtTheFirstSizeWithAWiderFont)
         EXPECT_TRUE(cut.isEmpty()) << qPrintable(cut.join(QLatin1Char('\n')));
         if (!lookDir.isEmpty()) {
             QDir().mkpath(lookDir);
-            w->grab().save(QDir(lookDir).filePath(name + QStringLiteral(".png")));
+            w->grab().save(QDir(lookDir).filePath(name + suffix + QStringLiteral(".png")));
         }
         w->hide();
     }
+}
+
+} // namespace
+
+TEST_F(WindowFonts, EveryTextIsWholeAtTheFirstSizeWithAWiderFont)
+{
+    QApplication::setFont(widerThanDesign(1.25));
+    ASSERT_GE(DesignFontScale(QApplication::font()).x, 1.25);
+    CreateProgramWindows();
+    ASSERT_NE(frmMain, nullptr);
+    // Windows that ask for files when shown (Add Items) are answered with a cancel.
+    dialogs.setFailureHandler({});
+    ExpectEveryWindowWhole(QString());
     // The group list shows all its kinds.
     QListWidget *kinds = frmMain->ListBoxGr;
     frmMain->show();
@@ -225,6 +244,28 @@ TEST_F(WindowFonts, EveryTextIsWholeAtTheFirstSizeWithAWiderFont)
     if (kinds->isVisible() && kinds->count() > 0) {
         EXPECT_LE(kinds->visualItemRect(kinds->item(kinds->count() - 1)).bottom(), kinds->viewport()->height());
     }
+}
+
+// A switch from English to a language whose every text is 40 % longer, with every window made in
+// English and made as small as it lets itself be (by hand, or by a stored size): each window
+// grows to what its texts now need. (Grid columns keep the widths they were given: a header text
+// may be cut there, as in any grid the user narrowed.)
+TEST_F(WindowFonts, EveryTextIsWholeAfterASwitchToALongerLanguage)
+{
+    QApplication::setFont(widerThanDesign(1.25));
+    CreateProgramWindows();
+    ASSERT_NE(frmMain, nullptr);
+    dialogs.setFailureHandler({});
+    ASSERT_TRUE(ApplyLanguage(QString()).failedBlocks.isEmpty());
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName().startsWith(QLatin1String("frm")))
+            w->resize(1, 1);
+    const QTemporaryDir folder;
+    const QString longer = folder.filePath(QStringLiteral("Longer.lng"));
+    ASSERT_TRUE(testsupport::writeLanguageFile(longer, testsupport::longerEnglishTexts(0.4)));
+    ASSERT_TRUE(ApplyLanguage(longer).failedBlocks.isEmpty());
+    ASSERT_TRUE(frmDupFinder->cbFreq->text().startsWith(QLatin1String("Frequencyabc")));
+    ExpectEveryWindowWhole(QStringLiteral("-longer"), false);
 }
 
 // Pictures for a look by eye at the desktop's own font, not run by default:

@@ -1,10 +1,13 @@
 #include "support/language_table_check.h"
 
 #include "language/language_blocks.h"
+#include "language/language_file_template.h"
 #include "language/language_ini.h"
 
 #include <QDir>
 #include <QFile>
+
+#include <cmath>
 
 namespace testsupport {
 
@@ -95,6 +98,24 @@ LanguageTexts languageTextsFor(std::span<const LangRow> rows, const QString &tag
             continue;
         texts[name(row.section)][row.key] = tag + QLatin1Char(' ') + name(row.section) + QLatin1Char('.')
                                             + QString::number(row.key);
+    }
+    return texts;
+}
+
+LanguageTexts longerEnglishTexts(double extra)
+{
+    LanguageTexts texts;
+    const QString letters = QStringLiteral("abcdefghijklmnopqrstuvwxyz");
+    for (const LangEntry &e : ProgramLanguageEntries()) {
+        QString text = e.englishDefault;
+        qsizetype end = text.size();
+        while (end > 0 && !text.at(end - 1).isLetterOrNumber())
+            --end;
+        const auto more = qsizetype(std::ceil(text.size() * extra));
+        QString padding;
+        for (qsizetype i = 0; i < more; ++i)
+            padding += letters.at(i % letters.size());
+        texts[e.section][e.key] = text.insert(end, padding);
     }
     return texts;
 }

@@ -20,6 +20,11 @@ bool writeLanguageFile(const QString &path, const LanguageTexts &texts);
 // With every > 1 only every every-th key row gets one (a partial file).
 LanguageTexts languageTextsFor(std::span<const LangRow> rows, const QString &tag, int every = 1);
 
+// Every text the program looks up (the shipped language file's entries), its English default made
+// longer by extra (0.4: 40 % more letters, put before any closing punctuation such as ":" or
+// "..."): a language that needs more room than English. Empty defaults stay empty.
+LanguageTexts longerEnglishTexts(double extra);
+
 // The whole check of a table-driven block against the real window it writes, through
 // ApplyLanguage (so every registered block runs, in order, as in the program):
 //   - every target and copy source of the rows exists in window;

@@ -1,0 +1,109 @@
+#include "platform/window_fit.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// A dialog with its own minimum size and a panel with its own width limits, each holding check
+// boxes whose texts the test makes longer, as a language switch does.
+struct TextWindow {
+    std::unique_ptr<QDialog> window = std::make_unique<QDialog>();
+    QFrame *panel = new QFrame(window.get());
+    QCheckBox *top = new QCheckBox(QStringLiteral("Frequency"), window.get());
+    QCheckBox *inPanel = new QCheckBox(QStringLiteral("Duration"), panel);
+
+    TextWindow()
+    {
+        auto *layout = new QVBoxLayout(window.get());
+        layout->addWidget(top);
+        layout->addWidget(panel);
+        (new QHBoxLayout(panel))->addWidget(inPanel);
+        window->setMinimumSize(120, 60);
+    }
+    void lengthen(int letters)
+    {
+        top->setText(top->text() + QString(letters, u'x'));
+        inPanel->setText(inPanel->text() + QString(letters, u'y'));
+    }
+    bool whole() const
+    {
+        return top->width() >= top->sizeHint().width() && inPanel->width() >= inPanel->sizeHint().width();
+    }
+};
+
+} // namespace
+
+TEST(WindowFit, WindowsGrowToLongerTextsAndNeverShrink)
+{
+    const struct {
+        const char *name;
+        bool shown;
+        bool fixed;        // the window has a fixed size
+        int panelMaxWidth; // 0: none
+        int userWidth;     // 0: the window stays at its minimum
+    } cases[] = {
+        {"hidden window at its minimum", false, false, 0, 0},
+        {"shown window at its minimum", true, false, 0, 0},
+        {"fixed size", true, true, 0, 0},
+        {"panel with a maximum width", true, false, 100, 0},
+        {"a window made larger keeps its size", true, false, 0, 1500},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TextWindow t;
+        if (c.panelMaxWidth)
+            t.panel->setMaximumWidth(c.panelMaxWidth);
+        if (c.fixed)
+            t.window->setFixedSize(120, 60);
+        t.window->resize(c.userWidth ? c.userWidth : 1, 60);
+        if (c.shown) {
+            t.window->show();
+            QApplication::processEvents();
+        }
+        const int before = t.window->width();
+        t.lengthen(60);
+        FitWindowToLayout(t.window.get());
+        const QSize need = t.window->layout()->totalMinimumSize();
+        EXPECT_GE(t.window->minimumWidth(), need.width());
+        EXPECT_GE(t.window->width(), need.width());
+        EXPECT_GE(t.window->width(), before);
+        if (c.userWidth) {
+            EXPECT_EQ(t.window->width(), c.userWidth);
+        }
+        if (c.fixed) {
+            EXPECT_EQ(t.window->minimumSize(), t.window->maximumSize());
+        }
+        // Made as small as it lets itself be, its texts stay whole.
+        t.window->resize(1, 1);
+        t.window->show();
+        QApplication::processEvents();
+        t.window->layout()->activate();
+        EXPECT_TRUE(t.whole()) << t.top->width() << " " << t.inPanel->width();
+    }
+}
+
+TEST(WindowFit, AShownWindowFitsItselfToTextsChangedWhileHidden)
+{
+    TextWindow t;
+    FitWindowToLayoutWhenShown(t.window.get());
+    FitWindowToLayoutWhenShown(t.window.get()); // once is enough: a second call adds nothing
+    t.window->resize(1, 1);
+    t.lengthen(60);
+    t.window->show();
+    QTest::qWait(20);
+    EXPECT_GE(t.window->minimumWidth(), t.window->layout()->totalMinimumSize().width());
+    EXPECT_TRUE(t.whole());
+    EXPECT_EQ(
+        t.window->findChildren<QObject *>(QStringLiteral("fitWindowToLayoutOnShow"), Qt::FindDirectChildrenOnly).size(),
+        1);
+}
