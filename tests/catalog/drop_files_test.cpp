@@ -72,7 +72,7 @@ TEST(DropAction, UriListNamesOnlyFilesOfThisMachine)
                             "file:///m/dir2//\r\n"
                             "file:///\r\n")
                      + (machine.isEmpty() ? QByteArray() : "file://" + machine.toUtf8() + "/m/named.mp3\r\n"));
-    QStringList expected {"/m/a b.mp3", "/m/local.mp3", "/m/dir", "/"};
+    QStringList expected {"/m/a b.mp3", "/m/local.mp3", "/m/dir", "/m/dir2", "/"};
     if (!machine.isEmpty())
         expected << "/m/named.mp3";
     EXPECT_EQ(DroppedFileNames(&data), expected);
