@@ -14,6 +14,7 @@
 #include "settings/settings_ini.h"
 #include "settings/window_positions.h"
 #include "shell/main_window.h"
+#include "shell/program_language_file.h"
 #include "shell/splash_window.h"
 #include "shell/window_factory.h"
 #include "views/duplicate_finder_window.h"
@@ -262,7 +263,8 @@ TEST_F(WindowFonts, EveryTextIsWholeAfterASwitchToALongerLanguage)
             w->resize(1, 1);
     const QTemporaryDir folder;
     const QString longer = folder.filePath(QStringLiteral("Longer.lng"));
-    ASSERT_TRUE(testsupport::writeLanguageFile(longer, testsupport::longerEnglishTexts(0.4)));
+    ASSERT_TRUE(
+        testsupport::writeLanguageFile(longer, testsupport::longerEnglishTexts(ProgramLanguageFileEntries(), 0.4)));
     ASSERT_TRUE(ApplyLanguage(longer).failedBlocks.isEmpty());
     ASSERT_TRUE(frmDupFinder->cbFreq->text().startsWith(QLatin1String("Frequencyabc")));
     ExpectEveryWindowWhole(QStringLiteral("-longer"), false);

@@ -1,7 +1,6 @@
 #include "support/language_table_check.h"
 
 #include "language/language_blocks.h"
-#include "language/language_file_template.h"
 #include "language/language_ini.h"
 
 #include <QDir>
@@ -102,11 +101,11 @@ LanguageTexts languageTextsFor(std::span<const LangRow> rows, const QString &tag
     return texts;
 }
 
-LanguageTexts longerEnglishTexts(double extra)
+LanguageTexts longerEnglishTexts(const QList<LangEntry> &entries, double extra)
 {
     LanguageTexts texts;
     const QString letters = QStringLiteral("abcdefghijklmnopqrstuvwxyz");
-    for (const LangEntry &e : ProgramLanguageEntries()) {
+    for (const LangEntry &e : entries) {
         QString text = e.englishDefault;
         qsizetype end = text.size();
         while (end > 0 && !text.at(end - 1).isLetterOrNumber())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "language/language_file_template.h"
 #include "language/language_table.h"
 
 #include <QMap>
@@ -20,10 +21,10 @@ bool writeLanguageFile(const QString &path, const LanguageTexts &texts);
 // With every > 1 only every every-th key row gets one (a partial file).
 LanguageTexts languageTextsFor(std::span<const LangRow> rows, const QString &tag, int every = 1);
 
-// Every text the program looks up (the shipped language file's entries), its English default made
-// longer by extra (0.4: 40 % more letters, put before any closing punctuation such as ":" or
-// "..."): a language that needs more room than English. Empty defaults stay empty.
-LanguageTexts longerEnglishTexts(double extra);
+// The texts of entries (e.g. the shipped language file's), each English default made longer by
+// extra (0.4: 40 % more letters, put before any closing punctuation such as ":" or "..."): a
+// language that needs more room than English. Empty defaults stay empty.
+LanguageTexts longerEnglishTexts(const QList<LangEntry> &entries, double extra);
 
 // The whole check of a table-driven block against the real window it writes, through
 // ApplyLanguage (so every registered block runs, in order, as in the program):
