@@ -1,7 +1,7 @@
 // libFuzzer target: the command-line arguments the program reads at start-up. The input is split at
 // NUL bytes into arguments, decoded as the program's own arguments are (local 8-bit), and the
 // start-up catalog chosen from them under each start-up option, the second argument standing in
-// for the last catalog.
+// for the last catalog. A catalog named on the command line is read as given, under an absolute name.
 
 #include "shell/startup_catalog.h"
 
@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
@@ -19,7 +20,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     QStringList args;
     for (const QByteArray &arg : bytes.split('\0'))
         args << QString::fromLocal8Bit(arg);
-    for (const int onStartup : {0, StartupOpenLastCatalog, StartupNewCatalog})
-        (void)ChooseStartupCatalog(args, onStartup, args.value(1));
+    for (const int onStartup : {0, StartupOpenLastCatalog, StartupNewCatalog}) {
+        const StartupCatalogChoice choice = ChooseStartupCatalog(args, onStartup, args.value(1));
+        if (choice.source == StartupCatalogChoice::CommandLine
+            && (choice.readPath != args.first() || !choice.catalogName.startsWith(QLatin1Char('/'))))
+            std::abort();
+    }
     return 0;
 }
