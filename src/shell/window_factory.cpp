@@ -13,6 +13,7 @@
 #include "nametools/tag_to_filename_window.h"
 #include "nametools/trim_spaces_window.h"
 #include "platform/window_fit.h"
+#include "platform/window_frame.h"
 #include "player/jump_to_time_window.h"
 #include "player/lyrics_window.h"
 #include "settings/options_window.h"
@@ -64,7 +65,7 @@ QStringList &createdClasses()
 
 // Creates one window into its global pointer. Tool windows belong to the main window, so they stay
 // in front of it and share its task bar entry.
-template <typename T>
+template<typename T>
 void create(T *&global, QWidget *owner)
 {
     global = new T(owner);
@@ -73,6 +74,8 @@ void create(T *&global, QWidget *owner)
     const bool saved = CatalogSaved;
     GiveDesignedSize(global);
     FitWindowToLayoutWhenShown(global);
+    // Under a window manager every window keeps its frame's place and size between showings.
+    TrackWindowFrame(global);
     CatalogSaved = saved;
     created().push_back({global, [&global] { global = nullptr; }});
     createdClasses().append(QString::fromLatin1(global->metaObject()->className()));
