@@ -13,7 +13,8 @@ struct FrameState {
     bool known = false;      // measured on the screen
     bool estimated = false;  // the geometry was given with estimated margins: put it right once framed
     bool hasMargins = false; // margins hold something
-    quint64 learned = 0;     // when the margins were measured (a running count)
+    QMargins normal;         // measured last in a normal state with a frame: what other windows take
+    quint64 learned = 0;     // when normal was measured (a running count; 0: never)
 };
 
 bool shownOnScreen(const QWidget *w)
@@ -58,8 +59,8 @@ public:
     }
 
     // The best guess at w's margins before it has been framed: what its platform window reports
-    // (where the platform knows it before the window is shown), else the margins of the tracked
-    // window measured last, else none.
+    // (where the platform knows it before the window is shown), else the margins of the framed
+    // window measured last in a normal state, else none.
     QMargins estimate(const QWidget *w) const
     {
         if (const QWindow *handle = w->windowHandle(); handle && !handle->frameMargins().isNull())
@@ -67,9 +68,9 @@ public:
         QMargins margins;
         quint64 latest = 0;
         for (auto it = m_states.constBegin(); it != m_states.constEnd(); ++it) {
-            if (it.key() != w && it.value().known && it.value().learned > latest) {
+            if (it.key() != w && it.value().learned > latest) {
                 latest = it.value().learned;
-                margins = it.value().margins;
+                margins = it.value().normal;
             }
         }
         return margins;
@@ -88,7 +89,11 @@ public:
         s.margins = real;
         s.known = s.hasMargins = true;
         s.estimated = false;
-        s.learned = ++m_count;
+        // A frameless window, or a maximised one without its borders, says nothing of the others.
+        if (!real.isNull() && takesNormalGeometry(w) && (real != s.normal || !s.learned)) {
+            s.normal = real;
+            s.learned = ++m_count;
+        }
         if (putRight)
             w->setGeometry(outer.marginsRemoved(real));
     }
