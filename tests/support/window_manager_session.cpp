@@ -63,7 +63,9 @@ QString endedWhy(const char *program, int status)
     if (WIFEXITED(status) && WEXITSTATUS(status) == 127)
         return QStringLiteral("%1 is not installed (Debian package %2)")
             .arg(QLatin1String(program), QLatin1String(program[0] == 'X' ? "xvfb" : "openbox"));
-    return QStringLiteral("%1 ended at once (status %2)").arg(QLatin1String(program)).arg(status);
+    if (WIFSIGNALED(status))
+        return QStringLiteral("%1 ended on signal %2").arg(QLatin1String(program)).arg(WTERMSIG(status));
+    return QStringLiteral("%1 ended with exit code %2").arg(QLatin1String(program)).arg(WEXITSTATUS(status));
 }
 
 } // namespace
@@ -115,7 +117,7 @@ bool WindowManagerSession::start(QString *why)
     const char *const openbox[] = {"openbox", "--sm-disable", nullptr};
     m_wm = spawn(openbox, m_display, -1);
     if (windowManagerEnded()) {
-        *why = QStringLiteral("openbox could not start");
+        *why = endedWhy("openbox", m_wmStatus);
         return false;
     }
     return true;
@@ -128,6 +130,7 @@ bool WindowManagerSession::windowManagerEnded()
     int status = 0;
     if (::waitpid(m_wm, &status, WNOHANG) == m_wm) {
         m_wm = -1;
+        m_wmStatus = status;
         return true;
     }
     return false;
@@ -135,26 +138,28 @@ bool WindowManagerSession::windowManagerEnded()
 
 bool WindowManagerSession::waitForWindowManager(QString *why)
 {
-    // openbox takes the display a moment after it starts: a window it frames says it is there.
-    QWidget probe;
-    probe.setWindowTitle(QStringLiteral("probe"));
-    probe.resize(120, 80);
-    probe.show();
+    // openbox takes the display a moment after it starts: a window it frames says it is there. A
+    // window mapped before it was there may stay unframed, so a new probe is shown now and then.
     QDeadlineTimer deadline(StartMilliseconds);
-    for (;;) {
-        const QWindow *handle = probe.windowHandle();
-        if (handle && handle->isExposed() && !handle->frameMargins().isNull())
-            return true;
-        if (windowManagerEnded()) {
-            *why = QStringLiteral("openbox ended before it framed a window");
-            return false;
+    while (!deadline.hasExpired()) {
+        QWidget probe;
+        probe.setWindowTitle(QStringLiteral("probe"));
+        probe.resize(120, 80);
+        probe.show();
+        QDeadlineTimer retry(1000);
+        while (!retry.hasExpired()) {
+            const QWindow *handle = probe.windowHandle();
+            if (handle && handle->isExposed() && !handle->frameMargins().isNull())
+                return true;
+            if (windowManagerEnded()) {
+                *why = endedWhy("openbox", m_wmStatus);
+                return false;
+            }
+            QTest::qWait(20);
         }
-        if (deadline.hasExpired()) {
-            *why = QStringLiteral("openbox framed no window within %1 seconds").arg(StartMilliseconds / 1000);
-            return false;
-        }
-        QTest::qWait(20);
     }
+    *why = QStringLiteral("openbox framed no window within %1 seconds").arg(StartMilliseconds / 1000);
+    return false;
 }
 
 } // namespace testsupport

@@ -37,6 +37,7 @@ public:
 private:
     pid_t m_xvfb = -1;
     pid_t m_wm = -1;
+    int m_wmStatus = 0; // how openbox ended
     QByteArray m_display;
 };
 
