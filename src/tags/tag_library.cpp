@@ -2,8 +2,10 @@
 
 #include "tags/ape_trailer.h"
 #include "tags/audio_rewrite.h"
+#include "tags/flac_block_walk.h"
 #include "tags/genres.h"
 #include "tags/id3v1_codec.h"
+#include "tags/id3v2_read_past_library.h"
 #include "tags/raw_stream.h"
 #include "tags/tag_write_check.h"
 #include "tags/taglib_open.h"
@@ -583,7 +585,41 @@ struct TAudioTagLibrary::Private
     QList<std::pair<QByteArray, QString>> mp4Sets;
     bool mp4Clear = false;
 
-    const ID3v2::Tag *id3() const { return of ? of->id3v2(false) : nullptr; }
+    // What our own readers read where the library's reading ended early (looked at once).
+    mutable bool id3PastChecked = false;
+    mutable std::unique_ptr<ID3v2::Tag> id3Past;
+    mutable bool flacWalked = false;
+    mutable FlacBlocks flacBlocks;
+    mutable std::unique_ptr<Ogg::XiphComment> flacCommentPast;
+
+    // The file's ID3v2 tag as the library read it, or, when the library stopped short at a frame
+    // it could not take, the frames our own reader finds.
+    const ID3v2::Tag *id3() const
+    {
+        const ID3v2::Tag *t = of ? of->id3v2(false) : nullptr;
+        if (!t)
+            return nullptr;
+        if (!id3PastChecked) {
+            id3PastChecked = true;
+            id3Past = ReadId3v2PastLibrary(*of, *t);
+        }
+        return id3Past ? id3Past.get() : t;
+    }
+
+    // Our own walk of a FLAC file's blocks, for a file the library rejected or found no Vorbis
+    // comment in.
+    const FlacBlocks &walkedFlacBlocks() const
+    {
+        if (!flacWalked) {
+            flacWalked = true;
+            if (of && ((of->flac && !of->flac->hasXiphComment()) || (!of->flac && of->rejected == AudioContent::Flac)))
+                flacBlocks = WalkFlacBlocks(of->size, [this](qint64 at, qint64 len) { return of->readAt(at, len); });
+            if (flacBlocks.ok && !flacBlocks.vorbisComment.isEmpty())
+                flacCommentPast = std::make_unique<Ogg::XiphComment>(ByteVector(
+                    flacBlocks.vorbisComment.constData(), static_cast<unsigned>(flacBlocks.vorbisComment.size())));
+        }
+        return flacBlocks;
+    }
 
     const Ogg::XiphComment *xiph() const
     {
@@ -591,6 +627,11 @@ struct TAudioTagLibrary::Private
             return nullptr;
         if (of->oggComment)
             return of->oggComment;
+        if (of->flac && of->flac->hasXiphComment())
+            return of->flac->xiphComment(false);
+        walkedFlacBlocks();
+        if (flacCommentPast)
+            return flacCommentPast.get();
         if (of->flac)
             return of->flac->xiphComment(false);
         return nullptr;
@@ -660,6 +701,14 @@ struct TAudioTagLibrary::Private
         if (rawLoaded || !of)
             return;
         rawLoaded = true;
+        if (of->rejected == AudioContent::Flac) {
+            // A FLAC file the library rejected: the values of its STREAMINFO block, when our walk
+            // of its blocks finds it.
+            const FlacBlocks &blocks = walkedFlacBlocks();
+            loadV1();
+            raw = FlacStreamProps(blocks, of->size - blocks.audioStart - (v1Present ? kId3v1Size : 0));
+            return;
+        }
         if (content != AudioContent::Ac3 && content != AudioContent::AdtsAac)
             return;
         // Skip a leading ID3v2 tag and leave out the trailing tags.
@@ -1178,6 +1227,11 @@ TAudioFormatID TAudioTagLibrary::AUDIOAnalyzeFileW(const QString &path)
     d->trailerLoc = ApeLocation();
     d->rawLoaded = false;
     d->raw = RawStreamProps();
+    d->id3PastChecked = false;
+    d->id3Past.reset();
+    d->flacWalked = false;
+    d->flacBlocks = FlacBlocks();
+    d->flacCommentPast.reset();
     try {
         d->of = OpenAudioFile(path, true, true);
     } catch (...) {
@@ -1649,6 +1703,12 @@ void TAudioTagLibrary::FLACSetW(TagField field, const QString &value) { d->flacS
 QString TAudioTagLibrary::FLACGetUserItemW(const QString &key) const { return d->xiphGet(key); }
 void TAudioTagLibrary::FLACSetUserItemW(const QString &key, const QString &value) { d->flacSets.append({key, value}); }
 TagWriteResult TAudioTagLibrary::FLACSaveChangesW() { return d->saveFamily(d->path, Family::Flac, false); }
+
+bool TAudioTagLibrary::FLACCommentReadPastLibraryW() const
+{
+    d->xiph();
+    return d->flacCommentPast != nullptr;
+}
 
 // ---- MP4 -------------------------------------------------------------------------------------
 

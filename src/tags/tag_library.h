@@ -195,6 +195,10 @@ public:
     QString FLACGetUserItemW(const QString &key) const;
     void FLACSetUserItemW(const QString &key, const QString &value);
     TagWriteResult FLACSaveChangesW();
+    // True when the library could not read the Vorbis comment of the analysed FLAC file (it
+    // rejected the file, or its walk of the blocks went astray) and our own walk of the blocks read
+    // it; the getters above then read that comment.
+    bool FLACCommentReadPastLibraryW() const;
 
     // ---- MP4 -------------------------------------------------------------------------------
     QString MP4GetTextFrameW(TMP4FrameID atom) const;
