@@ -5,7 +5,7 @@
 #include "tags/flac_block_walk.h"
 #include "tags/genres.h"
 #include "tags/id3v1_codec.h"
-#include "tags/id3v2_read_past_library.h"
+#include "tags/taglib_id3v2_rest.h"
 #include "tags/raw_stream.h"
 #include "tags/tag_write_check.h"
 #include "tags/taglib_open.h"

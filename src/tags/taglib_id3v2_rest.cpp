@@ -1,4 +1,4 @@
-#include "tags/id3v2_read_past_library.h"
+#include "tags/taglib_id3v2_rest.h"
 
 #include "tags/id3v2_controller.h"
 #include "tags/read_at_device.h"
