@@ -368,11 +368,6 @@ QStringList EditorStatusTexts(const StringGrid &active, const StringGrid &main, 
             main.cell(EditCol::FilePath, top) + main.cell(EditCol::FileName, top)};
 }
 
-bool IsEmptyEditor(const StringGrid &main)
-{
-    return main.rowCount() == 2 && main.isCellEmpty(EditCol::FileName, 1);
-}
-
 QUrl EditorUrlToOpen(const QString &text, const QString &noChanges)
 {
     const QString t = text.trimmed();
