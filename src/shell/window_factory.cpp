@@ -64,16 +64,17 @@ QStringList &createdClasses()
 
 // Creates one window into its global pointer. Tool windows belong to the main window, so they stay
 // in front of it and share its task bar entry.
-template <typename T>
+template<typename T>
 void create(T *&global, QWidget *owner)
 {
     global = new T(owner);
-    // The designed geometry (column widths of the catalog grid among it) is no change of the
-    // catalog.
-    const bool saved = CatalogSaved;
-    GiveDesignedSize(global);
-    FitWindowToLayoutWhenShown(global);
-    CatalogSaved = saved;
+    {
+        // The designed geometry (column widths of the catalog grid among it) is no change of the
+        // catalog.
+        const CatalogViewChange designed;
+        GiveDesignedSize(global);
+        FitWindowToLayoutWhenShown(global);
+    }
     created().push_back({global, [&global] { global = nullptr; }});
     createdClasses().append(QString::fromLatin1(global->metaObject()->className()));
 }
