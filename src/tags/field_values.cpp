@@ -1,6 +1,14 @@
 #include "tags/field_values.h"
 
-#include "tags/tag_readers.h"
+namespace {
+
+// A text with every line break (CR LF, CR or LF) as LF.
+QString withLfBreaks(QString text)
+{
+    return text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+}
+
+} // namespace
 
 QString FieldValueSeparator()
 {
@@ -26,7 +34,7 @@ QStringList SplitFieldValues(const QString &text)
 std::optional<QStringList> FieldValuesToWrite(const QStringList &stored, const QString &text)
 {
     const QString shown = JoinFieldValues(stored);
-    if (text == shown || (!shown.isEmpty() && text == JoinLinesCrLf(shown)))
+    if (text == shown || withLfBreaks(text) == withLfBreaks(shown))
         return std::nullopt;
     if (text.isEmpty())
         return QStringList();

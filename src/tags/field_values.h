@@ -26,6 +26,6 @@ QString JoinFieldValues(const QStringList &values);
 QStringList SplitFieldValues(const QString &text);
 
 // What writing text into a field that holds stored (as the file has it) does: nothing (no value)
-// when the text is what the field shows, also with its line breaks as CR LF; otherwise the values
-// the field is to hold (an empty list removes it).
+// when the text is what the field shows, also with other line breaks (the editor shows them as
+// CR LF); otherwise the values the field is to hold (an empty list removes it).
 std::optional<QStringList> FieldValuesToWrite(const QStringList &stored, const QString &text);
