@@ -170,7 +170,7 @@ void setId3v1(TJvID3Controller &c, const QString &path, TAudioTagLibrary::Id3Ste
             {Mp3Field::Comment, "comment", &Id3v1Tag::Comment, t.Comment},
         };
         for (const auto &item : items)
-            if (fields.has(item.field)) {
+            if (fields.has(item.field) && (item.field != Mp3Field::Genre || Id3v1StoresGenre(item.value))) {
                 tag.*item.member = item.value;
                 ExpectId3v1Text(c.WriteExpectation(), item.key, item.value);
             }

@@ -884,7 +884,11 @@ struct TAudioTagLibrary::Private
             case TagField::Album: key = "album"; break;
             case TagField::Year: key = "year"; break;
             case TagField::Track: key = "track"; break;
-            case TagField::Genre: key = "genre"; break;
+            case TagField::Genre:
+                if (!Id3v1StoresGenre(value))
+                    continue; // the tag's genre stays as it is
+                key = "genre";
+                break;
             case TagField::Comment: key = "comment"; break;
             default: continue;
             }
@@ -949,6 +953,17 @@ struct TAudioTagLibrary::Private
         }
     }
 
+    // The library saves a True Audio file's ID3v2 tag only as version 2.4: the tag is rendered here in
+    // the version asked and put in place of the old one at the start of the file (an empty tag goes).
+    // Its other tags are not the library's to write: the ID3v1 step and our APE trailer code do that.
+    static bool saveTtaId3v2(TrueAudio::File &file, ID3v2::Version version)
+    {
+        ID3v2::Tag *tag = file.ID3v2Tag(true);
+        const unsigned long old = file.hasID3v2Tag() ? tag->header()->completeTagSize() : 0;
+        file.insert(tag->isEmpty() ? ByteVector() : tag->render(version), 0, old);
+        return true;
+    }
+
     static TagWriteResult saveId3(OpenedAudioFile &f)
     {
         // The tag stays in the version it has (a 2.2 tag, which the library cannot write, becomes
@@ -962,7 +977,7 @@ struct TAudioTagLibrary::Private
         else if (f.wav)
             ok = f.wav->save(RIFF::WAV::File::ID3v2, File::StripNone, version);
         else if (f.tta)
-            ok = f.tta->save();
+            ok = saveTtaId3v2(*f.tta, version);
         return ok ? TagWriteResult::success() : TagWriteResult::failure(QString());
     }
 
@@ -1040,7 +1055,8 @@ struct TAudioTagLibrary::Private
                 tag.Track = value;
                 break;
             case TagField::Genre:
-                tag.Genre = value;
+                if (Id3v1StoresGenre(value))
+                    tag.Genre = value;
                 break;
             case TagField::Comment:
                 tag.Comment = value;

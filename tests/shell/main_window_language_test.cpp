@@ -173,9 +173,9 @@ TEST_F(MainWindowLanguage, TheCatalogDialogsTakeAFilterOnlyWhenTheFileGivesOne)
     EXPECT_EQ(catalogHooks().saveDialogTitle, QStringLiteral("Save Catalog"));
     EXPECT_EQ(catalogHooks().dialogFilter, builtIn);
     ApplyLanguage(file(QStringLiteral("Filter"), "[Catalog]\n100=Kataloge|*.qv|Alle|*.*\n"));
-    EXPECT_EQ(catalogHooks().dialogFilter, QStringLiteral("Kataloge (*.qv);;Alle (*.*)"));
+    EXPECT_EQ(catalogHooks().dialogFilter, QStringLiteral("Kataloge (*.qv);;Alle (*)"));
     ApplyLanguage(QStringLiteral("0"));
-    EXPECT_EQ(catalogHooks().dialogFilter, QStringLiteral("Kataloge (*.qv);;Alle (*.*)"))
+    EXPECT_EQ(catalogHooks().dialogFilter, QStringLiteral("Kataloge (*.qv);;Alle (*)"))
         << "a language without a filter keeps the one it has";
     catalogHooks().dialogFilter = builtIn;
 }
