@@ -21,7 +21,8 @@ bool IsTaggableFile(const QString &path);
 void ReadTagsByExtension(const QString &path);
 
 // The reader of the tag editor and the file-name tools: ext is the lower-case extension with its
-// dot, compared as given; mp3Mode (0, 1, 2) applies to ".mp3". The caller clears the record.
+// dot, compared as given; mp3Mode (0, 1, 2) applies to the ID3 tags of ".mp3" files and of the other
+// types that carry them (.wav, .tta, .mpc, .wv, a raw .aac stream). The caller clears the record.
 void ReadTagsForEditor(const QString &path, const QString &ext, int mp3Mode);
 
 // Writes CurrentTags into the file by its extension. ID3 files (.mp3 .wav .tta .mpc .wv):
