@@ -24,9 +24,12 @@ namespace {
 // page and language files instead of showing its window, and ends: a check of an installed tree.
 void reportDataFolders()
 {
-    const QString languages = LanguagesFolder();
-    std::printf("help page: %s\nlanguages folder: %s\nlanguage files: %s\n", qPrintable(HelpFilePath()),
-                qPrintable(languages), qPrintable(ListLanguageFiles(languages).join(QLatin1Char(' '))));
+    const QStringList names = ListLanguageFiles(LanguageFolders());
+    std::printf("help page: %s\nlanguages folder: %s\nuser languages folder: %s\nlanguage files: %s\n",
+                qPrintable(HelpFilePath()), qPrintable(LanguagesFolder()), qPrintable(UserLanguagesFolder()),
+                qPrintable(names.join(QLatin1Char(' '))));
+    for (const QString &name : names)
+        std::printf("language %s: %s\n", qPrintable(name), qPrintable(LanguageFilePath(name)));
     std::fflush(stdout);
 }
 

@@ -2,6 +2,7 @@
 
 #include "catalog/add_items_job.h"
 #include "catalog/folder_scan.h"
+#include "catalog/heading_band.h"
 #include "catalog/process_param.h"
 #include "catalog/scan_groups_hooks.h"
 #include "language/catalog_tool_texts.h"
@@ -80,29 +81,13 @@ TfrmAddItems::TfrmAddItems(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    auto *header = new QHBoxLayout;
-    imgAddFiles = new QLabel(this);
-    imgAddFiles->setObjectName(QStringLiteral("imgAddFiles"));
-    imgAddFiles->setPixmap(style()->standardIcon(QStyle::SP_FileIcon).pixmap(32, 32));
-    imgAddFolder = new QLabel(this);
-    imgAddFolder->setObjectName(QStringLiteral("imgAddFolder"));
-    imgAddFolder->setPixmap(style()->standardIcon(QStyle::SP_DirIcon).pixmap(32, 32));
+    const HeadingBand heading = AddHeadingBand(
+        this, layout, {{"imgAddFiles", QStyle::SP_FileIcon}, {"imgAddFolder", QStyle::SP_DirIcon}});
+    imgAddFiles = heading.pictures.at(0);
+    imgAddFolder = heading.pictures.at(1);
     imgAddFolder->hide();
-    header->addWidget(imgAddFiles);
-    header->addWidget(imgAddFolder);
-    auto *captions = new QVBoxLayout;
-    lblCaption = new QLabel(this);
-    lblCaption->setObjectName(QStringLiteral("lblCaption"));
-    QFont captionFont = lblCaption->font();
-    captionFont.setBold(true);
-    captionFont.setPointSizeF(captionFont.pointSizeF() * 1.3);
-    lblCaption->setFont(captionFont);
-    lblCaptionExt = new QLabel(this);
-    lblCaptionExt->setObjectName(QStringLiteral("lblCaptionExt"));
-    captions->addWidget(lblCaption);
-    captions->addWidget(lblCaptionExt);
-    header->addLayout(captions, 1);
-    layout->addLayout(header);
+    lblCaption = heading.caption;
+    lblCaptionExt = heading.captionExt;
 
     lblPathCaption = new QLabel(this);
     lblPathCaption->setObjectName(QStringLiteral("lblPathCaption"));
@@ -261,11 +246,15 @@ void TfrmAddItems::btnOKClick()
             startRow = AddItemsInsertionRow(doc->sg(), rbAddInSelected->isChecked(), selection.bottom());
         }
     }
-    const QStringList list = files ? OpenDialogAddFiles : AddItemsFolderFiles(root, AddItemsTarget);
+    QStringList leftOut;
+    const QStringList list = files ? OpenDialogAddFiles : AddItemsFolderFiles(root, AddItemsTarget, &leftOut);
     StartAddItemsJob(job, startRow, list);
     if (job.catalog)
         BackupGrid();
     close();
+    if (!leftOut.isEmpty())
+        Dialogs::messageBox(LeftOutNamesText(leftOut), Dialogs::Icon::Warning, Dialogs::Ok, Dialogs::NoButton,
+                            parentWidget());
 }
 
 void TfrmAddItems::btnCancelClick()
@@ -327,16 +316,16 @@ int AddItemsInsertionRow(const StringGrid &sg, bool insertAfterSelection, int se
     return sg.rowCount();
 }
 
-QStringList AddItemsFolderFiles(const QString &root, const QString &target)
+QStringList AddItemsFolderFiles(const QString &root, const QString &target, QStringList *leftOut)
 {
     QStringList folders;
     folders << WithTrailingSlash(root);
-    ListSubFolders(folders.first(), folders, 0);
+    ListSubFolders(folders.first(), folders, 0, leftOut);
     QStringList files;
     if (target == QLatin1String("0") || target == QLatin1String("2"))
-        CollectAudioFiles(folders, files);
+        CollectAudioFiles(folders, files, leftOut);
     else
-        CollectAudioFilesNoWavMp4(folders, files);
+        CollectAudioFilesNoWavMp4(folders, files, leftOut);
     return files;
 }
 

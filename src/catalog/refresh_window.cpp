@@ -1,5 +1,7 @@
 #include "catalog/refresh_window.h"
 
+#include "catalog/folder_scan.h"
+#include "catalog/heading_band.h"
 #include "language/catalog_tool_texts.h"
 #include "language/language_blocks.h"
 #include "language/language_ini.h"
@@ -58,25 +60,10 @@ TfrmRefresh::TfrmRefresh(QWidget *parent)
     setFixedSize(383, 370);
     auto *layout = new QVBoxLayout(this);
 
-    // Header band.
-    auto *header = new QHBoxLayout;
-    imgCaption = new QLabel(this);
-    imgCaption->setObjectName(QStringLiteral("imgCaption"));
-    imgCaption->setPixmap(style()->standardIcon(QStyle::SP_BrowserReload).pixmap(32, 32));
-    header->addWidget(imgCaption);
-    auto *captions = new QVBoxLayout;
-    lblCaption = new QLabel(this);
-    lblCaption->setObjectName(QStringLiteral("lblCaption"));
-    QFont bold = lblCaption->font();
-    bold.setBold(true);
-    bold.setPointSizeF(bold.pointSizeF() * 1.3);
-    lblCaption->setFont(bold);
-    lblCaptionExt = new QLabel(this);
-    lblCaptionExt->setObjectName(QStringLiteral("lblCaptionExt"));
-    captions->addWidget(lblCaption);
-    captions->addWidget(lblCaptionExt);
-    header->addLayout(captions, 1);
-    layout->addLayout(header);
+    const HeadingBand heading = AddHeadingBand(this, layout, {{"imgCaption", QStyle::SP_BrowserReload}});
+    imgCaption = heading.pictures.at(0);
+    lblCaption = heading.caption;
+    lblCaptionExt = heading.captionExt;
 
     lblFolder = new QLabel(this);
     lblFolder->setObjectName(QStringLiteral("lblFolder"));
@@ -219,8 +206,13 @@ void TfrmRefresh::btnStartClick()
     m_running = false;
 
     if (refresh.error().isEmpty()) {
-        Dialogs::messageBox(Lang(QStringLiteral("Strings"), 61, QStringLiteral("Operation completed successfully")),
-                            Dialogs::Icon::Information, Dialogs::Ok, Dialogs::NoButton, this, windowTitle());
+        // Files the search could not take are named in the same message.
+        const QString done = Lang(QStringLiteral("Strings"), 61, QStringLiteral("Operation completed successfully"));
+        if (refresh.leftOut().isEmpty())
+            Dialogs::messageBox(done, Dialogs::Icon::Information, Dialogs::Ok, Dialogs::NoButton, this, windowTitle());
+        else
+            Dialogs::messageBox(done + QStringLiteral("\n\n") + LeftOutNamesText(refresh.leftOut()),
+                                Dialogs::Icon::Warning, Dialogs::Ok, Dialogs::NoButton, this, windowTitle());
     } else {
         Dialogs::messageBox(QStringLiteral("The update stopped after an error: %1").arg(refresh.error()),
                             Dialogs::Icon::Warning, Dialogs::Ok, Dialogs::NoButton, this, windowTitle());

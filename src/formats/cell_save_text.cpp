@@ -1,10 +1,7 @@
 #include "formats/cell_save_text.h"
 
+#include "formats/rich_text_plain.h"
 #include "platform/string_grid.h"
-#include "platform/textcodec.h"
-
-#include <algorithm>
-#include <vector>
 
 CellTextClass ClassifyCellText(QStringView text)
 {
@@ -38,7 +35,7 @@ QString SaveTextOf(const QString &text, const CellSaveOptions &options)
         return options.saveWithHtml ? text : StripHtmlTags(text);
     case CellTextClass::RichText:
         if (!options.saveWithRtf)
-            return RichTextToPlain(text);
+            return RichTextToPlain(text, u"\r\n");
         {
             QString kept = text;
             kept.remove(QLatin1Char('\r'));
@@ -94,153 +91,6 @@ QVector<int> SavedColumns(const StringGrid &grid)
     for (int p = 0; p < shown; ++p)
         columns << grid.columnAtPosition(p);
     return columns;
-}
-
-// ---------------------------------------------------------------------------------------------
-
-namespace {
-
-bool isSkippedDestination(QStringView word)
-{
-    static const char *const names[] = {"fonttbl",  "colortbl", "stylesheet", "info",      "pict",
-                                        "header",   "footer",   "headerl",    "headerr",   "footerl",
-                                        "footerr",  "object",   "themedata",  "datastore", "listtable",
-                                        "listoverridetable", "rsidtbl", "generator", "xmlnstbl"};
-    for (const char *n : names)
-        if (word == QLatin1String(n))
-            return true;
-    return false;
-}
-
-} // namespace
-
-QString RichTextToPlain(QStringView rtf)
-{
-    struct Group {
-        bool skip = false;
-        int uc = 1; // characters that follow a \uN in its place
-    };
-    std::vector<Group> stack{Group{}};
-    QString out;
-    int skipAfterUnicode = 0;
-    const qsizetype n = rtf.size();
-    qsizetype i = 0;
-    // A group that begins with "\*" or a known destination word is left out whole.
-    auto put = [&](QChar ch) {
-        if (skipAfterUnicode > 0) {
-            --skipAfterUnicode;
-            return;
-        }
-        if (!stack.back().skip)
-            out.append(ch);
-    };
-    bool groupStart = false;
-    while (i < n) {
-        const QChar ch = rtf.at(i);
-        if (ch == QLatin1Char('{')) {
-            stack.push_back(stack.back());
-            if (stack.size() > 256)
-                stack.pop_back(); // nesting this deep is no document; the text stays flat
-            groupStart = true;
-            skipAfterUnicode = 0;
-            ++i;
-            continue;
-        }
-        if (ch == QLatin1Char('}')) {
-            if (stack.size() > 1)
-                stack.pop_back();
-            groupStart = false;
-            skipAfterUnicode = 0;
-            ++i;
-            continue;
-        }
-        if (ch == QLatin1Char('\r') || ch == QLatin1Char('\n')) {
-            ++i;
-            continue;
-        }
-        if (ch != QLatin1Char('\\')) {
-            groupStart = false;
-            put(ch);
-            ++i;
-            continue;
-        }
-        // A control sequence.
-        ++i;
-        if (i >= n)
-            break;
-        const QChar c = rtf.at(i);
-        if (c == QLatin1Char('\\') || c == QLatin1Char('{') || c == QLatin1Char('}')) {
-            put(c);
-            ++i;
-            groupStart = false;
-            continue;
-        }
-        if (c == QLatin1Char('*')) {
-            if (groupStart)
-                stack.back().skip = true;
-            ++i;
-            continue;
-        }
-        if (c == QLatin1Char('\'')) {
-            bool ok = false;
-            const uint byte = i + 2 < n ? rtf.mid(i + 1, 2).toUInt(&ok, 16) : 0;
-            i += ok ? 3 : 1;
-            if (ok)
-                put(QChar(TextCodec::windows1252ToUnicode(static_cast<unsigned char>(byte))));
-            groupStart = false;
-            continue;
-        }
-        if (c == QLatin1Char('~')) {
-            put(QChar(0xA0));
-            ++i;
-            continue;
-        }
-        if (!c.isLetter()) {
-            ++i; // other control symbols (\-, \_, \:) carry no text
-            continue;
-        }
-        const qsizetype wordStart = i;
-        while (i < n && rtf.at(i).isLetter() && rtf.at(i).unicode() < 128)
-            ++i;
-        const QStringView word = rtf.mid(wordStart, i - wordStart);
-        bool hasParam = false;
-        int param = 0;
-        {
-            const qsizetype numStart = i;
-            if (i < n && rtf.at(i) == QLatin1Char('-'))
-                ++i;
-            while (i < n && rtf.at(i).isDigit() && i - numStart < 10)
-                ++i;
-            if (i > numStart) {
-                bool ok = false;
-                param = rtf.mid(numStart, i - numStart).toInt(&ok);
-                hasParam = ok;
-            }
-        }
-        if (i < n && rtf.at(i) == QLatin1Char(' '))
-            ++i; // the delimiter of the control word
-        const bool atGroupStart = groupStart;
-        groupStart = false;
-        if (atGroupStart && isSkippedDestination(word)) {
-            stack.back().skip = true;
-        } else if (word == QLatin1String("par") || word == QLatin1String("line")) {
-            put(QLatin1Char('\r'));
-            put(QLatin1Char('\n'));
-        } else if (word == QLatin1String("tab")) {
-            put(QLatin1Char('\t'));
-        } else if (word == QLatin1String("uc") && hasParam) {
-            stack.back().uc = std::max(0, param);
-        } else if (word == QLatin1String("u") && hasParam) {
-            const char16_t unit = static_cast<char16_t>(param < 0 ? param + 65536 : param);
-            skipAfterUnicode = 0;
-            put(QChar(unit));
-            skipAfterUnicode = stack.back().uc;
-        }
-    }
-    // A final paragraph mark ends the document, not a line of it.
-    if (out.endsWith(QLatin1String("\r\n")))
-        out.chop(2);
-    return out;
 }
 
 QString StripHtmlTags(QStringView html)

@@ -12,8 +12,8 @@
 //     "{\" is rich text; otherwise one in which some "<" is directly followed by "/", "P", "I",
 //     "B" or "C" (either case) is HTML;
 //  3. HTML loses its tags only when saveWithHtml is off (the program keeps it on);
-//  4. rich text becomes its plain text when saveWithRtf is off (the program's case); with it on,
-//     its CR and LF characters are removed.
+//  4. rich text becomes its plain text with CR LF line breaks (rich_text_plain.h) when saveWithRtf
+//     is off (the program's case); with it on, its CR and LF characters are removed.
 
 #include <QPoint>
 #include <QString>
@@ -50,8 +50,5 @@ QString SaveTextOf(const QString &text, const CellSaveOptions &options = {});
 // The stored column indexes a writer covers, in writing order.
 QVector<int> SavedColumns(const StringGrid &grid);
 
-// The plain text of a rich-text (RTF) document: control words and destinations dropped, "\par" and
-// "\line" as CR LF, "\tab" as TAB, "\'hh" as a Windows-1252 character, "\uN" as that character.
-QString RichTextToPlain(QStringView rtf);
 // A text without its HTML tags ("<br>" becomes CR LF, the five common entities are decoded).
 QString StripHtmlTags(QStringView html);

@@ -13,23 +13,6 @@
 #include <cerrno>
 #include <cstdio>
 
-QString SpreadsheetColumnLetters(int column)
-{
-    QString letters;
-    while (column > 0) {
-        const int rest = (column - 1) % 26;
-        letters.prepend(QChar(u'A' + rest));
-        column = (column - 1) / 26;
-    }
-    return letters;
-}
-
-QString SpreadsheetRangeAddress(int firstCol, int firstRow, int lastCol, int lastRow)
-{
-    return SpreadsheetColumnLetters(firstCol) + QString::number(firstRow) + QLatin1Char(':')
-           + SpreadsheetColumnLetters(lastCol) + QString::number(lastRow);
-}
-
 QString SpreadsheetFileName(const QString &path)
 {
     if (path.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive))

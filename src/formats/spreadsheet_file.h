@@ -9,10 +9,6 @@
 
 class StringGrid;
 
-// The column letters of a 1-based column: 1 "A" ... 26 "Z", 27 "AA", 52 "AZ", 53 "BA".
-QString SpreadsheetColumnLetters(int column);
-// A range address from its first and last cell, 1-based: (1, 1, 30, 5) gives "A1:AD5".
-QString SpreadsheetRangeAddress(int firstCol, int firstRow, int lastCol, int lastRow);
 // The name a workbook is written under: a name ending in ".xls" gets an "x"; any other name not
 // ending in ".xlsx" gets ".xlsx" appended (letter case ignored).
 QString SpreadsheetFileName(const QString &path);

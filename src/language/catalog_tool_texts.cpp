@@ -156,6 +156,8 @@ constexpr LangRow DuplicateFinderRows[] = {
 };
 constexpr LangRow DuplicateFinderMainCopies[] = {
     LangCopy("pCopyMove", C, "mCopyMove"),
+    // The grid popup's footer item reads like the main window's View item.
+    LangCopy("pSearchFooter", C, "mSearchFooter"),
 };
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "language/language_blocks.h"
 #include "language/language_ini.h"
+#include "language/language_table.h"
 #include "platform/program_window.h"
 #include "platform/string_grid.h"
 #include "platform/string_grid_view.h"
@@ -58,30 +59,31 @@ QStringList RunHeaderTexts;
 
 StringGrid *gridOf(QWidget *window, const char *name)
 {
-    auto *view = window ? window->findChild<StringGridView *>(QString::fromLatin1(name)) : nullptr;
+    auto *view = FindWindowComponent<StringGridView>(window, QString::fromLatin1(name));
     return view ? view->grid() : nullptr;
+}
+
+// One header cell. The cells are written one by one, not in a batch: a batch ends in a change of
+// the grid's whole layout, which drops the selection and the current cell of its view, and a
+// language switch keeps them.
+void setHeaderCell(StringGrid *grid, int col, const QString &text)
+{
+    if (grid && grid->cell(col, 0) != text)
+        grid->setCell(col, 0, text);
 }
 
 // Writes header cell c of grid to headers[index] for each (cell, index) pair.
 void setHeaders(StringGrid *grid, const QStringList &headers, std::initializer_list<std::pair<int, int>> cells)
 {
-    if (!grid)
-        return;
-    grid->beginUpdate();
     for (const auto &[cell, index] : cells)
-        grid->setCell(cell, 0, headers.value(index));
-    grid->endUpdate();
+        setHeaderCell(grid, cell, headers.value(index));
 }
 
 // Header cells firstCell.. get the count entries from firstIndex on.
 void setHeaderRun(StringGrid *grid, const QStringList &headers, int firstCell, int firstIndex, int count)
 {
-    if (!grid)
-        return;
-    grid->beginUpdate();
     for (int i = 0; i < count; ++i)
-        grid->setCell(firstCell + i, 0, headers.value(firstIndex + i));
-    grid->endUpdate();
+        setHeaderCell(grid, firstCell + i, headers.value(firstIndex + i));
 }
 
 void setBoxes(QWidget *window, const QStringList &headers, std::initializer_list<std::pair<const char *, int>> boxes)
@@ -89,7 +91,7 @@ void setBoxes(QWidget *window, const QStringList &headers, std::initializer_list
     if (!window)
         return;
     for (const auto &[name, index] : boxes)
-        if (auto *box = window->findChild<QAbstractButton *>(QString::fromLatin1(name)))
+        if (auto *box = FindWindowComponent<QAbstractButton>(window, QString::fromLatin1(name)))
             box->setText(headers.value(index));
 }
 
@@ -109,19 +111,9 @@ void ApplyCatalogColumnHeaders(QWidget *mainWindow, const QStringList &headers)
     if (!mainWindow)
         return;
     StringGrid *sg = gridOf(mainWindow, "sg");
-    auto *sgtmp = mainWindow->findChild<StringGrid *>(QStringLiteral("sgtmp"));
+    auto *sgtmp = FindWindowComponent<StringGrid>(mainWindow, QStringLiteral("sgtmp"));
     for (StringGrid *g : {sg, sgtmp})
-        if (g)
-            g->beginUpdate();
-    for (int i = 0; i <= HFileSize; ++i) {
-        if (sg)
-            sg->setCell(i, 0, headers.value(i));
-        if (sgtmp)
-            sgtmp->setCell(i, 0, headers.value(i));
-    }
-    for (StringGrid *g : {sg, sgtmp})
-        if (g)
-            g->endUpdate();
+        setHeaderRun(g, headers, 0, 0, HFileSize + 1);
 }
 
 std::span<const LangRow> ColumnChooserRows()
@@ -213,12 +205,8 @@ void SpreadColumnHeaders(const QStringList &h)
         setHeaderRun(sg, h, 0, HArtist, HGenre + 1);
         const QString join = Lang(QStringLiteral("Strings"), FindHeaderJoinKey,
                                   QString::fromLatin1(FindHeaderJoinDefault));
-        if (sg) {
-            sg->beginUpdate();
-            sg->setCell(6, 0, h.value(HFoundAt));
-            sg->setCell(7, 0, h.value(HFilePath) + QLatin1Char(' ') + join + QLatin1Char(' ') + h.value(HFileName));
-            sg->endUpdate();
-        }
+        setHeaderCell(sg, 6, h.value(HFoundAt));
+        setHeaderCell(sg, 7, h.value(HFilePath) + QLatin1Char(' ') + join + QLatin1Char(' ') + h.value(HFileName));
     }
 }
 

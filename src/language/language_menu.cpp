@@ -43,8 +43,7 @@ QAction *ensureRadioItem(QMenu *menu, QActionGroup *group, const QString &object
     return item;
 }
 
-void showLanguage(QAction *item, const LanguageMenuEntry &entry,
-                  const std::function<void(QAction *)> &onChoose)
+void showLanguage(QAction *item, const LanguageMenuEntry &entry, const std::function<void(QAction *)> &onChoose)
 {
     item->setText(entry.name);
     item->setToolTip(entry.name);
@@ -74,19 +73,26 @@ QStringList SortLanguageNames(QStringList names)
 
 QStringList ListLanguageFiles(const QString &folder)
 {
+    return ListLanguageFiles(QStringList {folder});
+}
+
+QStringList ListLanguageFiles(const QStringList &folders)
+{
     QStringList names;
-    if (folder.isEmpty())
-        return names;
-    QDir dir(folder);
-    const QFileInfoList entries = dir.entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Unsorted);
-    for (const QFileInfo &entry : entries) {
-        const QString fileName = entry.fileName();
-        if (fileName.size() <= LanguageExtension.size() || !entry.isFile()
-            || !fileName.endsWith(LanguageExtension, Qt::CaseInsensitive))
+    for (const QString &folder : folders) {
+        if (folder.isEmpty())
             continue;
-        const QString name = fileName.chopped(LanguageExtension.size());
-        if (!names.contains(name))
-            names.append(name);
+        QDir dir(folder);
+        const QFileInfoList entries = dir.entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Unsorted);
+        for (const QFileInfo &entry : entries) {
+            const QString fileName = entry.fileName();
+            if (fileName.size() <= LanguageExtension.size() || !entry.isFile()
+                || !fileName.endsWith(LanguageExtension, Qt::CaseInsensitive))
+                continue;
+            const QString name = fileName.chopped(LanguageExtension.size());
+            if (!names.contains(name))
+                names.append(name);
+        }
     }
     return SortLanguageNames(names);
 }
@@ -103,14 +109,11 @@ int IndexOfLanguage(const QStringList &names, const QString &name)
 int LanguageFlagIndex(const QString &name)
 {
     static const QHash<QString, int> flags = {
-        {QStringLiteral("English"), 0},  {QStringLiteral("German"), 1},
-        {QStringLiteral("Spanish"), 2},  {QStringLiteral("Russian"), 3},
-        {QStringLiteral("Ukrainian"), 4}, {QStringLiteral("Arabic"), 5},
-        {QStringLiteral("Italian"), 6},  {QStringLiteral("Belarussian"), 7},
-        {QStringLiteral("Romanian"), 8}, {QStringLiteral("French"), 9},
-        {QStringLiteral("Lithuanian"), 10}, {QStringLiteral("Polish"), 11},
-        {QStringLiteral("Dutch"), 12},   {QStringLiteral("Hungarian"), 13},
-        {QStringLiteral("Bulgarian"), 14},
+        {QStringLiteral("English"), 0}, {QStringLiteral("German"), 1},      {QStringLiteral("Spanish"), 2},
+        {QStringLiteral("Russian"), 3}, {QStringLiteral("Ukrainian"), 4},   {QStringLiteral("Arabic"), 5},
+        {QStringLiteral("Italian"), 6}, {QStringLiteral("Belarussian"), 7}, {QStringLiteral("Romanian"), 8},
+        {QStringLiteral("French"), 9},  {QStringLiteral("Lithuanian"), 10}, {QStringLiteral("Polish"), 11},
+        {QStringLiteral("Dutch"), 12},  {QStringLiteral("Hungarian"), 13},  {QStringLiteral("Bulgarian"), 14},
     };
     return flags.value(name, -1);
 }
@@ -118,27 +121,26 @@ int LanguageFlagIndex(const QString &name)
 QIcon LanguageFlagIcon(int index)
 {
     // Simplified flags drawn as stripes; the English one as a cross on blue.
-    struct Flag
-    {
+    struct Flag {
         bool vertical;
         QList<QRgb> stripes;
     };
     static const Flag flags[15] = {
-        {false, {0xFF012169}},                               // English (cross drawn below)
-        {false, {0xFF000000, 0xFFDD0000, 0xFFFFCE00}},       // German
+        {false, {0xFF012169}},                                     // English (cross drawn below)
+        {false, {0xFF000000, 0xFFDD0000, 0xFFFFCE00}},             // German
         {false, {0xFFAA151B, 0xFFF1BF00, 0xFFF1BF00, 0xFFAA151B}}, // Spanish
-        {false, {0xFFFFFFFF, 0xFF0039A6, 0xFFD52B1E}},       // Russian
-        {false, {0xFF0057B7, 0xFFFFD700}},                   // Ukrainian
-        {false, {0xFF006C35, 0xFFFFFFFF, 0xFF006C35}},       // Arabic
-        {true, {0xFF009246, 0xFFFFFFFF, 0xFFCE2B37}},        // Italian
-        {false, {0xFFC8313E, 0xFFC8313E, 0xFF4AA657}},       // Belarussian
-        {true, {0xFF002B7F, 0xFFFCD116, 0xFFCE1126}},        // Romanian
-        {true, {0xFF002395, 0xFFFFFFFF, 0xFFED2939}},        // French
-        {false, {0xFFFDB913, 0xFF006A44, 0xFFC1272D}},       // Lithuanian
-        {false, {0xFFFFFFFF, 0xFFDC143C}},                   // Polish
-        {false, {0xFFAE1C28, 0xFFFFFFFF, 0xFF21468B}},       // Dutch
-        {false, {0xFFCD2A3E, 0xFFFFFFFF, 0xFF436F4D}},       // Hungarian
-        {false, {0xFFFFFFFF, 0xFF00966E, 0xFFD62612}},       // Bulgarian
+        {false, {0xFFFFFFFF, 0xFF0039A6, 0xFFD52B1E}},             // Russian
+        {false, {0xFF0057B7, 0xFFFFD700}},                         // Ukrainian
+        {false, {0xFF006C35, 0xFFFFFFFF, 0xFF006C35}},             // Arabic
+        {true, {0xFF009246, 0xFFFFFFFF, 0xFFCE2B37}},              // Italian
+        {false, {0xFFC8313E, 0xFFC8313E, 0xFF4AA657}},             // Belarussian
+        {true, {0xFF002B7F, 0xFFFCD116, 0xFFCE1126}},              // Romanian
+        {true, {0xFF002395, 0xFFFFFFFF, 0xFFED2939}},              // French
+        {false, {0xFFFDB913, 0xFF006A44, 0xFFC1272D}},             // Lithuanian
+        {false, {0xFFFFFFFF, 0xFFDC143C}},                         // Polish
+        {false, {0xFFAE1C28, 0xFFFFFFFF, 0xFF21468B}},             // Dutch
+        {false, {0xFFCD2A3E, 0xFFFFFFFF, 0xFF436F4D}},             // Hungarian
+        {false, {0xFFFFFFFF, 0xFF00966E, 0xFFD62612}},             // Bulgarian
     };
     if (index < 0 || index >= 15)
         return QIcon();
@@ -217,7 +219,7 @@ void BuildLanguageMenu(QMenu *menu, const QString &current, const std::function<
     for (int i = 0; i < LanguageMenuSlots; ++i)
         slotItems[i] = ensureRadioItem(menu, group, QStringLiteral("mLang") + QString::number(i + 1), QString());
 
-    const QList<LanguageMenuEntry> entries = LanguageMenuLayout(ListLanguageFiles(LanguagesFolder()), current);
+    const QList<LanguageMenuEntry> entries = LanguageMenuLayout(ListLanguageFiles(LanguageFolders()), current);
     for (const LanguageMenuEntry &entry : entries) {
         QAction *item;
         if (entry.slot <= LanguageMenuSlots) {

@@ -19,6 +19,9 @@ extern QStringList LanguageNames;
 // different extension case once. Sorted without regard to case by the locale's collation,
 // which is the listing order of the language menu. A missing folder lists nothing.
 QStringList ListLanguageFiles(const QString &folder);
+// The language names of several folders in one list (a name in more than one folder once), sorted
+// the same way.
+QStringList ListLanguageFiles(const QStringList &folders);
 
 // Sorts names alphabetically without regard to case (locale collation; ties by exact text).
 QStringList SortLanguageNames(QStringList names);
@@ -37,19 +40,19 @@ QIcon LanguageFlagIcon(int index);
 inline constexpr int LanguageMenuSlots = 16;
 
 // Where one language goes in the language menu.
-struct LanguageMenuEntry
-{
-    int slot = 0;          // 1 for "English", else 2 + its position among the listed names
-    QString name;          // caption and hint
-    QString objectName;    // "mLang" + name for slots 1 to 16, "mLang" + slot beyond them
-    bool checked = false;  // name equals the current language exactly
-    int flagIndex = -1;    // only slot items carry a flag
+struct LanguageMenuEntry {
+    int slot = 0;         // 1 for "English", else 2 + its position among the listed names
+    QString name;         // caption and hint
+    QString objectName;   // "mLang" + name for slots 1 to 16, "mLang" + slot beyond them
+    bool checked = false; // name equals the current language exactly
+    int flagIndex = -1;   // only slot items carry a flag
 };
 
 // The menu places of names (in listing order) for the current language name.
 QList<LanguageMenuEntry> LanguageMenuLayout(const QStringList &names, const QString &current);
 
-// Builds the language submenu once, while the main window is created: lists LanguagesFolder(),
+// Builds the language submenu once, while the main window is created: lists LanguageFolders() (the
+// user's language files and the program's in one list),
 // appends every name to LanguageNames and fills menu. The menu gets (or keeps, when it already
 // has them) the hidden radio items mEnglishDef ("English") and mLang1 to mLang16 in one exclusive
 // group; each listed language shows in its slot under the object name "mLang" + name, checked when
@@ -57,8 +60,7 @@ QList<LanguageMenuEntry> LanguageMenuLayout(const QStringList &names, const QStr
 // the end, in the same group, without a flag. When no language file exists, mEnglishDef is
 // shown, checked and given flag 0. Every language item's triggered signal calls onChoose (when
 // given) with the item; the item's data() holds the language name.
-void BuildLanguageMenu(QMenu *menu, const QString &current,
-                       const std::function<void(QAction *)> &onChoose = {});
+void BuildLanguageMenu(QMenu *menu, const QString &current, const std::function<void(QAction *)> &onChoose = {});
 
 // The shown item of menu that stands for the language name (its data() equals name exactly),
 // whatever slot or object name it has; null when there is none.

@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QWidget>
 
 namespace {
 
@@ -25,13 +26,43 @@ QTabWidget *tabOfPage(const QWidget *w, int *index)
 
 } // namespace
 
-QObject *FindLanguageTarget(QObject *window, const QString &objectName)
+bool IsOtherWindow(const QObject *o)
+{
+    const auto *w = qobject_cast<const QWidget *>(o);
+    return w && w->isWindow() && !qobject_cast<const QMenu *>(w);
+}
+
+namespace {
+
+// Like QObject::findChild (the direct children first, then each child's descendants in turn), but
+// not inside other windows.
+QObject *findInWindow(QObject *parent, const QString &name, const QMetaObject &type)
+{
+    const QObjectList &children = parent->children();
+    for (QObject *c : children)
+        if (c->objectName() == name && c->metaObject()->inherits(&type) && !IsOtherWindow(c))
+            return c;
+    for (QObject *c : children)
+        if (!IsOtherWindow(c))
+            if (QObject *found = findInWindow(c, name, type))
+                return found;
+    return nullptr;
+}
+
+} // namespace
+
+QObject *FindWindowComponent(QObject *window, const QString &objectName, const QMetaObject &type)
 {
     if (!window || objectName.isEmpty())
         return nullptr;
-    if (window->objectName() == objectName)
+    if (window->objectName() == objectName && window->metaObject()->inherits(&type))
         return window;
-    return window->findChild<QObject *>(objectName);
+    return findInWindow(window, objectName, type);
+}
+
+QObject *FindLanguageTarget(QObject *window, const QString &objectName)
+{
+    return FindWindowComponent(window, objectName, QObject::staticMetaObject);
 }
 
 QString LanguageText(const QObject *target, LangProp prop)

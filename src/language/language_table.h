@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMetaObject>
 #include <QString>
 #include <QStringList>
 
@@ -60,8 +61,20 @@ constexpr LangRow LangCopy(const char *target, LangProp prop, const char *source
 }
 
 // The component of window named objectName: window itself when it has that name, else its first
-// descendant (widget, menu, menu item ...) of that name; null when there is none.
+// descendant (widget, menu, menu item ...) of that name; null when there is none. Another window
+// that window holds (a dialog made with window as its parent) is not searched: its components are
+// its own, also where their names are those of window's components. A popup menu belongs to the
+// window it is in.
 QObject *FindLanguageTarget(QObject *window, const QString &objectName);
+// The same for a component of class T (a grid, a list ...).
+QObject *FindWindowComponent(QObject *window, const QString &objectName, const QMetaObject &type);
+template<class T>
+T *FindWindowComponent(QObject *window, const QString &objectName)
+{
+    return static_cast<T *>(FindWindowComponent(window, objectName, T::staticMetaObject));
+}
+// Whether o is a window of its own inside the window that holds it (not a popup menu).
+bool IsOtherWindow(const QObject *o);
 
 // Reads or writes one text of a component (see LangProp). Writing to a component of a kind that
 // has no such text does nothing and returns false.

@@ -1,5 +1,7 @@
 #include "language/program_folder.h"
 
+#include "platform/user_data_folder.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -22,6 +24,21 @@ QString g_languagesOverride;
 
 const QLatin1String LanguageExtension(".lng");
 
+// The regular file of name in folder (exact, else with ".lng" in other letter case), or empty.
+QString languageFileIn(const QString &folder, const QString &name)
+{
+    const QString exact = folder + u'/' + name + LanguageExtension;
+    if (QFileInfo(exact).isFile())
+        return exact;
+    const QStringList entries = QDir(folder).entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QString &entry : entries) {
+        if (entry.size() == name.size() + LanguageExtension.size() && entry.startsWith(name)
+            && entry.endsWith(LanguageExtension, Qt::CaseInsensitive))
+            return folder + u'/' + entry;
+    }
+    return QString();
+}
+
 } // namespace
 
 QString ProgramFolder = executableFolder();
@@ -38,9 +55,9 @@ QString LocateProgramData(const QString &relative, bool folder)
     const QString shared = QDir::cleanPath(ProgramFolder + QLatin1String("/../share/quavrel/") + relative);
     if (exists(shared))
         return shared;
-    const QString installed =
-        QStandardPaths::locate(QStandardPaths::GenericDataLocation, QLatin1String("quavrel/") + relative,
-                               folder ? QStandardPaths::LocateDirectory : QStandardPaths::LocateFile);
+    const QString installed = QStandardPaths::locate(
+        QStandardPaths::GenericDataLocation, QLatin1String("quavrel/") + relative,
+        folder ? QStandardPaths::LocateDirectory : QStandardPaths::LocateFile);
     if (!installed.isEmpty())
         return QDir::cleanPath(installed);
     return QString();
@@ -59,20 +76,25 @@ void SetLanguagesFolderOverride(const QString &folder)
     g_languagesOverride = folder.size() > 1 && folder.endsWith(u'/') ? folder.chopped(1) : folder;
 }
 
+QString UserLanguagesFolder()
+{
+    return UserDataFolderPath() + QLatin1String("/Languages");
+}
+
+QStringList LanguageFolders()
+{
+    return {UserLanguagesFolder(), LanguagesFolder()};
+}
+
 QString LanguageFilePath(const QString &languageName)
 {
-    // The name comes from the settings store too; it never leads out of the folder.
+    // The name comes from the settings store too; it never leads out of the folders.
     QString name = languageName;
     name.replace(u'/', u'_');
-    const QString folder = LanguagesFolder();
-    const QString exact = folder + u'/' + name + LanguageExtension;
-    if (QFileInfo(exact).isFile())
-        return exact;
-    const QStringList entries = QDir(folder).entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
-    for (const QString &entry : entries) {
-        if (entry.size() == name.size() + 4 && entry.startsWith(name)
-            && entry.endsWith(LanguageExtension, Qt::CaseInsensitive))
-            return folder + u'/' + entry;
+    for (const QString &folder : LanguageFolders()) {
+        const QString found = languageFileIn(folder, name);
+        if (!found.isEmpty())
+            return found;
     }
-    return exact;
+    return LanguagesFolder() + u'/' + name + LanguageExtension;
 }

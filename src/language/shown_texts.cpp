@@ -2,7 +2,7 @@
 
 namespace {
 
-// Where one key has several defaults, the first place's default stands here.
+// A key that several places look up with different defaults stands here once per default.
 constexpr ShownText Texts[] = {
     {"Strings", 1, "Specify a path to the folder"},
     {"Strings", 2, "Searching Folders..."},
@@ -12,6 +12,7 @@ constexpr ShownText Texts[] = {
     {"Strings", 7, "Tags Extraction..."},
     {"Strings", 10, "Got Tags from %d Files"},
     {"Strings", 11, "Items in database: %d"},
+    {"Strings", 11, "Tracks in database: %d"},
     {"Strings", 13, "Found:"},
     {"Strings", 22, "Scanning Tags..."},
     {"Strings", 23, "Adding Image..."},
@@ -41,6 +42,7 @@ constexpr ShownText Texts[] = {
     {"Strings", 49, "File '%s' Not Found"},
     {"Strings", 51, "File Already Exist in List"},
     {"Strings", 52, "Winamp not found. Adjust the way to WinAmp now?"},
+    {"Strings", 52, "AIMP not found. Adjust the way to AIMP now?"},
     {"Strings", 53, "Wrong Genre"},
     {"Strings", 54, "You can only type a number here"},
     {"Strings", 55, "Catalog updated to new version. Save it now?"},
@@ -80,7 +82,7 @@ constexpr ShownText Texts[] = {
     {"Options", 95, "Grid Colors"},
     {"Options", 125, "Fonts"},
     {"Options", 140, "Services"},
-    {"Options", 200, "Language file not found:"},
+    {"Options", 200, "Language file not found:\n"},
     {"Player", 20, "%d/%d items selected (%s/%s)"},
     {"Player", 22, "Length"},
     {"TagsEditor", 45, "Tags Tab"},

@@ -28,11 +28,12 @@ std::span<const DialogTextRow> TagEditorDialogTitles();
 // gives another text, to both dialogs of the pair; otherwise they keep the filter they have,
 // also one from an earlier language.
 std::span<const DialogTextRow> TagEditorDialogFilters();
-// The built-in filters the dialogs start with.
+// The built-in filters the dialogs start with, in the language file's form (the dialogs show them
+// as QtNameFilter makes them; PNG is one of the picture types the editor reads and writes).
 inline constexpr const char *LyricsDialogFilter =
     "Text Files [*.txt]|*.txt|Formatted Text [*.rtf]|*.rtf|All Known [*.txt,*.rtf]|*.txt;*.rtf|All Files|*.*";
 inline constexpr const char *PictureDialogFilterText =
-    "JPG - JPEG|*.jpg;*.jpeg|BMP - Windows Bitmap|*.bmp|GIF - CompuServe|*.gif|All Known|*.jpg;*.jpeg;*.bmp;*.gif|"
-    "All Files|*.*";
+    "JPG - JPEG|*.jpg;*.jpeg|BMP - Windows Bitmap|*.bmp|GIF - CompuServe|*.gif|PNG - Portable Network "
+    "Graphics|*.png|All Known|*.jpg;*.jpeg;*.bmp;*.gif;*.png|All Files|*.*";
 
 void ApplyTagEditorTexts(QWidget *editor);

@@ -61,15 +61,6 @@ QString DeleteCharactersText(const QString &text, int count, DeleteWhere where, 
     return out;
 }
 
-bool ReadFieldNumber(const QString &field, int *value)
-{
-    bool ok = false;
-    const int v = field.trimmed().toInt(&ok, 10);
-    if (ok && value)
-        *value = v;
-    return ok;
-}
-
 QString ApplyReplacePairs(const QString &text, const ReplacePairs &pairs, bool caseSensitive)
 {
     QString out = text;

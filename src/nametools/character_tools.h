@@ -43,10 +43,6 @@ enum class DeleteWhere { Start, End, Position };
 // on; a position outside the text changes nothing, a count of 0 nothing.
 QString DeleteCharactersText(const QString &text, int count, DeleteWhere where, int position);
 
-// A number typed in a digits-only field; false for an empty (or otherwise
-// unreadable) field.
-bool ReadFieldNumber(const QString &field, int *value);
-
 // The replace list: pairs of (find, replace) applied in order, each on the
 // result of those before.
 using ReplacePairs = std::vector<std::pair<QString, QString>>;

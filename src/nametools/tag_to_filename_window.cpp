@@ -66,7 +66,10 @@ class RenameCellDelegate : public QStyledItemDelegate {
 public:
     RenameCellDelegate(StringGridView *view, std::function<bool(int col, int row)> canEdit,
                        std::function<void(int col, int row)> committed)
-        : QStyledItemDelegate(view), m_view(view), m_canEdit(std::move(canEdit)), m_committed(std::move(committed))
+        : QStyledItemDelegate(view)
+        , m_view(view)
+        , m_canEdit(std::move(canEdit))
+        , m_committed(std::move(committed))
     {
     }
 
@@ -121,8 +124,8 @@ const PlaceholderDef placeholders[] = {
 };
 
 const char *const tagHeaders[RenameTagCol::Count] = {
-    "Artist",    "Title", "Album",      "Year",     "Track",    "Genre",   "Comment", "Composer", "Original Artist",
-    "Copyright", "URL",   "Encoded by", "Duration", "File Size", "Bitrate", "Frequency"};
+    "Artist",          "Title",     "Album", "Year",       "Track",    "Genre",     "Comment", "Composer",
+    "Original Artist", "Copyright", "URL",   "Encoded by", "Duration", "File Size", "Bitrate", "Frequency"};
 
 QString selectionText(const StringGrid &grid, const QRect &area)
 {
@@ -142,9 +145,9 @@ QString selectionText(const StringGrid &grid, const QRect &area)
 class SelectionKeeper {
 public:
     explicit SelectionKeeper(TfrmTagFName *w)
-        : m_views{w->sg, w->sgTmp},
-          m_areas{TfrmTagFName::selectionOf(w->sg), TfrmTagFName::selectionOf(w->sgTmp)},
-          m_current{w->sg->currentIndex(), w->sgTmp->currentIndex()}
+        : m_views {w->sg, w->sgTmp}
+        , m_areas {TfrmTagFName::selectionOf(w->sg), TfrmTagFName::selectionOf(w->sgTmp)}
+        , m_current {w->sg->currentIndex(), w->sgTmp->currentIndex()}
     {
     }
     ~SelectionKeeper()
@@ -153,7 +156,8 @@ public:
             StringGridView *v = m_views[i];
             const QModelIndex c = m_current[i];
             if (c.isValid() && c.row() < v->model()->rowCount() && c.column() < v->model()->columnCount())
-                v->selectionModel()->setCurrentIndex(v->model()->index(c.row(), c.column()), QItemSelectionModel::NoUpdate);
+                v->selectionModel()->setCurrentIndex(v->model()->index(c.row(), c.column()),
+                                                     QItemSelectionModel::NoUpdate);
             if (!m_areas[i].isNull())
                 TfrmTagFName::selectRect(v, m_areas[i]);
         }
@@ -169,8 +173,7 @@ private:
 
 } // namespace
 
-TfrmTagFName::TfrmTagFName(QWidget *parent)
-    : QDialog(parent)
+TfrmTagFName::TfrmTagFName(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmTagFName"));
     setWindowTitle(T(1, "Tag to File Name"));
@@ -229,26 +232,25 @@ void TfrmTagFName::buildMenus()
     mPreView = AddMenuItem(edit, "mPreView", T(17, "Preview"), QKeySequence(Qt::CTRL | Qt::Key_P));
     mRename = AddMenuItem(edit, "mRename", T(18, "Rename"), QKeySequence(Qt::CTRL | Qt::Key_Return));
     QMenu *service = AddSubMenu(bar, "mService", T(4, "Service"));
-    mReplace = AddMenuItem(service, "mReplace", T(25, "Replace Character Combinations"), QKeySequence(Qt::CTRL | Qt::Key_R));
-    mRepList = AddMenuItem(service, "mRepList", T(26, "Character Combination List..."), QKeySequence(Qt::ALT | Qt::Key_R));
+    mReplace = AddMenuItem(service, "mReplace", T(25, "Replace Character Combinations"),
+                           QKeySequence(Qt::CTRL | Qt::Key_R));
+    mRepList = AddMenuItem(service, "mRepList", T(26, "Character Combination List..."),
+                           QKeySequence(Qt::ALT | Qt::Key_R));
     service->addSeparator();
-    mAddSymbols = AddMenuItem(service, "mAddSymbols", T(35, "Add Symbols..."), QKeySequence(Qt::CTRL | Qt::Key_BracketLeft));
-    mDelSymbols = AddMenuItem(service, "mDelSymbols", T(36, "Delete Symbols..."), QKeySequence(Qt::CTRL | Qt::Key_BracketRight));
-    mDelSpaces = AddMenuItem(service, "mDelSpaces", Lang(QStringLiteral("DelSpaces"), 10, QStringLiteral("Trim spaces...")),
+    mAddSymbols = AddMenuItem(service, "mAddSymbols", T(35, "Add Symbols..."),
+                              QKeySequence(Qt::CTRL | Qt::Key_BracketLeft));
+    mDelSymbols = AddMenuItem(service, "mDelSymbols", T(36, "Delete Symbols..."),
+                              QKeySequence(Qt::CTRL | Qt::Key_BracketRight));
+    mDelSpaces = AddMenuItem(service, "mDelSpaces",
+                             Lang(QStringLiteral("DelSpaces"), 10, QStringLiteral("Trim spaces...")),
                              QKeySequence(Qt::CTRL | Qt::Key_E));
     mDelSpacesAuto = AddCheckItem(service, "mDelSpacesAuto",
-                                  Lang(QStringLiteral("DelSpaces"), 11, QStringLiteral("Trim spaces automatically")), true);
+                                  Lang(QStringLiteral("DelSpaces"), 11, QStringLiteral("Trim spaces automatically")),
+                                  true);
+    // The search footer of the grid in use.
     mFind = AddCheckItem(service, "mFind", QStringLiteral("Search Footer"), false);
     mFind->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
     service->addSeparator();
-    // The search footer of the grid in use.
-    QAction *find = AddCheckItem(service, "mFind", QStringLiteral("Search Footer"), false);
-    find->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
-    connect(find, &QAction::triggered, this, [this](bool on) { ShowSearchFooter(focusedGrid(), on); });
-    connect(service, &QMenu::aboutToShow, this, [this, find] {
-        const GridSearchFooter *footer = focusedGrid()->existingSearchFooter();
-        find->setChecked(footer && !footer->isHidden());
-    });
     mCounter = AddMenuItem(service, "mCounter", T(27, "Add Counter..."), QKeySequence(Qt::CTRL | Qt::Key_N));
     QMenu *caseMenu = AddSubMenu(service, "mSymbCase", T(28, "Characters Case"));
     mCaseLower = AddMenuItem(caseMenu, "mCaseLower", T(30, "lower case"));
@@ -347,7 +349,8 @@ void TfrmTagFName::buildTopPanel()
         label->setCursor(Qt::PointingHandCursor);
         label->setStyleSheet(QStringLiteral("QLabel { color: #1a4fb0; } QLabel:hover { color: #d04000; }"));
         label->installEventFilter(this);
-        auto *caption = new QLabel(Lang(QString::fromLatin1(Section), d.key, QString::fromLatin1(d.text)), AdvPanelTemplates);
+        auto *caption = new QLabel(Lang(QString::fromLatin1(Section), d.key, QString::fromLatin1(d.text)),
+                                   AdvPanelTemplates);
         caption->setObjectName(QString::fromLatin1(d.captionLabel));
         const int r = 1 + i % 9, c = (i / 9) * 2;
         tl->addWidget(label, r, c);
@@ -355,12 +358,12 @@ void TfrmTagFName::buildTopPanel()
         ++i;
     }
     grid->addWidget(AdvPanelTemplates, 2, 0);
-    QLabel **labels[] = {&lblArtist, &lblTitle,     &lblAlbum, &lblYear,    &lblTrack,   &lblGenre,
-                         &lblComment, &lblComposer, &lblOriginal, &lblCopyright, &lblURL,  &lblEncoded,
-                         &lblLength, &lblSize,      &lblBitrate, &lblFreq,    &lblFName,   &lblFDir};
-    QLabel **captions[] = {&lblcArtist, &lblcName,     &lblcAlbum,   &lblcYear,      &lblcTrack, &lblcGenre,
-                           &lblcComment, &lblcComposer, &lblcOriginal, &lblcCopyright, &lblcURL,  &lblcEncoded,
-                           &lblcLength, &lblcSize,     &lblcBitrate, &lblcFreq,      &lblcFName, &lblcFDir};
+    QLabel **labels[] = {&lblArtist,  &lblTitle,    &lblAlbum,    &lblYear,      &lblTrack, &lblGenre,
+                         &lblComment, &lblComposer, &lblOriginal, &lblCopyright, &lblURL,   &lblEncoded,
+                         &lblLength,  &lblSize,     &lblBitrate,  &lblFreq,      &lblFName, &lblFDir};
+    QLabel **captions[] = {&lblcArtist,  &lblcName,     &lblcAlbum,    &lblcYear,      &lblcTrack, &lblcGenre,
+                           &lblcComment, &lblcComposer, &lblcOriginal, &lblcCopyright, &lblcURL,   &lblcEncoded,
+                           &lblcLength,  &lblcSize,     &lblcBitrate,  &lblcFreq,      &lblcFName, &lblcFDir};
     for (int k = 0; k < 18; ++k) {
         *labels[k] = AdvPanelTemplates->findChild<QLabel *>(QString::fromLatin1(placeholders[k].label));
         *captions[k] = AdvPanelTemplates->findChild<QLabel *>(QString::fromLatin1(placeholders[k].captionLabel));
@@ -464,10 +467,7 @@ void TfrmTagFName::buildGrids()
         v->verticalHeader()->setDefaultSectionSize(20);
     }
     sg->setItemDelegate(new RenameCellDelegate(
-        sg,
-        [this](int col, int) {
-            return col == RenameCol::NewName && !GridActionPending;
-        },
+        sg, [this](int col, int) { return col == RenameCol::NewName && !GridActionPending; },
         [this](int col, int row) {
             if (col == RenameCol::NewName)
                 sgEditingDone(row);
@@ -479,7 +479,7 @@ void TfrmTagFName::buildGrids()
             const bool all = area.top() <= 1 && area.bottom() >= tags().rowCount() - 1 && area.left() <= 0
                              && area.right() >= RenameTagCol::Count - 1 && tags().rowCount() > 2;
             if (GridActionPending) {
-                GridActionPending = false;   // refused once after a grid action
+                GridActionPending = false; // refused once after a grid action
                 return false;
             }
             return !all;
@@ -583,16 +583,25 @@ void TfrmTagFName::buildPopups()
     });
 }
 
-StringGrid &TfrmTagFName::names() const { return *sg->grid(); }
-StringGrid &TfrmTagFName::tags() const { return *sgTmp->grid(); }
+StringGrid &TfrmTagFName::names() const
+{
+    return *sg->grid();
+}
+StringGrid &TfrmTagFName::tags() const
+{
+    return *sgTmp->grid();
+}
 
 QVector<QLabel *> TfrmTagFName::placeholderLabels() const
 {
-    return {lblArtist,    lblTitle, lblAlbum,   lblYear,   lblTrack,  lblGenre,   lblComment, lblComposer, lblOriginal,
-            lblCopyright, lblURL,   lblEncoded, lblLength, lblSize,   lblBitrate, lblFreq,    lblFName,    lblFDir};
+    return {lblArtist,    lblTitle, lblAlbum,   lblYear,   lblTrack, lblGenre,   lblComment, lblComposer, lblOriginal,
+            lblCopyright, lblURL,   lblEncoded, lblLength, lblSize,  lblBitrate, lblFreq,    lblFName,    lblFDir};
 }
 
-StringGridView *TfrmTagFName::focusedGrid() const { return m_focusGrid ? m_focusGrid : sg; }
+StringGridView *TfrmTagFName::focusedGrid() const
+{
+    return m_focusGrid ? m_focusGrid : sg;
+}
 
 void TfrmTagFName::setFocusedGrid(StringGridView *view)
 {
@@ -645,7 +654,8 @@ RenameColors TfrmTagFName::rowColors() const
 {
     RenameColors c;
     c.enabled = cbShowColor->isChecked();
-    c.success = frmOptions && frmOptions->shTagFnSuccess ? frmOptions->shTagFnSuccess->color() : QColor(0xCC, 0xFF, 0xCC);
+    c.success = frmOptions && frmOptions->shTagFnSuccess ? frmOptions->shTagFnSuccess->color()
+                                                         : QColor(0xCC, 0xFF, 0xCC);
     c.error = frmOptions && frmOptions->shTagFnError ? frmOptions->shTagFnError->color() : QColor(0xFF, 0xCC, 0x99);
     return c;
 }
@@ -669,9 +679,15 @@ void TfrmTagFName::ValidateNewNames(int first, int end)
     ::ValidateNewNames(names(), first, end, fileSystem, rowColors());
 }
 
-void TfrmTagFName::ValidateAll() { ValidateNewNames(1, names().rowCount()); }
+void TfrmTagFName::ValidateAll()
+{
+    ValidateNewNames(1, names().rowCount());
+}
 
-void TfrmTagFName::ApplyRowColors(int mode) { ::ApplyRowColors(names(), mode, rowColors()); }
+void TfrmTagFName::ApplyRowColors(int mode)
+{
+    ::ApplyRowColors(names(), mode, rowColors());
+}
 
 void TfrmTagFName::UpdateRenameEnabled()
 {
@@ -744,9 +760,15 @@ void TfrmTagFName::mShowPathClick()
         names().hideColumn(RenameCol::Path);
 }
 
-void TfrmTagFName::mShowTagsClick() { sgTmp->setVisible(mShowTags->isChecked()); }
+void TfrmTagFName::mShowTagsClick()
+{
+    sgTmp->setVisible(mShowTags->isChecked());
+}
 
-void TfrmTagFName::mShowColorClick() { ApplyRowColors(mShowColor->isChecked() ? 1 : 0); }
+void TfrmTagFName::mShowColorClick()
+{
+    ApplyRowColors(mShowColor->isChecked() ? 1 : 0);
+}
 
 void TfrmTagFName::UpdateTemplateLabels()
 {
@@ -1057,7 +1079,7 @@ bool TfrmTagFName::eventFilter(QObject *watched, QEvent *event)
         m_focusGrid = view;
     if (event->type() == QEvent::KeyRelease)
         GridActionPending = false;
-    if (event->type() == QEvent::KeyPress) {   // an open cell editor takes the keys itself
+    if (event->type() == QEvent::KeyPress) { // an open cell editor takes the keys itself
         auto *key = static_cast<QKeyEvent *>(event);
         m_focusGrid = view;
         if (key->key() == Qt::Key_Delete && key->modifiers() == Qt::NoModifier) {

@@ -263,11 +263,6 @@ int messageBox(const QString &text, Icon icon, int buttons, int defaultButton, Q
     return responder()->message(parent, request);
 }
 
-void showMessage(const QString &text, QWidget *parent)
-{
-    messageBox(text, Icon::Information, Ok, Ok, parent);
-}
-
 void showError(const QString &text, QWidget *parent)
 {
     messageBox(text, Icon::Error, Ok, Ok, parent);

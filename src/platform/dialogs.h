@@ -87,7 +87,6 @@ void forgetLastFolders();
 // Convenience calls used throughout the program.
 int messageBox(const QString &text, Icon icon = Icon::Information, int buttons = Ok,
                int defaultButton = NoButton, QWidget *parent = nullptr, const QString &caption = QString());
-void showMessage(const QString &text, QWidget *parent = nullptr);   // information, OK
 void showError(const QString &text, QWidget *parent = nullptr);     // error icon, OK
 
 QString getOpenFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter,

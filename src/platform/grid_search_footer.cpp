@@ -22,36 +22,30 @@ const QColor NoMatchColor(0xFF, 0xC8, 0xC8);
 
 } // namespace
 
-GridSearchFooter::GridSearchFooter(StringGridView *view)
-    : QFrame(view)
-    , m_view(view)
+GridSearchFooter::GridSearchFooter(StringGridView *view) : QFrame(view), m_view(view)
 {
-    setObjectName(QStringLiteral("SearchFooter"));
     setFrameShape(QFrame::NoFrame);
     setAutoFillBackground(true);
 
     btnClose = new QToolButton(this);
-    btnClose->setObjectName(QStringLiteral("btnClose"));
     btnClose->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
     btnClose->setAutoRaise(true);
     btnClose->setFocusPolicy(Qt::NoFocus);
     edSearch = new QLineEdit(this);
-    edSearch->setObjectName(QStringLiteral("edSearch"));
     edSearch->setClearButtonEnabled(false);
     btnFindNext = new QPushButton(this);
-    btnFindNext->setObjectName(QStringLiteral("btnFindNext"));
     btnFindPrev = new QPushButton(this);
-    btnFindPrev->setObjectName(QStringLiteral("btnFindPrev"));
     btnHighlight = new QPushButton(this);
-    btnHighlight->setObjectName(QStringLiteral("btnHighlight"));
     btnHighlight->setCheckable(true);
     cbMatchCase = new QCheckBox(this);
-    cbMatchCase->setObjectName(QStringLiteral("cbMatchCase"));
     cbMatchCase->setVisible(false);
     for (QPushButton *b : {btnFindNext, btnFindPrev, btnHighlight}) {
         b->setAutoDefault(false);
         b->setFocusPolicy(Qt::TabFocus);
     }
+    nameParts();
+    if (view)
+        connect(view, &QObject::objectNameChanged, this, &GridSearchFooter::nameParts);
 
     // The platform's own layout; ShowSearchFooter widens it on first show.
     const int top = (BarHeight - 23) / 2;
@@ -72,6 +66,20 @@ GridSearchFooter::GridSearchFooter(StringGridView *view)
     connect(edSearch, &QLineEdit::returnPressed, this, [this] { findNext(); });
     edSearch->installEventFilter(this);
     hide();
+}
+
+// The bar and its parts are named after their grid ("sgSearchFooter", "sgSfClose" ...): a window
+// that holds several grids, or a component of its own named like a part ("btnClose"), still has one
+// object of each name, so whatever finds a component by name finds that one.
+void GridSearchFooter::nameParts()
+{
+    const QString grid = m_view ? m_view->objectName() : QString();
+    setObjectName(grid + QStringLiteral("SearchFooter"));
+    const std::pair<QWidget *, const char *> parts[] = {{btnClose, "SfClose"},         {edSearch, "SfSearch"},
+                                                        {btnFindNext, "SfFindNext"},   {btnFindPrev, "SfFindPrev"},
+                                                        {btnHighlight, "SfHighlight"}, {cbMatchCase, "SfMatchCase"}};
+    for (const auto &[part, name] : parts)
+        part->setObjectName(grid + QString::fromLatin1(name));
 }
 
 void GridSearchFooter::setShowMatchCase(bool on)
@@ -271,8 +279,7 @@ bool GridSearchFooter::eventFilter(QObject *watched, QEvent *event)
             Q_EMIT closeRequested();
             return true;
         }
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
-            (key->modifiers() & Qt::ShiftModifier)) {
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && (key->modifiers() & Qt::ShiftModifier)) {
             findPrevious();
             return true;
         }

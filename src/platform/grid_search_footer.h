@@ -3,7 +3,10 @@
 // The search footer of a grid: a bar under the cells with a close button, a search field, buttons
 // for the next and the previous match, a highlight button and a match-case box. One footer belongs
 // to one StringGridView (StringGridView::searchFooter() makes it on first use); the view keeps room
-// for it under its cells while it is shown.
+// for it under its cells while it is shown. The bar and its parts take names made from the grid's
+// name ("sgSearchFooter", "sgSfClose", "sgSfSearch", "sgSfFindNext", "sgSfFindPrev",
+// "sgSfHighlight", "sgSfMatchCase"), so they never share a name with another component of the
+// window.
 //
 // Find next and previous walk the cells from the grid's current cell through the shown columns
 // (only the current column with searchActiveColumnOnly, only the bound column when one is set),
@@ -103,6 +106,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void nameParts();
     bool findFromCurrent(bool forward);
     bool goTo(const QPoint &cell);
     void setNoMatch(bool on);

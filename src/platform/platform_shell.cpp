@@ -8,13 +8,11 @@
 #include <QFileInfo>
 #include <QProcess>
 
-#ifdef QUAVREL_HAVE_DBUS
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusPendingCall>
 #include <QDBusPendingCallWatcher>
-#endif
 
 #include <cerrno>
 
@@ -110,7 +108,6 @@ bool SystemShell::showInFileManager(const QString &path)
     const QUrl folderUrl = QUrl::fromLocalFile(folder);
     if (!existsOrIsLink(path))
         return QDesktopServices::openUrl(folderUrl);
-#ifdef QUAVREL_HAVE_DBUS
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (bus.isConnected()) {
         QDBusMessage call = QDBusMessage::createMethodCall(
@@ -127,13 +124,11 @@ bool SystemShell::showInFileManager(const QString &path)
                          });
         return true;
     }
-#endif
     return QDesktopServices::openUrl(folderUrl);
 }
 
 bool SystemShell::showItemProperties(const QString &path)
 {
-#ifdef QUAVREL_HAVE_DBUS
     const QString service = QStringLiteral("org.freedesktop.FileManager1");
     QDBusConnection bus = QDBusConnection::sessionBus();
     // Only a file manager that runs already: starting one on demand could hold the program up.
@@ -144,10 +139,6 @@ bool SystemShell::showItemProperties(const QString &path)
                                                        service, QStringLiteral("ShowItemProperties"));
     call << QStringList{QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString()} << QString();
     return bus.send(call);
-#else
-    Q_UNUSED(path);
-    return false;
-#endif
 }
 
 FileResult SystemShell::moveToTrash(const QString &path)

@@ -36,26 +36,6 @@ QString ReplaceAll(const QString &text, const QString &oldPattern, const QString
     return result;
 }
 
-qint64 FileSizeOf(const QString &path)
-{
-    if (path.isEmpty())
-        return 0;
-    QFileInfo info(path);
-    if (!info.exists()) {
-        const QString name = info.fileName();
-        if (!name.contains(u'*') && !name.contains(u'?'))
-            return 0;
-        const QFileInfoList matches =
-            QDir(info.path()).entryInfoList(QStringList{name},
-                                            QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                            QDir::Name);
-        if (matches.isEmpty())
-            return 0;
-        info = matches.first();
-    }
-    return info.isFile() ? info.size() : 0;
-}
-
 namespace {
 
 bool parseFloat(const QString &text, double &out)

@@ -24,11 +24,6 @@ void ForceFolders(const QString &path);
 // leaves the text unchanged.
 QString ReplaceAll(const QString &text, const QString &oldPattern, const QString &newPattern, bool matchCase);
 
-// The size of a file in bytes: 0 for a folder, a missing path or any error. When no entry has the
-// exact name and the name holds the wildcards * or ?, the first matching entry of the folder (by
-// name) is taken.
-qint64 FileSizeOf(const QString &path);
-
 // Parses a decimal number written with either decimal separator: first with the locale's own
 // (surrounding blanks and an exponent allowed, no thousands separators); when that fails, every "."
 // becomes "," (or, when the text holds no ".", every "," becomes ".") and the text is parsed once

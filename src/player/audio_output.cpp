@@ -31,8 +31,3 @@ bool StartAudioOutput(const AudioOutputSettings &settings)
     }
     return engine->isAvailable();
 }
-
-bool AudioOutputStarted()
-{
-    return engine && engine->isAvailable();
-}

@@ -19,4 +19,3 @@ AudioOutputSettings AudioOutputFromEnvironment();
 // Starts the audio engine (GStreamer) and installs it as audioEngine(); false when GStreamer is
 // not usable (the player then plays nothing). A second call changes nothing.
 bool StartAudioOutput(const AudioOutputSettings &settings = AudioOutputFromEnvironment());
-bool AudioOutputStarted();

@@ -55,11 +55,6 @@ int PlaylistCurrentRow(const StringGrid &playlist)
     return ok ? row : -1;
 }
 
-int PlaylistEntryCount(const StringGrid &playlist)
-{
-    return playlist.rowCount() - 1;
-}
-
 bool IsEmptyPlaylist(const StringGrid &playlist)
 {
     return playlist.rowCount() == 2 && playlist.isCellEmpty(PlaylistColumn::Path, 1);

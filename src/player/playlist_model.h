@@ -17,8 +17,6 @@ class StringGridModel;
 
 // The current row named by header cell (3, 0), or -1 when the cell holds no decimal integer.
 int PlaylistCurrentRow(const StringGrid &playlist);
-// Number of entries: the grid's rows less the header.
-int PlaylistEntryCount(const StringGrid &playlist);
 // True for the empty playlist: two rows and no path in row 1.
 bool IsEmptyPlaylist(const StringGrid &playlist);
 

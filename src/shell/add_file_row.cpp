@@ -2,7 +2,6 @@
 
 #include "platform/string_grid.h"
 #include "formats/catalog_columns.h"
-#include "shell/catalog_commands.h"
 #include "shell/catalog_document.h"
 #include "tags/tag_io.h"
 #include "tags/tag_records.h"
@@ -69,10 +68,4 @@ void AddFileRow(StringGrid &sg, const QString &fileName, bool insertMode, int &r
     else
         ReadTagsByExtension(fileName);
     WriteCatalogRow(sg, row, fileName, CurrentTags, CurrentHeaderInfo);
-}
-
-void AddFileRow(const QString &fileName, bool insertMode, int &rowCounter, int &insertRow)
-{
-    if (CatalogDocument *doc = TheCatalog())
-        AddFileRow(doc->sg(), fileName, insertMode, rowCounter, insertRow);
 }

@@ -17,8 +17,6 @@ struct StructHeaderInfo;
 // Columns 0-14 and 16-24 are written; column 15 (User Field) keeps its text. A path that names
 // nothing on disk gets an empty date. Neither sgtmp nor any document flag is touched.
 void AddFileRow(StringGrid &sg, const QString &fileName, bool insertMode, int &rowCounter, int &insertRow);
-// The same on the main window's catalog grid (nothing happens without a main window).
-void AddFileRow(const QString &fileName, bool insertMode, int &rowCounter, int &insertRow);
 
 // Writes the columns that come from a tag record, the path and the file date into row.
 void WriteCatalogRow(StringGrid &sg, int row, const QString &fileName, const StructTags &tags,

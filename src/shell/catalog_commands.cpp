@@ -28,12 +28,6 @@ CatalogDocument *TheCatalog()
     return CatalogDocument::current();
 }
 
-void CatalogNew()
-{
-    if (CatalogDocument *doc = TheCatalog())
-        doc->newEmpty();
-}
-
 void CatalogOpen()
 {
     if (CatalogDocument *doc = TheCatalog())
@@ -70,12 +64,6 @@ void OpenRecentCatalog(const QString &path)
         doc->openRecent(path);
 }
 
-void CheckCatalogVersion(const QString &path)
-{
-    if (CatalogDocument *doc = TheCatalog())
-        doc->checkVersion(path);
-}
-
 void BackupGrid()
 {
     if (CatalogDocument *doc = TheCatalog())
@@ -86,18 +74,6 @@ void RestoreFullGrid()
 {
     if (CatalogDocument *doc = TheCatalog())
         doc->restoreFullGrid();
-}
-
-void BeginCatalogSave()
-{
-    if (CatalogDocument *doc = TheCatalog())
-        doc->beginCatalogSave();
-}
-
-void EndCatalogSave()
-{
-    if (CatalogDocument *doc = TheCatalog())
-        doc->endCatalogSave();
 }
 
 void UpdateItemCount()
@@ -116,10 +92,4 @@ void EnsureDataRow()
 {
     if (CatalogDocument *doc = TheCatalog())
         doc->ensureDataRow();
-}
-
-void RemoveRowsQuiet(int firstRow, int count)
-{
-    if (CatalogDocument *doc = TheCatalog())
-        doc->removeRowsQuiet(firstRow, count);
 }

@@ -15,21 +15,16 @@ CatalogDocument *TheCatalog();
 // Makes a document over other grids the program's catalog (tests; null grids unbind it).
 void BindCatalogDocument(StringGrid *sg, StringGrid *sgtmp);
 
-void CatalogNew();                        // an empty, unnamed catalog (after settling the old one)
 void CatalogOpen();                       // the Open command: asks for a file
 bool LoadCatalog(const QString &path);    // opens a catalog file into sg and sgtmp
 bool CatalogSave();                       // Save: Save As when unnamed
 bool CatalogSaveAs();
 bool QuerySaveCatalog();                  // false: the user cancelled, keep the catalog
 void OpenRecentCatalog(const QString &path); // a recent-list item was chosen
-void CheckCatalogVersion(const QString &path); // after the start-up read sg directly
 
 // The shared routines of the catalog grid model on the main window's grids.
 void BackupGrid();
 void RestoreFullGrid();
-void BeginCatalogSave();
-void EndCatalogSave();
 void UpdateItemCount();
 void ShowRatingImages();
 void EnsureDataRow();
-void RemoveRowsQuiet(int firstRow, int count);

@@ -15,6 +15,7 @@
 #include "shell/catalog_grid_interaction.h"
 #include "shell/catalog_hooks.h"
 #include "shell/catalog_print.h"
+#include "shell/catalog_state.h"
 #include "shell/main_window.h"
 #include "shell/selection_statistics.h"
 #include "shell/status_bar_panels.h"
@@ -41,7 +42,7 @@ QAction *popupItem(QMenu *menu, const char *name)
     return menu ? menu->findChild<QAction *>(QString::fromLatin1(name)) : nullptr;
 }
 
-template <typename Slot>
+template<typename Slot>
 void bind(TfrmMain *w, std::initializer_list<QObject *> senders, Slot slot)
 {
     for (QObject *sender : senders) {
@@ -119,7 +120,7 @@ void WireCatalogGrid(TfrmMain *w)
     interaction->enterAction = [] { return frmOptions ? comboIndex(frmOptions->cbGridKeyPress) : -1; };
     interaction->doubleClickAction = [] { return frmOptions ? comboIndex(frmOptions->cbGridMouseClick) : -1; };
     interaction->runAction = [w](int action) {
-        QAction *const actions[] = {nullptr,         w->mWAPlayFile,   w->mWAQueueFile,  w->mWMPPlayFile,
+        QAction *const actions[] = {nullptr,          w->mWAPlayFile,  w->mWAQueueFile,  w->mWMPPlayFile,
                                     w->mWMPQueueFile, w->mIntPlayFile, w->mIntQueueFile, w->mAIMPPlayFile};
         if (action > 0 && action < int(std::size(actions)) && actions[action])
             actions[action]->trigger();
@@ -135,7 +136,8 @@ void WireCatalogGrid(TfrmMain *w)
             commands->selectionChanged();
     };
     // At a first start (no stored widths) the first catalog on screen gets widths that fit its
-    // headers and its first screen of texts, once the window has laid the grid out.
+    // headers and its first screen of texts, once the window has laid the grid out. The catalog
+    // stays as saved as it was: the program chose those widths, not the user.
     w->itemCountParts << [w](int count) {
         if (count <= 0 || !CatalogWidthsToFit())
             return;
@@ -143,6 +145,7 @@ void WireCatalogGrid(TfrmMain *w)
             if (!CatalogWidthsToFit() || !w->sg->isVisible() || CatalogDocument::IsEmptyCatalog(*w->sg->grid()))
                 return;
             SetCatalogWidthsToFit(false);
+            const CatalogViewChange fitted;
             FitColumnsToFirstScreen(w->sg);
         });
     };

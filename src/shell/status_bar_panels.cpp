@@ -2,13 +2,11 @@
 
 #include <QLabel>
 
-StatusBarPanels::StatusBarPanels(const QVector<int> &widths, QWidget *parent)
-    : QStatusBar(parent)
+StatusBarPanels::StatusBarPanels(const QVector<int> &widths, QWidget *parent) : QStatusBar(parent)
 {
     setSizeGripEnabled(true);
     for (int i = 0; i < widths.size(); ++i) {
         auto *label = new QLabel(this);
-        label->setObjectName(QStringLiteral("Panel%1").arg(i));
         label->setContentsMargins(4, 0, 4, 0);
         label->setTextInteractionFlags(Qt::NoTextInteraction);
         const bool last = i == widths.size() - 1;
@@ -21,6 +19,14 @@ StatusBarPanels::StatusBarPanels(const QVector<int> &widths, QWidget *parent)
         }
         m_panels.append(label);
     }
+    namePanels();
+    connect(this, &QObject::objectNameChanged, this, &StatusBarPanels::namePanels);
+}
+
+void StatusBarPanels::namePanels()
+{
+    for (int i = 0; i < m_panels.size(); ++i)
+        m_panels[i]->setObjectName(objectName() + QStringLiteral("Panel%1").arg(i));
 }
 
 QLabel *StatusBarPanels::panel(int index) const

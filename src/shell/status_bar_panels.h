@@ -6,7 +6,8 @@
 class QLabel;
 
 // A status bar of fixed panels, numbered from 0 at the left; the last panel takes the rest of the
-// width.
+// width. The panels are named after their bar ("AdvStatusBarPanel0" ...), so that two bars of one
+// window never share a panel name.
 class StatusBarPanels : public QStatusBar {
     Q_OBJECT
 public:
@@ -21,5 +22,7 @@ public:
     void setPanelWidth(int index, int width);
 
 private:
+    void namePanels();
+
     QVector<QLabel *> m_panels;
 };

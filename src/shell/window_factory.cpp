@@ -69,14 +69,15 @@ template<typename T>
 void create(T *&global, QWidget *owner)
 {
     global = new T(owner);
-    // The designed geometry (column widths of the catalog grid among it) is no change of the
-    // catalog.
-    const bool saved = CatalogSaved;
-    GiveDesignedSize(global);
-    FitWindowToLayoutWhenShown(global);
+    {
+        // The designed geometry (column widths of the catalog grid among it) is no change of the
+        // catalog.
+        const CatalogViewChange designed;
+        GiveDesignedSize(global);
+        FitWindowToLayoutWhenShown(global);
+    }
     // Under a window manager every window keeps its frame's place and size between showings.
     TrackWindowFrame(global);
-    CatalogSaved = saved;
     created().push_back({global, [&global] { global = nullptr; }});
     createdClasses().append(QString::fromLatin1(global->metaObject()->className()));
 }

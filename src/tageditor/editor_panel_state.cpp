@@ -193,11 +193,13 @@ EditorPanelState severalRows(const StringGrid &main, int top, int bottom, const 
             id3v1 = true;
         if (kind == TagKind::NoTags)
             noTags = true;
+        // A wave file's ID3v2 tag (its RIFF chunk) takes lyrics and pictures as any other.
+        const bool waveId3v2 = ext == QLatin1String(".wav") && HasV2(kind);
         if (kind != TagKind::APE
             && (ext == QLatin1String(".mp3") || ext == QLatin1String(".tta") || ext == QLatin1String(".aac")
-                || ext == QLatin1String(".wv")))
+                || ext == QLatin1String(".wv") || waveId3v2))
             picturesAllowed = true;
-        if (ext != QLatin1String(".spx") && ext != QLatin1String(".wav"))
+        if ((ext != QLatin1String(".spx") && ext != QLatin1String(".wav")) || waveId3v2)
             lyricsAllowed = true;
     }
     if (id3v1 || noTags) {
@@ -366,11 +368,6 @@ QStringList EditorStatusTexts(const StringGrid &active, const StringGrid &main, 
     const int count = top >= 1 ? bottom - top + 1 : 0;
     return {LangFormat(selectedOfTotalFormat, {count, active.rowCount() - 1}), active.cell(left, top),
             main.cell(EditCol::FilePath, top) + main.cell(EditCol::FileName, top)};
-}
-
-bool IsEmptyEditor(const StringGrid &main)
-{
-    return main.rowCount() == 2 && main.isCellEmpty(EditCol::FileName, 1);
 }
 
 QUrl EditorUrlToOpen(const QString &text, const QString &noChanges)

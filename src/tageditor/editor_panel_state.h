@@ -83,9 +83,6 @@ int MirroredPanelColumn(bool v1Grid, const QString &kind, int col);
 QStringList EditorStatusTexts(const StringGrid &active, const StringGrid &main, int left, int top, int bottom,
                               const QString &selectedOfTotalFormat);
 
-// The editor holds no file: two rows, row 1 without a kind.
-bool IsEmptyEditor(const StringGrid &main);
-
 // The address the URL label opens for the text of the URL field, or an invalid URL when nothing is
 // to be opened (empty, the no-changes text, or a scheme other than http and https). A text
 // without a scheme gets "www." in front unless it holds "www.", and "http://"; a text with the

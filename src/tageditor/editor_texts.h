@@ -4,7 +4,6 @@
 // rows take typed lyrics, the lyrics label, and the text files they are loaded
 // from and saved to (RTF files load as their plain text).
 
-#include <QByteArray>
 #include <QString>
 
 class StringGrid;
@@ -20,11 +19,6 @@ int WriteLyricsToRows(StringGrid &main, int top, int bottom, const QString &text
 // "Lyrics [1523]": the word, and the length of a non-empty text (a line break
 // counts two).
 QString LyricsLabelText(const QString &word, const QString &text);
-
-// The plain text of an RTF document: groups, control words, \par, \line, \tab,
-// \'hh (Windows-1252), \uN with \ucN, and skipped destinations (font, colour
-// and style tables, pictures, \* groups).
-QString RtfToPlainText(const QByteArray &rtf);
 
 // A text file for an editor: RTF as its plain text, other files by their
 // byte-order mark, else as UTF-8 when valid, else Windows-1252. Line breaks

@@ -34,6 +34,12 @@ bool takesPictureByExtension(const QString &ext)
     return false;
 }
 
+// A wave file takes pictures into the ID3v2 tag of its RIFF chunk when it has one.
+bool takesPicture(const QString &ext, const QString &kind)
+{
+    return takesPictureByExtension(ext) || (ext == QLatin1String(".wav") && EditorKinds::HasV2(kind));
+}
+
 bool takesPictureByKind(const QString &kind)
 {
     return kind == TagKind::ID3v1 || kind == TagKind::ID3v2 || kind == TagKind::ID3v1v2 || kind == TagKind::NoTags ||
@@ -140,7 +146,8 @@ PictureJobResult RunAddPicture(JobRunner &runner, PictureFileWriter &writer, Str
     const int n = bottom - top + 1;
     int percent = 0, lastPercent = 0;
     for (int row = top; row <= bottom; ++row) {
-        if (!takesPictureByExtension(EditorKinds::ExtensionOf(main.cell(EditCol::FileName, row))))
+        if (!takesPicture(EditorKinds::ExtensionOf(main.cell(EditCol::FileName, row)),
+                          main.cell(EditCol::TagsVersion, row)))
             continue;
         const QString file = fileOf(main, row);
         if (hooks.showFile)

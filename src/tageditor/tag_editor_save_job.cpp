@@ -50,6 +50,17 @@ std::optional<QString> untouchedLyrics(EditorTagWriters &writers, const QString 
     return stored;
 }
 
+// An ID3v1 save of these types leaves the file's ID3v2 tag: a wave file keeps its RIFF "id3 " chunk,
+// and the ID3v2 tag in front of a raw AAC, Musepack or WavPack stream is not one the program reads
+// or writes, so the row never shows it.
+bool keepsId3v2BesideId3v1(const QString &ext)
+{
+    for (const char *e : {".wav", ".aac", ".mpc", ".wv"})
+        if (ext == QLatin1String(e))
+            return true;
+    return false;
+}
+
 bool apeCarrier(const QString &ext)
 {
     return ext == QLatin1String(".tta") || ext == QLatin1String(".mpc") || ext == QLatin1String(".wv");
@@ -140,8 +151,8 @@ TagWriteResult SaveEditorRow(EditorTagWriters &writers, StringGrid &v1, StringGr
     if (kind == TagKind::ID3v1) {
         if (!options.saveV1)
             return result;
-        // A wave file keeps its RIFF "id3 " chunk: the exclusive write would strip it.
-        result = writers.writeMp3(file, 1, ext == QLatin1String(".wav") ? 0 : 1, EditorV1Values(v1, row), EditorV1Fields());
+        result = writers.writeMp3(file, 1, keepsId3v2BesideId3v1(ext) ? 0 : 1, EditorV1Values(v1, row),
+                                  EditorV1Fields());
         if (result.ok)
             for (int c : {EditCol::Lyrics, EditCol::Image, EditCol::ImageComment})
                 main.setCell(c, row, QString());

@@ -42,11 +42,6 @@ int notFound(bool incl)
 
 } // namespace
 
-const char *Genres::NameAt(int id)
-{
-    return (id >= 0 && id < kCount) ? kGenreNames[id] : "";
-}
-
 QString GenreIDToText(int id, bool inclWinampGenres)
 {
     if (id < 0 || id > highest(inclWinampGenres))

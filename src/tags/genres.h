@@ -11,9 +11,6 @@ inline constexpr int kId3v1Count = 80;   // without
 inline constexpr int kOther = 12;        // answer when nothing is found, without the extensions
 inline constexpr int kNone = 255;        // answer when nothing is found, with the extensions
 
-// The name of genre number id (0..147), as written in the table.
-const char *NameAt(int id);
-
 } // namespace Genres
 
 // Genre number to name; numbers below 0 or above the highest number (79 without, 147 with the
@@ -24,15 +21,10 @@ QString GenreIDToText(int id, bool inclWinampGenres = true);
 // "Psychedelic"); without the extensions numbers from 80 count as not found. Not found or empty:
 // 12 without and 255 with the extensions.
 int ID3GenreToID(const QString &genre, bool inclWinampGenres);
-inline int GenreTextToID(const QString &genre) { return ID3GenreToID(genre, true); }
 
 // The longest genre name that is a prefix of the text and ends at its end or before a space
 // (case-insensitive); not found as ID3GenreToID.
 int ID3LongGenreToID(const QString &longGenre, bool inclWinampGenres);
-inline int LongGenreTextToID(const QString &text, bool inclWinampGenres)
-{
-    return ID3LongGenreToID(text, inclWinampGenres);
-}
 
 // Names in alphabetical order (case-insensitive); with the extensions an empty first item
 // stands for "no genre" (number 255). numbers, when given, receives each item's number.

@@ -32,6 +32,12 @@ void put(QByteArray &out, int at, int len, const QString &text)
 
 } // namespace
 
+bool Id3v1StoresGenre(const QString &genre)
+{
+    const QString g = genre.trimmed();
+    return g.isEmpty() || ID3GenreToID(g, true) != Genres::kNone;
+}
+
 bool ParseId3v1(const QByteArray &b, Id3v1Tag &tag)
 {
     if (b.size() < kId3v1Size || !b.startsWith("TAG"))

@@ -14,6 +14,11 @@ struct Id3v1Tag
 
 inline constexpr int kId3v1Size = 128;
 
+// True when the tag can store the genre: none (the empty text) or a name of the genre table. A write
+// of the tag keeps the genre the tag has for any other name ("Silence"), so that such a genre never
+// stands in the way of the other fields.
+bool Id3v1StoresGenre(const QString &genre);
+
 // Parses 128 bytes; false when they do not start with "TAG".
 bool ParseId3v1(const QByteArray &bytes, Id3v1Tag &tag);
 // Renders a tag: version 1.1 when the track is a number from 1 to 255, else 1.0 with a 30-byte

@@ -708,19 +708,6 @@ int ISO_639_2NameToIndex(const QString &AName)
     return finder().names.value(AName.toLower(), -1);
 }
 
-QStringList ISO_639_2Names()
-{
-    QStringList list;
-    for (const Language &l : kLanguages)
-        list << QString::fromUtf16(l.name);
-    return list;
-}
-
-int ISO_639_2Count()
-{
-    return kLanguageCount;
-}
-
 QString ISO_639_2CodeAt(int row)
 {
     return row >= 0 && row < kLanguageCount ? QString::fromLatin1(kLanguages[row].code) : QString();

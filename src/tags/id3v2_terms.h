@@ -121,8 +121,6 @@ QByteArray FrameIDToString(TJvID3FrameID AFrameID, int ASize);
 // Languages: row of the list or -1.
 int ISO_639_2CodeToIndex(const QString &ACode);
 int ISO_639_2NameToIndex(const QString &AName);
-QStringList ISO_639_2Names();
-int ISO_639_2Count();
 QString ISO_639_2CodeAt(int row);
 // Exactly three characters whose lower-case form is in the list.
 bool IsValidLanguageCode(const QString &ACode);

@@ -49,10 +49,13 @@ bool IsTaggableFile(const QString &path)
 static bool readByExtension(const QString &path, const QString &ext, int mp3Mode, bool catalog)
 {
     const bool stream = catalog;
+    // Files of the types that carry ID3 tags beside their own are read in the editor's MP3 mode, so
+    // that its two reads find the ID3v2 and the ID3v1 tag each on its own, as in an .mp3 file.
+    const int id3Mode = catalog ? -1 : mp3Mode;
     if (ext == QLatin1String(".mp3"))
         ReadTagsMp3(path, catalog ? 0 : mp3Mode);
     else if (ext == QLatin1String(".wav"))
-        ReadTagsMp3(path, 1);
+        ReadTagsId3OrApe(path, true, id3Mode);
     else if (in(ext, {".ogg", ".spx"}))
         ReadTagsOgg(path, stream);
     else if (ext == QLatin1String(".wma"))
@@ -61,10 +64,12 @@ static bool readByExtension(const QString &path, const QString &ext, int mp3Mode
         ReadTagsApe(path, stream);
     else if (in(ext, {".flac", ".fla"}))
         ReadTagsFlac(path, stream);
-    else if (in(ext, {".aac", ".m4a", ".m4b", ".m4p"}))
+    else if (ext == QLatin1String(".aac"))
+        ReadTagsId3OrApe(path, stream, id3Mode);
+    else if (in(ext, {".m4a", ".m4b", ".m4p"}))
         ReadTagsMp4(path, stream);
     else if (in(ext, {".tta", ".mpc", ".wv"}))
-        ReadTagsId3OrApe(path, true);
+        ReadTagsId3OrApe(path, true, id3Mode);
     else
         return false;
     return true;
@@ -89,8 +94,13 @@ void ReadTagsByExtension(const QString &path)
 
 void ReadTagsForEditor(const QString &path, const QString &ext, int mp3Mode)
 {
-    readByExtension(path, ext, mp3Mode, false);
+    ReadTagsAsStored(path, ext, mp3Mode);
     CleanTagRecordSpaces();
+}
+
+void ReadTagsAsStored(const QString &path, const QString &ext, int mp3Mode)
+{
+    readByExtension(path, ext, mp3Mode, false);
 }
 
 TagWriteResult WriteTagsByExtension(const QString &path, int tagMode, int flag)

@@ -1,5 +1,6 @@
 #include "tags/tag_readers.h"
 
+#include "tags/audio_format.h"
 #include "tags/lyrics_frame.h"
 #include "tags/tag_library.h"
 #include "tags/tag_options.h"
@@ -164,8 +165,10 @@ void ReadTagsMp3(const QString &path, int mode)
                 t.Genre = lib.AUDIOGetGenreW();
                 t.Comment = lib.AUDIOGetCommentW();
             }
+            // A wave file counts as tagged by its format alone (its RIFF INFO values standing in)
+            // only while it holds no ID3v2 tag: that tag is read as the ID3v2 tag it is.
             const int wav = lib.WAVGetFormatIDW();
-            if (!lib.ID3V1GetVersionW().isEmpty() || wav == 1 || wav == 80) {
+            if (!lib.ID3V1GetVersionW().isEmpty() || ((wav == 1 || wav == 80) && !lib.ID3V2ExistsW())) {
                 t.TagType = TagKind::ID3v1;
                 t.HasTag = 1;
             } else {
@@ -307,7 +310,7 @@ void ReadTagsFlac(const QString &path, bool withStream)
     StructTags &t = CurrentTags;
     try {
         TAudioTagLibrary lib;
-        t.HasTag = lib.AUDIOAnalyzeFileW(path) == FLAC ? 1 : 0;
+        t.HasTag = lib.AUDIOAnalyzeFileW(path) == FLAC || lib.FLACCommentReadPastLibraryW() ? 1 : 0;
         t.Artist = lib.FLACGetW(TagField::Artist);
         t.Title = lib.FLACGetW(TagField::Title);
         t.Album = lib.FLACGetW(TagField::Album);
@@ -358,34 +361,46 @@ void ReadTagsMp4(const QString &path, bool withStream)
     }
 }
 
-void ReadTagsId3OrApe(const QString &path, bool withStream)
+void ReadTagsId3OrApe(const QString &path, bool withStream, int mp3Mode)
 {
     StructTags &t = CurrentTags;
     try {
-        bool ape = false, v1 = false, v2 = false;
+        bool ape = false, v1 = false, v2 = false, mp4 = false;
         {
             TAudioTagLibrary lib;
             ClearTagRecord();
             lib.AUDIOAnalyzeFileW(path);
-            ape = lib.APEExistsW();
+            const QString ext = LowerExtension(path);
             v2 = !lib.ID3V2GetVersionW().isEmpty();
             v1 = !lib.ID3V1GetVersionW().isEmpty();
-            if (!ape && !v1 && !v2) {
-                t.TagType = TagKind::NoTags;
-                t.HasTag = 0;
-                if (withStream)
-                    ReadStreamProperties(lib);
-                return;
+            if (ext == QLatin1String(".aac")) {
+                // MP4 metadata, and a raw stream without an ID3v1 tag, are read as MP4 files are.
+                mp4 = lib.AnalysedContent() != AudioContent::AdtsAac || !v1;
+            } else if (ext != QLatin1String(".wav")) {
+                ape = lib.APEExistsW();
+                if (!ape && !v1 && !v2 && mp3Mode < 0) {
+                    t.TagType = TagKind::NoTags;
+                    t.HasTag = 0;
+                    if (withStream)
+                        ReadStreamProperties(lib);
+                    return;
+                }
             }
         }
-        if (ape)
+        if (mp4)
+            ReadTagsMp4(path, withStream);
+        else if (ape)
             ReadTagsApe(path, withStream);
+        else if (mp3Mode >= 0)
+            ReadTagsMp3(path, mp3Mode);
         else if (v2 && !v1)
             ReadTagsMp3(path, 2);
         else if (v1 && !v2)
             ReadTagsMp3(path, 1);
-        else
+        else if (v1)
             ReadTagsMp3(path, 0);
+        else
+            ReadTagsMp3(path, 1); // a wave file: its RIFF INFO values, when it has any
     } catch (...) {
     }
 }

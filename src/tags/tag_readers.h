@@ -13,9 +13,13 @@ void ReadTagsWma(const QString &path, bool withStream);
 void ReadTagsApe(const QString &path, bool withStream);
 void ReadTagsFlac(const QString &path, bool withStream);
 void ReadTagsMp4(const QString &path, bool withStream);
-// .tta, .mpc and .wv: the APE reader when an APE tag is present, else the MP3 modes by the ID3
-// versions present, else stream values only ("No Tags").
-void ReadTagsId3OrApe(const QString &path, bool withStream);
+// Files that may carry ID3 tags beside a tag of their own: .tta, .mpc and .wv (the APE reader when an
+// APE tag is present), .wav (the ID3v2 tag in a RIFF chunk, the ID3v1 tag after the RIFF data, else
+// the RIFF INFO values in MP3 mode 1) and .aac (the MP4 reader, but for a raw AAC stream with an
+// ID3v1 tag). mp3Mode -1 picks the MP3 mode by the ID3 versions present (the catalog's way; a file
+// with none reads "No Tags" with its stream values); 0, 1 or 2 reads in that mode, as for an .mp3
+// file (the tag editor's and the file-name tools' way).
+void ReadTagsId3OrApe(const QString &path, bool withStream, int mp3Mode = -1);
 
 class TAudioTagLibrary;
 // Fills CurrentHeaderInfo from the file the library object has analysed.

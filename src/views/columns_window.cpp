@@ -26,16 +26,6 @@ std::span<const LangRow> ColumnChooserLanguageRows()
     return ColumnChooserRows();
 }
 
-QString ColumnChooserCaption(int column)
-{
-    static const char *const names[] = {"Artist",   "Title",      "Album",    "Year",          "Track",
-                                        "Genre",    "Comment",    "Composer", "Original Artist", "Copyright",
-                                        "URL",      "Encoded by", "Lyrics",   "Image",         "Image Comment",
-                                        "User Field", "Rating",   "Bitrate",  "Frequency",     "Duration",
-                                        "File Name", "File Path", "File Size"};
-    return column >= 0 && column < int(std::size(names)) ? QString::fromLatin1(names[column]) : QString();
-}
-
 TfrmColumns::TfrmColumns(QWidget *parent)
     : QDialog(parent)
 {

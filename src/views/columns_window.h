@@ -49,9 +49,6 @@ private:
 
 extern TfrmColumns *frmColumns;
 
-// The 23 entries of the column chooser, column 0 to 22.
-QString ColumnChooserCaption(int column);
-
 // The column chooser's own texts (caption, heading and buttons, section Columns), applied when a
 // language is applied, after the column headers.
 std::span<const LangRow> ColumnChooserLanguageRows();

@@ -48,20 +48,6 @@ bool IsFindSeparator(QChar c)
     }
 }
 
-QList<QStringView> FindWords(QStringView text)
-{
-    QList<QStringView> words;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i <= text.size(); ++i) {
-        if (i == text.size() || IsFindSeparator(text[i])) {
-            if (i > start)
-                words.append(text.sliced(start, i - start));
-            start = i + 1;
-        }
-    }
-    return words;
-}
-
 FindMatcher::FindMatcher(const QString &text, bool caseSensitive, bool wholeWords)
     : m_text(caseSensitive ? text : FoldUpper(text)), m_caseSensitive(caseSensitive), m_wholeWords(wholeWords)
 {

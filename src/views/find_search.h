@@ -44,8 +44,6 @@ inline constexpr int Shown = 8;
 
 // Word separators of the whole-word mode: space . , ( ) [ ] CR, LF and TAB.
 bool IsFindSeparator(QChar c);
-// The words of a text: the non-empty runs between separators.
-QList<QStringView> FindWords(QStringView text);
 
 // Tests cells against one search text. An empty search text matches nothing in
 // either mode.

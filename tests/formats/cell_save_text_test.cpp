@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "formats/cell_save_text.h"
+#include "formats/rich_text_plain.h"
 #include "platform/string_grid.h"
 
 TEST(CellSaveText, ClassesOfText)
@@ -45,7 +46,7 @@ TEST(CellSaveText, RichTextBecomesPlainText)
     keep.saveWithRtf = true;
     EXPECT_EQ(SaveTextOf(QStringLiteral("{\\rtf1 a\r\n\\par b\n}"), keep), QStringLiteral("{\\rtf1 a\\par b}"));
     // A damaged document never fails.
-    EXPECT_EQ(RichTextToPlain(u"{\\rtf1 {{{ open \\'zz\\u"), QStringLiteral(" open zz"));
+    EXPECT_EQ(RichTextToPlain(u"{\\rtf1 {{{ open \\'zz\\u", u"\r\n"), QStringLiteral(" open zz"));
 }
 
 TEST(CellSaveText, MergedCellTakesItsBaseText)

@@ -1,5 +1,5 @@
-// The spreadsheet writer: column letters, range addresses, the name rule, and a workbook read back
-// by an independent reader (Python's zip module over the sheet's XML).
+// The spreadsheet writer: the name rule, and a workbook read back by an independent reader (Python's
+// zip module over the sheet's XML).
 
 #include "platform/string_grid.h"
 #include "formats/spreadsheet_file.h"
@@ -30,18 +30,6 @@ QString sheetXml(const QString &workbook)
 }
 
 } // namespace
-
-TEST(SpreadsheetFile, ColumnLettersAndRanges)
-{
-    const struct {
-        int column;
-        const char *letters;
-    } cases[] = {{1, "A"}, {26, "Z"}, {27, "AA"}, {30, "AD"}, {52, "AZ"}, {53, "BA"}, {702, "ZZ"}, {703, "AAA"}};
-    for (const auto &c : cases)
-        EXPECT_EQ(SpreadsheetColumnLetters(c.column), QString::fromLatin1(c.letters)) << c.column;
-    EXPECT_EQ(SpreadsheetRangeAddress(1, 1, 30, 5), QStringLiteral("A1:AD5"));
-    EXPECT_EQ(SpreadsheetRangeAddress(2, 3, 23, 120), QStringLiteral("B3:W120"));
-}
 
 TEST(SpreadsheetFile, TheNameRule)
 {

@@ -30,8 +30,8 @@ TEST(LanguageFiles, ListsRegularLngFilesSortedWithoutRegardToCase)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    writeLanguages(dir, names({"german.lng", "Arabic.lng", "English.lng", "Bulgarian.LNG", "Bulgarian.lng",
-                               "notes.txt", ".hidden.lng", "x.lng.bak", ".lng"}));
+    writeLanguages(dir, names({"german.lng", "Arabic.lng", "English.lng", "Bulgarian.LNG", "Bulgarian.lng", "notes.txt",
+                               ".hidden.lng", "x.lng.bak", ".lng"}));
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("Folder.lng")));
     EXPECT_EQ(ListLanguageFiles(dir.path()), names({"Arabic", "Bulgarian", "English", "german"}));
     EXPECT_TRUE(ListLanguageFiles(dir.filePath(QStringLiteral("missing"))).isEmpty());
@@ -101,8 +101,7 @@ TEST(LanguageMenuLayout, LanguagesBeyondTheSlotsGetNumberedItems)
     EXPECT_TRUE(entries[15].checked);
 }
 
-class LanguageMenuBuild : public ::testing::Test
-{
+class LanguageMenuBuild : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -117,6 +116,7 @@ protected:
     }
     QAction *item(const char *name) { return m_menu.findChild<QAction *>(QString::fromUtf8(name)); }
 
+    testsupport::ScopedXdgHome m_home; // the user's own language folder, empty
     QTemporaryDir m_dir;
     QMenu m_menu;
 };

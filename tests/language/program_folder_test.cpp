@@ -5,14 +5,14 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include "language/language_menu.h"
 #include "language/program_folder.h"
 #include "support/test_support.h"
 
 namespace {
 
 // Restores the program folder and the folder override after a test.
-class ProgramFolderTest : public ::testing::Test
-{
+class ProgramFolderTest : public ::testing::Test {
 protected:
     void TearDown() override
     {
@@ -20,6 +20,7 @@ protected:
         SetLanguagesFolderOverride(QString());
     }
     QString m_saved = ProgramFolder;
+    testsupport::ScopedXdgHome m_home; // the user's own folders, empty
 };
 
 TEST_F(ProgramFolderTest, IsTheExecutablesFolder)
@@ -59,6 +60,42 @@ TEST_F(ProgramFolderTest, LanguageFilePath)
     EXPECT_EQ(LanguageFilePath(QStringLiteral("german")), dir.filePath(QStringLiteral("german.lng")));
     EXPECT_EQ(LanguageFilePath(QStringLiteral("../../etc/passwd")),
               dir.filePath(QStringLiteral(".._.._etc_passwd.lng")));
+}
+
+TEST_F(ProgramFolderTest, TheUsersLanguagesJoinTheInstalledOnesAndWinOnTheSameName)
+{
+    // An installed tree: the program in bin/, its languages in share/quavrel/Languages.
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const QString installed = root.filePath(QStringLiteral("share/quavrel/Languages"));
+    QDir(root.path()).mkpath(QStringLiteral("bin"));
+    QDir().mkpath(installed);
+    ProgramFolder = root.filePath(QStringLiteral("bin"));
+    const QString mine = m_home.dataHome() + QStringLiteral("/Quavrel/Languages");
+    EXPECT_EQ(UserLanguagesFolder(), mine);
+    EXPECT_EQ(LanguageFolders(), (QStringList {mine, installed}));
+    // No folder of the user's yet: the installed languages alone.
+    ASSERT_TRUE(testsupport::writeAll(installed + QStringLiteral("/German.lng"), "[S]\n"));
+    ASSERT_TRUE(testsupport::writeAll(installed + QStringLiteral("/English.lng"), "[S]\n"));
+    EXPECT_EQ(ListLanguageFiles(LanguageFolders()), (QStringList {"English", "German"}));
+    EXPECT_EQ(LanguageFilePath(QStringLiteral("German")), installed + QStringLiteral("/German.lng"));
+
+    QDir().mkpath(mine);
+    ASSERT_TRUE(testsupport::writeAll(mine + QStringLiteral("/Esperanto.lng"), "[S]\n"));
+    ASSERT_TRUE(testsupport::writeAll(mine + QStringLiteral("/German.LNG"), "[S]\n"));
+    EXPECT_EQ(ListLanguageFiles(LanguageFolders()), (QStringList {"English", "Esperanto", "German"}));
+    const struct {
+        const char *name;
+        QString path;
+    } cases[] = {
+        {"Esperanto", mine + QStringLiteral("/Esperanto.lng")},
+        {"German", mine + QStringLiteral("/German.LNG")}, // the user's file, in any extension case
+        {"English", installed + QStringLiteral("/English.lng")},
+        {"Klingon", installed + QStringLiteral("/Klingon.lng")}, // missing: named in the program's folder
+        {"../German", installed + QStringLiteral("/.._German.lng")},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(LanguageFilePath(QString::fromLatin1(c.name)), c.path) << c.name;
 }
 
 } // namespace

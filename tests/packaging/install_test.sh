@@ -58,7 +58,29 @@ grep -qxF "help page: $usr/share/quavrel/Quavrel.html" <<< "$report" || fail "he
 grep -qxF "languages folder: $usr/share/quavrel/Languages" <<< "$report" || fail "languages not found through ../share/quavrel"
 for lng in "$usr"/share/quavrel/Languages/*.lng; do
   grep -q "^language files:.*$(basename "$lng" .lng)" <<< "$report" || fail "$(basename "$lng") not listed"
+  grep -qxF "language $(basename "$lng" .lng): $lng" <<< "$report" || fail "$(basename "$lng") not read from the tree"
 done
+
+# Languages of the user's own, in the user's data folder: offered in one list with the installed
+# ones, and the user's file wins over an installed one of the same name.
+mine=$work/home/.local/share/Quavrel/Languages
+grep -qxF "user languages folder: $mine" <<< "$report" || fail "user languages folder"
+mkdir -p "$mine"
+printf '[Catalog]\n1=Dosiero\n' > "$mine/Esperanto.lng"
+printf '[Catalog]\n1=My File\n' > "$mine/English.lng"
+report=$(run XDG_DATA_DIRS="$work/none") || fail "the installed program did not start with a user's language"
+echo "$report"
+grep -q '^language files:.* Esperanto\( \|$\)' <<< "$report" || fail "the user's language is not offered"
+grep -qxF "language Esperanto: $mine/Esperanto.lng" <<< "$report" || fail "the user's language file"
+grep -qxF "language English: $mine/English.lng" <<< "$report" || fail "the user's English does not win"
+for lng in "$usr"/share/quavrel/Languages/*.lng; do
+  name=$(basename "$lng" .lng)
+  grep -q "^language files:.*$name" <<< "$report" || fail "$name no longer listed beside the user's languages"
+  [[ -f $mine/$name.lng ]] || grep -qxF "language $name: $lng" <<< "$report" || fail "$name not read from the tree"
+done
+rm "$mine/English.lng"
+report=$(run XDG_DATA_DIRS="$work/none") || fail "third start"
+grep -qxF "language English: $usr/share/quavrel/Languages/English.lng" <<< "$report" || fail "the installed English is back"
 
 # Installed where the desktop looks, with the program on PATH: its first start registers the
 # catalog type's default application only, and writes no entry or type of its own.
@@ -67,4 +89,34 @@ run XDG_DATA_DIRS="$usr/share" PATH="$usr/bin:$PATH" > /dev/null || fail "second
 grep -qx "application/x-quavrel-catalog=$id.desktop;" "$work/home/.config/mimeapps.list" || fail "default application not set"
 leftovers=$(find "$work/home/.local/share" \( -name '*.desktop' -o -path '*/mime/packages/*' \) -print)
 [[ -z $leftovers ]] || fail "duplicated in the user's folders: $leftovers"
+
+# Installed straight into a prefix of its own, which renews the desktop's caches there, then removed
+# as the README says: the list of installed files, then the same caches renewed again, which forget
+# the program. (An icon cache is renewed by the install only where one exists: the test makes one.)
+prefix=$work/prefix
+have() { command -v "$1" > /dev/null; }
+cmake --install "$build" --prefix "$prefix" > "$work/install-prefix.log" || { cat "$work/install-prefix.log"; fail "cmake --install --prefix"; }
+mime() { grep -s 'application/x-quavrel-catalog' "$prefix/share/mime/globs"; }
+menu() { grep -s "$id.desktop" "$prefix/share/applications/mimeinfo.cache"; }
+icon() { grep -s -a -c "$id" "$prefix/share/icons/hicolor/icon-theme.cache"; }
+if have update-mime-database; then mime > /dev/null || fail "the install did not renew the MIME database"; fi
+if have update-desktop-database; then menu > /dev/null || fail "the install did not renew the desktop database"; fi
+if have gtk-update-icon-cache; then
+  gtk-update-icon-cache -q -f -t "$prefix/share/icons/hicolor" || fail "gtk-update-icon-cache"
+  icon > /dev/null || fail "the icon is not in the icon cache"
+fi
+xargs rm -f < "$build/install_manifest.txt"
+[[ ! -e $prefix/bin/quavrel && ! -e $prefix/share/applications/$id.desktop ]] || fail "files left after the removal"
+if have update-mime-database; then
+  update-mime-database "$prefix/share/mime" || fail "update-mime-database after the removal"
+  ! mime > /dev/null || fail "the catalog type is still in the MIME database"
+fi
+if have update-desktop-database; then
+  update-desktop-database "$prefix/share/applications" || fail "update-desktop-database after the removal"
+  ! menu > /dev/null || fail "the desktop entry is still in the desktop database"
+fi
+if have gtk-update-icon-cache; then
+  gtk-update-icon-cache -q -f -t "$prefix/share/icons/hicolor" || fail "gtk-update-icon-cache after the removal"
+  ! icon > /dev/null || fail "the icon is still in the icon cache"
+fi
 echo "install tree OK"

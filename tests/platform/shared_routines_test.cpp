@@ -66,28 +66,6 @@ TEST(ReplaceAll, CasesFromTheLeftWithoutRescanning)
             << c.text << " / " << c.oldPattern;
 }
 
-TEST(FileSizeOf, SizesOfFilesFoldersAndPatterns)
-{
-    QTemporaryDir dir;
-    const QString f = dir.path() + QStringLiteral("/b.mp3");
-    ASSERT_TRUE(testsupport::writeAll(f, QByteArray(1234, 'x')));
-    ASSERT_TRUE(testsupport::writeAll(dir.path() + QStringLiteral("/c.mp3"), QByteArray(7, 'x')));
-    EXPECT_EQ(FileSizeOf(f), 1234);
-    EXPECT_EQ(FileSizeOf(dir.path()), 0);
-    EXPECT_EQ(FileSizeOf(dir.path() + QStringLiteral("/missing")), 0);
-    EXPECT_EQ(FileSizeOf(QString()), 0);
-    EXPECT_EQ(FileSizeOf(dir.path() + QStringLiteral("/*.mp3")), 1234);
-    EXPECT_EQ(FileSizeOf(dir.path() + QStringLiteral("/c.mp?")), 7);
-
-    // Sizes beyond 32 bits are kept whole (a sparse file takes no room).
-    QFile big(dir.path() + QStringLiteral("/big.wav"));
-    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
-    if (!big.resize(Q_INT64_C(5) * 1024 * 1024 * 1024))
-        GTEST_SKIP() << "no sparse 5 GiB file here";
-    big.close();
-    EXPECT_EQ(FileSizeOf(big.fileName()), Q_INT64_C(5) * 1024 * 1024 * 1024);
-}
-
 TEST(StrToFloatAnySep, EitherSeparator)
 {
     struct Case {

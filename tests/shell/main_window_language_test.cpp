@@ -24,6 +24,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -172,9 +173,9 @@ TEST_F(MainWindowLanguage, TheCatalogDialogsTakeAFilterOnlyWhenTheFileGivesOne)
     EXPECT_EQ(catalogHooks().saveDialogTitle, QStringLiteral("Save Catalog"));
     EXPECT_EQ(catalogHooks().dialogFilter, builtIn);
     ApplyLanguage(file(QStringLiteral("Filter"), "[Catalog]\n100=Kataloge|*.qv|Alle|*.*\n"));
-    EXPECT_EQ(catalogHooks().dialogFilter, QStringLiteral("Kataloge (*.qv);;Alle (*.*)"));
+    EXPECT_EQ(catalogHooks().dialogFilter, QStringLiteral("Kataloge (*.qv);;Alle (*)"));
     ApplyLanguage(QStringLiteral("0"));
-    EXPECT_EQ(catalogHooks().dialogFilter, QStringLiteral("Kataloge (*.qv);;Alle (*.*)"))
+    EXPECT_EQ(catalogHooks().dialogFilter, QStringLiteral("Kataloge (*.qv);;Alle (*)"))
         << "a language without a filter keeps the one it has";
     catalogHooks().dialogFilter = builtIn;
 }
@@ -267,6 +268,31 @@ TEST_F(LanguageSwitch, EveryLanguageBeyondTheSlotsSharesTheOneCheck)
     FindLanguageMenuItem(window->mLanguage, QStringLiteral("L16"))->trigger();
     EXPECT_EQ(window->mFile->title(), QStringLiteral("16"));
     EXPECT_EQ(checkedItems(), QStringList {"L16"});
+}
+
+TEST_F(LanguageSwitch, TheUsersOwnLanguagesShowBesideTheProgramsAndWinOnTheSameName)
+{
+    file(QStringLiteral("German"), "[Catalog]\n1=Datei\n");
+    file(QStringLiteral("Dutch"), "[Catalog]\n1=Bestand\n");
+    const QString mine = home.dataHome() + QStringLiteral("/Quavrel/Languages/");
+    ASSERT_TRUE(QDir().mkpath(mine));
+    ASSERT_TRUE(testsupport::writeAll(mine + QStringLiteral("Esperanto.lng"), "[Catalog]\n1=Dosiero\n"));
+    ASSERT_TRUE(testsupport::writeAll(mine + QStringLiteral("German.lng"), "[Catalog]\n1=Meine Datei\n"));
+    listLanguages(QStringLiteral("English"));
+    EXPECT_EQ(frmOptions->cbLanguages->count(), 3);
+    QStringList shown;
+    for (QAction *a : window->mLanguage->actions())
+        if (a->isVisible())
+            shown << a->text();
+    EXPECT_EQ(shown, (QStringList {"Dutch", "Esperanto", "German"}));
+
+    FindLanguageMenuItem(window->mLanguage, QStringLiteral("Esperanto"))->trigger();
+    EXPECT_EQ(window->mFile->title(), QStringLiteral("Dosiero"));
+    EXPECT_EQ(checkedItems(), QStringList {"Esperanto"});
+    choose(QStringLiteral("German"));
+    EXPECT_EQ(window->mFile->title(), QStringLiteral("Meine Datei"));
+    choose(QStringLiteral("Dutch"));
+    EXPECT_EQ(window->mFile->title(), QStringLiteral("Bestand"));
 }
 
 TEST_F(LanguageSwitch, AStoredNameInOtherLetterCaseLoadsTheListedFile)

@@ -17,11 +17,16 @@ from mutagen.apev2 import APEv2, APENoHeaderError
 def dump(p):
     out = []
     raw = open(p, 'rb').read()
-    f = mutagen.File(p)
-    if f is not None and isinstance(f.tags, ID3) or p.endswith(('.mp3', '.wav')):
+    try:
+        f = mutagen.File(p)
+    except Exception:
+        f = None
+    # Raw AAC has no tags of its own; Musepack and WavPack files may carry ID3 tags instead of APE.
+    if f is not None and isinstance(f.tags, ID3) or p.endswith(('.mp3', '.wav', '.aac')) \
+            or (p.endswith(('.mpc', '.wv')) and raw[:3] == b'ID3'):
         try:
             t = f.tags if (f is not None and isinstance(f.tags, ID3)) else ID3(p, translate=False, load_v1=False)
-            if p.endswith('.mp3'):
+            if p.endswith(('.mp3', '.tta')):
                 t = ID3(p, translate=False, load_v1=False)
             for fr in t.values():
                 out.append('v2:%s\t%s' % (fr.HashKey, fr._pprint()))

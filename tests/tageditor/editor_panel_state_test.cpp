@@ -36,6 +36,8 @@ TEST(EditorPanels, OneRowTable)
         {"a.mp3", "ID3v1", 1, 0, true, false, false, false, true, true, "ID3v2 Tags", true, false, 1, 1},
         {"a.wav", "ID3v1", 1, 0, true, false, false, false, true, false, "ID3v2 Tags", true, false, 0, 0},
         {"a.mp3", "ID3v2", 0, 1, false, true, true, true, true, true, "ID3v2 Tags", false, true, 1, 1},
+        // A wave file's ID3v2 chunk is edited as any ID3v2 tag.
+        {"a.wav", "ID3v2", 0, 1, false, true, true, true, true, true, "ID3v2 Tags", false, true, 1, 1},
         {"a.ogg", "OGG", 0, 1, false, true, true, false, false, true, "OGG Tags", false, true, 1, 0},
         {"a.wma", "WMA", 0, 1, false, true, true, false, false, true, "WMA Tags", false, true, 1, 0},
         {"a.m4a", "MP4", 0, 1, false, true, true, false, false, true, "MP4 Tags", false, true, 1, 0},
@@ -145,6 +147,15 @@ TEST(EditorPanels, SeveralRowsShowNoChanges)
     EXPECT_FALSE(*so.picturesEnabled);
     EXPECT_FALSE(*so.pictureCommands);
     EXPECT_TRUE(*so.lyricsCommands);   // a.ogg allows lyrics
+
+    // Wave files with an ID3v2 chunk take lyrics and pictures as other ID3v2 files do.
+    EditorGrids w({{"a.wav", "ID3v2"}, {"b.wav", "ID3v1, ID3v2"}});
+    const EditorPanelState sw = ComputeEditorPanels(w.v1, w.main, 1, 2, T, true);
+    EXPECT_TRUE(*sw.lyricsEnabled && *sw.picturesEnabled);
+    EXPECT_TRUE(*sw.pictureCommands && *sw.lyricsCommands);
+    EditorGrids w1({{"a.wav", "ID3v1"}, {"b.wav", "No Tags"}});
+    const EditorPanelState sw1 = ComputeEditorPanels(w1.v1, w1.main, 1, 2, T, true);
+    EXPECT_FALSE(*sw1.pictureCommands || *sw1.lyricsCommands);
 
     // Files without tags only: everything disabled and empty.
     EditorGrids n({{"a.mp3", "No Tags"}, {"b.wav", "No Tags"}});

@@ -7,30 +7,6 @@
 
 #include <gtest/gtest.h>
 
-TEST(EditorTexts, RtfToPlainText)
-{
-    const struct {
-        const char *rtf;
-        const char *text;
-    } cases[] = {
-        {R"({\rtf1\ansi Hello world\par})", "Hello world"},
-        {R"({\rtf1{\fonttbl{\f0 Arial;}}{\colortbl;\red0\green0\blue0;}\f0 One\par Two\line Three\tab 4\par})",
-         "One\nTwo\nThree\t4"},
-        {R"({\rtf1 caf\'e9 \'93q\'94})", "caf\xC3\xA9 \xE2\x80\x9Cq\xE2\x80\x9D"},
-        {R"({\rtf1\uc1 \u1078?\u-3913?x})", "\xD0\xB6\xEF\x82\xB7x"},
-        {R"({\rtf1\uc0 \u1078 y})", "\xD0\xB6y"},
-        {R"({\rtf1 a{\*\generator Writer;}b{\*\unknowndest skip}c})", "abc"},
-        {R"({\rtf1 \{braces\} and \\ backslash})", "{braces} and \\ backslash"},
-        {R"({\rtf1{\b bold} {\i italic}\par\par})", "bold italic\n"},
-        {R"({\rtf1{\stylesheet{\s0 Normal;}}{\info{\author Me}}Text})", "Text"},
-        {R"({\rtf1 x\~y\-z})", "x\xC2\xA0yz"},
-        {R"({\rtf1 {\pict\pngblip 89504e47}after})", "after"},
-        {"{\\rtf1 trunc\\'4", "trunc"},
-    };
-    for (const auto &c : cases)
-        EXPECT_EQ(RtfToPlainText(QByteArray(c.rtf)), QString::fromUtf8(c.text)) << c.rtf;
-}
-
 TEST(EditorTexts, LyricsGoToTheKindsThatTakeThem)
 {
     EditorGrids g(EditorRows{{"a.mp3", "ID3v2"},
@@ -84,6 +60,8 @@ TEST(EditorTexts, TextFilesWrittenAndReadBack)
         {QByteArray("\xEF\xBB\xBFutf\xC3\xA9"), "utf\xC3\xA9"},           // UTF-8 with BOM
         {QByteArray("\xFF\xFEh\0i\0\r\0\n\0", 10), "hi\n"},               // UTF-16LE
         {QByteArray("{\\rtf1\\ansi {\\fonttbl\\f0 Arial;}Line 1\\par Line 2}"), "Line 1\nLine 2"},
+        {QByteArray("{\\rtf1 caf\xE9 \\lquote x\\rquote\\sect end\\par}"),
+         "caf\xC3\xA9 \xE2\x80\x98x\xE2\x80\x99\nend"}, // 8-bit RTF
         {QByteArray("old\rmac"), "old\nmac"},
     };
     for (const auto &r : reads) {

@@ -3,6 +3,7 @@
 #include "tag_test_util.h"
 
 #include "tags/lyrics_frame.h"
+#include "tags/id3v2_field_writer.h"
 #include "tags/mp3_tag_writer.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,8 @@
 #include <taglib/mpegfile.h>
 
 #include <sys/stat.h>
+
+#include <functional>
 
 using namespace id3t;
 
@@ -189,4 +192,42 @@ TEST_F(Mp3Writer, LegacyFormWritesCurrentTagsWithoutTempoOrPictures)
     EXPECT_EQ(text(f.ID3v2Tag()->frameListMap()["TBPM"].front()->toString()), QStringLiteral("120"));
     EXPECT_EQ(f.ID3v2Tag()->frameListMap()["APIC"].size(), 1u);
     CurrentTags = StructTags();
+}
+
+// A genre the ID3v1 list has no number for ("Silence", from an ID3v2 tag or a typed cell) never
+// stands in the way of a write: the ID3v1 tag keeps the genre it has, no genre in a new tag, and the
+// other fields are written. The same through the tag library and through our own writer.
+TEST_F(Mp3Writer, AGenreOutsideTheId3v1ListKeepsTheTagsGenre)
+{
+    const QByteArray withV1 = testsupport::readAll(path);
+    const QByteArray withoutV1 = withV1.chopped(128);
+    StructTags t = values();
+    t.Genre = QStringLiteral("Silence");
+    const Mp3Fields v1Fields = {Mp3Field::Artist, Mp3Field::Title, Mp3Field::Genre};
+    const struct {
+        const char *name;
+        std::function<TagWriteResult()> write;
+    } writes[] = {
+        {"id3v1", [&] { return WriteTagsMp3(path, 1, 0, t, v1Fields); }},
+        {"both", [&] { return WriteTagsMp3Both(path, t, {Mp3Field::Title}, t, v1Fields); }},
+        {"own",
+         [&] {
+             return WriteId3v2FieldsOwn(path, t, {Mp3Field::Title}, TAudioTagLibrary::Id3Step::Write, t, v1Fields);
+         }},
+    };
+    for (const auto &w : writes) {
+        for (const bool hadV1 : {true, false}) {
+            SCOPED_TRACE(std::string(w.name) + (hadV1 ? " with ID3v1" : " without ID3v1"));
+            ASSERT_TRUE(testsupport::writeAll(path, hadV1 ? withV1 : withoutV1));
+            const TagWriteResult r = w.write();
+            ASSERT_TRUE(r.ok) << r.error.toStdString();
+            const QByteArray after = testsupport::readAll(path);
+            ASSERT_EQ(after.right(128).left(3), QByteArray("TAG"));
+            EXPECT_EQ(quint8(after.back()), hadV1 ? 17 : 255); // Rock, or no genre
+            TagLib::MPEG::File f(QFile::encodeName(path).constData());
+            ASSERT_TRUE(f.hasID3v1Tag());
+            EXPECT_EQ(text(f.ID3v1Tag()->title()), QStringLiteral("New Title"));
+            EXPECT_EQ(text(f.ID3v1Tag()->artist()), QStringLiteral("New Artist"));
+        }
+    }
 }

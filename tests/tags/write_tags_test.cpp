@@ -350,7 +350,8 @@ TEST(WriteTags, WavKeepsItsId3v2InTheRiffChunk)
     ReadTagsByExtension(wav);
     EXPECT_EQ(CurrentTags.Artist, QStringLiteral("Ärtist 中"));
     EXPECT_EQ(CurrentTags.Year, QStringLiteral("1999-05"));
-    EXPECT_EQ(CurrentTags.TagType, QStringLiteral("ID3v1"));
+    // The chunk is the file's ID3v2 tag, read as such.
+    EXPECT_EQ(CurrentTags.TagType, QStringLiteral("ID3v2"));
 }
 
 TEST(WriteTags, WmaRemovalKeepsTechnicalAttributes)

@@ -7,43 +7,6 @@
 
 #include <QStringList>
 
-namespace {
-
-QStringList words(const QString &text)
-{
-    QStringList out;
-    for (QStringView w : FindWords(text))
-        out << w.toString();
-    return out;
-}
-
-} // namespace
-
-TEST(FindWords, SplitsAtEverySeparator)
-{
-    struct Case {
-        QString text;
-        QStringList expected;
-    } cases[] = {
-        {QString(), {}},
-        {QStringLiteral("rock"), {QStringLiteral("rock")}},
-        {QStringLiteral("hard rock"), {QStringLiteral("hard"), QStringLiteral("rock")}},
-        {QStringLiteral("a.b,c(d)e[f]g"),
-         {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d"), QStringLiteral("e"),
-          QStringLiteral("f"), QStringLiteral("g")}},
-        {QStringLiteral("line1\r\nline2"), {QStringLiteral("line1"), QStringLiteral("line2")}},
-        {QStringLiteral("a\tb"), {QStringLiteral("a"), QStringLiteral("b")}},
-        {QStringLiteral("a\nb"), {QStringLiteral("a"), QStringLiteral("b")}},
-        {QStringLiteral(" (lead"), {QStringLiteral("lead")}},
-        {QStringLiteral("x  ,,y"), {QStringLiteral("x"), QStringLiteral("y")}},
-        {QStringLiteral("trail. "), {QStringLiteral("trail")}},
-        {QStringLiteral("rock-n-roll"), {QStringLiteral("rock-n-roll")}},
-        {QStringLiteral(". , ()"), {}},
-    };
-    for (const Case &c : cases)
-        EXPECT_EQ(words(c.text), c.expected) << c.text.toStdString();
-}
-
 TEST(FindMatcher, SubstringAndWholeWordModes)
 {
     struct Case {
@@ -60,6 +23,8 @@ TEST(FindMatcher, SubstringAndWholeWordModes)
         {QStringLiteral("Rock"), true, false, QStringLiteral("Hard Rock"), true},
         {QStringLiteral("rock"), false, true, QStringLiteral("Hard Rock."), true},
         {QStringLiteral("rock"), false, true, QStringLiteral("(Rock)"), true},
+        {QStringLiteral("rock"), false, true, QStringLiteral("pop,rock"), true},
+        {QStringLiteral("rock"), false, true, QStringLiteral("[Rock]"), true},
         {QStringLiteral("rock"), false, true, QStringLiteral("Rocks"), false},
         {QStringLiteral("rock"), false, true, QStringLiteral("rock-n-roll"), false},
         {QStringLiteral("rock"), false, true, QStringLiteral("Rocks and rock"), true},

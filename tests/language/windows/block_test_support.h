@@ -8,6 +8,8 @@
 #include "language/table_block.h"
 
 #include <QHash>
+#include <QList>
+#include <QMap>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -44,4 +46,18 @@ namespace blocktest {
 // A test language about 40 % longer than English: every default followed by a blank and its
 // first 40 % again, with accented letters ("Ä" for "A" ...).
 TextMap MakeLongTexts();
+} // namespace blocktest
+
+namespace blocktest {
+// Every text of every program window (the top-level widgets named "frm..."), component by
+// component: window titles, captions, hints and status tips of widgets and menu items, menu titles,
+// tab, list and combo-box entries, placeholder texts, grid headers, the texts a component keeps as
+// properties (the dialogs' titles and filters), and the program's own texts held outside the
+// windows (the search footers', the catalog dialogs', the messages looked up when they are shown).
+// Keys are "window/path/property"; a component without a name is named by class and place.
+QMap<QString, QString> ProgramTexts();
+// The keys whose texts differ between before and after, with both texts.
+QStringList TextDifferences(const QMap<QString, QString> &before, const QMap<QString, QString> &after);
+// The program's windows (top-level widgets named "frm..."), by name.
+QList<QWidget *> ProgramWindowList();
 } // namespace blocktest
