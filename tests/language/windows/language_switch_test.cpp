@@ -418,12 +418,17 @@ TEST_F(SwitchProgram, F5RunsTheExplorersRefreshInItsListAndUpdatesTheCatalogElse
                                                                   [&updates] { ++updates; });
     const QMetaObject::Connection countRefreshes = QObject::connect(refresh, &QAction::triggered,
                                                                     [&refreshes] { ++refreshes; });
-    // F5 on the focused widget; the update window that opens modally is closed at once.
+    // F5 on the focused widget; the window a command opens modally is closed as soon as it shows. The command
+    // may run from a posted event after a due timer, and the main window's first show in this fresh profile
+    // opens the New Catalog window modally at a moment of its own, so a timer keeps closing modal windows.
+    QTimer closer;
+    closer.setInterval(5);
+    QObject::connect(&closer, &QTimer::timeout, [] {
+        if (auto *modal = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+            modal->reject();
+    });
+    closer.start();
     const auto pressF5 = [] {
-        QTimer::singleShot(0, frmRefresh, [] {
-            if (frmRefresh->isVisible())
-                frmRefresh->reject();
-        });
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
         QCoreApplication::processEvents();
         QApplication::setActiveWindow(frmMain);
@@ -447,6 +452,7 @@ TEST_F(SwitchProgram, F5RunsTheExplorersRefreshInItsListAndUpdatesTheCatalogElse
     pressF5();
     EXPECT_EQ(refreshes, 1);
     EXPECT_EQ(updates, 2);
+    closer.stop();
     QObject::disconnect(countUpdates);
     QObject::disconnect(countRefreshes);
     frmMain->hide();
