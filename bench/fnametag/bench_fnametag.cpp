@@ -79,16 +79,15 @@ int main(int argc, char **argv)
                 *f2[c] = sg2.cell(FNameCol::V2First + c, r);
             TagWriteResult ok;
             if (ext == QLatin1String(".mp3")) {
-                ok = WriteTagsMp3(file, 2, 0, v2, v2Fields);
+                // Both ID3 tags in one replacement of the file, as the job writes them.
                 StructTags v1;
                 QString *f1[] = {&v1.Artist, &v1.Title, &v1.Album, &v1.Year, &v1.Track, &v1.Genre, &v1.Comment};
                 for (int c = 0; c < 7; ++c)
                     *f1[c] = sg1.cell(FNameCol::V1First + c, r);
-                if (ok.ok)
-                    ok = WriteTagsMp3(file, 1, 0, v1, EditorV1Fields());
+                ok = WriteTagsMp3Both(file, v2, v2Fields, v1, EditorV1Fields());
             } else {
                 ClearTagRecord();
-                ReadTagsForEditor(file, ext, 0);
+                ReadTagsAsStored(file, ext, 0);
                 QString *t[] = {&CurrentTags.Artist,    &CurrentTags.Title,    &CurrentTags.Album,
                                 &CurrentTags.Year,      &CurrentTags.Track,    &CurrentTags.Genre,
                                 &CurrentTags.Comment,   &CurrentTags.Composer, &CurrentTags.OrigArtist,

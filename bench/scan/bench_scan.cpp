@@ -2,7 +2,10 @@
 // worker threads, one catalog row per file, status texts and message pumps at the scan's random
 // interval, then the end of the scan) over the realistic library (bench/common/realistic_library.h),
 // against a bare single-threaded TagLib FileRef loop and a bare loop of ReadTagsByExtension over the
-// same files; then the same over a tree of 10,000 copies of the small fixtures in 100 folders.
+// same files; then the same over a tree of 10,000 copies of the small fixtures in 100 folders, and
+// over a tree of 2,000 damaged files that the tag library reads only in part (MP3 files with frames
+// of no size before the others, FLAC files whose STREAMINFO block declares too short a size), which
+// our own readers read on.
 // Best of five runs each, alternating which goes first. Run it under `taskset -c 0,1` for two cores.
 //
 //   bench_scan [work folder]        (default: a temporary folder; the library is kept there)
@@ -57,6 +60,63 @@ QStringList makeTree(const QString &root)
             const QString path = folder + QStringLiteral("%1 %2").arg(i, 3, 10, QLatin1Char('0')).arg(src.fileName());
             if (!QFile::exists(path))
                 QFile::copy(src.filePath(), path);
+            files << path;
+        }
+    }
+    return files;
+}
+
+// A 2.3 frame.
+QByteArray frame(const char *id, const QByteArray &data)
+{
+    const quint32 n = quint32(data.size());
+    return QByteArray(id, 4) + char(n >> 24) + char(n >> 16) + char(n >> 8) + char(n) + QByteArray(2, '\0') + data;
+}
+
+QByteArray text(const char *s)
+{
+    return QByteArray(1, '\0') + QByteArray(s);
+}
+
+// An MP3 fixture behind a 2.3 tag whose first frames have no size, and tagged.flac with its
+// STREAMINFO size declared as 18 instead of 34.
+QByteArray damagedBytes(int n)
+{
+    const QString dir = QStringLiteral(QUAVREL_SOURCE_DIR "/tests/fixtures/audio/");
+    const auto read = [&dir](const char *name) {
+        QFile f(dir + QLatin1String(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    if (n % 2 == 1) {
+        QByteArray b = read("tagged.flac");
+        if (b.size() > 8)
+            b[7] = char(18);
+        return b;
+    }
+    const QByteArray body = frame("TENC", {}) + frame("TIT2", text("Damaged Title")) + frame("WXXX", {})
+                            + frame("TPE1", text("Damaged Artist")) + frame("TCOP", {})
+                            + frame("TALB", text("Damaged Album")) + frame("TRCK", text("7"));
+    const quint32 size = quint32(body.size() + 256);
+    QByteArray tag = QByteArray("ID3\x03\0\0", 6);
+    for (int shift : {21, 14, 7, 0})
+        tag += char((size >> shift) & 0x7F);
+    return tag + body + QByteArray(256, '\0') + read("plain.mp3");
+}
+
+QStringList makeDamagedTree(const QString &root)
+{
+    QStringList files;
+    for (int f = 0, n = 0; f < 20; ++f) {
+        const QString folder = root + QStringLiteral("Damaged %1/").arg(f, 2, 10, QLatin1Char('0'));
+        QDir().mkpath(folder);
+        for (int i = 0; i < kFilesPerFolder; ++i, ++n) {
+            const QString path = folder
+                                 + QStringLiteral("%1.%2")
+                                       .arg(i, 3, 10, QLatin1Char('0'))
+                                       .arg(n % 2 ? QStringLiteral("flac") : QStringLiteral("mp3"));
+            QFile out(path);
+            if (!out.exists() && out.open(QIODevice::WriteOnly))
+                out.write(damagedBytes(n));
             files << path;
         }
     }
@@ -168,9 +228,24 @@ int main(int argc, char **argv)
     CollectAudioFiles(folders, files);
     const Figures small = timeAll(w, root, files);
 
+    // Damaged tags, read on by our own readers.
+    const QString damagedRoot = work + QStringLiteral("/scan-damaged/");
+    makeDamagedTree(damagedRoot);
+    QStringList damagedFolders;
+    for (int f = 0; f < 20; ++f)
+        damagedFolders << damagedRoot + QStringLiteral("Damaged %1/").arg(f, 2, 10, QLatin1Char('0'));
+    QStringList damagedFiles;
+    CollectAudioFiles(damagedFolders, damagedFiles);
+    const Figures damaged = timeAll(w, damagedRoot, damagedFiles);
+    int titled = 0;
+    for (int r = 1; r < TheCatalog()->sg().rowCount(); ++r)
+        titled += TheCatalog()->sg().isCellEmpty(1, r) ? 0 : 1;
+
     std::printf("best of 5 runs, %d cores usable\n", QThread::idealThreadCount());
     print("realistic library", real, libraryFiles.size());
     print("small fixtures in 100 folders", small, files.size());
+    print("damaged tags in 20 folders", damaged, damagedFiles.size());
+    std::printf("  (%d of its rows show a title)\n", titled);
     std::printf("(checksum %lld)\n", static_cast<long long>(g_sink));
     BindCatalogDocument(nullptr, nullptr);
     return 0;

@@ -246,11 +246,15 @@ void TfrmAddItems::btnOKClick()
             startRow = AddItemsInsertionRow(doc->sg(), rbAddInSelected->isChecked(), selection.bottom());
         }
     }
-    const QStringList list = files ? OpenDialogAddFiles : AddItemsFolderFiles(root, AddItemsTarget);
+    QStringList leftOut;
+    const QStringList list = files ? OpenDialogAddFiles : AddItemsFolderFiles(root, AddItemsTarget, &leftOut);
     StartAddItemsJob(job, startRow, list);
     if (job.catalog)
         BackupGrid();
     close();
+    if (!leftOut.isEmpty())
+        Dialogs::messageBox(LeftOutNamesText(leftOut), Dialogs::Icon::Warning, Dialogs::Ok, Dialogs::NoButton,
+                            parentWidget());
 }
 
 void TfrmAddItems::btnCancelClick()
@@ -312,16 +316,16 @@ int AddItemsInsertionRow(const StringGrid &sg, bool insertAfterSelection, int se
     return sg.rowCount();
 }
 
-QStringList AddItemsFolderFiles(const QString &root, const QString &target)
+QStringList AddItemsFolderFiles(const QString &root, const QString &target, QStringList *leftOut)
 {
     QStringList folders;
     folders << WithTrailingSlash(root);
-    ListSubFolders(folders.first(), folders, 0);
+    ListSubFolders(folders.first(), folders, 0, leftOut);
     QStringList files;
     if (target == QLatin1String("0") || target == QLatin1String("2"))
-        CollectAudioFiles(folders, files);
+        CollectAudioFiles(folders, files, leftOut);
     else
-        CollectAudioFilesNoWavMp4(folders, files);
+        CollectAudioFilesNoWavMp4(folders, files, leftOut);
     return files;
 }
 

@@ -101,8 +101,8 @@ int AddItemsInsertionRow(const StringGrid &sg, bool insertAfterSelection, int se
 
 // The files of a folder tree for a target: the root (with "/" added) and every folder below it,
 // collected with the types of FormatFlags; the tag editor and the file-name-to-tag tool get no
-// WAV and no MP4 files.
-QStringList AddItemsFolderFiles(const QString &root, const QString &target);
+// WAV and no MP4 files. Folders and files whose names cannot be kept go to leftOut.
+QStringList AddItemsFolderFiles(const QString &root, const QString &target, QStringList *leftOut = nullptr);
 
 // Stores the job and its inputs in the job record and shows the progress window modally; returns
 // when it has closed. Replaceable for tests (a null function puts the progress window back).

@@ -79,19 +79,20 @@ AddJobHooks &addJobHooks()
     return hooks;
 }
 
-QStringList ExpandDroppedFolders(const QStringList &folders, const std::function<void(int k)> &afterFolder)
+QStringList ExpandDroppedFolders(const QStringList &folders, const std::function<void(int k)> &afterFolder,
+                                 QStringList *leftOut)
 {
     QStringList list;
     for (int k = 0; k < folders.size(); ++k) {
         const QString folder = WithTrailingSlash(folders.at(k));
         list << folder;
-        ListSubFolders(folder, list);
+        ListSubFolders(folder, list, 0, leftOut);
         if (afterFolder)
             afterFolder(k);
     }
     SortFolderList(list);
     QStringList files;
-    CollectAudioFiles(list, files);
+    CollectAudioFiles(list, files, leftOut);
     return files;
 }
 
@@ -138,7 +139,7 @@ int RunAddToCatalog(JobRunner &runner, StringGrid &sg, const QStringList &chosen
     return written;
 }
 
-void RunDropFiles(JobRunner &runner, StringGrid &sg, const QStringList &names)
+void RunDropFiles(JobRunner &runner, StringGrid &sg, const QStringList &names, const QStringList &droppedLeftOut)
 {
     ProgressUi *ui = runner.ui();
     const int originalRows = sg.rowCount();
@@ -147,6 +148,7 @@ void RunDropFiles(JobRunner &runner, StringGrid &sg, const QStringList &names)
     int row = firstRow;
     EnableAllFormats();
     sg.beginUpdate();
+    QStringList leftOut = droppedLeftOut;
     try {
         QStringList toAdd;
         bool addPhase = false;
@@ -154,7 +156,7 @@ void RunDropFiles(JobRunner &runner, StringGrid &sg, const QStringList &names)
             const QString &name = names.first();
             const QFileInfo info(name);
             if (info.isDir()) {
-                toAdd = ExpandDroppedFolders({name});
+                toAdd = ExpandDroppedFolders({name}, {}, &leftOut);
                 addPhase = true;
             } else if (info.isFile() && IsAudioFileExt(name)) {
                 writeRow(sg, name, row);
@@ -171,10 +173,13 @@ void RunDropFiles(JobRunner &runner, StringGrid &sg, const QStringList &names)
                 else if (info.isFile() && IsAudioFileExt(name))
                     toAdd << name;
             }
-            toAdd << ExpandDroppedFolders(folders, [&runner](int k) {
-                if (k % 500 != 0)
-                    runner.pumpMessages();
-            });
+            toAdd << ExpandDroppedFolders(
+                folders,
+                [&runner](int k) {
+                    if (k % 500 != 0)
+                        runner.pumpMessages();
+                },
+                &leftOut);
             addPhase = true;
         }
 
@@ -209,6 +214,9 @@ void RunDropFiles(JobRunner &runner, StringGrid &sg, const QStringList &names)
         ui->setMarquee(false);
     sg.setRowCount(std::max(row, placeholder ? originalRows : firstRow));
     sg.endUpdate();
+    if (!leftOut.isEmpty())
+        Dialogs::messageBox(LeftOutNamesText(leftOut), Dialogs::Icon::Warning, Dialogs::Ok, Dialogs::NoButton,
+                            ui ? ui->messageParent() : nullptr, AppTitle);
 }
 
 void RunImportPlaylistFiles(JobRunner &runner, StringGrid &sg, const QString &playlistPath, const QStringList &lines,
@@ -266,9 +274,11 @@ void RegisterCatalogAddJobs(JobRunner &runner)
     });
     runner.registerJob(ProgressJobCode::DropFiles, [](JobRunner &r) {
         const QStringList names = ProcessParam.DropHandle;
+        const QStringList leftOut = ProcessParam.DropLeftOut;
         ProcessParam.DropHandle.clear();   // the drop is released whatever happens
+        ProcessParam.DropLeftOut.clear();
         if (CatalogDocument *doc = TheCatalog())
-            RunDropFiles(r, doc->sg(), names);
+            RunDropFiles(r, doc->sg(), names, leftOut);
     });
     runner.registerJob(ProgressJobCode::ImportPlaylistFiles, [](JobRunner &r) {
         CatalogDocument *doc = TheCatalog();

@@ -31,8 +31,10 @@ void RegisterCatalogAddJobs(JobRunner &runner);
 // Returns the number of rows written.
 int RunAddToCatalog(JobRunner &runner, StringGrid &sg, const QStringList &files, int startRow);
 
-// Job 1 on a grid: the dropped names (files and folders) appended to the catalog.
-void RunDropFiles(JobRunner &runner, StringGrid &sg, const QStringList &names);
+// Job 1 on a grid: the dropped names (files and folders) appended to the catalog. Folders and
+// files of dropped folders whose names cannot be kept are named, after leftOut (dropped names that
+// could not be kept), in one message at the end.
+void RunDropFiles(JobRunner &runner, StringGrid &sg, const QStringList &names, const QStringList &leftOut = {});
 
 // Job 3 on a grid: the playlist's lines turned into paths and written from row 1 on.
 void RunImportPlaylistFiles(JobRunner &runner, StringGrid &sg, const QString &playlistPath,
@@ -41,5 +43,7 @@ void RunImportPlaylistFiles(JobRunner &runner, StringGrid &sg, const QString &pl
 // The drop job's expansion of folders (the types of FormatFlags): each folder and all folders below it,
 // sorted, then the audio files of each folder, sorted per folder. Folders end in "/". Symbolic
 // links to folders are not followed, /proc, /sys and /dev are never entered, and only regular
-// files are listed. afterFolder(k) runs after dropped folder k has been walked.
-QStringList ExpandDroppedFolders(const QStringList &folders, const std::function<void(int k)> &afterFolder = {});
+// files are listed. afterFolder(k) runs after dropped folder k has been walked. Folders and files
+// whose names cannot be kept go to leftOut.
+QStringList ExpandDroppedFolders(const QStringList &folders, const std::function<void(int k)> &afterFolder = {},
+                                 QStringList *leftOut = nullptr);

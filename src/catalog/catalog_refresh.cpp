@@ -82,8 +82,9 @@ const QStringList &CatalogRefresh::searchExtensions()
 
 // The audio files of one folder as folderFiles() gives them, leaving out the paths in skip (the
 // files are filtered before they are sorted, so only the ones kept get sort keys); with oneList,
-// sorted as one list instead of by extension.
-static QStringList folderFilesExcept(const QString &folder, const QSet<QString> &skip, bool oneList = false)
+// sorted as one list instead of by extension. Files whose names cannot be kept go to leftOut.
+static QStringList folderFilesExcept(const QString &folder, const QSet<QString> &skip, bool oneList = false,
+                                     QStringList *leftOut = nullptr)
 {
     const QStringList &extensions = CatalogRefresh::searchExtensions();
     QList<QStringList> groups(extensions.size());
@@ -107,6 +108,11 @@ static QStringList folderFilesExcept(const QString &folder, const QSet<QString> 
                 continue;
         }
         QString path = folder + name;
+        if (!NameKeptExactly(entry->d_name, name)) {
+            if (leftOut)
+                *leftOut << std::move(path);
+            continue;
+        }
         if (skip.contains(path))
             continue;
         groups[oneList ? 0 : group] << std::move(path);
@@ -161,6 +167,7 @@ RefreshCounts CatalogRefresh::run(const RefreshOptions &options)
     m_counts = RefreshCounts();
     m_removalAllowed = -1;
     m_error.clear();
+    m_leftOut.clear();
     m_ui.setStatus(text(6, "Making List of Files..."));
 
     m_sg.beginUpdate();
@@ -172,8 +179,10 @@ RefreshCounts CatalogRefresh::run(const RefreshOptions &options)
         std::vector<FileStatesAhead::File> files = rowFiles(search ? &catalogPaths : nullptr,
                                                             options.remove || options.update);
         NewFiles found;
-        if (search)
+        if (search) {
             found = findNewFiles(catalogPaths, options);
+            m_leftOut = found.leftOut;
+        }
         catalogPaths = QSet<QString>();
         removalPass(options, std::move(files));
         if (options.update && !m_ui.stopRequested())
@@ -464,14 +473,18 @@ CatalogRefresh::NewFiles CatalogRefresh::findNewFiles(const QSet<QString> &catal
     // ListSubFolders leaves the whole list sorted.
     found.folders = QStringList {WithTrailingSlash(m_folder)};
     if (!m_mark.isEmpty())
-        ListSubFolders(found.folders.first(), found.folders);
+        ListSubFolders(found.folders.first(), found.folders, 0, &found.leftOut);
     // The folders are listed on a few threads; the set of paths is only read meanwhile. (A path
     // found in one folder cannot turn up in another: readdir names hold no "/".)
     const int total = int(found.folders.size());
     found.foundIn.resize(size_t(total));
+    std::vector<QStringList> leftOutIn(static_cast<size_t>(total));
     ParallelFor(total, total < kFoldersPerListingThread ? 1 : 0, [&](int f) {
-        found.foundIn[size_t(f)] = folderFilesExcept(found.folders.at(f), catalogPaths, !o.addAtEnd);
+        found.foundIn[size_t(f)] = folderFilesExcept(found.folders.at(f), catalogPaths, !o.addAtEnd,
+                                                     &leftOutIn[size_t(f)]);
     });
+    for (const QStringList &names : leftOutIn)
+        found.leftOut << names;
     // One reader for the new files of all folders, in the order their rows are written.
     QStringList all;
     for (const QStringList &files : std::as_const(found.foundIn))

@@ -70,6 +70,9 @@ public:
     // error that cut the run short, error() names it.
     RefreshCounts run(const RefreshOptions &options);
     QString error() const { return m_error; }
+    // The folders and files the search left out because their names cannot be kept
+    // (LeftOutNamesText tells the user).
+    const QStringList &leftOut() const { return m_leftOut; }
     // The summary line: "Items Deleted: %d, Items Updated: %d, Items Added: %d".
     static QString summary(const RefreshCounts &counts);
 
@@ -94,6 +97,7 @@ private:
     struct NewFiles {
         QStringList folders;
         std::vector<QStringList> foundIn;
+        QStringList leftOut; // folders and files whose names cannot be kept
         std::unique_ptr<OrderedTagReader> reads;
     };
 
@@ -120,4 +124,5 @@ private:
     int m_removalAllowed = -1; // -1 not yet asked
     QElapsedTimer m_sincePump; // invalid: the next progress step lets messages through
     QString m_error;
+    QStringList m_leftOut;
 };

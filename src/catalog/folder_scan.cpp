@@ -2,7 +2,7 @@
 
 #include <QCollator>
 #include <QDir>
-#include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 #include <QStorageInfo>
@@ -64,7 +64,19 @@ bool hasExtension(const QString &name, const QStringList &exts)
     return false;
 }
 
-void collect(const QStringList &folders, QStringList &files, bool noWavMp4)
+// Whether an entry of folder is a regular file, or a link to one. The listing gives the type; only
+// a link, or a file system that does not give types, costs a stat.
+bool isRegularEntry(const dirent &entry, const QByteArray &folder)
+{
+    if (entry.d_type == DT_REG)
+        return true;
+    if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN)
+        return false;
+    struct stat st;
+    return ::stat((folder + entry.d_name).constData(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+void collect(const QStringList &folders, QStringList &files, bool noWavMp4, QStringList *leftOut)
 {
     const QStringList exts = chosenExtensions(noWavMp4);
     if (exts.isEmpty())
@@ -74,14 +86,23 @@ void collect(const QStringList &folders, QStringList &files, bool noWavMp4)
         group.clear();
         if (IsSystemTree(folder))
             continue;
-        // Files (and links to files) only: folders, FIFOs, sockets and devices are left out.
-        QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
-        while (it.hasNext()) {
-            it.next();
-            const QString name = it.fileName();
-            if (hasExtension(name, exts))
+        // Files (and links to files) only, hidden ones included: folders, FIFOs, sockets and
+        // devices are left out.
+        const QByteArray encoded = QFile::encodeName(folder);
+        DIR *dir = ::opendir(encoded.constData());
+        if (!dir)
+            continue;
+        while (const dirent *entry = ::readdir(dir)) {
+            const char *raw = entry->d_name;
+            const QString name = QFile::decodeName(raw);
+            if (!hasExtension(name, exts) || !isRegularEntry(*entry, encoded))
+                continue;
+            if (NameKeptExactly(raw, name))
                 group << folder + name;
+            else if (leftOut)
+                *leftOut << folder + name;
         }
+        ::closedir(dir);
         SortFolderList(group);
         group.removeDuplicates();
         files << group;
@@ -89,6 +110,28 @@ void collect(const QStringList &folders, QStringList &files, bool noWavMp4)
 }
 
 } // namespace
+
+bool NameKeptExactly(const char *raw, const QString &decoded)
+{
+    const char *p = raw;
+    while (*p && static_cast<unsigned char>(*p) < 0x80)
+        ++p;
+    if (!*p)
+        return true; // plain ASCII
+    return QFile::encodeName(decoded) == raw;
+}
+
+QString LeftOutNamesText(const QStringList &leftOut)
+{
+    QString text = QStringLiteral("Files and folders left out: %1. Their names are not valid UTF-8 text, so the "
+                                  "program could not open them again by name; rename them to add them.\n\n")
+                       .arg(leftOut.size());
+    for (qsizetype i = 0; i < leftOut.size() && i < 15; ++i)
+        text += leftOut.at(i) + QLatin1Char('\n');
+    if (leftOut.size() > 15)
+        text += QStringLiteral("...");
+    return text;
+}
 
 void EnableAllFormats()
 {
@@ -143,7 +186,7 @@ void SortFolderList(QStringList &list)
         list[i] = std::move(entries[static_cast<size_t>(i)].text);
 }
 
-void ListSubFolders(const QString &folder, QStringList &list, int /*flag*/)
+void ListSubFolders(const QString &folder, QStringList &list, int /*flag*/, QStringList *leftOut)
 {
     // Depth first, each folder followed at once by the folders below it.
     std::vector<QString> pending;
@@ -170,9 +213,15 @@ void ListSubFolders(const QString &folder, QStringList &list, int /*flag*/)
                     || !S_ISDIR(st.st_mode))
                     continue;
             }
-            const QString sub = current + QFile::decodeName(name) + QLatin1Char('/');
+            const QString decoded = QFile::decodeName(name);
+            const QString sub = current + decoded + QLatin1Char('/');
             if (IsSystemTree(sub))
                 continue;
+            if (!NameKeptExactly(name, decoded)) {
+                if (leftOut)
+                    *leftOut << sub;
+                continue;
+            }
             children << sub;
         }
         ::closedir(dir);
@@ -184,14 +233,14 @@ void ListSubFolders(const QString &folder, QStringList &list, int /*flag*/)
     SortFolderList(list);
 }
 
-void CollectAudioFiles(const QStringList &folders, QStringList &files)
+void CollectAudioFiles(const QStringList &folders, QStringList &files, QStringList *leftOut)
 {
-    collect(folders, files, false);
+    collect(folders, files, false, leftOut);
 }
 
-void CollectAudioFilesNoWavMp4(const QStringList &folders, QStringList &files)
+void CollectAudioFilesNoWavMp4(const QStringList &folders, QStringList &files, QStringList *leftOut)
 {
-    collect(folders, files, true);
+    collect(folders, files, true, leftOut);
 }
 
 QStringList SystemVolumeRoots()

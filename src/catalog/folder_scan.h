@@ -46,19 +46,30 @@ void EnableAllFormats();
 // MP4 gives nothing for the wav flag and only ".aac" for the aac flag.
 QStringList FormatExtensions(int index, bool noWavMp4 = false);
 
+// Names that cannot be kept: a name the file system gives as bytes that are not valid UTF-8
+// decodes to a text (the invalid bytes as U+FFFD) that names another file, or none, so such a file
+// or folder could never be read or written again by the path the program keeps. The walks and the
+// collectors leave such entries out; a caller that passes leftOut gets each of them as its folder
+// followed by the name as shown (a folder ending in "/") and tells the user.
+//
+// True when raw, a name as the file system reports it, comes back byte for byte from decoded.
+bool NameKeptExactly(const char *raw, const QString &decoded);
+// The message naming the entries left out (at most 15, then "...").
+QString LeftOutNamesText(const QStringList &leftOut);
+
 // Appends every folder below folder, at any depth, and leaves the whole list sorted (entries it
 // held before included). folder may end in "/" or not; it is not added itself. The third
-// argument is not read.
-void ListSubFolders(const QString &folder, QStringList &list, int flag = 0);
+// argument is not read. A folder whose name cannot be kept is not walked (see above).
+void ListSubFolders(const QString &folder, QStringList &list, int flag = 0, QStringList *leftOut = nullptr);
 
 // For each folder of folders in order, appends the audio files of that folder (not of its
 // sub-folders) whose extension belongs to a set flag of FormatFlags, as one sorted, duplicate-free
 // group per folder. Only regular files are listed (a symbolic link to one counts). Folders must
-// end in "/".
-void CollectAudioFiles(const QStringList &folders, QStringList &files);
+// end in "/". Files whose names cannot be kept go to leftOut instead.
+void CollectAudioFiles(const QStringList &folders, QStringList &files, QStringList *leftOut = nullptr);
 // The same without WAV files and, for the aac flag, with ".aac" files only (the tag editor and the
 // file-name-to-tag tool).
-void CollectAudioFilesNoWavMp4(const QStringList &folders, QStringList &files);
+void CollectAudioFilesNoWavMp4(const QStringList &folders, QStringList &files, QStringList *leftOut = nullptr);
 
 // Sorts a list the way folder and file lists are shown: case-insensitive locale collation, names
 // that compare equal kept in exact (code point) order.

@@ -86,7 +86,7 @@ QString ScanGotTagsText(int files)
     return LangFormat(Lang(sectionStrings(), 10, QStringLiteral("Got Tags from %d Files")), {files});
 }
 
-QStringList ScanRootList(const ScanRequest &request)
+QStringList ScanRootList(const ScanRequest &request, QStringList *leftOut)
 {
     QStringList listed;
     for (const QString &f : request.folders)
@@ -102,14 +102,14 @@ QStringList ScanRootList(const ScanRequest &request)
         }
         QStringList roots = withoutCovered(listed, walked);
         for (const QString &v : walked)
-            ListSubFolders(v, roots, 0);
+            ListSubFolders(v, roots, 0, leftOut);
         return roots;
     }
     if (request.includeSubDirs) {
         QStringList roots = withoutCovered(listed, listed);
         const QStringList walked = roots;
         for (const QString &r : walked)
-            ListSubFolders(r, roots, 0);
+            ListSubFolders(r, roots, 0, leftOut);
         SortFolderList(roots);
         return roots;
     }
@@ -175,13 +175,14 @@ int NewCatalogScan::ScanFolders(const ScanRequest &request)
 
     if (request.scanComputer || request.includeSubDirs)
         m_view.setStatus1(Lang(sectionStrings(), 2, QStringLiteral("Searching Folders...")));
-    const QStringList roots = ScanRootList(request);
+    m_leftOut.clear();
+    const QStringList roots = ScanRootList(request, &m_leftOut);
     m_rootCount = static_cast<int>(roots.size());
 
     m_view.setStatus1(Lang(sectionStrings(), 6, QStringLiteral("Making List of Files...")));
     FormatFlags = request.formats;
     QStringList files;
-    CollectAudioFiles(roots, files);
+    CollectAudioFiles(roots, files, &m_leftOut);
 
     const QString prefix = Lang(sectionStrings(), 7, QStringLiteral("Tags Extraction..."));
     m_view.setStatus1(prefix);

@@ -54,8 +54,9 @@ QString ScanGotTagsText(int files);                                             
 // sub-folders or all disks) every folder below the walked roots, the whole list sorted. A folder
 // that lies inside another root whose sub-folders are scanned anyway is left out, so that every
 // file gets one row; a folder listed twice counts once. With all disks, the disk roots are walked
-// but not scanned themselves.
-QStringList ScanRootList(const ScanRequest &request);
+// but not scanned themselves. Folders whose names cannot be kept are not walked; with leftOut they
+// are listed there.
+QStringList ScanRootList(const ScanRequest &request, QStringList *leftOut = nullptr);
 
 class NewCatalogScan {
 public:
@@ -93,6 +94,9 @@ public:
     int fileCount() const { return m_fileCount; }
     int folderCounter() const { return m_folderCounter; }
     int rootCount() const { return m_rootCount; }
+    // The folders and files the last ScanFolders left out because their names cannot be kept
+    // (LeftOutNamesText tells the user).
+    const QStringList &leftOut() const { return m_leftOut; }
 
 private:
     void pump();
@@ -105,5 +109,6 @@ private:
     int m_fileCount = 0;
     int m_folderCounter = 0;
     int m_rootCount = 0;
+    QStringList m_leftOut;
     QElapsedTimer m_sincePump;
 };

@@ -40,6 +40,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <utility>
+
 TfrmNewCatalog *frmNewCatalog = nullptr;
 
 namespace {
@@ -322,8 +324,16 @@ void TfrmNewCatalog::dropEvent(QDropEvent *event)
 {
     if (m_scanning)
         return;
-    WMDropFiles(DroppedFileNames(event->mimeData()));
+    QStringList leftOut;
+    WMDropFiles(DroppedFileNames(event->mimeData(), &leftOut));
     event->acceptProposedAction();
+    if (!leftOut.isEmpty()) {
+        // Told after the drop returns, so the dragging program is not kept waiting.
+        QTimer::singleShot(0, this, [this, leftOut] {
+            Dialogs::messageBox(LeftOutNamesText(leftOut), Dialogs::Icon::Warning, Dialogs::Ok, Dialogs::NoButton,
+                                this);
+        });
+    }
 }
 
 void TfrmNewCatalog::showEvent(QShowEvent *event)
@@ -532,6 +542,7 @@ void TfrmNewCatalog::btnScanClick()
     scan.setInterval(scanInterval);
     scan.setTagReader(scanTagReader);
     m_completeTag = scan.ScanFolders(m_request);
+    m_leftOut = scan.leftOut();
     TimerComplete->start();
 }
 
@@ -555,6 +566,9 @@ void TfrmNewCatalog::TimerCompleteTimer()
         scanGroupsHooks().rebuildGroup();
     ShowRatingImages();
     CatalogSaved = false;
+    if (!m_leftOut.isEmpty())
+        Dialogs::messageBox(LeftOutNamesText(std::exchange(m_leftOut, {})), Dialogs::Icon::Warning, Dialogs::Ok,
+                            Dialogs::NoButton, this);
 }
 
 void ShowNewCatalogWindow()

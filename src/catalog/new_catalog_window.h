@@ -97,6 +97,7 @@ private:
 
     bool m_scanning = false;
     int m_completeTag = 0;
+    QStringList m_leftOut; // names the scan left out, told at its end
     QString m_folderDialogDir;
     ScanRequest m_request;
     std::unique_ptr<View> m_view;

@@ -35,6 +35,7 @@ struct StructProcessParam {
     qint16 ProgressJobSource = 0;  // where the job takes its files from
     qint32 StartRow = 0;           // a row or a count handed to the job
     QStringList DropHandle;        // job 1: the dropped names, whole paths in drop order
+    QStringList DropLeftOut;       // job 1: dropped names that cannot be kept, told at its end
     bool CopyMode = false;         // job 9: true copy, false move
     QString DestFolder;            // job 9: the destination folder
     QStringList FileList;          // the files (or playlist lines) the job works through

@@ -1,5 +1,6 @@
 #include "catalog/refresh_window.h"
 
+#include "catalog/folder_scan.h"
 #include "catalog/heading_band.h"
 #include "language/catalog_tool_texts.h"
 #include "language/language_blocks.h"
@@ -205,8 +206,13 @@ void TfrmRefresh::btnStartClick()
     m_running = false;
 
     if (refresh.error().isEmpty()) {
-        Dialogs::messageBox(Lang(QStringLiteral("Strings"), 61, QStringLiteral("Operation completed successfully")),
-                            Dialogs::Icon::Information, Dialogs::Ok, Dialogs::NoButton, this, windowTitle());
+        // Files the search could not take are named in the same message.
+        const QString done = Lang(QStringLiteral("Strings"), 61, QStringLiteral("Operation completed successfully"));
+        if (refresh.leftOut().isEmpty())
+            Dialogs::messageBox(done, Dialogs::Icon::Information, Dialogs::Ok, Dialogs::NoButton, this, windowTitle());
+        else
+            Dialogs::messageBox(done + QStringLiteral("\n\n") + LeftOutNamesText(refresh.leftOut()),
+                                Dialogs::Icon::Warning, Dialogs::Ok, Dialogs::NoButton, this, windowTitle());
     } else {
         Dialogs::messageBox(QStringLiteral("The update stopped after an error: %1").arg(refresh.error()),
                             Dialogs::Icon::Warning, Dialogs::Ok, Dialogs::NoButton, this, windowTitle());

@@ -4,6 +4,7 @@
 #include "catalog/process_param.h"
 #include "language/language_ini.h"
 #include "nametools/filename_to_tag_window.h"
+#include "nametools/trim_spaces_window.h"
 #include "platform/dialogs.h"
 #include "platform/string_grid.h"
 #include "platform/string_grid_view.h"
@@ -16,6 +17,8 @@
 #include "tageditor/tag_editor_save_job.h"
 #include "tags/audio_format.h"
 #include "tags/tag_io.h"
+#include "tags/tag_library.h"
+#include "tags/tag_readers.h"
 #include "tags/tag_records.h"
 #include "views/catalog_ref.h"
 
@@ -136,20 +139,74 @@ Mp3Fields v2Fields()
             Mp3Field::OrigArtist, Mp3Field::Copyright, Mp3Field::URL,     Mp3Field::EncodedBy};
 }
 
-// The file's own tag in CurrentTags, so that what the grids do not hold (lyrics, rating, ...)
-// is written back as it was.
-void loadOwnTags(const QString &file, const QString &ext)
+// Whether a cell still holds the file's value: the value itself, or the value as the window shows
+// it with its spaces trimmed (by the option to trim while reading, or by the automatic trimming
+// before Apply). Such a cell writes nothing: a leading blank the file holds stays.
+bool holdsStored(const QString &cell, const QString &stored)
 {
-    ClearTagRecord();
-    ReadTagsForEditor(file, ext, 0);
-    CurrentTags.Rating = QStringLiteral("-1");
+    if (cell == stored)
+        return true;
+    if (stored.isEmpty())
+        return false;
+    const QString collapsed = CollapseSpaces(stored);
+    return cell == collapsed || cell == TfrmDelSpaces::TrimText(stored) || cell == TfrmDelSpaces::TrimText(collapsed);
 }
 
-// The first count text fields of v into CurrentTags; the others keep what it holds.
-void setFields(const StructTags &v, int count)
+// The fields (of the first count, in the order of textFields, which is the order of Mp3Field)
+// whose cells still hold the file's values leave fields.
+void dropUnchanged(const StructTags &cells, const StructTags &stored, int count, Mp3Fields &fields)
 {
     for (int i = 0; i < count; ++i)
-        CurrentTags.*textFields[i] = v.*textFields[i];
+        if (holdsStored(cells.*textFields[i], stored.*textFields[i]))
+            fields.remove(Mp3Field(i));
+}
+
+// The file's own tag in CurrentTags, as the file holds it, with the cells that changed set over
+// it: what the grids do not hold (lyrics, rating, ...) and what they hold unchanged is written back
+// as it was.
+void setChangedOverOwn(const QString &file, const QString &ext, const StructTags &cells, int count)
+{
+    ClearTagRecord();
+    ReadTagsAsStored(file, ext, 0);
+    CurrentTags.Rating = QStringLiteral("-1");
+    for (int i = 0; i < count; ++i)
+        if (!holdsStored(cells.*textFields[i], CurrentTags.*textFields[i]))
+            CurrentTags.*textFields[i] = cells.*textFields[i];
+}
+
+// Writes the fields of the two ID3 tags that changed in one replacement of the file, so that a
+// refused write leaves both tags as they were. A field whose cell still holds what the file's tag
+// holds is not written; the ID3v1 fields of a file without ID3v1 tag all are (the tag is made).
+TagWriteResult writeId3Row(EditorTagWriters &writers, const QString &file, const StructTags &v2, Mp3Fields v2Set,
+                           const StructTags &v1, Mp3Fields v1Set)
+{
+    if (!v2Set.isEmpty()) {
+        ClearTagRecord();
+        ReadTagsMp3(file, 2);
+        dropUnchanged(v2, CurrentTags, V2FieldCount, v2Set);
+    }
+    if (!v1Set.isEmpty()) {
+        TAudioTagLibrary lib;
+        lib.AUDIOAnalyzeFileW(file);
+        if (!lib.ID3V1GetVersionW().isEmpty()) {
+            StructTags stored;
+            stored.Artist = lib.ID3V1GetArtistW();
+            stored.Title = lib.ID3V1GetTitleW();
+            stored.Album = lib.ID3V1GetAlbumW();
+            stored.Year = lib.ID3V1GetYearW();
+            stored.Track = lib.ID3V1GetTrackW();
+            stored.Genre = lib.ID3V1GetGenreW();
+            stored.Comment = lib.ID3V1GetCommentW();
+            dropUnchanged(v1, stored, V1FieldCount, v1Set);
+        }
+    }
+    if (!v2Set.isEmpty() && !v1Set.isEmpty())
+        return writers.writeMp3Both(file, v2, v2Set, v1, v1Set);
+    if (!v2Set.isEmpty())
+        return writers.writeMp3(file, 2, 0, v2, v2Set);
+    if (!v1Set.isEmpty())
+        return writers.writeMp3(file, 1, 0, v1, v1Set);
+    return TagWriteResult::success();
 }
 
 // Writes one row's file; returns the first failure, or success.
@@ -157,30 +214,20 @@ TagWriteResult applyRow(EditorTagWriters &writers, const StringGrid &sg1, const 
                         const QString &file, const FileNameApplyOptions &o)
 {
     const QString ext = LowerExtension(sg1.cell(FNameCol::Name, row));
-    const bool id3 = id3Carrier(ext);
     const bool v1Step = o.saveV1 && !noId3v1Step(ext) && !(o.saveV2 && mp4Family(ext));
+    const StructTags v2 = gridValues(sg2, row, FNameCol::V2First, V2FieldCount);
+    const StructTags v1 = gridValues(sg1, row, FNameCol::V1First, V1FieldCount);
+    if (id3Carrier(ext))
+        return writeId3Row(writers, file, v2, o.saveV2 ? v2Fields() : Mp3Fields(), v1,
+                           v1Step ? EditorV1Fields() : Mp3Fields());
     TagWriteResult result;
-    bool ownLoaded = false;
     if (o.saveV2) {
-        if (id3) {
-            result = writers.writeMp3(file, 2, 0, gridValues(sg2, row, FNameCol::V2First, V2FieldCount), v2Fields());
-        } else {
-            loadOwnTags(file, ext);
-            ownLoaded = true;
-            setFields(gridValues(sg2, row, FNameCol::V2First, V2FieldCount), V2FieldCount);
-            result = writers.writeByExtension(file, 2, 0);
-        }
+        setChangedOverOwn(file, ext, v2, V2FieldCount);
+        result = writers.writeByExtension(file, 2, 0);
     }
     if (v1Step && result.ok) {
-        if (id3) {
-            result = writers.writeMp3(file, 1, 0, gridValues(sg1, row, FNameCol::V1First, V1FieldCount),
-                                      EditorV1Fields());
-        } else {
-            if (!ownLoaded)
-                loadOwnTags(file, ext);
-            setFields(gridValues(sg1, row, FNameCol::V1First, V1FieldCount), V1FieldCount);
-            result = writers.writeByExtension(file, 1, 0);
-        }
+        setChangedOverOwn(file, ext, v1, V1FieldCount);
+        result = writers.writeByExtension(file, 1, 0);
     }
     return result;
 }

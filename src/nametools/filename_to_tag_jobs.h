@@ -84,8 +84,11 @@ struct FileNameApplyHooks {
 
 // Job 4 on grids: every data row written into its file, the ID3v2 grid first, then the ID3v1
 // grid. ID3 files (.mp3 .wav .tta .mpc .wv) get the twelve ID3v2 fields and the seven ID3v1 fields
-// exactly, so lyrics, pictures, BPM and rating stay; other formats get their own tag as read from
-// the file with the grid's fields set over it. Cancel stops after the row in hand.
+// exactly, both tags in one replacement of the file (a refused write leaves both as they were), so
+// lyrics, pictures, BPM and rating stay; other formats get their own tag as the file holds it with
+// the grid's fields set over it. A cell that still holds the file's value, also with its spaces
+// trimmed, writes nothing (no frame is made for it, a leading blank stays); an ID3v1 tag the file
+// lacks is made whole. Cancel stops after the row in hand.
 FileNameApplyResult RunApplyFileNameTags(JobRunner &runner, EditorTagWriters &writers, const StringGrid &sg1,
                                          const StringGrid &sg2, const FileNameApplyOptions &options,
                                          const FileNameApplyHooks &hooks = {});

@@ -293,20 +293,26 @@ void PlaylistEditor::AddFiles()
     afterRowsChanged();
 }
 
-QStringList PlaylistEditor::PlayableFilesBelow(const QString &folder)
+QStringList PlaylistEditor::PlayableFilesBelow(const QString &folder, QStringList *leftOut)
 {
     QString root = folder;
     if (!root.endsWith(u'/'))
         root += u'/';
     QStringList folders{root};
-    ListSubFolders(root, folders);
+    ListSubFolders(root, folders, 0, leftOut);
     for (QString &f : folders)
         if (!f.endsWith(u'/'))
             f += u'/';
     SetPlayerFileTypes();
     QStringList files;
-    CollectAudioFiles(folders, files);
+    CollectAudioFiles(folders, files, leftOut);
     return files;
+}
+
+void PlaylistEditor::TellLeftOut(const QStringList &leftOut, QWidget *parent)
+{
+    if (!leftOut.isEmpty())
+        Dialogs::messageBox(LeftOutNamesText(leftOut), Dialogs::Icon::Warning, Dialogs::Ok, Dialogs::NoButton, parent);
 }
 
 void PlaylistEditor::AddFolder()
@@ -315,7 +321,9 @@ void PlaylistEditor::AddFolder()
         parentWidget(), Lang(QStringLiteral("Strings"), 40, QStringLiteral("Specify a path to the folder")), QString());
     if (folder.isEmpty())
         return;
-    const QStringList files = PlayableFilesBelow(folder);
+    QStringList leftOut;
+    const QStringList files = PlayableFilesBelow(folder, &leftOut);
+    TellLeftOut(leftOut, parentWidget());
     if (files.isEmpty())
         return;
     m_core->AddFilesToPlaylist(files);

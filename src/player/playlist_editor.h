@@ -61,7 +61,10 @@ public:
     // Writes the playlist; false (after a message) when the file could not be written.
     bool SaveFile(const QString &path);
     // The files of a folder and all its sub-folders that the player takes, in folder order.
-    static QStringList PlayableFilesBelow(const QString &folder);
+    // Folders and files whose names cannot be kept go to leftOut.
+    static QStringList PlayableFilesBelow(const QString &folder, QStringList *leftOut = nullptr);
+    // Tells the user which folders and files were left out, when there are any.
+    static void TellLeftOut(const QStringList &leftOut, QWidget *parent);
 
 private:
     QWidget *parentWidget() const;

@@ -69,7 +69,9 @@ protected:
         case QEvent::DragEnter:
         case QEvent::DragMove: {
             auto *e = static_cast<QDropEvent *>(event);
-            if (fromCatalog(e) || DragFromCatalog || !DroppedFileNames(e->mimeData()).isEmpty())
+            QStringList leftOut;
+            if (fromCatalog(e) || DragFromCatalog || !DroppedFileNames(e->mimeData(), &leftOut).isEmpty()
+                || !leftOut.isEmpty())
                 e->acceptProposedAction();
             else
                 e->ignore();
@@ -82,9 +84,10 @@ protected:
                 m_transport->AddCatalogDrop();
                 ClearDragFromCatalog();
             } else {
-                const QStringList names = DroppedFileNames(e->mimeData());
+                QStringList leftOut;
+                const QStringList names = DroppedFileNames(e->mimeData(), &leftOut);
                 // After the drop returns, so the dragging program is not kept waiting.
-                QTimer::singleShot(0, m_transport, [names] { AddDroppedNames(names); });
+                QTimer::singleShot(0, m_transport, [names, leftOut] { AddDroppedNames(names, leftOut); });
             }
             return true;
         }
@@ -95,7 +98,8 @@ protected:
     }
 
 public:
-    static void AddDroppedNames(const QStringList &names)
+    // Names that cannot be kept, dropped or inside dropped folders, are named in one message.
+    static void AddDroppedNames(const QStringList &names, QStringList leftOut = {})
     {
         if (!playerCore)
             return;
@@ -108,7 +112,8 @@ public:
                 folders << name;
         }
         for (const QString &folder : folders)
-            files << PlaylistEditor::PlayableFilesBelow(folder);
+            files << PlaylistEditor::PlayableFilesBelow(folder, &leftOut);
+        PlaylistEditor::TellLeftOut(leftOut, nullptr);
         if (files.isEmpty())
             return;
         playerCore->AddFilesToPlaylist(files);

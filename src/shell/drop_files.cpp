@@ -1,14 +1,18 @@
 #include "shell/drop_files.h"
 
+#include "catalog/folder_scan.h"
 #include "catalog/job_runner.h"
 #include "catalog/process_param.h"
 #include "catalog/progress_window.h"
 #include "language/language_ini.h"
+#include "platform/apptitle.h"
+#include "platform/dialogs.h"
 #include "shell/catalog_commands.h"
 #include "shell/catalog_document.h"
 #include "shell/catalog_hooks.h"
 #include "shell/catalog_state.h"
 #include "shell/import_catalog_file.h"
+#include "shell/main_window.h"
 #include "shell/recent_catalogs.h"
 #include "views/import_playlist_window.h"
 
@@ -56,7 +60,8 @@ protected:
         case QEvent::DragEnter:
         case QEvent::DragMove: {
             auto *drag = static_cast<QDragMoveEvent *>(event);
-            if (!DroppedFileNames(drag->mimeData()).isEmpty()) {
+            QStringList leftOut;
+            if (!DroppedFileNames(drag->mimeData(), &leftOut).isEmpty() || !leftOut.isEmpty()) {
                 drag->acceptProposedAction();
                 return true;
             }
@@ -64,11 +69,12 @@ protected:
         }
         case QEvent::Drop: {
             auto *drop = static_cast<QDropEvent *>(event);
-            const QStringList names = DroppedFileNames(drop->mimeData());
-            if (names.isEmpty())
+            QStringList leftOut;
+            const QStringList names = DroppedFileNames(drop->mimeData(), &leftOut);
+            if (names.isEmpty() && leftOut.isEmpty())
                 break;
             drop->acceptProposedAction();
-            QTimer::singleShot(0, this, [names] { HandleDroppedFiles(names); });
+            QTimer::singleShot(0, this, [names, leftOut] { HandleDroppedFiles(names, leftOut); });
             return true;
         }
         default:
@@ -98,11 +104,22 @@ DropAction DropActionFor(const QString &firstName)
     return DropAction::AddFiles;
 }
 
-void HandleDroppedFiles(const QStringList &names)
+void HandleDroppedFiles(const QStringList &names, const QStringList &leftOut)
 {
     // A drop never starts inside a running job, load, save or another drop.
-    if (names.isEmpty() || s_handling || JobRunner::jobRunning() || CatalogDocument::busy())
+    if (s_handling || JobRunner::jobRunning() || CatalogDocument::busy())
         return;
+    // Names that cannot be kept are told at once unless the drop job runs, which tells them with
+    // its own.
+    const auto tellLeftOut = [&leftOut] {
+        if (!leftOut.isEmpty())
+            Dialogs::messageBox(LeftOutNamesText(leftOut), Dialogs::Icon::Warning, Dialogs::Ok, Dialogs::NoButton,
+                                frmMain, AppTitle);
+    };
+    if (names.isEmpty()) {
+        tellLeftOut();
+        return;
+    }
     s_handling = true;
     struct Reset {
         ~Reset() { s_handling = false; }
@@ -148,12 +165,14 @@ void HandleDroppedFiles(const QStringList &names)
     StartProgressJob(Lang(QStringLiteral("Strings"), 6, QStringLiteral("Making List of Files...")), QString(),
                      ProgressJobCode::DropFiles, 0, false);
     ProcessParam.DropHandle = names;
+    ProcessParam.DropLeftOut = leftOut;
     if (ProgressUi *ui = JobRunner::instance().ui()) {
         ui->setCancelEnabled(false);
         ui->setMarquee(true);
     }
     runDropJob();
     ProcessParam.DropHandle.clear();
+    ProcessParam.DropLeftOut.clear();
 
     CatalogSaved = false;
     ExplorerStale = true;

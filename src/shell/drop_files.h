@@ -35,8 +35,9 @@ struct DropHooks {
 };
 DropHooks &dropHooks();
 
-// Handles one drop of names (whole local paths, in drop order).
-void HandleDroppedFiles(const QStringList &names);
+// Handles one drop of names (whole local paths, in drop order). leftOut: dropped names that cannot
+// be kept (DroppedFileNames); they are named with the drop job's own in one message.
+void HandleDroppedFiles(const QStringList &names, const QStringList &leftOut = {});
 
 // Makes a window accept drops of local files and hand them to HandleDroppedFiles (after the drop
 // event has returned, so the dragging program is not kept waiting).

@@ -1,5 +1,7 @@
 #include "shell/drop_names.h"
 
+#include "catalog/folder_scan.h"
+
 #include <QMimeData>
 #include <QSysInfo>
 #include <QUrl>
@@ -34,9 +36,19 @@ QString localDropPath(const QUrl &url, const QString &machine)
     return path;
 }
 
+// Whether the path of a file URL is its bytes exactly: the percent-encoded bytes of the URL decode
+// to text that encodes back to them.
+bool pathKept(const QUrl &url, const QString &path)
+{
+    QByteArray raw = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+    while (raw.size() > 1 && raw.endsWith('/'))
+        raw.chop(1);
+    return NameKeptExactly(raw.constData(), path);
+}
+
 } // namespace
 
-QStringList DroppedFileNames(const QMimeData *data)
+QStringList DroppedFileNames(const QMimeData *data, QStringList *leftOut)
 {
     QStringList names;
     if (!data || !data->hasUrls())
@@ -45,8 +57,12 @@ QStringList DroppedFileNames(const QMimeData *data)
     const QList<QUrl> urls = data->urls();
     for (const QUrl &url : urls) {
         const QString path = localDropPath(url, machine);
-        if (!path.isEmpty())
+        if (path.isEmpty())
+            continue;
+        if (pathKept(url, path))
             names << path;
+        else if (leftOut)
+            *leftOut << path;
     }
     return names;
 }

@@ -14,4 +14,6 @@ QString DropExtension(const QString &name);
 
 // The local file names of a drop, in order, without a trailing "/"; empty when it holds none. Only
 // absolute paths of file URLs of this machine (no host, "localhost" or this machine's name) count.
-QStringList DroppedFileNames(const QMimeData *data);
+// A name whose bytes are not valid UTF-8 cannot be kept (the text it decodes to names no file): it
+// goes to leftOut instead, as shown (the invalid bytes as U+FFFD).
+QStringList DroppedFileNames(const QMimeData *data, QStringList *leftOut = nullptr);

@@ -1,5 +1,7 @@
 #include "tags/ape_trailer.h"
 
+#include "tags/field_values.h"
+
 #include <QtEndian>
 
 namespace {
@@ -8,30 +10,46 @@ constexpr quint32 kIsHeader = 0x20000000u;
 constexpr qint64 kMaxTag = 16 * 1024 * 1024;
 } // namespace
 
-QString ApeTrailer::text(const QString &key) const
+QStringList ApeTrailer::values(const QString &key) const
 {
     for (const ApeItem &it : items)
-        if (it.key.compare(key, Qt::CaseInsensitive) == 0)
-            return ((it.flags >> 1) & 3) == 0 ? QString::fromUtf8(it.value).replace(QChar(0), QLatin1Char('/'))
-                                              : QString();
-    return QString();
+        if (it.key.compare(key, Qt::CaseInsensitive) == 0) {
+            if (((it.flags >> 1) & 3) != 0)
+                return {};
+            QStringList out = QString::fromUtf8(it.value).split(QChar(0));
+            while (!out.isEmpty() && out.last().isEmpty())
+                out.removeLast();
+            return out;
+        }
+    return {};
 }
 
-void ApeTrailer::setText(const QString &key, const QString &value)
+QString ApeTrailer::text(const QString &key) const
 {
+    return JoinFieldValues(values(key));
+}
+
+void ApeTrailer::setValues(const QString &key, const QStringList &values)
+{
+    const QByteArray value = values.join(QChar(0)).toUtf8();
     for (qsizetype i = 0; i < items.size(); ++i) {
         if (items[i].key.compare(key, Qt::CaseInsensitive) == 0) {
             if (value.isEmpty()) {
                 items.removeAt(i);
             } else {
-                items[i].value = value.toUtf8();
+                items[i].value = value;
                 items[i].flags = 0;
             }
             return;
         }
     }
     if (!value.isEmpty())
-        items.append({key, value.toUtf8(), 0});
+        items.append({key, value, 0});
+}
+
+void ApeTrailer::setText(const QString &key, const QString &value)
+{
+    setValues(key, value.isEmpty() ? QStringList() : QStringList {value});
 }
 
 bool ParseApeTrailerAt(const QByteArray &f, qint64 footerOffset, qint64 fileSize, ApeLocation &loc,

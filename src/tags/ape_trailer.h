@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // An APEv2 tag at the end of a file (before an ID3v1 tag, when there is one), read and written by
 // our own code for files that the tag library reads without APE support (TTA, AC3) and for APE tags
@@ -18,8 +19,12 @@ struct ApeTrailer
 {
     QList<ApeItem> items;
 
+    // The values of a text item (several are separated by zero bytes); none for a binary item.
+    QStringList values(const QString &key) const;
+    // The values shown as one text (field_values.h).
     QString text(const QString &key) const;
-    void setText(const QString &key, const QString &value); // empty removes the item
+    void setValues(const QString &key, const QStringList &values); // none removes the item
+    void setText(const QString &key, const QString &value);        // empty removes the item
     void clear() { items.clear(); }
 };
 

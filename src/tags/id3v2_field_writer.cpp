@@ -3,6 +3,7 @@
 #include "platform/fileops.h"
 #include "tags/ape_trailer.h"
 #include "tags/audio_format.h"
+#include "tags/field_values.h"
 #include "tags/id3v2_controller.h"
 #include "tags/id3v1_codec.h"
 #include "tags/id3v2_frame_classes.h"
@@ -44,7 +45,8 @@ struct Unsupported {
 }
 
 // The text of a frame of that identity: the first such frame takes it, the others go; an empty
-// value removes them all.
+// value removes them all. Several values come separated by zero characters, as the frame stores
+// them.
 void setText(TJvID3Controller &c, const QByteArray &name, const QString &value)
 {
     const TJvID3FrameID id = ID3LongTextToFrameID(name);
@@ -60,7 +62,7 @@ void setText(TJvID3Controller &c, const QByteArray &name, const QString &value)
     if (!f)
         unsupported(name);
     f->SetText(value);
-    ExpectId3v2Text(c.WriteExpectation(), name, value);
+    ExpectId3v2Text(c.WriteExpectation(), name, JoinFieldValues(value.split(QChar(0))));
 }
 
 // The first frame of a kind that carries a description (with an empty description only, when

@@ -89,6 +89,9 @@ public:
 
     // True once any value changed after the frame was read (a new frame counts as changed).
     bool Changed() const { return FChanged; }
+    // The frame as it was read from the tag (ID and header included, after the tag's own
+    // unsynchronisation was removed); empty for a frame made here.
+    const QByteArray &OriginalBytes() const { return FOriginal; }
 
     // The frame operations every class fills in.
     virtual void ReadFrame() = 0;

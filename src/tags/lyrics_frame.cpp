@@ -4,6 +4,7 @@
 #include "tags/audio_format.h"
 #include "tags/id3v2_controller.h"
 #include "tags/id3v2_frame_classes.h"
+#include "tags/read_at_device.h"
 #include "tags/tag_library.h"
 #include "tags/tag_records.h"
 
@@ -36,26 +37,6 @@ QString firstLyrics(TJvID3Controller &controller)
     return frame ? frame->Text() : QString();
 }
 
-// The file a library object has analysed, read-only, through the descriptor the library holds.
-class AnalysedFileDevice : public QIODevice
-{
-public:
-    explicit AnalysedFileDevice(const TAudioTagLibrary &lib)
-        : m_lib(lib)
-    {
-        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
-    }
-    bool isSequential() const override { return false; }
-    qint64 size() const override { return m_lib.AnalysedFileSize(); }
-
-protected:
-    qint64 readData(char *data, qint64 maxSize) override { return m_lib.ReadAnalysedFile(pos(), data, maxSize); }
-    qint64 writeData(const char *, qint64) override { return -1; }
-
-private:
-    const TAudioTagLibrary &m_lib;
-};
-
 } // namespace
 
 bool ReadId3v2Lyrics(const TAudioTagLibrary &lib, QString &lyrics, QString *error)
@@ -68,7 +49,10 @@ bool ReadId3v2Lyrics(const TAudioTagLibrary &lib, QString &lyrics, QString *erro
         return true;
     }
     try {
-        AnalysedFileDevice device(lib);
+        // The file a library object has analysed, read through the descriptor the library holds.
+        ReadAtDevice device(lib.AnalysedFileSize(), [&lib](qint64 offset, char *buffer, qint64 length) {
+            return lib.ReadAnalysedFile(offset, buffer, length);
+        });
         TJvID3Controller controller(kControllerName);
         controller.OpenFrameFromDevice(device, fiUnsyncedLyrics);
         lyrics = firstLyrics(controller);

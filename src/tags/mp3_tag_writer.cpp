@@ -2,6 +2,7 @@
 
 #include "platform/fileops.h"
 #include "tags/audio_format.h"
+#include "tags/field_values.h"
 #include "tags/id3v2_controller.h"
 #include "tags/id3v2_field_writer.h"
 #include "tags/id3v2_terms.h"
@@ -201,6 +202,11 @@ const QString &fieldValue(const StructTags &t, Mp3Field f)
     return t.Title;
 }
 
+QString &fieldValue(StructTags &t, Mp3Field f)
+{
+    return const_cast<QString &>(fieldValue(std::as_const(t), f));
+}
+
 // A record read through the tag library holds a field empty when the library could not see its
 // frame (frames after one it cannot parse): such an empty value is not the user's, and the write
 // leaves the frame as it is. The library then refuses to carry the tag over, and our own writer,
@@ -218,6 +224,44 @@ Mp3Fields withoutUnseenEmptyFields(const QString &path, const StructTags &t, Mp3
             fields.remove(f);
     }
     return fields;
+}
+
+// What an ID3v2 write does with the tag as it stands.
+struct Id3v2Plan {
+    Mp3Fields fields;     // the fields to write
+    StructTags ownValues; // the values for our own writer (below)
+};
+
+// A field whose text is what the tag shows for it was left as it was read: its frame stays exactly
+// as stored (several values, a genre number, a date with its day ...), whichever writer writes
+// the tag. A changed field that the tag holds as several values is split into values again
+// (field_values.h): the tag library splits it itself, our own writer takes the values separated by
+// zero characters, as the frame stores them.
+Id3v2Plan planId3v2Write(const QString &path, const StructTags &t, Mp3Fields fields)
+{
+    Id3v2Plan plan {withoutUnseenEmptyFields(path, t, fields), t};
+    std::optional<TAudioTagLibrary> file;
+    for (const FieldFrames &f : kFieldFrames) {
+        if (!plan.fields.has(f.field) || f.field == Mp3Field::Pictures)
+            continue;
+        if (!file) {
+            file.emplace();
+            file->AUDIOAnalyzeFileW(path);
+        }
+        QStringList stored;
+        if (f.field == Mp3Field::Genre)
+            stored = SplitFieldValues(file->ID3V2GetGenreW());
+        if (stored.isEmpty())
+            stored = file->ID3V2GetTextFrameValuesW(FourCC(f.frame));
+        const QString value = f.field == Mp3Field::BPM && t.BPM == QLatin1String("0") ? QString()
+                                                                                      : fieldValue(t, f.field);
+        const std::optional<QStringList> values = FieldValuesToWrite(stored, value);
+        if (!values)
+            plan.fields.remove(f.field);
+        else if (values->size() > 1)
+            fieldValue(plan.ownValues, f.field) = values->join(QChar(0));
+    }
+    return plan;
 }
 
 // Our own ID3v2 writer takes over refused writes to MPEG files.
@@ -255,15 +299,15 @@ TagWriteResult WriteTagsMp3(const QString &path, int mode, int exclusive, const 
             return lib.ID3SaveChangesToFileW(path, other, Id3Step::Write);
         default: {
             // Tags and lyrics together.
-            fields = withoutUnseenEmptyFields(path, values, fields);
-            recordId3v2(lib, path, values, fields);
+            const Id3v2Plan plan = planId3v2Write(path, values, fields);
+            recordId3v2(lib, path, values, plan.fields);
             const TagWriteResult r = lib.ID3SaveChangesToFileW(path, Id3Step::Write, other);
             if (r.ok || !ownWriterMayTakeOver(path))
                 return r;
             // Refused (the library would not carry the tag over whole): our own writer keeps every
             // frame it does not change as it was; its write passes the same check. When it refuses
             // too, the library's reason is given.
-            const TagWriteResult own = WriteId3v2FieldsOwn(path, values, fields, other);
+            const TagWriteResult own = WriteId3v2FieldsOwn(path, plan.ownValues, plan.fields, other);
             return own.ok ? own : r;
         }
         }
@@ -275,13 +319,14 @@ TagWriteResult WriteTagsMp3Both(const QString &path, const StructTags &v2Values,
 {
     return withWritableFile(path, [&] {
         TAudioTagLibrary lib;
-        v2Fields = withoutUnseenEmptyFields(path, v2Values, v2Fields);
-        recordId3v2(lib, path, v2Values, v2Fields);
+        const Id3v2Plan plan = planId3v2Write(path, v2Values, v2Fields);
+        recordId3v2(lib, path, v2Values, plan.fields);
         recordId3v1(lib, v1Values, v1Fields);
         const TagWriteResult r = lib.ID3SaveChangesToFileW(path, Id3Step::Write, Id3Step::Write);
         if (r.ok || !ownWriterMayTakeOver(path))
             return r;
-        const TagWriteResult own = WriteId3v2FieldsOwn(path, v2Values, v2Fields, Id3Step::Write, v1Values, v1Fields);
+        const TagWriteResult own = WriteId3v2FieldsOwn(path, plan.ownValues, plan.fields, Id3Step::Write, v1Values,
+                                                       v1Fields);
         return own.ok ? own : r;
     });
 }

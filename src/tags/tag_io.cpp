@@ -94,8 +94,13 @@ void ReadTagsByExtension(const QString &path)
 
 void ReadTagsForEditor(const QString &path, const QString &ext, int mp3Mode)
 {
-    readByExtension(path, ext, mp3Mode, false);
+    ReadTagsAsStored(path, ext, mp3Mode);
     CleanTagRecordSpaces();
+}
+
+void ReadTagsAsStored(const QString &path, const QString &ext, int mp3Mode)
+{
+    readByExtension(path, ext, mp3Mode, false);
 }
 
 TagWriteResult WriteTagsByExtension(const QString &path, int tagMode, int flag)

@@ -24,6 +24,8 @@ void ReadTagsByExtension(const QString &path);
 // dot, compared as given; mp3Mode (0, 1, 2) applies to the ID3 tags of ".mp3" files and of the other
 // types that carry them (.wav, .tta, .mpc, .wv, a raw .aac stream). The caller clears the record.
 void ReadTagsForEditor(const QString &path, const QString &ext, int mp3Mode);
+// The same without the cleaning of spaces: the values exactly as the file holds them.
+void ReadTagsAsStored(const QString &path, const QString &ext, int mp3Mode);
 
 // Writes CurrentTags into the file by its extension. ID3 files (.mp3 .wav .tta .mpc .wv):
 // tagMode -1 removes both ID3 tags, 1 writes ID3v1, 2 ID3v2 with lyrics, 3 ID3v2 then ID3v1,

@@ -1,9 +1,13 @@
 #include "tags/tag_library.h"
 
 #include "tags/ape_trailer.h"
+#include "tags/asf_header.h"
 #include "tags/audio_rewrite.h"
+#include "tags/field_values.h"
+#include "tags/flac_block_walk.h"
 #include "tags/genres.h"
 #include "tags/id3v1_codec.h"
+#include "tags/taglib_id3v2_rest.h"
 #include "tags/raw_stream.h"
 #include "tags/tag_write_check.h"
 #include "tags/taglib_open.h"
@@ -36,6 +40,7 @@
 
 #include <cstring>
 #include <mutex>
+#include <optional>
 
 using namespace TagLib;
 
@@ -126,7 +131,7 @@ QString oggKeyOf(TagField f)
     case TagField::Comment: return QStringLiteral("COMMENT");
     case TagField::Composer: return QStringLiteral("COMPOSER");
     case TagField::Copyright: return QStringLiteral("COPYRIGHT");
-    case TagField::Lyrics: return QStringLiteral("LYRICIST");
+    case TagField::Lyrics: return QStringLiteral("LYRICS");
     case TagField::Performer: return QStringLiteral("PERFORMER");
     case TagField::Contact: return QStringLiteral("CONTACT");
     case TagField::Rating: return QStringLiteral("RATING");
@@ -186,21 +191,62 @@ QByteArray mp4AtomOf(TagField f)
     return QByteArray();
 }
 
-QString joinList(const StringList &l)
+QStringList qsList(const StringList &l)
 {
     QStringList out;
     for (const String &s : l)
         out.append(qs(s));
-    return out.join(QStringLiteral("; "));
+    return out;
+}
+
+StringList tsList(const QStringList &l)
+{
+    StringList out;
+    for (const QString &s : l)
+        out.append(ts(s));
+    return out;
 }
 
 // ---- ID3v2 frame access ---------------------------------------------------------------------
 
-// The text of a frame; id is four characters.
-QString id3GetFrame(const ID3v2::Tag *t, const char *id)
+// The genre names of a TCON frame: genre numbers ("(17)", "17") resolved, the remix and cover
+// refinements named, each name once.
+QStringList genreNames(const ID3v2::Tag *t)
 {
     if (!t)
-        return QString();
+        return {};
+    const ID3v2::FrameList &l = t->frameListMap()["TCON"];
+    auto *tf = l.isEmpty() ? nullptr : dynamic_cast<ID3v2::TextIdentificationFrame *>(l.front());
+    if (!tf)
+        return {};
+    QStringList names;
+    for (const String &s : tf->fieldList()) {
+        QString v = qs(s).trimmed();
+        // "(17)" and "17" name genre 17; "(RX)" and "(CR)" are the remix and cover refinements.
+        if (v.startsWith(QLatin1Char('(')) && v.endsWith(QLatin1Char(')')))
+            v = v.mid(1, v.size() - 2);
+        bool ok = false;
+        const int n = v.toInt(&ok);
+        if (ok)
+            v = GenreIDToText(n, true);
+        else if (v == QLatin1String("RX"))
+            v = QStringLiteral("Remix");
+        else if (v == QLatin1String("CR"))
+            v = QStringLiteral("Cover");
+        if (!v.isEmpty() && !names.contains(v))
+            names.append(v);
+    }
+    return names;
+}
+
+// The values of a frame (joined, they are its text); id is four characters. Text frames give each
+// of their values; "COMM" the comment with an empty description, else the first; "WXXX" likewise
+// its URL; "USLT" the first lyrics; "POPM" the first rating as decimal; "TYER" the recording time
+// when the tag holds no TYER.
+QStringList id3FrameValues(const ID3v2::Tag *t, const char *id)
+{
+    if (!t)
+        return {};
     const auto &map = t->frameListMap();
     const auto is = [id](const char *other) { return std::memcmp(id, other, 4) == 0; };
     if (is("COMM")) {
@@ -211,11 +257,11 @@ QString id3GetFrame(const ID3v2::Tag *t, const char *id)
             if (!c)
                 continue;
             if (c->description().isEmpty())
-                return qs(c->text());
+                return {qs(c->text())};
             if (!first)
                 first = c;
         }
-        return first ? qs(first->text()) : QString();
+        return first ? QStringList {qs(first->text())} : QStringList();
     }
     if (is("WXXX")) {
         const ID3v2::FrameList &l = map["WXXX"];
@@ -225,41 +271,52 @@ QString id3GetFrame(const ID3v2::Tag *t, const char *id)
             if (!u)
                 continue;
             if (u->description().isEmpty())
-                return qs(u->url());
+                return {qs(u->url())};
             if (!first)
                 first = u;
         }
-        return first ? qs(first->url()) : QString();
+        return first ? QStringList {qs(first->url())} : QStringList();
     }
     if (is("USLT")) {
         for (ID3v2::Frame *f : map["USLT"])
             if (auto *u = dynamic_cast<ID3v2::UnsynchronizedLyricsFrame *>(f))
-                return qs(u->text());
-        return QString();
+                return {qs(u->text())};
+        return {};
     }
     if (is("POPM")) {
         for (ID3v2::Frame *f : map["POPM"])
             if (auto *p = dynamic_cast<ID3v2::PopularimeterFrame *>(f))
-                return QString::number(p->rating());
-        return QString();
+                return {QString::number(p->rating())};
+        return {};
     }
     if (is("TYER") && map["TYER"].isEmpty())
         id = "TDRC";
     const ID3v2::FrameList &l = map[ByteVector(id, 4)];
     if (l.isEmpty())
-        return QString();
-    if (auto *tf = dynamic_cast<ID3v2::TextIdentificationFrame *>(l.front())) {
-        const StringList fields = tf->fieldList();
-        if (fields.size() == 1)
-            return qs(fields.front());
-        QStringList parts;
-        for (const String &s : fields)
-            parts.append(qs(s));
-        return parts.join(QStringLiteral(" / "));
-    }
+        return {};
+    if (auto *tf = dynamic_cast<ID3v2::TextIdentificationFrame *>(l.front()))
+        return qsList(tf->fieldList());
     if (auto *uf = dynamic_cast<ID3v2::UrlLinkFrame *>(l.front()))
-        return qs(uf->url());
-    return qs(l.front()->toString());
+        return {qs(uf->url())};
+    return {qs(l.front()->toString())};
+}
+
+// The values the program shows for a frame: those of the frame, but the genre names of a TCON
+// frame that names any (as the readers show the genre).
+QStringList id3ShownValues(const ID3v2::Tag *t, const char *id)
+{
+    if (std::memcmp(id, "TCON", 4) == 0) {
+        const QStringList names = genreNames(t);
+        if (!names.isEmpty())
+            return names;
+    }
+    return id3FrameValues(t, id);
+}
+
+// The text of a frame; id is four characters.
+QString id3GetFrame(const ID3v2::Tag *t, const char *id)
+{
+    return JoinFieldValues(id3FrameValues(t, id));
 }
 
 // Sets the text of the first frame of a kind (with an empty description only, when asked), adding
@@ -325,8 +382,22 @@ void carryId3v22Date(ID3v2::Tag *t)
         t->removeFrames(ByteVector("TIM", 3));
 }
 
-void id3SetFrame(ID3v2::Tag *t, QByteArray id, const QString &value)
+// Sets the value of a frame. A value equal to the frame's shown text changes nothing; a text
+// frame holding several values takes a changed value split into values again (field_values.h).
+void id3SetFrame(ID3v2::Tag *t, QByteArray id, const QString &text)
 {
+    const bool textForm = id == "COMM" || id == "WXXX" || id == "USLT" || id == "POPM" || id.startsWith('T')
+                          || id.startsWith('W');
+    if (!textForm) {
+        // Other frames have no text form: only removal is offered.
+        if (text.isEmpty())
+            t->removeFrames(ByteVector(id.constData(), 4));
+        return;
+    }
+    const std::optional<QStringList> values = FieldValuesToWrite(id3ShownValues(t, id.constData()), text);
+    if (!values)
+        return;
+    const QString value = values->join(QChar(0));
     if (id == "TYER")
         id = "TDRC";
     const ByteVector bid(id.constData(), 4);
@@ -373,25 +444,19 @@ void id3SetFrame(ID3v2::Tag *t, QByteArray id, const QString &value)
     }
     if (id.startsWith('T')) {
         t->removeFrames(bid);
-        if (value.isEmpty())
+        if (values->isEmpty())
             return;
         auto *f = new ID3v2::TextIdentificationFrame(bid, encodingFor(value));
-        f->setText(ts(value));
+        f->setText(tsList(*values));
         t->addFrame(f);
         return;
     }
-    if (id.startsWith('W')) {
-        t->removeFrames(bid);
-        if (value.isEmpty())
-            return;
-        auto *f = new ID3v2::UrlLinkFrame(bid);
-        f->setUrl(ts(value));
-        t->addFrame(f);
-        return;
-    }
-    // Other frames have no text form: only removal is offered.
+    t->removeFrames(bid);
     if (value.isEmpty())
-        t->removeFrames(bid);
+        return;
+    auto *f = new ID3v2::UrlLinkFrame(bid);
+    f->setUrl(ts(value));
+    t->addFrame(f);
 }
 
 QList<ID3v2::AttachedPictureFrame *> pictures(const ID3v2::Tag *t)
@@ -407,26 +472,8 @@ QList<ID3v2::AttachedPictureFrame *> pictures(const ID3v2::Tag *t)
 
 // ---- WMA attribute access -------------------------------------------------------------------
 
-QString wmaGet(const ASF::Tag *t, const QString &key)
+QString wmaAttributeText(const ASF::Attribute &a)
 {
-    if (!t)
-        return QString();
-    if (key.startsWith(QChar(1))) {
-        const QString k = key.mid(1);
-        if (k == QLatin1String("Author"))
-            return qs(t->artist());
-        if (k == QLatin1String("Title"))
-            return qs(t->title());
-        if (k == QLatin1String("Description"))
-            return qs(t->comment());
-        if (k == QLatin1String("Copyright"))
-            return qs(t->copyright());
-        return QString();
-    }
-    const ASF::AttributeList l = t->attribute(ts(key));
-    if (l.isEmpty())
-        return QString();
-    const ASF::Attribute &a = l.front();
     switch (a.type()) {
     case ASF::Attribute::UnicodeType: return qs(a.toString());
     case ASF::Attribute::DWordType: return QString::number(a.toUInt());
@@ -437,10 +484,68 @@ QString wmaGet(const ASF::Tag *t, const QString &key)
     }
 }
 
-void wmaSet(ASF::Tag *t, const QString &key, const QString &value)
+// The values of a content-description field (one text) or of every attribute of that name, in the
+// order the file gives them (asf_header.h).
+QStringList wmaValues(const ASF::Tag *t, const QString &key, const QHash<QString, QString> &extended)
 {
+    if (!t)
+        return {};
     if (key.startsWith(QChar(1))) {
         const QString k = key.mid(1);
+        if (k == QLatin1String("Author"))
+            return {qs(t->artist())};
+        if (k == QLatin1String("Title"))
+            return {qs(t->title())};
+        if (k == QLatin1String("Description"))
+            return {qs(t->comment())};
+        if (k == QLatin1String("Copyright"))
+            return {qs(t->copyright())};
+        return {};
+    }
+    QStringList out;
+    for (const ASF::Attribute &a : t->attribute(ts(key)))
+        out.append(wmaAttributeText(a));
+    PutExtendedValueFirst(out, extended, key);
+    return out;
+}
+
+// The library writes the first value of a name into the extended content description and the
+// others into the metadata objects: the lists are put in the order the file gives them, so that a
+// save keeps each value where it was.
+void keepAsfValueOrder(ASF::Tag *t, const QHash<QString, QString> &extended)
+{
+    QList<std::pair<String, ASF::AttributeList>> reordered;
+    for (const auto &[name, list] : t->attributeListMap()) {
+        if (list.size() < 2 || !extended.contains(qs(name)))
+            continue;
+        const QString first = extended.value(qs(name));
+        for (auto it = list.begin(); it != list.end(); ++it)
+            if (it != list.begin() && it->type() == ASF::Attribute::UnicodeType && qs(it->toString()) == first) {
+                ASF::AttributeList l = list;
+                auto at = l.begin();
+                std::advance(at, std::distance(list.begin(), it));
+                const ASF::Attribute a = *at;
+                l.erase(at);
+                l.prepend(a);
+                reordered.append({name, l});
+                break;
+            }
+    }
+    for (const auto &[name, list] : reordered) {
+        t->removeItem(name);
+        for (const ASF::Attribute &a : list)
+            t->addAttribute(name, a);
+    }
+}
+
+// A content-description field holds one text; an attribute name may be stored once per value.
+void wmaSet(ASF::Tag *t, const QString &key, const QString &text, const QHash<QString, QString> &extended)
+{
+    const std::optional<QStringList> values = FieldValuesToWrite(wmaValues(t, key, extended), text);
+    if (!values)
+        return;
+    if (key.startsWith(QChar(1))) {
+        const QString k = key.mid(1), value = values->join(FieldValueSeparator());
         if (k == QLatin1String("Author"))
             t->setArtist(ts(value));
         else if (k == QLatin1String("Title"))
@@ -451,43 +556,55 @@ void wmaSet(ASF::Tag *t, const QString &key, const QString &value)
             t->setCopyright(ts(value));
         return;
     }
-    if (value.isEmpty())
-        t->removeItem(ts(key));
-    else
-        t->setAttribute(ts(key), ASF::Attribute(ts(value)));
+    t->removeItem(ts(key));
+    for (const QString &v : *values)
+        t->addAttribute(ts(key), ASF::Attribute(ts(v)));
 }
 
 // ---- MP4 item access ------------------------------------------------------------------------
 
-QString mp4Get(const MP4::Tag *t, const QByteArray &atom)
+// The values of an atom as the program shows them: numbers and pairs as one text, texts each.
+QStringList mp4Values(const MP4::Tag *t, const QByteArray &atom)
 {
     if (!t)
-        return QString();
+        return {};
     const String key = latin1Key(atom);
     if (!t->contains(key)) {
         if (atom == "\xA9gen" && t->contains("gnre")) {
             const int g = t->item("gnre").toInt();
-            return GenreIDToText(g - 1, true);
+            return {GenreIDToText(g - 1, true)};
         }
-        return QString();
+        return {};
     }
     const MP4::Item item = t->item(key);
     if (atom == "trkn" || atom == "disk") {
         const MP4::Item::IntPair p = item.toIntPair();
         if (p.first == 0 && p.second == 0)
-            return QString();
-        return p.second > 0 ? QStringLiteral("%1/%2").arg(p.first).arg(p.second) : QString::number(p.first);
+            return {};
+        return {p.second > 0 ? QStringLiteral("%1/%2").arg(p.first).arg(p.second) : QString::number(p.first)};
     }
     if (atom == "tmpo" || atom == "gnre" || atom == "rate")
-        return QString::number(item.toInt());
+        return {QString::number(item.toInt())};
     if (atom == "cpil")
-        return item.toBool() ? QStringLiteral("1") : QStringLiteral("0");
-    return joinList(item.toStringList());
+        return {item.toBool() ? QStringLiteral("1") : QStringLiteral("0")};
+    return qsList(item.toStringList());
 }
 
-void mp4Set(MP4::Tag *t, const QByteArray &atom, const QString &value)
+QString mp4Get(const MP4::Tag *t, const QByteArray &atom)
 {
+    return JoinFieldValues(mp4Values(t, atom));
+}
+
+void mp4Set(MP4::Tag *t, const QByteArray &atom, const QString &text)
+{
+    const std::optional<QStringList> values = FieldValuesToWrite(mp4Values(t, atom), text);
+    if (!values)
+        return;
     const String key = latin1Key(atom);
+    // A genre name replaces a genre number.
+    if (atom == "\xA9gen")
+        t->removeItem("gnre");
+    const QString value = values->join(FieldValueSeparator());
     if (value.trimmed().isEmpty()) {
         t->removeItem(key);
         return;
@@ -502,7 +619,7 @@ void mp4Set(MP4::Tag *t, const QByteArray &atom, const QString &value)
         t->setItem(key, MP4::Item(value.trimmed().toInt()));
         return;
     }
-    t->setItem(key, MP4::Item(StringList(ts(value))));
+    t->setItem(key, MP4::Item(tsList(*values)));
 }
 
 QString toLibraryError(const QString &what, const QString &path)
@@ -533,6 +650,33 @@ void TagLibraryInitialise()
         (void)String(v, String::Latin1).upper();
         (void)ID3v2::Tag().isEmpty();
     });
+}
+
+// The values of a text item of an APE tag (none for a binary item).
+QStringList apeValues(const APE::Tag *t, const QString &key)
+{
+    if (!t)
+        return {};
+    const auto &map = t->itemListMap();
+    const String k = ts(key.toUpper());
+    if (!map.contains(k) || map[k].type() != APE::Item::Text)
+        return {};
+    return qsList(map[k].values());
+}
+
+// The values of a Vorbis comment field; COMMENT falls back on DESCRIPTION.
+QStringList xiphValues(const Ogg::XiphComment *x, const QString &key)
+{
+    if (!x)
+        return {};
+    const auto &map = x->fieldListMap();
+    const String k = ts(key.toUpper());
+    if (!map.contains(k)) {
+        if (k == "COMMENT" && map.contains("DESCRIPTION"))
+            return qsList(map["DESCRIPTION"]);
+        return {};
+    }
+    return qsList(map[k]);
 }
 
 // =============================================================================================
@@ -571,6 +715,7 @@ struct TAudioTagLibrary::Private
     mutable ApeLocation trailerLoc;
     mutable bool rawLoaded = false;
     mutable RawStreamProps raw;
+    mutable std::optional<QHash<QString, QString>> asfExtended;
 
     QList<std::pair<TagField, QString>> genericSets;
     QList<std::pair<TagField, QString>> v1Sets;
@@ -583,7 +728,41 @@ struct TAudioTagLibrary::Private
     QList<std::pair<QByteArray, QString>> mp4Sets;
     bool mp4Clear = false;
 
-    const ID3v2::Tag *id3() const { return of ? of->id3v2(false) : nullptr; }
+    // What our own readers read where the library's reading ended early (looked at once).
+    mutable bool id3PastChecked = false;
+    mutable std::unique_ptr<ID3v2::Tag> id3Past;
+    mutable bool flacWalked = false;
+    mutable FlacBlocks flacBlocks;
+    mutable std::unique_ptr<Ogg::XiphComment> flacCommentPast;
+
+    // The file's ID3v2 tag as the library read it, or, when the library stopped short at a frame
+    // it could not take, the frames our own reader finds.
+    const ID3v2::Tag *id3() const
+    {
+        const ID3v2::Tag *t = of ? of->id3v2(false) : nullptr;
+        if (!t)
+            return nullptr;
+        if (!id3PastChecked) {
+            id3PastChecked = true;
+            id3Past = ReadId3v2PastLibrary(*of, *t);
+        }
+        return id3Past ? id3Past.get() : t;
+    }
+
+    // Our own walk of a FLAC file's blocks, for a file the library rejected or found no Vorbis
+    // comment in.
+    const FlacBlocks &walkedFlacBlocks() const
+    {
+        if (!flacWalked) {
+            flacWalked = true;
+            if (of && ((of->flac && !of->flac->hasXiphComment()) || (!of->flac && of->rejected == AudioContent::Flac)))
+                flacBlocks = WalkFlacBlocks(of->size, [this](qint64 at, qint64 len) { return of->readAt(at, len); });
+            if (flacBlocks.ok && !flacBlocks.vorbisComment.isEmpty())
+                flacCommentPast = std::make_unique<Ogg::XiphComment>(ByteVector(
+                    flacBlocks.vorbisComment.constData(), static_cast<unsigned>(flacBlocks.vorbisComment.size())));
+        }
+        return flacBlocks;
+    }
 
     const Ogg::XiphComment *xiph() const
     {
@@ -591,6 +770,11 @@ struct TAudioTagLibrary::Private
             return nullptr;
         if (of->oggComment)
             return of->oggComment;
+        if (of->flac && of->flac->hasXiphComment())
+            return of->flac->xiphComment(false);
+        walkedFlacBlocks();
+        if (flacCommentPast)
+            return flacCommentPast.get();
         if (of->flac)
             return of->flac->xiphComment(false);
         return nullptr;
@@ -625,34 +809,21 @@ struct TAudioTagLibrary::Private
     {
         if (ownTrailer()) {
             loadTrailer();
-            return trailer.text(key);
+            return JoinFieldValues(trailer.values(key));
         }
-        const APE::Tag *t = of ? of->apeTag(false) : nullptr;
-        if (!t)
-            return QString();
-        const auto &map = t->itemListMap();
-        const String k = ts(key.toUpper());
-        if (!map.contains(k))
-            return QString();
-        const APE::Item &item = map[k];
-        if (item.type() != APE::Item::Text)
-            return QString();
-        return joinList(item.values());
+        return JoinFieldValues(apeValues(of ? of->apeTag(false) : nullptr, key));
     }
 
-    QString xiphGet(const QString &key) const
+    QString xiphGet(const QString &key) const { return JoinFieldValues(xiphValues(xiph(), key)); }
+
+    QString wmaGet(const QString &key) const
     {
-        const Ogg::XiphComment *x = xiph();
-        if (!x)
-            return QString();
-        const auto &map = x->fieldListMap();
-        const String k = ts(key.toUpper());
-        if (!map.contains(k)) {
-            if (key.compare(QLatin1String("COMMENT"), Qt::CaseInsensitive) == 0 && map.contains("DESCRIPTION"))
-                return joinList(map["DESCRIPTION"]);
-            return QString();
+        const ASF::Tag *t = of && of->asf ? of->asf->tag() : nullptr;
+        if (t && !asfExtended) {
+            const qint64 size = AsfHeaderSize(of->readAt(0, 24));
+            asfExtended = AsfExtendedDescriptionTexts(size > 0 ? of->readAt(0, size) : QByteArray());
         }
-        return joinList(map[k]);
+        return JoinFieldValues(wmaValues(t, key, t ? *asfExtended : QHash<QString, QString>()));
     }
 
     void loadRaw() const
@@ -660,6 +831,14 @@ struct TAudioTagLibrary::Private
         if (rawLoaded || !of)
             return;
         rawLoaded = true;
+        if (of->rejected == AudioContent::Flac) {
+            // A FLAC file the library rejected: the values of its STREAMINFO block, when our walk
+            // of its blocks finds it.
+            const FlacBlocks &blocks = walkedFlacBlocks();
+            loadV1();
+            raw = FlacStreamProps(blocks, of->size - blocks.audioStart - (v1Present ? kId3v1Size : 0));
+            return;
+        }
         if (content != AudioContent::Ac3 && content != AudioContent::AdtsAac)
             return;
         // Skip a leading ID3v2 tag and leave out the trailing tags.
@@ -770,9 +949,11 @@ struct TAudioTagLibrary::Private
     static void expectXiph(TagWriteExpectation &e, const QString &key, const QString &value)
     {
         const QByteArray k = "xiph:" + key.toUpper().toUtf8();
-        e.expect({k}, value);
+        // A comment the file holds as DESCRIPTION stays there when it is not changed.
         if (k == "xiph:COMMENT")
-            e.allow("xiph:DESCRIPTION");
+            e.expect({k, "xiph:DESCRIPTION"}, value);
+        else
+            e.expect({k}, value);
     }
 
     void applyId3(ID3v2::Tag *t, bool withGeneric) const
@@ -982,16 +1163,15 @@ struct TAudioTagLibrary::Private
                    QString (*keyOf)(TagField)) const
     {
         auto put = [x](const QString &key, const QString &value) {
+            const std::optional<QStringList> values = FieldValuesToWrite(xiphValues(x, key), value);
+            if (!values)
+                return;
             const String k = ts(key.toUpper());
-            if (value.isEmpty()) {
-                x->removeFields(k);
-                if (k == "COMMENT")
-                    x->removeFields("DESCRIPTION");
-            } else {
-                x->addField(k, ts(value), true);
-                if (k == "COMMENT")
-                    x->removeFields("DESCRIPTION");
-            }
+            x->removeFields(k);
+            if (k == "COMMENT")
+                x->removeFields("DESCRIPTION");
+            for (const QString &v : *values)
+                x->addField(k, ts(v), false);
         };
         if (withGeneric)
             for (const auto &[field, value] : genericSets)
@@ -1003,11 +1183,15 @@ struct TAudioTagLibrary::Private
     void applyApe(APE::Tag *t, bool withGeneric) const
     {
         auto put = [t](const QString &key, const QString &value) {
+            const std::optional<QStringList> values = FieldValuesToWrite(apeValues(t, key), value);
+            if (!values)
+                return;
+            // An item keeps the spelling of its key.
             const String k = ts(key.toUpper());
-            if (value.isEmpty())
-                t->removeItem(k);
-            else
-                t->addValue(k, ts(value), true);
+            const String stored = t->itemListMap().contains(k) ? t->itemListMap()[k].key() : k;
+            t->removeItem(k);
+            if (!values->isEmpty())
+                t->setItem(stored, APE::Item(stored, tsList(*values)));
         };
         if (withGeneric)
             for (const auto &[field, value] : genericSets)
@@ -1018,17 +1202,49 @@ struct TAudioTagLibrary::Private
 
     void applyTrailer(ApeTrailer &t, bool withGeneric) const
     {
+        auto put = [&t](const QString &key, const QString &value) {
+            if (const std::optional<QStringList> values = FieldValuesToWrite(t.values(key), value))
+                t.setValues(key, *values);
+        };
         if (withGeneric)
             for (const auto &[field, value] : genericSets)
-                t.setText(apeKeyOf(field), value);
+                put(apeKeyOf(field), value);
         for (const auto &[key, value] : apeSets)
-            t.setText(key.toUpper(), value);
+            put(key.toUpper(), value);
     }
 
     TagWriteResult saveFamily(const QString &target, Family family, bool withGeneric) const;
 };
 
 namespace {
+
+// The ASF header of the copy as the library left it.
+QByteArray asfHeader(const OpenedAudioFile &f)
+{
+    f.stream->seek(0);
+    const ByteVector head = f.stream->readBlock(24);
+    const qint64 size = AsfHeaderSize(QByteArray(head.data(), qsizetype(head.size())));
+    if (size == 0)
+        return QByteArray();
+    f.stream->seek(0);
+    const ByteVector header = f.stream->readBlock(static_cast<unsigned long>(size));
+    return QByteArray(header.data(), qsizetype(header.size()));
+}
+
+// Saves a WMA file's tag inside the copy; texts of the content description the file did not hold
+// stay absent (asf_header.h).
+TagWriteResult saveAsf(OpenedAudioFile &f)
+{
+    const AsfDescriptionShape before = AsfDescriptionShapeOf(asfHeader(f));
+    if (!f.asf->save())
+        return TagWriteResult::failure(QString());
+    const QByteArray written = asfHeader(f);
+    const QByteArray restored = RestoreAsfDescriptionShape(written, before);
+    if (restored != written)
+        f.stream->insert(ByteVector(restored.constData(), unsigned(restored.size())), 0,
+                         static_cast<unsigned long>(written.size()));
+    return TagWriteResult::success();
+}
 
 // Rewrites the APE trailer of a file the library does not handle (TTA, AC3) inside the copy.
 TagWriteResult writeTrailer(OpenedAudioFile &f, const std::function<void(ApeTrailer &)> &edit, bool remove)
@@ -1139,12 +1355,14 @@ TagWriteResult TAudioTagLibrary::Private::saveFamily(const QString &target, Fami
             if (!f.asf)
                 return TagWriteResult::failure(toLibraryError(QStringLiteral("This file is not a WMA file"), target));
             ASF::Tag *t = f.asf->tag();
+            const QHash<QString, QString> extended = AsfExtendedDescriptionTexts(asfHeader(f));
+            keepAsfValueOrder(t, extended);
             if (withGeneric)
                 for (const auto &[field, value] : genericSets)
-                    wmaSet(t, wmaKeyOf(field), value);
+                    wmaSet(t, wmaKeyOf(field), value, extended);
             for (const auto &[key, value] : wmaSets)
-                wmaSet(t, key, value);
-            return f.asf->save() ? TagWriteResult::success() : TagWriteResult::failure(QString());
+                wmaSet(t, key, value, extended);
+            return saveAsf(f);
         }, e);
     case Family::Mp4:
         return checkedRewrite(target, [&](OpenedAudioFile &f) {
@@ -1162,11 +1380,8 @@ TagWriteResult TAudioTagLibrary::Private::saveFamily(const QString &target, Fami
             if (withGeneric)
                 for (const auto &[field, value] : genericSets)
                     mp4Set(t, mp4AtomOf(field), value);
-            for (const auto &[atom, value] : mp4Sets) {
-                if (atom == "\xA9gen")
-                    t->removeItem("gnre");
+            for (const auto &[atom, value] : mp4Sets)
                 mp4Set(t, atom, value);
-            }
             return f.mp4->save() ? TagWriteResult::success() : TagWriteResult::failure(QString());
         }, e);
     case Family::None: break;
@@ -1194,6 +1409,12 @@ TAudioFormatID TAudioTagLibrary::AUDIOAnalyzeFileW(const QString &path)
     d->trailerLoc = ApeLocation();
     d->rawLoaded = false;
     d->raw = RawStreamProps();
+    d->asfExtended.reset();
+    d->id3PastChecked = false;
+    d->id3Past.reset();
+    d->flacWalked = false;
+    d->flacBlocks = FlacBlocks();
+    d->flacCommentPast.reset();
     try {
         d->of = OpenAudioFile(path, true, true);
     } catch (...) {
@@ -1290,7 +1511,7 @@ QString TAudioTagLibrary::AUDIOGetW(TagField field) const
     case Family::Ape: return d->apeGet(apeKeyOf(field));
     case Family::Ogg:
     case Family::Flac: return d->xiphGet(oggKeyOf(field));
-    case Family::Wma: return wmaGet(d->of && d->of->asf ? d->of->asf->tag() : nullptr, wmaKeyOf(field));
+    case Family::Wma: return d->wmaGet(wmaKeyOf(field));
     case Family::Mp4: return mp4Get(d->of && d->of->mp4 ? d->of->mp4->tag() : nullptr, mp4AtomOf(field));
     case Family::None: break;
     }
@@ -1368,8 +1589,13 @@ TagWriteResult TAudioTagLibrary::ID3V1RemoveTagFromFileW(const QString &path)
 
 QString TAudioTagLibrary::ID3V2GetTextFrameW(TID3FrameID id) const
 {
+    return JoinFieldValues(ID3V2GetTextFrameValuesW(id));
+}
+
+QStringList TAudioTagLibrary::ID3V2GetTextFrameValuesW(TID3FrameID id) const
+{
     const char text[5] = {char(id >> 24), char(id >> 16), char(id >> 8), char(id), '\0'};
-    return id3GetFrame(d->id3(), text);
+    return id3FrameValues(d->id3(), text);
 }
 
 void TAudioTagLibrary::ID3V2SetTextFrameW(TID3FrameID id, const QString &value)
@@ -1379,33 +1605,7 @@ void TAudioTagLibrary::ID3V2SetTextFrameW(TID3FrameID id, const QString &value)
 
 QString TAudioTagLibrary::ID3V2GetGenreW() const
 {
-    const ID3v2::Tag *t = d->id3();
-    if (!t)
-        return QString();
-    const ID3v2::FrameList &l = t->frameListMap()["TCON"];
-    if (l.isEmpty())
-        return QString();
-    auto *tf = dynamic_cast<ID3v2::TextIdentificationFrame *>(l.front());
-    if (!tf)
-        return QString();
-    QStringList names;
-    for (const String &s : tf->fieldList()) {
-        QString v = qs(s).trimmed();
-        // "(17)" and "17" name genre 17; "(RX)" and "(CR)" are the remix and cover refinements.
-        if (v.startsWith(QLatin1Char('(')) && v.endsWith(QLatin1Char(')')))
-            v = v.mid(1, v.size() - 2);
-        bool ok = false;
-        const int n = v.toInt(&ok);
-        if (ok)
-            v = GenreIDToText(n, true);
-        else if (v == QLatin1String("RX"))
-            v = QStringLiteral("Remix");
-        else if (v == QLatin1String("CR"))
-            v = QStringLiteral("Cover");
-        if (!v.isEmpty() && !names.contains(v))
-            names.append(v);
-    }
-    return names.join(QStringLiteral(" / "));
+    return JoinFieldValues(genreNames(d->id3()));
 }
 
 QString TAudioTagLibrary::ID3V2GetVersionW() const
@@ -1550,12 +1750,12 @@ TagWriteResult TAudioTagLibrary::OGGRemoveTagW()
 
 QString TAudioTagLibrary::WMAGetW(TagField field) const
 {
-    return wmaGet(d->of && d->of->asf ? d->of->asf->tag() : nullptr, wmaKeyOf(field));
+    return d->wmaGet(wmaKeyOf(field));
 }
 void TAudioTagLibrary::WMASetW(TagField field, const QString &value) { d->wmaSets.append({wmaKeyOf(field), value}); }
 QString TAudioTagLibrary::WMAGetUserItemW(const QString &key) const
 {
-    return wmaGet(d->of && d->of->asf ? d->of->asf->tag() : nullptr, key);
+    return d->wmaGet(key);
 }
 void TAudioTagLibrary::WMASetUserItemW(const QString &key, const QString &value) { d->wmaSets.append({key, value}); }
 TagWriteResult TAudioTagLibrary::WMASaveChangesW() { return d->saveFamily(d->path, Family::Wma, false); }
@@ -1600,7 +1800,7 @@ TagWriteResult TAudioTagLibrary::WMARemoveTagW()
         }
         for (const QString &name : doomed)
             t->removeItem(ts(name));
-        return f.asf->save() ? TagWriteResult::success() : TagWriteResult::failure(QString());
+        return saveAsf(f);
     }, wmaRemoval);
 }
 
@@ -1665,6 +1865,12 @@ void TAudioTagLibrary::FLACSetW(TagField field, const QString &value) { d->flacS
 QString TAudioTagLibrary::FLACGetUserItemW(const QString &key) const { return d->xiphGet(key); }
 void TAudioTagLibrary::FLACSetUserItemW(const QString &key, const QString &value) { d->flacSets.append({key, value}); }
 TagWriteResult TAudioTagLibrary::FLACSaveChangesW() { return d->saveFamily(d->path, Family::Flac, false); }
+
+bool TAudioTagLibrary::FLACCommentReadPastLibraryW() const
+{
+    d->xiph();
+    return d->flacCommentPast != nullptr;
+}
 
 // ---- MP4 -------------------------------------------------------------------------------------
 

@@ -15,6 +15,9 @@
 //     getters then read from that file until the object dies or analyses another file;
 //   - setters only record values; a save names (or defaults to the analysed) file, opens it,
 //     applies the values recorded for the tag being saved, writes it and closes it.
+// A field that holds several values reads as one text, the values joined by "; "; a value recorded
+// for a save that equals the text the field shows leaves the field exactly as stored, and a changed
+// text of a field held as several values is stored split into values again (field_values.h).
 // Saves never write a file whose content does not match its extension, never put an ID3v2 tag
 // in front of a WAV, Musepack or WavPack stream, and replace the file atomically: a temporary
 // copy in the same folder is written, synced, given the original's mode bits and renamed over
@@ -44,7 +47,7 @@ enum class TagField {
     Comment,
     Composer,
     Copyright,
-    Lyrics,    // WMA, FLAC (the LYRICIST item)
+    Lyrics,    // WMA, FLAC (the LYRICS item, as in Ogg files)
     Performer, // FLAC
     Contact,   // Ogg (the CONTACT item)
     Rating,    // WMA (WM/ProviderRating)
@@ -123,12 +126,15 @@ public:
     // Text of a frame: text frames, "COMM" (the comment with an empty description, else the
     // first), "WXXX" (the URL of the link with an empty description, else the first), "USLT"
     // (the first lyrics), "POPM" (the first rating as decimal). "TYER" reads the recording time.
+    // A text frame's several values are joined (field_values.h).
     QString ID3V2GetTextFrameW(TID3FrameID id) const;
+    // The same frame's values one by one.
+    QStringList ID3V2GetTextFrameValuesW(TID3FrameID id) const;
     // Records a frame value for the next ID3v2 save; the empty text removes that frame (for
     // "COMM" and "WXXX" only the one with an empty description). "POPM" takes a decimal rating
     // 0..255 for the first popularimeter frame.
     void ID3V2SetTextFrameW(TID3FrameID id, const QString &value);
-    QString ID3V2GetGenreW() const;   // TCON with genre numbers resolved to names
+    QString ID3V2GetGenreW() const;   // TCON with genre numbers resolved to names, joined
     QString ID3V2GetVersionW() const; // "2.3.0", "2.4.0" ...; empty without tag
     bool ID3V2ExistsW() const;
     int ID3V2GetPopularimeterRatingW(int index) const;      // index from 1; 0 without POPM
@@ -195,6 +201,10 @@ public:
     QString FLACGetUserItemW(const QString &key) const;
     void FLACSetUserItemW(const QString &key, const QString &value);
     TagWriteResult FLACSaveChangesW();
+    // True when the library could not read the Vorbis comment of the analysed FLAC file (it
+    // rejected the file, or its walk of the blocks went astray) and our own walk of the blocks read
+    // it; the getters above then read that comment.
+    bool FLACCommentReadPastLibraryW() const;
 
     // ---- MP4 -------------------------------------------------------------------------------
     QString MP4GetTextFrameW(TMP4FrameID atom) const;

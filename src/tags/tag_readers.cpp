@@ -310,7 +310,7 @@ void ReadTagsFlac(const QString &path, bool withStream)
     StructTags &t = CurrentTags;
     try {
         TAudioTagLibrary lib;
-        t.HasTag = lib.AUDIOAnalyzeFileW(path) == FLAC ? 1 : 0;
+        t.HasTag = lib.AUDIOAnalyzeFileW(path) == FLAC || lib.FLACCommentReadPastLibraryW() ? 1 : 0;
         t.Artist = lib.FLACGetW(TagField::Artist);
         t.Title = lib.FLACGetW(TagField::Title);
         t.Album = lib.FLACGetW(TagField::Album);

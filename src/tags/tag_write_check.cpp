@@ -1,6 +1,8 @@
 #include "tags/tag_write_check.h"
 
 #include "tags/ape_trailer.h"
+#include "tags/asf_header.h"
+#include "tags/field_values.h"
 #include "tags/id3v1_codec.h"
 
 #include <QFile>
@@ -563,7 +565,7 @@ void snapshotMp4(const QByteArray &b, TagSnapshot &s)
             return broken();
         QByteArray key = family + item.name;
         QByteArray value;
-        QString text;
+        QStringList texts; // several data atoms are several values
         for (const Atom &p : parts) {
             if (p.name == "mean" || p.name == "name") {
                 key += ':' + b.mid(p.body + 4, p.end - p.body - 4);
@@ -572,13 +574,13 @@ void snapshotMp4(const QByteArray &b, TagSnapshot &s)
                 const quint32 type = be32(b, p.body) & 0xFFFFFF;
                 const QByteArray payload = b.mid(p.body + 8, p.end - p.body - 8);
                 value += b.mid(p.body, 4) + payload;
-                if (text.isEmpty() && type == 1)
-                    text = QString::fromUtf8(payload);
+                if (type == 1)
+                    texts.append(QString::fromUtf8(payload));
             } else {
                 value += p.name + b.mid(p.body, p.end - p.body);
             }
         }
-        addItem(s, key, value, text);
+        addItem(s, key, value, texts.join(QChar(0)));
     }
 }
 
@@ -651,7 +653,19 @@ void snapshotAsf(const QByteArray &b, const QString &path, TagSnapshot &s)
     for (const auto &d : described)
         if (!d.value.isEmpty())
             addItem(s, QByteArray("wma:\x01") + d.key, text(d.value).toUtf8(), text(d.value));
-    for (const auto &[name, list] : tag->attributeListMap()) {
+    // Several values of a name in the order the file gives them (asf_header.h).
+    const QHash<QString, QString> extended = AsfExtendedDescriptionTexts(b.left(header));
+    for (const auto &[name, stored] : tag->attributeListMap()) {
+        TagLib::ASF::AttributeList list = stored;
+        const auto first = extended.constFind(text(name));
+        for (auto it = list.begin(); first != extended.constEnd() && it != list.end(); ++it)
+            if (it != list.begin() && it->type() == TagLib::ASF::Attribute::UnicodeType
+                && text(it->toString()) == *first) {
+                const TagLib::ASF::Attribute a = *it;
+                list.erase(it);
+                list.prepend(a);
+                break;
+            }
         for (const TagLib::ASF::Attribute &a : list) {
             QByteArray value;
             QString t;
@@ -670,6 +684,9 @@ void snapshotAsf(const QByteArray &b, const QString &path, TagSnapshot &s)
                 break;
             }
             }
+            if (t.isEmpty() && a.type() != TagLib::ASF::Attribute::BytesType
+                && a.type() != TagLib::ASF::Attribute::GuidType)
+                t = QString::fromLatin1(value); // numbers by their text, as the readers show them
             addItem(s, "wma:" + QByteArray(name.toCString(true)),
                     QByteArray::number(int(a.type())) + ':' + QByteArray::number(a.language()) + ':'
                         + QByteArray::number(a.stream()) + ':' + value,
@@ -953,14 +970,20 @@ QString TagWriteExpectation::verifyWith(const TagSnapshot &before, const TagSnap
         }
     }
 
-    // Every field the write names holds its new value.
+    // Every field the write names holds its new value. A field of several values (zero characters
+    // between them in one item, or one item per value) holds the text they show joined.
     for (const Value &v : m_values) {
         const QString want = v.text.trimmed();
         bool found = false;
+        QStringList allValues;
         for (const TagItem &i : after.items) {
             if (std::none_of(v.keys.begin(), v.keys.end(), [&i](const QByteArray &k) { return keyMatches(k, i.key); }))
                 continue;
-            const QString got = i.text.trimmed();
+            QStringList values = i.text.split(QChar(0));
+            while (!values.isEmpty() && values.last().isEmpty())
+                values.removeLast();
+            allValues += values;
+            const QString got = JoinFieldValues(values).trimmed();
             if (want.isEmpty()) {
                 if (!got.isEmpty())
                     return QStringLiteral("The field %1 was not removed").arg(readableKey(i.key));
@@ -974,6 +997,8 @@ QString TagWriteExpectation::verifyWith(const TagSnapshot &before, const TagSnap
             if (found)
                 break;
         }
+        if (!found && v.match == Match::Exact && allValues.size() > 1)
+            found = JoinFieldValues(allValues).trimmed() == want;
         if (!want.isEmpty() && !found)
             return QStringLiteral("The new value of the field %1 was not stored")
                 .arg(readableKey(v.keys.isEmpty() ? QByteArray() : QByteArray(v.keys.first()).replace('*', "")));

@@ -214,6 +214,7 @@ std::unique_ptr<OpenedAudioFile> OpenAudioFile(const QString &path, bool readOnl
         of->asf = nullptr;
         of->mp4 = nullptr;
         of->oggComment = nullptr;
+        of->rejected = of->content;
         of->content = AudioContent::Unknown;
     }
     return of;

@@ -33,6 +33,8 @@ struct OpenedAudioFile
     CachedReadStream *cached = nullptr;
     std::unique_ptr<TagLib::File> file; // null for content the library does not parse (AC3, ADTS)
     AudioContent content = AudioContent::Unknown;
+    // The content detected in a stream the library rejected (content is then Unknown).
+    AudioContent rejected = AudioContent::Unknown;
     qint64 size = 0;
     int fd = -1; // owned by the stream; read with pread so the stream's position is never disturbed
 

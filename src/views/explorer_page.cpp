@@ -4,6 +4,7 @@
 #include "platform/dialogs.h"
 #include "platform/string_grid.h"
 #include "platform/string_grid_view.h"
+#include "platform/widget_shortcuts.h"
 #include "formats/catalog_columns.h"
 #include "shell/catalog_commands.h"
 #include "shell/catalog_grid_commands.h"
@@ -112,6 +113,9 @@ ExplorerPage::ExplorerPage(TfrmMain *window) : QObject(window), m_w(window), m_m
         lv->addAction(a);
         connect(a, &QAction::triggered, this, &ExplorerPage::reapplyViewStyle);
     }
+    // The list's Delete and Refresh come before the main menu's commands of the same key (F5 is
+    // also Update Catalog) while the list has the focus.
+    GiveOwnShortcutsPrecedence(lv);
     connect(m_w->AdvPopupMenuExplorer, &QMenu::aboutToShow, this, &ExplorerPage::updateCommands);
     connect(m_w->AdvOfficePager, &QTabWidget::currentChanged, this, &ExplorerPage::pageChanged);
     if (QLineEdit *edit = m_w->cbAddress->lineEdit())

@@ -64,6 +64,18 @@ public:
                           && !fields.has(Mp3Field::Pictures));
         return result(path);
     }
+    TagWriteResult writeMp3Both(const QString &path, const StructTags &v2Values, Mp3Fields v2Fields,
+                                const StructTags &v1Values, Mp3Fields v1Fields) override
+    {
+        // The ID3v2 fields are the twelve text fields at most, the ID3v1 fields the seven.
+        const auto textOnly = [](Mp3Fields f) {
+            return !f.has(Mp3Field::Lyrics) && !f.has(Mp3Field::BPM) && !f.has(Mp3Field::Pictures);
+        };
+        calls << QStringLiteral("%1 both %2 %3 text=%4")
+                     .arg(name(path), v2Values.Artist, v1Values.Artist)
+                     .arg(textOnly(v2Fields) && textOnly(v1Fields) && !v1Fields.has(Mp3Field::Composer));
+        return result(path);
+    }
     TagWriteResult writeByExtension(const QString &path, int tagMode, int flag) override
     {
         calls << QStringLiteral("%1 ext %2 %3 %4 rating=%5")
@@ -178,10 +190,10 @@ TEST_F(FileNameToTagTest, ApplyWritesId3v2FirstAndTheId3v1StepByFormat)
           QStringLiteral("a.mp3")}); // a row without its folder
     RecordingWriters w;
     FileNameApplyResult r = RunApplyFileNameTags(JobRunner::instance(), w, g1(), g2(), {true, true, false});
-    EXPECT_EQ(w.calls,
-              (QStringList {"a.mp3 mp3 2 0 V2-1 v12=1", "a.mp3 mp3 1 0 V1-1 v12=0", "b.ogg ext 2 0 V2-2 rating=-1",
-                            "c.m4a ext 2 0 V2-3 rating=-1", "d.flac ext 2 0 V2-4 rating=-1", "e.wav mp3 2 0 V2-6 v12=1",
-                            "e.wav mp3 1 0 V1-6 v12=0", "f.wma ext 2 0 V2-7 rating=-1"}));
+    // ID3 files get both tags in one write.
+    EXPECT_EQ(w.calls, (QStringList {"a.mp3 both V2-1 V1-1 text=1", "b.ogg ext 2 0 V2-2 rating=-1",
+                                     "c.m4a ext 2 0 V2-3 rating=-1", "d.flac ext 2 0 V2-4 rating=-1",
+                                     "e.wav both V2-6 V1-6 text=1", "f.wma ext 2 0 V2-7 rating=-1"}));
     EXPECT_EQ(r.skipped, 2);
     EXPECT_EQ(r.written, 6);
     // Only the ID3v1 grid saved: an MP4 file takes its values; Ogg, FLAC and WMA get nothing.
@@ -208,7 +220,7 @@ TEST_F(FileNameToTagTest, ApplyReportsARefusedWriteAndLeavesItsCatalogRowAlone)
     };
     const FileNameApplyResult r = RunApplyFileNameTags(JobRunner::instance(), w, g1(), g2(), {}, hooks);
     EXPECT_EQ(r.failures, QStringList {files[0] + QStringLiteral(": refused")});
-    EXPECT_EQ(w.calls.size(), 3); // no ID3v1 write after a refused ID3v2 write
+    EXPECT_EQ(w.calls.size(), 2); // one write per file, both tags in it
     EXPECT_EQ(cat.sg.cell(ColArtist, 1), QStringLiteral("c0r1"));
     EXPECT_EQ(cat.sg.cell(ColArtist, 2), QStringLiteral("V2-2"));
     EXPECT_TRUE(FileNameApplyFailureText(r.failures).contains(files[0]));

@@ -60,6 +60,7 @@ QByteArray runPython(const QString &script, const QStringList &args)
 QMap<QString, QString> mutagenFields(const QString &path)
 {
     static const char *kScript = R"(import re, sys, mutagen
+from mutagen.apev2 import APEv2
 p = sys.argv[1]
 def shown(v):
     return re.sub(r'encoding=<Encoding\.\w+: \d+>, ', '', repr(v))
@@ -71,6 +72,12 @@ if f is not None and f.tags is not None:
         out.append(('id3v2.version', repr(t.version)))
     for k, v in t.items():
         out.append((str(k), shown(v)))
+if not isinstance(getattr(f, 'tags', None), APEv2):
+    try:
+        for k, v in APEv2(p).items():
+            out.append(('APE:' + k, shown(v)))
+    except Exception:
+        pass
 with open(p, 'rb') as h:
     h.seek(0, 2)
     if h.tell() >= 128:

@@ -32,7 +32,8 @@ QString python3();
 bool mutagenAvailable();
 // Runs a python3 script with arguments; its standard output (a failed run fails the test).
 QByteArray runPython(const QString &script, const QStringList &args);
-// Every tag field mutagen reads in the file, by key ("TIT2", "USLT::eng", "LYRICS", "id3v1" ...),
+// Every tag field mutagen reads in the file, by key ("TIT2", "USLT::eng", "LYRICS", "id3v1", and
+// "APE:Title" for an APE tag beside the file's own tags ...),
 // each value as Python shows it (line breaks and bytes visible; an ID3v2 frame's text encoding left
 // out): compare a file before and after a write field by field.
 QMap<QString, QString> mutagenFields(const QString &path);

@@ -2,10 +2,12 @@
 // files in the languages folder: the shipped English file and a translation made from every key.
 // What a switch keeps (the catalog's selection, the search footers' looks), what it reaches (the
 // duplicate finder's footer item, dialog filters without "|"), that object names are unique in every
-// window, and that the shipped English file gives exactly the texts of no file at all.
+// window, that a key runs one command wherever the focus is, and that the shipped English file gives
+// exactly the texts of no file at all.
 
 #include "block_test_support.h"
 
+#include "catalog/refresh_window.h"
 #include "language/catalog_tool_texts.h"
 #include "language/column_header_texts.h"
 #include "language/language_blocks.h"
@@ -42,11 +44,15 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
+#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSet>
+#include <QShortcut>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -259,6 +265,51 @@ TEST_F(SwitchProgram, TheTagEditorsFooterKeepsItsCloseButtonAcrossASwitch)
     editor->hide();
 }
 
+// A shortcut of one of a window's commands: the command's name, its key, where it works (Qt's
+// context) and the widget that holds it (the menu bar for the items of the main menu).
+struct CommandShortcut {
+    QObject *command;
+    QString name;
+    QKeySequence key;
+    Qt::ShortcutContext context;
+    QWidget *holder;
+};
+
+// The shortcuts of window's commands: those of the actions its widgets and its menu bar hold, with
+// the items of their menus (a popup menu's items work only while it is open, or where a widget holds
+// them), and those of its QShortcut objects; a window it holds has its own.
+QList<CommandShortcut> CommandShortcuts(QWidget *window)
+{
+    QList<CommandShortcut> shortcuts;
+    QSet<QPair<QAction *, QWidget *>> seen;
+    std::function<void(const QList<QAction *> &, QWidget *)> collect = [&](const QList<QAction *> &actions,
+                                                                           QWidget *holder) {
+        for (QAction *a : actions) {
+            if (seen.contains({a, holder}))
+                continue;
+            seen.insert({a, holder});
+            if (a->menu())
+                collect(a->menu()->actions(), holder);
+            for (const QKeySequence &key : a->shortcuts())
+                shortcuts.append({a, a->objectName(), key, a->shortcutContext(), holder});
+        }
+    };
+    std::function<void(QWidget *)> walk = [&](QWidget *w) {
+        if (!qobject_cast<QMenu *>(w))
+            collect(w->actions(), w);
+        for (QObject *o : w->children()) {
+            if (auto *child = qobject_cast<QWidget *>(o); child && !IsOtherWindow(child))
+                walk(child);
+            if (auto *shortcut = qobject_cast<QShortcut *>(o))
+                for (const QKeySequence &key : shortcut->keys())
+                    shortcuts.append(
+                        {shortcut, QStringLiteral("shortcut of ") + w->objectName(), key, shortcut->context(), w});
+        }
+    };
+    walk(window);
+    return shortcuts;
+}
+
 // The Tag to File Name window has one Search Footer item, and its Ctrl+F opens the footer of the
 // grid in use. No window has two commands on one window-wide shortcut (Qt triggers neither).
 TEST_F(SwitchProgram, OneShortcutOneCommandInEveryWindow)
@@ -270,33 +321,13 @@ TEST_F(SwitchProgram, OneShortcutOneCommandInEveryWindow)
     EXPECT_EQ(footerItems.first()->text(), frmMain->mSearchFooter->text());
 
     for (QWidget *window : ProgramWindowList()) {
-        // The shortcuts that work in the window: those of the actions its widgets and its menu bar
-        // hold (a popup menu's items work only while it is open; a window it holds has its own).
-        QHash<QString, QStringList> byKey;
-        QSet<QAction *> seen;
-        std::function<void(const QList<QAction *> &)> collect = [&](const QList<QAction *> &actions) {
-            for (QAction *a : actions) {
-                if (seen.contains(a))
-                    continue;
-                seen.insert(a);
-                if (a->menu())
-                    collect(a->menu()->actions());
-                if (!a->shortcut().isEmpty()
-                    && (a->shortcutContext() == Qt::WindowShortcut || a->shortcutContext() == Qt::ApplicationShortcut))
-                    byKey[a->shortcut().toString()] << a->objectName();
-            }
-        };
-        std::function<void(QWidget *)> walk = [&](QWidget *w) {
-            if (!qobject_cast<QMenu *>(w))
-                collect(w->actions());
-            for (QObject *o : w->children())
-                if (auto *child = qobject_cast<QWidget *>(o); child && !IsOtherWindow(child))
-                    walk(child);
-        };
-        walk(window);
+        QHash<QString, QHash<QObject *, QString>> byKey;
+        for (const CommandShortcut &s : CommandShortcuts(window))
+            if (s.context == Qt::WindowShortcut || s.context == Qt::ApplicationShortcut)
+                byKey[s.key.toString()].insert(s.command, s.name);
         for (auto it = byKey.cbegin(); it != byKey.cend(); ++it)
             EXPECT_EQ(it.value().size(), 1) << qPrintable(window->objectName()) << " " << qPrintable(it.key()) << ": "
-                                            << qPrintable(it.value().join(QStringLiteral(", ")));
+                                            << qPrintable(it.value().values().join(QStringLiteral(", ")));
     }
 
     // The shortcut itself, in the shown window.
@@ -311,6 +342,114 @@ TEST_F(SwitchProgram, OneShortcutOneCommandInEveryWindow)
     EXPECT_TRUE(names->existingSearchFooter()->isShown());
     ShowSearchFooter(names, false);
     renamer->hide();
+}
+
+// Whether the focused widget w takes key for itself before Qt looks for a shortcut (as a list takes
+// the keys of its own popup menu's commands).
+bool TakesKeyBeforeShortcuts(QWidget *w, const QKeySequence &key)
+{
+    const QKeyCombination combination = key[0];
+    QKeyEvent override(QEvent::ShortcutOverride, combination.key(), combination.keyboardModifiers());
+    override.ignore();
+    QApplication::sendEvent(w, &override);
+    return override.isAccepted();
+}
+
+// Wherever the focus is in a window, a key runs at most one command: of the window's commands, the
+// program-wide ones and those of the focused widget and the widgets around it, one is active for the
+// key, or the focused widget takes the key for its own command. Qt triggers none of two.
+TEST_F(SwitchProgram, OneKeyOneCommandWhereverTheFocusIs)
+{
+    QList<CommandShortcut> programWide;
+    for (QWidget *window : ProgramWindowList())
+        for (const CommandShortcut &s : CommandShortcuts(window))
+            if (s.context == Qt::ApplicationShortcut)
+                programWide << s;
+    QStringList clashes;
+    for (QWidget *window : ProgramWindowList()) {
+        QList<CommandShortcut> shortcuts = programWide;
+        for (const CommandShortcut &s : CommandShortcuts(window))
+            if (s.context != Qt::ApplicationShortcut)
+                shortcuts << s;
+        // The places the focus can be: the window and every widget in it that takes the focus.
+        QList<QWidget *> places = {window};
+        std::function<void(QWidget *)> walk = [&](QWidget *w) {
+            for (QObject *o : w->children())
+                if (auto *child = qobject_cast<QWidget *>(o); child && !IsOtherWindow(child)) {
+                    if (child->focusPolicy() != Qt::NoFocus)
+                        places << child;
+                    walk(child);
+                }
+        };
+        walk(window);
+        for (QWidget *focus : places) {
+            QMap<QString, QHash<QObject *, QString>> active;
+            for (const CommandShortcut &s : shortcuts) {
+                const bool works = s.context == Qt::ApplicationShortcut || s.context == Qt::WindowShortcut
+                                   || (s.context == Qt::WidgetShortcut && focus == s.holder)
+                                   || (s.context == Qt::WidgetWithChildrenShortcut
+                                       && (focus == s.holder || s.holder->isAncestorOf(focus)));
+                if (works)
+                    active[s.key.toString()].insert(s.command, s.name);
+            }
+            for (auto it = active.cbegin(); it != active.cend(); ++it)
+                if (it.value().size() > 1 && !TakesKeyBeforeShortcuts(focus, QKeySequence(it.key()))) {
+                    QStringList names = it.value().values();
+                    names.sort();
+                    clashes << QStringLiteral("%1, focus on %2 (%3): %4: %5")
+                                   .arg(window->objectName(), focus->objectName(),
+                                        QString::fromLatin1(focus->metaObject()->className()), it.key(),
+                                        names.join(QStringLiteral(", ")));
+                }
+        }
+    }
+    EXPECT_EQ(Lines(clashes), "");
+}
+
+// F5 in the main window: with the catalog explorer's list in focus it arranges the list again (the
+// list's Refresh), anywhere else it updates the catalog.
+TEST_F(SwitchProgram, F5RunsTheExplorersRefreshInItsListAndUpdatesTheCatalogElsewhere)
+{
+    QAction *refresh = frmMain->findChild<QAction *>(QStringLiteral("pExpRefresh"));
+    ASSERT_NE(refresh, nullptr);
+    int updates = 0;
+    int refreshes = 0;
+    const QMetaObject::Connection countUpdates = QObject::connect(frmMain->mRefreshDisk, &QAction::triggered,
+                                                                  [&updates] { ++updates; });
+    const QMetaObject::Connection countRefreshes = QObject::connect(refresh, &QAction::triggered,
+                                                                    [&refreshes] { ++refreshes; });
+    // F5 on the focused widget; the update window that opens modally is closed at once.
+    const auto pressF5 = [] {
+        QTimer::singleShot(0, frmRefresh, [] {
+            if (frmRefresh->isVisible())
+                frmRefresh->reject();
+        });
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
+        QCoreApplication::processEvents();
+        QApplication::setActiveWindow(frmMain);
+    };
+    frmMain->show();
+    QApplication::setActiveWindow(frmMain);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frmMain));
+    frmMain->AdvOfficePager->setCurrentIndex(1);
+    frmMain->lvExplorer->setFocus();
+    ASSERT_TRUE(frmMain->lvExplorer->hasFocus());
+    pressF5();
+    EXPECT_EQ(refreshes, 1);
+    EXPECT_EQ(updates, 0);
+    frmMain->cbAddress->setFocus();
+    pressF5();
+    EXPECT_EQ(refreshes, 1);
+    EXPECT_EQ(updates, 1);
+    frmMain->AdvOfficePager->setCurrentIndex(0);
+    frmMain->sg->setFocus();
+    ASSERT_TRUE(frmMain->sg->hasFocus());
+    pressF5();
+    EXPECT_EQ(refreshes, 1);
+    EXPECT_EQ(updates, 2);
+    QObject::disconnect(countUpdates);
+    QObject::disconnect(countRefreshes);
+    frmMain->hide();
 }
 
 // The duplicate finder's popup item for the search footer follows the language.

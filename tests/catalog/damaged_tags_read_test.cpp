@@ -1,0 +1,254 @@
+// Damaged tags that the tag library reads only in part or not at all, read through the program's
+// real paths (the catalog reader, a New Catalog scan into a catalog document, the tag editor's fill)
+// and compared with python3-mutagen: an ID3v2 tag with frames of no size before the others, and a
+// FLAC file whose STREAMINFO block declares too short a size (which mutagen cannot read either:
+// its values are compared with mutagen's reading of the undamaged file).
+
+#include "catalog/job_runner.h"
+#include "catalog/new_catalog_scan.h"
+#include "formats/catalog_columns.h"
+#include "platform/string_grid.h"
+#include "shell/catalog_document.h"
+#include "support/mutagen_dump.h"
+#include "support/test_support.h"
+#include "tageditor/editor_test_grids.h"
+#include "tageditor/tag_editor_fill_job.h"
+#include "tageditor/tag_editor_save_job.h"
+#include "tags/id3v2_test_bytes.h"
+#include "tags/tag_io.h"
+#include "tags/tag_records.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace id3t;
+
+namespace {
+
+QByteArray fixtureBytes(const char *name)
+{
+    return testsupport::readAll(testsupport::sourcePath(QStringLiteral("tests/fixtures/audio/") + QLatin1String(name)));
+}
+
+QByteArray comm(const char *text)
+{
+    return QByteArray(1, '\0') + "eng" + '\0' + QByteArray(text);
+}
+
+// An MP3 whose tag holds frames of no size (TENC first, WXXX and TCOP between the others): the
+// tag library reads none of the frames, mutagen passes over the empty ones.
+QByteArray zeroSizeFrames(int major)
+{
+    const auto f = [major](const char *id, const QByteArray &data) {
+        return major == 4 ? frame24(id, data) : frame23(id, data);
+    };
+    return tag(major,
+               f("TENC", {}) + f("TIT2", iso("Damaged Title")) + f("TPE1", iso("Damaged Artist")) + f("WXXX", {})
+                   + f("TALB", iso("Damaged Album")) + f("TCOP", {}) + f("COMM", comm("Damaged comment"))
+                   + f("TCOM", iso("Damaged Composer")) + f(major == 4 ? "TDRC" : "TYER", iso("2011"))
+                   + f("TRCK", iso("7")) + f("TCON", iso("Blues")),
+               64)
+           + fixtureBytes("plain.mp3");
+}
+
+// tagged.flac with the size of its STREAMINFO block (34 bytes) declared as 18.
+QByteArray shortStreamInfo()
+{
+    QByteArray b = fixtureBytes("tagged.flac");
+    EXPECT_TRUE(b.startsWith("fLaC\0\0\0\x22"));
+    b[7] = char(18);
+    return b;
+}
+
+struct Case {
+    const char *name;
+    const char *fileName;
+    std::function<QByteArray()> make;
+    const char *mutagenSource; // the undamaged fixture mutagen reads instead, or null for the file itself
+};
+
+const QList<Case> &cases()
+{
+    static const QList<Case> list = {
+        {"id3v23-zero-size-frames", "zero23.mp3", [] { return zeroSizeFrames(3); }, nullptr},
+        {"id3v24-zero-size-frames", "zero24.mp3", [] { return zeroSizeFrames(4); }, nullptr},
+        {"flac-short-streaminfo", "short.flac", shortStreamInfo, "tagged.flac"},
+    };
+    return list;
+}
+
+// The value mutagen gives for one of the record's fields, by the keys of the file's kind.
+QString mutagenValue(const QMap<QString, QStringList> &dump, const QStringList &keys)
+{
+    for (const QString &k : keys) {
+        const QStringList v = dump.value(k);
+        if (!v.isEmpty()) {
+            QString s = v.first();
+            // A comment frame shows as description=language=text.
+            if (k.startsWith(QLatin1String("v2:COMM")))
+                s = s.section(QLatin1Char('='), 2);
+            // Vorbis comments come as Python's text form.
+            if (s.size() >= 2 && s.startsWith(QLatin1Char('\'')) && s.endsWith(QLatin1Char('\'')))
+                s = s.mid(1, s.size() - 2);
+            return s;
+        }
+    }
+    return QString();
+}
+
+struct Field {
+    const char *name;
+    QString StructTags::*member;
+    QStringList keys;
+    int editorColumn;
+    int catalogColumn;
+};
+
+const QList<Field> &fields()
+{
+    static const QList<Field> list = {
+        {"artist", &StructTags::Artist, {"v2:TPE1", "ARTIST"}, EditCol::Artist, ColArtist},
+        {"title", &StructTags::Title, {"v2:TIT2", "TITLE"}, EditCol::Title, ColTitle},
+        {"album", &StructTags::Album, {"v2:TALB", "ALBUM"}, EditCol::Album, ColAlbum},
+        {"year", &StructTags::Year, {"v2:TYER", "v2:TDRC", "DATE"}, EditCol::Year, ColYear},
+        {"track", &StructTags::Track, {"v2:TRCK", "TRACKNUMBER"}, EditCol::Track, ColTrack},
+        {"genre", &StructTags::Genre, {"v2:TCON", "GENRE"}, EditCol::Genre, ColGenre},
+        {"comment", &StructTags::Comment, {"v2:COMM::eng", "COMMENT"}, EditCol::Comment, ColComment},
+        {"composer", &StructTags::Composer, {"v2:TCOM"}, EditCol::Composer, ColComposer},
+        {"url", &StructTags::URL, {"URL"}, EditCol::URL, ColURL},
+        {"encoded by", &StructTags::EncodedBy, {"ENCODER"}, EditCol::EncodedBy, ColEncodedBy},
+    };
+    return list;
+}
+
+class DamagedTagRead : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!testsupport::mutagenAvailable())
+            GTEST_SKIP() << "python3-mutagen is not installed";
+        ASSERT_TRUE(dir.isValid());
+        QStringList read;
+        for (const Case &c : cases()) {
+            const QString path = dir.filePath(QLatin1String(c.fileName));
+            ASSERT_TRUE(testsupport::writeAll(path, c.make()));
+            paths << path;
+            read << (c.mutagenSource ? testsupport::sourcePath(QStringLiteral("tests/fixtures/audio/")
+                                                               + QLatin1String(c.mutagenSource))
+                                     : path);
+        }
+        const auto dumps = testsupport::mutagenTagDump(read);
+        for (const QString &p : read)
+            expected << dumps.value(p);
+    }
+
+    QTemporaryDir dir;
+    QStringList paths;
+    QList<QMap<QString, QStringList>> expected; // mutagen's fields, by case
+};
+
+} // namespace
+
+TEST_F(DamagedTagRead, CatalogReaderReadsWhatMutagenReads)
+{
+    for (int i = 0; i < cases().size(); ++i) {
+        SCOPED_TRACE(cases()[i].name);
+        ReadTagsByExtension(paths[i]);
+        int compared = 0;
+        for (const Field &f : fields()) {
+            const QString want = mutagenValue(expected[i], f.keys);
+            if (want.isEmpty())
+                continue;
+            ++compared;
+            EXPECT_EQ(CurrentTags.*f.member, want) << f.name;
+        }
+        EXPECT_GE(compared, 7);
+        EXPECT_EQ(CurrentTags.HasTag, 1);
+    }
+    // The damaged FLAC file's stream values are those of the undamaged one.
+    ReadTagsByExtension(testsupport::sourcePath(QStringLiteral("tests/fixtures/audio/tagged.flac")));
+    const StructHeaderInfo intact = CurrentHeaderInfo;
+    ReadTagsByExtension(paths[2]);
+    EXPECT_EQ(CurrentHeaderInfo.SampleRate, intact.SampleRate);
+    EXPECT_EQ(CurrentHeaderInfo.Duration, intact.Duration);
+    EXPECT_FALSE(CurrentHeaderInfo.SampleRate.isEmpty());
+}
+
+TEST_F(DamagedTagRead, NewCatalogScanFillsTheRows)
+{
+    StringGrid sg, sgtmp;
+    CatalogDocument::InitCatalogGrid(sg);
+    CatalogDocument::InitCatalogGrid(sgtmp);
+    CatalogDocument doc(sg, sgtmp);
+    struct NoView : ScanView {
+        void setStatus1(const QString &) override {}
+        void setStatus2(const QString &) override {}
+        void setBarPosition(int) override {}
+        void setBarRunning(bool) override {}
+        void setAppTitle(const QString &) override {}
+        void setTrayHint(const QString &) override {}
+    } view;
+    NewCatalogScan scan(doc.sg(), view);
+    scan.setPump([] {});
+    ScanRequest request;
+    request.folders = {dir.path() + QLatin1Char('/')};
+    request.formats.fill(true);
+    scan.Complete(scan.ScanFolders(request), request);
+    ASSERT_EQ(doc.sg().rowCount(), cases().size() + 1);
+    for (int i = 0; i < cases().size(); ++i) {
+        // Rows come sorted by file name: short.flac, zero23.mp3, zero24.mp3.
+        const int row = i == 2 ? 1 : i + 2;
+        SCOPED_TRACE(cases()[i].name);
+        ASSERT_EQ(doc.sg().cell(ColFileName, row), QLatin1String(cases()[i].fileName));
+        for (const Field &f : fields()) {
+            const QString want = mutagenValue(expected[i], f.keys);
+            if (!want.isEmpty()) {
+                EXPECT_EQ(doc.sg().cell(f.catalogColumn, row), want) << f.name;
+            }
+        }
+    }
+}
+
+TEST_F(DamagedTagRead, TagEditorFillShowsTheFields)
+{
+    for (int i = 0; i < cases().size(); ++i) {
+        SCOPED_TRACE(cases()[i].name);
+        BareEditorTarget e;
+        RunFillTagEditor(JobRunner::instance(), e, PlainEntries({paths[i]}), {});
+        ASSERT_EQ(e.b.cell(EditCol::FileName, 1), QLatin1String(cases()[i].fileName));
+        for (const Field &f : fields()) {
+            const QString want = mutagenValue(expected[i], f.keys);
+            if (!want.isEmpty()) {
+                EXPECT_EQ(e.b.cell(f.editorColumn, 1), want) << f.name;
+            }
+        }
+    }
+}
+
+// A title saved from the editor into a file with frames of no size changes the title only: every
+// frame after the empty ones stays as mutagen reads it.
+TEST_F(DamagedTagRead, EditorTitleSaveKeepsEveryOtherFrame)
+{
+    for (int major : {3, 4}) {
+        SCOPED_TRACE(major);
+        const QString path = dir.filePath(QStringLiteral("save%1.mp3").arg(major));
+        const QString copy = dir.filePath(QStringLiteral("copy%1.mp3").arg(major));
+        ASSERT_TRUE(testsupport::writeAll(path, zeroSizeFrames(major)));
+        ASSERT_TRUE(testsupport::writeAll(copy, zeroSizeFrames(major)));
+        BareEditorTarget e;
+        RunFillTagEditor(JobRunner::instance(), e, PlainEntries({path}), {});
+        e.b.setCell(EditCol::Title, 1, QStringLiteral("New Title"));
+        const TagWriteResult r = SaveEditorRow(TagLayerWriters(), e.a, e.b, 1, {true, true, false});
+        ASSERT_TRUE(r.ok) << r.error.toStdString();
+        const auto dumps = testsupport::mutagenTagDump({copy, path});
+        QMap<QString, QStringList> before = dumps.value(copy), after = dumps.value(path);
+        EXPECT_EQ(after.value(QStringLiteral("v2:TIT2")), QStringList {"New Title"});
+        before.remove(QStringLiteral("v2:TIT2"));
+        after.remove(QStringLiteral("v2:TIT2"));
+        EXPECT_EQ(before, after);
+    }
+}

@@ -1,0 +1,26 @@
+// libFuzzer target: our walk of the metadata blocks of a FLAC file, and the stream values of the
+// STREAMINFO block it finds. What it reports must lie within the file.
+
+#include "tags/flac_block_walk.h"
+
+#include <QByteArray>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
+    const FlacBlocks blocks = WalkFlacBlocks(bytes.size(), [&bytes](qint64 at, qint64 len) {
+        return at < 0 || at >= bytes.size() ? QByteArray() : bytes.mid(at, len);
+    });
+    if (blocks.ok
+        && (blocks.streamInfo.size() != 34 || blocks.audioStart < 8 || blocks.audioStart + 2 > bytes.size()
+            || blocks.vorbisComment.size() > bytes.size()))
+        std::abort();
+    const RawStreamProps p = FlacStreamProps(blocks, bytes.size() - blocks.audioStart);
+    if (p.ok && (p.sampleRate <= 0 || p.duration < 0 || p.bitrate < 0))
+        std::abort();
+    return 0;
+}
