@@ -16,8 +16,8 @@
 TfrmProgress *frmProgress = nullptr;
 
 TfrmProgress::TfrmProgress(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                          | Qt::WindowMinimizeButtonHint | Qt::WindowStaysOnTopHint)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint
+                          | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("frmProgress"));
     setWindowTitle(QStringLiteral("Progress"));
@@ -94,7 +94,7 @@ void TfrmProgress::TimerShowTimer()
 {
     TimerShow->stop();
     if (!isVisible())
-        return;   // closed before the tick: the job does not run
+        return; // closed before the tick: the job does not run
     JobRunner &runner = JobRunner::instance();
     ProgressUi *previous = runner.ui();
     runner.setUi(this);
@@ -113,6 +113,17 @@ void TfrmProgress::btnCancelClick()
 {
     ProgressCancelled = true;
     CloseProgress();
+    Q_EMIT cancelled();
+}
+
+void TfrmProgress::ShowOwnWork(const QString &caption, const QString &text)
+{
+    setCaption(caption);
+    setProgressText(text);
+    setMarquee(true);
+    setCancelEnabled(true);
+    show();
+    TimerShow->stop(); // no job for the runner: the work is the caller's
 }
 
 void TfrmProgress::CloseProgress()

@@ -23,8 +23,8 @@ public:
     QLabel *lblProgress = nullptr;
     QProgressBar *ProgressBar = nullptr;
     QPushButton *btnCancel = nullptr;
-    QTimer *TimerShow = nullptr;    // 20 ms after the show: the runner
-    QTimer *TimerClose = nullptr;   // 20 ms after the bar reached 100: closes the window
+    QTimer *TimerShow = nullptr;  // 20 ms after the show: the runner
+    QTimer *TimerClose = nullptr; // 20 ms after the bar reached 100: closes the window
 
     // Handlers.
     void TimerShowTimer();
@@ -32,6 +32,10 @@ public:
     void btnCancelClick();
     // Closes the window (ends the modal call, or hides a window shown without it); Find uses it.
     void CloseProgress();
+    // Shows the window, without a job, for work that its caller waits for itself: the caption and
+    // the text, a bar that moves without an end, and Cancel, which emits cancelled() and closes the
+    // window. The caller closes it with CloseProgress when the work is over.
+    void ShowOwnWork(const QString &caption, const QString &text);
     // Caption and Cancel text from the language file.
     void ApplyLanguage();
 
@@ -51,8 +55,12 @@ public:
 
     bool isMarquee() const;
 
+Q_SIGNALS:
+    // The user pressed Cancel.
+    void cancelled();
+
 public Q_SLOTS:
-    void reject() override;   // Escape: ignored while shown
+    void reject() override; // Escape: ignored while shown
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -5,10 +5,11 @@
 
 #include <QCoreApplication>
 #include <QDataStream>
-#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QLocale>
 #include <QProcess>
+#include <QTimer>
 
 #include <cstdio>
 #include <cstring>
@@ -23,6 +24,7 @@ constexpr qint64 MaxAnswerBytes = qint64(1) << 30;
 
 QString s_program;
 AccessReaderLimits s_limits;
+AccessReaderWatch s_watch;
 
 // The child's answer: a failure text, or the table list, or the cells of one table.
 QByteArray answer(const FileResult &result, const QStringList &tables, const StringGrid *grid, int fields)
@@ -94,20 +96,46 @@ Answer runChild(const QStringList &arguments)
         a.result = damaged(QStringLiteral("the reader could not be started: %1").arg(child.errorString()));
         return a;
     }
+    // The wait lets events through: the program's windows stay alive, and the watch may end it.
     QByteArray bytes;
-    QElapsedTimer clock;
-    clock.start();
-    bool tooLarge = false;
-    while (child.state() != QProcess::NotRunning && clock.elapsed() < limits.milliseconds && !tooLarge) {
-        child.waitForReadyRead(int(std::min<qint64>(200, std::max<qint64>(1, limits.milliseconds - clock.elapsed()))));
-        bytes += child.readAllStandardOutput();
-        tooLarge = bytes.size() > MaxAnswerBytes;
+    bool tooLarge = false, cancelled = false;
+    {
+        QEventLoop loop;
+        QTimer deadline;
+        deadline.setSingleShot(true);
+        QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
+        QObject::connect(&child, &QProcess::finished, &loop, &QEventLoop::quit);
+        QObject::connect(&child, &QProcess::readyReadStandardOutput, &loop, [&] {
+            bytes += child.readAllStandardOutput();
+            if (bytes.size() > MaxAnswerBytes) {
+                tooLarge = true;
+                loop.quit();
+            }
+        });
+        const AccessReaderWatch watch = s_watch;
+        if (watch.started)
+            watch.started([&] {
+                cancelled = true;
+                loop.quit();
+            });
+        deadline.start(limits.milliseconds);
+        if (child.state() != QProcess::NotRunning)
+            loop.exec();
+        if (watch.finished)
+            watch.finished();
     }
     if (child.state() != QProcess::NotRunning) {
         child.kill();
         child.waitForFinished(5'000);
-        a.result = damaged(tooLarge ? QStringLiteral("the table is too large")
-                                    : QStringLiteral("no answer within %1 seconds").arg(limits.milliseconds / 1000));
+        if (!cancelled) {
+            a.result = damaged(tooLarge
+                                   ? QStringLiteral("the table is too large")
+                                   : QStringLiteral("no answer within %1 seconds").arg(limits.milliseconds / 1000));
+            return a;
+        }
+    }
+    if (cancelled) {
+        a.result = FileResult::failure(AccessReadingCancelledText());
         return a;
     }
     bytes += child.readAllStandardOutput();
@@ -197,6 +225,16 @@ void SetAccessReaderLimits(const AccessReaderLimits &limits)
 AccessReaderLimits DefaultAccessReaderLimits()
 {
     return AccessReaderLimits();
+}
+
+void SetAccessReaderWatch(const AccessReaderWatch &watch)
+{
+    s_watch = watch;
+}
+
+QString AccessReadingCancelledText()
+{
+    return QStringLiteral("The reading of the database was cancelled");
 }
 
 FileResult ListAccessTablesIsolated(const QString &path, QStringList &tables)

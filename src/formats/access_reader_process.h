@@ -6,11 +6,16 @@
 // back over its standard output. The parent waits a limited time, the child runs under a memory
 // limit, and a child that fails, hangs or dies is reported as a damaged file; the parent's grid
 // changes only when a whole table has come back.
+//
+// The parent waits in an event loop of its own, so its windows stay alive (they repaint, timers
+// run); what it shows meanwhile, and the Cancel that ends the child early, is the watch's.
 
 #include "platform/fileops.h"
 
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 class StringGrid;
 
@@ -31,6 +36,18 @@ struct AccessReaderLimits {
 };
 void SetAccessReaderLimits(const AccessReaderLimits &limits);
 AccessReaderLimits DefaultAccessReaderLimits();
+
+// What the program shows while it waits for a child. started is told when a wait begins, with the
+// function that ends the wait and the child at once (the user's Cancel; it may be called until
+// finished is told); finished when the wait is over, however it ended.
+struct AccessReaderWatch {
+    std::function<void(const std::function<void()> &cancel)> started;
+    std::function<void()> finished;
+};
+// The watch in force (an empty one: the wait shows nothing).
+void SetAccessReaderWatch(const AccessReaderWatch &watch);
+// The failure text of a wait that the watch's cancel ended.
+QString AccessReadingCancelledText();
 
 // The user tables of the database, sorted for people (AccessDatabase::userTables in the child).
 FileResult ListAccessTablesIsolated(const QString &path, QStringList &tables);

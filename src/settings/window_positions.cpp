@@ -7,6 +7,7 @@
 #include "platform/string_grid.h"
 #include "platform/string_grid_view.h"
 #include "platform/window_fit.h"
+#include "platform/window_frame.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
@@ -77,9 +78,18 @@ void scaleGridColumns(StringGridView *view, const FontScale &s)
     }
 }
 
+// Places a window by its frame, the way the stored positions count.
+void place(QWidget *w, int left, int top, int width, int height)
+{
+    if (w)
+        SetOuterGeometry(w, QRect(left, top, width, height));
+}
+
 void centre(QWidget *w, const PlacementScreen &s)
 {
-    w->move(s.size.width() / 2 - w->width() / 2, s.size.height() / 2 - w->height() / 2);
+    const QSize size = OuterGeometry(w).size();
+    place(w, s.size.width() / 2 - size.width() / 2, s.size.height() / 2 - size.height() / 2, size.width(),
+          size.height());
 }
 
 } // namespace
@@ -87,9 +97,9 @@ void centre(QWidget *w, const PlacementScreen &s)
 const QList<StoredWindowPosition> &StoredWindowPositions()
 {
     static const QList<StoredWindowPosition> list = {
-        {"Catalog", "frmMain", 800, 600, true, true},     {"TagEdit", "frmTagEdit", 807, 640, false, true},
+        {"Catalog", "frmMain", 800, 600, true, true},       {"TagEdit", "frmTagEdit", 807, 640, false, true},
         {"TagFName", "frmTagFName", 700, 550, false, true}, {"FNameTag", "frmFNameTag", 800, 540, false, true},
-        {"Find", "frmFind", 535, 450, false, false},       {"DupFinder", "frmDupFinder", 600, 540, false, false},
+        {"Find", "frmFind", 535, 450, false, false},        {"DupFinder", "frmDupFinder", 600, 540, false, false},
     };
     return list;
 }
@@ -197,27 +207,28 @@ void LoadWindowPositions()
         QWidget *w = FindProgramWindow(QString::fromLatin1(p.window));
         if (!w)
             continue;
-        // Without a stored size a window takes its designed one (at its font).
+        // Sizes and places count the window's frame. Without a stored size a window takes its
+        // designed one (at its font).
         const QSize designed = DesignedWindowSize(w);
         int width = SettingsIni->ReadInteger(Sec, V(p, "Width"), designed.width());
         int height = SettingsIni->ReadInteger(Sec, V(p, "Height"), designed.height());
-        const QSize minimum = WindowMinimumSize(w);
+        const QMargins frame = WindowFrameMargins(w);
+        const QSize minimum = WindowMinimumSize(w).grownBy(frame);
         if (width < qMax(1, minimum.width()) || height < qMax(1, minimum.height())) {
-            width = w->width();
-            height = w->height();
+            width = OuterGeometry(w).width();
+            height = OuterGeometry(w).height();
         }
-        w->resize(width, height);
         int left = SettingsIni->ReadInteger(Sec, V(p, "Left"), halfW - width / 2);
         int top = SettingsIni->ReadInteger(Sec, V(p, "Top"), halfH - height / 2);
-        const QRect frame(left, top, width, height);
+        const QRect outer(left, top, width, height);
         bool onScreen = false;
         for (const QRect &r : screen.allScreens)
-            onScreen = onScreen || r.intersects(frame);
+            onScreen = onScreen || r.intersects(outer);
         if (!onScreen) {
             left = halfW - width / 2;
             top = halfH - height / 2;
         }
-        w->move(left, top);
+        SetOuterGeometry(w, QRect(left, top, width, height));
         if (SettingsIni->ReadBool(Sec, V(p, "Maximized"), p.maximized))
             w->setWindowState(w->windowState() | Qt::WindowMaximized);
     }
@@ -228,17 +239,10 @@ void ApplyFirstRunPlacement()
     const PlacementScreen s = CurrentPlacementScreen();
     const int sw = s.size.width(), sh = s.size.height();
     if (QWidget *main = FindProgramWindow(QStringLiteral("frmMain"))) {
-        main->resize(800, 600);
-        main->move(sw / 2 - 400, sh / 2 - 300);
+        place(main, sw / 2 - 400, sh / 2 - 300, 800, 600);
         main->setWindowState(main->windowState() | Qt::WindowMaximized);
     }
     auto win = [](const char *name) { return FindProgramWindow(QString::fromLatin1(name)); };
-    auto place = [](QWidget *w, int left, int top, int width, int height) {
-        if (!w)
-            return;
-        w->resize(width, height);
-        w->move(left, top);
-    };
     auto maximise = [](QWidget *w) {
         if (w)
             w->setWindowState(w->windowState() | Qt::WindowMaximized);
@@ -282,15 +286,18 @@ void SaveWindowPositions()
             SettingsIni->WriteBool(Sec, V(p, "Maximized"), true);
             continue;
         }
+        // The frame as the window manager put it, not QWidget's idea of it (which may still lack
+        // the frame after a first show).
+        const QRect outer = OuterGeometry(w);
         SettingsIni->WriteBool(Sec, V(p, "Maximized"), false);
-        SettingsIni->WriteInteger(Sec, V(p, "Left"), w->pos().x());
-        SettingsIni->WriteInteger(Sec, V(p, "Top"), w->pos().y());
+        SettingsIni->WriteInteger(Sec, V(p, "Left"), outer.x());
+        SettingsIni->WriteInteger(Sec, V(p, "Top"), outer.y());
         if (p.heightFirst) {
-            SettingsIni->WriteInteger(Sec, V(p, "Height"), w->height());
-            SettingsIni->WriteInteger(Sec, V(p, "Width"), w->width());
+            SettingsIni->WriteInteger(Sec, V(p, "Height"), outer.height());
+            SettingsIni->WriteInteger(Sec, V(p, "Width"), outer.width());
         } else {
-            SettingsIni->WriteInteger(Sec, V(p, "Width"), w->width());
-            SettingsIni->WriteInteger(Sec, V(p, "Height"), w->height());
+            SettingsIni->WriteInteger(Sec, V(p, "Width"), outer.width());
+            SettingsIni->WriteInteger(Sec, V(p, "Height"), outer.height());
         }
     }
 }

@@ -9,12 +9,12 @@ class QWidget;
 
 // Size, position and maximised state of the six windows kept in the section "Positions".
 struct StoredWindowPosition {
-    const char *key;      // value names: key + "Maximized", "Left", "Top", "Width", "Height"
-    const char *window;   // object name
-    int width;            // defaults
+    const char *key;    // value names: key + "Maximized", "Left", "Top", "Width", "Height"
+    const char *window; // object name
+    int width;          // defaults
     int height;
     bool maximized;
-    bool heightFirst;     // written Height then Width (else Width then Height)
+    bool heightFirst; // written Height then Width (else Width then Height)
 };
 const QList<StoredWindowPosition> &StoredWindowPositions();
 
@@ -42,8 +42,8 @@ inline constexpr int DesignLineHeight = 13;
 // The smallest size a window can take: its minimum size, or what its layout needs.
 QSize WindowMinimumSize(const QWidget *w);
 // The size a window is designed with: the default size of the table for the windows kept in
-// "Positions" scaled to the window's font, else the size its layout asks for; never below its
-// minimum size.
+// "Positions" scaled to the window's font (an outer size, frame included, like the stored sizes),
+// else the size its layout asks for; never below its minimum size.
 QSize DesignedWindowSize(const QWidget *w);
 // Scales what a window just made was designed with to its font, so that its texts are whole at
 // its first size: the explicit minimum and fixed widths of its text controls (fields, lists,
@@ -55,11 +55,12 @@ void GiveDesignedSize(QWidget *w);
 // are left to their own call).
 void ScaleDesignedControls(QWidget *w, FontScale scale);
 
-// Applies the stored positions (a missing value centres the window). A window whose frame lies
-// entirely outside every screen is moved onto the primary screen. A stored size smaller than the
-// window's minimum size is ignored: the window keeps its size.
+// Applies the stored positions (a missing value centres the window). Left, Top, Width and Height
+// are those of the outer window, frame included (platform/window_frame.h). A window whose frame
+// lies entirely outside every screen is moved onto the primary screen. A stored size smaller than
+// the window's minimum size is ignored: the window keeps its size.
 void LoadWindowPositions();
-// The placement of a first run, chosen by the screen size.
+// The placement of a first run, chosen by the screen size (outer sizes and places as well).
 void ApplyFirstRunPlacement();
-// Writes the positions; a maximised window writes only its Maximized value.
+// Writes the positions of the outer windows; a maximised window writes only its Maximized value.
 void SaveWindowPositions();

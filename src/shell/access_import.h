@@ -2,7 +2,9 @@
 
 // The import of an Access database: the user picks one of its tables (Cancel imports nothing: a
 // failure without a message), which is read into the grid. Not an Access file: "Unsupported file
-// format". The database is read in a child process (access_reader_process.h).
+// format". The database is read in a child process (access_reader_process.h); while the program
+// waits for it, the progress window shows with Cancel, which ends the child and imports nothing
+// (the user is told), and the two-minute limit still holds.
 
 #include "platform/fileops.h"
 

@@ -10,6 +10,7 @@
 #include "platform/string_grid.h"
 #include "formats/catalog_columns.h"
 #include "language/catalog_column_captions.h"
+#include "shell/catalog_busy_scope.h"
 #include "shell/catalog_commands.h"
 #include "shell/catalog_document.h"
 #include "shell/catalog_hooks.h"
@@ -222,7 +223,13 @@ bool ImportCatalogFile(CatalogDocument &doc, const QString &path, bool askSave)
     StringGrid imported;
     copyLayout(doc.sg(), imported);
     ClearGridForImport(imported);
-    const FileResult result = readDataFile(kind, imported, path);
+    FileResult result;
+    {
+        // A reader may let events through while it waits (the database's child process): open, save,
+        // drops and jobs wait until it is done.
+        const CatalogBusyScope busy;
+        result = readDataFile(kind, imported, path);
+    }
     if (!result) {
         // A reader that the user cancelled (the table choice of a database) has nothing to report.
         if (result.error.isEmpty())

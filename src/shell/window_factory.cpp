@@ -13,6 +13,7 @@
 #include "nametools/tag_to_filename_window.h"
 #include "nametools/trim_spaces_window.h"
 #include "platform/window_fit.h"
+#include "platform/window_frame.h"
 #include "player/jump_to_time_window.h"
 #include "player/lyrics_window.h"
 #include "settings/options_window.h"
@@ -75,6 +76,8 @@ void create(T *&global, QWidget *owner)
         GiveDesignedSize(global);
         FitWindowToLayoutWhenShown(global);
     }
+    // Under a window manager every window keeps its frame's place and size between showings.
+    TrackWindowFrame(global);
     created().push_back({global, [&global] { global = nullptr; }});
     createdClasses().append(QString::fromLatin1(global->metaObject()->className()));
 }

@@ -1,5 +1,6 @@
 #include "tageditor/picture_viewer_window.h"
 
+#include "platform/window_frame.h"
 #include "shell/named_widgets.h"
 
 #include <QBuffer>
@@ -81,9 +82,10 @@ bool TfrmTagImg::ShowPicture(const QByteArray &data, const QString &caption, boo
     }
     setWindowTitle(caption);
     if (QScreen *screen = QGuiApplication::primaryScreen()) {
-        QRect frame(QPoint(), size);
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
+        // The picture fills the window's inside; the window with its frame is centred.
+        QRect outer(QPoint(), size.grownBy(WindowFrameMargins(this)));
+        outer.moveCenter(screen->availableGeometry().center());
+        SetOuterGeometry(this, outer);
     }
     show();
     raise();

@@ -1,5 +1,6 @@
 #include "platform/registry.h"
 #include "platform/string_grid.h"
+#include "platform/window_frame.h"
 #include "settings/color_swatch.h"
 #include "settings/column_widths.h"
 #include "settings/options_window.h"
@@ -94,9 +95,12 @@ protected:
     // Every stored control of the Options window, as text.
     QStringList optionStates() const
     {
-        static const QStringList notStored = {QStringLiteral("cbHiddenMode"), QStringLiteral("cbOutputSameAsSource"),
-                                              QStringLiteral("edConvertOutputPath"), QStringLiteral("chTEHighLighting"),
-                                              QStringLiteral("chTagFnColorHighlighting"), QStringLiteral("cbLanguages")};
+        static const QStringList notStored = {QStringLiteral("cbHiddenMode"),
+                                              QStringLiteral("cbOutputSameAsSource"),
+                                              QStringLiteral("edConvertOutputPath"),
+                                              QStringLiteral("chTEHighLighting"),
+                                              QStringLiteral("chTagFnColorHighlighting"),
+                                              QStringLiteral("cbLanguages")};
         QStringList out;
         for (QObject *o : options->findChildren<QObject *>()) {
             if (o->objectName().isEmpty() || notStored.contains(o->objectName()))
@@ -173,8 +177,9 @@ TEST_F(SettingsRoundTripTest, EveryOptionsControlComesBackAfterCloseAndStart)
         if (auto *b = qobject_cast<QCheckBox *>(o))
             b->setChecked(!b->isChecked());
         else if (auto *c = qobject_cast<QComboBox *>(o); c && c != options->cbLanguages)
-            c->setCurrentIndex(c->count() - 1 - qMax(0, c->currentIndex()) == c->currentIndex() ? 0
-                                                                                                 : c->count() - 1 - qMax(0, c->currentIndex()));
+            c->setCurrentIndex(c->count() - 1 - qMax(0, c->currentIndex()) == c->currentIndex()
+                                   ? 0
+                                   : c->count() - 1 - qMax(0, c->currentIndex()));
         else if (auto *s = qobject_cast<ColorSwatch *>(o))
             s->setBrushColor(TColors::rgb(o->objectName().size(), 7, 200));
     }
@@ -221,7 +226,7 @@ TEST_F(SettingsRoundTripTest, AFailingValueCostsOnlyTheRestOfItsStep)
     {
         TRegistry reg;
         ASSERT_TRUE(reg.OpenKey(QStringLiteral("\\Software\\Quavrel\\Grids"), true));
-        reg.WriteInteger(QStringLiteral("ShowSel"), 0);   // a number where a string belongs
+        reg.WriteInteger(QStringLiteral("ShowSel"), 0); // a number where a string belongs
     }
     writeRaw("Grids", "Look", "0");
     writeRaw("Find", "WholeWord", "1");
@@ -232,7 +237,7 @@ TEST_F(SettingsRoundTripTest, AFailingValueCostsOnlyTheRestOfItsStep)
     QAction *imageLyrics = tagEdit.action("mTextPicEdit", true);
 
     const SettingsLoadResult r = LoadAllSettings();
-    EXPECT_EQ(r.failedSteps, QList<int>{6});
+    EXPECT_EQ(r.failedSteps, QList<int> {6});
     EXPECT_EQ(options->shGridSelColor->brushColor(), 255) << "read before the failing value";
     EXPECT_TRUE(options->chActiveRowShow->isChecked());
     EXPECT_TRUE(options->chShowSel->isChecked()) << "keeps its state";
@@ -310,17 +315,17 @@ TEST_F(SettingsRoundTripTest, RecentListKeepsItsGapsAndNeedsTheOption)
     testsupport::writeAll(c, "x");
     RecentFiles = {a, b, c};
     EXPECT_EQ(SaveAllSettings(), 0);
-    EXPECT_EQ(SettingsIni->ReadSectionValueNames(QStringLiteral("Recent")), (QStringList{a, c}));
+    EXPECT_EQ(SettingsIni->ReadSectionValueNames(QStringLiteral("Recent")), (QStringList {a, c}));
     EXPECT_EQ(SettingsIni->ReadString(QStringLiteral("Recent"), c, QString()), QStringLiteral("2"));
 
     options->cbSaveRecent->setChecked(false);
     RecentFiles = {c};
     SaveAllSettings();
-    EXPECT_EQ(SettingsIni->ReadSectionValueNames(QStringLiteral("Recent")), (QStringList{a, c}));
+    EXPECT_EQ(SettingsIni->ReadSectionValueNames(QStringLiteral("Recent")), (QStringList {a, c}));
     options->cbSaveRecent->setChecked(true);
     RecentFiles.clear();
     SaveAllSettings();
-    EXPECT_EQ(SettingsIni->ReadSectionValueNames(QStringLiteral("Recent")), (QStringList{a, c}));
+    EXPECT_EQ(SettingsIni->ReadSectionValueNames(QStringLiteral("Recent")), (QStringList {a, c}));
 }
 
 TEST_F(SettingsRoundTripTest, ColumnWidthsOfTheNineGrids)
@@ -346,7 +351,7 @@ TEST_F(SettingsRoundTripTest, ColumnWidthsOfTheNineGrids)
     for (StringGrid *g : grids)
         for (int c = 0; c < 3; ++c)
             g->setColWidth(c, 5);
-    grids[0]->setRowCount(5);   // a catalog of four files keeps its own widths
+    grids[0]->setRowCount(5); // a catalog of four files keeps its own widths
     LoadAllColumnWidths();
     EXPECT_EQ(grids[0]->colWidth(0), 5);
     for (int i = 1; i < 9; ++i)
@@ -361,12 +366,12 @@ TEST_F(SettingsRoundTripTest, ColumnWidthsOfTheNineGrids)
 
 TEST_F(SettingsRoundTripTest, WindowPositions)
 {
-    PlacementScreen screen{QSize(1600, 1000), QRect(0, 0, 1600, 960), {QRect(0, 0, 1600, 1000)}};
+    PlacementScreen screen {QSize(1600, 1000), QRect(0, 0, 1600, 960), {QRect(0, 0, 1600, 1000)}};
     SetPlacementScreenOverride(&screen);
     FakeWindow find("frmFind");
     FakeWindow tagEdit("frmTagEdit");
     writeRaw("NewCatalog", "PathsCount", "0");
-    writeRaw("Positions", "FindLeft", "5000");   // off every screen
+    writeRaw("Positions", "FindLeft", "5000"); // off every screen
     writeRaw("Positions", "FindTop", "3000");
     writeRaw("Positions", "TagEditLeft", "-100"); // partly visible: applied as it is
     writeRaw("Positions", "TagEditTop", "10");
@@ -377,7 +382,8 @@ TEST_F(SettingsRoundTripTest, WindowPositions)
     EXPECT_EQ(designed, QSize(535, 450).expandedTo(designed));
     EXPECT_EQ(find.w->size(), designed);
     EXPECT_EQ(find.w->pos(), QPoint(800 - designed.width() / 2, 500 - designed.height() / 2));
-    EXPECT_EQ(tagEdit.w->pos(), QPoint(-100, 10));
+    // Places count the frame: the outer window stands where it was stored.
+    EXPECT_EQ(OuterGeometry(tagEdit.w.get()).topLeft(), QPoint(-100, 10));
     EXPECT_TRUE(tagEdit.w->windowState() & Qt::WindowMaximized);
 
     find.w->move(40, 50);
@@ -386,7 +392,8 @@ TEST_F(SettingsRoundTripTest, WindowPositions)
     EXPECT_EQ(SettingsIni->ReadInteger(QStringLiteral("Positions"), QStringLiteral("FindLeft"), 0), 40);
     EXPECT_EQ(SettingsIni->ReadInteger(QStringLiteral("Positions"), QStringLiteral("FindWidth"), 0), 600);
     EXPECT_EQ(SettingsIni->ReadString(QStringLiteral("Positions"), QStringLiteral("TagEditWidth"), QStringLiteral("-")),
-              QStringLiteral("-")) << "a maximised window writes only its Maximized value";
+              QStringLiteral("-"))
+        << "a maximised window writes only its Maximized value";
     SetPlacementScreenOverride(nullptr);
 }
 
@@ -454,12 +461,12 @@ namespace {
 
 TEST_F(SettingsRoundTripTest, FirstRunPlacementFollowsTheScreenSize)
 {
-    PlacementScreen small{QSize(800, 600), QRect(0, 0, 800, 570), {QRect(0, 0, 800, 600)}};
+    PlacementScreen small {QSize(800, 600), QRect(0, 0, 800, 570), {QRect(0, 0, 800, 600)}};
     SetPlacementScreenOverride(&small);
     FakeWindow main("frmMain");
     FakeWindow find("frmFind");
     FakeWindow tagEdit("frmTagEdit");
-    writeRaw("Positions", "FindLeft", "3");   // not read on a first run
+    writeRaw("Positions", "FindLeft", "3"); // not read on a first run
     EXPECT_TRUE(LoadAllSettings().firstRun);
     EXPECT_TRUE(main.w->windowState() & Qt::WindowMaximized);
     EXPECT_EQ(find.w->pos(), QPoint(132, 50));
@@ -467,7 +474,7 @@ TEST_F(SettingsRoundTripTest, FirstRunPlacementFollowsTheScreenSize)
     EXPECT_EQ(tagEdit.w->size(), QSize(750, 570));
     EXPECT_TRUE(tagEdit.w->windowState() & Qt::WindowMaximized);
 
-    PlacementScreen wide{QSize(1920, 1080), QRect(0, 0, 1920, 1040), {QRect(0, 0, 1920, 1080)}};
+    PlacementScreen wide {QSize(1920, 1080), QRect(0, 0, 1920, 1040), {QRect(0, 0, 1920, 1080)}};
     SetPlacementScreenOverride(&wide);
     find.w->resize(535, 450);
     ApplyFirstRunPlacement();
@@ -491,7 +498,7 @@ TEST_F(SettingsRoundTripTest, TheMainWindowsCloseWritesTheSettings)
 {
     ClosingWindow main;
     LoadAllSettings();
-    LoadAllSettings();   // tied once only
+    LoadAllSettings(); // tied once only
     EXPECT_FALSE(SettingsIni->KeyExists(QStringLiteral("Grids")));
     Q_EMIT main.closing();
     EXPECT_EQ(SettingsIni->ReadString(QStringLiteral("Grids"), QStringLiteral("Look"), QString()), QStringLiteral("3"));
@@ -524,7 +531,7 @@ TEST_F(SettingsRoundTripTest, ColumnChoiceAndTrimOptions)
     radios[2]->setChecked(true);
     writeRaw("DelSpaces", "DeleteFrom", "7");
 
-    LoadAllSettings();   // no Columns section: 13 columns shown
+    LoadAllSettings(); // no Columns section: 13 columns shown
     for (int i = 0; i < 23; ++i) {
         const bool shown = i <= 5 || i >= 16;
         EXPECT_EQ(clb->item(i)->checkState() == Qt::Checked, shown) << i;

@@ -1,6 +1,8 @@
 // The import of an Access database: the table choice, Cancel, a text file named like a database,
-// and readers that hang, die or answer nonsense; the catalog stays as it was on every failure.
+// readers that hang, die or answer nonsense, and the progress window with its Cancel while the
+// import waits for a reader; the catalog stays as it was on every failure.
 
+#include "catalog/progress_window.h"
 #include "platform/string_grid.h"
 #include "shell/access_import.h"
 #include "formats/access_reader_process.h"
@@ -16,7 +18,13 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <cerrno>
+#include <csignal>
 
 #include <gtest/gtest.h>
 
@@ -53,6 +61,14 @@ protected:
         catalogHooks() = CatalogHooks();
         dataFileReaders() = DataFileReaders();
         CatalogFileName.clear();
+    }
+    // A stand-in reader that writes its process id into a file and then hangs.
+    QString hangingReader(const QString &pidFile)
+    {
+        const QString program = dir.filePath(QStringLiteral("hangs-with-pid"));
+        EXPECT_TRUE(testsupport::writeAll(program, "#!/bin/sh\necho $$ > '" + pidFile.toUtf8() + "'\nexec sleep 60\n"));
+        QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return program;
     }
     void expectPreviousCatalog()
     {
@@ -145,4 +161,88 @@ TEST_F(AccessImportTest, AReaderThatHangsDiesOrAnswersNonsenseLeavesTheCatalog)
         EXPECT_LT(clock.elapsed(), reader.milliseconds + 5000);
         expectPreviousCatalog();
     }
+}
+
+namespace {
+
+// Watches the progress window while an import waits: counts the timer ticks that run while the
+// window is shown (the program's events go on), and presses Cancel once the reader has started
+// and the window has been shown for a few ticks.
+class WaitWatcher {
+public:
+    WaitWatcher(TfrmProgress &window, const QString &pidFile, bool pressCancel)
+    {
+        m_clock.setInterval(10);
+        QObject::connect(&m_clock, &QTimer::timeout, &window, [this, &window, pidFile, pressCancel] {
+            if (!window.isVisible())
+                return;
+            ++ticksWhileShown;
+            cancelEnabled = window.btnCancel->isEnabled();
+            if (pressCancel && !pressed && ticksWhileShown >= 3 && QFile::exists(pidFile)
+                && !testsupport::readAll(pidFile).trimmed().isEmpty()) {
+                pressed = true;
+                QTest::mouseClick(window.btnCancel, Qt::LeftButton);
+            }
+        });
+        m_clock.start();
+    }
+
+    int ticksWhileShown = 0;
+    bool cancelEnabled = false;
+    bool pressed = false;
+
+private:
+    QTimer m_clock;
+};
+
+bool processGone(const QString &pidFile)
+{
+    bool ok = false;
+    const pid_t pid = pid_t(testsupport::readAll(pidFile).trimmed().toInt(&ok));
+    return ok && pid > 0 && ::kill(pid, 0) == -1 && errno == ESRCH;
+}
+
+} // namespace
+
+TEST_F(AccessImportTest, CancelInTheProgressWindowEndsAReaderThatHangs)
+{
+    // The import waits for the hanging reader with the progress window shown; events go on
+    // meanwhile, and Cancel ends the reader at once (the limit is far away): the process is gone,
+    // the catalog is unchanged and the user is told.
+    const QString path = copyOfAccessSample(dir);
+    const QString pidFile = dir.filePath(QStringLiteral("reader.pid"));
+    SetAccessReaderProgram(hangingReader(pidFile));
+    SetAccessReaderLimits({60'000, qint64(256) << 20});
+    TfrmProgress window;
+    frmProgress = &window;
+    testsupport::GtestDialogs dialogs;
+    dialogs.expectMessage(AccessReadingCancelledText(), Dialogs::Ok);
+    WaitWatcher watcher(window, pidFile, true);
+    EXPECT_FALSE(ImportCatalogFile(doc, path, true));
+    frmProgress = nullptr;
+    EXPECT_TRUE(watcher.pressed);
+    EXPECT_GE(watcher.ticksWhileShown, 3);
+    EXPECT_TRUE(watcher.cancelEnabled);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_TRUE(processGone(pidFile));
+    expectPreviousCatalog();
+}
+
+TEST_F(AccessImportTest, TheTimeLimitEndsAReaderThatHangsWhileTheProgressWindowIsShown)
+{
+    const QString path = copyOfAccessSample(dir);
+    const QString pidFile = dir.filePath(QStringLiteral("reader.pid"));
+    SetAccessReaderProgram(hangingReader(pidFile));
+    SetAccessReaderLimits({1500, qint64(256) << 20});
+    TfrmProgress window;
+    frmProgress = &window;
+    testsupport::GtestDialogs dialogs;
+    dialogs.expectMessage(QStringLiteral("The database is damaged or cannot be read (no answer within"), Dialogs::Ok);
+    WaitWatcher watcher(window, pidFile, false);
+    EXPECT_FALSE(ImportCatalogFile(doc, path, true));
+    frmProgress = nullptr;
+    EXPECT_GT(watcher.ticksWhileShown, 0);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_TRUE(processGone(pidFile));
+    expectPreviousCatalog();
 }
