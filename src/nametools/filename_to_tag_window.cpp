@@ -12,11 +12,11 @@
 #include "nametools/delete_characters_window.h"
 #include "nametools/filename_template.h"
 #include "nametools/filename_to_tag_jobs.h"
+#include "nametools/name_tool_menus.h"
 #include "nametools/replace_list_window.h"
 #include "nametools/tool_row_actions.h"
 #include "nametools/trim_spaces_window.h"
 #include "platform/dialogs.h"
-#include "platform/grid_search_footer.h"
 #include "platform/string_grid.h"
 #include "platform/string_grid_view.h"
 #include "player/player_hand_over.h"
@@ -24,7 +24,6 @@
 #include "shell/main_window.h"
 #include "shell/menu_builder.h"
 #include "shell/named_widgets.h"
-#include "shell/search_footer_commands.h"
 #include "tageditor/editor_genres.h"
 #include "tageditor/tag_editor_window.h"
 
@@ -178,12 +177,8 @@ TfrmFNameTag::TfrmFNameTag(QWidget *parent) : QDialog(parent)
 
 void TfrmFNameTag::buildMenus()
 {
-    QMenuBar *bar = AddMenuBar(this);
-    QMenu *file = AddSubMenu(bar, "mFile", T(2, "File"));
-    mAddFiles = AddMenuItem(file, "mAddFiles", T(10, "Add Files"), QKeySequence(Qt::CTRL | Qt::Key_O));
-    mAddFolder = AddMenuItem(file, "mAddFolder", T(11, "Add Folder"), QKeySequence(Qt::CTRL | Qt::Key_D));
-    file->addSeparator();
-    mClose = AddMenuItem(file, "mClose", T(12, "Close"), QKeySequence(Qt::ALT | Qt::Key_X));
+    const ToolGridInUse grid = [this] { return activeView(); };
+    QMenuBar *bar = AddNameToolMenuBar(this, Section, mAddFiles, mAddFolder, mClose);
     QMenu *edit = AddSubMenu(bar, "mEdit", T(3, "Edit"));
     mCut = AddMenuItem(edit, "mCut", T(17, "Cut"));
     mCopy = AddMenuItem(edit, "mCopy", T(18, "Copy"));
@@ -214,14 +209,11 @@ void TfrmFNameTag::buildMenus()
         Lang(QStringLiteral("DelSpaces"), 11, QStringLiteral("Trim unwanted spaces automatically")), true);
     service->addSeparator();
     mCounter = AddMenuItem(service, "mCounter", T(27, "Track Numbering..."), QKeySequence(Qt::CTRL | Qt::Key_N));
-    QMenu *caseMenu = AddSubMenu(service, "mSymbCase", T(28, "Characters Case"));
-    mCaseLower = AddMenuItem(caseMenu, "mCaseLower", T(30, "lower case"));
-    mCaseUpper = AddMenuItem(caseMenu, "mCaseUpper", T(31, "UPPER CASE"));
-    mCaseEveryWordBig = AddMenuItem(caseMenu, "mCaseEveryWordBig", T(32, "Capitalize Every Word"));
-    mCaseFirstWordBig = AddMenuItem(caseMenu, "mCaseFirstWordBig", T(33, "Capitalize first word"));
+    AddNameCaseMenu(service, Section, "Capitalize first word",
+                    {mCaseLower, mCaseUpper, mCaseEveryWordBig, mCaseFirstWordBig}, this,
+                    [this](NameCase mode) { CaseCommand(mode); });
     service->addSeparator();
-    mFind = AddCheckItem(service, "mFind", QStringLiteral("Search Footer"), false);
-    mFind->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    mFind = AddSearchFooterItem(service, this, grid);
     QMenu *options = AddSubMenu(bar, "mProperties", T(5, "Options"));
     mReadID3v1 = AddCheckItem(options, "mReadID3v1", T(40, "Read ID3v1 Tags"), true);
     mReadID3v2 = AddCheckItem(options, "mReadID3v2", T(41, "Read ID3v2 Tags"), true);
@@ -243,18 +235,11 @@ void TfrmFNameTag::buildMenus()
     connect(mSelectAll, &QAction::triggered, this, &TfrmFNameTag::mSelectAllClick);
     connect(mClear, &QAction::triggered, this, &TfrmFNameTag::mClearClick);
     connect(mDelRow, &QAction::triggered, this, &TfrmFNameTag::mDelRowClick);
-    connect(mEditCell, &QAction::triggered, this, [this] {
-        StringGridView *v = activeView();
-        v->setFocus();
-        v->edit(v->currentIndex());
-    });
+    ConnectEditCellItem(mEditCell, this, grid);
     connect(mPreView, &QAction::triggered, this, &TfrmFNameTag::mPreViewClick);
     connect(mApply, &QAction::triggered, this, &TfrmFNameTag::mApplyClick);
     connect(mReplace, &QAction::triggered, this, &TfrmFNameTag::mReplaceClick);
-    connect(mRepList, &QAction::triggered, this, [] {
-        if (frmSymbReplace)
-            frmSymbReplace->exec();
-    });
+    ConnectReplaceListItem(mRepList, this);
     auto tool = [this](QDialog *dialog, const std::function<void()> &aim) {
         if (!dialog || isEmptyWindow())
             return;
@@ -268,15 +253,6 @@ void TfrmFNameTag::buildMenus()
     connect(mDelSpaces, &QAction::triggered, this,
             [this, tool] { tool(frmDelSpaces, [this] { frmDelSpaces->target = this; }); });
     connect(mCounter, &QAction::triggered, this, &TfrmFNameTag::mCounterClick);
-    connect(mCaseLower, &QAction::triggered, this, [this] { CaseCommand(NameCase::Lower); });
-    connect(mCaseUpper, &QAction::triggered, this, [this] { CaseCommand(NameCase::Upper); });
-    connect(mCaseEveryWordBig, &QAction::triggered, this, [this] { CaseCommand(NameCase::EveryWord); });
-    connect(mCaseFirstWordBig, &QAction::triggered, this, [this] { CaseCommand(NameCase::FirstWord); });
-    connect(mFind, &QAction::triggered, this, [this](bool on) { ShowSearchFooter(activeView(), on); });
-    connect(service, &QMenu::aboutToShow, this, [this] {
-        const GridSearchFooter *footer = activeView()->existingSearchFooter();
-        mFind->setChecked(footer && !footer->isHidden());
-    });
     connect(mRefreshInCatalog, &QAction::toggled, this, &TfrmFNameTag::mRefreshInCatalogClick);
 }
 

@@ -9,12 +9,12 @@
 #include "language/language_ini.h"
 #include "language/name_tool_texts.h"
 #include "nametools/character_tools.h"
+#include "nametools/name_tool_menus.h"
 #include "nametools/rename_commands.h"
 #include "nametools/replace_list_window.h"
 #include "nametools/tool_row_actions.h"
 #include "nametools/trim_spaces_window.h"
 #include "platform/dialogs.h"
-#include "platform/grid_search_footer.h"
 #include "platform/shared_routines.h"
 #include "platform/string_grid.h"
 #include "platform/string_grid_view.h"
@@ -26,7 +26,6 @@
 #include "shell/catalog_state.h"
 #include "shell/menu_builder.h"
 #include "shell/named_widgets.h"
-#include "shell/search_footer_commands.h"
 #include "tageditor/track_numbering_window.h"
 
 #include <QAction>
@@ -213,12 +212,8 @@ TfrmTagFName::TfrmTagFName(QWidget *parent) : QDialog(parent)
 
 void TfrmTagFName::buildMenus()
 {
-    QMenuBar *bar = AddMenuBar(this);
-    QMenu *file = AddSubMenu(bar, "mFile", T(2, "File"));
-    mAddFiles = AddMenuItem(file, "mAddFiles", T(10, "Add Files"), QKeySequence(Qt::CTRL | Qt::Key_O));
-    mAddFolder = AddMenuItem(file, "mAddFolder", T(11, "Add Folder"), QKeySequence(Qt::CTRL | Qt::Key_D));
-    file->addSeparator();
-    mClose = AddMenuItem(file, "mClose", T(12, "Close"), QKeySequence(Qt::ALT | Qt::Key_X));
+    const ToolGridInUse grid = [this] { return focusedGrid(); };
+    QMenuBar *bar = AddNameToolMenuBar(this, Section, mAddFiles, mAddFolder, mClose);
     QMenu *edit = AddSubMenu(bar, "mEdit", T(3, "Edit"));
     mCut = AddMenuItem(edit, "mCut", T(20, "Cut"));
     mCopy = AddMenuItem(edit, "mCopy", T(21, "Copy"));
@@ -247,16 +242,12 @@ void TfrmTagFName::buildMenus()
     mDelSpacesAuto = AddCheckItem(service, "mDelSpacesAuto",
                                   Lang(QStringLiteral("DelSpaces"), 11, QStringLiteral("Trim spaces automatically")),
                                   true);
-    // The search footer of the grid in use.
-    mFind = AddCheckItem(service, "mFind", QStringLiteral("Search Footer"), false);
-    mFind->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    mFind = AddSearchFooterItem(service, this, grid);
     service->addSeparator();
     mCounter = AddMenuItem(service, "mCounter", T(27, "Add Counter..."), QKeySequence(Qt::CTRL | Qt::Key_N));
-    QMenu *caseMenu = AddSubMenu(service, "mSymbCase", T(28, "Characters Case"));
-    mCaseLower = AddMenuItem(caseMenu, "mCaseLower", T(30, "lower case"));
-    mCaseUpper = AddMenuItem(caseMenu, "mCaseUpper", T(31, "UPPER CASE"));
-    mCaseEveryWordBig = AddMenuItem(caseMenu, "mCaseEveryWordBig", T(32, "Capitalize Every Word"));
-    mCaseFirstWordBig = AddMenuItem(caseMenu, "mCaseFirstWordBig", T(33, "Capitalize First Word"));
+    QMenu *caseMenu = AddNameCaseMenu(service, Section, "Capitalize First Word",
+                                      {mCaseLower, mCaseUpper, mCaseEveryWordBig, mCaseFirstWordBig}, this,
+                                      [this](NameCase mode) { CaseCommand(mode); });
     caseMenu->addSeparator();
     mApplyToExt = AddCheckItem(caseMenu, "mApplyToExt", T(34, "Include Extension"), false);
     QMenu *options = AddSubMenu(bar, "mProperties", T(5, "Options"));
@@ -278,29 +269,13 @@ void TfrmTagFName::buildMenus()
     connect(mSelectAll, &QAction::triggered, this, &TfrmTagFName::mSelectAllClick);
     connect(mClearSelected, &QAction::triggered, this, &TfrmTagFName::mClearSelectedClick);
     connect(mDelRow, &QAction::triggered, this, &TfrmTagFName::mDelRowClick);
-    connect(mEditCell, &QAction::triggered, this, [this] {
-        StringGridView *v = focusedGrid();
-        v->setFocus();
-        v->edit(v->currentIndex());
-    });
+    ConnectEditCellItem(mEditCell, this, grid);
     connect(mPreView, &QAction::triggered, this, &TfrmTagFName::mPreViewClick);
     connect(mRename, &QAction::triggered, this, &TfrmTagFName::mRenameClick);
     connect(mReplace, &QAction::triggered, this, &TfrmTagFName::mReplaceClick);
-    connect(mRepList, &QAction::triggered, this, [] {
-        if (frmSymbReplace)
-            frmSymbReplace->exec();
-    });
+    ConnectReplaceListItem(mRepList, this);
     connect(mDelSpaces, &QAction::triggered, this, &TfrmTagFName::mDelSpacesClick);
     connect(mCounter, &QAction::triggered, this, &TfrmTagFName::mCounterClick);
-    connect(mFind, &QAction::triggered, this, [this](bool on) { ShowSearchFooter(focusedGrid(), on); });
-    connect(service, &QMenu::aboutToShow, this, [this] {
-        const GridSearchFooter *footer = focusedGrid()->existingSearchFooter();
-        mFind->setChecked(footer && !footer->isHidden());
-    });
-    connect(mCaseLower, &QAction::triggered, this, [this] { CaseCommand(NameCase::Lower); });
-    connect(mCaseUpper, &QAction::triggered, this, [this] { CaseCommand(NameCase::Upper); });
-    connect(mCaseEveryWordBig, &QAction::triggered, this, [this] { CaseCommand(NameCase::EveryWord); });
-    connect(mCaseFirstWordBig, &QAction::triggered, this, [this] { CaseCommand(NameCase::FirstWord); });
     // The character windows have no target of this window yet; their commands stay unavailable.
     mAddSymbols->setEnabled(false);
     mDelSymbols->setEnabled(false);
