@@ -52,7 +52,7 @@ Figures timeJob(StringGrid &sg, const QStringList &files, int rounds)
         g_sink += sg.rowCount();
     };
 
-    tagLib();   // warm the file cache and the library
+    tagLib(); // warm the file cache and the library
     bare();
     const std::vector<double> ms = InterleavedMediansMs(rounds, {tagLib, bare, job});
     QElapsedTimer timer;

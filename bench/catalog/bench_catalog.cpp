@@ -36,8 +36,8 @@ constexpr int kRows = 100000;
 
 void fill(StringGrid &grid, int rows = kRows)
 {
-    static const QStringList words = {"love", "night", "blue", "river", "fire", "dream", "road", "heart",
-                                      "moon", "city", "rain", "gold", "wild", "summer", "shadow", "light"};
+    static const QStringList words = {"love", "night", "blue", "river", "fire", "dream",  "road",   "heart",
+                                      "moon", "city",  "rain", "gold",  "wild", "summer", "shadow", "light"};
     QRandomGenerator rng(42);
     auto w = [&](int n) {
         QStringList out;

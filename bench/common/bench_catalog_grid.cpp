@@ -23,9 +23,9 @@ static QString words(QRandomGenerator &rng, const QStringList &list, int minWord
 
 void BuildBenchCatalog(StringGrid &g, int rows)
 {
-    const QStringList vocab = {"love", "night", "river", "golden", "heart", "street", "dream", "fire", "blue",
-                               "city", "lights", "morning", "shadow", "rain", "summer", "highway", "echo",
-                               "silver", "wild", "ocean", "Mädchen", "café", "noche", "corazón", "sky"};
+    const QStringList vocab = {"love", "night",  "river",   "golden", "heart", "street",  "dream",   "fire", "blue",
+                               "city", "lights", "morning", "shadow", "rain",  "summer",  "highway", "echo", "silver",
+                               "wild", "ocean",  "Mädchen", "café",   "noche", "corazón", "sky"};
     const QStringList genres = {"Rock", "Pop", "Jazz", "Blues", "Electronic", "Classical", "Hip-Hop", "Folk"};
     const QStringList exts = {"mp3", "mp3", "mp3", "flac", "ogg", "m4a", "wma"};
     QRandomGenerator rng(20240607);
@@ -72,8 +72,11 @@ void BuildBenchCatalog(StringGrid &g, int rows)
         row[21] = QStringLiteral("/home/user/Music/%1/%2/").arg(artist, album);
         row[22] = QStringLiteral("%1.%2 MB").arg(2 + rng.bounded(9u)).arg(rng.bounded(100u), 2, 10, QLatin1Char('0'));
         row[23] = QStringLiteral("%1/%2/20%3 %4:%5:%6 PM")
-                      .arg(1 + rng.bounded(12u)).arg(1 + rng.bounded(28u)).arg(10 + rng.bounded(15u))
-                      .arg(1 + rng.bounded(12u)).arg(rng.bounded(60u), 2, 10, QLatin1Char('0'))
+                      .arg(1 + rng.bounded(12u))
+                      .arg(1 + rng.bounded(28u))
+                      .arg(10 + rng.bounded(15u))
+                      .arg(1 + rng.bounded(12u))
+                      .arg(rng.bounded(60u), 2, 10, QLatin1Char('0'))
                       .arg(rng.bounded(60u), 2, 10, QLatin1Char('0'));
         g.setRowCells(r, row);
     }

@@ -323,9 +323,8 @@ std::vector<LibraryFile> MakeRealisticLibrary(const QString &folder)
         }
         const Format format = albumFormat(a);
         for (int t = 0; t < kTracks; ++t) {
-            const QString path = dir +
-                                 QStringLiteral("%1 %2").arg(t + 1, 2, 10, QLatin1Char('0')).arg(trackTitle(a, t)) +
-                                 extensionOf(format);
+            const QString path = dir + QStringLiteral("%1 %2").arg(t + 1, 2, 10, QLatin1Char('0')).arg(trackTitle(a, t))
+                                 + extensionOf(format);
             LibraryKind kind = LibraryKind::PlainMp3;
             if (!makeFile(path, format, audio, a, t, rng, kind)) {
                 std::fprintf(stderr, "cannot write %s\n", qPrintable(path));

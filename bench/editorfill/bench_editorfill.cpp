@@ -56,7 +56,7 @@ int main(int argc, char **argv)
         sink += frmTagEdit->mainGrid().rowCount();
     };
 
-    bare();   // warm the file cache and the library
+    bare(); // warm the file cache and the library
     const std::vector<double> ms = InterleavedMediansMs(rounds, {bare, job});
     const double b = ms[0], j = ms[1];
     std::printf("files: %d (mp3, flac, ogg, m4a), rounds: %d, medians\n", count, rounds);

@@ -158,7 +158,7 @@ int main(int argc, char **argv)
         values.reserve(size_t(catalog.rowCount()));
         for (int r = 1; r < catalog.rowCount(); ++r)
             values.push_back(catalog.cell(ColFileName, r));
-        QCollator collator{QLocale()};
+        QCollator collator {QLocale()};
         collator.setCaseSensitivity(Qt::CaseInsensitive);
         std::sort(values.begin(), values.end(),
                   [&](const QString &a, const QString &b) { return collator.compare(a, b) < 0; });

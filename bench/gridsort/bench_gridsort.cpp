@@ -50,7 +50,9 @@ void fill(StringGrid &grid)
     static const char *const first[] = {"Amber", "blue", "City", "dawn", "Echo", "fire", "Gold", "harbour"};
     QRandomGenerator rng(7);
     auto name = [&](const char *kind) {
-        return QStringLiteral("%1 %2 %3").arg(QLatin1String(first[rng.bounded(8)]), QLatin1String(kind)).arg(rng.bounded(5000));
+        return QStringLiteral("%1 %2 %3")
+            .arg(QLatin1String(first[rng.bounded(8)]), QLatin1String(kind))
+            .arg(rng.bounded(5000));
     };
     grid.setRowCount(kRows + 1);
     for (int r = 1; r <= kRows; ++r) {
@@ -69,7 +71,8 @@ void fill(StringGrid &grid)
         cells[ColFileName] = cells[ColTitle] + QStringLiteral(" %1.mp3").arg(r);
         cells[ColFilePath] = QStringLiteral("/home/user/Music/%1/%2/").arg(cells[ColArtist], cells[ColAlbum]);
         const int hundredths = int(rng.bounded(2000));
-        cells[ColFileSize] = QStringLiteral("%1.%2 MB").arg(hundredths / 100).arg(hundredths % 100, 2, 10, QLatin1Char('0'));
+        cells[ColFileSize] =
+            QStringLiteral("%1.%2 MB").arg(hundredths / 100).arg(hundredths % 100, 2, 10, QLatin1Char('0'));
         grid.setRowCells(r, cells);
     }
 }
@@ -94,15 +97,14 @@ double timed(const std::function<void()> &run, const std::function<void()> &prep
 }
 
 // The baselines: (key, row) pairs of one column, then std::stable_sort.
-template <typename Key, typename Make>
+template<typename Key, typename Make>
 void bareSort(const StringGrid &grid, int column, Make make)
 {
     std::vector<std::pair<Key, int>> pairs;
     pairs.reserve(size_t(grid.rowCount()));
     for (int r = 1; r < grid.rowCount(); ++r)
         pairs.emplace_back(make(grid.cellView(column, r)), r);
-    std::stable_sort(pairs.begin(), pairs.end(),
-                     [](const auto &a, const auto &b) { return a.first < b.first; });
+    std::stable_sort(pairs.begin(), pairs.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
     volatile int sink = pairs.front().second;
     (void)sink;
 }
@@ -142,9 +144,7 @@ int main(int argc, char **argv)
     QHeaderView *header = window->sg->horizontalHeader();
     auto click = [&](int column) {
         const int section = window->sg->gridModel()->modelColumn(column);
-        return [header, section] {
-            Q_EMIT header->sectionClicked(section);
-        };
+        return [header, section] { Q_EMIT header->sectionClicked(section); };
     };
 
     QCollator collator;
@@ -156,10 +156,13 @@ int main(int argc, char **argv)
         std::function<void()> baseline;
     } cases[] = {
         {"File Name", ColFileName,
-         [&] { bareSort<QCollatorSortKey>(sg, ColFileName, [&](QStringView t) { return collator.sortKey(t.toString()); }); }},
+         [&] {
+             bareSort<QCollatorSortKey>(sg, ColFileName, [&](QStringView t) { return collator.sortKey(t.toString()); });
+         }},
         {"File Size", ColFileSize,
          [&] { bareSort<double>(sg, ColFileSize, [](QStringView t) { return t.chopped(3).toDouble(); }); }},
-        {"Duration", ColDuration, [&] {
+        {"Duration", ColDuration,
+         [&] {
              bareSort<int>(sg, ColDuration, [](QStringView t) {
                  const qsizetype colon = t.indexOf(u':');
                  return t.first(colon).toInt() * 60 + t.sliced(colon + 1).toInt();
@@ -169,8 +172,8 @@ int main(int argc, char **argv)
     for (const Case &c : cases) {
         const double base = timed(c.baseline, prepare);
         const double path = timed(click(c.column), prepare);
-        std::printf("  sort by %-10s  stable_sort of (key,row) %8.1f ms   header click %8.1f ms   ratio %.2f\n",
-                    c.name, base, path, path / base);
+        std::printf("  sort by %-10s  stable_sort of (key,row) %8.1f ms   header click %8.1f ms   ratio %.2f\n", c.name,
+                    base, path, path / base);
     }
 
     const double selectAll = timed([&] { window->mSelAll->trigger(); },

@@ -75,7 +75,8 @@ int main(int argc, char **argv)
         g_sink += PlaylistStatusText(playlist, 1, kFiles, QStringLiteral("%d/%d items selected (%s/%s)")).size();
         return true;
     });
-    std::printf("RefreshPlaylist   %8.1f ms (10,000 rows)\nstatus text       %8.1f ms (10,000 rows)\n", refresh, status);
+    std::printf("RefreshPlaylist   %8.1f ms (10,000 rows)\nstatus text       %8.1f ms (10,000 rows)\n", refresh,
+                status);
 
     // BuildExtM3U: 1,000 files (every 100th row, in other letter case) against 100,000 rows.
     StringGrid sgtmp;
@@ -103,7 +104,8 @@ int main(int argc, char **argv)
                       + sgtmp.cell(ColDuration, r).size();
         return true;
     });
-    std::printf("BuildExtM3U       %8.1f ms (1,000 files, 100,000 rows)\nplain cell loop   %8.1f ms\nratio             %8.2f\n",
-                ext, plain, ext / plain);
+    std::printf(
+        "BuildExtM3U       %8.1f ms (1,000 files, 100,000 rows)\nplain cell loop   %8.1f ms\nratio             %8.2f\n",
+        ext, plain, ext / plain);
     return g_sink == -1;
 }

@@ -158,12 +158,12 @@ int main(int argc, char **argv)
         counts = refresh.run(searchOnly);
         return counts.added == fresh.size() && counts.deleted == 0 && counts.updated == 0;
     });
-    const std::vector<double> second =
-        InterleavedMediansMs(kRounds, {putBack, searchOnlyRun, readsRun, putBack, searchRun});
+    const std::vector<double> second = InterleavedMediansMs(kRounds,
+                                                            {putBack, searchOnlyRun, readsRun, putBack, searchRun});
     std::printf("search pass adding %d files:    refresh %8.1f ms   tag reads alone  %8.1f ms   ratio %.2f\n",
                 int(fresh.size()), second[1], second[2], second[1] / second[2]);
-    std::printf("  the same with all options:    refresh %8.1f ms                              ratio %.2f\n",
-                second[4], second[4] / second[2]);
+    std::printf("  the same with all options:    refresh %8.1f ms                              ratio %.2f\n", second[4],
+                second[4] / second[2]);
 
     // The window before, during and after a run.
     if (argc > 2) {

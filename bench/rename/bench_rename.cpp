@@ -44,18 +44,29 @@ int main(int argc, char **argv)
             }
             names.setCell(RenameCol::Path, row, folder);
             names.setCell(RenameCol::OldName, row, name);
-            const QString values[] = {QStringLiteral(" Artist %1 ").arg(f), QStringLiteral("Title  %1").arg(i),
-                                      QStringLiteral("Album"), QStringLiteral("2001"), QString::number(i + 1),
-                                      QStringLiteral("Rock"), QString(), QString(), QString(), QString(), QString(),
-                                      QString(), QStringLiteral("3:45"), QStringLiteral("4.10"),
-                                      QStringLiteral("192"), QStringLiteral("44100")};
+            const QString values[] = {QStringLiteral(" Artist %1 ").arg(f),
+                                      QStringLiteral("Title  %1").arg(i),
+                                      QStringLiteral("Album"),
+                                      QStringLiteral("2001"),
+                                      QString::number(i + 1),
+                                      QStringLiteral("Rock"),
+                                      QString(),
+                                      QString(),
+                                      QString(),
+                                      QString(),
+                                      QString(),
+                                      QString(),
+                                      QStringLiteral("3:45"),
+                                      QStringLiteral("4.10"),
+                                      QStringLiteral("192"),
+                                      QStringLiteral("44100")};
             for (int c = 0; c < RenameTagCol::Count; ++c)
                 tags.setCell(c, row, values[c]);
         }
     }
     const QString tpl = QStringLiteral("%#[1,1,1] %ARTIST - %TITLE (%DURATION)");
     const RenameFileSystem fs = RenameFileSystem::real();
-    const RenameColors colors{true, QColor(0xCC, 0xFF, 0xCC), QColor(0xFF, 0xCC, 0x99)};
+    const RenameColors colors {true, QColor(0xCC, 0xFF, 0xCC), QColor(0xFF, 0xCC, 0x99)};
     PreviewOptions options;
     options.trim = true;
     options.trimText = [](const QString &t) { return TrimSpaces(t, TrimOptions()); };
@@ -71,7 +82,7 @@ int main(int argc, char **argv)
             sink += fs.exists(OldPathOfRow(names, r)) + fs.exists(NewPathOfRow(names, r));
     };
 
-    preview();   // warm the caches; gives the new names the bare loop tests
+    preview(); // warm the caches; gives the new names the bare loop tests
     const std::vector<double> ms = InterleavedMediansMs(rounds, {bare, preview});
     const double b = ms[0], p = ms[1];
     std::printf("rows: %d in %d folders, template \"%s\"\n", count, folders, qPrintable(tpl));

@@ -167,7 +167,7 @@ struct Figures {
 Figures timeAll(TfrmNewCatalog &w, const QString &root, const QStringList &files)
 {
     Figures f;
-    timeTagLib(files);   // warm the page cache once
+    timeTagLib(files); // warm the page cache once
     timeBare(files);
     for (int run = 0; run < 5; ++run) {
         if (run % 2 == 0) {

@@ -78,11 +78,13 @@ int main(int argc, char **argv)
     const double findNext = MedianMsOfRuns(5, [&] {
         view.setCurrentGridCell(0, 1);
         const bool ok = footer->findNext();
-        found = ok ? QPoint(view.gridModel()->gridColumn(view.currentIndex().column()), view.currentGridRow()) : QPoint();
+        found = ok ? QPoint(view.gridModel()->gridColumn(view.currentIndex().column()), view.currentGridRow())
+                   : QPoint();
         return ok && found == QPoint(6, kRows);
     });
     const double plainNext = MedianMsOfRuns(5, [&] { return plainFind(g, columns, kNeedle) == QPoint(6, kRows); });
-    const double copiedNext = MedianMsOfRuns(5, [&] { return copiedFind(copied, int(columns.size()), kNeedle).y() == kRows; });
+    const double copiedNext = MedianMsOfRuns(
+        5, [&] { return copiedFind(copied, int(columns.size()), kNeedle).y() == kRows; });
 
     // Auto search while five characters are typed.
     footer->setAutoSearch(true);
@@ -107,9 +109,11 @@ int main(int argc, char **argv)
         return last.y() == kRows;
     });
 
-    std::printf("find next (whole grid):  footer %8.1f ms   plain loop %8.1f ms (ratio %.2f)   contains alone %8.1f ms (ratio %.2f)\n",
+    std::printf("find next (whole grid):  footer %8.1f ms   plain loop %8.1f ms (ratio %.2f)   contains alone %8.1f ms "
+                "(ratio %.2f)\n",
                 findNext, plainNext, findNext / plainNext, copiedNext, findNext / copiedNext);
-    std::printf("auto search, 5 keys:     footer %8.1f ms   plain loop %8.1f ms (ratio %.2f)   contains alone %8.1f ms (ratio %.2f)\n",
+    std::printf("auto search, 5 keys:     footer %8.1f ms   plain loop %8.1f ms (ratio %.2f)   contains alone %8.1f ms "
+                "(ratio %.2f)\n",
                 autoSearch, plainAuto, autoSearch / plainAuto, copiedAuto, autoSearch / copiedAuto);
     return 0;
 }

@@ -32,9 +32,9 @@ QByteArray fixture(const char *name)
 QByteArray bigMp3()
 {
     const QByteArray tagged = fixture("id3v2.mp3");
-    const qint64 tagSize = ((qint64(tagged[6]) & 0x7F) << 21 | (qint64(tagged[7]) & 0x7F) << 14 |
-                            (qint64(tagged[8]) & 0x7F) << 7 | (qint64(tagged[9]) & 0x7F)) +
-                           10;
+    const qint64 tagSize = ((qint64(tagged[6]) & 0x7F) << 21 | (qint64(tagged[7]) & 0x7F) << 14
+                            | (qint64(tagged[8]) & 0x7F) << 7 | (qint64(tagged[9]) & 0x7F))
+                           + 10;
     const QByteArray frames = tagged.mid(tagSize);
     QByteArray out = tagged.left(tagSize);
     out.reserve(kTarget + frames.size());
@@ -177,7 +177,8 @@ int main(int argc, char **argv)
             }
             read.push_back(double(t.nsecsElapsed()) / 1e6);
         }
-        std::printf("  check alone %-20s %8.1f ms   reading both files %8.1f ms\n", c.name, Median(check), Median(read));
+        std::printf("  check alone %-20s %8.1f ms   reading both files %8.1f ms\n", c.name, Median(check),
+                    Median(read));
         QFile::remove(copy);
     }
     return 0;

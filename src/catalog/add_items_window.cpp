@@ -36,10 +36,10 @@ QString AddItemsTarget = QStringLiteral("0");
 namespace {
 
 const char *const FormatCaptions[FormatCount] = {
-    "MP3 - Mp3 Audio Files",    "OGG - OGG Vorbis Files",      "WMA - Windows Media Audio",
-    "APE - Monkey Audio Files", "FLAC - FLAC Files",           "WAV - Wave Files",
-    "SPX - Speex Files",        "TTA - True Audio Files",      "AAC - Advanced Audio Coding",
-    "MPC - Musepack (MPEG Plus)", "AC3 - AC3 Files",           "WV - WavPack Files",
+    "MP3 - Mp3 Audio Files",      "OGG - OGG Vorbis Files", "WMA - Windows Media Audio",
+    "APE - Monkey Audio Files",   "FLAC - FLAC Files",      "WAV - Wave Files",
+    "SPX - Speex Files",          "TTA - True Audio Files", "AAC - Advanced Audio Coding",
+    "MPC - Musepack (MPEG Plus)", "AC3 - AC3 Files",        "WV - WavPack Files",
 };
 
 // The filter of the "Add Files" dialog: all audio types, then one per type.
@@ -72,8 +72,7 @@ QString TfrmAddItems::MultipleFilesText()
     return Lang(QStringLiteral("AddItems"), 10, QStringLiteral("<Multiple files>"));
 }
 
-TfrmAddItems::TfrmAddItems(QWidget *parent)
-    : QDialog(parent)
+TfrmAddItems::TfrmAddItems(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmAddItems"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint

@@ -41,7 +41,7 @@ public:
     QRadioButton *rbAddInSelected = nullptr;
     QPushButton *btnOK = nullptr;
     QPushButton *btnCancel = nullptr;
-    QTimer *TimerClose = nullptr;     // closes the window when its first dialog was cancelled
+    QTimer *TimerClose = nullptr; // closes the window when its first dialog was cancelled
 
     // The file dialog of the catalog's "Add Files": the files chosen last, in the dialog's order.
     QStringList OpenDialogAddFiles;
@@ -52,7 +52,7 @@ public:
     void btnOKClick();
     void btnCancelClick();
     void TimerCloseTimer();
-    void FormKeyPress();              // Enter runs OK
+    void FormKeyPress(); // Enter runs OK
     void gbFormatsContextPopup();
     void ApplyLanguage();
 
@@ -90,7 +90,7 @@ struct AddItemsJob {
     qint16 job = 0;
     qint16 source = 0;
     bool flag = false;
-    bool catalog = false;   // job 6: it takes the insertion row
+    bool catalog = false; // job 6: it takes the insertion row
 };
 AddItemsJob AddItemsJobFor(const QString &target);
 

@@ -193,7 +193,7 @@ void RunDropFiles(JobRunner &runner, StringGrid &sg, const QStringList &names, c
             runner.beginItemCounter();
             const int n = toAdd.size();
             if (n > 0)
-                sg.setRowCount(std::max(sg.rowCount(), firstRow + n));   // one block
+                sg.setRowCount(std::max(sg.rowCount(), firstRow + n)); // one block
             const auto reads = ReadAhead(toAdd);
             int percent = 0, lastPercent = 0;
             for (int i = 0; i < n; ++i) {
@@ -224,7 +224,7 @@ void RunImportPlaylistFiles(JobRunner &runner, StringGrid &sg, const QString &pl
 {
     sg.beginUpdate();
     sg.setRowCount(2);
-    sg.clearRow(1);   // nothing of the previous first row (user field, row map) joins the new one
+    sg.clearRow(1); // nothing of the previous first row (user field, row map) joins the new one
     const QStringList paths = PlaylistEntryPaths(playlistPath, lines,
                                                  PlaylistKindOf(playlistPath) == PlaylistKind::Pls ? startRow : -1);
     int row = 1;
@@ -232,7 +232,7 @@ void RunImportPlaylistFiles(JobRunner &runner, StringGrid &sg, const QString &pl
     if (total == 0)
         total = 1;
     if (!paths.isEmpty())
-        sg.setRowCount(1 + paths.size());   // one block; cut to the rows written below
+        sg.setRowCount(1 + paths.size()); // one block; cut to the rows written below
     int percent = 0, lastPercent = 0;
     for (int i = 0; i < paths.size(); ++i) {
         const QString &path = paths.at(i);
@@ -275,7 +275,7 @@ void RegisterCatalogAddJobs(JobRunner &runner)
     runner.registerJob(ProgressJobCode::DropFiles, [](JobRunner &r) {
         const QStringList names = ProcessParam.DropHandle;
         const QStringList leftOut = ProcessParam.DropLeftOut;
-        ProcessParam.DropHandle.clear();   // the drop is released whatever happens
+        ProcessParam.DropHandle.clear(); // the drop is released whatever happens
         ProcessParam.DropLeftOut.clear();
         if (CatalogDocument *doc = TheCatalog())
             RunDropFiles(r, doc->sg(), names, leftOut);

@@ -37,8 +37,8 @@ int RunAddToCatalog(JobRunner &runner, StringGrid &sg, const QStringList &files,
 void RunDropFiles(JobRunner &runner, StringGrid &sg, const QStringList &names, const QStringList &leftOut = {});
 
 // Job 3 on a grid: the playlist's lines turned into paths and written from row 1 on.
-void RunImportPlaylistFiles(JobRunner &runner, StringGrid &sg, const QString &playlistPath,
-                            const QStringList &lines, int startRow, bool existingOnly);
+void RunImportPlaylistFiles(JobRunner &runner, StringGrid &sg, const QString &playlistPath, const QStringList &lines,
+                            int startRow, bool existingOnly);
 
 // The drop job's expansion of folders (the types of FormatFlags): each folder and all folders below it,
 // sorted, then the audio files of each folder, sorted per folder. Folders end in "/". Symbolic

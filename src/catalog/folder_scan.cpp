@@ -246,10 +246,12 @@ void CollectAudioFilesNoWavMp4(const QStringList &folders, QStringList &files, Q
 QStringList SystemVolumeRoots()
 {
     static const QSet<QByteArray> skipped = {
-        "proc", "sysfs", "devtmpfs", "devpts", "tmpfs", "ramfs", "cgroup", "cgroup2", "securityfs",
-        "pstore", "debugfs", "tracefs", "configfs", "fusectl", "mqueue", "hugetlbfs", "bpf", "autofs",
-        "binfmt_misc", "efivarfs", "nsfs", "squashfs", "iso9660", "udf", "rpc_pipefs", "nfsd",
-        "nfs", "nfs4", "cifs", "smb3", "smbfs", "ncpfs", "afs", "9p", "fuse.sshfs", "fuse.gvfsd-fuse",
+        "proc",        "sysfs",       "devtmpfs",   "devpts",    "tmpfs",      "ramfs",
+        "cgroup",      "cgroup2",     "securityfs", "pstore",    "debugfs",    "tracefs",
+        "configfs",    "fusectl",     "mqueue",     "hugetlbfs", "bpf",        "autofs",
+        "binfmt_misc", "efivarfs",    "nsfs",       "squashfs",  "iso9660",    "udf",
+        "rpc_pipefs",  "nfsd",        "nfs",        "nfs4",      "cifs",       "smb3",
+        "smbfs",       "ncpfs",       "afs",        "9p",        "fuse.sshfs", "fuse.gvfsd-fuse",
         "fuse.portal", "fuse.rclone",
     };
     QStringList roots;

@@ -12,12 +12,12 @@ FormatCheckBoxes CreateFormatCheckBoxes(QGroupBox *group, bool allChecked)
         const char *caption;
     };
     static const Entry entries[] = {
-        {&FormatCheckBoxes::cbMp3, "cbMp3", "MP3"}, {&FormatCheckBoxes::cbOgg, "cbOgg", "OGG"},
-        {&FormatCheckBoxes::cbWma, "cbWma", "WMA"}, {&FormatCheckBoxes::cbApe, "cbApe", "APE"},
+        {&FormatCheckBoxes::cbMp3, "cbMp3", "MP3"},  {&FormatCheckBoxes::cbOgg, "cbOgg", "OGG"},
+        {&FormatCheckBoxes::cbWma, "cbWma", "WMA"},  {&FormatCheckBoxes::cbApe, "cbApe", "APE"},
         {&FormatCheckBoxes::cbFla, "cbFla", "FLAC"}, {&FormatCheckBoxes::cbWav, "cbWav", "WAV"},
-        {&FormatCheckBoxes::cbSpx, "cbSpx", "SPX"}, {&FormatCheckBoxes::cbTta, "cbTta", "TTA"},
-        {&FormatCheckBoxes::cbAac, "cbAac", "AAC"}, {&FormatCheckBoxes::cbMpc, "cbMpc", "MPC"},
-        {&FormatCheckBoxes::cbAc3, "cbAc3", "AC3"}, {&FormatCheckBoxes::cbWv, "cbWv", "WV"},
+        {&FormatCheckBoxes::cbSpx, "cbSpx", "SPX"},  {&FormatCheckBoxes::cbTta, "cbTta", "TTA"},
+        {&FormatCheckBoxes::cbAac, "cbAac", "AAC"},  {&FormatCheckBoxes::cbMpc, "cbMpc", "MPC"},
+        {&FormatCheckBoxes::cbAc3, "cbAc3", "AC3"},  {&FormatCheckBoxes::cbWv, "cbWv", "WV"},
     };
     FormatCheckBoxes boxes;
     auto *grid = new QGridLayout(group);
@@ -33,8 +33,8 @@ FormatCheckBoxes CreateFormatCheckBoxes(QGroupBox *group, bool allChecked)
     return boxes;
 }
 
-QGroupBox *CreateFormatGroup(QWidget *parent, FormatCheckBoxes &boxes, bool allChecked,
-                             const char *const captions[], std::function<void()> onContextMenu)
+QGroupBox *CreateFormatGroup(QWidget *parent, FormatCheckBoxes &boxes, bool allChecked, const char *const captions[],
+                             std::function<void()> onContextMenu)
 {
     auto *group = new QGroupBox(parent);
     group->setObjectName(QStringLiteral("gbFormats"));

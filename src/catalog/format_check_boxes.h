@@ -35,5 +35,5 @@ FormatCheckBoxes CreateFormatCheckBoxes(QGroupBox *group, bool allChecked);
 // Makes the group box "gbFormats" of a scanning window with its boxes in two columns of six, each with
 // the window's caption for its type (captions in the order of all()); a right click in the group
 // calls onContextMenu.
-QGroupBox *CreateFormatGroup(QWidget *parent, FormatCheckBoxes &boxes, bool allChecked,
-                             const char *const captions[], std::function<void()> onContextMenu);
+QGroupBox *CreateFormatGroup(QWidget *parent, FormatCheckBoxes &boxes, bool allChecked, const char *const captions[],
+                             std::function<void()> onContextMenu);

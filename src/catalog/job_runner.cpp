@@ -103,7 +103,7 @@ JobRunner::Outcome JobRunner::runTick()
     if (known) {
         auto it = m_jobs.find(code);
         if (it != m_jobs.end()) {
-            const JobBody body = it->second;   // a pump may re-register bodies
+            const JobBody body = it->second; // a pump may re-register bodies
             QString error;
             bool failed = false;
             {
@@ -160,7 +160,7 @@ void JobRunner::pumpMessages()
     struct Reset {
         bool &flag;
         ~Reset() { flag = false; }
-    } reset{m_pumping};
+    } reset {m_pumping};
     m_pumping = true;
     if (m_pump)
         m_pump();

@@ -36,16 +36,16 @@ public:
 
 class JobRunner {
 public:
-    using Clock = std::function<qint64()>;   // milliseconds of some steady count
+    using Clock = std::function<qint64()>; // milliseconds of some steady count
     using Pump = std::function<void()>;
     using JobBody = std::function<void(JobRunner &)>;
 
     enum class Outcome {
-        Completed,   // the job (or nothing, for an unknown code) ran to its end: bar 100, window closes
-        Cancelled,   // Cancel was pressed: the window is closed already
-        Find,        // code -1: the window is left to Find
-        Failed,      // an error escaped the job: reported, window closed
-        Refused,     // another job, load or save was running: nothing ran, window closed
+        Completed, // the job (or nothing, for an unknown code) ran to its end: bar 100, window closes
+        Cancelled, // Cancel was pressed: the window is closed already
+        Find,      // code -1: the window is left to Find
+        Failed,    // an error escaped the job: reported, window closed
+        Refused,   // another job, load or save was running: nothing ran, window closed
     };
 
     static JobRunner &instance();

@@ -116,11 +116,7 @@ QStringList ScanRootList(const ScanRequest &request, QStringList *leftOut)
     return withoutCovered(listed, {});
 }
 
-NewCatalogScan::NewCatalogScan(StringGrid &sg, ScanView &view)
-    : m_sg(sg)
-    , m_view(view)
-{
-}
+NewCatalogScan::NewCatalogScan(StringGrid &sg, ScanView &view) : m_sg(sg), m_view(view) {}
 
 void NewCatalogScan::setPump(Pump pump)
 {
@@ -193,7 +189,7 @@ int NewCatalogScan::ScanFolders(const ScanRequest &request)
     m_fileCount = n;
     m_folderCounter = 0;
 
-    std::minstd_rand generator(std::random_device{}());
+    std::minstd_rand generator(std::random_device {}());
     std::uniform_int_distribution<int> distribution(10, 19);
     const Interval interval = m_interval ? m_interval : Interval([&] { return distribution(generator); });
 

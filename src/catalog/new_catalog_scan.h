@@ -36,19 +36,19 @@ public:
 
 // What the window hands to a scan.
 struct ScanRequest {
-    QStringList folders;           // the listed root folders, each ending in "/"
-    bool includeSubDirs = true;    // "Include subfolders"
-    bool scanComputer = false;     // "Scan all hard drives"
-    FormatFlagArray formats{};     // the twelve format boxes
+    QStringList folders;        // the listed root folders, each ending in "/"
+    bool includeSubDirs = true; // "Include subfolders"
+    bool scanComputer = false;  // "Scan all hard drives"
+    FormatFlagArray formats {}; // the twelve format boxes
 };
 
 // Status texts of the scan.
-QString ScanCounterText(const QString &prefix, int index, int total);          // "prefix [i/n]"
-int ScanPercent(int index, int total);                                          // i * 101 / n
-QString ScanTitleText(int percent, const QString &completeText);                // "37% Scan complete - Quavrel"
-QString ScanTrayHintText(int percent, const QString &completeText);             // "Quavrel - 37% Scan complete"
-QString ScanFoldersText(int folderCounter, int rootCount);                      // "%d Folders Scanned" / "Scanned 1 Folder"
-QString ScanGotTagsText(int files);                                             // "Got Tags from %d Files"
+QString ScanCounterText(const QString &prefix, int index, int total); // "prefix [i/n]"
+int ScanPercent(int index, int total);                                // i * 101 / n
+QString ScanTitleText(int percent, const QString &completeText);      // "37% Scan complete - Quavrel"
+QString ScanTrayHintText(int percent, const QString &completeText);   // "Quavrel - 37% Scan complete"
+QString ScanFoldersText(int folderCounter, int rootCount);            // "%d Folders Scanned" / "Scanned 1 Folder"
+QString ScanGotTagsText(int files);                                   // "Got Tags from %d Files"
 
 // The root folders scanned for a request, in order, each ending in "/". Listed folders, then (with
 // sub-folders or all disks) every folder below the walked roots, the whole list sorted. A folder
@@ -61,8 +61,8 @@ QStringList ScanRootList(const ScanRequest &request, QStringList *leftOut = null
 class NewCatalogScan {
 public:
     using Pump = std::function<void()>;
-    using Interval = std::function<int()>;              // a whole number from 10 to 19
-    using TagReader = std::function<void(const QString &path)>;  // fills CurrentTags, CurrentHeaderInfo
+    using Interval = std::function<int()>;                      // a whole number from 10 to 19
+    using TagReader = std::function<void(const QString &path)>; // fills CurrentTags, CurrentHeaderInfo
 
     NewCatalogScan(StringGrid &sg, ScanView &view);
 

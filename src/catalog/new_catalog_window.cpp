@@ -47,10 +47,10 @@ TfrmNewCatalog *frmNewCatalog = nullptr;
 namespace {
 
 const char *const FormatCaptions[FormatCount] = {
-    "MP3 - MP3 Audio Files",    "OGG - OGG Vorbis Files",      "WMA - Windows Media Audio",
-    "APE - Monkey Audio Files", "FLAC - FLAC Files",           "WAV - Wave Files",
-    "SPX - Speex Files",        "TTA - True Audio Files",      "AAC - Advanced Audio Coding",
-    "MPC - Musepack (MPEG Plus)", "AC3 - AC3 Files",           "WV - WavPack Files",
+    "MP3 - MP3 Audio Files",      "OGG - OGG Vorbis Files", "WMA - Windows Media Audio",
+    "APE - Monkey Audio Files",   "FLAC - FLAC Files",      "WAV - Wave Files",
+    "SPX - Speex Files",          "TTA - True Audio Files", "AAC - Advanced Audio Coding",
+    "MPC - Musepack (MPEG Plus)", "AC3 - AC3 Files",        "WV - WavPack Files",
 };
 
 QString folderPart(const QString &path)
@@ -113,9 +113,7 @@ private:
     bool m_barScheduled = false;
 };
 
-TfrmNewCatalog::TfrmNewCatalog(QWidget *parent)
-    : QDialog(parent)
-    , m_view(std::make_unique<View>(*this))
+TfrmNewCatalog::TfrmNewCatalog(QWidget *parent) : QDialog(parent), m_view(std::make_unique<View>(*this))
 {
     setObjectName(QStringLiteral("frmNewCatalog"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
@@ -237,18 +235,19 @@ TfrmNewCatalog::TfrmNewCatalog(QWidget *parent)
     // Also when the settings set the box, so the folder controls always match it.
     connect(cbScanComputer, &QCheckBox::toggled, this, [this] { cbScanComputerClick(); });
     // Items put in by others (the settings) get the folder picture too.
-    connect(lvDirList->model(), &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex &, int first, int last) {
-        for (int i = first; i <= last; ++i) {
-            QListWidgetItem *item = lvDirList->item(i);
-            if (!item)
-                continue;
-            if (item->icon().isNull())
-                item->setIcon(style()->standardIcon(QStyle::SP_DirIcon));
-            if (item->toolTip().isEmpty())
-                item->setToolTip(item->text());
-        }
-        updateDirListHint();
-    });
+    connect(lvDirList->model(), &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex &, int first, int last) {
+                for (int i = first; i <= last; ++i) {
+                    QListWidgetItem *item = lvDirList->item(i);
+                    if (!item)
+                        continue;
+                    if (item->icon().isNull())
+                        item->setIcon(style()->standardIcon(QStyle::SP_DirIcon));
+                    if (item->toolTip().isEmpty())
+                        item->setToolTip(item->text());
+                }
+                updateDirListHint();
+            });
     connect(lvDirList->model(), &QAbstractItemModel::rowsRemoved, this, [this] { updateDirListHint(); });
     connect(cbRemoveSpaces, &QCheckBox::clicked, this, [this] { cbRemoveSpacesClick(); });
     connect(btnScan, &QPushButton::clicked, this, [this] { btnScanClick(); });
@@ -409,7 +408,8 @@ void TfrmNewCatalog::lvDirListClick()
 void TfrmNewCatalog::cbScanComputerClick()
 {
     const bool folders = !cbScanComputer->isChecked();
-    for (QWidget *w : std::initializer_list<QWidget *>{lblFolderPath, lvDirList, cbScanSubDirs, btnListAdd, btnListDel})
+    for (QWidget *w :
+         std::initializer_list<QWidget *> {lblFolderPath, lvDirList, cbScanSubDirs, btnListAdd, btnListDel})
         w->setEnabled(folders);
     if (folders && lvDirList->selectedItems().isEmpty())
         btnListDel->setEnabled(false);
@@ -480,12 +480,12 @@ void TfrmNewCatalog::setScanning(bool on)
     for (QCheckBox *box : formats.all())
         box->setEnabled(!on);
     if (on) {
-        for (QWidget *w : std::initializer_list<QWidget *>{btnListAdd, btnListDel, lvDirList, cbScanSubDirs})
+        for (QWidget *w : std::initializer_list<QWidget *> {btnListAdd, btnListDel, lvDirList, cbScanSubDirs})
             w->setEnabled(false);
     } else {
         const bool folders = !cbScanComputer->isChecked();
         for (QWidget *w :
-             std::initializer_list<QWidget *>{lblFolderPath, lvDirList, cbScanSubDirs, btnListAdd, btnListDel})
+             std::initializer_list<QWidget *> {lblFolderPath, lvDirList, cbScanSubDirs, btnListAdd, btnListDel})
             w->setEnabled(folders);
     }
 }

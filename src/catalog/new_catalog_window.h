@@ -31,7 +31,7 @@ public:
     QLabel *lblCaption = nullptr;
     QLabel *lblCaptionExt = nullptr;
     QLabel *lblFolderPath = nullptr;
-    QLabel *lblDirList = nullptr;        // shown over the empty folder list
+    QLabel *lblDirList = nullptr; // shown over the empty folder list
     QListWidget *lvDirList = nullptr;
     QPushButton *btnListAdd = nullptr;
     QPushButton *btnListDel = nullptr;
@@ -41,12 +41,12 @@ public:
     QGroupBox *gbFormats = nullptr;
     FormatCheckBoxes formats;
     ScanStatusLine *lblStatus1 = nullptr;
-    ScanStatusLine *lblStatus2 = nullptr;  // long texts end in an ellipsis
+    ScanStatusLine *lblStatus2 = nullptr; // long texts end in an ellipsis
     QProgressBar *AdvProgressBar = nullptr;
     QPushButton *btnScan = nullptr;
     QPushButton *btnStop = nullptr;
     QPushButton *btnClose = nullptr;
-    QTimer *TimerComplete = nullptr;     // 500 ms after the scan loop: the end of the scan
+    QTimer *TimerComplete = nullptr; // 500 ms after the scan loop: the end of the scan
 
     // Adds a folder (with a trailing "/") at the end of the list, or selects the item already
     // listed for it.
@@ -56,7 +56,7 @@ public:
 
     // Handlers.
     void FormShow();
-    void FormKeyPress();                 // Enter: Scan when enabled, else Stop when enabled
+    void FormKeyPress(); // Enter: Scan when enabled, else Stop when enabled
     void btnListAddClick();
     void btnListDelClick();
     void lvDirListClick();

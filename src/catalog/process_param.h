@@ -9,7 +9,7 @@
 
 // Job codes of the progress window.
 namespace ProgressJobCode {
-inline constexpr qint16 Find = -1;                    // Find's own loop, no job
+inline constexpr qint16 Find = -1; // Find's own loop, no job
 inline constexpr qint16 DropFiles = 1;
 inline constexpr qint16 ImportPlaylistFiles = 3;
 inline constexpr qint16 ApplyFileNameTags = 4;
@@ -30,16 +30,16 @@ inline constexpr qint16 RemoveFileNameToTagRows = 19;
 } // namespace ProgressJobCode
 
 struct StructProcessParam {
-    bool JobFlag = false;          // last argument of StartProgressJob; no job reads it
-    qint16 ProgressJob = 0;        // the job code (ProgressJobCode)
-    qint16 ProgressJobSource = 0;  // where the job takes its files from
-    qint32 StartRow = 0;           // a row or a count handed to the job
-    QStringList DropHandle;        // job 1: the dropped names, whole paths in drop order
-    QStringList DropLeftOut;       // job 1: dropped names that cannot be kept, told at its end
-    bool CopyMode = false;         // job 9: true copy, false move
-    QString DestFolder;            // job 9: the destination folder
-    QStringList FileList;          // the files (or playlist lines) the job works through
-    QStringList FileList2;         // a second list; no started job reads it
+    bool JobFlag = false;         // last argument of StartProgressJob; no job reads it
+    qint16 ProgressJob = 0;       // the job code (ProgressJobCode)
+    qint16 ProgressJobSource = 0; // where the job takes its files from
+    qint32 StartRow = 0;          // a row or a count handed to the job
+    QStringList DropHandle;       // job 1: the dropped names, whole paths in drop order
+    QStringList DropLeftOut;      // job 1: dropped names that cannot be kept, told at its end
+    bool CopyMode = false;        // job 9: true copy, false move
+    QString DestFolder;           // job 9: the destination folder
+    QStringList FileList;         // the files (or playlist lines) the job works through
+    QStringList FileList2;        // a second list; no started job reads it
 };
 
 extern StructProcessParam ProcessParam;
@@ -49,5 +49,4 @@ extern bool ProgressCancelled;
 
 // Stores job, source and flag in ProcessParam and sets the progress window's bar to 0, its title to
 // caption and its second line to text. Neither shows the window nor touches the job's inputs.
-void StartProgressJob(const QString &caption, const QString &text, qint16 job, qint16 source = 0,
-                      bool flag = false);
+void StartProgressJob(const QString &caption, const QString &text, qint16 job, qint16 source = 0, bool flag = false);

@@ -51,8 +51,7 @@ QPushButton *button(QWidget *parent, QHBoxLayout *layout, const char *name)
 
 } // namespace
 
-TfrmRefresh::TfrmRefresh(QWidget *parent)
-    : QDialog(parent)
+TfrmRefresh::TfrmRefresh(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmRefresh"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
@@ -225,7 +224,8 @@ void TfrmRefresh::btnStartClick()
 bool TfrmRefresh::confirmRemoval(const QString &question)
 {
     return Dialogs::messageBox(question, Dialogs::Icon::Question, Dialogs::Yes | Dialogs::No, Dialogs::No, this,
-                               windowTitle()) == Dialogs::Yes;
+                               windowTitle())
+           == Dialogs::Yes;
 }
 
 void TfrmRefresh::setStatus(const QString &text)

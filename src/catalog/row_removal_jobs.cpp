@@ -76,7 +76,7 @@ int RunRemoveCatalogRows(JobRunner &runner, StringGrid &sg, StringGrid &sgtmp, i
                 for (int j = 1; j < count; ++j) {
                     const int k = rowMapOf(sg, j);
                     if (k == -1)
-                        break;   // not a number: the renumbering of this pass ends
+                        break; // not a number: the renumbering of this pass ends
                     if (k > idx)
                         sg.setCell(ColRowMap, j, QString::number(k - 1));
                 }

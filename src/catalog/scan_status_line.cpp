@@ -2,9 +2,7 @@
 
 #include <QPainter>
 
-ScanStatusLine::ScanStatusLine(QWidget *parent, bool elide)
-    : QWidget(parent)
-    , m_elide(elide)
+ScanStatusLine::ScanStatusLine(QWidget *parent, bool elide) : QWidget(parent), m_elide(elide)
 {
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
 }

@@ -38,10 +38,10 @@ QString LongTimeFormat(const QLocale &locale)
 QString FormatFileDate(const QDate &date, const QTime &time, const QLocale &locale)
 {
     struct Cache {
-        QLocale locale{QLocale::C};
+        QLocale locale {QLocale::C};
         QString dateFormat, timeFormat;
-        QHash<qint64, QString> dates;   // by Julian day
-        QHash<int, QString> times;      // by seconds of the day
+        QHash<qint64, QString> dates; // by Julian day
+        QHash<int, QString> times;    // by seconds of the day
         bool ready = false;
     };
     thread_local Cache cache;
@@ -102,8 +102,7 @@ QString ExactFileDateText(qint64 secondsSinceEpoch, const QLocale &locale)
     return fileDateOfEpoch(time_t(secondsSinceEpoch), false, locale);
 }
 
-ExactFileDateTexts::ExactFileDateTexts(const QLocale &locale)
-    : m_locale(locale)
+ExactFileDateTexts::ExactFileDateTexts(const QLocale &locale) : m_locale(locale)
 {
     tzset();
 }

@@ -46,8 +46,8 @@ CatalogFileHeader ParseCatalogFirstLine(const QString &line)
     header.columns = m.captured(1).toInt();
     header.rows = m.captured(2).toInt();
     header.status = header.columns == -1 ? CatalogFileHeader::UnknownFormat
-                  : header.columns < 1  ? CatalogFileHeader::NotACatalog
-                                        : CatalogFileHeader::Ok;
+                    : header.columns < 1 ? CatalogFileHeader::NotACatalog
+                                         : CatalogFileHeader::Ok;
     return header;
 }
 
@@ -117,7 +117,7 @@ bool ReadCatalogGrid(StringGrid &grid, const QString &path, QString *error)
     if (header.status != CatalogFileHeader::Ok) {
         if (error)
             *error = header.status == CatalogFileHeader::Unreadable ? header.error
-                                                                     : QStringLiteral("Unknown catalog format");
+                                                                    : QStringLiteral("Unknown catalog format");
         return false;
     }
     const GridTextFile::Result result = GridTextFile::LoadFromFile(grid, path);

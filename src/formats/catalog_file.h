@@ -12,9 +12,9 @@ class StringGrid;
 struct CatalogFileHeader {
     enum Status { Ok, Unreadable, NotACatalog, UnknownFormat };
     Status status = Unreadable;
-    int columns = 0;   // column count of the file (Ok only)
+    int columns = 0; // column count of the file (Ok only)
     int rows = 0;
-    QString error;     // for Unreadable: the system's reason
+    QString error; // for Unreadable: the system's reason
 };
 
 // Reads the start of the file: it must be a regular file whose first line is "number,number" in

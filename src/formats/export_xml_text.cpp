@@ -18,7 +18,7 @@ bool isNameStart(QChar ch)
 bool allowedInXml(char32_t u)
 {
     return u == 0x9 || u == 0xA || u == 0xD || (u >= 0x20 && u <= 0xD7FF) || (u >= 0xE000 && u <= 0xFFFD)
-        || (u >= 0x10000 && u <= 0x10FFFF);
+           || (u >= 0x10000 && u <= 0x10FFFF);
 }
 
 // The escaped text in ISO-8859-1 bytes.
@@ -243,8 +243,8 @@ QByteArray BuildXml(const StringGrid &grid, const QString &listName, const QStri
     return RowWriting::bytes(writer, grid.rowCount());
 }
 
-FileResult SaveToXML(const StringGrid &grid, const QString &path, const QString &listName,
-                     const QString &recordName, const QStringList &fieldNames)
+FileResult SaveToXML(const StringGrid &grid, const QString &path, const QString &listName, const QString &recordName,
+                     const QStringList &fieldNames)
 {
     if (const QString invalid = invalidNameError(listName, recordName, fieldNames); !invalid.isEmpty())
         return FileResult::failure(invalid);

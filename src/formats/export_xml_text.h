@@ -35,8 +35,8 @@ bool IsXmlName(const QString &name);
 QByteArray BuildXml(const StringGrid &grid, const QString &listName, const QString &recordName,
                     const QStringList &fieldNames = {}, QString *error = nullptr);
 // Writes the XML file; failures start with "Cannot Create file " and name the file and the reason.
-FileResult SaveToXML(const StringGrid &grid, const QString &path, const QString &listName,
-                     const QString &recordName, const QStringList &fieldNames = {});
+FileResult SaveToXML(const StringGrid &grid, const QString &path, const QString &listName, const QString &recordName,
+                     const QStringList &fieldNames = {});
 
 // The fixed-width text; alignment of a cell from look (left when no look is given).
 QString BuildFixedWidthText(const StringGrid &grid, const GridCellLookFn &look = {});

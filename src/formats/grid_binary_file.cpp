@@ -23,50 +23,121 @@ struct NamedColor {
 };
 
 const NamedColor Colors[] = {
-    {"clBlack", 0x000000},      {"clMaroon", 0x000080},     {"clGreen", 0x008000},
-    {"clOlive", 0x008080},      {"clNavy", 0x800000},       {"clPurple", 0x800080},
-    {"clTeal", 0x808000},       {"clGray", 0x808080},       {"clSilver", 0xC0C0C0},
-    {"clRed", 0x0000FF},        {"clLime", 0x00FF00},       {"clYellow", 0x00FFFF},
-    {"clBlue", 0xFF0000},       {"clFuchsia", 0xFF00FF},    {"clAqua", 0xFFFF00},
-    {"clWhite", 0xFFFFFF},      {"clMoneyGreen", 0xC0DCC0}, {"clSkyBlue", 0xF0CAA6},
-    {"clCream", 0xF0FBFF},      {"clMedGray", 0xA4A0A0},    {"clActiveBorder", 0xFF00000A},
-    {"clActiveCaption", 0xFF000002}, {"clAppWorkSpace", 0xFF00000C}, {"clBackground", 0xFF000001},
-    {"clBtnFace", 0xFF00000F},  {"clBtnHighlight", 0xFF000014}, {"clBtnShadow", 0xFF000010},
-    {"clBtnText", 0xFF000012},  {"clCaptionText", 0xFF000009}, {"clDefault", 0x20000000},
-    {"clGradientActiveCaption", 0xFF00001B}, {"clGradientInactiveCaption", 0xFF00001C},
-    {"clGrayText", 0xFF000011}, {"clHighlight", 0xFF00000D}, {"clHighlightText", 0xFF00000E},
-    {"clHotLight", 0xFF00001A}, {"clInactiveBorder", 0xFF00000B}, {"clInactiveCaption", 0xFF000003},
-    {"clInactiveCaptionText", 0xFF000013}, {"clInfoBk", 0xFF000018}, {"clInfoText", 0xFF000017},
-    {"clMenu", 0xFF000004},     {"clMenuBar", 0xFF00001E},  {"clMenuHighlight", 0xFF00001D},
-    {"clMenuText", 0xFF000007}, {"clNone", 0x1FFFFFFF},     {"clScrollBar", 0xFF000000},
-    {"cl3DDkShadow", 0xFF000015}, {"cl3DLight", 0xFF000016}, {"clWindow", 0xFF000005},
-    {"clWindowFrame", 0xFF000006}, {"clWindowText", 0xFF000008},
+    {"clBlack", 0x000000},
+    {"clMaroon", 0x000080},
+    {"clGreen", 0x008000},
+    {"clOlive", 0x008080},
+    {"clNavy", 0x800000},
+    {"clPurple", 0x800080},
+    {"clTeal", 0x808000},
+    {"clGray", 0x808080},
+    {"clSilver", 0xC0C0C0},
+    {"clRed", 0x0000FF},
+    {"clLime", 0x00FF00},
+    {"clYellow", 0x00FFFF},
+    {"clBlue", 0xFF0000},
+    {"clFuchsia", 0xFF00FF},
+    {"clAqua", 0xFFFF00},
+    {"clWhite", 0xFFFFFF},
+    {"clMoneyGreen", 0xC0DCC0},
+    {"clSkyBlue", 0xF0CAA6},
+    {"clCream", 0xF0FBFF},
+    {"clMedGray", 0xA4A0A0},
+    {"clActiveBorder", 0xFF00000A},
+    {"clActiveCaption", 0xFF000002},
+    {"clAppWorkSpace", 0xFF00000C},
+    {"clBackground", 0xFF000001},
+    {"clBtnFace", 0xFF00000F},
+    {"clBtnHighlight", 0xFF000014},
+    {"clBtnShadow", 0xFF000010},
+    {"clBtnText", 0xFF000012},
+    {"clCaptionText", 0xFF000009},
+    {"clDefault", 0x20000000},
+    {"clGradientActiveCaption", 0xFF00001B},
+    {"clGradientInactiveCaption", 0xFF00001C},
+    {"clGrayText", 0xFF000011},
+    {"clHighlight", 0xFF00000D},
+    {"clHighlightText", 0xFF00000E},
+    {"clHotLight", 0xFF00001A},
+    {"clInactiveBorder", 0xFF00000B},
+    {"clInactiveCaption", 0xFF000003},
+    {"clInactiveCaptionText", 0xFF000013},
+    {"clInfoBk", 0xFF000018},
+    {"clInfoText", 0xFF000017},
+    {"clMenu", 0xFF000004},
+    {"clMenuBar", 0xFF00001E},
+    {"clMenuHighlight", 0xFF00001D},
+    {"clMenuText", 0xFF000007},
+    {"clNone", 0x1FFFFFFF},
+    {"clScrollBar", 0xFF000000},
+    {"cl3DDkShadow", 0xFF000015},
+    {"cl3DLight", 0xFF000016},
+    {"clWindow", 0xFF000005},
+    {"clWindowFrame", 0xFF000006},
+    {"clWindowText", 0xFF000008},
 };
 
 // Aliases a reader takes but a writer never chooses.
 const NamedColor ColorAliases[] = {{"clLtGray", 0xC0C0C0}, {"clDkGray", 0x808080}};
 
-const char *const CellTypes[] = {
-    "ctBitmap",   "ctIcon",       "ctNone",        "ctImageList",  "ctCheckBox",        "ctDataCheckBox",
-    "ctRotated",  "ctDataImage",  "ctNode",        "ctRadio",      "ctEmpty",           "ctImages",
-    "ctPicture",  "ctFilePicture", "ctValue",      "ctProgress",   "ctComment",         "ctButton",
-    "ctBitButton", "ctVirtCheckBox", "ctRowCheckBox", "ctProgressPie", "ctSummary",     "ctRangeIndicator",
-    "ctXPProgress", "ctInterface", "ctScrollbar",  "ctRadioButton", "ctBalloon",        "ctShape",
-    "ctRating",   "ctTriStateCheckBox", "ctExpand"};
+const char *const CellTypes[] = {"ctBitmap",      "ctIcon",         "ctNone",      "ctImageList",
+                                 "ctCheckBox",    "ctDataCheckBox", "ctRotated",   "ctDataImage",
+                                 "ctNode",        "ctRadio",        "ctEmpty",     "ctImages",
+                                 "ctPicture",     "ctFilePicture",  "ctValue",     "ctProgress",
+                                 "ctComment",     "ctButton",       "ctBitButton", "ctVirtCheckBox",
+                                 "ctRowCheckBox", "ctProgressPie",  "ctSummary",   "ctRangeIndicator",
+                                 "ctXPProgress",  "ctInterface",    "ctScrollbar", "ctRadioButton",
+                                 "ctBalloon",     "ctShape",        "ctRating",    "ctTriStateCheckBox",
+                                 "ctExpand"};
 constexpr int ctImageList = 3;
 
-const char *const Editors[] = {
-    "edNormal", "edSpinEdit", "edComboEdit", "edComboList", "edEditBtn", "edCheckBox", "edDateEdit",
-    "edDateEditUpDown", "edTimeEdit", "edButton", "edDataCheckBox", "edNumeric", "edPositiveNumeric",
-    "edFloat", "edCapital", "edMixedCase", "edPassword", "edUnitEditBtn", "edLowerCase", "edUpperCase",
-    "edFloatSpinEdit", "edTimeSpinEdit", "edDateSpinEdit", "edNumericEditBtn", "edFloatEditBtn", "edCustom",
-    "edRichEdit", "edNone", "edDateTimeEdit", "edValidChars", "edTrackbarDropDown", "edMemoDropDown",
-    "edCalculatorDropDown", "edTimePickerDropDown", "edDetailDropDown", "edGridDropDown",
-    "edColorPickerDropDown", "edImagePickerDropDown", "edAdvGridDropDown", "edControlDropDown",
-    "edPositiveFloat", "edNumericUnitEditBtn", "edFloatUnitEditBtn", "edMaskEditBtn"};
+const char *const Editors[] = {"edNormal",
+                               "edSpinEdit",
+                               "edComboEdit",
+                               "edComboList",
+                               "edEditBtn",
+                               "edCheckBox",
+                               "edDateEdit",
+                               "edDateEditUpDown",
+                               "edTimeEdit",
+                               "edButton",
+                               "edDataCheckBox",
+                               "edNumeric",
+                               "edPositiveNumeric",
+                               "edFloat",
+                               "edCapital",
+                               "edMixedCase",
+                               "edPassword",
+                               "edUnitEditBtn",
+                               "edLowerCase",
+                               "edUpperCase",
+                               "edFloatSpinEdit",
+                               "edTimeSpinEdit",
+                               "edDateSpinEdit",
+                               "edNumericEditBtn",
+                               "edFloatEditBtn",
+                               "edCustom",
+                               "edRichEdit",
+                               "edNone",
+                               "edDateTimeEdit",
+                               "edValidChars",
+                               "edTrackbarDropDown",
+                               "edMemoDropDown",
+                               "edCalculatorDropDown",
+                               "edTimePickerDropDown",
+                               "edDetailDropDown",
+                               "edGridDropDown",
+                               "edColorPickerDropDown",
+                               "edImagePickerDropDown",
+                               "edAdvGridDropDown",
+                               "edControlDropDown",
+                               "edPositiveFloat",
+                               "edNumericUnitEditBtn",
+                               "edFloatUnitEditBtn",
+                               "edMaskEditBtn"};
 const char *const Alignments[] = {"taLeftJustify", "taRightJustify", "taCenter"};
-const char *const BrushStyles[] = {"bsSolid", "bsClear", "bsHorizontal", "bsVertical",
-                                   "bsFDiagonal", "bsBDiagonal", "bsCross", "bsDiagCross"};
+const char *const BrushStyles[] = {"bsSolid",     "bsClear",     "bsHorizontal", "bsVertical",
+                                   "bsFDiagonal", "bsBDiagonal", "bsCross",      "bsDiagCross"};
 const char *const GradientDirections[] = {"GradientVertical", "GradientHorizontal"};
 const char *const VAlignments[] = {"vtaTop", "vtaCenter", "vtaBottom"};
 const char *const CellVAligns[] = {"vaTop", "vaBottom", "vaCenter", "vaUnderText", "vaAboveText", "vaFull"};
@@ -74,7 +145,7 @@ const char *const CellHAligns[] = {"haLeft", "haRight", "haCenter", "haBeforeTex
 const char *const CheckBoxStates[] = {"cbUnchecked", "cbChecked", "cbGrayed"};
 const char *const FontStyles[] = {"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"};
 
-template <size_t N>
+template<size_t N>
 int identIndex(const char *const (&names)[N], const QString &ident)
 {
     for (size_t i = 0; i < N; ++i)
@@ -293,8 +364,8 @@ struct Value {
     ValueType type = vaNull;
     qint64 integer = 0;
     double real = 0;
-    QString text;       // strings and identifiers
-    QStringList items;  // set members
+    QString text;      // strings and identifiers
+    QStringList items; // set members
 };
 
 } // namespace
@@ -374,7 +445,7 @@ struct Reader::Impl {
     void need(qsizetype n)
     {
         if (n < 0 || data.size() - pos < n)
-            throw ReadError{QStringLiteral("Stream read error")};
+            throw ReadError {QStringLiteral("Stream read error")};
     }
     quint8 byte()
     {
@@ -408,7 +479,7 @@ struct Reader::Impl {
     {
         const qint64 n = intN(4);
         if (n < 0)
-            throw ReadError{QStringLiteral("Stream read error")};
+            throw ReadError {QStringLiteral("Stream read error")};
         need(n);
         return qsizetype(n);
     }
@@ -427,7 +498,7 @@ struct Reader::Impl {
             break;
         case vaList:
             if (depth > 32)
-                throw ReadError{QStringLiteral("Invalid stream format")};
+                throw ReadError {QStringLiteral("Invalid stream format")};
             while (peekByte() != vaNull)
                 value(depth + 1);
             ++pos;
@@ -479,7 +550,7 @@ struct Reader::Impl {
         case vaWString: {
             const qint64 units = intN(4);
             if (units < 0 || units > (data.size() - pos) / 2)
-                throw ReadError{QStringLiteral("Stream read error")};
+                throw ReadError {QStringLiteral("Stream read error")};
             const QByteArrayView b = bytes(units * 2);
             v.text.resize(units);
             for (qint64 i = 0; i < units; ++i)
@@ -499,21 +570,21 @@ struct Reader::Impl {
             break;
         case vaCollection:
             if (depth > 32)
-                throw ReadError{QStringLiteral("Invalid stream format")};
+                throw ReadError {QStringLiteral("Invalid stream format")};
             // items: optional order value, then properties until an empty name; the list ends at 0
             while (peekByte() != vaNull) {
                 const quint8 t = peekByte();
                 if (t == vaInt8 || t == vaInt16 || t == vaInt32)
                     value(depth + 1);
                 if (byte() != vaList)
-                    throw ReadError{QStringLiteral("Invalid stream format")};
+                    throw ReadError {QStringLiteral("Invalid stream format")};
                 for (QString name = shortString(); !name.isEmpty(); name = shortString())
                     value(depth + 1);
             }
             ++pos;
             break;
         default:
-            throw ReadError{QStringLiteral("Invalid property value")};
+            throw ReadError {QStringLiteral("Invalid property value")};
         }
         return v;
     }
@@ -527,7 +598,7 @@ struct Reader::Impl {
     QString beginRecord()
     {
         if (data.size() - pos < 4 || data.sliced(pos, 4) != QByteArrayView("TPF0", 4))
-            throw ReadError{QStringLiteral("Invalid stream format")};
+            throw ReadError {QStringLiteral("Invalid stream format")};
         pos += 4;
         if ((peekByte() & 0xF0) == 0xF0) { // filer flags
             const quint8 flags = byte();
@@ -553,7 +624,7 @@ struct Reader::Impl {
     void endRecord()
     {
         if (byte() != 0) // child objects never occur
-            throw ReadError{QStringLiteral("Invalid stream format")};
+            throw ReadError {QStringLiteral("Invalid stream format")};
     }
 
     static qint64 asInteger(const Value &v)
@@ -565,27 +636,27 @@ struct Reader::Impl {
         case vaInt64:
             return v.integer;
         default:
-            throw ReadError{QStringLiteral("Invalid property value")};
+            throw ReadError {QStringLiteral("Invalid property value")};
         }
     }
     static bool asBool(const Value &v)
     {
         if (v.type != vaTrue && v.type != vaFalse)
-            throw ReadError{QStringLiteral("Invalid property value")};
+            throw ReadError {QStringLiteral("Invalid property value")};
         return v.type == vaTrue;
     }
     static QString asText(const Value &v)
     {
         if (v.type != vaString && v.type != vaLString && v.type != vaWString && v.type != vaUTF8String)
-            throw ReadError{QStringLiteral("Invalid property value")};
+            throw ReadError {QStringLiteral("Invalid property value")};
         return v.text;
     }
-    template <size_t N>
+    template<size_t N>
     static int asEnum(const Value &v, const char *const (&names)[N])
     {
         const int i = v.type == vaIdent ? identIndex(names, v.text) : -1;
         if (i < 0)
-            throw ReadError{QStringLiteral("Invalid property value")};
+            throw ReadError {QStringLiteral("Invalid property value")};
         return i;
     }
     static qint32 asColor(const Value &v)
@@ -593,7 +664,7 @@ struct Reader::Impl {
         if (v.type == vaIdent) {
             const std::optional<qint32> c = ColorFromIdent(v.text);
             if (!c)
-                throw ReadError{QStringLiteral("Invalid property value")};
+                throw ReadError {QStringLiteral("Invalid property value")};
             return *c;
         }
         return qint32(asInteger(v));
@@ -613,7 +684,7 @@ struct Reader::Impl {
     }
     [[noreturn]] static void noProperty(const QString &name)
     {
-        throw ReadError{QStringLiteral("Property %1 does not exist").arg(name)};
+        throw ReadError {QStringLiteral("Property %1 does not exist").arg(name)};
     }
 
     void header(Header &h)
@@ -694,10 +765,10 @@ struct Reader::Impl {
                 p.fontSize = int(clampValue(-1000, asInteger(v), 1000));
             else if (n == QLatin1String("FontStyle")) {
                 if (v.type != vaSet)
-                    throw ReadError{QStringLiteral("Invalid property value")};
+                    throw ReadError {QStringLiteral("Invalid property value")};
                 for (const QString &m : v.items)
                     if (identIndex(FontStyles, m) < 0)
-                        throw ReadError{QStringLiteral("Invalid property value")};
+                        throw ReadError {QStringLiteral("Invalid property value")};
                 p.fontStyle = v.items;
             } else if (n == QLatin1String("WordWrap"))
                 p.wordWrap = asBool(v);
@@ -716,7 +787,7 @@ struct Reader::Impl {
                 asBool(v);
             else if (n == QLatin1String("Control")) {
                 if (v.type != vaIdent) // a control's name: nothing is looked up by it
-                    throw ReadError{QStringLiteral("Invalid property value")};
+                    throw ReadError {QStringLiteral("Invalid property value")};
             } else
                 noProperty(name);
         }

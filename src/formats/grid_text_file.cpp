@@ -103,11 +103,20 @@ void appendExact(QString &out, QStringView text)
 {
     for (const QChar ch : text) {
         switch (ch.unicode()) {
-        case u'%': out.append(u"%25"); break;
-        case CR: out.append(u"%0D"); break;
-        case LF: out.append(u"%0A"); break;
-        case NUL: out.append(u"%00"); break;
-        default: out.append(ch);
+        case u'%':
+            out.append(u"%25");
+            break;
+        case CR:
+            out.append(u"%0D");
+            break;
+        case LF:
+            out.append(u"%0A");
+            break;
+        case NUL:
+            out.append(u"%00");
+            break;
+        default:
+            out.append(ch);
         }
     }
 }
@@ -146,8 +155,7 @@ QString decodeExact(QStringView text)
 
 class Writer {
 public:
-    Writer(QSaveFile &file, bool unicode)
-        : m_file(file), m_unicode(unicode)
+    Writer(QSaveFile &file, bool unicode) : m_file(file), m_unicode(unicode)
     {
         m_buf.reserve(kFlushAt + 4096);
         if (unicode) {
@@ -214,7 +222,7 @@ class LineSplitter {
 public:
     // Calls onLine(QStringView) for every complete line; returns false once onLine returned false or
     // a NUL ended the text.
-    template <typename F>
+    template<typename F>
     bool feed(QStringView block, bool last, F &&onLine)
     {
         if (m_ended)
@@ -280,11 +288,7 @@ qsizetype indexOfChar(QStringView s, char16_t ch, qsizetype from = 0)
 
 class Loader {
 public:
-    explicit Loader(StringGrid &grid)
-        : m_grid(&grid)
-    {
-        m_pumpClock.start();
-    }
+    explicit Loader(StringGrid &grid) : m_grid(&grid) { m_pumpClock.start(); }
 
     // Returns false to stop reading.
     bool line(QStringView text)
@@ -430,8 +434,8 @@ private:
     QElapsedTimer m_pumpClock;
     QString m_error;
     bool m_firstLine = true;
-    int m_lastRow = -1;     // row being filled, squeezed when the next one starts
-    int m_lastCol = -1;     // cell taken from the previous line (for an exact-text line), or -1
+    int m_lastRow = -1; // row being filled, squeezed when the next one starts
+    int m_lastCol = -1; // cell taken from the previous line (for an exact-text line), or -1
     int m_lastCellRow = -1;
 };
 
@@ -579,13 +583,26 @@ bool EscapeRoundTrips(QStringView text)
     bool cr = false, lf = false, nul = false, tab = false, bs = false, one = false;
     for (const QChar ch : text) {
         switch (ch.unicode()) {
-        case CR: cr = true; break;
-        case LF: lf = true; break;
-        case NUL: nul = true; break;
-        case TAB: tab = true; break;
-        case BS: bs = true; break;
-        case ONE: one = true; break;
-        default: break;
+        case CR:
+            cr = true;
+            break;
+        case LF:
+            lf = true;
+            break;
+        case NUL:
+            nul = true;
+            break;
+        case TAB:
+            tab = true;
+            break;
+        case BS:
+            bs = true;
+            break;
+        case ONE:
+            one = true;
+            break;
+        default:
+            break;
         }
     }
     if (!cr)

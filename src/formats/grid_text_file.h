@@ -47,7 +47,7 @@ struct Result {
     bool ok = true;
     QString error; // empty when ok
     explicit operator bool() const { return ok; }
-    static Result failure(const QString &message) { return Result{false, message}; }
+    static Result failure(const QString &message) { return Result {false, message}; }
 };
 
 // Writes the whole grid through QSaveFile: an existing file is only replaced once the new one is

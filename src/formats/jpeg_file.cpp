@@ -37,8 +37,8 @@ QByteArray EncodeJpeg(const QImage &image, int quality)
         painter.drawImage(0, 0, image);
     }
     const QImage rgb = flat.convertToFormat(QImage::Format_RGB888);
-    jpeg_compress_struct info{};
-    ErrorManager err{};
+    jpeg_compress_struct info {};
+    ErrorManager err {};
     info.err = jpeg_std_error(&err.base);
     err.base.error_exit = onError;
     err.base.output_message = onMessage;
@@ -73,8 +73,8 @@ QImage DecodeJpeg(const QByteArray &bytes)
 {
     if (bytes.isEmpty())
         return QImage();
-    jpeg_decompress_struct info{};
-    ErrorManager err{};
+    jpeg_decompress_struct info {};
+    ErrorManager err {};
     info.err = jpeg_std_error(&err.base);
     err.base.error_exit = onError;
     err.base.output_message = onMessage;

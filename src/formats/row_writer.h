@@ -62,7 +62,7 @@ private:
     qsizetype m_room = 0; // m_data holds this many bytes
 };
 
-template <typename Writer>
+template<typename Writer>
 void appendAll(Writer &writer, int rows, QByteArray &out, auto pieceDone)
 {
     if constexpr (requires { writer.appendHead(out); })
@@ -76,7 +76,7 @@ void appendAll(Writer &writer, int rows, QByteArray &out, auto pieceDone)
 }
 
 // The whole text in one array.
-template <typename Writer>
+template<typename Writer>
 QByteArray bytes(Writer &writer, int rows)
 {
     QByteArray out;
@@ -86,7 +86,7 @@ QByteArray bytes(Writer &writer, int rows)
 
 // Writes the text, after prefix (a byte-order mark), through fileops::SaveStream: the old file stays
 // until the new one is complete.
-template <typename Writer>
+template<typename Writer>
 FileResult save(Writer &writer, int rows, const QString &path, QByteArrayView prefix = {})
 {
     fileops::SaveStream file(path);

@@ -31,8 +31,8 @@ FileResult SaveToXLS(const StringGrid &grid, const QString &path, SpreadsheetSav
     }
     const QVector<int> columns = SavedColumns(grid);
     if (grid.rowCount() > SpreadsheetMaxRows)
-        return FileResult::failure(QStringLiteral("The catalog has %1 rows; a spreadsheet holds at most 1,048,576.")
-                                       .arg(grid.rowCount()));
+        return FileResult::failure(
+            QStringLiteral("The catalog has %1 rows; a spreadsheet holds at most 1,048,576.").arg(grid.rowCount()));
     if (columns.size() > SpreadsheetMaxCols)
         return FileResult::failure(QStringLiteral("Too many columns for a spreadsheet."));
 
@@ -46,7 +46,7 @@ FileResult SaveToXLS(const StringGrid &grid, const QString &path, SpreadsheetSav
     const QByteArray tempFolder = QFile::encodeName(info.absolutePath());
 
     lxw_workbook_options options = {};
-    options.constant_memory = LXW_TRUE;   // rows are written in order; memory stays flat
+    options.constant_memory = LXW_TRUE; // rows are written in order; memory stays flat
     options.tmpdir = const_cast<char *>(tempFolder.constData());
     lxw_workbook *book = workbook_new_opt(tempName.constData(), &options);
     if (!book)
@@ -81,9 +81,10 @@ FileResult SaveToXLS(const StringGrid &grid, const QString &path, SpreadsheetSav
         return FileResult::failure(text);
     }
     // The export file takes the mode an existing target has, else the usual one for new files.
-    const QFileDevice::Permissions mode = QFileInfo::exists(target) ? QFile::permissions(target)
-                                          : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
-                                                | QFileDevice::ReadOther;
+    const QFileDevice::Permissions mode = QFileInfo::exists(target)
+                                              ? QFile::permissions(target)
+                                              : QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                    | QFileDevice::ReadGroup | QFileDevice::ReadOther;
     QFile::setPermissions(temp.fileName(), mode);
     if (std::rename(tempName.constData(), QFile::encodeName(target).constData()) != 0)
         return FileResult::fromErrno(errno);

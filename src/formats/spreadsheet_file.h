@@ -19,8 +19,8 @@ inline constexpr int SpreadsheetMaxCols = 16384;
 inline constexpr int SpreadsheetMaxCellText = 32767;
 
 struct SpreadsheetSaveReport {
-    QString path;      // the name written (SpreadsheetFileName of the path asked for)
-    int cutCells = 0;  // cells whose text was cut to the sheet's limit
+    QString path;     // the name written (SpreadsheetFileName of the path asked for)
+    int cutCells = 0; // cells whose text was cut to the sheet's limit
 };
 
 // Writes the grid into a new workbook. It is written to a temporary file in the target folder and

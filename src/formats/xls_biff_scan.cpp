@@ -303,39 +303,65 @@ private:
     qint64 m_at = 0;
 };
 
-constexpr quint16 Dimension = 0x0200, Number = 0x0203, Rk = 0x027E, MulRk = 0x00BD, Blank = 0x0201,
-                  MulBlank = 0x00BE, Xf = 0x00E0, DateMode = 0x0022, CodePage = 0x0042;
+constexpr quint16 Dimension = 0x0200, Number = 0x0203, Rk = 0x027E, MulRk = 0x00BD, Blank = 0x0201, MulBlank = 0x00BE,
+                  Xf = 0x00E0, DateMode = 0x0022, CodePage = 0x0042;
 
 // The least size the .xls library reads of a record of the type without looking at its length (0
 // for types it does not read that way).
 qint64 leastSize(quint16 type, bool biff8)
 {
     switch (type) {
-    case Bof: return biff8 ? 16 : 8;
-    case Dimension: return biff8 ? 14 : 10;
-    case Number: return 14;
-    case Rk: return 10;
-    case MulRk: return 12;
-    case Blank: return 6;
-    case MulBlank: return 8;
-    case BoolErr: return 8;
-    case Formula: return 20;
-    case LabelSst: return 10;
-    case Label: case RString: return biff8 ? 9 : 8;
-    case Xf: return biff8 ? 20 : 16;
-    case DateMode: case CodePage: return 2;
-    case BoundSheet: return biff8 ? 8 : 7;
-    case Sst: return 8;
-    case String: return biff8 ? 3 : 2;
-    case Format: return biff8 ? 5 : 3;
+    case Bof:
+        return biff8 ? 16 : 8;
+    case Dimension:
+        return biff8 ? 14 : 10;
+    case Number:
+        return 14;
+    case Rk:
+        return 10;
+    case MulRk:
+        return 12;
+    case Blank:
+        return 6;
+    case MulBlank:
+        return 8;
+    case BoolErr:
+        return 8;
+    case Formula:
+        return 20;
+    case LabelSst:
+        return 10;
+    case Label:
+    case RString:
+        return biff8 ? 9 : 8;
+    case Xf:
+        return biff8 ? 20 : 16;
+    case DateMode:
+    case CodePage:
+        return 2;
+    case BoundSheet:
+        return biff8 ? 8 : 7;
+    case Sst:
+        return 8;
+    case String:
+        return biff8 ? 3 : 2;
+    case Format:
+        return biff8 ? 5 : 3;
     // Cell records of the oldest formats, which the library reads in any stream.
-    case 0x0001: return 7;
-    case 0x0002: return 9;
-    case 0x0003: return 15;
-    case 0x0004: return 8;
-    case 0x0005: return 9;
-    case 0x0007: return 1;
-    default: return 0;
+    case 0x0001:
+        return 7;
+    case 0x0002:
+        return 9;
+    case 0x0003:
+        return 15;
+    case 0x0004:
+        return 8;
+    case 0x0005:
+        return 9;
+    case 0x0007:
+        return 1;
+    default:
+        return 0;
     }
 }
 

@@ -6,17 +6,22 @@
 #include <type_traits>
 
 // One value handed to LangFormat: a whole number, a floating-point number or a text.
-class LangArg
-{
+class LangArg {
 public:
     enum class Kind { Int, UInt, Double, Text };
 
     template<typename T>
-        requires(std::is_integral_v<T> && !std::is_same_v<T, bool> && std::is_signed_v<T>)
-    LangArg(T v) : m_kind(Kind::Int), m_int(v) {}
+    requires(std::is_integral_v<T> && !std::is_same_v<T, bool> && std::is_signed_v<T>) LangArg(T v)
+        : m_kind(Kind::Int)
+        , m_int(v)
+    {
+    }
     template<typename T>
-        requires(std::is_integral_v<T> && !std::is_same_v<T, bool> && std::is_unsigned_v<T>)
-    LangArg(T v) : m_kind(Kind::UInt), m_uint(v) {}
+    requires(std::is_integral_v<T> && !std::is_same_v<T, bool> && std::is_unsigned_v<T>) LangArg(T v)
+        : m_kind(Kind::UInt)
+        , m_uint(v)
+    {
+    }
     LangArg(double v) : m_kind(Kind::Double), m_double(v) {}
     LangArg(const QString &v) : m_kind(Kind::Text), m_text(v) {}
     LangArg(const char *utf8) : m_kind(Kind::Text), m_text(QString::fromUtf8(utf8)) {}

@@ -14,14 +14,16 @@ namespace {
 constinit TLanguageIni g_emptyLanguage;
 
 // Owns the current language object and points the global back at the empty one when it goes.
-struct LanguageOwner
-{
+struct LanguageOwner {
     std::unique_ptr<TLanguageIni> object;
     ~LanguageOwner() { LanguageIni = &g_emptyLanguage; }
 };
 LanguageOwner g_owner;
 
-bool isTrimmed(QChar c) { return c.unicode() < 33; }
+bool isTrimmed(QChar c)
+{
+    return c.unicode() < 33;
+}
 
 // Removes characters with codes below 33 (blank, tab, the other control characters) at both ends.
 QStringView trimLow(QStringView s)
@@ -35,7 +37,10 @@ QStringView trimLow(QStringView s)
     return s.sliced(begin, end - begin);
 }
 
-QString foldName(QStringView name) { return name.toString().toCaseFolded(); }
+QString foldName(QStringView name)
+{
+    return name.toString().toCaseFolded();
+}
 
 } // namespace
 

@@ -18,8 +18,7 @@
 //   - section names and keys match without regard to case; when a section heads several blocks
 //     only the last block counts, and inside a block the last line of a key counts;
 //   - a file holding any byte sequence that is not valid UTF-8 gives no texts at all.
-class TLanguageIni
-{
+class TLanguageIni {
 public:
     // An empty object: every lookup yields its default.
     TLanguageIni() = default;

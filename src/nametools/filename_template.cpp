@@ -9,11 +9,11 @@ namespace {
 
 const std::array<QLatin1StringView, FileNameField::Count> &keywords()
 {
-    static const std::array<QLatin1StringView, FileNameField::Count> list{
-        QLatin1StringView("ARTIST"),   QLatin1StringView("TITLE"),    QLatin1StringView("ALBUM"),
-        QLatin1StringView("YEAR"),     QLatin1StringView("TRACK"),    QLatin1StringView("GENRE"),
-        QLatin1StringView("COMMENT"),  QLatin1StringView("COMPOSER"), QLatin1StringView("ORIGINAL"),
-        QLatin1StringView("COPYRIGHT"), QLatin1StringView("URL"),     QLatin1StringView("ENCODED")};
+    static const std::array<QLatin1StringView, FileNameField::Count> list {
+        QLatin1StringView("ARTIST"),    QLatin1StringView("TITLE"),    QLatin1StringView("ALBUM"),
+        QLatin1StringView("YEAR"),      QLatin1StringView("TRACK"),    QLatin1StringView("GENRE"),
+        QLatin1StringView("COMMENT"),   QLatin1StringView("COMPOSER"), QLatin1StringView("ORIGINAL"),
+        QLatin1StringView("COPYRIGHT"), QLatin1StringView("URL"),      QLatin1StringView("ENCODED")};
     return list;
 }
 
@@ -54,7 +54,7 @@ FileNameTemplate ParseFileNameTemplate(const QString &tpl)
                 t.codes.push_back(code);
                 i += 1 + keywords()[code].size();
             } else {
-                ++i;   // the "%" is dropped; what follows starts a new separator
+                ++i; // the "%" is dropped; what follows starts a new separator
             }
             continue;
         }

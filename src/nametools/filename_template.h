@@ -22,8 +22,8 @@ inline constexpr int LastId3v1 = 6;
 } // namespace FileNameField
 
 struct FileNameTemplate {
-    std::vector<int> codes;   // in template order
-    QStringList separators;   // the k-th closes the k-th field
+    std::vector<int> codes; // in template order
+    QStringList separators; // the k-th closes the k-th field
 };
 
 FileNameTemplate ParseFileNameTemplate(const QString &tpl);

@@ -18,15 +18,42 @@ QString text(int key, const char *english)
 }
 } // namespace
 
-QString FileNotFound() { return text(31, "File Not Found"); }
-QString AlreadyExists() { return text(32, "File Already Exist"); }
-QString Repeating() { return text(33, "Repeating"); }
-QString IllegalCharacter() { return text(34, "Illegal Character"); }
-QString InvalidName() { return text(43, "Invalid Name"); }
-QString Ok() { return text(35, "OK"); }
-QString ByHand() { return text(36, "By Hand"); }
-QString Renamed() { return text(37, "Renamed"); }
-QString Fail() { return text(66, "Fail"); }
+QString FileNotFound()
+{
+    return text(31, "File Not Found");
+}
+QString AlreadyExists()
+{
+    return text(32, "File Already Exist");
+}
+QString Repeating()
+{
+    return text(33, "Repeating");
+}
+QString IllegalCharacter()
+{
+    return text(34, "Illegal Character");
+}
+QString InvalidName()
+{
+    return text(43, "Invalid Name");
+}
+QString Ok()
+{
+    return text(35, "OK");
+}
+QString ByHand()
+{
+    return text(36, "By Hand");
+}
+QString Renamed()
+{
+    return text(37, "Renamed");
+}
+QString Fail()
+{
+    return text(66, "Fail");
+}
 
 bool IsSuccess(const QString &status)
 {
@@ -53,7 +80,14 @@ bool hasIllegalCharacter(const QString &name)
 {
     for (const QChar c : name) {
         switch (c.unicode()) {
-        case u':': case u'\\': case u'/': case u'*': case u'?': case u'"': case u'<': case u'>':
+        case u':':
+        case u'\\':
+        case u'/':
+        case u'*':
+        case u'?':
+        case u'"':
+        case u'<':
+        case u'>':
             return true;
         default:
             if (c.unicode() < 0x20 || c.unicode() == 0x7f)

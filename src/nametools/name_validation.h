@@ -15,15 +15,15 @@ class StringGrid;
 
 // The Status texts, looked up in the language in use each time.
 namespace RenameStatus {
-QString FileNotFound();      // error
-QString AlreadyExists();     // error
-QString Repeating();         // error
-QString IllegalCharacter();  // error
-QString InvalidName();       // error
-QString Ok();                // success, may be renamed
-QString ByHand();            // success, may be renamed
-QString Renamed();           // success
-QString Fail();              // error, may be renamed again ("Fail: " and the system's text)
+QString FileNotFound();     // error
+QString AlreadyExists();    // error
+QString Repeating();        // error
+QString IllegalCharacter(); // error
+QString InvalidName();      // error
+QString Ok();               // success, may be renamed
+QString ByHand();           // success, may be renamed
+QString Renamed();          // success
+QString Fail();             // error, may be renamed again ("Fail: " and the system's text)
 // Whether a status text counts as success.
 bool IsSuccess(const QString &status);
 // Whether a row with this status is renamed by the next Rename.

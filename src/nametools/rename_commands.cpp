@@ -18,9 +18,9 @@ void PreviewNewNames(StringGrid &names, StringGrid &tags, const QString &tpl, co
                     tags.setCell(c, r, options.trimText(tags.cell(c, r)));
     RenameCounters counters(names.rowCount() - 1);
     int row = 0;
-    const RenameRowSource source{[&] { return names.cell(RenameCol::OldName, row); },
-                                 [&] { return names.cell(RenameCol::Path, row); },
-                                 [&](int c) { return tags.cell(c, row); }};
+    const RenameRowSource source {[&] { return names.cell(RenameCol::OldName, row); },
+                                  [&] { return names.cell(RenameCol::Path, row); },
+                                  [&](int c) { return tags.cell(c, row); }};
     for (row = 1; row < names.rowCount(); ++row) {
         QString name;
         if (!tpl.isEmpty())

@@ -7,7 +7,7 @@ namespace {
 
 struct Keyword {
     QLatin1StringView text;
-    int tagColumn;   // >= 0: the sgTmp column; below: special
+    int tagColumn; // >= 0: the sgTmp column; below: special
 };
 
 constexpr int KwFileName = -1;
@@ -17,16 +17,25 @@ constexpr int KwCounter = -3;
 // Tried in this order; the first whose text starts the rest of the template wins.
 const std::array<Keyword, 19> &keywords()
 {
-    static const std::array<Keyword, 19> list{{
-        {QLatin1StringView("FILENAME"), KwFileName}, {QLatin1StringView("FILEDIR"), KwFileDir},
-        {QLatin1StringView("ARTIST"), 0},            {QLatin1StringView("TITLE"), 1},
-        {QLatin1StringView("ALBUM"), 2},             {QLatin1StringView("YEAR"), 3},
-        {QLatin1StringView("TRACK"), 4},             {QLatin1StringView("GENRE"), 5},
-        {QLatin1StringView("COMMENT"), 6},           {QLatin1StringView("COMPOSER"), 7},
-        {QLatin1StringView("ORIGINAL"), 8},          {QLatin1StringView("COPYRIGHT"), 9},
-        {QLatin1StringView("URL"), 10},              {QLatin1StringView("ENCODED"), 11},
-        {QLatin1StringView("DURATION"), 12},         {QLatin1StringView("SIZE"), 13},
-        {QLatin1StringView("BITRATE"), 14},          {QLatin1StringView("FREQ"), 15},
+    static const std::array<Keyword, 19> list {{
+        {QLatin1StringView("FILENAME"), KwFileName},
+        {QLatin1StringView("FILEDIR"), KwFileDir},
+        {QLatin1StringView("ARTIST"), 0},
+        {QLatin1StringView("TITLE"), 1},
+        {QLatin1StringView("ALBUM"), 2},
+        {QLatin1StringView("YEAR"), 3},
+        {QLatin1StringView("TRACK"), 4},
+        {QLatin1StringView("GENRE"), 5},
+        {QLatin1StringView("COMMENT"), 6},
+        {QLatin1StringView("COMPOSER"), 7},
+        {QLatin1StringView("ORIGINAL"), 8},
+        {QLatin1StringView("COPYRIGHT"), 9},
+        {QLatin1StringView("URL"), 10},
+        {QLatin1StringView("ENCODED"), 11},
+        {QLatin1StringView("DURATION"), 12},
+        {QLatin1StringView("SIZE"), 13},
+        {QLatin1StringView("BITRATE"), 14},
+        {QLatin1StringView("FREQ"), 15},
         {QLatin1StringView("#["), KwCounter},
     }};
     return list;
@@ -34,7 +43,7 @@ const std::array<Keyword, 19> &keywords()
 
 struct CounterToken {
     qint64 start = 0, step = 0, zeros = 0;
-    qsizetype length = 0;   // characters after the "%", "#[" and the closing character included
+    qsizetype length = 0; // characters after the "%", "#[" and the closing character included
 };
 
 // Reads a counter token at tpl[from] ("#[" ...).
@@ -57,7 +66,7 @@ CounterToken readCounterToken(const QString &tpl, qsizetype from)
                 else if (field == 2)
                     t.zeros = value;
                 else
-                    return t;   // a fourth number ends the token at its comma
+                    return t; // a fourth number ends the token at its comma
             }
             ++field;
             buffer.clear();
@@ -69,7 +78,7 @@ CounterToken readCounterToken(const QString &tpl, qsizetype from)
             buffer += c;
         }
     }
-    return t;   // no closing "]": the token runs to the end
+    return t; // no closing "]": the token runs to the end
 }
 
 QString caseMapped(const QString &text, bool upper)
@@ -97,13 +106,26 @@ QString caseMapped(const QString &text, bool upper)
     return out;
 }
 
-QString upper(const QString &t) { return caseMapped(t, true); }
-QString lower(const QString &t) { return caseMapped(t, false); }
+QString upper(const QString &t)
+{
+    return caseMapped(t, true);
+}
+QString lower(const QString &t)
+{
+    return caseMapped(t, false);
+}
 
 bool isWordSeparator(QChar c)
 {
     switch (c.unicode()) {
-    case u' ': case u',': case u'.': case u'-': case u'[': case u']': case u'(': case u')':
+    case u' ':
+    case u',':
+    case u'.':
+    case u'-':
+    case u'[':
+    case u']':
+    case u'(':
+    case u')':
         return true;
     default:
         return false;
@@ -213,7 +235,7 @@ QString ExpandRenameTemplate(const QString &tpl, const RenameRowSource &row, Ren
                 break;
             }
         if (!match) {
-            result += c;   // an unknown placeholder stays as written
+            result += c; // an unknown placeholder stays as written
             ++i;
             continue;
         }

@@ -17,16 +17,16 @@ inline constexpr int Path = 0;
 inline constexpr int NewName = 1;
 inline constexpr int OldName = 2;
 inline constexpr int Status = 3;
-inline constexpr int CatalogRow = 4;   // hidden
-inline constexpr int Shown = 4;        // columns 0..3 are shown
+inline constexpr int CatalogRow = 4; // hidden
+inline constexpr int Shown = 4;      // columns 0..3 are shown
 } // namespace RenameCol
 
 namespace RenameTagCol {
 inline constexpr int Artist = 0;
 inline constexpr int Track = 4;
 inline constexpr int Duration = 12;
-inline constexpr int Count = 16;       // Artist .. Frequency
-inline constexpr int LastText = 11;    // Encoded by: the last column the trim and case commands touch
+inline constexpr int Count = 16;    // Artist .. Frequency
+inline constexpr int LastText = 11; // Encoded by: the last column the trim and case commands touch
 } // namespace RenameTagCol
 
 // What one row offers the expansion: its old name, its folder and its sixteen tag cells.

@@ -78,13 +78,12 @@ public:
     // Placeholder labels (their captions are the placeholders) and the caption labels beside them.
     QLabel *lblArtist = nullptr, *lblTitle = nullptr, *lblAlbum = nullptr, *lblYear = nullptr, *lblTrack = nullptr,
            *lblGenre = nullptr, *lblComment = nullptr, *lblComposer = nullptr, *lblOriginal = nullptr,
-           *lblCopyright = nullptr, *lblURL = nullptr, *lblEncoded = nullptr, *lblLength = nullptr,
-           *lblSize = nullptr, *lblBitrate = nullptr, *lblFreq = nullptr, *lblFName = nullptr, *lblFDir = nullptr;
-    QLabel *lblcArtist = nullptr, *lblcName = nullptr, *lblcAlbum = nullptr, *lblcYear = nullptr,
-           *lblcTrack = nullptr, *lblcGenre = nullptr, *lblcComment = nullptr, *lblcComposer = nullptr,
-           *lblcOriginal = nullptr, *lblcCopyright = nullptr, *lblcURL = nullptr, *lblcEncoded = nullptr,
-           *lblcLength = nullptr, *lblcSize = nullptr, *lblcBitrate = nullptr, *lblcFreq = nullptr,
-           *lblcFName = nullptr, *lblcFDir = nullptr;
+           *lblCopyright = nullptr, *lblURL = nullptr, *lblEncoded = nullptr, *lblLength = nullptr, *lblSize = nullptr,
+           *lblBitrate = nullptr, *lblFreq = nullptr, *lblFName = nullptr, *lblFDir = nullptr;
+    QLabel *lblcArtist = nullptr, *lblcName = nullptr, *lblcAlbum = nullptr, *lblcYear = nullptr, *lblcTrack = nullptr,
+           *lblcGenre = nullptr, *lblcComment = nullptr, *lblcComposer = nullptr, *lblcOriginal = nullptr,
+           *lblcCopyright = nullptr, *lblcURL = nullptr, *lblcEncoded = nullptr, *lblcLength = nullptr,
+           *lblcSize = nullptr, *lblcBitrate = nullptr, *lblcFreq = nullptr, *lblcFName = nullptr, *lblcFDir = nullptr;
     QPushButton *btnPrev = nullptr;
     QPushButton *btnRename = nullptr;
     QSplitter *Splitter = nullptr;

@@ -24,10 +24,9 @@ struct ButtonPair {
 };
 
 constexpr ButtonPair kButtons[] = {
-    {Ok, QMessageBox::Ok},           {Cancel, QMessageBox::Cancel}, {Yes, QMessageBox::Yes},
-    {No, QMessageBox::No},           {Abort, QMessageBox::Abort},   {Retry, QMessageBox::Retry},
-    {Ignore, QMessageBox::Ignore},   {YesToAll, QMessageBox::YesToAll},
-    {NoToAll, QMessageBox::NoToAll},
+    {Ok, QMessageBox::Ok},         {Cancel, QMessageBox::Cancel},     {Yes, QMessageBox::Yes},
+    {No, QMessageBox::No},         {Abort, QMessageBox::Abort},       {Retry, QMessageBox::Retry},
+    {Ignore, QMessageBox::Ignore}, {YesToAll, QMessageBox::YesToAll}, {NoToAll, QMessageBox::NoToAll},
 };
 
 QMessageBox::StandardButtons toQtButtons(int buttons)
@@ -50,11 +49,16 @@ int fromQtButton(int qtButton)
 QMessageBox::Icon toQtIcon(Icon icon)
 {
     switch (icon) {
-    case Icon::Information: return QMessageBox::Information;
-    case Icon::Warning: return QMessageBox::Warning;
-    case Icon::Error: return QMessageBox::Critical;
-    case Icon::Question: return QMessageBox::Question;
-    case Icon::None: break;
+    case Icon::Information:
+        return QMessageBox::Information;
+    case Icon::Warning:
+        return QMessageBox::Warning;
+    case Icon::Error:
+        return QMessageBox::Critical;
+    case Icon::Question:
+        return QMessageBox::Question;
+    case Icon::None:
+        break;
     }
     return QMessageBox::NoIcon;
 }
@@ -74,9 +78,9 @@ public:
     {
         const int buttons = request.buttons == NoButton ? int(Ok) : request.buttons;
         QMessageBox box(toQtIcon(request.icon),
-                        request.caption.isEmpty() ? QString::fromLatin1(AppTitle) : request.caption,
-                        request.text, toQtButtons(buttons), parent);
-        box.setTextFormat(Qt::PlainText);   // texts carry file names and tag values, never markup
+                        request.caption.isEmpty() ? QString::fromLatin1(AppTitle) : request.caption, request.text,
+                        toQtButtons(buttons), parent);
+        box.setTextFormat(Qt::PlainText); // texts carry file names and tag values, never markup
         for (const ButtonPair &b : kButtons)
             if (request.defaultButton == b.ours && (buttons & b.ours))
                 box.setDefaultButton(b.qt);
@@ -91,8 +95,7 @@ public:
         QStringList result;
         switch (request.kind) {
         case FileRequest::OpenFile: {
-            const QString f = QFileDialog::getOpenFileName(parent, request.caption, directory, request.filter,
-                                                           &filter);
+            const QString f = QFileDialog::getOpenFileName(parent, request.caption, directory, request.filter, &filter);
             if (!f.isEmpty())
                 result << f;
             break;
@@ -101,8 +104,7 @@ public:
             result = QFileDialog::getOpenFileNames(parent, request.caption, directory, request.filter, &filter);
             break;
         case FileRequest::SaveFile: {
-            const QString f = QFileDialog::getSaveFileName(parent, request.caption, directory, request.filter,
-                                                           &filter);
+            const QString f = QFileDialog::getSaveFileName(parent, request.caption, directory, request.filter, &filter);
             if (!f.isEmpty())
                 result << f;
             break;
@@ -165,9 +167,12 @@ int folderSlot(FileRequest::Kind kind)
 {
     switch (kind) {
     case FileRequest::OpenFile:
-    case FileRequest::OpenFiles: return 0;
-    case FileRequest::SaveFile: return 1;
-    case FileRequest::Folder: break;
+    case FileRequest::OpenFiles:
+        return 0;
+    case FileRequest::SaveFile:
+        return 1;
+    case FileRequest::Folder:
+        break;
     }
     return 2;
 }
@@ -178,8 +183,7 @@ void rememberFolder(FileRequest::Kind kind, const QStringList &answer)
     if (answer.isEmpty() || answer.first().isEmpty())
         return;
     const QFileInfo chosen(answer.first());
-    lastFolders()[folderSlot(kind)] =
-        kind == FileRequest::Folder ? chosen.absoluteFilePath() : chosen.absolutePath();
+    lastFolders()[folderSlot(kind)] = kind == FileRequest::Folder ? chosen.absoluteFilePath() : chosen.absolutePath();
 }
 
 bool isFolder(const QString &path)
@@ -251,8 +255,7 @@ Responder *installedResponder()
     return g_installed;
 }
 
-int messageBox(const QString &text, Icon icon, int buttons, int defaultButton, QWidget *parent,
-               const QString &caption)
+int messageBox(const QString &text, Icon icon, int buttons, int defaultButton, QWidget *parent, const QString &caption)
 {
     MessageRequest request;
     request.caption = caption.isEmpty() ? QString::fromLatin1(AppTitle) : caption;

@@ -30,7 +30,7 @@ enum Button : int {
 };
 
 struct MessageRequest {
-    QString caption;       // empty: AppTitle
+    QString caption; // empty: AppTitle
     QString text;
     Icon icon = Icon::None;
     int buttons = Ok;
@@ -41,8 +41,8 @@ struct FileRequest {
     enum Kind { OpenFile, OpenFiles, SaveFile, Folder };
     Kind kind = OpenFile;
     QString caption;
-    QString directory;     // initial folder (or initial file for SaveFile)
-    QString filter;        // Qt filter text: "Catalogs (*.qv);;All files (*)"
+    QString directory; // initial folder (or initial file for SaveFile)
+    QString filter;    // Qt filter text: "Catalogs (*.qv);;All files (*)"
     QString selectedFilter;
 };
 
@@ -85,9 +85,9 @@ QString dialogDirectory(const FileRequest &request);
 void forgetLastFolders();
 
 // Convenience calls used throughout the program.
-int messageBox(const QString &text, Icon icon = Icon::Information, int buttons = Ok,
-               int defaultButton = NoButton, QWidget *parent = nullptr, const QString &caption = QString());
-void showError(const QString &text, QWidget *parent = nullptr);     // error icon, OK
+int messageBox(const QString &text, Icon icon = Icon::Information, int buttons = Ok, int defaultButton = NoButton,
+               QWidget *parent = nullptr, const QString &caption = QString());
+void showError(const QString &text, QWidget *parent = nullptr); // error icon, OK
 
 QString getOpenFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter,
                         QString *selectedFilter = nullptr);

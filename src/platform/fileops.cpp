@@ -92,7 +92,8 @@ int copyContents(int from, int to)
         for (ssize_t done = 0; done < n;) {
             if (s_copyFailAfter >= 0 && copied >= s_copyFailAfter)
                 return ENOSPC;
-            const ssize_t limit = s_copyFailAfter >= 0 ? std::min<ssize_t>(n - done, s_copyFailAfter - copied) : n - done;
+            const ssize_t limit = s_copyFailAfter >= 0 ? std::min<ssize_t>(n - done, s_copyFailAfter - copied)
+                                                       : n - done;
             const ssize_t w = ::write(to, buffer.get() + done, size_t(limit));
             if (w < 0) {
                 if (errno == EINTR)
@@ -124,7 +125,8 @@ int makeTempBeside(const QString &target, QString *tempPath)
     QString name = info.fileName();
     while (native(name).size() > 200)
         name.chop(1);
-    QByteArray pattern = native(info.absolutePath() + QStringLiteral("/.") + name + QStringLiteral(".XXXXXX") + kTempSuffix);
+    QByteArray pattern = native(info.absolutePath() + QStringLiteral("/.") + name + QStringLiteral(".XXXXXX")
+                                + kTempSuffix);
     const int fd = ::mkostemps(pattern.data(), int(kTempSuffix.size()), O_CLOEXEC);
     if (fd < 0)
         return fd;
@@ -152,8 +154,8 @@ bool isCaseOnlyRename(const QString &from, const QString &to)
     const QFileInfo target(to);
     if (QFileInfo(from).absolutePath() != target.absolutePath())
         return false;
-    const QStringList names = QDir(target.absolutePath())
-                                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    const QStringList names =
+        QDir(target.absolutePath()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     return !names.contains(target.fileName());
 }
 

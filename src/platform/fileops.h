@@ -17,7 +17,7 @@
 
 struct FileResult {
     bool ok = true;
-    QString error;   // the system's error text when !ok
+    QString error; // the system's error text when !ok
 
     explicit operator bool() const { return ok; }
     static FileResult success() { return {}; }

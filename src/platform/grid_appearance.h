@@ -45,7 +45,7 @@ struct GridAppearanceValues {
     QColor fixedFontColor = Qt::black;
     int fixedFontCharset = 1;
 
-    QColor color = Qt::white;               // background of the normal cells
+    QColor color = Qt::white; // background of the normal cells
     QColor selectionColor = QColor(0xB6, 0xCA, 0xEA);
     QColor selectionColorTo = QColor(0xB6, 0xCA, 0xEA);
     QColor selectionTextColor = Qt::black;
@@ -57,7 +57,7 @@ struct GridAppearanceValues {
     QColor bandsPrimaryColor = QColor(0xE8, 0xEF, 0xF7);
     QColor bandsSecondaryColor = Qt::white;
 
-    QImage backgroundBitmap;                // null: no picture
+    QImage backgroundBitmap; // null: no picture
     int backgroundLeft = 0;
     int backgroundTop = 0;
     BackgroundCells backgroundCells = bcNormal;

@@ -17,8 +17,8 @@ class StringGrid;
 struct GridCellLook {
     enum HAlign { Left, Right, Center };
     enum VAlign { Top, Middle, Bottom };
-    QColor background;   // invalid: none
-    QColor text;         // invalid: none
+    QColor background; // invalid: none
+    QColor text;       // invalid: none
     QString fontFamily;
     int fontPointSize = 8;
     bool bold = false;
@@ -58,7 +58,7 @@ struct GridLooks {
     GridAppearanceValues values;
     const StringGrid *grid = nullptr;
     std::function<Qt::Alignment(int col)> columnAlignment; // null: every cell aligned left
-    bool headerRow = true;                  // row 0 is the header
+    bool headerRow = true;                                 // row 0 is the header
     int activeRow = -1;
 
     GridCellLook operator()(int col, int row) const;

@@ -11,10 +11,10 @@
 class StringGrid;
 
 struct GridTextQuery {
-    QString text;                                  // empty: nothing matches
+    QString text; // empty: nothing matches
     Qt::CaseSensitivity caseSensitivity = Qt::CaseInsensitive;
-    QVector<int> columns;                          // grid column indexes searched, in display order
-    int firstRow = 1;                              // first data row (row 0 is the header)
+    QVector<int> columns; // grid column indexes searched, in display order
+    int firstRow = 1;     // first data row (row 0 is the header)
 };
 
 // Whether cell (col, row) holds the text.

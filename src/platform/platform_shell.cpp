@@ -113,15 +113,14 @@ bool SystemShell::showInFileManager(const QString &path)
         QDBusMessage call = QDBusMessage::createMethodCall(
             QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
             QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
-        call << QStringList{QUrl::fromLocalFile(info.absoluteFilePath()).toString()} << QString();
+        call << QStringList {QUrl::fromLocalFile(info.absoluteFilePath()).toString()} << QString();
         // Asynchronous, so that a file manager that starts slowly never holds up the program.
         auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, 5000));
-        QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher,
-                         [folderUrl](QDBusPendingCallWatcher *w) {
-                             if (w->isError())
-                                 QDesktopServices::openUrl(folderUrl);
-                             w->deleteLater();
-                         });
+        QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher, [folderUrl](QDBusPendingCallWatcher *w) {
+            if (w->isError())
+                QDesktopServices::openUrl(folderUrl);
+            w->deleteLater();
+        });
         return true;
     }
     return QDesktopServices::openUrl(folderUrl);
@@ -137,7 +136,7 @@ bool SystemShell::showItemProperties(const QString &path)
         return false;
     QDBusMessage call = QDBusMessage::createMethodCall(service, QStringLiteral("/org/freedesktop/FileManager1"),
                                                        service, QStringLiteral("ShowItemProperties"));
-    call << QStringList{QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString()} << QString();
+    call << QStringList {QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString()} << QString();
     return bus.send(call);
 }
 

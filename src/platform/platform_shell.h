@@ -69,9 +69,9 @@ public:
     struct Call {
         enum Kind { OpenUrl, ShowInFileManager, MoveToTrash, StartProgram, ShowItemProperties };
         Kind kind = OpenUrl;
-        QString target;              // the URL (as text), path or program
-        QStringList arguments;       // StartProgram
-        QString workingDirectory;    // StartProgram
+        QString target;           // the URL (as text), path or program
+        QStringList arguments;    // StartProgram
+        QString workingDirectory; // StartProgram
     };
 
     RecordingShell();

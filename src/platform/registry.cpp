@@ -31,8 +31,8 @@ bool sameName(const QString &a, const QString &b)
 struct Value {
     QString name;
     RegDataType type = RegDataType::String;
-    QString text;        // String: the text; Other: the data as written after "="
-    quint32 number = 0;  // Integer
+    QString text;       // String: the text; Other: the data as written after "="
+    quint32 number = 0; // Integer
 };
 
 // Names are looked up through a hash of their case-folded form, so that loading and filling a key
@@ -280,7 +280,7 @@ private:
         }
         const QString hive = parts.takeFirst();
         if (sameName(hive, kClassesRoot))
-            parts = QStringList{QStringLiteral("Software"), QStringLiteral("Classes")} + parts;
+            parts = QStringList {QStringLiteral("Software"), QStringLiteral("Classes")} + parts;
         else if (!sameName(hive, kCurrentUser)) {
             problem(index, QStringLiteral("key of another hive: %1").arg(hive));
             return;
@@ -456,7 +456,7 @@ struct RegistryStore::Data {
     bool isInstance = false;
     QString lastError;
     QStringList problems;
-    bool damaged = false;          // the file on disk is not what we would write: keep it before replacing
+    bool damaged = false; // the file on disk is not what we would write: keep it before replacing
     bool originalUnreadable = false;
     QByteArray originalBytes;
     QString backupPath;
@@ -494,8 +494,8 @@ RegistryStore::RegistryStore(const QString &filePath) : d(std::make_unique<Data>
         }
         d->damaged = !d->problems.isEmpty();
         if (d->damaged)
-            qWarning().noquote() << "Registry file" << filePath << "could not be read completely:"
-                                 << d->problems.join(QStringLiteral("; "));
+            qWarning().noquote() << "Registry file" << filePath
+                                 << "could not be read completely:" << d->problems.join(QStringLiteral("; "));
     }
     if (QCoreApplication::instance()) {
         d->timer = std::make_unique<QTimer>();
@@ -533,14 +533,12 @@ RegistryStore &RegistryStore::instance()
     const QString path = defaultFilePath();
     if (!slot || slot->filePath() != path) {
         if (slot)
-            slot->d->dirty = false;   // its folder is gone or no longer ours: drop it
+            slot->d->dirty = false; // its folder is gone or no longer ours: drop it
         slot = std::make_unique<RegistryStore>(path);
         slot->d->isInstance = true;
         if (QCoreApplication *app = QCoreApplication::instance()) {
             RegistryStore *store = slot.get();
-            QObject::connect(app, &QCoreApplication::aboutToQuit, store->d->timer.get(), [store] {
-                store->flush();
-            });
+            QObject::connect(app, &QCoreApplication::aboutToQuit, store->d->timer.get(), [store] { store->flush(); });
         }
     }
     return *slot;
@@ -551,11 +549,26 @@ bool FlushRegistry()
     return RegistryStore::instance().flush();
 }
 
-QString RegistryStore::filePath() const { return d->filePath; }
-bool RegistryStore::hasPendingChanges() const { return d->dirty; }
-QString RegistryStore::lastError() const { return d->lastError; }
-QStringList RegistryStore::loadProblems() const { return d->problems; }
-QString RegistryStore::backupPath() const { return d->backupPath; }
+QString RegistryStore::filePath() const
+{
+    return d->filePath;
+}
+bool RegistryStore::hasPendingChanges() const
+{
+    return d->dirty;
+}
+QString RegistryStore::lastError() const
+{
+    return d->lastError;
+}
+QStringList RegistryStore::loadProblems() const
+{
+    return d->problems;
+}
+QString RegistryStore::backupPath() const
+{
+    return d->backupPath;
+}
 
 QByteArray RegistryStore::toRegText() const
 {
@@ -599,7 +612,7 @@ bool RegistryStore::flush()
     if (!d->dirty)
         return true;
     if (d->isInstance && defaultFilePath() != d->filePath) {
-        d->dirty = false;   // the configuration folder changed under us (tests): nothing to save here
+        d->dirty = false; // the configuration folder changed under us (tests): nothing to save here
         return false;
     }
     if (d->damaged) {
@@ -652,7 +665,7 @@ QStringList TRegistry::resolve(const QString &key) const
 QStringList TRegistry::absolute(const QStringList &rel) const
 {
     if (m_root == HKEY_CLASSES_ROOT)
-        return QStringList{QStringLiteral("Software"), QStringLiteral("Classes")} + rel;
+        return QStringList {QStringLiteral("Software"), QStringLiteral("Classes")} + rel;
     return rel;
 }
 
@@ -761,8 +774,8 @@ bool TRegistry::ReadBool(const QString &name) const
 
 namespace {
 // The value to write, created when missing; *created tells whether it is new.
-Value &writableValue(RegistryStore::Data &d, const QStringList &path, bool open, bool readOnly,
-                     const QString &name, bool *created)
+Value &writableValue(RegistryStore::Data &d, const QStringList &path, bool open, bool readOnly, const QString &name,
+                     bool *created)
 {
     Key *k = open && !readOnly ? d.walk(path, false) : nullptr;
     if (!k)

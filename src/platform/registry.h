@@ -138,9 +138,9 @@ private:
     QStringList absolute(const QStringList &rel) const;
     RegistryStore &store() const;
 
-    RegistryStore *m_store = nullptr;   // nullptr: the program's store
+    RegistryStore *m_store = nullptr; // nullptr: the program's store
     RegRootKey m_root = HKEY_CURRENT_USER;
     bool m_open = false;
     bool m_readOnly = false;
-    QStringList m_path;   // below the root
+    QStringList m_path; // below the root
 };

@@ -7,10 +7,14 @@ namespace {
 QString kindName(Dialogs::FileRequest::Kind kind)
 {
     switch (kind) {
-    case Dialogs::FileRequest::OpenFile: return QStringLiteral("open-file");
-    case Dialogs::FileRequest::OpenFiles: return QStringLiteral("open-files");
-    case Dialogs::FileRequest::SaveFile: return QStringLiteral("save-file");
-    case Dialogs::FileRequest::Folder: return QStringLiteral("folder");
+    case Dialogs::FileRequest::OpenFile:
+        return QStringLiteral("open-file");
+    case Dialogs::FileRequest::OpenFiles:
+        return QStringLiteral("open-files");
+    case Dialogs::FileRequest::SaveFile:
+        return QStringLiteral("save-file");
+    case Dialogs::FileRequest::Folder:
+        return QStringLiteral("folder");
     }
     return QString();
 }
@@ -18,7 +22,8 @@ QString kindName(Dialogs::FileRequest::Kind kind)
 } // namespace
 
 ScriptedDialogs::ScriptedDialogs(FailureHandler onFailure)
-    : m_onFailure(std::move(onFailure)), m_previous(Dialogs::installedResponder())
+    : m_onFailure(std::move(onFailure))
+    , m_previous(Dialogs::installedResponder())
 {
     Dialogs::setResponder(this);
 }
@@ -156,7 +161,7 @@ QStringList ScriptedDialogs::files(QWidget *, const Dialogs::FileRequest &reques
     if (selectedFilter && !e.answer.isEmpty() && !e.selectedFilter.isEmpty())
         *selectedFilter = e.selectedFilter;
     if (request.kind != Dialogs::FileRequest::OpenFiles && e.answer.size() > 1)
-        return QStringList{e.answer.first()};
+        return QStringList {e.answer.first()};
     return e.answer;
 }
 

@@ -26,10 +26,10 @@ public:
     struct Shown {
         enum Kind { Message, Files, Color, Font, Item };
         Kind kind = Message;
-        Dialogs::MessageRequest message;   // for Message
-        Dialogs::FileRequest file;         // for Files
-        Dialogs::ItemRequest item;         // for Item
-        bool expected = true;              // false: no expectation matched it
+        Dialogs::MessageRequest message; // for Message
+        Dialogs::FileRequest file;       // for Files
+        Dialogs::ItemRequest item;       // for Item
+        bool expected = true;            // false: no expectation matched it
     };
 
     explicit ScriptedDialogs(FailureHandler onFailure = {});

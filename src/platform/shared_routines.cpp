@@ -23,7 +23,7 @@ void ForceFolders(const QString &path)
         if (c != u'/' || prefix == QLatin1String("/"))
             continue;
         if (!QFileInfo(prefix).isDir())
-            QDir().mkdir(prefix);   // a failure is ignored; deeper levels are still tried
+            QDir().mkdir(prefix); // a failure is ignored; deeper levels are still tried
     }
 }
 

@@ -20,8 +20,7 @@
 // ---------------------------------------------------------------------------------------------
 // StringGridModel
 
-StringGridModel::StringGridModel(StringGrid *grid, QObject *parent)
-    : QAbstractTableModel(parent)
+StringGridModel::StringGridModel(StringGrid *grid, QObject *parent) : QAbstractTableModel(parent)
 {
     setGrid(grid);
 }
@@ -213,8 +212,8 @@ bool StringGridModel::setData(const QModelIndex &index, const QVariant &value, i
 {
     if (m_grid && index.isValid() && role == Qt::CheckStateRole) {
         const int row = gridRow(index.row());
-        if (gridColumn(index.column()) != m_checkColumn || m_checkStateColumn < 0 ||
-            m_grid->isCellEmpty(m_checkStateColumn, row))
+        if (gridColumn(index.column()) != m_checkColumn || m_checkStateColumn < 0
+            || m_grid->isCellEmpty(m_checkStateColumn, row))
             return false;
         const bool checked = value.toInt() == Qt::Checked;
         m_grid->setCell(m_checkStateColumn, row, checked ? QStringLiteral("1") : QStringLiteral("0"));
@@ -248,8 +247,8 @@ Qt::ItemFlags StringGridModel::flags(const QModelIndex &index) const
     Qt::ItemFlags f = QAbstractTableModel::flags(index);
     if (m_editable && index.isValid())
         f |= Qt::ItemIsEditable;
-    if (index.isValid() && m_grid && m_checkStateColumn >= 0 && gridColumn(index.column()) == m_checkColumn &&
-        !m_grid->isCellEmpty(m_checkStateColumn, gridRow(index.row())))
+    if (index.isValid() && m_grid && m_checkStateColumn >= 0 && gridColumn(index.column()) == m_checkColumn
+        && !m_grid->isCellEmpty(m_checkStateColumn, gridRow(index.row())))
         f |= Qt::ItemIsUserCheckable;
     return f;
 }
@@ -301,14 +300,12 @@ void StringGridModel::resetNow()
 // ---------------------------------------------------------------------------------------------
 // StringGridView
 
-StringGridView::StringGridView(QWidget *parent)
-    : QTableView(parent)
+StringGridView::StringGridView(QWidget *parent) : QTableView(parent)
 {
     init(new StringGrid(this));
 }
 
-StringGridView::StringGridView(StringGrid *grid, QWidget *parent)
-    : QTableView(parent)
+StringGridView::StringGridView(StringGrid *grid, QWidget *parent) : QTableView(parent)
 {
     init(grid);
 }

@@ -15,10 +15,9 @@ namespace {
 
 // Unicode of the bytes 0x80 .. 0x9F in Windows-1252 (the rest equals Latin-1).
 constexpr char16_t kHigh1252[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
 // Length of the UTF-8 sequence a lead byte starts, 0 for a byte that cannot start one.
@@ -212,10 +211,7 @@ Bom detectBom(QByteArrayView head)
     return {};
 }
 
-StreamDecoder::StreamDecoder(Encoding encoding)
-    : m_encoding(encoding)
-{
-}
+StreamDecoder::StreamDecoder(Encoding encoding) : m_encoding(encoding) {}
 
 void StreamDecoder::decode(QByteArrayView chunk, QString &out)
 {
@@ -262,8 +258,7 @@ void StreamDecoder::decode(QByteArrayView chunk, QString &out)
                            QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
         const qsizetype old = out.size();
         out.resize(old + dec.requiredSpace(size));
-        QChar *end = dec.appendToBuffer(out.data() + old,
-                                        QByteArrayView(reinterpret_cast<const char *>(p), size));
+        QChar *end = dec.appendToBuffer(out.data() + old, QByteArrayView(reinterpret_cast<const char *>(p), size));
         out.resize(end - out.constData());
         return;
     }

@@ -11,7 +11,7 @@
 using AudioHandle = quint32;
 
 namespace AudioState {
-inline constexpr int Stopped = 0;   // never played, stopped, or at the end of the stream
+inline constexpr int Stopped = 0; // never played, stopped, or at the end of the stream
 inline constexpr int Playing = 1;
 inline constexpr int Paused = 3;
 } // namespace AudioState

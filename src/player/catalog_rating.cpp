@@ -133,6 +133,7 @@ void ApplyRatingToSelection(int stars)
     doc->endCatalogSave();
     doc->sg().endUpdate();
     if (!lastFailures.isEmpty())
-        Dialogs::showError(QStringLiteral("The rating could not be written into these files:\n") + lastFailures.join(u'\n'),
+        Dialogs::showError(QStringLiteral("The rating could not be written into these files:\n")
+                               + lastFailures.join(u'\n'),
                            catalogHooks().dialogParent ? catalogHooks().dialogParent() : nullptr);
 }

@@ -71,7 +71,8 @@ QList<int> catalogRowsOf(const QStringList &files, const StringGrid *sgtmp)
             const QString &file = files[i];
             const qsizetype slash = file.lastIndexOf(u'/');
             if (name.compare(QStringView(file).mid(slash + 1), Qt::CaseInsensitive) == 0
-                && sgtmp->cellView(ColFilePath, r).compare(QStringView(file).left(slash + 1), Qt::CaseInsensitive) == 0) {
+                && sgtmp->cellView(ColFilePath, r).compare(QStringView(file).left(slash + 1), Qt::CaseInsensitive)
+                       == 0) {
                 rows[i] = r;
                 --open;
             }
@@ -93,11 +94,14 @@ void BuildExtM3U(const QStringList &files, QStringList &lines, const StringGrid 
         }
         if (rows[i] >= 0) {
             const int r = rows[i];
-            lines << QStringLiteral("#EXTINF:%1,%2").arg(PlaylistRowSeconds(sgtmp->cell(ColDuration, r)))
-                         .arg(PlaylistFileTitle(sgtmp->cell(ColArtist, r) + QStringLiteral(" - ") + sgtmp->cell(ColTitle, r)));
+            lines << QStringLiteral("#EXTINF:%1,%2")
+                         .arg(PlaylistRowSeconds(sgtmp->cell(ColDuration, r)))
+                         .arg(PlaylistFileTitle(sgtmp->cell(ColArtist, r) + QStringLiteral(" - ")
+                                                + sgtmp->cell(ColTitle, r)));
         } else if (QFileInfo(file).isFile()) {
             ReadTagsMp3(file, 0);
-            lines << QStringLiteral("#EXTINF:%1,%2").arg(CurrentHeaderInfo.DurationSec)
+            lines << QStringLiteral("#EXTINF:%1,%2")
+                         .arg(CurrentHeaderInfo.DurationSec)
                          .arg(PlaylistFileTitle(CurrentTags.Artist + QStringLiteral(" - ") + CurrentTags.Title));
         } else if (files.size() == 1) {
             Dialogs::messageBox(notFound(file), Dialogs::Icon::Error, Dialogs::Ok, Dialogs::NoButton, owner);
@@ -108,7 +112,7 @@ void BuildExtM3U(const QStringList &files, QStringList &lines, const StringGrid 
 
 QStringList PlayListArguments(const QString &listPath, bool play)
 {
-    return play ? QStringList{listPath} : QStringList{QStringLiteral("--enqueue"), listPath};
+    return play ? QStringList {listPath} : QStringList {QStringLiteral("--enqueue"), listPath};
 }
 
 QStringList MediaPlayerArguments(const QStringList &files, bool enqueue)
@@ -128,10 +132,10 @@ bool ExternalPlayFiles(int target, const QString &filesText, const QString &prog
     const QString exe = programToStart(target, program, browse, owner);
     if (exe.isEmpty())
         return false;
-    QStringList lines{QStringLiteral("#EXTM3U")};
+    QStringList lines {QStringLiteral("#EXTM3U")};
     BuildExtM3U(FileListPaths(filesText), lines, sgtmp, owner);
-    const QString list =
-        DataFolder() + (target == TargetWinamp ? QStringLiteral("winamppls.m3u") : QStringLiteral("aimppls.m3u"));
+    const QString list = DataFolder()
+                         + (target == TargetWinamp ? QStringLiteral("winamppls.m3u") : QStringLiteral("aimppls.m3u"));
     const FileResult written = WritePlaylist(lines, list);
     if (!written.ok) {
         Dialogs::showError(QStringLiteral("Cannot write the playlist \"%1\": %2").arg(list, written.error), owner);

@@ -22,7 +22,7 @@ class QWidget;
 void BuildExtM3U(const QStringList &files, QStringList &lines, const StringGrid *sgtmp, QWidget *owner);
 
 // The argument lists the players are started with.
-QStringList PlayListArguments(const QString &listPath, bool play);       // Winamp, AIMP
+QStringList PlayListArguments(const QString &listPath, bool play);        // Winamp, AIMP
 QStringList MediaPlayerArguments(const QStringList &files, bool enqueue); // Media Player
 
 // Hands files (full paths, one a line) to Winamp's (target 1) or AIMP's (target 2) place: when the

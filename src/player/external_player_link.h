@@ -8,8 +8,18 @@ class ExternalPlayerLink {
 public:
     // StepBack and StepForward move 5 seconds; FadeOutAndStop fades out where the player can,
     // else stops; StopAfterCurrent only where offersStopAfterCurrent(); PlayPause toggles.
-    enum class Command { Play, Pause, Stop, NextTrack, PreviousTrack, StepBack, StepForward, FadeOutAndStop,
-                         StopAfterCurrent, PlayPause };
+    enum class Command {
+        Play,
+        Pause,
+        Stop,
+        NextTrack,
+        PreviousTrack,
+        StepBack,
+        StepForward,
+        FadeOutAndStop,
+        StopAfterCurrent,
+        PlayPause
+    };
     enum class State { NotRunning, Stopped, Playing, Paused };
 
     virtual ~ExternalPlayerLink() = default;
@@ -17,7 +27,7 @@ public:
     virtual bool isRunning() = 0;
     virtual void send(Command command) = 0;
     virtual State state() = 0;
-    virtual int positionMs() = 0;    // 0 when not running
+    virtual int positionMs() = 0; // 0 when not running
     virtual int lengthSec() = 0;
     virtual void seekMs(int ms) = 0;
     // Volume 0 to 100.

@@ -23,7 +23,8 @@ bool AskToChoosePlayer(int target, QWidget *parent)
         question = Lang(QStringLiteral("Strings"), 60,
                         QStringLiteral("Windows Media Player not found. Adjust the way to Media Player now?"));
     else
-        question = Lang(QStringLiteral("Strings"), 52, QStringLiteral("Winamp not found. Adjust the way to WinAmp now?"));
+        question = Lang(QStringLiteral("Strings"), 52,
+                        QStringLiteral("Winamp not found. Adjust the way to WinAmp now?"));
     return Dialogs::messageBox(question, Dialogs::Icon::Warning, Dialogs::Yes | Dialogs::No, Dialogs::NoButton, parent)
            == Dialogs::Yes;
 }

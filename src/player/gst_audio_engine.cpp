@@ -22,9 +22,7 @@ double nsToSeconds(gint64 ns)
 
 } // namespace
 
-GstAudioEngine::GstAudioEngine(Sink sink, int prerollTimeoutMs)
-    : m_sink(sink)
-    , m_prerollTimeoutMs(prerollTimeoutMs)
+GstAudioEngine::GstAudioEngine(Sink sink, int prerollTimeoutMs) : m_sink(sink), m_prerollTimeoutMs(prerollTimeoutMs)
 {
     GError *error = nullptr;
     if (!gst_is_initialized() && !gst_init_check(nullptr, nullptr, &error)) {
@@ -131,8 +129,8 @@ bool GstAudioEngine::preroll(Stream &s)
         readBus(s);
         return false;
     }
-    const GstStateChangeReturn r =
-        gst_element_get_state(s.pipeline, nullptr, nullptr, GstClockTime(m_prerollTimeoutMs) * GST_MSECOND);
+    const GstStateChangeReturn r = gst_element_get_state(s.pipeline, nullptr, nullptr,
+                                                         GstClockTime(m_prerollTimeoutMs) * GST_MSECOND);
     readBus(s);
     s.opened = r == GST_STATE_CHANGE_SUCCESS || r == GST_STATE_CHANGE_NO_PREROLL;
     return s.opened;

@@ -50,10 +50,10 @@ public:
 private:
     struct Stream {
         GstElement *pipeline = nullptr;
-        int state = AudioState::Stopped;  // what the caller asked for
-        bool ended = false;               // end of stream or error reached
-        bool opened = true;               // prerolled (false after stop)
-        double pendingSeek = -1;          // applied once the pipeline is ready
+        int state = AudioState::Stopped; // what the caller asked for
+        bool ended = false;              // end of stream or error reached
+        bool opened = true;              // prerolled (false after stop)
+        double pendingSeek = -1;         // applied once the pipeline is ready
         double length = AudioLengthUnknown;
         double lastPosition = 0;
         double volume = 1.0;

@@ -9,8 +9,9 @@ namespace {
 bool readNumber(const QString &text, qsizetype &i, qint64 &value)
 {
     qsizetype j = i;
-    while (j < text.size() && (text[j] == u' ' || text[j] == u'\t' || text[j] == u'\n' || text[j] == u'\r'
-                               || text[j] == u'\v' || text[j] == u'\f'))
+    while (j < text.size()
+           && (text[j] == u' ' || text[j] == u'\t' || text[j] == u'\n' || text[j] == u'\r' || text[j] == u'\v'
+               || text[j] == u'\f'))
         ++j;
     bool negative = false;
     if (j < text.size() && (text[j] == u'-' || text[j] == u'+')) {

@@ -15,8 +15,7 @@
 
 TfrmJumpToTime *frmJumpToTime = nullptr;
 
-TfrmJumpToTime::TfrmJumpToTime(QWidget *parent)
-    : QDialog(parent)
+TfrmJumpToTime::TfrmJumpToTime(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmJumpToTime"));
     setWindowTitle(QStringLiteral("Jump to time"));

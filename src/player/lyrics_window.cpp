@@ -8,8 +8,7 @@
 
 TfrmLyrics *frmLyrics = nullptr;
 
-TfrmLyrics::TfrmLyrics(QWidget *parent)
-    : QDialog(parent)
+TfrmLyrics::TfrmLyrics(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmLyrics"));
     setWindowTitle(QStringLiteral("Lyrics"));

@@ -91,9 +91,9 @@ QString MprisPlayerLink::findService()
     if (m_name.isEmpty() || !m_bus.isConnected())
         return {};
     const QString exact = MprisPrefix + m_name;
-    QDBusMessage list = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
-                                                       QStringLiteral("/org/freedesktop/DBus"),
-                                                       QStringLiteral("org.freedesktop.DBus"), QStringLiteral("ListNames"));
+    QDBusMessage list = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("ListNames"));
     const QDBusMessage reply = m_bus.call(list, QDBus::Block, CallTimeoutMs);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
         return {};
@@ -114,8 +114,8 @@ bool MprisPlayerLink::refresh()
     m_properties.clear();
     m_service = findService();
     if (!m_service.isEmpty()) {
-        QDBusMessage get =
-            QDBusMessage::createMethodCall(m_service, ObjectPath, PropertiesInterface, QStringLiteral("GetAll"));
+        QDBusMessage get = QDBusMessage::createMethodCall(m_service, ObjectPath, PropertiesInterface,
+                                                          QStringLiteral("GetAll"));
         get << PlayerInterface;
         const QDBusMessage reply = m_bus.call(get, QDBus::Block, CallTimeoutMs);
         if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()) {
@@ -143,7 +143,8 @@ bool MprisPlayerLink::setProperty(const QString &name, const QVariant &value)
 {
     if (!refresh())
         return false;
-    QDBusMessage msg = QDBusMessage::createMethodCall(m_service, ObjectPath, PropertiesInterface, QStringLiteral("Set"));
+    QDBusMessage msg = QDBusMessage::createMethodCall(m_service, ObjectPath, PropertiesInterface,
+                                                      QStringLiteral("Set"));
     msg << PlayerInterface << name << QVariant::fromValue(QDBusVariant(value));
     const QDBusMessage reply = m_bus.call(msg, QDBus::Block, CallTimeoutMs);
     invalidate();
@@ -237,8 +238,7 @@ void MprisPlayerLink::seekMs(int ms)
 void MprisPlayerLink::setVolumePercent(int percent)
 {
     percent = std::clamp(percent, 0, 100);
-    const double volume =
-        m_scale == VolumeScale::Winamp ? WinampVolumeForPercent(percent) / 255.0 : percent / 100.0;
+    const double volume = m_scale == VolumeScale::Winamp ? WinampVolumeForPercent(percent) / 255.0 : percent / 100.0;
     setProperty(QStringLiteral("Volume"), volume);
 }
 

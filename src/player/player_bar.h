@@ -18,9 +18,9 @@ class QTimer;
 struct PlayerBarWidgets {
     QLabel *lblTitle = nullptr;
     QLabel *lblPos = nullptr;
-    QFrame *paPrBack = nullptr;   // position track
-    QFrame *paVolBack = nullptr;  // volume track, VolumeMax + 3 wide
-    QFrame *paVolFront = nullptr; // filled part of the volume track
+    QFrame *paPrBack = nullptr;    // position track
+    QFrame *paVolBack = nullptr;   // volume track, VolumeMax + 3 wide
+    QFrame *paVolFront = nullptr;  // filled part of the volume track
     QTimer *TimerPlayer = nullptr; // one shot: 2000 ms restores the title line, any other seeks
 };
 
@@ -61,7 +61,7 @@ public:
     bool positionHeld = false;
     // A drag of the position slider from the track, the filled part or the thumb (or a redisplay
     // that keeps the slider where it is): ShowPlayPosition leaves the slider alone.
-    std::array<bool, 3> PosDragging{};
+    std::array<bool, 3> PosDragging {};
     bool positionSliderKept() const { return positionHeld || PosDragging[0] || PosDragging[1] || PosDragging[2]; }
     // The filled width chosen for the external players (the "Tag" of paVolFront, kept between
     // runs as WinampVolume).

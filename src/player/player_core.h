@@ -16,23 +16,23 @@ class StringGridModel;
 
 // What the built-in player shows or asks of the window around it. Every hook is optional.
 struct PlayerSurface {
-    std::function<int()> target;                      // PlayerTargetKind; unset: the built-in player
-    std::function<void(const QString &)> setTitle;    // the title line
+    std::function<int()> target;                   // PlayerTargetKind; unset: the built-in player
+    std::function<void(const QString &)> setTitle; // the title line
     std::function<void(const QString &)> setPositionText;
-    std::function<void()> showPlaying;                // highlight on Play
-    std::function<void()> resetPositionBar;           // position bar at its start
-    std::function<int()> volumePercent;               // 0 to 100; unset: 100
+    std::function<void()> showPlaying;      // highlight on Play
+    std::function<void()> resetPositionBar; // position bar at its start
+    std::function<int()> volumePercent;     // 0 to 100; unset: 100
     std::function<bool()> shuffle;
     std::function<bool()> repeat;
     std::function<void(const QString &path, bool force)> showTrackNotification;
-    std::function<void(int row)> scrollTo;            // bring a playlist row into view
-    std::function<void()> playlistRefreshed;          // fit the title column, status line
-    std::function<QString()> messageCaption;          // caption of the playlist's messages
+    std::function<void(int row)> scrollTo;                          // bring a playlist row into view
+    std::function<void()> playlistRefreshed;                        // fit the title column, status line
+    std::function<QString()> messageCaption;                        // caption of the playlist's messages
     std::function<void(int position, int length)> showPlayPosition; // time text and position bar
-    std::function<void()> showPaused;                 // highlight on Pause
-    std::function<void()> showStopped;                // highlight on Stop, position bar at its start
-    std::function<bool()> positionHeld;               // the position bar's thumb is being dragged
-    std::function<bool()> stopAfterCurrent;           // "stop after the current track" is ticked
+    std::function<void()> showPaused;                               // highlight on Pause
+    std::function<void()> showStopped;                              // highlight on Stop, position bar at its start
+    std::function<bool()> positionHeld;                             // the position bar's thumb is being dragged
+    std::function<bool()> stopAfterCurrent;                         // "stop after the current track" is ticked
     std::function<void()> clearStopAfterCurrent;
     std::function<void(bool)> setVolumeControlsEnabled;
     // The rating stars: shown for a file (read again only for another file), hidden.

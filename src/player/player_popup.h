@@ -22,8 +22,8 @@ struct PlayerPopupState {
 // The built-in player mirrors the playlist editor's items and its current row; Winamp's and
 // AIMP's places ask their player (AIMP has no fade-out and no stop after the current track, and
 // Winamp's place offers the latter only where its player does).
-PlayerPopupState PlayerPopupStateFor(int target, bool stopAfterCurrent, bool shuffle, bool repeat,
-                                     bool hasCurrentRow, ExternalPlayerLink *link);
+PlayerPopupState PlayerPopupStateFor(int target, bool stopAfterCurrent, bool shuffle, bool repeat, bool hasCurrentRow,
+                                     ExternalPlayerLink *link);
 
 // The middle panel opens the popup on a right release unless the point lies on one of the
 // sliders' bands.

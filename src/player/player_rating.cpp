@@ -98,9 +98,8 @@ void PlayerRatingDisplay::markDefault(int stars)
 {
     if (!m_menu)
         return;
-    QAction *item = stars >= 0 && stars <= 5
-                        ? m_menu->findChild<QAction *>(QStringLiteral("pPlRating%1").arg(stars))
-                        : nullptr;
+    QAction *item = stars >= 0 && stars <= 5 ? m_menu->findChild<QAction *>(QStringLiteral("pPlRating%1").arg(stars))
+                                             : nullptr;
     m_menu->setDefaultAction(item);
 }
 

@@ -22,8 +22,8 @@ public:
     // pPlRating0..5 of ratingMenu get their default mark from the stars shown.
     PlayerRatingDisplay(PlayerTransport *transport, QWidget *parent, QMenu *ratingMenu);
 
-    std::array<QLabel *, 5> grey{};
-    std::array<QLabel *, 5> lit{};
+    std::array<QLabel *, 5> grey {};
+    std::array<QLabel *, 5> lit {};
     QString PlayerRatingFile;
     int PlayerRatingStars = 0;
     bool shown() const { return !PlayerRatingFile.isEmpty(); }

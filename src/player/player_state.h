@@ -27,7 +27,7 @@ struct PlayerState {
     AudioHandle PlayerChannel = 0; // the stream that plays; 0 before the first play or when none opened
     int TrackLengthSec = 0;        // whole seconds, truncated
     int TrackPositionSec = 0;
-    int PlayerVolume = 0;          // the stored volume: the filled width of the volume bar
+    int PlayerVolume = 0; // the stored volume: the filled width of the volume bar
     int TransportState = Transport::NotSet;
     // The title line of each target (built-in, Winamp, AIMP), restored after a passing text.
     std::array<QString, 3> PlayerModeTitle;

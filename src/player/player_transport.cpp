@@ -94,8 +94,8 @@ void PlayerTransport::PollExternal(int target)
         setHighlight(Transport::Stopped);
     if (hooks.hidePlayerRatingIfShown)
         hooks.hidePlayerRatingIfShown();
-    const QString notRunning =
-        target == TargetWinamp ? QStringLiteral("Winamp is not running") : QStringLiteral("AIMP is not running");
+    const QString notRunning = target == TargetWinamp ? QStringLiteral("Winamp is not running")
+                                                      : QStringLiteral("AIMP is not running");
     if (!passingTitle && (!hooks.titleText || hooks.titleText() != notRunning))
         setTitle(notRunning);
 }
@@ -431,9 +431,8 @@ void PlayerTransport::SwitchTarget(int to)
         setHighlight(st.TransportState);
         if (m_bar) {
             m_bar->SetVolume(st.PlayerVolume - 3, false);
-            m_bar->SetPositionSlider(st.TrackLengthSec != 0
-                                         ? m_bar->PositionSliderXFor(st.TrackPositionSec, st.TrackLengthSec)
-                                         : 0);
+            m_bar->SetPositionSlider(
+                st.TrackLengthSec != 0 ? m_bar->PositionSliderXFor(st.TrackPositionSec, st.TrackLengthSec) : 0);
         }
         showPosition(st.TrackPositionSec, st.TrackLengthSec);
     }
@@ -447,7 +446,7 @@ QString PlayerTransport::TargetFile()
     if (target == TargetBuiltIn) {
         const int row = PlaylistCurrentRow(*m_core->playlist());
         return row > 0 && row < m_core->playlist()->rowCount() ? m_core->playlist()->cell(PlaylistColumn::Path, row)
-                                                                : QString();
+                                                               : QString();
     }
     return link(target).currentFile();
 }

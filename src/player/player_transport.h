@@ -14,10 +14,10 @@ class StringGrid;
 
 // What the transport commands need of the windows around them. Every hook is optional.
 struct TransportHooks {
-    std::function<void(int highlight)> showHighlight;  // Transport::Playing, Paused or Stopped
-    std::function<void(int target)> pollNow;           // an external player's poll, at once
-    std::function<void(int target)> startExternal;     // Play for an external player that is not running
-    std::function<int()> externalLengthSec;             // the external track length the polls keep
+    std::function<void(int highlight)> showHighlight; // Transport::Playing, Paused or Stopped
+    std::function<void(int target)> pollNow;          // an external player's poll, at once
+    std::function<void(int target)> startExternal;    // Play for an external player that is not running
+    std::function<int()> externalLengthSec;           // the external track length the polls keep
     std::function<void()> hidePlayerRating;
     // The catalog: its grid, the selection's rows (top() and bottom() are used), and whether the
     // explorer page is shown instead of the grid, whose selection then goes to queueExplorerSelection

@@ -100,11 +100,7 @@ void showTransport(TfrmMain *w, int state)
 // A right release on a panel, at its point.
 class RightRelease : public QObject {
 public:
-    RightRelease(QObject *parent, std::function<void(const QPoint &)> run)
-        : QObject(parent)
-        , m_run(std::move(run))
-    {
-    }
+    RightRelease(QObject *parent, std::function<void(const QPoint &)> run) : QObject(parent), m_run(std::move(run)) {}
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -141,11 +137,7 @@ private:
 // A click on the time text.
 class PositionTextClick : public QObject {
 public:
-    PositionTextClick(QObject *parent, std::function<void()> run)
-        : QObject(parent)
-        , m_run(std::move(run))
-    {
-    }
+    PositionTextClick(QObject *parent, std::function<void()> run) : QObject(parent), m_run(std::move(run)) {}
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -195,10 +187,13 @@ void WirePlayerSliders(TfrmMain *w, PlayerBar *bar, PlayerTransport *transport)
         QAction *item;
         QKeySequence keys;
         std::function<void()> run;
-    } steps[] = {{w->panPosLeft, w->mIntBackward, QKeySequence(Qt::ALT | Qt::Key_Left), [transport] { transport->StepPosition(-5); }},
-                 {w->panPosRight, w->mIntForward, QKeySequence(Qt::ALT | Qt::Key_Right), [transport] { transport->StepPosition(5); }},
-                 {w->panVolLeft, w->mIntVolTurnDown, QKeySequence(Qt::ALT | Qt::Key_Down), [bar] { bar->VolumeDown(); }},
-                 {w->panVolRight, w->mIntVolTurnUp, QKeySequence(Qt::ALT | Qt::Key_Up), [bar] { bar->VolumeUp(); }}};
+    } steps[] = {
+        {w->panPosLeft, w->mIntBackward, QKeySequence(Qt::ALT | Qt::Key_Left),
+         [transport] { transport->StepPosition(-5); }},
+        {w->panPosRight, w->mIntForward, QKeySequence(Qt::ALT | Qt::Key_Right),
+         [transport] { transport->StepPosition(5); }},
+        {w->panVolLeft, w->mIntVolTurnDown, QKeySequence(Qt::ALT | Qt::Key_Down), [bar] { bar->VolumeDown(); }},
+        {w->panVolRight, w->mIntVolTurnUp, QKeySequence(Qt::ALT | Qt::Key_Up), [bar] { bar->VolumeUp(); }}};
     for (const auto &st : steps) {
         QObject::connect(st.button, &QToolButton::clicked, transport, st.run);
         if (st.item) {
@@ -247,7 +242,8 @@ void WirePlayerTargets(TfrmMain *w, PlayerTransport *transport)
     auto *timerAimp = new QTimer(w);
     timerAimp->setObjectName(QStringLiteral("TimerAIMP"));
     timerAimp->setInterval(1000);
-    QObject::connect(w->TimerWinamp, &QTimer::timeout, transport, [transport] { transport->PollExternal(TargetWinamp); });
+    QObject::connect(w->TimerWinamp, &QTimer::timeout, transport,
+                     [transport] { transport->PollExternal(TargetWinamp); });
     QObject::connect(timerAimp, &QTimer::timeout, transport, [transport] { transport->PollExternal(TargetAimp); });
     h.runPollTimer = [w, timerAimp](int target) {
         if (target == TargetWinamp)
@@ -285,7 +281,8 @@ void WirePlayerTargets(TfrmMain *w, PlayerTransport *transport)
             if (a)
                 QObject::connect(a, &QAction::triggered, transport, [transport, t] { transport->SwitchTarget(t); });
         icons[t]->setCursor(Qt::PointingHandCursor);
-        icons[t]->installEventFilter(new PositionTextClick(icons[t], [transport, t] { transport->SwitchTarget((t + 1) % 3); }));
+        icons[t]->installEventFilter(
+            new PositionTextClick(icons[t], [transport, t] { transport->SwitchTarget((t + 1) % 3); }));
     }
 }
 
@@ -525,7 +522,8 @@ void WireExternalHandovers(TfrmMain *w)
     auto playlistFiles = [w](bool currentOnly) {
         QStringList files;
         const StringGrid *pl = w->sgPlaylist->grid();
-        QVector<int> rows = currentOnly ? QVector<int>{w->sgPlaylist->currentGridRow()} : w->sgPlaylist->selectedGridRows();
+        QVector<int> rows = currentOnly ? QVector<int> {w->sgPlaylist->currentGridRow()}
+                                        : w->sgPlaylist->selectedGridRows();
         std::sort(rows.begin(), rows.end());
         for (int r : rows)
             if (r > 0 && r < pl->rowCount() && !pl->cell(PlaylistColumn::Path, r).isEmpty())
@@ -550,9 +548,11 @@ void WireExternalHandovers(TfrmMain *w)
         for (QAction *a : items)
             QObject::connect(a, &QAction::triggered, w, run);
     };
-    bindItems({"pSgPlayWinamp", "pwaPlayFile"}, w->mWAPlayFile, [=] { toList(TargetWinamp, true, catalogFiles(false)); });
+    bindItems({"pSgPlayWinamp", "pwaPlayFile"}, w->mWAPlayFile,
+              [=] { toList(TargetWinamp, true, catalogFiles(false)); });
     bindItems({"pSgAddWinamp", "pwaPlayQ"}, w->mWAQueueFile, [=] { toList(TargetWinamp, false, catalogFiles(false)); });
-    bindItems({"pSgPlayAIMP", "pAIMPPlayFile"}, w->mAIMPPlayFile, [=] { toList(TargetAimp, true, catalogFiles(false)); });
+    bindItems({"pSgPlayAIMP", "pAIMPPlayFile"}, w->mAIMPPlayFile,
+              [=] { toList(TargetAimp, true, catalogFiles(false)); });
     bindItems({"pSgPlayWMP", "pWMPPlayFile"}, w->mWMPPlayFile, [=] { toMediaPlayer(false, catalogFiles(true)); });
     bindItems({"pSgAddWMP", "pWMPPlayQ"}, w->mWMPQueueFile, [=] { toMediaPlayer(true, catalogFiles(false)); });
     bindItems({"pPlayWinamp"}, nullptr, [=] { toList(TargetWinamp, true, playlistFiles(false)); });
@@ -589,20 +589,32 @@ void WireExternalTransportMenus(TfrmMain *w, PlayerTransport *transport)
         int target; // TargetWinamp, TargetAimp or MediaPlayerPlace
         std::initializer_list<const char *> pause, play, stop, next, prev;
     } places[] = {
-        {TargetWinamp, {"mWAPause", "pWAPauseTray", "pwaPause"}, {"mWAPlay", "pWAPlayTray", "pwaPlay"},
-         {"mWAStop", "pWAStopTray", "pwaStop"}, {"mWANextTrack", "pWANextTray", "pwaNextTrack"},
+        {TargetWinamp,
+         {"mWAPause", "pWAPauseTray", "pwaPause"},
+         {"mWAPlay", "pWAPlayTray", "pwaPlay"},
+         {"mWAStop", "pWAStopTray", "pwaStop"},
+         {"mWANextTrack", "pWANextTray", "pwaNextTrack"},
          {"mWAPrevTrack", "pWAPrevTray", "pwaPrewTrack"}},
-        {TargetAimp, {"mAIMPPause", "pAIMPPause"}, {"mAIMPPlay", "pAIMPPlay"}, {"mAIMPStop", "pAIMPStop"},
-         {"mAIMPNextTrack", "pAIMPNext"}, {"mAIMPPrevTrack", "pAIMPPrev"}},
-        {MediaPlayerPlace, {"mWMPPause", "pWMPPauseTray", "pWMPPause"}, {"mWMPPlay", "pWMPPlayTray", "pWMPPlay"},
-         {"mWMPStop", "pWMPStopTray", "pWMPStop"}, {"mWMPNextTrack", "pWMPNextTray", "pWMPNextTrack"},
+        {TargetAimp,
+         {"mAIMPPause", "pAIMPPause"},
+         {"mAIMPPlay", "pAIMPPlay"},
+         {"mAIMPStop", "pAIMPStop"},
+         {"mAIMPNextTrack", "pAIMPNext"},
+         {"mAIMPPrevTrack", "pAIMPPrev"}},
+        {MediaPlayerPlace,
+         {"mWMPPause", "pWMPPauseTray", "pWMPPause"},
+         {"mWMPPlay", "pWMPPlayTray", "pWMPPlay"},
+         {"mWMPStop", "pWMPStopTray", "pWMPStop"},
+         {"mWMPNextTrack", "pWMPNextTray", "pWMPNextTrack"},
          {"mWMPPrevTrack", "pWMPPrevTray", "pWMPPrevTrack"}},
     };
     for (const auto &place : places) {
         const int target = place.target;
-        const std::pair<std::initializer_list<const char *>, Cmd> commands[] = {
-            {place.pause, Cmd::Pause}, {place.play, Cmd::Play}, {place.stop, Cmd::Stop},
-            {place.next, Cmd::NextTrack}, {place.prev, Cmd::PreviousTrack}};
+        const std::pair<std::initializer_list<const char *>, Cmd> commands[] = {{place.pause, Cmd::Pause},
+                                                                                {place.play, Cmd::Play},
+                                                                                {place.stop, Cmd::Stop},
+                                                                                {place.next, Cmd::NextTrack},
+                                                                                {place.prev, Cmd::PreviousTrack}};
         for (const auto &c : commands) {
             const Cmd cmd = c.second;
             for (const char *name : c.first) {
@@ -681,8 +693,8 @@ void WireBuiltInPlayer(TfrmMain *w)
     w->paVolBack->setFixedHeight(12);
     w->paVolBack->setFixedSize(PlayerBar::VolumeMax + 3, w->paVolBack->height());
     w->paVolFront->setGeometry(1, 1, w->paVolFront->width(), std::max(1, w->paVolBack->height() - 2));
-    auto *bar = new PlayerBar({w->lblTitle, w->lblPos, w->paPrBack, w->paVolBack, w->paVolFront, w->TimerPlayer},
-                              core, w);
+    auto *bar = new PlayerBar({w->lblTitle, w->lblPos, w->paPrBack, w->paVolBack, w->paVolFront, w->TimerPlayer}, core,
+                              w);
     s.volumePercent = [bar] { return bar->VolumePercent(); };
     s.positionHeld = [bar] { return bar->positionHeld; };
     // The settings hooks outlive a main window (tests make several): they act only while it exists.
@@ -697,7 +709,8 @@ void WireBuiltInPlayer(TfrmMain *w)
         // The designed number column (25 or 30 pixels) widens to show the largest number in the
         // font in use.
         StringGrid *grid = w->sgPlaylist->grid();
-        const int needed = w->sgPlaylist->fontMetrics().horizontalAdvance(QString::number(grid->rowCount() - 1) + u'.') + 10;
+        const int needed = w->sgPlaylist->fontMetrics().horizontalAdvance(QString::number(grid->rowCount() - 1) + u'.')
+                           + 10;
         if (grid->colWidth(0) < needed)
             grid->setColWidth(0, needed);
         FitPlaylistTitleColumn(w);
@@ -760,13 +773,16 @@ void WireBuiltInPlayer(TfrmMain *w)
         if (!frmOptions)
             return;
         QLineEdit *edit = target == TargetWinamp ? frmOptions->edWinAmp : frmOptions->edAIMP;
-        StartExternalPlayer(target, edit->text(), [target, edit] {
-            if (target == TargetWinamp)
-                frmOptions->btnWinAmpBrowseClick();
-            else
-                frmOptions->btnAIMPBrowseClick();
-            return edit->text();
-        }, w);
+        StartExternalPlayer(
+            target, edit->text(),
+            [target, edit] {
+                if (target == TargetWinamp)
+                    frmOptions->btnWinAmpBrowseClick();
+                else
+                    frmOptions->btnAIMPBrowseClick();
+                return edit->text();
+            },
+            w);
     };
     h.externalLengthSec = [w] { return w->paPrBack->property("Tag").toInt(); };
     h.catalog = [w]() -> const StringGrid * { return w->sg ? w->sg->grid() : nullptr; };
@@ -801,8 +817,10 @@ void WireBuiltInPlayer(TfrmMain *w)
     const struct {
         QToolButton *button;
         void (PlayerTransport::*command)();
-    } commands[] = {{w->lblPrev, &PlayerTransport::Previous}, {w->lblPlay, &PlayerTransport::Play},
-                    {w->lblPause, &PlayerTransport::Pause},   {w->lblStop, &PlayerTransport::Stop},
+    } commands[] = {{w->lblPrev, &PlayerTransport::Previous},
+                    {w->lblPlay, &PlayerTransport::Play},
+                    {w->lblPause, &PlayerTransport::Pause},
+                    {w->lblStop, &PlayerTransport::Stop},
                     {w->lblNext, &PlayerTransport::Next}};
     for (const auto &c : commands) {
         auto command = c.command;
@@ -831,8 +849,11 @@ void WireBuiltInPlayer(TfrmMain *w)
         const char *name;
         QToolButton *button;
         int step; // 0: the button; 1 Next, -1 Previous (announced)
-    } tray[] = {{"pIntPlayTray", w->lblPlay, 0}, {"pIntPauseTray", w->lblPause, 0}, {"pIntStopTray", w->lblStop, 0},
-                {"pIntNextTray", w->lblNext, 1}, {"pIntPrevTray", w->lblPrev, -1}};
+    } tray[] = {{"pIntPlayTray", w->lblPlay, 0},
+                {"pIntPauseTray", w->lblPause, 0},
+                {"pIntStopTray", w->lblStop, 0},
+                {"pIntNextTray", w->lblNext, 1},
+                {"pIntPrevTray", w->lblPrev, -1}};
     for (const auto &t : tray) {
         QAction *item = w->findChild<QAction *>(QString::fromLatin1(t.name));
         if (!item)

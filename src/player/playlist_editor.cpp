@@ -22,14 +22,14 @@
 
 #include <algorithm>
 
-const QString PlaylistEditor::OpenFilter =
-    QStringLiteral("Quavrel PlayList [*.qvp]|*.qvp|M3U Playlist [*.m3u]|*.m3u|PLS Playlist [*.pls]|*.pls|"
-                   "All Known|*.qvp;*.m3u;*.pls|All Files [*.*]|*");
+const QString PlaylistEditor::OpenFilter = QStringLiteral(
+    "Quavrel PlayList [*.qvp]|*.qvp|M3U Playlist [*.m3u]|*.m3u|PLS Playlist [*.pls]|*.pls|"
+    "All Known|*.qvp;*.m3u;*.pls|All Files [*.*]|*");
 const QString PlaylistEditor::SaveFilter = PlaylistEditor::OpenFilter;
-const QString PlaylistEditor::AddFilesFilter =
-    QStringLiteral("MP3 [*.mp3]|*.mp3|Wave [*.wav]|*.wav|Windows Media Audio [*.wma]|*.wma|"
-                   "Musepack (MPEG Plus) [*.mpc]|*.mpc|AC3 [*.ac3]|*.ac3|"
-                   "All Known|*.mp3;*.wav;*.wma;*.mpc;*.ac3|All Files|*");
+const QString PlaylistEditor::AddFilesFilter = QStringLiteral(
+    "MP3 [*.mp3]|*.mp3|Wave [*.wav]|*.wav|Windows Media Audio [*.wma]|*.wma|"
+    "Musepack (MPEG Plus) [*.mpc]|*.mpc|AC3 [*.ac3]|*.ac3|"
+    "All Known|*.mp3;*.wav;*.wma;*.mpc;*.ac3|All Files|*");
 
 namespace {
 
@@ -99,8 +99,9 @@ void PlaylistEditor::UpdateStatus()
             bottom = *std::max_element(rows.begin(), rows.end());
         }
     }
-    hooks.setStatus(PlaylistStatusText(*m_core->playlist(), top, bottom,
-                                       Lang(QStringLiteral("Player"), 20, QStringLiteral("%d/%d items selected (%s/%s)"))));
+    hooks.setStatus(
+        PlaylistStatusText(*m_core->playlist(), top, bottom,
+                           Lang(QStringLiteral("Player"), 20, QStringLiteral("%d/%d items selected (%s/%s)"))));
 }
 
 void PlaylistEditor::RemoveSelected()
@@ -298,7 +299,7 @@ QStringList PlaylistEditor::PlayableFilesBelow(const QString &folder, QStringLis
     QString root = folder;
     if (!root.endsWith(u'/'))
         root += u'/';
-    QStringList folders{root};
+    QStringList folders {root};
     ListSubFolders(root, folders, 0, leftOut);
     for (QString &f : folders)
         if (!f.endsWith(u'/'))

@@ -12,8 +12,8 @@ class QWidget;
 
 // What the playlist editor shows or asks of the window around it. Every hook is optional.
 struct PlaylistEditorHooks {
-    std::function<void(const QString &)> setStatus;        // the status bar's one panel
-    std::function<void(const QString &)> setTitle;         // the playlist file's name
+    std::function<void(const QString &)> setStatus; // the status bar's one panel
+    std::function<void(const QString &)> setTitle;  // the playlist file's name
     std::function<void()> fitTitleColumn;
     std::function<QWidget *()> dialogParent;
     std::function<void(const QString &path)> rememberPlaylist; // the LastPlaylist setting

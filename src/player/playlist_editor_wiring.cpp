@@ -55,12 +55,7 @@ QStringList linesOf(const QString &filesText)
 // and their sub-folders. A drop never reaches the main window's catalog drop.
 class PlayerDropTarget : public QObject {
 public:
-    PlayerDropTarget(TfrmMain *w, PlayerTransport *transport)
-        : QObject(w)
-        , m_w(w)
-        , m_transport(transport)
-    {
-    }
+    PlayerDropTarget(TfrmMain *w, PlayerTransport *transport) : QObject(w), m_w(w), m_transport(transport) {}
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -191,9 +186,12 @@ void WirePlaylistEditor(TfrmMain *w, PlayerTransport *transport)
     const struct {
         QToolButton *button;
         void (PlaylistEditor::*command)();
-    } buttons[] = {{w->btnNew, &PlaylistEditor::New},         {w->btnOpen, &PlaylistEditor::Open},
-                   {w->btnSave, &PlaylistEditor::Save},       {w->btnAddFiles, &PlaylistEditor::AddFiles},
-                   {w->btnAddFolder, &PlaylistEditor::AddFolder}, {w->btnDelete, &PlaylistEditor::RemoveSelected}};
+    } buttons[] = {{w->btnNew, &PlaylistEditor::New},
+                   {w->btnOpen, &PlaylistEditor::Open},
+                   {w->btnSave, &PlaylistEditor::Save},
+                   {w->btnAddFiles, &PlaylistEditor::AddFiles},
+                   {w->btnAddFolder, &PlaylistEditor::AddFolder},
+                   {w->btnDelete, &PlaylistEditor::RemoveSelected}};
     for (const auto &b : buttons)
         QObject::connect(b.button, &QToolButton::clicked, editor, b.command);
     QObject::connect(w->btnPlaylistPrint, &QToolButton::clicked, editor,
@@ -217,7 +215,7 @@ void WirePlaylistEditor(TfrmMain *w, PlayerTransport *transport)
         QObject::connect(item, &QAction::triggered, editor, i.command);
     }
     // Shuffle and repeat: the buttons and the popup items show one state.
-    for (auto pair : {std::pair{w->btnShuffle, w->pShuffle}, std::pair{w->btnRepeat, w->pRepeat}}) {
+    for (auto pair : {std::pair {w->btnShuffle, w->pShuffle}, std::pair {w->btnRepeat, w->pRepeat}}) {
         QToolButton *button = pair.first;
         QAction *item = pair.second;
         if (!item)

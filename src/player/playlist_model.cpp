@@ -181,9 +181,9 @@ int AddFilesToPlaylist(StringGrid &playlist, const QStringList &files, const QSt
             ++added;
         } else {
             playlist.clearRow(row);
-            Dialogs::messageBox(LangFormat(Lang(QStringLiteral("Strings"), 49, QStringLiteral("File '%s' Not Found")),
-                                           {path}),
-                                Dialogs::Icon::Error, Dialogs::Ok, Dialogs::NoButton, nullptr, messageCaption);
+            Dialogs::messageBox(
+                LangFormat(Lang(QStringLiteral("Strings"), 49, QStringLiteral("File '%s' Not Found")), {path}),
+                Dialogs::Icon::Error, Dialogs::Ok, Dialogs::NoButton, nullptr, messageCaption);
         }
         ++row;
     }

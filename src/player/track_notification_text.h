@@ -4,7 +4,7 @@
 
 // What the now-playing notice shows for a file.
 struct TrackNotificationFields {
-    QString title;     // "Artist - Title", or the file name without its extension
+    QString title; // "Artist - Title", or the file name without its extension
     QString album;
     QString year;
     QString duration;

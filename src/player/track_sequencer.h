@@ -32,7 +32,7 @@ public:
     // The row for the Next (previous false) or Previous (true) command, or -1.
     int StepTrackRow(const StringGrid &playlist, bool previous, bool shuffle);
 
-    std::array<int, HistorySize> ShuffleHistory{}; // 0 = empty slot
+    std::array<int, HistorySize> ShuffleHistory {}; // 0 = empty slot
     int ShuffleHistoryPos = 0;
     // A Previous failed once; the next failure in a row turns into Next.
     bool PrevRetried = false;

@@ -27,10 +27,10 @@ QString colName(int position)
 const QList<ColumnWidthGrid> &ColumnWidthGrids()
 {
     static const QList<ColumnWidthGrid> grids = {
-        {"CatalogColSizes", "frmMain", "sg"},        {"TagEditColSizes", "frmTagEdit", "sg"},
+        {"CatalogColSizes", "frmMain", "sg"},           {"TagEditColSizes", "frmTagEdit", "sg"},
         {"TagEditColSizesV1", "frmTagEdit", "sgid3v1"}, {"FindColSizes", "frmFind", "sg"},
-        {"DupFinderColSizes", "frmDupFinder", "sg"}, {"FNameTagColSizes1", "frmFNameTag", "sg1"},
-        {"FNameTagColSizes2", "frmFNameTag", "sg2"}, {"TagFNameColSizes1", "frmTagFName", "sg"},
+        {"DupFinderColSizes", "frmDupFinder", "sg"},    {"FNameTagColSizes1", "frmFNameTag", "sg1"},
+        {"FNameTagColSizes2", "frmFNameTag", "sg2"},    {"TagFNameColSizes1", "frmTagFName", "sg"},
         {"TagFNameColSizes2", "frmTagFName", "sgTmp"},
     };
     return grids;

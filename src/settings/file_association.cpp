@@ -145,7 +145,7 @@ bool updateMimeApps(const QString &path, const QString &entry, const QStringList
         const QString value = lines[keyLine].trimmed().mid(keyPrefix.size());
         QStringList entries = value.split(QLatin1Char(';'), Qt::SkipEmptyParts);
         if (entries.isEmpty() || !ours.contains(entries.first().trimmed()))
-            return true;   // another program is the default: not ours to change
+            return true; // another program is the default: not ours to change
         entries.removeFirst();
         if (entries.isEmpty())
             lines.removeAt(keyLine);

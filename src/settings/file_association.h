@@ -28,11 +28,11 @@ inline constexpr const char *CatalogDesktopEntryName = "quavrel-catalog.desktop"
 inline constexpr const char *AppDesktopId = "org.quavrel.Quavrel";
 
 struct CatalogAssociationFiles {
-    QString mimePackage;    // $XDG_DATA_HOME/mime/packages/quavrel-catalog.xml
-    QString mimeDatabase;   // $XDG_DATA_HOME/mime
-    QString desktopEntry;   // $XDG_DATA_HOME/applications/quavrel-catalog.desktop
-    QString applications;   // $XDG_DATA_HOME/applications
-    QString mimeAppsList;   // $XDG_CONFIG_HOME/mimeapps.list
+    QString mimePackage;  // $XDG_DATA_HOME/mime/packages/quavrel-catalog.xml
+    QString mimeDatabase; // $XDG_DATA_HOME/mime
+    QString desktopEntry; // $XDG_DATA_HOME/applications/quavrel-catalog.desktop
+    QString applications; // $XDG_DATA_HOME/applications
+    QString mimeAppsList; // $XDG_CONFIG_HOME/mimeapps.list
 };
 CatalogAssociationFiles CatalogAssociationPaths();
 

@@ -34,9 +34,18 @@ QList<GridAppearance *> present(const AppearanceTargets &t, int first, int last,
 
 } // namespace
 
-QList<GridAppearance *> AppearanceTargets::optionGrids() const { return present(*this, AgCatalog, AgDupFinder); }
-QList<GridAppearance *> AppearanceTargets::optionGridsAndPlaylist() const { return present(*this, AgCatalog, AgPlaylist); }
-QList<GridAppearance *> AppearanceTargets::bandedGrids() const { return present(*this, AgCatalog, AgReplace); }
+QList<GridAppearance *> AppearanceTargets::optionGrids() const
+{
+    return present(*this, AgCatalog, AgDupFinder);
+}
+QList<GridAppearance *> AppearanceTargets::optionGridsAndPlaylist() const
+{
+    return present(*this, AgCatalog, AgPlaylist);
+}
+QList<GridAppearance *> AppearanceTargets::bandedGrids() const
+{
+    return present(*this, AgCatalog, AgReplace);
+}
 QList<GridAppearance *> AppearanceTargets::typingGrids() const
 {
     return present(*this, AgCatalog, AgReplace, AgFind);

@@ -19,23 +19,23 @@ class TfrmOptions;
 
 // The twelve grids, in the order in which the routines visit them.
 enum AppearanceGrid {
-    AgCatalog,        // frmMain.sg
-    AgTagEdit,        // frmTagEdit.sg
-    AgTagEditV1,      // frmTagEdit.sgid3v1
-    AgFNameTag1,      // frmFNameTag.sg1
-    AgFNameTag2,      // frmFNameTag.sg2
-    AgTagFName,       // frmTagFName.sg
-    AgTagFNameTmp,    // frmTagFName.sgTmp
-    AgFind,           // frmFind.sg
-    AgReplace,        // frmSymbReplace.sg
-    AgDupFinder,      // frmDupFinder.sg
-    AgPlaylist,       // frmMain.sgPlaylist
-    AgCatalogCopy,    // frmMain.sgtmp, the hidden full copy
+    AgCatalog,     // frmMain.sg
+    AgTagEdit,     // frmTagEdit.sg
+    AgTagEditV1,   // frmTagEdit.sgid3v1
+    AgFNameTag1,   // frmFNameTag.sg1
+    AgFNameTag2,   // frmFNameTag.sg2
+    AgTagFName,    // frmTagFName.sg
+    AgTagFNameTmp, // frmTagFName.sgTmp
+    AgFind,        // frmFind.sg
+    AgReplace,     // frmSymbReplace.sg
+    AgDupFinder,   // frmDupFinder.sg
+    AgPlaylist,    // frmMain.sgPlaylist
+    AgCatalogCopy, // frmMain.sgtmp, the hidden full copy
     AgCount
 };
 
 struct AppearanceTargets {
-    std::array<GridAppearance *, AgCount> grids{};   // null: that grid does not exist
+    std::array<GridAppearance *, AgCount> grids {}; // null: that grid does not exist
     QWidget *explorerList = nullptr;                // frmMain.lvExplorer
 
     // Grids 1 to 10.

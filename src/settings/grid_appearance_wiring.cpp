@@ -37,10 +37,10 @@ void WireGridAppearance(TfrmOptions *o)
     QObject::connect(o->edTopPos, &QLineEdit::textChanged, o, route(&R::edTopPosChange));
     QObject::connect(o->edFixedRowHeight, &QLineEdit::textChanged, o, route(&R::edFixedRowHeightChange));
     QObject::connect(o->edDefRowHeight, &QLineEdit::textChanged, o, route(&R::edDefRowHeightChange));
-    for (QCheckBox *box : {o->chActiveRowShow, o->chSizeHeightWhileTyping, o->chSizeWidthWhileTyping, o->chWordWrap,
-                           o->chShowSel, o->chSelRectangle, o->chSelResize, o->chVertLine, o->chHorzLine,
-                           o->chHintShowSizing, o->chHintShowLargeText, o->chHintShowCells, o->chHideFocusRect,
-                           o->chCurWalk}) {
+    for (QCheckBox *box :
+         {o->chActiveRowShow, o->chSizeHeightWhileTyping, o->chSizeWidthWhileTyping, o->chWordWrap, o->chShowSel,
+          o->chSelRectangle, o->chSelResize, o->chVertLine, o->chHorzLine, o->chHintShowSizing, o->chHintShowLargeText,
+          o->chHintShowCells, o->chHideFocusRect, o->chCurWalk}) {
         QObject::connect(box, &QCheckBox::toggled, o, [live, box] {
             if (live)
                 R::checkBoxClick(*live, FindAppearanceTargets(), box);

@@ -42,10 +42,9 @@ void ApplyGridStyle(TfrmOptions &o, const AppearanceTargets &t, int index)
         bool footer;
     };
     static const Mark marks[] = {
-        {AgCatalog, true, true},   {AgFind, true, false},       {AgFNameTag1, true, true},
-        {AgFNameTag2, true, true}, {AgTagEdit, true, true},     {AgTagEditV1, true, true},
-        {AgTagFName, true, true},  {AgTagFNameTmp, false, true}, {AgReplace, true, false},
-        {AgDupFinder, true, true}, {AgPlaylist, false, true},
+        {AgCatalog, true, true},  {AgFind, true, false},     {AgFNameTag1, true, true}, {AgFNameTag2, true, true},
+        {AgTagEdit, true, true},  {AgTagEditV1, true, true}, {AgTagFName, true, true},  {AgTagFNameTmp, false, true},
+        {AgReplace, true, false}, {AgDupFinder, true, true}, {AgPlaylist, false, true},
     };
     const ProgramStyleColors *program = ProgramStyleTable(CurrentProgramStyle());
     for (const Mark &m : marks) {

@@ -11,9 +11,9 @@ struct AppearanceTargets;
 class TfrmOptions;
 
 struct GridStyleColors {
-    qint32 fixedFrom, fixedTo;   // A and B: the header gradient (and the search footer)
-    qint32 selFrom, selTo;       // S and E: the selection gradient
-    qint32 activeRow;            // R
+    qint32 fixedFrom, fixedTo; // A and B: the header gradient (and the search footer)
+    qint32 selFrom, selTo;     // S and E: the selection gradient
+    qint32 activeRow;          // R
 };
 
 const std::array<GridStyleColors, 12> &GridStyleTable();

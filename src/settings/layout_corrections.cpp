@@ -27,8 +27,8 @@ void ApplyLayoutCorrections()
     makeBold("frmTagFName", {"btnPrev", "lblcArtist", "lblcName", "lblcAlbum", "lblcYear", "lblcTrack", "lblcGenre",
                              "lblcComment", "lblcComposer", "lblcOriginal", "lblcCopyright", "lblcURL", "lblcEncoded",
                              "lblcLength", "lblcSize", "lblcBitrate", "lblcFreq", "lblcFName", "lblcFDir"});
-    makeBold("frmFNameTag", {"lblcArtist", "lblcName", "lblcAlbum", "lblcYear", "lblcTrack", "lblcGenre",
-                             "lblcComment", "lblcComposer", "lblcOriginal", "lblcCopyright", "lblcURL", "lblcCodedby"});
+    makeBold("frmFNameTag", {"lblcArtist", "lblcName", "lblcAlbum", "lblcYear", "lblcTrack", "lblcGenre", "lblcComment",
+                             "lblcComposer", "lblcOriginal", "lblcCopyright", "lblcURL", "lblcCodedby"});
     auto *volBack = qobject_cast<QWidget *>(FindControl(QStringLiteral("frmMain"), QStringLiteral("paVolBack")));
     auto *volFront = qobject_cast<QWidget *>(FindControl(QStringLiteral("frmMain"), QStringLiteral("paVolFront")));
     if (volBack && volFront && volBack->width() > 3)

@@ -54,7 +54,7 @@ QString T(int key, const char *english)
     return LangText(Sec, key, QString::fromUtf8(english));
 }
 
-template <typename W>
+template<typename W>
 W *named(W *w, const char *name)
 {
     w->setObjectName(QString::fromLatin1(name));
@@ -110,8 +110,7 @@ QHBoxLayout *row(std::initializer_list<QWidget *> widgets, bool stretch = true)
 
 } // namespace
 
-TfrmOptions::TfrmOptions(QWidget *parent)
-    : QDialog(parent)
+TfrmOptions::TfrmOptions(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmOptions"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
@@ -143,7 +142,7 @@ void TfrmOptions::buildFrame()
     ListView->setWrapping(false);
     ListView->setResizeMode(QListView::Adjust);
     ListView->setIconSize(QSize(24, 24));
-    ListView->setEditTriggers(QAbstractItemView::NoEditTriggers);   // captions cannot be edited
+    ListView->setEditTriggers(QAbstractItemView::NoEditTriggers); // captions cannot be edited
     ListView->setSpacing(6);
     ListView->setWordWrap(true);
     ListView->setFixedWidth(112);
@@ -253,8 +252,8 @@ QWidget *TfrmOptions::buildGeneralPage()
     edAIMP = named(new QLineEdit(DefaultAimpPath(), page), "edAIMP");
     btnAIMPBrowse = browseButton(page, "btnAIMPBrowse");
     int r = 0;
-    for (auto [l, e, b] : {std::tuple{lblCWinAmp, edWinAmp, btnWinAmpBrowse}, std::tuple{lblCWMP, edWMP, btnWMPBrowse},
-                           std::tuple{lblCAIMP, edAIMP, btnAIMPBrowse}}) {
+    for (auto [l, e, b] : {std::tuple {lblCWinAmp, edWinAmp, btnWinAmpBrowse},
+                           std::tuple {lblCWMP, edWMP, btnWMPBrowse}, std::tuple {lblCAIMP, edAIMP, btnAIMPBrowse}}) {
         players->addWidget(l, r++, 0, 1, 2);
         players->addWidget(e, r, 0);
         players->addWidget(b, r++, 1);
@@ -293,9 +292,10 @@ QWidget *TfrmOptions::buildGridsPage()
     chHintShowCells = checkBox(page, "chHintShowCells", false);
     chHideFocusRect = checkBox(page, "chHideFocusRect", true);
     chCurWalk = checkBox(page, "chCurWalk", false);
-    const QList<QCheckBox *> left = {chActiveRowShow, chSizeHeightWhileTyping, chSizeWidthWhileTyping, chWordWrap,
-                                     chShowSel, chSelRectangle, chSelResize};
-    const QList<QCheckBox *> right = {chVertLine, chHorzLine, chHintShowSizing, chHintShowLargeText,
+    const QList<QCheckBox *> left = {
+        chActiveRowShow, chSizeHeightWhileTyping, chSizeWidthWhileTyping, chWordWrap, chShowSel, chSelRectangle,
+        chSelResize};
+    const QList<QCheckBox *> right = {chVertLine,      chHorzLine,      chHintShowSizing, chHintShowLargeText,
                                       chHintShowCells, chHideFocusRect, chCurWalk};
     for (int i = 0; i < left.size(); ++i) {
         boxes->addWidget(left[i], i, 0);
@@ -383,10 +383,13 @@ QWidget *TfrmOptions::buildColorsPage()
     shGridHint = new ColorSwatch(QStringLiteral("shGridHint"), clInfoBk, page);
     lblCGridLine = label(page, "lblCGridLine");
     shGridLine = new ColorSwatch(QStringLiteral("shGridLine"), 0xD0C8BD, page);
-    const QList<std::pair<ColorSwatch *, QLabel *>> pairs = {
-        {shGridSelColor, lblCGridSelColor}, {shGridSelColorTo, lblCGridSelColorTo},
-        {shGridBackground, lblCGridBackground}, {shGridAcRow, lblGridAcRow},
-        {shGridSelText, lblCGridSelText}, {shGridHint, lblCGridHint}, {shGridLine, lblCGridLine}};
+    const QList<std::pair<ColorSwatch *, QLabel *>> pairs = {{shGridSelColor, lblCGridSelColor},
+                                                             {shGridSelColorTo, lblCGridSelColorTo},
+                                                             {shGridBackground, lblCGridBackground},
+                                                             {shGridAcRow, lblGridAcRow},
+                                                             {shGridSelText, lblCGridSelText},
+                                                             {shGridHint, lblCGridHint},
+                                                             {shGridLine, lblCGridLine}};
     for (int i = 0; i < pairs.size(); ++i) {
         const int rowIndex = i % 4, col = (i / 4) * 2;
         colors->addWidget(pairs[i].first, rowIndex, col);
@@ -448,8 +451,9 @@ QWidget *TfrmOptions::buildColorsPage()
     v->addStretch(1);
 
     // The picture controls follow their box; the grids' part of it is the appearance's.
-    const QList<QWidget *> picControls = {lblCBitmap, lblCCells, lblCLeftPos, lblCTopPos, lblCDisplay, edBitmap,
-                                          edLeftPos, edTopPos, udLeftPos, udTopPos, btnBitmap, cbCells, cbDisplay};
+    const QList<QWidget *> picControls = {lblCBitmap, lblCCells, lblCLeftPos, lblCTopPos, lblCDisplay,
+                                          edBitmap,   edLeftPos, edTopPos,    udLeftPos,  udTopPos,
+                                          btnBitmap,  cbCells,   cbDisplay};
     auto followPicture = [this, picControls] {
         for (QWidget *w : picControls)
             w->setEnabled(chGridPicBackground->isChecked());
@@ -458,7 +462,8 @@ QWidget *TfrmOptions::buildColorsPage()
     connect(chGridPicBackground, &QCheckBox::toggled, this, followPicture);
     auto followBands = [this] {
         const bool on = chGridBands->isChecked();
-        for (QWidget *w : QList<QWidget *>{shBandsPrimary, shBandsSecondary, lblBandsPrimaryCapt, lblBandsSecondaryCapt})
+        for (QWidget *w :
+             QList<QWidget *> {shBandsPrimary, shBandsSecondary, lblBandsPrimaryCapt, lblBandsSecondaryCapt})
             w->setEnabled(on);
         for (ColorSwatch *s : {shBandsPrimary, shBandsSecondary})
             s->setPenColor(on ? TColors::clBlack : TColors::clInactiveCaptionText);
@@ -466,9 +471,10 @@ QWidget *TfrmOptions::buildColorsPage()
     followBands();
     connect(chGridBands, &QCheckBox::toggled, this, followBands);
     connect(btnBitmap, &QToolButton::clicked, this, [this] {
-        const QString file = Dialogs::getOpenFileName(this, QString(), edBitmap->text(),
-                                                      QStringLiteral("Pictures (*.bmp *.png *.jpg *.jpeg *.gif *.webp *.tif *.tiff);;"
-                                                                     "Bitmaps (*.bmp);;All Files (*)"));
+        const QString file = Dialogs::getOpenFileName(
+            this, QString(), edBitmap->text(),
+            QStringLiteral("Pictures (*.bmp *.png *.jpg *.jpeg *.gif *.webp *.tif *.tiff);;"
+                           "Bitmaps (*.bmp);;All Files (*)"));
         if (!file.isEmpty())
             edBitmap->setText(file);
     });
@@ -483,8 +489,8 @@ QWidget *TfrmOptions::buildFontsPage()
     auto *v = new QVBoxLayout(page);
 
     auto makeGroup = [this, page, v](const char *groupName, QGroupBox *&group, const char *sampleName, QLabel *&sample,
-                                  const char *colorLabelName, QLabel *&colorLabel, const char *swatchName,
-                                  ColorSwatch *&swatch, bool bold) {
+                                     const char *colorLabelName, QLabel *&colorLabel, const char *swatchName,
+                                     ColorSwatch *&swatch, bool bold) {
         group = named(new QGroupBox(page), groupName);
         auto *g = new QGridLayout(group);
         sample = label(group, sampleName);
@@ -511,8 +517,8 @@ QWidget *TfrmOptions::buildFontsPage()
     makeGroup("grbCGridCellsFont", grbCGridCellsFont, "lblGridCellsFont", lblGridCellsFont, "lblCGridCellsFontColor",
               lblCGridCellsFontColor, "shGridCellsFont", shGridCellsFont, false);
     makeGroup("grbCGridFixedFont", grbCGridFixedFont, "lblGridFixedFont", lblGridFixedFont,
-              "lblCGridFixedCellsFontColor", lblCGridFixedCellsFontColor, "shGridFixedCellsFont",
-              shGridFixedCellsFont, true);
+              "lblCGridFixedCellsFontColor", lblCGridFixedCellsFontColor, "shGridFixedCellsFont", shGridFixedCellsFont,
+              true);
     setFontSampleCaption(lblGridCellsFont);
     setFontSampleCaption(lblGridFixedFont);
     v->addStretch(1);
@@ -561,8 +567,8 @@ QWidget *TfrmOptions::buildServicesPage()
         lblTENoTagsNotFound = label(gbTEHighlighting, "lblTENoTagsNotFound");
         const QList<std::pair<ColorSwatch *, QLabel *>> te = {
             {shTEID3v1, lblTEID3v1}, {shTEID3v2, lblTEID3v2}, {shTEID3v1v2, lblTEID3v1v2},
-            {shTEWma, lblTEWma}, {shTEApe, lblTEApe}, {shTEOgg, lblTEOgg},
-            {shTEFlac, lblTEFlac}, {shTEMP4, Label1}, {shTENoTagsNotFound, lblTENoTagsNotFound}};
+            {shTEWma, lblTEWma},     {shTEApe, lblTEApe},     {shTEOgg, lblTEOgg},
+            {shTEFlac, lblTEFlac},   {shTEMP4, Label1},       {shTENoTagsNotFound, lblTENoTagsNotFound}};
         for (int i = 0; i < te.size(); ++i) {
             const int r = i < 5 ? i : i - 5, c = i < 5 ? 0 : 2;
             g->addWidget(te[i].first, r, c);
@@ -636,7 +642,7 @@ QWidget *TfrmOptions::buildServicesPage()
         h->addWidget(gbtnOutConv);
         pv->addLayout(h);
         pv->addStretch(1);
-        for (QWidget *w : QList<QWidget *>{lblOutputFolder, edConvertOutputPath, gbtnOutConv})
+        for (QWidget *w : QList<QWidget *> {lblOutputFolder, edConvertOutputPath, gbtnOutConv})
             w->setEnabled(false);
     }
     OfficePager->addTab(paConverter, QString());
@@ -654,10 +660,28 @@ QWidget *TfrmOptions::buildServicesPage()
 
 QList<ColorSwatch *> TfrmOptions::swatches() const
 {
-    return {shGridSelColor, shGridSelColorTo, shGridBackground, shGridAcRow, shGridSelText, shGridHint,
-            shGridLine, shBandsPrimary, shBandsSecondary, shGridCellsFont, shGridFixedCellsFont,
-            shTEID3v1, shTEID3v2, shTEID3v1v2, shTEWma, shTEApe, shTEOgg, shTEFlac, shTEMP4,
-            shTENoTagsNotFound, shTagFnSuccess, shTagFnError};
+    return {shGridSelColor,
+            shGridSelColorTo,
+            shGridBackground,
+            shGridAcRow,
+            shGridSelText,
+            shGridHint,
+            shGridLine,
+            shBandsPrimary,
+            shBandsSecondary,
+            shGridCellsFont,
+            shGridFixedCellsFont,
+            shTEID3v1,
+            shTEID3v2,
+            shTEID3v1v2,
+            shTEWma,
+            shTEApe,
+            shTEOgg,
+            shTEFlac,
+            shTEMP4,
+            shTENoTagsNotFound,
+            shTagFnSuccess,
+            shTagFnError};
 }
 
 QStringList TfrmOptions::styleNames()
@@ -697,13 +721,18 @@ QString TfrmOptions::titleMarkup() const
 QString TfrmOptions::pageTitle(int page) const
 {
     switch (page) {
-    case PageGeneral: return T(25, "General Preferences");
-    case PageGrids: return T(50, "String Grids Options");
-    case PageColors: return T(95, "Grid Colors");
-    case PageFonts: return T(125, "Fonts");
+    case PageGeneral:
+        return T(25, "General Preferences");
+    case PageGrids:
+        return T(50, "String Grids Options");
+    case PageColors:
+        return T(95, "Grid Colors");
+    case PageFonts:
+        return T(125, "Fonts");
     case PageServices:
         return T(140, "Services") + QStringLiteral(" - ") + OfficePager->tabText(OfficePager->currentIndex());
-    default: return QString();
+    default:
+        return QString();
     }
 }
 
@@ -775,11 +804,10 @@ void TfrmOptions::chTEHighLightingClick()
     const bool on = chTEHighLighting->isChecked();
     if (auto *m = FindWindowChild<QAction>(QStringLiteral("frmTagEdit"), QStringLiteral("mColorHighlight")))
         m->setChecked(on);
-    setHighlightingGroup(on,
-                         {lblTEID3v1, lblTEID3v2, lblTEID3v1v2, lblTEWma, lblTEApe, lblTEOgg, lblTEFlac,
-                          lblTENoTagsNotFound, Label1},
-                         {shTEID3v1, shTEID3v2, shTEID3v1v2, shTEWma, shTEApe, shTEOgg, shTEFlac, shTEMP4,
-                          shTENoTagsNotFound});
+    setHighlightingGroup(
+        on,
+        {lblTEID3v1, lblTEID3v2, lblTEID3v1v2, lblTEWma, lblTEApe, lblTEOgg, lblTEFlac, lblTENoTagsNotFound, Label1},
+        {shTEID3v1, shTEID3v2, shTEID3v1v2, shTEWma, shTEApe, shTEOgg, shTEFlac, shTEMP4, shTENoTagsNotFound});
 }
 
 void TfrmOptions::browsePlayer(QLineEdit *edit)
@@ -789,9 +817,18 @@ void TfrmOptions::browsePlayer(QLineEdit *edit)
         edit->setText(file);
 }
 
-void TfrmOptions::btnWinAmpBrowseClick() { browsePlayer(edWinAmp); }
-void TfrmOptions::btnWMPBrowseClick() { browsePlayer(edWMP); }
-void TfrmOptions::btnAIMPBrowseClick() { browsePlayer(edAIMP); }
+void TfrmOptions::btnWinAmpBrowseClick()
+{
+    browsePlayer(edWinAmp);
+}
+void TfrmOptions::btnWMPBrowseClick()
+{
+    browsePlayer(edWMP);
+}
+void TfrmOptions::btnAIMPBrowseClick()
+{
+    browsePlayer(edAIMP);
+}
 
 void TfrmOptions::cbLanguagesChange()
 {
@@ -806,7 +843,8 @@ void TfrmOptions::cbLanguagesChange()
             ApplyLanguage(path);
             ListView->setCurrentRow(0);
         } else {
-            Dialogs::messageBox(T(200, "Language file not found:\n") + path, Dialogs::Icon::Error, Dialogs::Ok, 0, this);
+            Dialogs::messageBox(T(200, "Language file not found:\n") + path, Dialogs::Icon::Error, Dialogs::Ok, 0,
+                                this);
         }
         // The check follows the chosen language, whichever slot (or place beyond the slots) it has.
         if (QAction *item = FindLanguageMenuItem(FindWindowChild<QMenu>(main, QStringLiteral("mLanguage")), name))
@@ -854,7 +892,10 @@ void TfrmOptions::writeListIndex(const char *section, const char *name, QComboBo
     }
 }
 
-void TfrmOptions::cbAtTheStartChange() { writeListIndex("General", "OnStartup", cbAtTheStart); }
+void TfrmOptions::cbAtTheStartChange()
+{
+    writeListIndex("General", "OnStartup", cbAtTheStart);
+}
 void TfrmOptions::cbGridMouseClickChange()
 {
     Q_EMIT gridOptionListChanged(cbGridMouseClick);
@@ -899,7 +940,7 @@ void TfrmOptions::cbLookChange()
 void TfrmOptions::cbOutputSameAsSourceClick()
 {
     const bool own = !cbOutputSameAsSource->isChecked();
-    for (QWidget *w : QList<QWidget *>{lblOutputFolder, edConvertOutputPath, gbtnOutConv})
+    for (QWidget *w : QList<QWidget *> {lblOutputFolder, edConvertOutputPath, gbtnOutConv})
         w->setEnabled(own);
 }
 
@@ -947,8 +988,7 @@ void TfrmOptions::saveSettingsAtClose()
 
 bool TfrmOptions::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::MouseButtonRelease
-        && (watched == lblGridCellsFont || watched == lblGridFixedFont)) {
+    if (event->type() == QEvent::MouseButtonRelease && (watched == lblGridCellsFont || watched == lblGridFixedFont)) {
         lblAcColFontClick(static_cast<QLabel *>(watched));
         return true;
     }

@@ -184,7 +184,7 @@ public:
     QLabel *lblTEApe = nullptr;
     QLabel *lblTEOgg = nullptr;
     QLabel *lblTEFlac = nullptr;
-    QLabel *Label1 = nullptr;   // MP4 tags
+    QLabel *Label1 = nullptr; // MP4 tags
     QLabel *lblTENoTagsNotFound = nullptr;
     QCheckBox *chTagFnColorHighlighting = nullptr;
     QGroupBox *gbTagFnColorHight = nullptr;

@@ -207,8 +207,8 @@ void styleNamedControls(TfrmOptions *o, const ProgramStyleColors &s, int index)
     fill("frmMain", "paPlaylistTitle", s.title, s.title, true);
     // Options window.
     if (o) {
-        for (QWidget *w : {static_cast<QWidget *>(o->findChild<QWidget *>(QStringLiteral("AdvPanelMain"))), o->grbGeneral,
-                           o->grbFont, o->grbColor, o->grbGrids})
+        for (QWidget *w : {static_cast<QWidget *>(o->findChild<QWidget *>(QStringLiteral("AdvPanelMain"))),
+                           o->grbGeneral, o->grbFont, o->grbColor, o->grbGrids})
             fill(w, C, C);
         fill(o->AdvPanelCaption, s.panel, s.panelTo);
         QPalette pal = o->AdvPanelCaption->palette();
@@ -238,7 +238,8 @@ void styleNamedControls(TfrmOptions *o, const ProgramStyleColors &s, int index)
     fill("frmMain", "AdvStatusBarPlaylist", s.statusLight, s.statusLight);
     // Lists that select in the style's selection colour.
     const QColor selection = qc(GetSelectionColor());
-    for (const auto &[window, name] : {std::pair{"frmMain", "ListBoxGr"}, {"frmMain", "ListBox"}, {"frmColumns", "clb"}}) {
+    for (const auto &[window, name] :
+         {std::pair {"frmMain", "ListBoxGr"}, {"frmMain", "ListBox"}, {"frmColumns", "clb"}}) {
         if (QWidget *w = widget(window, name)) {
             QPalette pal = w->palette();
             pal.setColor(QPalette::Highlight, selection);

@@ -13,18 +13,18 @@ struct ProgramStyleColors {
     // Which colour ends the hint window's gradient.
     enum HintEnd { HintHot, HintDock, HintColorTo, HintButtonFace };
 
-    qint32 color, colorTo;         // C and T: the toolbars' background gradient
-    qint32 handleHot;              // H: the toolbars' hot handle colour
-    qint32 hot, hotTo;             // a control under the mouse
-    qint32 down, downTo;           // a pressed control
-    qint32 handleHotTo;            // end of the hot handle gradient
-    qint32 dock;                   // the toolbar dock
-    qint32 glowHot;                // a button under the mouse (the custom style's selection colour)
-    qint32 panel, panelTo;         // plain panels
-    qint32 caption, captionTo;     // captions of captioned panels
-    qint32 captionText;            // their text
-    qint32 statusLight;            // the status bars' light panels
-    qint32 title;                  // the playlist's title bar
+    qint32 color, colorTo;     // C and T: the toolbars' background gradient
+    qint32 handleHot;          // H: the toolbars' hot handle colour
+    qint32 hot, hotTo;         // a control under the mouse
+    qint32 down, downTo;       // a pressed control
+    qint32 handleHotTo;        // end of the hot handle gradient
+    qint32 dock;               // the toolbar dock
+    qint32 glowHot;            // a button under the mouse (the custom style's selection colour)
+    qint32 panel, panelTo;     // plain panels
+    qint32 caption, captionTo; // captions of captioned panels
+    qint32 captionText;        // their text
+    qint32 statusLight;        // the status bars' light panels
+    qint32 title;              // the playlist's title bar
     Kind kind;
     HintEnd hintEnd;
 };

@@ -39,7 +39,10 @@ QAction *asAction(QObject *o)
     return nullptr;
 }
 
-QString sec(const char *s) { return QString::fromLatin1(s); }
+QString sec(const char *s)
+{
+    return QString::fromLatin1(s);
+}
 
 } // namespace
 
@@ -113,7 +116,7 @@ void LoadBinding(const SettingBinding &b)
     case SettingBinding::Index:
         if (auto *c = qobject_cast<QComboBox *>(o)) {
             const int i = ini.ReadInteger(b.section, b.name, b.def.toInt());
-            const QSignalBlocker block(c);   // loading runs no change handler
+            const QSignalBlocker block(c); // loading runs no change handler
             c->setCurrentIndex(i >= 0 && i < c->count() ? i : -1);
         }
         break;
@@ -240,7 +243,7 @@ void SaveBinding(const SettingBinding &b)
 SettingBinding CheckSetting(const char *section, const char *name, bool def, const char *window, const char *control,
                             std::function<void()> after)
 {
-    SettingBinding b{sec(section), sec(name), SettingBinding::Check, def, sec(window), sec(control), {}, {}, {}};
+    SettingBinding b {sec(section), sec(name), SettingBinding::Check, def, sec(window), sec(control), {}, {}, {}};
     b.after = std::move(after);
     return b;
 }
@@ -259,7 +262,7 @@ SettingBinding TextSetting(const char *section, const char *name, const QString 
 SettingBinding NumberTextSetting(const char *section, const char *name, int def, const char *window,
                                  const char *control, const char *upDown)
 {
-    SettingBinding b{sec(section), sec(name), SettingBinding::NumberText, def, sec(window), sec(control), {}, {}, {}};
+    SettingBinding b {sec(section), sec(name), SettingBinding::NumberText, def, sec(window), sec(control), {}, {}, {}};
     if (upDown) {
         const QString w = sec(window), ud = sec(upDown), ed = sec(control);
         // The up-down takes the number now in its field.
@@ -295,7 +298,7 @@ SettingBinding TabSetting(const char *section, const char *name, int def, const 
 SettingBinding CustomSetting(const char *section, const char *name, std::function<void()> load,
                              std::function<void()> save)
 {
-    SettingBinding b{sec(section), sec(name), SettingBinding::Custom, {}, {}, {}, {}, {}, {}};
+    SettingBinding b {sec(section), sec(name), SettingBinding::Custom, {}, {}, {}, {}, {}, {}};
     b.load = std::move(load);
     b.save = std::move(save);
     return b;

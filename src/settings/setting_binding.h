@@ -15,23 +15,23 @@ class QWidget;
 // window or control does not exist (yet) is passed over on both sides.
 struct SettingBinding {
     enum Kind {
-        Check,       // a check box, radio button or checkable menu item: Bool
-        Index,       // a list's item index: Integer
-        Text,        // an edit's (or editable list's) text: String
-        NumberText,  // an edit holding a number: Integer, written as its number
-        Swatch,      // a colour swatch's brush colour: Colour (Integer)
-        Width,       // a widget's width: Integer
-        Height,      // a widget's height: Integer
-        TabIndex,    // a tab set's or pager's current index: Integer
-        Custom,      // load and save given as functions
+        Check,      // a check box, radio button or checkable menu item: Bool
+        Index,      // a list's item index: Integer
+        Text,       // an edit's (or editable list's) text: String
+        NumberText, // an edit holding a number: Integer, written as its number
+        Swatch,     // a colour swatch's brush colour: Colour (Integer)
+        Width,      // a widget's width: Integer
+        Height,     // a widget's height: Integer
+        TabIndex,   // a tab set's or pager's current index: Integer
+        Custom,     // load and save given as functions
     };
 
     QString section;
     QString name;
     Kind kind = Custom;
-    QVariant def;          // Bool, Integer or String default; invalid: the control's current state
-    QString window;        // object name of the window (frmOptions, frmMain ...)
-    QString control;       // object name of the control inside it
+    QVariant def;    // Bool, Integer or String default; invalid: the control's current state
+    QString window;  // object name of the window (frmOptions, frmMain ...)
+    QString control; // object name of the control inside it
     // Runs right after the value has been loaded into the control.
     std::function<void()> after;
     // Custom kind: load reads the store itself; save writes it. Return nothing; throw to fail.

@@ -32,8 +32,7 @@ std::optional<int> ParseSettingsInteger(const QString &text)
     return int(value);
 }
 
-TSettingsIni::TSettingsIni(const QString &key)
-    : m_key(key)
+TSettingsIni::TSettingsIni(const QString &key) : m_key(key)
 {
     if (!m_key.startsWith(QLatin1Char('\\')))
         m_key.prepend(QLatin1Char('\\'));
@@ -53,7 +52,7 @@ QString TSettingsIni::ReadString(const QString &section, const QString &name, co
     TRegistry reg;
     if (!reg.OpenKeyReadOnly(sectionPath(section)) || !reg.ValueExists(name))
         return def;
-    return reg.ReadString(name);   // another type raises the registry's error
+    return reg.ReadString(name); // another type raises the registry's error
 }
 
 int TSettingsIni::ReadInteger(const QString &section, const QString &name, int def) const

@@ -54,12 +54,13 @@ void ReloadLanguageDependentLists()
         return;
     // The lists whose items come from the language file, as the section tables bind them.
     static const QStringList listControls = {
-        QStringLiteral("cbAtTheStart"),    QStringLiteral("cbGridMouseClick"), QStringLiteral("cbGridKeyPress"),
-        QStringLiteral("cbScrollBars"),    QStringLiteral("cbHomeEndKeyNav"),  QStringLiteral("cbScrollHints"),
-        QStringLiteral("cbLook"),          QStringLiteral("cbCells"),          QStringLiteral("cbDisplay"),
+        QStringLiteral("cbAtTheStart"), QStringLiteral("cbGridMouseClick"), QStringLiteral("cbGridKeyPress"),
+        QStringLiteral("cbScrollBars"), QStringLiteral("cbHomeEndKeyNav"),  QStringLiteral("cbScrollHints"),
+        QStringLiteral("cbLook"),       QStringLiteral("cbCells"),          QStringLiteral("cbDisplay"),
     };
     QList<SettingBinding> lists;
-    for (const QList<SettingBinding> &section : {SettingsSections::GeneralMain(), SettingsSections::Grids(), SettingsSections::Colors()})
+    for (const QList<SettingBinding> &section :
+         {SettingsSections::GeneralMain(), SettingsSections::Grids(), SettingsSections::Colors()})
         for (const SettingBinding &b : section)
             if (b.kind == SettingBinding::Index && b.window == QLatin1String("frmOptions")
                 && listControls.contains(b.control))

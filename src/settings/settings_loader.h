@@ -10,17 +10,17 @@
 // Work of other parts of the program that the settings loading and the close call at their
 // places. Each hook is optional; an unset hook is passed over.
 struct SettingsHooks {
-    std::function<void()> applyProgramStyle;  // the style handlers, after both style indexes (step 3)
+    std::function<void()> applyProgramStyle; // the style handlers, after both style indexes (step 3)
     std::function<void()> applyGridStyle;
-    std::function<void()> loadPrintSettings;  // the catalog grid's print settings (step 4)
-    std::function<void()> playlistLoaded;     // after the playlist file was read (end of step 5)
-    std::function<void()> applyGridSettings;  // copy the appearance to every grid (step 11)
-    std::function<void()> layoutCorrections;  // further layout fitting of the tool windows (step 12)
+    std::function<void()> loadPrintSettings; // the catalog grid's print settings (step 4)
+    std::function<void()> playlistLoaded;    // after the playlist file was read (end of step 5)
+    std::function<void()> applyGridSettings; // copy the appearance to every grid (step 11)
+    std::function<void()> layoutCorrections; // further layout fitting of the tool windows (step 12)
     // After Volume and WinampVolume are read (step 5): the player places its volume bar for the
     // target in force; volume is the stored Volume, left as it is.
     std::function<void(int volume)> applyPlayerVolume;
-    std::function<void()> showRatingImages;   // further work after the catalog's rating stars (step 13)
-    std::function<void()> savePrintSettings;  // at close
+    std::function<void()> showRatingImages;  // further work after the catalog's rating stars (step 13)
+    std::function<void()> savePrintSettings; // at close
     // After a language switch from the Options window or the language menu: the main window's
     // selection statistics and item count in the new language.
     std::function<void()> languageSwitched;
@@ -36,7 +36,7 @@ void SaveBindings(const QList<SettingBinding> &bindings);
 // What the last run of the loader found.
 struct SettingsLoadResult {
     bool firstRun = false;
-    QList<int> failedSteps;   // 1 to 12
+    QList<int> failedSteps; // 1 to 12
 };
 
 // The start-up loading, run once when the Options window has been created: every setting from the

@@ -23,11 +23,17 @@ namespace {
 const char *const Opt = "frmOptions";
 const char *const Main = "frmMain";
 
-QString S(const char *s) { return QString::fromLatin1(s); }
+QString S(const char *s)
+{
+    return QString::fromLatin1(s);
+}
 
-TSettingsIni &ini() { return *SettingsIni; }
+TSettingsIni &ini()
+{
+    return *SettingsIni;
+}
 
-template <typename T>
+template<typename T>
 T *control(const char *window, const char *name)
 {
     return qobject_cast<T *>(FindControl(S(window), S(name)));
@@ -66,7 +72,8 @@ QStringList comboItems(QComboBox *c)
 
 SettingBinding templateList(const char *section, const char *window, const char *combo)
 {
-    return CustomSetting(section, "TemplatesCount",
+    return CustomSetting(
+        section, "TemplatesCount",
         [=] {
             auto *c = control<QComboBox>(window, combo);
             if (!c)
@@ -105,7 +112,8 @@ void setSampleColor(QLabel *l, qint32 color)
 SettingBinding fontSetting(const char *prefix, const char *labelName, const char *swatchName, bool keepStyleWhenEmpty)
 {
     const QString p = S(prefix);
-    return CustomSetting("Fonts", prefix,
+    return CustomSetting(
+        "Fonts", prefix,
         [=] {
             auto *l = control<QLabel>(Opt, labelName);
             auto *sw = control<ColorSwatch>(Opt, swatchName);
@@ -137,14 +145,14 @@ SettingBinding fontSetting(const char *prefix, const char *labelName, const char
             // A fixed-cells font without style is written as "Regular", so it is not bold again at the
             // next start; the cells font keeps the empty text.
             const QString style = FontStyleText(l->font());
-            ini().WriteString(s, p + S("FontStyle"),
-                              style.isEmpty() && keepStyleWhenEmpty ? S("Regular") : style);
+            ini().WriteString(s, p + S("FontStyle"), style.isEmpty() && keepStyleWhenEmpty ? S("Regular") : style);
         });
 }
 
 QList<SettingBinding> formatChecks(const char *section, const char *window, bool mp3Default, bool othersDefault)
 {
-    static const char *const names[] = {"mp3", "ogg", "wma", "ape", "fla", "wav", "spx", "tta", "aac", "mpc", "ac3", "wv"};
+    static const char *const names[] = {"mp3", "ogg", "wma", "ape", "fla", "wav",
+                                        "spx", "tta", "aac", "mpc", "ac3", "wv"};
     static const char *const boxes[] = {"cbMp3", "cbOgg", "cbWma", "cbApe", "cbFla", "cbWav",
                                         "cbSpx", "cbTta", "cbAac", "cbMpc", "cbAc3", "cbWv"};
     QList<SettingBinding> list;
@@ -214,7 +222,8 @@ QList<SettingBinding> GeneralMain()
             SetControlVisible(S(Main), S("Panel"), true);
         }
     });
-    l << CustomSetting("General", "GridActivePage",
+    l << CustomSetting(
+        "General", "GridActivePage",
         [] {
             const bool grid = ini().ReadBool(S("General"), S("GridActivePage"), true);
             SetControlEnabled(S(Main), S("mGridBrowser"), grid);
@@ -255,17 +264,18 @@ QList<SettingBinding> GeneralMain()
 QList<SettingBinding> GeneralCloseOnly()
 {
     return {IndexSetting("General", "ProgramStyle", 4, Opt, "cbMenuStyle"),
-            IndexSetting("General", "GridStyle", 4, Opt, "cbGridStyle"),
-            CustomSetting("General", "Language", {}, [] {
+            IndexSetting("General", "GridStyle", 4, Opt, "cbGridStyle"), CustomSetting("General", "Language", {}, [] {
                 if (auto *c = control<QComboBox>(Opt, "cbLanguages"))
-                    ini().WriteString(S("General"), S("Language"), c->currentIndex() >= 0 ? c->currentText() : QString());
+                    ini().WriteString(S("General"), S("Language"),
+                                      c->currentIndex() >= 0 ? c->currentText() : QString());
             })};
 }
 
 QList<SettingBinding> PlayerMain()
 {
     QList<SettingBinding> l;
-    l << CustomSetting("Player", "AjustToPlayer",
+    l << CustomSetting(
+        "Player", "AjustToPlayer",
         [] {
             static const char *const targets[] = {"pIntToItself", "pIntToWinamp", "pIntToAIMP"};
             const int t = ini().ReadInteger(S("Player"), S("AjustToPlayer"), 0);
@@ -285,7 +295,8 @@ QList<SettingBinding> PlayerMain()
         });
     // The built-in player's volume is the width of the volume bar; the stored value is kept as it is.
     l << SizeSetting(SettingBinding::Width, "Player", "Volume", 51, Main, "paVolFront");
-    l << CustomSetting("Player", "WinampVolume",
+    l << CustomSetting(
+        "Player", "WinampVolume",
         [] {
             if (QObject *bar = FindControl(S(Main), S("paVolFront")))
                 bar->setProperty("Tag", ini().ReadInteger(S("Player"), S("WinampVolume"), 51));
@@ -294,14 +305,17 @@ QList<SettingBinding> PlayerMain()
             if (QObject *bar = FindControl(S(Main), S("paVolFront")); bar && bar->property("Tag").isValid())
                 ini().WriteInteger(S("Player"), S("WinampVolume"), bar->property("Tag").toInt());
         });
-    l << CustomSetting("Player", "", [] {
-            if (SettingsLoaderHooks().applyPlayerVolume)
-                SettingsLoaderHooks().applyPlayerVolume(ini().ReadInteger(S("Player"), S("Volume"), 51));
-        }, {});
+    l << CustomSetting("Player", "",
+                       [] {
+                           if (SettingsLoaderHooks().applyPlayerVolume)
+                               SettingsLoaderHooks().applyPlayerVolume(ini().ReadInteger(S("Player"), S("Volume"), 51));
+                       },
+                       {});
     l << CheckSetting("General", "Player", true, Main, "mPlayer", [] {
         SetControlVisible(S(Main), S("paPlayer"), ControlChecked(S(Main), S("mPlayer")).value_or(true));
     });
-    l << CustomSetting("Player", "PlaylistVisible",
+    l << CustomSetting(
+        "Player", "PlaylistVisible",
         [] {
             const bool on = ini().ReadBool(S("Player"), S("PlaylistVisible"), true);
             SetControlVisible(S(Main), S("imgHgPl"), on);
@@ -330,14 +344,15 @@ QList<SettingBinding> PlayerMain()
 QList<SettingBinding> ColorHG()
 {
     const char *const w = "frmFilter";
-    return {SwatchSetting("ColorHG", "Mp3", 0xDFFFDF, w, "shMp3"), SwatchSetting("ColorHG", "Ogg", 0xDFF4F4, w, "shOgg"),
-            SwatchSetting("ColorHG", "Wma", 0xFFF4FF, w, "shWma"), SwatchSetting("ColorHG", "Ape", 0xFAF0E9, w, "shApe"),
-            SwatchSetting("ColorHG", "Fla", 0xEAF7E8, w, "shFla"), SwatchSetting("ColorHG", "Wav", 0xFFFFDF, w, "shWav"),
-            SwatchSetting("ColorHG", "Cda", 0xFFFFFF, w, "shCda"), SwatchSetting("ColorHG", "Vqf", 0xFFFFFF, w, "shVqf"),
-            SwatchSetting("ColorHG", "Spx", 0xFFFFFF, w, "shSpx"), SwatchSetting("ColorHG", "Tta", 0xFFFFFF, w, "shTta"),
-            SwatchSetting("ColorHG", "Aac", 0xFFFFFF, w, "shAac"), SwatchSetting("ColorHG", "Mpc", 0xFFFFFF, w, "shMpc"),
-            SwatchSetting("ColorHG", "Ac3", 0xFFFFFF, w, "shAc3"), SwatchSetting("ColorHG", "Wv", 0xFFFFFF, w, "shWv"),
-            CheckSetting("ColorHG", "Enabled", false, w, "cbColor")};
+    return {
+        SwatchSetting("ColorHG", "Mp3", 0xDFFFDF, w, "shMp3"),  SwatchSetting("ColorHG", "Ogg", 0xDFF4F4, w, "shOgg"),
+        SwatchSetting("ColorHG", "Wma", 0xFFF4FF, w, "shWma"),  SwatchSetting("ColorHG", "Ape", 0xFAF0E9, w, "shApe"),
+        SwatchSetting("ColorHG", "Fla", 0xEAF7E8, w, "shFla"),  SwatchSetting("ColorHG", "Wav", 0xFFFFDF, w, "shWav"),
+        SwatchSetting("ColorHG", "Cda", 0xFFFFFF, w, "shCda"),  SwatchSetting("ColorHG", "Vqf", 0xFFFFFF, w, "shVqf"),
+        SwatchSetting("ColorHG", "Spx", 0xFFFFFF, w, "shSpx"),  SwatchSetting("ColorHG", "Tta", 0xFFFFFF, w, "shTta"),
+        SwatchSetting("ColorHG", "Aac", 0xFFFFFF, w, "shAac"),  SwatchSetting("ColorHG", "Mpc", 0xFFFFFF, w, "shMpc"),
+        SwatchSetting("ColorHG", "Ac3", 0xFFFFFF, w, "shAc3"),  SwatchSetting("ColorHG", "Wv", 0xFFFFFF, w, "shWv"),
+        CheckSetting("ColorHG", "Enabled", false, w, "cbColor")};
 }
 
 QList<SettingBinding> FNameTag()
@@ -362,10 +377,11 @@ QList<SettingBinding> TagFName()
             CheckSetting("TagFName", "ReadID3v2", false, w, "mReadID3v2"),
             CheckSetting("TagFName", "ShowPath", true, w, "mShowPath"),
             CheckSetting("TagFName", "ShowTags", false, w, "mShowTags"),
-            CheckSetting("TagFName", "RefreshInCatalog", true, w, "mRefreshInCatalog", [w] {
-                SetControlChecked(S(w), S("cbRefreshInCatalog"),
-                                  ControlChecked(S(w), S("mRefreshInCatalog")).value_or(true));
-            }),
+            CheckSetting("TagFName", "RefreshInCatalog", true, w, "mRefreshInCatalog",
+                         [w] {
+                             SetControlChecked(S(w), S("cbRefreshInCatalog"),
+                                               ControlChecked(S(w), S("mRefreshInCatalog")).value_or(true));
+                         }),
             CheckSetting("TagFName", "ColorHightlighting", true, w, "mShowColor"),
             SwatchSetting("TagFName", "chSuccessful", 0xCCFFCC, Opt, "shTagFnSuccess"),
             SwatchSetting("TagFName", "chError", 0x99CCFF, Opt, "shTagFnError")};
@@ -398,7 +414,8 @@ QList<SettingBinding> TagEdit()
 QList<SettingBinding> PlayerLate()
 {
     return {CheckSetting("Player", "AlwaysShow", true, Opt, "chPlAlwaysPlayer"),
-            CustomSetting("Player", "MSTimeFormat",
+            CustomSetting(
+                "Player", "MSTimeFormat",
                 [] {
                     if (ini().ReadBool(S("Player"), S("MSTimeFormat"), false))
                         SetControlChecked(S(Opt), S("rbPlMinSec"), true);
@@ -411,23 +428,24 @@ QList<SettingBinding> PlayerLate()
 
 QList<SettingBinding> Colors()
 {
-    return {SwatchSetting("Colors", "GridSelColor", 0x94E6FB, Opt, "shGridSelColor"),
-            SwatchSetting("Colors", "GridSelColorTo", 0x1595EE, Opt, "shGridSelColorTo"),
-            SwatchSetting("Colors", "GridBackground", 0xFFFFFF, Opt, "shGridBackground"),
-            SwatchSetting("Colors", "GridActiveRow", QVariant(), Opt, "shGridAcRow"),
-            SwatchSetting("Colors", "GridSelTextColor", 0, Opt, "shGridSelText"),
-            SwatchSetting("Colors", "GridHintColor", TColors::clInfoBk, Opt, "shGridHint"),
-            SwatchSetting("Colors", "GridLineColor", QVariant(), Opt, "shGridLine"),
-            CheckSetting("Colors", "GridBands", true, Opt, "chGridBands", [] { RunAppearanceHandler(S("chGridBands")); }),
-            SwatchSetting("Colors", "BandsPrimaryColor", QVariant(), Opt, "shBandsPrimary"),
-            SwatchSetting("Colors", "BandsSecondaryColor", 0xFFFFFF, Opt, "shBandsSecondary"),
-            CheckSetting("Colors", "PictureBackground", false, Opt, "chGridPicBackground",
-                         [] { RunAppearanceHandler(S("chGridPicBackground")); }),
-            TextSetting("Colors", "Bitmap", QString(), Opt, "edBitmap"),
-            NumberTextSetting("Colors", "BitmapPosLeft", 0, Opt, "edLeftPos", "udLeftPos"),
-            NumberTextSetting("Colors", "BitmapPosTop", 0, Opt, "edTopPos", "udTopPos"),
-            IndexSetting("Colors", "BitmapCells", 2, Opt, "cbCells"),
-            IndexSetting("Colors", "BitmapDisplay", 1, Opt, "cbDisplay")};
+    return {
+        SwatchSetting("Colors", "GridSelColor", 0x94E6FB, Opt, "shGridSelColor"),
+        SwatchSetting("Colors", "GridSelColorTo", 0x1595EE, Opt, "shGridSelColorTo"),
+        SwatchSetting("Colors", "GridBackground", 0xFFFFFF, Opt, "shGridBackground"),
+        SwatchSetting("Colors", "GridActiveRow", QVariant(), Opt, "shGridAcRow"),
+        SwatchSetting("Colors", "GridSelTextColor", 0, Opt, "shGridSelText"),
+        SwatchSetting("Colors", "GridHintColor", TColors::clInfoBk, Opt, "shGridHint"),
+        SwatchSetting("Colors", "GridLineColor", QVariant(), Opt, "shGridLine"),
+        CheckSetting("Colors", "GridBands", true, Opt, "chGridBands", [] { RunAppearanceHandler(S("chGridBands")); }),
+        SwatchSetting("Colors", "BandsPrimaryColor", QVariant(), Opt, "shBandsPrimary"),
+        SwatchSetting("Colors", "BandsSecondaryColor", 0xFFFFFF, Opt, "shBandsSecondary"),
+        CheckSetting("Colors", "PictureBackground", false, Opt, "chGridPicBackground",
+                     [] { RunAppearanceHandler(S("chGridPicBackground")); }),
+        TextSetting("Colors", "Bitmap", QString(), Opt, "edBitmap"),
+        NumberTextSetting("Colors", "BitmapPosLeft", 0, Opt, "edLeftPos", "udLeftPos"),
+        NumberTextSetting("Colors", "BitmapPosTop", 0, Opt, "edTopPos", "udTopPos"),
+        IndexSetting("Colors", "BitmapCells", 2, Opt, "cbCells"),
+        IndexSetting("Colors", "BitmapDisplay", 1, Opt, "cbDisplay")};
 }
 
 QList<SettingBinding> Fonts()
@@ -464,7 +482,8 @@ QList<SettingBinding> Grids()
 
 QList<SettingBinding> Columns()
 {
-    return {CustomSetting("Columns", "",
+    return {CustomSetting(
+        "Columns", "",
         [] {
             auto *clb = control<QListWidget>("frmColumns", "clb");
             if (!clb)
@@ -495,7 +514,8 @@ QList<SettingBinding> Find()
 {
     const char *const w = "frmFind";
     QList<SettingBinding> l;
-    l << CustomSetting("Find", "Count",
+    l << CustomSetting(
+        "Find", "Count",
         [w] {
             auto *c = control<QComboBox>(w, "ComboBox");
             if (!c)
@@ -511,11 +531,14 @@ QList<SettingBinding> Find()
                 ini().WriteString(S("Find"), QString::number(i), c->itemText(i));
         });
     const std::pair<const char *, const char *> checks[] = {
-        {"WholeWord", "cbWholeWords"}, {"MatchCase", "cbCaseSens"}, {"FileName", "cbFileName"},
-        {"Artist", "cbArtist"}, {"Title", "cbSongName"}, {"Album", "cbAlbum"}, {"Comment", "cbComment"},
-        {"Lyrics", "cbSongText"}, {"Composer", "cbComposer"}, {"URL", "cbURL"}, {"OrigArtist", "cbOrigArtist"},
-        {"Copyright", "cbCopyright"}, {"Encoded", "cbCoded"}, {"ImgComment", "cbPicComment"},
-        {"UserField", "cbUserField"}, {"Image", "cbImage"}};
+        {"WholeWord", "cbWholeWords"},  {"MatchCase", "cbCaseSens"},
+        {"FileName", "cbFileName"},     {"Artist", "cbArtist"},
+        {"Title", "cbSongName"},        {"Album", "cbAlbum"},
+        {"Comment", "cbComment"},       {"Lyrics", "cbSongText"},
+        {"Composer", "cbComposer"},     {"URL", "cbURL"},
+        {"OrigArtist", "cbOrigArtist"}, {"Copyright", "cbCopyright"},
+        {"Encoded", "cbCoded"},         {"ImgComment", "cbPicComment"},
+        {"UserField", "cbUserField"},   {"Image", "cbImage"}};
     for (const auto &[name, box] : checks) {
         const bool def = !strcmp(name, "FileName") || !strcmp(name, "Artist") || !strcmp(name, "Title")
                          || !strcmp(name, "Album") || !strcmp(name, "Comment");
@@ -543,7 +566,8 @@ QList<SettingBinding> NewCatalog()
 {
     const char *const w = "frmNewCatalog";
     QList<SettingBinding> l;
-    l << CustomSetting("NewCatalog", "PathsCount",
+    l << CustomSetting(
+        "NewCatalog", "PathsCount",
         [w] {
             auto *list = control<QListWidget>(w, "lvDirList");
             if (!list)
@@ -583,7 +607,8 @@ QList<SettingBinding> DelSpaces()
 {
     const char *const w = "frmDelSpaces";
     return {CheckSetting("DelSpaces", "BetweenWords", true, w, "chbDelBetween"),
-            CustomSetting("DelSpaces", "DeleteFrom",
+            CustomSetting(
+                "DelSpaces", "DeleteFrom",
                 [w] {
                     static const char *const radios[] = {"rbDelStart", "rbDelEnd", "rbDelBoth"};
                     const int v = ini().ReadInteger(S("DelSpaces"), S("DeleteFrom"), 2);
@@ -606,7 +631,8 @@ QList<SettingBinding> ReplaceSymbols()
 {
     const char *const w = "frmSymbReplace";
     return {CheckSetting("ReplaceSymbols", "CaseSens", false, w, "cbCase"),
-            CustomSetting("ReplaceSymbols", "Count",
+            CustomSetting(
+                "ReplaceSymbols", "Count",
                 [w] {
                     StringGrid *g = gridOf(w, "sg");
                     if (!g)
@@ -616,8 +642,10 @@ QList<SettingBinding> ReplaceSymbols()
                         return;
                     g->setRowCount(count + 1);
                     for (int i = 0; i < count; ++i) {
-                        g->setCell(0, i + 1, ini().ReadString(S("ReplaceSymbols"), S("find") + QString::number(i), QString()));
-                        g->setCell(1, i + 1, ini().ReadString(S("ReplaceSymbols"), S("replace") + QString::number(i), QString()));
+                        g->setCell(0, i + 1,
+                                   ini().ReadString(S("ReplaceSymbols"), S("find") + QString::number(i), QString()));
+                        g->setCell(1, i + 1,
+                                   ini().ReadString(S("ReplaceSymbols"), S("replace") + QString::number(i), QString()));
                     }
                 },
                 [w] {

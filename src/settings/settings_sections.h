@@ -15,14 +15,14 @@ inline constexpr int MaxCatalogRoots = 10;
 inline constexpr int MaxTemplates = 1000;
 inline constexpr int MaxReplacePairs = 10000;
 
-QList<SettingBinding> GeneralFirst();     // SaveRecent, Associate, RemoveSpaces, CheckUpdates (step 3)
-QList<SettingBinding> GeneralMain();      // main window, start-up action, players (step 4)
-QList<SettingBinding> PlayerMain();       // player (step 5)
+QList<SettingBinding> GeneralFirst(); // SaveRecent, Associate, RemoveSpaces, CheckUpdates (step 3)
+QList<SettingBinding> GeneralMain();  // main window, start-up action, players (step 4)
+QList<SettingBinding> PlayerMain();   // player (step 5)
 QList<SettingBinding> ColorHG();
 QList<SettingBinding> FNameTag();
 QList<SettingBinding> TagFName();
 QList<SettingBinding> TagEdit();
-QList<SettingBinding> PlayerLate();       // AlwaysShow, MSTimeFormat (step 6)
+QList<SettingBinding> PlayerLate(); // AlwaysShow, MSTimeFormat (step 6)
 QList<SettingBinding> Colors();
 QList<SettingBinding> Fonts();
 QList<SettingBinding> Grids();

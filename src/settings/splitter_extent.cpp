@@ -58,7 +58,8 @@ protected:
     {
         if ((event->type() == QEvent::Show || event->type() == QEvent::Resize) && !m_queued) {
             m_queued = true;
-            QMetaObject::invokeMethod(this, [this] { tryApply(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { tryApply(); }, Qt::QueuedConnection);
         }
         return false;
     }

@@ -15,12 +15,18 @@ inline constexpr qint32 clWhite = 0xFFFFFF;
 inline constexpr qint32 SystemFlag = qint32(0xFF000000);
 inline constexpr qint32 clBtnFace = SystemFlag | 15;
 inline constexpr qint32 clInactiveCaptionText = SystemFlag | 19;
-inline constexpr qint32 clInfoBk = SystemFlag | 24;     // -16777192
+inline constexpr qint32 clInfoBk = SystemFlag | 24; // -16777192
 
 // A colour from its red, green and blue bytes.
-constexpr qint32 rgb(int r, int g, int b) { return (b & 0xFF) << 16 | (g & 0xFF) << 8 | (r & 0xFF); }
+constexpr qint32 rgb(int r, int g, int b)
+{
+    return (b & 0xFF) << 16 | (g & 0xFF) << 8 | (r & 0xFF);
+}
 
-inline bool isSystemColor(qint32 c) { return (quint32(c) & 0xFF000000u) == 0xFF000000u; }
+inline bool isSystemColor(qint32 c)
+{
+    return (quint32(c) & 0xFF000000u) == 0xFF000000u;
+}
 
 // The colour to paint with. System colours follow the application palette; clNone gives a
 // transparent colour, clDefault the palette's base colour.

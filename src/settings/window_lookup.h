@@ -7,7 +7,7 @@
 
 // The program's windows reach each other's controls by object name: a window is a top-level
 // widget named like its global (frmMain, frmTagEdit ...), a control a child of that name.
-template <typename T>
+template<typename T>
 T *FindWindowChild(const QString &windowName, const QString &childName)
 {
     QWidget *w = FindProgramWindow(windowName);

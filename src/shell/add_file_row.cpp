@@ -34,9 +34,9 @@ void WriteCatalogRow(StringGrid &sg, int row, const QString &fileName, const Str
     if (row >= sg.rowCount())
         sg.setRowCount(row + 1);
     const QString *tagTexts[] = {
-        &tags.Artist,   &tags.Title,      &tags.Album,     &tags.Year,   &tags.Track,
-        &tags.Genre,    &tags.Comment,    &tags.Composer,  &tags.OrigArtist, &tags.Copyright,
-        &tags.URL,      &tags.EncodedBy,  &tags.Lyrics,    &tags.Pictures, &tags.PictureComments,
+        &tags.Artist, &tags.Title,     &tags.Album,    &tags.Year,       &tags.Track,
+        &tags.Genre,  &tags.Comment,   &tags.Composer, &tags.OrigArtist, &tags.Copyright,
+        &tags.URL,    &tags.EncodedBy, &tags.Lyrics,   &tags.Pictures,   &tags.PictureComments,
     };
     for (int c = ColArtist; c <= ColImageComment; ++c)
         sg.setCell(c, row, *tagTexts[c]);

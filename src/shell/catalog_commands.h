@@ -15,11 +15,11 @@ CatalogDocument *TheCatalog();
 // Makes a document over other grids the program's catalog (tests; null grids unbind it).
 void BindCatalogDocument(StringGrid *sg, StringGrid *sgtmp);
 
-void CatalogOpen();                       // the Open command: asks for a file
-bool LoadCatalog(const QString &path);    // opens a catalog file into sg and sgtmp
-bool CatalogSave();                       // Save: Save As when unnamed
+void CatalogOpen();                    // the Open command: asks for a file
+bool LoadCatalog(const QString &path); // opens a catalog file into sg and sgtmp
+bool CatalogSave();                    // Save: Save As when unnamed
 bool CatalogSaveAs();
-bool QuerySaveCatalog();                  // false: the user cancelled, keep the catalog
+bool QuerySaveCatalog();                     // false: the user cancelled, keep the catalog
 void OpenRecentCatalog(const QString &path); // a recent-list item was chosen
 
 // The shared routines of the catalog grid model on the main window's grids.

@@ -81,7 +81,9 @@ CatalogHooks &catalogHooks()
 }
 
 CatalogDocument::CatalogDocument(StringGrid &sg, StringGrid &sgtmp, QObject *parent)
-    : QObject(parent), m_sg(sg), m_sgtmp(sgtmp)
+    : QObject(parent)
+    , m_sg(sg)
+    , m_sgtmp(sgtmp)
 {
     if (!s_current)
         s_current = this;
@@ -116,8 +118,7 @@ static bool commandRefused()
     return CatalogDocument::busy() || JobRunner::jobRunning();
 }
 
-CatalogBusyScope::CatalogBusyScope()
-    : m_was(s_busy)
+CatalogBusyScope::CatalogBusyScope() : m_was(s_busy)
 {
     s_busy = true;
 }
@@ -265,8 +266,8 @@ void CatalogDocument::showRatingImages()
 void CatalogDocument::updateItemCount()
 {
     const int count = ItemCount(m_sg);
-    statusText(StatusPanelItems, formatCount(LangText(QStringLiteral("Strings"), 11,
-                                                      QStringLiteral("Items in database: %d")), count));
+    statusText(StatusPanelItems,
+               formatCount(LangText(QStringLiteral("Strings"), 11, QStringLiteral("Items in database: %d")), count));
     if (catalogHooks().itemCountChanged)
         catalogHooks().itemCountChanged(count);
 }
@@ -438,8 +439,8 @@ bool CatalogDocument::writeTo(const QString &path)
         endCatalogSave();
     }
     if (!written)
-        Dialogs::messageBox(QStringLiteral("Cannot save the catalog \"%1\": %2").arg(path, error),
-                            Dialogs::Icon::Error, Dialogs::Ok, Dialogs::NoButton, dialogParent());
+        Dialogs::messageBox(QStringLiteral("Cannot save the catalog \"%1\": %2").arg(path, error), Dialogs::Icon::Error,
+                            Dialogs::Ok, Dialogs::NoButton, dialogParent());
     return written;
 }
 
@@ -501,12 +502,11 @@ bool CatalogDocument::querySave()
         return writeTo(DataFolder() + QStringLiteral("main.qv"));
     }
     const QString text = CatalogFileName.isEmpty()
-        ? LangText(QStringLiteral("Strings"), 57, QStringLiteral("Save changes to catalog?"))
-        : LangText(QStringLiteral("Strings"), 56, QStringLiteral("Save changes to catalog: '%s'?"))
-              .replace(QStringLiteral("%s"), CatalogFileName);
-    const int answer = Dialogs::messageBox(text, Dialogs::Icon::Question,
-                                           Dialogs::Yes | Dialogs::No | Dialogs::Cancel, Dialogs::NoButton,
-                                           dialogParent());
+                             ? LangText(QStringLiteral("Strings"), 57, QStringLiteral("Save changes to catalog?"))
+                             : LangText(QStringLiteral("Strings"), 56, QStringLiteral("Save changes to catalog: '%s'?"))
+                                   .replace(QStringLiteral("%s"), CatalogFileName);
+    const int answer = Dialogs::messageBox(text, Dialogs::Icon::Question, Dialogs::Yes | Dialogs::No | Dialogs::Cancel,
+                                           Dialogs::NoButton, dialogParent());
     if (answer == Dialogs::Yes)
         return save();
     return answer == Dialogs::No;
@@ -516,8 +516,8 @@ void CatalogDocument::open()
 {
     if (commandRefused() || !querySave())
         return;
-    const QString path = Dialogs::getOpenFileName(dialogParent(), catalogHooks().openDialogTitle,
-                                                  CatalogFileName, catalogHooks().dialogFilter);
+    const QString path = Dialogs::getOpenFileName(dialogParent(), catalogHooks().openDialogTitle, CatalogFileName,
+                                                  catalogHooks().dialogFilter);
     if (path.isEmpty())
         return;
     const QString ext = QFileInfo(path).suffix().toLower();

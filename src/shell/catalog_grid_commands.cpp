@@ -53,9 +53,9 @@ QWidget *dialogParent()
 
 void showNotFound(const QString &path)
 {
-    Dialogs::messageBox(LangFormat(LangText(QStringLiteral("Strings"), 49, QStringLiteral("File '%s' Not Found")),
-                                   {path}),
-                        Dialogs::Icon::Error, Dialogs::Ok, Dialogs::NoButton, dialogParent());
+    Dialogs::messageBox(
+        LangFormat(LangText(QStringLiteral("Strings"), 49, QStringLiteral("File '%s' Not Found")), {path}),
+        Dialogs::Icon::Error, Dialogs::Ok, Dialogs::NoButton, dialogParent());
 }
 
 // Removes the rows of grid named in rows (ascending, unique, all >= 1) in one pass: the rows that
@@ -96,10 +96,7 @@ QVector<int> sortedUnique(QVector<int> rows, int rowCount)
 
 } // namespace
 
-CatalogGridCommands::CatalogGridCommands(StringGridView *sg, QObject *parent)
-    : QObject(parent), m_sg(sg)
-{
-}
+CatalogGridCommands::CatalogGridCommands(StringGridView *sg, QObject *parent) : QObject(parent), m_sg(sg) {}
 
 StringGridView *CatalogGridCommands::view() const
 {
@@ -263,12 +260,10 @@ void CatalogGridCommands::deleteFiles()
     if (rows.isEmpty())
         return;
 
-    const QString question =
-        rows.size() == 1
-            ? QStringLiteral("Move the file \"%1\" to the trash?").arg(paths.first())
-            : QStringLiteral("Move the %1 selected files to the trash?").arg(rows.size());
-    if (Dialogs::messageBox(question, Dialogs::Icon::Question, Dialogs::Yes | Dialogs::No, Dialogs::No,
-                            dialogParent())
+    const QString question = rows.size() == 1
+                                 ? QStringLiteral("Move the file \"%1\" to the trash?").arg(paths.first())
+                                 : QStringLiteral("Move the %1 selected files to the trash?").arg(rows.size());
+    if (Dialogs::messageBox(question, Dialogs::Icon::Question, Dialogs::Yes | Dialogs::No, Dialogs::No, dialogParent())
         != Dialogs::Yes)
         return;
 
@@ -287,8 +282,8 @@ void CatalogGridCommands::deleteFiles()
             if (!fileExists(path))
                 gone.append(rows[i]);
             else
-                failures.append(QStringLiteral("%1: %2").arg(path, error.isEmpty() ? QStringLiteral("the file is still there")
-                                                                                 : error));
+                failures.append(QStringLiteral("%1: %2").arg(
+                    path, error.isEmpty() ? QStringLiteral("the file is still there") : error));
         }
         if (!gone.isEmpty()) {
             Suspend suspend(m_suspend);

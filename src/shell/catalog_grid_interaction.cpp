@@ -28,18 +28,20 @@ namespace {
 class ViewStateKeeper {
 public:
     explicit ViewStateKeeper(StringGridView &view)
-        : m_view(view), m_selection(view.selectionRect()),
-          m_currentColumn(view.gridModel()->gridColumn(view.currentIndex().column())),
-          m_currentRow(view.currentGridRow()), m_h(view.horizontalScrollBar()->value()),
-          m_v(view.verticalScrollBar()->value())
+        : m_view(view)
+        , m_selection(view.selectionRect())
+        , m_currentColumn(view.gridModel()->gridColumn(view.currentIndex().column()))
+        , m_currentRow(view.currentGridRow())
+        , m_h(view.horizontalScrollBar()->value())
+        , m_v(view.verticalScrollBar()->value())
     {
     }
     ~ViewStateKeeper()
     {
         if (m_currentRow > 0 && m_currentRow < m_view.grid()->rowCount()) {
             const StringGridModel *model = m_view.gridModel();
-            const QModelIndex current =
-                model->index(model->modelRow(m_currentRow), std::max(model->modelColumn(m_currentColumn), 0));
+            const QModelIndex current = model->index(model->modelRow(m_currentRow),
+                                                     std::max(model->modelColumn(m_currentColumn), 0));
             m_view.selectionModel()->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
         }
         if (!m_selection.isNull())
@@ -148,7 +150,9 @@ QString CatalogCellHint(int catalogColumn, const QString &cellText)
 }
 
 CatalogGridInteraction::CatalogGridInteraction(StringGridView *sg, CatalogGridCommands *commands, QObject *parent)
-    : QObject(parent), m_sg(sg), m_commands(commands)
+    : QObject(parent)
+    , m_sg(sg)
+    , m_commands(commands)
 {
     if (!sg)
         return;
@@ -294,7 +298,7 @@ bool CatalogGridInteraction::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
         if (key->matches(QKeySequence::Paste) || key->matches(QKeySequence::Cut))
-            return true;   // no catalog cell is edited in place
+            return true; // no catalog cell is edited in place
         const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
         if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && mods == Qt::NoModifier) {
             enterKey();
@@ -336,8 +340,7 @@ bool CatalogGridInteraction::eventFilter(QObject *watched, QEvent *event)
         if (hint.isEmpty())
             QToolTip::hideText();
         else
-            QToolTip::showText(help->globalPos(), plainToolTip(hint), m_sg->viewport(),
-                               m_sg->visualRect(index));
+            QToolTip::showText(help->globalPos(), plainToolTip(hint), m_sg->viewport(), m_sg->visualRect(index));
         return true;
     }
     default:

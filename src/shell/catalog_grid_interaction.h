@@ -32,7 +32,7 @@ bool SetsDragFromCatalog(Qt::KeyboardModifiers modifiers, Qt::MouseButtons butto
 // of cells (selection in model coordinates), so that the popup acts on the whole selection instead
 // of first selecting the clicked cell.
 struct SelectionSpan {
-    int left = 0, right = -1, top = 0, bottom = -1;   // viewport pixels, inclusive
+    int left = 0, right = -1, top = 0, bottom = -1; // viewport pixels, inclusive
 };
 bool PointInSelectionSpan(const SelectionSpan &span, int x, int y);
 SelectionSpan SelectionSpanOf(const QTableView &view, const QRect &modelSelection);
@@ -90,6 +90,6 @@ private:
 
     QPointer<StringGridView> m_sg;
     CatalogGridCommands *m_commands = nullptr;
-    int m_sortColumn = 20;   // File Name, descending, as the grid starts
+    int m_sortColumn = 20; // File Name, descending, as the grid starts
     Qt::SortOrder m_sortOrder = Qt::DescendingOrder;
 };

@@ -14,7 +14,7 @@ class QWidget;
 
 // Live options the catalog document reads at the moment it needs them.
 struct CatalogOptions {
-    bool autoSave = false;   // the File menu's Autosave check item
+    bool autoSave = false; // the File menu's Autosave check item
 };
 
 struct CatalogHooks {
@@ -44,8 +44,8 @@ struct CatalogHooks {
     QString saveDialogTitle = QStringLiteral("Save catalog");
     QString dialogFilter = QStringLiteral("Catalog files (*.qv);;All files (*)");
     // The Open command hands other file kinds on.
-    std::function<void(const QString &path)> openPlaylist;       // ".qvp": the player's playlist
-    std::function<void(const QString &path)> importDataFile;     // ".bin", ".csv", ".xls", ".xlsx", ".sql", ".mdb"
+    std::function<void(const QString &path)> openPlaylist;   // ".qvp": the player's playlist
+    std::function<void(const QString &path)> importDataFile; // ".bin", ".csv", ".xls", ".xlsx", ".sql", ".mdb"
     std::function<void(const QString &path, int filterIndex)> importPlaylist; // ".m3u" 3, ".pls" 4
 };
 

@@ -18,10 +18,10 @@
 namespace {
 
 constexpr double PointsPerMm = 72.0 / 25.4;
-constexpr double PointsPerScreenPixel = 0.75;   // a 96 dpi screen pixel
+constexpr double PointsPerScreenPixel = 0.75; // a 96 dpi screen pixel
 constexpr double FontPoints = 8;
 constexpr double FooterPoints = 16;
-constexpr double CellPadding = 2;   // points left and right of a cell's text
+constexpr double CellPadding = 2; // points left and right of a cell's text
 constexpr const char *Section = "PrintSettings";
 
 PrintDialogRunner &dialogRunner()
@@ -104,9 +104,8 @@ void paintPage(QPainter &painter, const StringGrid &grid, const PrintSettings &s
         painter.setFont(font);
         painter.setPen(Qt::black);
         const double bottom = paperPoints.height() - settings.marginBottom * PointsPerMm;
-        const QRectF footer(px(left), px(bottom - FooterPoints), px(paperPoints.width() - left
-                                                                     - settings.marginRight * PointsPerMm),
-                            px(FooterPoints));
+        const QRectF footer(px(left), px(bottom - FooterPoints),
+                            px(paperPoints.width() - left - settings.marginRight * PointsPerMm), px(FooterPoints));
         painter.drawText(footer, Qt::AlignHCenter | Qt::AlignBottom,
                          QStringLiteral("Page %1 of %2").arg(pageIndex + 1).arg(layout.pages.size()));
     }
@@ -129,7 +128,8 @@ PrintSettings &CatalogPrintSettings()
 QByteArray PrintSettingsFileText(const PrintSettings &s)
 {
     QString text = QStringLiteral("[%1]\n").arg(QLatin1String(Section));
-    text += QStringLiteral("Orientation=%1\n").arg(s.landscape ? QStringLiteral("Landscape") : QStringLiteral("Portrait"));
+    text +=
+        QStringLiteral("Orientation=%1\n").arg(s.landscape ? QStringLiteral("Landscape") : QStringLiteral("Portrait"));
     text += QStringLiteral("MarginLeft=%1\n").arg(s.marginLeft);
     text += QStringLiteral("MarginTop=%1\n").arg(s.marginTop);
     text += QStringLiteral("MarginRight=%1\n").arg(s.marginRight);
@@ -209,8 +209,7 @@ PrintLayout LayoutCatalogPages(const QSizeF &paperMm, const PrintSettings &s, co
     PrintLayout layout;
     layout.fontSize = FontPoints;
     layout.rowHeight = FontPoints * 1.75;
-    const double availableWidth =
-        std::max(36.0, (paperMm.width() - s.marginLeft - s.marginRight) * PointsPerMm);
+    const double availableWidth = std::max(36.0, (paperMm.width() - s.marginLeft - s.marginRight) * PointsPerMm);
     double availableHeight = (paperMm.height() - s.marginTop - s.marginBottom) * PointsPerMm;
     if (s.pageNumbers)
         availableHeight -= FooterPoints;

@@ -22,9 +22,9 @@ struct PrintSettings {
     bool landscape = false;
     // Margins in millimetres.
     double marginLeft = 10, marginTop = 10, marginRight = 10, marginBottom = 10;
-    bool repeatHeader = true;   // the header row on every page, not only on the first
-    bool fitToWidth = true;     // columns shrunk to the page width; else further pages to the right
-    bool pageNumbers = true;    // "Page n of m" under every page
+    bool repeatHeader = true; // the header row on every page, not only on the first
+    bool fitToWidth = true;   // columns shrunk to the page width; else further pages to the right
+    bool pageNumbers = true;  // "Page n of m" under every page
 
     bool operator==(const PrintSettings &) const = default;
 };
@@ -42,7 +42,7 @@ FileResult SaveCatalogPrintSettings(const PrintSettings &settings, const QString
 
 // One printed page: a range of data rows and a range of shown columns (display positions).
 struct PrintPage {
-    int firstRow = 1, lastRow = 0;   // grid rows; lastRow < firstRow: no data row
+    int firstRow = 1, lastRow = 0; // grid rows; lastRow < firstRow: no data row
     int firstColumn = 0, lastColumn = -1;
     bool header = true;
 };
@@ -51,9 +51,9 @@ struct PrintPage {
 // shown columns in screen pixels and a number of data rows.
 struct PrintLayout {
     QVector<PrintPage> pages;
-    double scale = 1;        // points per screen pixel of a column width
-    double rowHeight = 0;    // points
-    double fontSize = 0;     // points
+    double scale = 1;     // points per screen pixel of a column width
+    double rowHeight = 0; // points
+    double fontSize = 0;  // points
 };
 PrintLayout LayoutCatalogPages(const QSizeF &paperMillimetres, const PrintSettings &settings,
                                const QVector<int> &columnWidths, int dataRows);
@@ -67,7 +67,7 @@ QImage RenderCatalogPreview(const StringGrid &grid, const PrintSettings &setting
 // The dialog that asks for a printer before printing. Replaceable so that tests print to a file
 // without a window; the default shows the system's print dialog. True: print.
 using PrintDialogRunner = std::function<bool(QPrinter &printer, QWidget *parent)>;
-void SetPrintDialogRunner(PrintDialogRunner runner);   // empty: the default again
+void SetPrintDialogRunner(PrintDialogRunner runner); // empty: the default again
 // Asks for a printer through the runner in force. True: print.
 bool RunPrintDialog(QPrinter &printer, QWidget *parent);
 

@@ -81,7 +81,7 @@ struct NumericKey {
     double value;
 };
 
-template <typename Less>
+template<typename Less>
 QVector<int> stableOrder(int count, Qt::SortOrder order, Less less)
 {
     std::vector<int> idx(static_cast<size_t>(count));
@@ -192,8 +192,8 @@ QVector<int> CatalogSortOrder(const StringGrid &grid, int column, Qt::SortOrder 
         bool allNumbers = true;
         for (int i = 0; i < count; ++i) {
             const QStringView text = grid.cellView(column, i + 1);
-            const std::optional<double> v =
-                style == SortStyle::Duration ? DurationSortValue(text) : NumericSortValue(text, format.suffix);
+            const std::optional<double> v = style == SortStyle::Duration ? DurationSortValue(text)
+                                                                         : NumericSortValue(text, format.suffix);
             keys[size_t(i)] = {v.has_value(), v.value_or(0)};
             if (style == SortStyle::Automatic && !v && !text.trimmed().isEmpty()) {
                 allNumbers = false;

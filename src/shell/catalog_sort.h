@@ -25,7 +25,7 @@ enum class SortStyle { Alphanumeric, Numeric, Duration, Automatic };
 
 struct SortFormat {
     SortStyle style = SortStyle::Automatic;
-    QString suffix;   // stripped from the end of a cell before it is read
+    QString suffix; // stripped from the end of a cell before it is read
 };
 
 // The sort format of a catalog column (0 to 24; others are automatic).

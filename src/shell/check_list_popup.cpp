@@ -24,11 +24,15 @@ const QList<CheckListGroup> &groups()
                                                 "cbSpx", "cbTta", "cbAac", "cbMpc", "cbAc3", "cbWv"};
     static const QList<CheckListGroup> table = {
         {0, "frmNewCatalog", formats},
-        {2, "frmFind", {"cbFileName", "cbArtist", "cbSongName", "cbAlbum", "cbComment", "cbSongText", "cbUserField",
-                        "cbComposer", "cbURL", "cbOrigArtist", "cbCopyright", "cbCoded", "cbPicComment", "cbImage"}},
+        {2,
+         "frmFind",
+         {"cbFileName", "cbArtist", "cbSongName", "cbAlbum", "cbComment", "cbSongText", "cbUserField", "cbComposer",
+          "cbURL", "cbOrigArtist", "cbCopyright", "cbCoded", "cbPicComment", "cbImage"}},
         {3, "frmAddItems", formats},
-        {5, "frmDupFinder", {"cbArtist", "cbTitle", "cbAlbum", "cbYear", "cbGenre", "cbBitrate", "cbFreq",
-                             "cbDuration", "cbFileName", "cbFileSize"}},
+        {5,
+         "frmDupFinder",
+         {"cbArtist", "cbTitle", "cbAlbum", "cbYear", "cbGenre", "cbBitrate", "cbFreq", "cbDuration", "cbFileName",
+          "cbFileSize"}},
     };
     return table;
 }
@@ -111,7 +115,8 @@ void AttachCheckListPopupsToWindows()
         const char *window;
         const char *group;
     };
-    static const Group table[] = {{1, "frmColumns", "clb"}, {2, "frmFind", "AdvGroupBoxFindIn"}, {5, "frmDupFinder", "AdvGroupBox"}};
+    static const Group table[] = {
+        {1, "frmColumns", "clb"}, {2, "frmFind", "AdvGroupBoxFindIn"}, {5, "frmDupFinder", "AdvGroupBox"}};
     for (const Group &g : table)
         if (QWidget *window = topLevelNamed(g.window))
             AttachCheckListPopup(window->findChild<QWidget *>(QString::fromLatin1(g.group)), g.tag);

@@ -9,9 +9,7 @@ namespace {
 constexpr int Dots = 12;
 }
 
-CircularProgress::CircularProgress(QWidget *parent)
-    : QWidget(parent)
-    , m_timer(new QTimer(this))
+CircularProgress::CircularProgress(QWidget *parent) : QWidget(parent), m_timer(new QTimer(this))
 {
     m_timer->setInterval(100);
     connect(m_timer, &QTimer::timeout, this, [this] {

@@ -63,15 +63,16 @@ void attach(QWidget *control, QWidget *receiver, bool isCombo)
     receiver->setProperty("quavrelEditsPopup", true);
     receiver->setContextMenuPolicy(Qt::CustomContextMenu);
     QPointer<QWidget> guarded(control);
-    QObject::connect(receiver, &QWidget::customContextMenuRequested, receiver, [guarded, receiver, isCombo](QPoint pos) {
-        if (guarded)
-            openMenuFor(guarded, isCombo, receiver, pos);
-    });
+    QObject::connect(receiver, &QWidget::customContextMenuRequested, receiver,
+                     [guarded, receiver, isCombo](QPoint pos) {
+                         if (guarded)
+                             openMenuFor(guarded, isCombo, receiver, pos);
+                     });
 }
 
 // A control of the window itself (tool windows are children of the main window, so a plain search
 // from the main window would reach into them).
-template <class W>
+template<class W>
 W *ownControl(QWidget *window, const char *name)
 {
     const auto found = window->findChildren<W *>(QString::fromLatin1(name));

@@ -19,9 +19,9 @@ QString permissionText(QFile::Permissions p)
     const struct {
         QFile::Permission bit;
         char letter;
-    } bits[] = {{QFile::ReadOwner, 'r'},  {QFile::WriteOwner, 'w'}, {QFile::ExeOwner, 'x'},
-                {QFile::ReadGroup, 'r'},  {QFile::WriteGroup, 'w'}, {QFile::ExeGroup, 'x'},
-                {QFile::ReadOther, 'r'},  {QFile::WriteOther, 'w'}, {QFile::ExeOther, 'x'}};
+    } bits[] = {{QFile::ReadOwner, 'r'}, {QFile::WriteOwner, 'w'}, {QFile::ExeOwner, 'x'},
+                {QFile::ReadGroup, 'r'}, {QFile::WriteGroup, 'w'}, {QFile::ExeGroup, 'x'},
+                {QFile::ReadOther, 'r'}, {QFile::WriteOther, 'w'}, {QFile::ExeOther, 'x'}};
     QString text;
     for (const auto &b : bits)
         text.append(p.testFlag(b.bit) ? QLatin1Char(b.letter) : QLatin1Char('-'));
@@ -37,18 +37,17 @@ QList<QPair<QString, QString>> FilePropertiesLines(const QString &path)
     QList<QPair<QString, QString>> lines;
     lines << qMakePair(QStringLiteral("Name:"), info.fileName());
     lines << qMakePair(QStringLiteral("Folder:"), info.absolutePath());
-    lines << qMakePair(QStringLiteral("Size:"), QStringLiteral("%1 (%2 bytes)")
-                                                   .arg(locale.formattedDataSize(info.size()),
-                                                        locale.toString(info.size())));
+    lines << qMakePair(
+        QStringLiteral("Size:"),
+        QStringLiteral("%1 (%2 bytes)").arg(locale.formattedDataSize(info.size()), locale.toString(info.size())));
     lines << qMakePair(QStringLiteral("Modified:"), FileDateText(info.lastModified(), locale));
-    lines << qMakePair(QStringLiteral("Permissions:"),
-                       QStringLiteral("%1 (owner %2, group %3)")
-                           .arg(permissionText(info.permissions()), info.owner(), info.group()));
+    lines << qMakePair(
+        QStringLiteral("Permissions:"),
+        QStringLiteral("%1 (owner %2, group %3)").arg(permissionText(info.permissions()), info.owner(), info.group()));
     return lines;
 }
 
-FilePropertiesDialog::FilePropertiesDialog(const QString &path, QWidget *parent)
-    : QDialog(parent)
+FilePropertiesDialog::FilePropertiesDialog(const QString &path, QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("dlgFileProperties"));
     setWindowTitle(QStringLiteral("Properties of %1").arg(QFileInfo(path).fileName()));

@@ -16,7 +16,7 @@ const char *const Filters[] = {"JPEG Image File [*.jpg] (*.jpg)", "Bitmap Image 
 
 QString GridPictureFilter()
 {
-    return QStringList{QLatin1String(Filters[0]), QLatin1String(Filters[1]), QLatin1String(Filters[2])}.join(
+    return QStringList {QLatin1String(Filters[0]), QLatin1String(Filters[1]), QLatin1String(Filters[2])}.join(
         QLatin1String(";;"));
 }
 
@@ -29,8 +29,8 @@ void ExportGridPictureCommand(QWidget *view, int filterIndex)
 {
     QWidget *parent = catalogHooks().dialogParent ? catalogHooks().dialogParent() : nullptr;
     QString selected = QLatin1String(Filters[std::clamp(filterIndex, 1, 3) - 1]);
-    const QString chosen =
-        Dialogs::getSaveFileName(parent, QStringLiteral("Save Picture"), QString(), GridPictureFilter(), &selected);
+    const QString chosen = Dialogs::getSaveFileName(parent, QStringLiteral("Save Picture"), QString(),
+                                                    GridPictureFilter(), &selected);
     if (chosen.isEmpty())
         return;
     int index = filterIndex;

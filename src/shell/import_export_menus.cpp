@@ -41,14 +41,14 @@ void WireImportExportMenus(TfrmMain *w)
         int index;
         void (*command)(int);
     } items[] = {
-        {w->mImpBin, 1, ImportDataFileCommand},  {w->mImpCSV, 2, ImportDataFileCommand},
-        {w->mImpM3U, 3, ImportPlaylistCommand},  {w->mImpPLS, 4, ImportPlaylistCommand},
-        {w->mImpXLS, 5, ImportDataFileCommand},  {w->mImpSQL, 6, ImportDataFileCommand},
-        {w->mImpWPL, 7, ImportPlaylistCommand},  {w->mExpBin, ExportBin, ExportCommand},
-        {w->mExpCSV, ExportCsv, ExportCommand},  {w->mExpHTML, ExportHtml, ExportCommand},
-        {w->mExpM3U, ExportM3u, ExportCommand},  {w->mExpPLS, ExportPls, ExportCommand},
+        {w->mImpBin, 1, ImportDataFileCommand},   {w->mImpCSV, 2, ImportDataFileCommand},
+        {w->mImpM3U, 3, ImportPlaylistCommand},   {w->mImpPLS, 4, ImportPlaylistCommand},
+        {w->mImpXLS, 5, ImportDataFileCommand},   {w->mImpSQL, 6, ImportDataFileCommand},
+        {w->mImpWPL, 7, ImportPlaylistCommand},   {w->mExpBin, ExportBin, ExportCommand},
+        {w->mExpCSV, ExportCsv, ExportCommand},   {w->mExpHTML, ExportHtml, ExportCommand},
+        {w->mExpM3U, ExportM3u, ExportCommand},   {w->mExpPLS, ExportPls, ExportCommand},
         {w->mExpASCII, ExportTxt, ExportCommand}, {w->mExpXLS, ExportXls, ExportCommand},
-        {w->mExpXML, ExportXml, ExportCommand},  {w->mExpWPL, ExportWpl, ExportCommand},
+        {w->mExpXML, ExportXml, ExportCommand},   {w->mExpWPL, ExportWpl, ExportCommand},
     };
     for (const auto &i : items) {
         if (!i.item)

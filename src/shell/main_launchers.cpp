@@ -210,8 +210,8 @@ QString HomePageAddress()
 {
     const QString host = frmAbout ? frmAbout->lblHomepage->text() : WebSiteHost();
     const QString version = frmAbout ? frmAbout->lblVersion->text() : ProgramVersion();
-    return WebSiteUrl(host, QStringLiteral("/index.php?refer=Catalog&v=") +
-                                QString::fromLatin1(QUrl::toPercentEncoding(version)))
+    return WebSiteUrl(host, QStringLiteral("/index.php?refer=Catalog&v=")
+                                + QString::fromLatin1(QUrl::toPercentEncoding(version)))
         .toString(QUrl::FullyEncoded);
 }
 
@@ -251,9 +251,8 @@ void WireMainLaunchers(TfrmMain *w)
     w->mID3Edit->setShortcutContext(Qt::ApplicationShortcut);
     twin(popupItem(w->sgPopupMenu, "pTagEdit"), w->mID3Edit);
     twin(w->tbTagEdit, w->mID3Edit);
-    QObject::connect(w->mFNameTag, &QAction::triggered, w, [] {
-        OpenWithCatalogSelection(frmFNameTag, ProgressJobCode::LoadFileNameToTag, false);
-    });
+    QObject::connect(w->mFNameTag, &QAction::triggered, w,
+                     [] { OpenWithCatalogSelection(frmFNameTag, ProgressJobCode::LoadFileNameToTag, false); });
     twin(popupItem(w->sgPopupMenu, "pFNameTag"), w->mFNameTag);
 
     QObject::connect(w->mRefreshDisk, &QAction::triggered, w, &mRefreshDiskClick);

@@ -68,8 +68,7 @@ TfrmMain *frmMain = nullptr;
 
 bool (*TfrmMain::trayAvailable)() = &QSystemTrayIcon::isSystemTrayAvailable;
 
-TfrmMain::TfrmMain(QWidget *parent)
-    : QMainWindow(parent)
+TfrmMain::TfrmMain(QWidget *parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QString::fromLatin1(AppTitle));
@@ -435,9 +434,10 @@ void TfrmMain::TimerAfterShowProcessTimer()
         Q_EMIT automaticUpdateCheckRequested();
 
     // On the first run, or when the start-up option asks for it, the user starts with a new catalog.
-    if (first && NewCatalogAtStartup(
-                     StartupSettingInt(QStringLiteral("General"), QStringLiteral("OnStartup"), StartupOpenLastCatalog),
-                     m_firstRun)) {
+    if (first
+        && NewCatalogAtStartup(
+            StartupSettingInt(QStringLiteral("General"), QStringLiteral("OnStartup"), StartupOpenLastCatalog),
+            m_firstRun)) {
         startedWithNewCatalog = true;
         QTimer::singleShot(0, mCreate, &QAction::trigger);
     }

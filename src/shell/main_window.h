@@ -41,8 +41,8 @@ public:
     ~TfrmMain() override;
 
     // --- The catalog ---------------------------------------------------------------------------
-    StringGridView *sg = nullptr;      // the catalog grid the user sees
-    StringGrid *sgtmp = nullptr;       // hidden full copy of the catalog
+    StringGridView *sg = nullptr; // the catalog grid the user sees
+    StringGrid *sgtmp = nullptr;  // hidden full copy of the catalog
     CatalogDocument *catalog = nullptr;
 
     // Reads the start-up catalog into sg, names it and runs its version check. Shows nothing on
@@ -94,16 +94,16 @@ public:
             *mIntBackward = nullptr, *mIntVolTurnUp = nullptr, *mIntVolTurnDown = nullptr;
     QAction *pIntToItself = nullptr, *pIntToWinamp = nullptr, *pIntToAIMP = nullptr;
     QAction *mJumptotime = nullptr, *mOptions = nullptr, *mDupFinder = nullptr, *mCDDatabase = nullptr;
-    QAction *mConvMP3 = nullptr;   // first of the eleven "Convert to" items (data = format index)
+    QAction *mConvMP3 = nullptr; // first of the eleven "Convert to" items (data = format index)
     // Help
     QAction *mHelpProgram = nullptr, *mQvWWW = nullptr, *mTellFriend = nullptr, *mCheckUpdates = nullptr,
             *mAbout = nullptr;
 
     // --- Toolbars ------------------------------------------------------------------------------
     QToolBar *AdvToolBar = nullptr;
-    QToolButton *tbNew = nullptr, *tbOpen = nullptr, *tbSave = nullptr, *tbAddFiles = nullptr,
-                *tbAddFolder = nullptr, *tbGroups = nullptr, *tbRefresh = nullptr, *tbFind = nullptr,
-                *tbOptions = nullptr, *tbTagEdit = nullptr, *tbWinamp = nullptr, *tbAIMP = nullptr, *tbWMP = nullptr;
+    QToolButton *tbNew = nullptr, *tbOpen = nullptr, *tbSave = nullptr, *tbAddFiles = nullptr, *tbAddFolder = nullptr,
+                *tbGroups = nullptr, *tbRefresh = nullptr, *tbFind = nullptr, *tbOptions = nullptr,
+                *tbTagEdit = nullptr, *tbWinamp = nullptr, *tbAIMP = nullptr, *tbWMP = nullptr;
     QMenu *AdvPopupMenuToolbar = nullptr;
     QAction *pToolBarShowText = nullptr, *pToolBarSelTextRight = nullptr, *pToolBarNoText = nullptr;
     QMenu *AdvPopupWA = nullptr, *AdvPopupWMP = nullptr, *AdvPopupAIMP = nullptr;
@@ -122,8 +122,8 @@ public:
     QWidget *aopStringGrid = nullptr;
     QWidget *aopExplorer = nullptr;
     QToolBar *AdvToolBarSG = nullptr;
-    QToolButton *atbSGCopy = nullptr, *atbSGRemove = nullptr, *atbSgDeleteFile = nullptr,
-                *atbSgCopyMoveFiles = nullptr, *atbSgExplore = nullptr;
+    QToolButton *atbSGCopy = nullptr, *atbSGRemove = nullptr, *atbSgDeleteFile = nullptr, *atbSgCopyMoveFiles = nullptr,
+                *atbSgExplore = nullptr;
     QToolBar *AdvToolBarExplorer = nullptr;
     QToolButton *atbExpBack = nullptr, *atbExpForw = nullptr, *atbExpUp = nullptr, *atbExpDelete = nullptr,
                 *atbExpRefresh = nullptr, *atbExpView = nullptr;

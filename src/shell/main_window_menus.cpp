@@ -71,7 +71,8 @@ void TfrmMain::buildMenus()
 
     // File
     mFile = AddSubMenu(AdvMainMenu, "mFile", QStringLiteral("File"));
-    mCreate = AddMenuItem(mFile, "mCreate", QStringLiteral("Create New Catalog..."), QKeySequence(Qt::CTRL | Qt::Key_N));
+    mCreate = AddMenuItem(mFile, "mCreate", QStringLiteral("Create New Catalog..."),
+                          QKeySequence(Qt::CTRL | Qt::Key_N));
     mOpen = AddMenuItem(mFile, "mOpen", QStringLiteral("Open Catalog"));
     mRecent = AddSubMenu(mFile, "mRecent", QStringLiteral("Open Recent"));
     mRecent->menuAction()->setVisible(false);
@@ -126,7 +127,8 @@ void TfrmMain::buildMenus()
     mEdit->addSeparator();
     mFind = AddMenuItem(mEdit, "mFind", QStringLiteral("Find..."), QKeySequence(Qt::CTRL | Qt::Key_F));
     mExplore = AddMenuItem(mEdit, "mExplore", QStringLiteral("Explore..."), QKeySequence(Qt::CTRL | Qt::Key_E));
-    mCopyMove = AddMenuItem(mEdit, "mCopyMove", QStringLiteral("Copy / Move Files..."), QKeySequence(Qt::CTRL | Qt::Key_M));
+    mCopyMove = AddMenuItem(mEdit, "mCopyMove", QStringLiteral("Copy / Move Files..."),
+                            QKeySequence(Qt::CTRL | Qt::Key_M));
 
     // View
     mView = AddSubMenu(AdvMainMenu, "mView", QStringLiteral("View"));
@@ -140,7 +142,8 @@ void TfrmMain::buildMenus()
                                  QKeySequence(Qt::ALT | Qt::Key_F));
     mSFooterOptions = AddSubMenu(mView, "mSFooterOptions", QStringLiteral("Search Footer Options"));
     mSFAutosearch = AddCheckItem(mSFooterOptions, "mSFAutosearch", QStringLiteral("Autosearch"), true);
-    mSFSearchActiveCol = AddCheckItem(mSFooterOptions, "mSFSearchActiveCol", QStringLiteral("Search Active Column Only"), false);
+    mSFSearchActiveCol = AddCheckItem(mSFooterOptions, "mSFSearchActiveCol",
+                                      QStringLiteral("Search Active Column Only"), false);
     mSFShowMatchCase = AddCheckItem(mSFooterOptions, "mSFShowMatchCase", QStringLiteral("Show \"Match Case\""), false);
     mView->addSeparator();
     mPlayer = AddCheckItem(mView, "mPlayer", QStringLiteral("Built-in Player"), true);
@@ -149,13 +152,17 @@ void TfrmMain::buildMenus()
     mView->addSeparator();
     mGridBrowser = AddMenuItem(mView, "mGridBrowser", QStringLiteral("String Grid Browser"));
     mGridBrowser->setEnabled(false);
-    mCatExplorer = AddMenuItem(mView, "mCatExplorer", QStringLiteral("Catalog Explorer"), QKeySequence(Qt::CTRL | Qt::Key_Tab));
+    mCatExplorer = AddMenuItem(mView, "mCatExplorer", QStringLiteral("Catalog Explorer"),
+                               QKeySequence(Qt::CTRL | Qt::Key_Tab));
 
     // Service
     mService = AddSubMenu(AdvMainMenu, "mService", QStringLiteral("Service"));
-    mTagFName = AddMenuItem(mService, "mTagFName", QStringLiteral("Tag To Filename..."), QKeySequence(Qt::ALT | Qt::Key_1));
-    mFNameTag = AddMenuItem(mService, "mFNameTag", QStringLiteral("Filename To Tag..."), QKeySequence(Qt::ALT | Qt::Key_2));
-    mID3Edit = AddMenuItem(mService, "mID3Edit", QStringLiteral("ID3-Tags Editor..."), QKeySequence(Qt::ALT | Qt::Key_3));
+    mTagFName = AddMenuItem(mService, "mTagFName", QStringLiteral("Tag To Filename..."),
+                            QKeySequence(Qt::ALT | Qt::Key_1));
+    mFNameTag = AddMenuItem(mService, "mFNameTag", QStringLiteral("Filename To Tag..."),
+                            QKeySequence(Qt::ALT | Qt::Key_2));
+    mID3Edit = AddMenuItem(mService, "mID3Edit", QStringLiteral("ID3-Tags Editor..."),
+                           QKeySequence(Qt::ALT | Qt::Key_3));
     mService->addSeparator();
     mWinAmp = AddSubMenu(mService, "mWinAmp", QStringLiteral("Winamp Controls"));
     const PlayerItems wa = addPlayerItems(mWinAmp, "mWAPlayFile", "mWAQueueFile", "mWAPause", "mWAPlay", "mWAStop",
@@ -189,9 +196,11 @@ void TfrmMain::buildMenus()
     pIntToAIMP = AddCheckItem(mAdjustIntPlayer, "pIntToAIMP", QStringLiteral("AIMP"), false);
     for (QAction *a : {pIntToItself, pIntToWinamp, pIntToAIMP})
         targets->addAction(a);
-    mJumptotime = AddMenuItem(mService, "mJumptotime", QStringLiteral("Jump to time..."), QKeySequence(Qt::CTRL | Qt::Key_J));
+    mJumptotime = AddMenuItem(mService, "mJumptotime", QStringLiteral("Jump to time..."),
+                              QKeySequence(Qt::CTRL | Qt::Key_J));
     mService->addSeparator();
-    mDupFinder = AddMenuItem(mService, "mDupFinder", QStringLiteral("Duplicates Finder..."), QKeySequence(Qt::CTRL | Qt::Key_D));
+    mDupFinder = AddMenuItem(mService, "mDupFinder", QStringLiteral("Duplicates Finder..."),
+                             QKeySequence(Qt::CTRL | Qt::Key_D));
     // Kept for its language key; no command fetches album titles, so the item is never shown.
     mCDDatabase = AddMenuItem(mService, "mCDDatabase", QStringLiteral("Get Album Titles from Online Database..."));
     mCDDatabase->setVisible(false);
@@ -262,8 +271,10 @@ void TfrmMain::buildPopups()
 
     // Shared edit popup: each command has a greyed twin shown when it does not apply.
     AdvPMEdits = MakePopupMenu(this, "AdvPMEdits");
-    static const char *const edits[][3] = {{"pEdUndo", "pEdUndoDiz", "Undo"},   {"pEdCut", "pEdCutDiz", "Cut"},
-                                           {"pEdCopy", "pEdCopyDiz", "Copy"},   {"pEdPaste", "pEdPasteDiz", "Paste"},
+    static const char *const edits[][3] = {{"pEdUndo", "pEdUndoDiz", "Undo"},
+                                           {"pEdCut", "pEdCutDiz", "Cut"},
+                                           {"pEdCopy", "pEdCopyDiz", "Copy"},
+                                           {"pEdPaste", "pEdPasteDiz", "Paste"},
                                            {"pEdDelete", "pEdDeleteDiz", "Delete"}};
     for (const auto &e : edits) {
         AddMenuItem(AdvPMEdits, e[0], QString::fromLatin1(e[2]));
@@ -292,20 +303,22 @@ void TfrmMain::buildPopups()
     AdvPopupMenuToolbar = MakePopupMenu(this, "AdvPopupMenuToolbar");
     auto *modes = new QActionGroup(this);
     pToolBarShowText = AddCheckItem(AdvPopupMenuToolbar, "pToolBarShowText", QStringLiteral("All Text Labels"), false);
-    pToolBarSelTextRight =
-        AddCheckItem(AdvPopupMenuToolbar, "pToolBarSelTextRight", QStringLiteral("Selective Text Labels on Right"), true);
+    pToolBarSelTextRight = AddCheckItem(AdvPopupMenuToolbar, "pToolBarSelTextRight",
+                                        QStringLiteral("Selective Text Labels on Right"), true);
     pToolBarNoText = AddCheckItem(AdvPopupMenuToolbar, "pToolBarNoText", QStringLiteral("No Text Labels"), false);
     for (QAction *a : {pToolBarShowText, pToolBarSelTextRight, pToolBarNoText})
         modes->addAction(a);
 
     // Drop-down menus of the external player buttons.
     AdvPopupWA = MakePopupMenu(this, "AdvPopupWA");
-    addPlayerItems(AdvPopupWA, "pwaPlayFile", "pwaPlayQ", "pwaPause", "pwaPlay", "pwaStop", "pwaNextTrack", "pwaPrewTrack");
+    addPlayerItems(AdvPopupWA, "pwaPlayFile", "pwaPlayQ", "pwaPause", "pwaPlay", "pwaStop", "pwaNextTrack",
+                   "pwaPrewTrack");
     AdvPopupWMP = MakePopupMenu(this, "AdvPopupWMP");
     addPlayerItems(AdvPopupWMP, "pWMPPlayFile", "pWMPPlayQ", "pWMPPause", "pWMPPlay", "pWMPStop", "pWMPNextTrack",
                    "pWMPPrevTrack");
     AdvPopupAIMP = MakePopupMenu(this, "AdvPopupAIMP");
-    addPlayerItems(AdvPopupAIMP, "pAIMPPlayFile", nullptr, "pAIMPPause", "pAIMPPlay", "pAIMPStop", "pAIMPNext", "pAIMPPrev");
+    addPlayerItems(AdvPopupAIMP, "pAIMPPlayFile", nullptr, "pAIMPPause", "pAIMPPlay", "pAIMPStop", "pAIMPNext",
+                   "pAIMPPrev");
 
     // Player popup.
     AdvPMPlayer = MakePopupMenu(this, "AdvPMPlayer");

@@ -107,9 +107,9 @@ void TfrmMain::applyToolbarCaptions(int mode)
         QToolButton *button;
         bool selective;
     };
-    const Entry entries[] = {{tbNew, true},      {tbOpen, false},   {tbSave, false},   {tbAddFiles, true},
+    const Entry entries[] = {{tbNew, true},       {tbOpen, false},   {tbSave, false},    {tbAddFiles, true},
                              {tbAddFolder, true}, {tbGroups, true},  {tbRefresh, false}, {tbFind, true},
-                             {tbOptions, false},  {tbTagEdit, true}, {tbWinamp, true},  {tbAIMP, false},
+                             {tbOptions, false},  {tbTagEdit, true}, {tbWinamp, true},   {tbAIMP, false},
                              {tbWMP, false}};
     for (const Entry &e : entries) {
         const bool caption = mode == 0 || (mode == 1 && e.selective);
@@ -158,7 +158,7 @@ void TfrmMain::buildGroupsPanel()
     SplitterGroups->addWidget(ListBoxGr);
     SplitterGroups->addWidget(ListBox);
     SplitterGroups->setSizes({175, 400});
-    SplitterGroups->setStretchFactor(1, 1);   // the group list keeps its height, the groups take the rest
+    SplitterGroups->setStretchFactor(1, 1); // the group list keeps its height, the groups take the rest
     layout->addWidget(SplitterGroups, 1);
 
     PanelSearch = makePanel(Panel, "PanelSearch");
@@ -190,10 +190,12 @@ void TfrmMain::buildPager()
     AdvToolBarSG->setIconSize(QSize(16, 16));
     AdvToolBarSG->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     atbSGCopy = addToolButton(AdvToolBarSG, "atbSGCopy", QStringLiteral("Copy"), QStyle::SP_FileDialogDetailedView);
-    atbSGRemove = addToolButton(AdvToolBarSG, "atbSGRemove", QStringLiteral("Remove Items"), QStyle::SP_DialogCancelButton);
-    atbSgDeleteFile = addToolButton(AdvToolBarSG, "atbSgDeleteFile", QStringLiteral("Delete File"), QStyle::SP_TrashIcon);
-    atbSgCopyMoveFiles =
-        addToolButton(AdvToolBarSG, "atbSgCopyMoveFiles", QStringLiteral("Copy / Move Files..."), QStyle::SP_DirLinkIcon);
+    atbSGRemove = addToolButton(AdvToolBarSG, "atbSGRemove", QStringLiteral("Remove Items"),
+                                QStyle::SP_DialogCancelButton);
+    atbSgDeleteFile = addToolButton(AdvToolBarSG, "atbSgDeleteFile", QStringLiteral("Delete File"),
+                                    QStyle::SP_TrashIcon);
+    atbSgCopyMoveFiles = addToolButton(AdvToolBarSG, "atbSgCopyMoveFiles", QStringLiteral("Copy / Move Files..."),
+                                       QStyle::SP_DirLinkIcon);
     atbSgExplore = addToolButton(AdvToolBarSG, "atbSgExplore", QStringLiteral("Explore..."), QStyle::SP_DirOpenIcon);
     for (QToolButton *b : {atbSGCopy, atbSGRemove, atbSgDeleteFile, atbSgCopyMoveFiles, atbSgExplore})
         b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -216,7 +218,8 @@ void TfrmMain::buildPager()
     atbExpForw = addToolButton(AdvToolBarExplorer, "atbExpForw", QStringLiteral("Forward"), QStyle::SP_ArrowForward);
     atbExpUp = addToolButton(AdvToolBarExplorer, "atbExpUp", QStringLiteral("Up"), QStyle::SP_FileDialogToParent);
     atbExpDelete = addToolButton(AdvToolBarExplorer, "atbExpDelete", QStringLiteral("Delete"), QStyle::SP_TrashIcon);
-    atbExpRefresh = addToolButton(AdvToolBarExplorer, "atbExpRefresh", QStringLiteral("Refresh"), QStyle::SP_BrowserReload);
+    atbExpRefresh = addToolButton(AdvToolBarExplorer, "atbExpRefresh", QStringLiteral("Refresh"),
+                                  QStyle::SP_BrowserReload);
     atbExpView = addToolButton(AdvToolBarExplorer, "atbExpView", QStringLiteral("View"), QStyle::SP_FileDialogListView);
     for (QToolButton *b : {atbExpBack, atbExpForw, atbExpUp, atbExpDelete, atbExpRefresh, atbExpView})
         b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -376,14 +379,19 @@ void TfrmMain::buildPlayer()
     editor->addWidget(paPlaylistTitle);
     AdvToolBarPlaylist = makeToolBar(paFitPlayer, "AdvToolBarPlaylist");
     AdvToolBarPlaylist->setIconSize(QSize(16, 16));
-    btnNew = addToolButton(AdvToolBarPlaylist, "btnNew", QString(), QStyle::SP_FileIcon, QStringLiteral("New Playlist (Clear)"));
-    btnOpen = addToolButton(AdvToolBarPlaylist, "btnOpen", QString(), QStyle::SP_DialogOpenButton, QStringLiteral("Open Playlist"));
-    btnSave = addToolButton(AdvToolBarPlaylist, "btnSave", QString(), QStyle::SP_DialogSaveButton, QStringLiteral("Save Playlist"));
-    btnPlaylistPrint = addToolButton(AdvToolBarPlaylist, "btnPlaylistPrint", QString(), QStyle::SP_FileDialogDetailedView,
-                                     QStringLiteral("Print..."));
+    btnNew = addToolButton(AdvToolBarPlaylist, "btnNew", QString(), QStyle::SP_FileIcon,
+                           QStringLiteral("New Playlist (Clear)"));
+    btnOpen = addToolButton(AdvToolBarPlaylist, "btnOpen", QString(), QStyle::SP_DialogOpenButton,
+                            QStringLiteral("Open Playlist"));
+    btnSave = addToolButton(AdvToolBarPlaylist, "btnSave", QString(), QStyle::SP_DialogSaveButton,
+                            QStringLiteral("Save Playlist"));
+    btnPlaylistPrint = addToolButton(AdvToolBarPlaylist, "btnPlaylistPrint", QString(),
+                                     QStyle::SP_FileDialogDetailedView, QStringLiteral("Print..."));
     AdvToolBarPlaylist->addSeparator();
-    btnAddFiles = addToolButton(AdvToolBarPlaylist, "btnAddFiles", QString(), QStyle::SP_FileIcon, QStringLiteral("Add Files"));
-    btnAddFolder = addToolButton(AdvToolBarPlaylist, "btnAddFolder", QString(), QStyle::SP_DirIcon, QStringLiteral("Add Folder"));
+    btnAddFiles = addToolButton(AdvToolBarPlaylist, "btnAddFiles", QString(), QStyle::SP_FileIcon,
+                                QStringLiteral("Add Files"));
+    btnAddFolder = addToolButton(AdvToolBarPlaylist, "btnAddFolder", QString(), QStyle::SP_DirIcon,
+                                 QStringLiteral("Add Folder"));
     btnDelete = addToolButton(AdvToolBarPlaylist, "btnDelete", QString(), QStyle::SP_DialogCancelButton,
                               QStringLiteral("Remove Item(s)"));
     AdvToolBarPlaylist->addSeparator();

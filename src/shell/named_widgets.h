@@ -22,7 +22,7 @@ QMenuBar *AddMenuBar(QWidget *window);
 void PlaceNamed(QWidget *parent, QWidget *w, const char *name);
 
 // A W made with args and parent, named and placed as PlaceNamed does.
-template <class W, class... Args>
+template<class W, class... Args>
 W *AddNamed(QWidget *parent, const char *name, Args &&...args)
 {
     auto *w = new W(std::forward<Args>(args)..., parent);
@@ -31,7 +31,7 @@ W *AddNamed(QWidget *parent, const char *name, Args &&...args)
 }
 
 // A named container (a frame, a group box...) with a vertical layout of its own for its children.
-template <class W, class... Args>
+template<class W, class... Args>
 W *AddPanel(QWidget *parent, const char *name, Args &&...args)
 {
     W *w = AddNamed<W>(parent, name, std::forward<Args>(args)...);

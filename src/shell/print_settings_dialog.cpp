@@ -37,7 +37,8 @@ QCheckBox *checkBox(QWidget *parent, const char *name, const QString &text)
 } // namespace
 
 PrintSettingsDialog::PrintSettingsDialog(const StringGrid &grid, const PrintSettings &settings, QWidget *parent)
-    : QDialog(parent), m_grid(grid)
+    : QDialog(parent)
+    , m_grid(grid)
 {
     setObjectName(QStringLiteral("AdvGridPrintSettingsDialog"));
     setWindowTitle(QStringLiteral("Print Options"));
@@ -122,8 +123,8 @@ PrintSettings PrintSettingsDialog::settings() const
 
 void PrintSettingsDialog::setSettings(const PrintSettings &s)
 {
-    const QSignalBlocker b1(cbOrientation), b2(seMarginLeft), b3(seMarginTop), b4(seMarginRight),
-        b5(seMarginBottom), b6(cbRepeatHeader), b7(cbFitToWidth), b8(cbPageNumbers);
+    const QSignalBlocker b1(cbOrientation), b2(seMarginLeft), b3(seMarginTop), b4(seMarginRight), b5(seMarginBottom),
+        b6(cbRepeatHeader), b7(cbFitToWidth), b8(cbPageNumbers);
     cbOrientation->setCurrentIndex(s.landscape ? 1 : 0);
     seMarginLeft->setValue(s.marginLeft);
     seMarginTop->setValue(s.marginTop);

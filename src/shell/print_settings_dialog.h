@@ -25,8 +25,7 @@ public:
     void updatePreview();
 
     QComboBox *cbOrientation = nullptr;
-    QDoubleSpinBox *seMarginLeft = nullptr, *seMarginTop = nullptr, *seMarginRight = nullptr,
-                   *seMarginBottom = nullptr;
+    QDoubleSpinBox *seMarginLeft = nullptr, *seMarginTop = nullptr, *seMarginRight = nullptr, *seMarginBottom = nullptr;
     QCheckBox *cbRepeatHeader = nullptr, *cbFitToWidth = nullptr, *cbPageNumbers = nullptr;
     QLabel *lblPreview = nullptr;
 

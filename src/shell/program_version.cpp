@@ -1,3 +1,6 @@
 #include "shell/program_version.h"
 
-QString ProgramVersion() { return QStringLiteral(QUAVREL_VERSION); }
+QString ProgramVersion()
+{
+    return QStringLiteral(QUAVREL_VERSION);
+}

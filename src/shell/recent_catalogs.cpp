@@ -40,8 +40,9 @@ QVector<RecentMenuItem> RecentItems(const QStringList &list, const QString &path
         item.isDefault = (item.path == path) || (path == RebuildOnly && i == 0);
         const bool exists = !checkExists || QFileInfo(item.path).isFile();
         item.enabled = exists;
-        item.caption = exists ? QStringLiteral("[") + SplitCatalogPath(item.path).name + QStringLiteral("] - ") + item.path
-                              : QStringLiteral("[Not Found] - ") + item.path;
+        item.caption = exists
+                           ? QStringLiteral("[") + SplitCatalogPath(item.path).name + QStringLiteral("] - ") + item.path
+                           : QStringLiteral("[Not Found] - ") + item.path;
         items.append(item);
     }
     return items;

@@ -58,9 +58,8 @@ void WireSearchFooterItem(QAction *item, StringGridView *grid)
         return;
     item->setCheckable(true);
     QObject::connect(item, &QAction::triggered, grid, [item, grid] { ShowSearchFooter(grid, item->isChecked()); });
-    QObject::connect(grid->searchFooter(), &GridSearchFooter::shownChanged, item, [item](bool shown) {
-        item->setChecked(shown);
-    });
+    QObject::connect(grid->searchFooter(), &GridSearchFooter::shownChanged, item,
+                     [item](bool shown) { item->setChecked(shown); });
 }
 
 void WireSearchFooterMenu(TfrmMain *w)

@@ -83,11 +83,10 @@ QString SelectionStatusText(const StringGrid &grid, int top, int bottom)
                                                   "average)")),
                           {count, double(t.sizeMB), TotalLengthText(t.seconds), average});
     } else if (top >= 1 && top == bottom && top < grid.rowCount() && !grid.isCellEmpty(ColFileSize, top)) {
-        text = LangFormat(
-            LangText(QStringLiteral("Strings"), 46,
-                     QStringLiteral("1 item selected (%f MB selected, %s length, %d kbps)")),
-            {double(sizeOf(grid.cellView(ColFileSize, top))), grid.cell(ColDuration, top),
-             integerOf(grid.cellView(ColBitrate, top))});
+        text = LangFormat(LangText(QStringLiteral("Strings"), 46,
+                                   QStringLiteral("1 item selected (%f MB selected, %s length, %d kbps)")),
+                          {double(sizeOf(grid.cellView(ColFileSize, top))), grid.cell(ColDuration, top),
+                           integerOf(grid.cellView(ColBitrate, top))});
     }
     if (!text.isEmpty())
         return text;

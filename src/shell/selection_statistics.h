@@ -13,9 +13,9 @@ inline constexpr int StatusPanelSelection = 1;
 // Sums over rows top..bottom of a catalog grid.
 struct SelectionTotals {
     int rows = 0;
-    float sizeMB = 0;       // File Size cells without their " MB"
-    qint64 bitrateSum = 0;  // Bitrate cells as integers
-    qint64 seconds = 0;     // Duration cells "m:ss"
+    float sizeMB = 0;      // File Size cells without their " MB"
+    qint64 bitrateSum = 0; // Bitrate cells as integers
+    qint64 seconds = 0;    // Duration cells "m:ss"
 };
 
 // Reads the rows top..bottom (clipped to the data rows). A part that does not read (an empty or

@@ -95,7 +95,8 @@ void TfrmSplashScr::loadStartupCatalog()
         const StartupCatalogChoice choice = ChooseStartupCatalog(
             StartupArguments(),
             StartupSettingInt(QStringLiteral("General"), QStringLiteral("OnStartup"), StartupOpenLastCatalog),
-            StartupSettingString(QStringLiteral("General"), QStringLiteral("Recent"), QString::fromLatin1(NoRecentCatalog)));
+            StartupSettingString(QStringLiteral("General"), QStringLiteral("Recent"),
+                                 QString::fromLatin1(NoRecentCatalog)));
         frmMain->LoadStartupCatalog(choice);
     } catch (const std::exception &) {
         // The start-up goes on with an empty catalog.

@@ -10,8 +10,8 @@ class StringGrid;
 struct StartupCatalogChoice {
     enum Source { None, CommandLine, LastCatalog };
     Source source = None;
-    QString readPath;     // the file to read, as given
-    QString catalogName;  // the name the catalog takes (absolute path)
+    QString readPath;    // the file to read, as given
+    QString catalogName; // the name the catalog takes (absolute path)
 };
 
 // The start-up option General/OnStartup: 1 reopens the last catalog, 2 starts with a new one.

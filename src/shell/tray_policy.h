@@ -2,8 +2,8 @@
 
 // What minimising the main window does.
 enum class MinimiseAction {
-    Normal,  // an ordinary minimise: the window stays on the task bar
-    ToTray,  // the window hides and the tray icon shows
+    Normal, // an ordinary minimise: the window stays on the task bar
+    ToTray, // the window hides and the tray icon shows
 };
 
 // The Options window's "minimise to tray" box asks for the tray; without a system tray the window

@@ -20,5 +20,4 @@ bool IsLoopbackHost(const QString &hostAndPort);
 // The scheme is https; plain http only when allowLoopbackHttp is set and host
 // is a loopback host. An invalid address (a host text holding a path, user
 // information or blanks) gives an empty QUrl.
-QUrl WebSiteUrl(const QString &host, const QString &pathAndQuery,
-                bool allowLoopbackHttp = false);
+QUrl WebSiteUrl(const QString &host, const QString &pathAndQuery, bool allowLoopbackHttp = false);

@@ -2,8 +2,8 @@
 
 #include "views/catalog_ref.h"
 
-CatalogRowRef ResolveCatalogRow(const StringGrid &sg, const StringGrid &sgtmp, bool filterActive,
-                                const QString &path, const QString &rowHint)
+CatalogRowRef ResolveCatalogRow(const StringGrid &sg, const StringGrid &sgtmp, bool filterActive, const QString &path,
+                                const QString &rowHint)
 {
     bool ok = false;
     const int hint = rowHint.toInt(&ok);

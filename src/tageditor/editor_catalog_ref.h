@@ -10,12 +10,12 @@
 class StringGrid;
 
 struct CatalogRowRef {
-    int viewRow = -1;   // row of the catalog grid sg
-    int fullRow = -1;   // row of the full copy sgtmp
+    int viewRow = -1; // row of the catalog grid sg
+    int fullRow = -1; // row of the full copy sgtmp
     bool found() const { return viewRow >= 1 || fullRow >= 1; }
 };
 
 // Both rows of a file, found by the shared CatalogRef (views/catalog_ref.h): the hinted row (of sg,
 // or of sgtmp for explorer entries) when it holds the file, else the file's rows by its path.
-CatalogRowRef ResolveCatalogRow(const StringGrid &sg, const StringGrid &sgtmp, bool filterActive,
-                                const QString &path, const QString &rowHint);
+CatalogRowRef ResolveCatalogRow(const StringGrid &sg, const StringGrid &sgtmp, bool filterActive, const QString &path,
+                                const QString &rowHint);

@@ -12,7 +12,10 @@ bool IsEditorTagCell(bool v1, int col)
 
 CellsUndoCommand::CellsUndoCommand(StringGrid &grid, QList<CellChange> changes, const QString &text,
                                    std::function<void()> afterChange)
-    : QUndoCommand(text), m_grid(grid), m_changes(std::move(changes)), m_afterChange(std::move(afterChange))
+    : QUndoCommand(text)
+    , m_grid(grid)
+    , m_changes(std::move(changes))
+    , m_afterChange(std::move(afterChange))
 {
 }
 

@@ -72,7 +72,7 @@ void secondFromRow(EditorPanelState &s, const StringGrid &main, int row)
     s.v2Fields = v2FieldsOf(main, row);
     s.lyrics = main.cell(EditCol::Lyrics, row);
     s.pictures = main.isCellEmpty(EditCol::Image, row) ? EditorPanelState::Pictures::Clear
-                                                        : EditorPanelState::Pictures::Load;
+                                                       : EditorPanelState::Pictures::Load;
 }
 
 EditorPanelState oneRow(const StringGrid &v1, const StringGrid &main, int r, bool lyricsCommandsShown)
@@ -227,7 +227,7 @@ EditorPanelState severalRows(const StringGrid &main, int top, int bottom, const 
     if (others > 0) {
         caption = QStringLiteral("Other Tags");
         if (others == 1 && !id3v2)
-            caption = (ape ? TagKind::APE
+            caption = (ape    ? TagKind::APE
                        : flac ? TagKind::FLAC
                        : ogg  ? TagKind::OGG
                        : wma  ? TagKind::WMA
@@ -328,7 +328,7 @@ int WritePanelField(StringGrid &grid, const StringGrid &main, int top, int botto
 
 V1CellCheck CheckV1Cell(int col, const QString &text, const QStringList &genreList)
 {
-    V1CellCheck out{text, 0};
+    V1CellCheck out {text, 0};
     if (col == V1Col::Genre && !text.isEmpty()) {
         const auto listed = [&genreList](const QString &genre) {
             for (const QString &name : genreList)

@@ -52,10 +52,10 @@ EditorPanelState ComputeEditorPanels(const StringGrid &v1, const StringGrid &mai
 
 // Which selected rows a panel field writes into.
 enum class FieldTarget {
-    V1Edit,     // ID3v1 edits: one row whatever its kind; several rows carrying ID3v1
-    V1Genre,    // ID3v1 genre box: rows carrying ID3v1, also for one row
-    V2Edit,     // second panel edits: one row whatever its kind; several rows carrying a second kind
-    V2Always,   // second genre box and comment: rows carrying a second kind, also for one row
+    V1Edit,   // ID3v1 edits: one row whatever its kind; several rows carrying ID3v1
+    V1Genre,  // ID3v1 genre box: rows carrying ID3v1, also for one row
+    V2Edit,   // second panel edits: one row whatever its kind; several rows carrying a second kind
+    V2Always, // second genre box and comment: rows carrying a second kind, also for one row
 };
 
 // Writes text into column col of grid for the rows top..bottom that the target takes (kinds from
@@ -67,8 +67,8 @@ int WritePanelField(StringGrid &grid, const StringGrid &main, int top, int botto
 // The end-of-edit check of an ID3v1 cell: genre names spelled as the list has them, digits only
 // in Track and Year (cut to 3 and 4 characters), at most 30 characters elsewhere.
 struct V1CellCheck {
-    QString text;        // the cell's new text
-    int messageKey = 0;  // 0: no message; 53 "Wrong Genre"; 54 "You can only type a number here"
+    QString text;       // the cell's new text
+    int messageKey = 0; // 0: no message; 53 "Wrong Genre"; 54 "You can only type a number here"
 };
 V1CellCheck CheckV1Cell(int col, const QString &text, const QStringList &genreList);
 

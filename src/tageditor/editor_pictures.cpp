@@ -290,9 +290,9 @@ QByteArray PictureBytesForTarget(const QByteArray &data, const QString &mime, co
     QImageWriter writer(&buffer, wanted->format);
     if (!writer.canWrite() || !writer.write(image)) {
         if (error)
-            *error =
-                QStringLiteral("The picture cannot be converted to %1; save it as %2")
-                    .arg(QLatin1String(wanted->extension), QLatin1String(own ? own->extension : kKinds[0].extension));
+            *error = QStringLiteral("The picture cannot be converted to %1; save it as %2")
+                         .arg(QLatin1String(wanted->extension),
+                              QLatin1String(own ? own->extension : kKinds[0].extension));
         return {};
     }
     return out;

@@ -29,8 +29,8 @@ QString withCrLf(const QString &text)
 
 bool LyricsTakenByKind(const QString &kind)
 {
-    return kind == TagKind::ID3v1v2 || kind == TagKind::ID3v2 || kind == TagKind::WMA || kind == TagKind::OGG ||
-           kind == TagKind::APE || kind == TagKind::FLAC || kind == TagKind::MP4;
+    return kind == TagKind::ID3v1v2 || kind == TagKind::ID3v2 || kind == TagKind::WMA || kind == TagKind::OGG
+           || kind == TagKind::APE || kind == TagKind::FLAC || kind == TagKind::MP4;
 }
 
 int WriteLyricsToRows(StringGrid &main, int top, int bottom, const QString &text)

@@ -42,8 +42,8 @@ bool takesPicture(const QString &ext, const QString &kind)
 
 bool takesPictureByKind(const QString &kind)
 {
-    return kind == TagKind::ID3v1 || kind == TagKind::ID3v2 || kind == TagKind::ID3v1v2 || kind == TagKind::NoTags ||
-           kind == TagKind::NotFound || kind.isEmpty();
+    return kind == TagKind::ID3v1 || kind == TagKind::ID3v2 || kind == TagKind::ID3v1v2 || kind == TagKind::NoTags
+           || kind == TagKind::NotFound || kind.isEmpty();
 }
 
 void listSkipped(QStringList &list, const QString &file)
@@ -269,8 +269,8 @@ bool DeleteSelectedPictures(PictureFileWriter &writer, StringGrid &main, int row
 bool CopyPictureCellsToCatalog(const StringGrid &v1, const StringGrid &main, int row, StringGrid &sg, StringGrid &sgtmp,
                                bool filterActive)
 {
-    const CatalogRowRef ref =
-        ResolveCatalogRow(sg, sgtmp, filterActive, fileOf(main, row), v1.cell(V1Col::CatalogRow, row));
+    const CatalogRowRef ref = ResolveCatalogRow(sg, sgtmp, filterActive, fileOf(main, row),
+                                                v1.cell(V1Col::CatalogRow, row));
     if (!ref.found())
         return false;
     // The file holds these pictures already: no row becomes "edited".
@@ -289,13 +289,13 @@ QString PictureJobMessage(const PictureJobResult &result, const QString &unknown
 {
     QString text;
     if (!result.unknownKinds.isEmpty())
-        text += unknownKindText + QStringLiteral(":\r\n\r\n") + result.unknownKinds.join(QStringLiteral("\r\n")) +
-                QStringLiteral("\r\n");
+        text += unknownKindText + QStringLiteral(":\r\n\r\n") + result.unknownKinds.join(QStringLiteral("\r\n"))
+                + QStringLiteral("\r\n");
     if (!result.failures.isEmpty()) {
         if (!text.isEmpty())
             text += QStringLiteral("\r\n");
-        text += QStringLiteral("The pictures of these files were not changed:\r\n\r\n") +
-                result.failures.join(QStringLiteral("\r\n"));
+        text += QStringLiteral("The pictures of these files were not changed:\r\n\r\n")
+                + result.failures.join(QStringLiteral("\r\n"));
     }
     return text;
 }

@@ -357,8 +357,8 @@ void TfrmTagEdit::mCopyToID2Click()
 void TfrmTagEdit::CaseCommand(NameCase mode)
 {
     const bool v1 = activeView() == sgid3v1;
-    const QList<CellChange> changes =
-        ChangeTagCells(activeGrid(), v1, toolSelection(), [mode](const QString &t) { return ApplyTextCase(t, mode); });
+    const QList<CellChange> changes = ChangeTagCells(activeGrid(), v1, toolSelection(),
+                                                     [mode](const QString &t) { return ApplyTextCase(t, mode); });
     pushCellChanges(v1, changes, QStringLiteral("Case"));
     afterCellCommand();
 }
@@ -426,8 +426,8 @@ void TfrmTagEdit::mTagTrackClick()
 void TfrmTagEdit::mClearSgClick()
 {
     const bool v1 = activeView() == sgid3v1;
-    const QList<CellChange> changes =
-        ChangeTagCells(activeGrid(), v1, toolSelection(), [](const QString &) { return QString(); });
+    const QList<CellChange> changes = ChangeTagCells(activeGrid(), v1, toolSelection(),
+                                                     [](const QString &) { return QString(); });
     pushCellChanges(v1, changes, QStringLiteral("Clear"));
     if (mColorHighlight->isChecked())
         mColorHighlightClick();

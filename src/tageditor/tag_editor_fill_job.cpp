@@ -48,9 +48,9 @@ void putV1Fields(StringGrid &v1, int row)
 void putMainFields(StringGrid &main, int row)
 {
     const StructTags &t = CurrentTags;
-    const QString *fields[] = {&t.Artist,    &t.Title,     &t.Album, &t.Year,   &t.Track,
-                               &t.Genre,     &t.Comment,   &t.Composer, &t.OrigArtist, &t.Copyright,
-                               &t.URL,       &t.EncodedBy, &t.Lyrics, &t.Pictures, &t.PictureComments};
+    const QString *fields[] = {&t.Artist, &t.Title,     &t.Album,    &t.Year,       &t.Track,
+                               &t.Genre,  &t.Comment,   &t.Composer, &t.OrigArtist, &t.Copyright,
+                               &t.URL,    &t.EncodedBy, &t.Lyrics,   &t.Pictures,   &t.PictureComments};
     for (int c = 0; c <= EditCol::ImageComment; ++c)
         main.setCell(c, row, *fields[c]);
 }

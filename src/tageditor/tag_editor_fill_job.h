@@ -53,7 +53,7 @@ QList<EditorLoadEntry> GridEntries(const StringGrid &grid, int top, int bottom, 
 struct EditorFillResult {
     int firstNewRow = 1;
     int loaded = 0;
-    bool skipped = false;     // a file was already listed
+    bool skipped = false; // a file was already listed
     bool cancelled = false;
 };
 

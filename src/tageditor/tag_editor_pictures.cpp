@@ -191,16 +191,16 @@ void TfrmTagEdit::connectPicturesAndTexts()
             const PictureJobResult result = RunAddPicture(
                 r, pictureWriter ? *pictureWriter : TagLayerPictureWriter(), v1Grid(), mainGrid(), area.top(),
                 area.bottom(), m_pendingPicture, TagOptions::PictureBytesWord(), pictureHooks(r));
-            const QString text =
-                PictureJobMessage(result, Lang(QStringLiteral("Strings"), 39, QStringLiteral("Unknown Tag Version")));
+            const QString text = PictureJobMessage(
+                result, Lang(QStringLiteral("Strings"), 39, QStringLiteral("Unknown Tag Version")));
             if (!text.isEmpty())
                 showError(r.ui() ? r.ui()->messageParent() : this, windowTitle(), text);
         },
         [this](JobRunner &r) {
             const QRect area = selectionArea();
-            const PictureJobResult result =
-                RunDeletePictures(r, pictureWriter ? *pictureWriter : TagLayerPictureWriter(), v1Grid(), mainGrid(),
-                                  area.top(), area.bottom(), pictureHooks(r));
+            const PictureJobResult result = RunDeletePictures(
+                r, pictureWriter ? *pictureWriter : TagLayerPictureWriter(), v1Grid(), mainGrid(), area.top(),
+                area.bottom(), pictureHooks(r));
             const QString text = PictureJobMessage(result, QString());
             if (!text.isEmpty())
                 showError(r.ui() ? r.ui()->messageParent() : this, windowTitle(), text);
@@ -243,8 +243,8 @@ void TfrmTagEdit::addThumbnail(const EditorPicture &picture)
     QPixmap pixmap(kThumbnailSize, kThumbnailSize);
     pixmap.fill(Qt::transparent);
     if (!image.isNull()) {
-        const QImage scaled =
-            image.scaled(kThumbnailSize, kThumbnailSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        const QImage scaled = image.scaled(kThumbnailSize, kThumbnailSize, Qt::KeepAspectRatio,
+                                           Qt::SmoothTransformation);
         pixmap = QPixmap::fromImage(scaled);
     }
     auto *item = new QListWidgetItem(QIcon(pixmap), picture.caption, ThList);
@@ -477,8 +477,8 @@ void TfrmTagEdit::UpdatePictureMenu(bool popup)
     const int current = ThList->currentRow() >= 0 ? ThList->currentRow() : selected.value(0, -1);
     const bool animated = !selected.isEmpty() && current >= 0 && thumbnailPicture(current).animated;
     const QRect area = selectionArea();
-    const PictureMenuState s =
-        ComputePictureMenu(ThList->count(), int(selected.size()), animated, area.bottom() - area.top() + 1);
+    const PictureMenuState s = ComputePictureMenu(ThList->count(), int(selected.size()), animated,
+                                                  area.bottom() - area.top() + 1);
     // The tag kinds of the rows decide whether the picture commands exist at all.
     const bool kindAllows = popup ? pImgAdd->isVisible() : mOpenPic->isVisible();
     const auto twin = [](QAction *work, QAction *diz, bool on) {

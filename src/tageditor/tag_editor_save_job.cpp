@@ -17,9 +17,9 @@ namespace {
 StructTags mainValues(const StringGrid &main, int row, int lastColumn)
 {
     StructTags t;
-    QString *fields[] = {&t.Artist,    &t.Title,     &t.Album,  &t.Year,     &t.Track,
-                         &t.Genre,     &t.Comment,   &t.Composer, &t.OrigArtist, &t.Copyright,
-                         &t.URL,       &t.EncodedBy, &t.Lyrics, &t.Pictures, &t.PictureComments};
+    QString *fields[] = {&t.Artist, &t.Title,     &t.Album,    &t.Year,       &t.Track,
+                         &t.Genre,  &t.Comment,   &t.Composer, &t.OrigArtist, &t.Copyright,
+                         &t.URL,    &t.EncodedBy, &t.Lyrics,   &t.Pictures,   &t.PictureComments};
     for (int c = 0; c <= lastColumn; ++c)
         *fields[c] = main.cell(c, row);
     return t;
@@ -83,7 +83,7 @@ StructTags EditorV1Values(const StringGrid &v1, int row)
 
 Mp3Fields EditorV1Fields()
 {
-    return {Mp3Field::Artist, Mp3Field::Title, Mp3Field::Album, Mp3Field::Year,
+    return {Mp3Field::Artist, Mp3Field::Title, Mp3Field::Album,  Mp3Field::Year,
             Mp3Field::Track,  Mp3Field::Genre, Mp3Field::Comment};
 }
 

@@ -60,18 +60,18 @@ bool WriteBackToCatalog(const StringGrid &v1, const StringGrid &main, int row, c
                         StringGrid &sg, StringGrid &sgtmp, bool filterActive);
 
 struct EditorSaveResult {
-    int rows = 0;            // rows worked on
-    QList<int> savedRows;    // rows saved by their kind (also those with nothing to write)
-    QList<int> failedRows;   // rows whose file was not written
-    QStringList failures;    // "file: reason", one per failed row
+    int rows = 0;          // rows worked on
+    QList<int> savedRows;  // rows saved by their kind (also those with nothing to write)
+    QList<int> failedRows; // rows whose file was not written
+    QStringList failures;  // "file: reason", one per failed row
     bool cancelled = false;
     bool completed() const { return !cancelled && failedRows.isEmpty(); }
 };
 
 // What the job needs besides the grids; empty hooks do nothing.
 struct EditorSaveHooks {
-    std::function<void(const QString &file)> showFile;   // the progress window's second line
-    std::function<void()> unknownKind;                   // the "Unknown Tag Version" message
+    std::function<void(const QString &file)> showFile; // the progress window's second line
+    std::function<void()> unknownKind;                 // the "Unknown Tag Version" message
     std::function<bool(const StringGrid &v1, const StringGrid &main, int row)> writeBack;
 };
 

@@ -70,12 +70,11 @@ TfrmTagEdit *frmTagEdit = nullptr;
 
 namespace {
 
-const char *const kV1Headers[] = {"Artist", "Title", "Album",        "Year",      "Track",
+const char *const kV1Headers[] = {"Artist", "Title",   "Album",        "Year",      "Track",
                                   "Genre",  "Comment", "Tags Version", "File Name", "File Path"};
-const char *const kMainHeaders[] = {"Artist",   "Title",        "Album",         "Year",         "Track",
-                                    "Genre",    "Comment",      "Composer",      "Original Artist", "Copyright",
-                                    "URL",      "Encoded by",   "Lyrics",        "Image",        "Image Comment",
-                                    "Tags Version", "File Name", "File Path"};
+const char *const kMainHeaders[] = {"Artist",  "Title",    "Album",           "Year",         "Track",     "Genre",
+                                    "Comment", "Composer", "Original Artist", "Copyright",    "URL",       "Encoded by",
+                                    "Lyrics",  "Image",    "Image Comment",   "Tags Version", "File Name", "File Path"};
 const int kMainWidths[] = {100, 100, 80, 35, 40, 85, 85, 90, 85, 70, 75, 90, 125, 85, 73, 83, 115, 210};
 const int kV1Widths[] = {200, 150, 120, 35, 40, 100, 120, 87, 210, 180};
 
@@ -110,7 +109,10 @@ QColor kindColor(const QString &kind)
 class EditorCellDelegate : public QStyledItemDelegate {
 public:
     EditorCellDelegate(TfrmTagEdit *window, StringGridView *view, bool v1)
-        : QStyledItemDelegate(view), m_window(window), m_view(view), m_v1(v1)
+        : QStyledItemDelegate(view)
+        , m_window(window)
+        , m_view(view)
+        , m_v1(v1)
     {
     }
 
@@ -163,7 +165,7 @@ QLineEdit *makeEdit(QWidget *parent, const char *name, int maxLength = 0, bool d
     return e;
 }
 
-template <class W>
+template<class W>
 W *named(W *w, const char *name)
 {
     w->setObjectName(QString::fromLatin1(name));
@@ -199,8 +201,7 @@ void setTextOf(QWidget *field, const QString &text)
 
 } // namespace
 
-TfrmTagEdit::TfrmTagEdit(QWidget *parent)
-    : QDialog(parent)
+TfrmTagEdit::TfrmTagEdit(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmTagEdit"));
     setWindowTitle(QStringLiteral("Tag Editor"));
@@ -310,8 +311,8 @@ void TfrmTagEdit::buildMenus()
     mCopyToID2 = AddMenuItem(m, "mCopyToID2", QStringLiteral("ID3v1 => ID3v2"), QKeySequence(Qt::CTRL | Qt::Key_2));
     mReplaceOnlyEmpty = AddCheckItem(m, "mReplaceOnlyEmpty", QStringLiteral("Fill Empty Fields Only"), false);
     m->addSeparator();
-    mTagsRefresh =
-        AddMenuItem(m, "mTagsRefresh", QStringLiteral("Refresh Tags"), QKeySequence(Qt::CTRL | Qt::Key_Return));
+    mTagsRefresh = AddMenuItem(m, "mTagsRefresh", QStringLiteral("Refresh Tags"),
+                               QKeySequence(Qt::CTRL | Qt::Key_Return));
     m->addSeparator();
     mSongText = AddSubMenu(m, "mSongText", QStringLiteral("Lyrics"));
     mOpenText = addTwin(mSongText, "mOpenText", "mOpenTextDiz", QStringLiteral("Open"), mOpenTextDiz);
@@ -332,10 +333,10 @@ void TfrmTagEdit::buildMenus()
     mID3v2Edit = AddCheckItem(m, "mID3v2Edit", QStringLiteral("ID3v2 Editing"), true);
     mTextPicEdit = AddCheckItem(m, "mTextPicEdit", QStringLiteral("Image and Lyrics"), true);
     m->addSeparator();
-    mID3v1TagsTab =
-        AddCheckItem(m, "mID3v1TagsTab", QStringLiteral("ID3v1 Tags Tab"), true, QKeySequence(Qt::ALT | Qt::Key_1));
-    mID3v2TagsTab =
-        AddCheckItem(m, "mID3v2TagsTab", QStringLiteral("ID3v2 Tags Tab"), false, QKeySequence(Qt::ALT | Qt::Key_2));
+    mID3v1TagsTab = AddCheckItem(m, "mID3v1TagsTab", QStringLiteral("ID3v1 Tags Tab"), true,
+                                 QKeySequence(Qt::ALT | Qt::Key_1));
+    mID3v2TagsTab = AddCheckItem(m, "mID3v2TagsTab", QStringLiteral("ID3v2 Tags Tab"), false,
+                                 QKeySequence(Qt::ALT | Qt::Key_2));
     auto *tabs = new QActionGroup(this);
     tabs->addAction(mID3v1TagsTab);
     tabs->addAction(mID3v2TagsTab);
@@ -346,8 +347,8 @@ void TfrmTagEdit::buildMenus()
     mAutorepList = AddMenuItem(m, "mAutorepList", QStringLiteral("Character Combinations List..."),
                                QKeySequence(Qt::ALT | Qt::Key_R));
     m->addSeparator();
-    mAddSymbols =
-        AddMenuItem(m, "mAddSymbols", QStringLiteral("Add Symbols..."), QKeySequence(Qt::CTRL | Qt::Key_BracketLeft));
+    mAddSymbols = AddMenuItem(m, "mAddSymbols", QStringLiteral("Add Symbols..."),
+                              QKeySequence(Qt::CTRL | Qt::Key_BracketLeft));
     mDelSymbols = AddMenuItem(m, "mDelSymbols", QStringLiteral("Delete Symbols..."),
                               QKeySequence(Qt::CTRL | Qt::Key_BracketRight));
     m->addSeparator();
@@ -389,12 +390,12 @@ void TfrmTagEdit::buildPictureMenus()
     pImgAnimate = AddCheckItem(AdvPopupMenuImg, "pImgAnimate", QStringLiteral("Animated"), true);
     AdvPopupMenuImg->addSeparator();
     pImgAdd = addTwin(AdvPopupMenuImg, "pImgAdd", "pImgAddDiz", QStringLiteral("Load From File..."), pImgAddDiz);
-    pImgSaveSel =
-        addTwin(AdvPopupMenuImg, "pImgSaveSel", "pImgSaveSelDiz", QStringLiteral("Save Selected..."), pImgSaveSelDiz);
+    pImgSaveSel = addTwin(AdvPopupMenuImg, "pImgSaveSel", "pImgSaveSelDiz", QStringLiteral("Save Selected..."),
+                          pImgSaveSelDiz);
     pImgSaveAll = AddMenuItem(AdvPopupMenuImg, "pImgSaveAll", QStringLiteral("Save All..."));
     AdvPopupMenuImg->addSeparator();
-    pImgDelSel =
-        addTwin(AdvPopupMenuImg, "pImgDelSel", "pImgDelSelDiz", QStringLiteral("Delete Selected"), pImgDelSelDiz);
+    pImgDelSel = addTwin(AdvPopupMenuImg, "pImgDelSel", "pImgDelSelDiz", QStringLiteral("Delete Selected"),
+                         pImgDelSelDiz);
     pImgDelAll = AddMenuItem(AdvPopupMenuImg, "pImgDelAll", QStringLiteral("Delete All..."));
 
     // The two text editors' popups: each working item has a greyed twin.
@@ -409,8 +410,8 @@ void TfrmTagEdit::buildPictureMenus()
         for (const auto &i : items) {
             if (QLatin1String(i.item) == QLatin1String("Cut"))
                 menu->addSeparator();
-            addTwin(menu, name(i.item).constData(), (name(i.item) + "Diz").constData(),
-                    QString::fromLatin1(i.text), twin);
+            addTwin(menu, name(i.item).constData(), (name(i.item) + "Diz").constData(), QString::fromLatin1(i.text),
+                    twin);
         }
         menu->addSeparator();
         AddMenuItem(menu, name("SelAll").constData(), QStringLiteral("Select All"));
@@ -582,8 +583,8 @@ void TfrmTagEdit::buildPanels()
     SplitterID3v2TxtPic->setSizes({m_id3v2Width, 260});
 
     m_v1Edits = {edArtist1, edName1, edAlbum1, edYear1, edTrack1, edComment};
-    m_v2Fields = {edArtist2, edName2,    edAlbum2, edYear2,          edTrack2,    cbGenre2,
-                  memComment, edComposer, edOriginalArtist, edCopyright, edURL, edCodedBy};
+    m_v2Fields = {edArtist2,  edName2,    edAlbum2,         edYear2,     edTrack2, cbGenre2,
+                  memComment, edComposer, edOriginalArtist, edCopyright, edURL,    edCodedBy};
 }
 
 void TfrmTagEdit::buildGrids()
@@ -650,7 +651,7 @@ void TfrmTagEdit::buildGrids()
             if (kept.isNull() || kept.top() > last)
                 return;
             const bool was = EditorsRefreshing;
-            EditorsRefreshing = true;   // the rows are the same: no refresh of the panels
+            EditorsRefreshing = true; // the rows are the same: no refresh of the panels
             if (current >= 1 && current <= last)
                 view->setCurrentGridCell(qMax(kept.left(), 0), current);
             view->selectRect(QRect(kept.topLeft(), QPoint(kept.right(), qMin(kept.bottom(), last))));
@@ -675,9 +676,8 @@ void TfrmTagEdit::connectFields()
         connect(e, &QLineEdit::textChanged, this,
                 [this, e, col](const QString &t) { writeField(e, col, FieldTarget::V1Edit, t); });
     }
-    connect(cbGenre1, &QComboBox::currentIndexChanged, this, [this] {
-        writeField(cbGenre1, V1Col::Genre, FieldTarget::V1Genre, cbGenre1->currentText());
-    });
+    connect(cbGenre1, &QComboBox::currentIndexChanged, this,
+            [this] { writeField(cbGenre1, V1Col::Genre, FieldTarget::V1Genre, cbGenre1->currentText()); });
     for (int col = 0; col < m_v2Fields.size(); ++col) {
         QWidget *f = m_v2Fields.at(col);
         if (auto *e = qobject_cast<QLineEdit *>(f))
@@ -689,13 +689,12 @@ void TfrmTagEdit::connectFields()
             [this] { writeField(edCodedBy, EditCol::EncodedBy, FieldTarget::V2Edit, edCodedBy->text()); });
     connect(cbGenre2, &QComboBox::editTextChanged, this,
             [this](const QString &t) { writeField(cbGenre2, EditCol::Genre, FieldTarget::V2Always, t); });
-    connect(memComment, &QPlainTextEdit::textChanged, this, [this] {
-        writeField(memComment, EditCol::Comment, FieldTarget::V2Always, memComment->toPlainText());
-    });
-    for (QWidget *w : QList<QWidget *>{edArtist1, edName1, edAlbum1, edYear1, edTrack1, cbGenre1, edComment, edArtist2,
-                                       edName2, edAlbum2, edYear2, edTrack2, cbGenre2, memComment, edComposer,
-                                       edOriginalArtist, edCopyright, edURL, edCodedBy, edBPM, memSongText,
-                                       edPicComment})
+    connect(memComment, &QPlainTextEdit::textChanged, this,
+            [this] { writeField(memComment, EditCol::Comment, FieldTarget::V2Always, memComment->toPlainText()); });
+    for (QWidget *w : QList<QWidget *> {edArtist1, edName1,    edAlbum1,    edYear1,          edTrack1,    cbGenre1,
+                                        edComment, edArtist2,  edName2,     edAlbum2,         edYear2,     edTrack2,
+                                        cbGenre2,  memComment, edComposer,  edOriginalArtist, edCopyright, edURL,
+                                        edCodedBy, edBPM,      memSongText, edPicComment})
         w->installEventFilter(this);
 
     connect(cbID3v1, &QCheckBox::clicked, this, [this] { cbID3v1Click(); });
@@ -778,8 +777,8 @@ void TfrmTagEdit::RefreshEditors()
     m_refreshing = true;
     memSongText->setProperty("Tag", 1);
     const QRect area = selectionArea();
-    const EditorPanelState s =
-        ComputeEditorPanels(v1Grid(), mainGrid(), area.top(), area.bottom(), noChangesText(), m_lyricsCommandsShown);
+    const EditorPanelState s = ComputeEditorPanels(v1Grid(), mainGrid(), area.top(), area.bottom(), noChangesText(),
+                                                   m_lyricsCommandsShown);
     applyPanelState(s);
     m_refreshing = was;
     if (!s.knownKind)
@@ -880,7 +879,7 @@ void TfrmTagEdit::ClearEditors(int mode, bool withPictures)
 
 void TfrmTagEdit::EnableID3v1Editors(bool on)
 {
-    for (QWidget *w : QList<QWidget *>{edTrack1, edName1, edArtist1, edAlbum1, edYear1, cbGenre1, edComment})
+    for (QWidget *w : QList<QWidget *> {edTrack1, edName1, edArtist1, edAlbum1, edYear1, cbGenre1, edComment})
         w->setEnabled(on);
 }
 
@@ -1185,8 +1184,8 @@ void TfrmTagEdit::mAddFilesClick()
     }
     parts << QStringLiteral("All Known Formats (%1)").arg(all.join(QLatin1Char(' ')));
     parts << QStringLiteral("All Files [*.*] (*)");
-    const QStringList files =
-        Dialogs::getOpenFileNames(this, QStringLiteral("Open Files"), QString(), parts.join(QStringLiteral(";;")));
+    const QStringList files = Dialogs::getOpenFileNames(this, QStringLiteral("Open Files"), QString(),
+                                                        parts.join(QStringLiteral(";;")));
     if (files.isEmpty())
         return;
     ProcessParam.FileList = files;
@@ -1401,8 +1400,8 @@ bool TfrmTagEdit::SaveRows(JobRunner &runner, int top, int bottom)
             CatalogSaved = false;
         return written;
     };
-    const EditorSaveResult result =
-        RunSaveTagEditor(runner, TagLayerWriters(), v1Grid(), mainGrid(), top, bottom, options, hooks);
+    const EditorSaveResult result = RunSaveTagEditor(runner, TagLayerWriters(), v1Grid(), mainGrid(), top, bottom,
+                                                     options, hooks);
     // The rows written keep no unsaved edit of a saved tag; the others keep theirs.
     for (int row : result.savedRows) {
         if (options.saveV1)

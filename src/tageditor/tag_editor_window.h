@@ -67,7 +67,7 @@ public:
     QAction *pImgDelSel = nullptr, *pImgDelSelDiz = nullptr, *pImgDelAll = nullptr;
 
     // Panels.
-    QSplitter *SplitterPanelSG = nullptr;   // the panels above, the grids below
+    QSplitter *SplitterPanelSG = nullptr; // the panels above, the grids below
     QFrame *Panel = nullptr;
     QFrame *PanelID3v1 = nullptr;
     QSplitter *SplitterID3v2TxtPic = nullptr;
@@ -280,15 +280,15 @@ private:
     void setCommandsShown(bool lyrics, bool pictures);
     void fillSecondPanelFromRow(int row);
 
-    QList<QLineEdit *> m_v1Edits;   // columns 0, 1, 2, 3, 4, 6
-    QList<QWidget *> m_v2Fields;    // columns 0 to 11 (edits, cbGenre2 at 5, memComment at 6)
+    QList<QLineEdit *> m_v1Edits; // columns 0, 1, 2, 3, 4, 6
+    QList<QWidget *> m_v2Fields;  // columns 0 to 11 (edits, cbGenre2 at 5, memComment at 6)
     bool m_lyricsCommandsShown = true;
     bool m_refreshing = false;
     PlayerPanelGuest m_player;
     int m_id3v2Width = 321;
     bool m_lastSaveCompleted = false;
     bool m_inShowPicture = false;
-    PictureFile m_pendingPicture;   // the picture job 15 adds
+    PictureFile m_pendingPicture; // the picture job 15 adds
 };
 
 extern TfrmTagEdit *frmTagEdit;

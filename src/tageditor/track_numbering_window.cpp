@@ -58,7 +58,8 @@ void TfrmTagTrackNum::btnOKClick()
     if (target) {
         const QRect sel = target->trackSelection();
         if (WriteTrackNumbers(target->trackGrid(), target->trackColumn(), sel.top(), sel.bottom(), edBeginNum->value(),
-                              edStep->value(), cbZeroAdd->isChecked()) > 0)
+                              edStep->value(), cbZeroAdd->isChecked())
+            > 0)
             target->tracksChanged();
     }
     accept();

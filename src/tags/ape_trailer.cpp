@@ -52,8 +52,8 @@ void ApeTrailer::setText(const QString &key, const QString &value)
     setValues(key, value.isEmpty() ? QStringList() : QStringList {value});
 }
 
-bool ParseApeTrailerAt(const QByteArray &f, qint64 footerOffset, qint64 fileSize, ApeLocation &loc,
-                       quint32 &itemCount, qint64 &itemsSize)
+bool ParseApeTrailerAt(const QByteArray &f, qint64 footerOffset, qint64 fileSize, ApeLocation &loc, quint32 &itemCount,
+                       qint64 &itemsSize)
 {
     if (f.size() < 32 || !f.startsWith("APETAGEX"))
         return false;

@@ -8,15 +8,13 @@
 // An APEv2 tag at the end of a file (before an ID3v1 tag, when there is one), read and written by
 // our own code for files that the tag library reads without APE support (TTA, AC3) and for APE tags
 // the library would misread (see Id3v1AtEnd).
-struct ApeItem
-{
-    QString key;        // as stored; keys compare without regard to case
-    QByteArray value;   // UTF-8 text, or binary when the item's type says so
-    quint32 flags = 0;  // bits 1-2: 0 text, 1 binary, 2 external
+struct ApeItem {
+    QString key;       // as stored; keys compare without regard to case
+    QByteArray value;  // UTF-8 text, or binary when the item's type says so
+    quint32 flags = 0; // bits 1-2: 0 text, 1 binary, 2 external
 };
 
-struct ApeTrailer
-{
+struct ApeTrailer {
     QList<ApeItem> items;
 
     // The values of a text item (several are separated by zero bytes); none for a binary item.
@@ -29,16 +27,15 @@ struct ApeTrailer
 };
 
 // Where an APE tag sits in the last bytes of a file.
-struct ApeLocation
-{
+struct ApeLocation {
     bool present = false;
-    qint64 start = 0;   // first byte of the tag (its header, when it has one)
-    qint64 end = 0;     // first byte after the footer
+    qint64 start = 0; // first byte of the tag (its header, when it has one)
+    qint64 end = 0;   // first byte after the footer
 };
 
 // Finds and parses the APE tag of a file given its size and a reader of byte ranges.
 // readAt(offset, length) returns the bytes (shorter when out of range).
-template <typename Reader>
+template<typename Reader>
 bool ReadApeTrailer(qint64 fileSize, Reader readAt, ApeTrailer &tag, ApeLocation &loc);
 
 // Whether the file ends with the footer of an APE tag.
@@ -57,7 +54,7 @@ bool ParseApeItems(const QByteArray &items, quint32 count, ApeTrailer &tag);
 // Header, items and footer of an APEv2 tag; empty for a tag without items.
 QByteArray RenderApeTrailer(const ApeTrailer &tag);
 
-template <typename Reader>
+template<typename Reader>
 bool ReadApeTrailer(qint64 fileSize, Reader readAt, ApeTrailer &tag, ApeLocation &loc)
 {
     tag.clear();

@@ -244,22 +244,34 @@ AudioContent DetectAudioContent(const QString &path)
 TAudioFormatID FormatIdOf(AudioContent c)
 {
     switch (c) {
-    case AudioContent::Mpeg: return MPEG;
-    case AudioContent::Wav: return WAV;
+    case AudioContent::Mpeg:
+        return MPEG;
+    case AudioContent::Wav:
+        return WAV;
     case AudioContent::OggVorbis:
     case AudioContent::OggSpeex:
     case AudioContent::OggOpus:
-    case AudioContent::OggFlac: return OGGVORBIS;
-    case AudioContent::Flac: return FLAC;
-    case AudioContent::Monkey: return MONKEY;
-    case AudioContent::Asf: return WMA;
-    case AudioContent::Mp4: return MP4M4A;
-    case AudioContent::AdtsAac: return AAC;
-    case AudioContent::Musepack: return MPEGPLUS;
-    case AudioContent::Tta: return TTA;
-    case AudioContent::WavPack: return WAVPACK;
+    case AudioContent::OggFlac:
+        return OGGVORBIS;
+    case AudioContent::Flac:
+        return FLAC;
+    case AudioContent::Monkey:
+        return MONKEY;
+    case AudioContent::Asf:
+        return WMA;
+    case AudioContent::Mp4:
+        return MP4M4A;
+    case AudioContent::AdtsAac:
+        return AAC;
+    case AudioContent::Musepack:
+        return MPEGPLUS;
+    case AudioContent::Tta:
+        return TTA;
+    case AudioContent::WavPack:
+        return WAVPACK;
     case AudioContent::Ac3:
-    case AudioContent::Unknown: break;
+    case AudioContent::Unknown:
+        break;
     }
     return UNKNOWN;
 }

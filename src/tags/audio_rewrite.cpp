@@ -23,30 +23,33 @@ TagWriteResult RewriteAudioFile(const QString &path, const std::function<TagWrit
         return TagWriteResult::failure(QStringLiteral("The file is write-protected and belongs to another user"));
 
     QString editError;
-    const FileResult r = fileops::replaceFileSafely(path, true, [&](const QString &copy) {
-        ::chmod(QFile::encodeName(copy).constData(), S_IRUSR | S_IWUSR);
-        TagWriteResult e;
-        try {
-            e = edit(copy);
-        } catch (...) {
-            e = TagWriteResult::failure(QStringLiteral("Unexpected error while writing the tag"));
-        }
-        if (e.ok)
-            return FileResult::success();
-        editError = e.error;
-        // The tag library does not report failed writes: a full disk is told by the room left.
-        if (const QString full = fileops::fullDiskReason(copy); !full.isEmpty())
-            editError = full + QStringLiteral(": ") + info.fileName();
-        return FileResult::failure(editError);
-    }, [&](const QString &original, const QString &copy) {
-        const QString refused = CheckTagWrite(original, copy, expectation);
-        if (refused.isEmpty())
-            return FileResult::success();
-        // A copy cut short by a full disk reads as a damaged tag; the room left tells the cause.
-        const QString full = fileops::fullDiskReason(copy);
-        editError = (full.isEmpty() ? refused : full) + QStringLiteral(": ") + info.fileName();
-        return FileResult::failure(editError);
-    });
+    const FileResult r = fileops::replaceFileSafely(
+        path, true,
+        [&](const QString &copy) {
+            ::chmod(QFile::encodeName(copy).constData(), S_IRUSR | S_IWUSR);
+            TagWriteResult e;
+            try {
+                e = edit(copy);
+            } catch (...) {
+                e = TagWriteResult::failure(QStringLiteral("Unexpected error while writing the tag"));
+            }
+            if (e.ok)
+                return FileResult::success();
+            editError = e.error;
+            // The tag library does not report failed writes: a full disk is told by the room left.
+            if (const QString full = fileops::fullDiskReason(copy); !full.isEmpty())
+                editError = full + QStringLiteral(": ") + info.fileName();
+            return FileResult::failure(editError);
+        },
+        [&](const QString &original, const QString &copy) {
+            const QString refused = CheckTagWrite(original, copy, expectation);
+            if (refused.isEmpty())
+                return FileResult::success();
+            // A copy cut short by a full disk reads as a damaged tag; the room left tells the cause.
+            const QString full = fileops::fullDiskReason(copy);
+            editError = (full.isEmpty() ? refused : full) + QStringLiteral(": ") + info.fileName();
+            return FileResult::failure(editError);
+        });
     if (r.ok)
         return TagWriteResult::success();
     return TagWriteResult::failure(editError.isEmpty() ? r.error : editError);

@@ -6,10 +6,10 @@
 // The ID3 genre list: numbers 0 to 79 are the ID3v1 genres, 80 to 147 the Winamp extensions.
 namespace Genres {
 
-inline constexpr int kCount = 148;       // with the extensions
-inline constexpr int kId3v1Count = 80;   // without
-inline constexpr int kOther = 12;        // answer when nothing is found, without the extensions
-inline constexpr int kNone = 255;        // answer when nothing is found, with the extensions
+inline constexpr int kCount = 148;     // with the extensions
+inline constexpr int kId3v1Count = 80; // without
+inline constexpr int kOther = 12;      // answer when nothing is found, without the extensions
+inline constexpr int kNone = 255;      // answer when nothing is found, with the extensions
 
 } // namespace Genres
 

@@ -6,8 +6,7 @@
 // The 128-byte ID3v1 tag at the end of a file: "TAG", title 30, artist 30, album 30, year 4,
 // comment 30 (28 + zero + track in version 1.1), genre byte. Text is Latin-1; what Latin-1 cannot
 // hold is written as "?". Genre names come from the genre table (numbers 0 to 147).
-struct Id3v1Tag
-{
+struct Id3v1Tag {
     QString Title, Artist, Album, Year, Comment, Track, Genre;
     bool v11 = false; // a track number was stored
 };

@@ -13,7 +13,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-
 // ---------------------------------------------------------------------------------------------
 // Free routines
 
@@ -51,8 +50,8 @@ qint64 ID3PaddingSize(qint64 OldSize, qint64 NewSize)
     return total - NewSize;
 }
 
-void ChangeTagSize(const QString &FileName, qint64 NewSize, const QByteArray &ATag, const TagWriteExpectation &expectation,
-                   const TagFileEndChange &AEnd)
+void ChangeTagSize(const QString &FileName, qint64 NewSize, const QByteArray &ATag,
+                   const TagWriteExpectation &expectation, const TagFileEndChange &AEnd)
 {
     if (NewSize > 0 && ATag.size() != NewSize)
         ID3Assert("ChangeTagSize needs the new tag");
@@ -77,36 +76,39 @@ void ChangeTagSize(const QString &FileName, qint64 NewSize, const QByteArray &AT
     }
     // The new file (new tag, then everything after the old tag) is written completely beside the
     // original before it takes the original's place.
-    const FileResult result = fileops::replaceFileSafely(FileName, false, [&](const QString &tempPath) {
-        QFile out(tempPath);
-        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return FileResult::failure(out.errorString());
-        if (const FileResult written = fileops::writeAll(out, ATag); !written)
-            return written;
-        if (!source.seek(oldSize))
-            return FileResult::failure(source.errorString());
-        QByteArray buffer(1 << 20, Qt::Uninitialized);
-        qint64 copied = 0;
-        while (copied < keep) {
-            const qint64 n = source.read(buffer.data(), qMin<qint64>(buffer.size(), keep - copied));
-            if (n < 0)
-                return FileResult::failure(source.errorString());
-            if (n == 0)
-                break;
-            if (const FileResult written = fileops::writeAll(out, QByteArrayView(buffer.constData(), n)); !written)
+    const FileResult result = fileops::replaceFileSafely(
+        FileName, false,
+        [&](const QString &tempPath) {
+            QFile out(tempPath);
+            if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                return FileResult::failure(out.errorString());
+            if (const FileResult written = fileops::writeAll(out, ATag); !written)
                 return written;
-            copied += n;
-        }
-        if (copied != keep || source.size() != fileSize)
-            return FileResult::failure(QStringLiteral("the file changed while it was copied"));
-        if (const FileResult written = fileops::writeAll(out, AEnd.Append); !written)
-            return written;
-        out.close();
-        return FileResult::success();
-    }, [&expectation](const QString &original, const QString &tempPath) {
-        const QString refused = CheckTagWrite(original, tempPath, expectation);
-        return refused.isEmpty() ? FileResult::success() : FileResult::failure(refused);
-    });
+            if (!source.seek(oldSize))
+                return FileResult::failure(source.errorString());
+            QByteArray buffer(1 << 20, Qt::Uninitialized);
+            qint64 copied = 0;
+            while (copied < keep) {
+                const qint64 n = source.read(buffer.data(), qMin<qint64>(buffer.size(), keep - copied));
+                if (n < 0)
+                    return FileResult::failure(source.errorString());
+                if (n == 0)
+                    break;
+                if (const FileResult written = fileops::writeAll(out, QByteArrayView(buffer.constData(), n)); !written)
+                    return written;
+                copied += n;
+            }
+            if (copied != keep || source.size() != fileSize)
+                return FileResult::failure(QStringLiteral("the file changed while it was copied"));
+            if (const FileResult written = fileops::writeAll(out, AEnd.Append); !written)
+                return written;
+            out.close();
+            return FileResult::success();
+        },
+        [&expectation](const QString &original, const QString &tempPath) {
+            const QString refused = CheckTagWrite(original, tempPath, expectation);
+            return refused.isEmpty() ? FileResult::success() : FileResult::failure(refused);
+        });
     if (!result)
         ID3Error(QStringLiteral("Cannot write '%1': %2").arg(FileName, result.error));
 }
@@ -115,7 +117,10 @@ void ChangeTagSize(const QString &FileName, qint64 NewSize, const QByteArray &AT
 // Controller
 
 TJvID3Controller::TJvID3Controller(const QString &AName)
-    : FName(AName), FFrames(this), FHeader(this), FExtendedHeader(this)
+    : FName(AName)
+    , FFrames(this)
+    , FHeader(this)
+    , FExtendedHeader(this)
 {
 }
 
@@ -363,8 +368,8 @@ void TJvID3Controller::EndUpdate()
 
 void TJvID3Controller::ID3Event(TJvID3Event AEvent)
 {
-    if ((AEvent == ideFrameChange || AEvent == ideFrameListChange) && !FState.has(icsReading)
-        && !FState.has(icsWriting) && !FDestroying)
+    if ((AEvent == ideFrameChange || AEvent == ideFrameListChange) && !FState.has(icsReading) && !FState.has(icsWriting)
+        && !FDestroying)
         FModified = true;
 }
 

@@ -26,8 +26,7 @@ class QIODevice;
 
 // A change of the file's last bytes made in the same replacement as its tag (the ID3v1 tag of an
 // MPEG file): the last Cut bytes give way to Append.
-struct TagFileEndChange
-{
+struct TagFileEndChange {
     qint64 Cut = 0;
     QByteArray Append;
     bool IsEmpty() const { return Cut == 0 && Append.isEmpty(); }
@@ -161,7 +160,7 @@ private:
     bool FActive = false;
     QString FFileName;
     bool FModified = false;
-    TJvID3ControllerOptions FOptions{coAutoCorrect, coRemoveEmptyFrames};
+    TJvID3ControllerOptions FOptions {coAutoCorrect, coRemoveEmptyFrames};
     TJvID3ForceEncoding FWriteEncodingAs = ifeAuto;
     TJvID3ForceEncoding FReadEncodingAs = ifeAuto;
     TJvID3ForceVersion FReadVersionAs = ifvDontCare;

@@ -46,24 +46,42 @@ TJvID3FrameClass ID3RegisteredClass(TJvID3FrameID AFrameID)
 const char *ID3FrameClassName(TJvID3FrameClass AClass)
 {
     switch (AClass) {
-    case TJvID3FrameClass::Skip: return "TJvID3SkipFrame";
-    case TJvID3FrameClass::Binary: return "TJvID3BinaryFrame";
-    case TJvID3FrameClass::AudioEncryption: return "TJvID3AudioEncryptionFrame";
-    case TJvID3FrameClass::GeneralObj: return "TJvID3GeneralObjFrame";
-    case TJvID3FrameClass::Picture: return "TJvID3PictureFrame";
-    case TJvID3FrameClass::DoubleList: return "TJvID3DoubleListFrame";
-    case TJvID3FrameClass::Content: return "TJvID3ContentFrame";
-    case TJvID3FrameClass::Popularimeter: return "TJvID3PopularimeterFrame";
-    case TJvID3FrameClass::PlayCounter: return "TJvID3PlayCounterFrame";
-    case TJvID3FrameClass::TermsOfUse: return "TJvID3TermsOfUseFrame";
-    case TJvID3FrameClass::Ownership: return "TJvID3OwnershipFrame";
-    case TJvID3FrameClass::Text: return "TJvID3TextFrame";
-    case TJvID3FrameClass::SimpleList: return "TJvID3SimpleListFrame";
-    case TJvID3FrameClass::Number: return "TJvID3NumberFrame";
-    case TJvID3FrameClass::Timestamp: return "TJvID3TimestampFrame";
-    case TJvID3FrameClass::URL: return "TJvID3URLFrame";
-    case TJvID3FrameClass::User: return "TJvID3UserFrame";
-    case TJvID3FrameClass::URLUser: return "TJvID3URLUserFrame";
+    case TJvID3FrameClass::Skip:
+        return "TJvID3SkipFrame";
+    case TJvID3FrameClass::Binary:
+        return "TJvID3BinaryFrame";
+    case TJvID3FrameClass::AudioEncryption:
+        return "TJvID3AudioEncryptionFrame";
+    case TJvID3FrameClass::GeneralObj:
+        return "TJvID3GeneralObjFrame";
+    case TJvID3FrameClass::Picture:
+        return "TJvID3PictureFrame";
+    case TJvID3FrameClass::DoubleList:
+        return "TJvID3DoubleListFrame";
+    case TJvID3FrameClass::Content:
+        return "TJvID3ContentFrame";
+    case TJvID3FrameClass::Popularimeter:
+        return "TJvID3PopularimeterFrame";
+    case TJvID3FrameClass::PlayCounter:
+        return "TJvID3PlayCounterFrame";
+    case TJvID3FrameClass::TermsOfUse:
+        return "TJvID3TermsOfUseFrame";
+    case TJvID3FrameClass::Ownership:
+        return "TJvID3OwnershipFrame";
+    case TJvID3FrameClass::Text:
+        return "TJvID3TextFrame";
+    case TJvID3FrameClass::SimpleList:
+        return "TJvID3SimpleListFrame";
+    case TJvID3FrameClass::Number:
+        return "TJvID3NumberFrame";
+    case TJvID3FrameClass::Timestamp:
+        return "TJvID3TimestampFrame";
+    case TJvID3FrameClass::URL:
+        return "TJvID3URLFrame";
+    case TJvID3FrameClass::User:
+        return "TJvID3UserFrame";
+    case TJvID3FrameClass::URLUser:
+        return "TJvID3URLUserFrame";
     }
     return "TJvID3Frame";
 }
@@ -72,7 +90,9 @@ const char *ID3FrameClassName(TJvID3FrameClass AClass)
 // Frame base
 
 TJvID3Frame::TJvID3Frame(TJvID3Controller *AOwner, TJvID3FrameID AFrameID, const QByteArray &AFrameIDStr)
-    : FController(AOwner), FFrameID(AFrameID), FFrameIDStr(AFrameID == fiUnknownFrame ? AFrameIDStr : QByteArray())
+    : FController(AOwner)
+    , FFrameID(AFrameID)
+    , FFrameIDStr(AFrameID == fiUnknownFrame ? AFrameIDStr : QByteArray())
 {
 }
 
@@ -110,7 +130,8 @@ QByteArray TJvID3Frame::FrameName() const
         return FFrameIDStr;
     int size = 4;
     if (FController) {
-        TJvID3Version v = FController->State().has(icsReading) ? FController->ReadVersion() : FController->WriteVersion();
+        TJvID3Version v = FController->State().has(icsReading) ? FController->ReadVersion()
+                                                               : FController->WriteVersion();
         size = v == ive2_2 ? 3 : 4;
     }
     return FrameIDToString(FFrameID, size);
@@ -137,9 +158,11 @@ void TJvID3Frame::SetEncoding(TJvID3Encoding AEncoding)
 void TJvID3Frame::SetFlags(TJvID3FrameHeaderFlags AFlags)
 {
     if (AFlags.has(fhfIsCompressed) && !FFlags.has(fhfIsCompressed))
-        ID3Error(QStringLiteral("Controller does not support compression"), FController ? FController->Name() : QString());
+        ID3Error(QStringLiteral("Controller does not support compression"),
+                 FController ? FController->Name() : QString());
     if (AFlags.has(fhfIsEncrypted) && !FFlags.has(fhfIsEncrypted))
-        ID3Error(QStringLiteral("Controller does not support encryption"), FController ? FController->Name() : QString());
+        ID3Error(QStringLiteral("Controller does not support encryption"),
+                 FController ? FController->Name() : QString());
     if (!(AFlags == FFlags)) {
         FFlags = AFlags;
         MarkChanged();
@@ -151,9 +174,7 @@ int TJvID3Frame::Index() const
     return FFrames ? FFrames->IndexOf(this) : -1;
 }
 
-void TJvID3Frame::ChangeToVersion(TJvID3Version)
-{
-}
+void TJvID3Frame::ChangeToVersion(TJvID3Version) {}
 
 bool TJvID3Frame::SupportsVersion(TJvID3Version AVersion) const
 {
@@ -285,7 +306,8 @@ TJvID3FrameHeaderData TJvID3Frame::ReadHeader(TJvID3Stream &s, TJvID3Version AVe
     return h;
 }
 
-void TJvID3Frame::WriteHeader(TJvID3Stream &s, TJvID3Version AVersion, quint32 ASize, TJvID3FrameHeaderFlags AFlags) const
+void TJvID3Frame::WriteHeader(TJvID3Stream &s, TJvID3Version AVersion, quint32 ASize,
+                              TJvID3FrameHeaderFlags AFlags) const
 {
     const bool codec = KeepsCodecFlags();
     if (AVersion == ive2_2) {
@@ -302,12 +324,18 @@ void TJvID3Frame::WriteHeader(TJvID3Stream &s, TJvID3Version AVersion, quint32 A
             extra += 1;
         s.WriteFixedNumber(ASize + extra);
         quint8 f1 = 0, f2 = 0;
-        if (AFlags.has(fhfOnTagAlterDiscardFrame)) f1 |= 0x80;
-        if (AFlags.has(fhfOnFileAlterDiscardFrame)) f1 |= 0x40;
-        if (AFlags.has(fhfReadOnly)) f1 |= 0x20;
-        if (codec && AFlags.has(fhfIsCompressed)) f2 |= 0x80;
-        if (codec && AFlags.has(fhfIsEncrypted)) f2 |= 0x40;
-        if (AFlags.has(fhfContainsGroupInformation)) f2 |= 0x20;
+        if (AFlags.has(fhfOnTagAlterDiscardFrame))
+            f1 |= 0x80;
+        if (AFlags.has(fhfOnFileAlterDiscardFrame))
+            f1 |= 0x40;
+        if (AFlags.has(fhfReadOnly))
+            f1 |= 0x20;
+        if (codec && AFlags.has(fhfIsCompressed))
+            f2 |= 0x80;
+        if (codec && AFlags.has(fhfIsEncrypted))
+            f2 |= 0x40;
+        if (AFlags.has(fhfContainsGroupInformation))
+            f2 |= 0x20;
         s.WriteByte(f1);
         s.WriteByte(f2);
         if (codec && AFlags.has(fhfIsCompressed))
@@ -326,14 +354,22 @@ void TJvID3Frame::WriteHeader(TJvID3Stream &s, TJvID3Version AVersion, quint32 A
             extra += 4;
         s.WriteSyncSafeInteger(ASize + extra, 4);
         quint8 f1 = 0, f2 = 0;
-        if (AFlags.has(fhfOnTagAlterDiscardFrame)) f1 |= 0x40;
-        if (AFlags.has(fhfOnFileAlterDiscardFrame)) f1 |= 0x20;
-        if (AFlags.has(fhfReadOnly)) f1 |= 0x10;
-        if (AFlags.has(fhfContainsGroupInformation)) f2 |= 0x40;
-        if (codec && AFlags.has(fhfIsCompressed)) f2 |= 0x08;
-        if (codec && AFlags.has(fhfIsEncrypted)) f2 |= 0x04;
-        if (AFlags.has(fhfUnsynchronisationApplied)) f2 |= 0x02;
-        if (AFlags.has(fhfDataLengthIndicator)) f2 |= 0x01;
+        if (AFlags.has(fhfOnTagAlterDiscardFrame))
+            f1 |= 0x40;
+        if (AFlags.has(fhfOnFileAlterDiscardFrame))
+            f1 |= 0x20;
+        if (AFlags.has(fhfReadOnly))
+            f1 |= 0x10;
+        if (AFlags.has(fhfContainsGroupInformation))
+            f2 |= 0x40;
+        if (codec && AFlags.has(fhfIsCompressed))
+            f2 |= 0x08;
+        if (codec && AFlags.has(fhfIsEncrypted))
+            f2 |= 0x04;
+        if (AFlags.has(fhfUnsynchronisationApplied))
+            f2 |= 0x02;
+        if (AFlags.has(fhfDataLengthIndicator))
+            f2 |= 0x01;
         s.WriteByte(f1);
         s.WriteByte(f2);
         if (AFlags.has(fhfContainsGroupInformation))
@@ -378,15 +414,16 @@ bool TJvID3Frame::Read(const TJvID3FrameHeaderData &AHeader, qint64 AFrameStart)
     const qint64 dataSize = qint64(AHeader.Size) - extra;
     if (dataSize < 0 || tag.BytesTillEndOfTag() < dataSize) {
         tag.Seek(tag.Size());
-        FController->MarkIncomplete(QStringLiteral("frame %1 runs past the end of the tag")
-                                        .arg(QString::fromLatin1(FrameName())));
+        FController->MarkIncomplete(
+            QStringLiteral("frame %1 runs past the end of the tag").arg(QString::fromLatin1(FrameName())));
         UpdateFrameSize();
         FChanged = false;
         return false;
     }
 
     const bool tagUnsync = FController->Header().Flags().has(hfUnsynchronisation);
-    const bool unsync = v == ive2_4 && !KeepsCodecFlags() && (AHeader.Flags.has(fhfUnsynchronisationApplied) || tagUnsync);
+    const bool unsync = v == ive2_4 && !KeepsCodecFlags()
+                        && (AHeader.Flags.has(fhfUnsynchronisationApplied) || tagUnsync);
     if (unsync) {
         TJvID3Stream &tmp = FController->TempStream();
         tmp.Clear();
@@ -433,7 +470,8 @@ void TJvID3Frame::Write()
 
     TJvID3FrameHeaderFlags flags = FFlags;
     const bool unsync = v == ive2_4 && !KeepsCodecFlags()
-                        && (flags.has(fhfUnsynchronisationApplied) || FController->Header().Flags().has(hfUnsynchronisation));
+                        && (flags.has(fhfUnsynchronisationApplied)
+                            || FController->Header().Flags().has(hfUnsynchronisation));
     if (unsync) {
         TJvID3Stream &tmp = FController->TempStream();
         tmp.Clear();
@@ -664,8 +702,8 @@ void TJvID3Frames::Read()
             // Passed over: the body's size as TJvID3Frame::Read counts it.
             const qint64 dataSize = qint64(header.Size) - (header.HeaderLength - (v == ive2_2 ? 3 : 6));
             if (dataSize < 0 || tag.BytesTillEndOfTag() < dataSize) {
-                FController->MarkIncomplete(QStringLiteral("frame %1 runs past the end of the tag")
-                                                .arg(QString::fromLatin1(id)));
+                FController->MarkIncomplete(
+                    QStringLiteral("frame %1 runs past the end of the tag").arg(QString::fromLatin1(id)));
                 tag.Seek(tag.Size());
                 return;
             }

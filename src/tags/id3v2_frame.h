@@ -121,8 +121,7 @@ public:
 protected:
     TJvID3Stream &Stream() const;
     TJvID3Version WriteVersionOrDefault() const;
-    void WriteHeader(TJvID3Stream &AStream, TJvID3Version AVersion, quint32 ASize,
-                     TJvID3FrameHeaderFlags AFlags) const;
+    void WriteHeader(TJvID3Stream &AStream, TJvID3Version AVersion, quint32 ASize, TJvID3FrameHeaderFlags AFlags) const;
     void MarkChanged() { FChanged = true; }
     QByteArray FrameIDText() const { return FFrameIDStr; }
     void SetFrameIDText(const QByteArray &AText) { FFrameIDStr = AText; }
@@ -151,9 +150,9 @@ private:
 
     bool FChanged = true;
     bool FReading = false;
-    QByteArray FOriginal;             // the frame as read, ID and header included
+    QByteArray FOriginal; // the frame as read, ID and header included
     TJvID3Version FOriginalVersion = iveLowerThan2_2;
-    bool FOriginalTagUnsync = false;  // the tag's unsynchronisation flag when it was read
+    bool FOriginalTagUnsync = false; // the tag's unsynchronisation flag when it was read
 };
 
 // The frames of one tag, in order. Owns its frames.

@@ -10,7 +10,7 @@ namespace {
 
 using C = TJvID3FrameClass;
 
-template <typename T, typename Pred>
+template<typename T, typename Pred>
 T *findFirst(TJvID3Controller *c, C cls, Pred pred)
 {
     if (!c || !c->Active())
@@ -35,7 +35,7 @@ void requireController(TJvID3Controller *c)
         ID3Error(QStringLiteral("No controller specified"));
 }
 
-template <typename T>
+template<typename T>
 T *createByID(TJvID3Controller *c, TJvID3FrameID id, std::initializer_list<C> classes, const char *className)
 {
     bool ok = false;
@@ -98,24 +98,42 @@ TJvID3Frame *ID3CreateFrame(TJvID3Controller *AOwner, TJvID3FrameID AFrameID, bo
     if (ARaw)
         return new TJvID3SkipFrame(AOwner, AFrameID, true);
     switch (ID3RegisteredClass(AFrameID)) {
-    case C::Skip: return new TJvID3SkipFrame(AOwner, AFrameID);
-    case C::Binary: return new TJvID3BinaryFrame(AOwner, AFrameID);
-    case C::AudioEncryption: return new TJvID3AudioEncryptionFrame(AOwner, AFrameID);
-    case C::GeneralObj: return new TJvID3GeneralObjFrame(AOwner, AFrameID);
-    case C::Picture: return new TJvID3PictureFrame(AOwner, AFrameID);
-    case C::DoubleList: return new TJvID3DoubleListFrame(AOwner, AFrameID);
-    case C::Content: return new TJvID3ContentFrame(AOwner, AFrameID);
-    case C::Popularimeter: return new TJvID3PopularimeterFrame(AOwner, AFrameID);
-    case C::PlayCounter: return new TJvID3PlayCounterFrame(AOwner, AFrameID);
-    case C::TermsOfUse: return new TJvID3TermsOfUseFrame(AOwner, AFrameID);
-    case C::Ownership: return new TJvID3OwnershipFrame(AOwner, AFrameID);
-    case C::Text: return new TJvID3TextFrame(AOwner, AFrameID);
-    case C::SimpleList: return new TJvID3SimpleListFrame(AOwner, AFrameID);
-    case C::Number: return new TJvID3NumberFrame(AOwner, AFrameID);
-    case C::Timestamp: return new TJvID3TimestampFrame(AOwner, AFrameID);
-    case C::URL: return new TJvID3URLFrame(AOwner, AFrameID);
-    case C::User: return new TJvID3UserFrame(AOwner, AFrameID);
-    case C::URLUser: return new TJvID3URLUserFrame(AOwner, AFrameID);
+    case C::Skip:
+        return new TJvID3SkipFrame(AOwner, AFrameID);
+    case C::Binary:
+        return new TJvID3BinaryFrame(AOwner, AFrameID);
+    case C::AudioEncryption:
+        return new TJvID3AudioEncryptionFrame(AOwner, AFrameID);
+    case C::GeneralObj:
+        return new TJvID3GeneralObjFrame(AOwner, AFrameID);
+    case C::Picture:
+        return new TJvID3PictureFrame(AOwner, AFrameID);
+    case C::DoubleList:
+        return new TJvID3DoubleListFrame(AOwner, AFrameID);
+    case C::Content:
+        return new TJvID3ContentFrame(AOwner, AFrameID);
+    case C::Popularimeter:
+        return new TJvID3PopularimeterFrame(AOwner, AFrameID);
+    case C::PlayCounter:
+        return new TJvID3PlayCounterFrame(AOwner, AFrameID);
+    case C::TermsOfUse:
+        return new TJvID3TermsOfUseFrame(AOwner, AFrameID);
+    case C::Ownership:
+        return new TJvID3OwnershipFrame(AOwner, AFrameID);
+    case C::Text:
+        return new TJvID3TextFrame(AOwner, AFrameID);
+    case C::SimpleList:
+        return new TJvID3SimpleListFrame(AOwner, AFrameID);
+    case C::Number:
+        return new TJvID3NumberFrame(AOwner, AFrameID);
+    case C::Timestamp:
+        return new TJvID3TimestampFrame(AOwner, AFrameID);
+    case C::URL:
+        return new TJvID3URLFrame(AOwner, AFrameID);
+    case C::User:
+        return new TJvID3UserFrame(AOwner, AFrameID);
+    case C::URLUser:
+        return new TJvID3URLUserFrame(AOwner, AFrameID);
     }
     return new TJvID3SkipFrame(AOwner, AFrameID);
 }
@@ -123,17 +141,25 @@ TJvID3Frame *ID3CreateFrame(TJvID3Controller *AOwner, TJvID3FrameID AFrameID, bo
 bool ID3ClassCanAddFrame(const TJvID3Controller *AController, TJvID3FrameID AFrameID)
 {
     switch (ID3RegisteredClass(AFrameID)) {
-    case C::Binary: return TJvID3BinaryFrame::CanAddFrame(AController, AFrameID);
-    case C::DoubleList: return TJvID3DoubleListFrame::CanAddFrame(AController, AFrameID);
-    case C::PlayCounter: return TJvID3PlayCounterFrame::CanAddFrame(AController, AFrameID);
-    case C::TermsOfUse: return TJvID3TermsOfUseFrame::CanAddFrame(AController, AFrameID);
-    case C::Ownership: return TJvID3OwnershipFrame::CanAddFrame(AController, AFrameID);
+    case C::Binary:
+        return TJvID3BinaryFrame::CanAddFrame(AController, AFrameID);
+    case C::DoubleList:
+        return TJvID3DoubleListFrame::CanAddFrame(AController, AFrameID);
+    case C::PlayCounter:
+        return TJvID3PlayCounterFrame::CanAddFrame(AController, AFrameID);
+    case C::TermsOfUse:
+        return TJvID3TermsOfUseFrame::CanAddFrame(AController, AFrameID);
+    case C::Ownership:
+        return TJvID3OwnershipFrame::CanAddFrame(AController, AFrameID);
     case C::Text:
     case C::SimpleList:
     case C::Number:
-    case C::Timestamp: return TJvID3CustomTextFrame::CanAddFrame(AController, AFrameID);
-    case C::URL: return TJvID3URLFrame::CanAddFrame(AController, AFrameID);
-    default: return true;
+    case C::Timestamp:
+        return TJvID3CustomTextFrame::CanAddFrame(AController, AFrameID);
+    case C::URL:
+        return TJvID3URLFrame::CanAddFrame(AController, AFrameID);
+    default:
+        return true;
     }
 }
 
@@ -667,7 +693,8 @@ bool TJvID3DoubleListFrame::CanAddFrame(const TJvID3Controller *AController, TJv
 
 TJvID3DoubleListFrame *TJvID3DoubleListFrame::Find(TJvID3Controller *AController, TJvID3FrameID AFrameID)
 {
-    return findFirst<TJvID3DoubleListFrame>(AController, C::DoubleList, [&](auto *f) { return f->FrameID() == AFrameID; });
+    return findFirst<TJvID3DoubleListFrame>(AController, C::DoubleList,
+                                            [&](auto *f) { return f->FrameID() == AFrameID; });
 }
 
 TJvID3DoubleListFrame *TJvID3DoubleListFrame::FindOrCreate(TJvID3Controller *AController, TJvID3FrameID AFrameID)
@@ -1382,7 +1409,8 @@ TJvID3TextFrame *TJvID3TextFrame::FindOrCreate(TJvID3Controller *AController, TJ
 namespace {
 bool allDigits(const QString &s)
 {
-    return !s.isEmpty() && std::all_of(s.begin(), s.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+    return !s.isEmpty()
+           && std::all_of(s.begin(), s.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
 }
 
 bool validPartInSet(const QString &s)
@@ -1457,7 +1485,8 @@ void TJvID3TextFrame::SetTextValue(const QString &AText)
 
 TJvID3SimpleListFrame *TJvID3SimpleListFrame::Find(TJvID3Controller *AController, TJvID3FrameID AFrameID)
 {
-    return findFirst<TJvID3SimpleListFrame>(AController, C::SimpleList, [&](auto *f) { return f->FrameID() == AFrameID; });
+    return findFirst<TJvID3SimpleListFrame>(AController, C::SimpleList,
+                                            [&](auto *f) { return f->FrameID() == AFrameID; });
 }
 
 TJvID3SimpleListFrame *TJvID3SimpleListFrame::FindOrCreate(TJvID3Controller *AController, TJvID3FrameID AFrameID)
@@ -1673,7 +1702,8 @@ void TJvID3NumberFrame::SetValue(quint32 V)
 
 TJvID3TimestampFrame *TJvID3TimestampFrame::Find(TJvID3Controller *AController, TJvID3FrameID AFrameID)
 {
-    return findFirst<TJvID3TimestampFrame>(AController, C::Timestamp, [&](auto *f) { return f->FrameID() == AFrameID; });
+    return findFirst<TJvID3TimestampFrame>(AController, C::Timestamp,
+                                           [&](auto *f) { return f->FrameID() == AFrameID; });
 }
 
 TJvID3TimestampFrame *TJvID3TimestampFrame::FindOrCreate(TJvID3Controller *AController, TJvID3FrameID AFrameID)
@@ -1693,7 +1723,8 @@ QString TJvID3TimestampFrame::GetText() const
     const int year = qMin(d.year(), 9999);
     if (t == QTime(0, 0))
         return QString::asprintf("%.4d-%.2d-%.2d", year, d.month(), d.day());
-    return QString::asprintf("%.4d-%.2d-%.2dT%.2d:%.2d:%.2d", year, d.month(), d.day(), t.hour(), t.minute(), t.second());
+    return QString::asprintf("%.4d-%.2d-%.2dT%.2d:%.2d:%.2d", year, d.month(), d.day(), t.hour(), t.minute(),
+                             t.second());
 }
 
 void TJvID3TimestampFrame::SetTextValue(const QString &AText)
@@ -1810,7 +1841,7 @@ void TJvID3URLFrame::SetURL(const QByteArray &V)
 }
 
 namespace {
-template <typename T>
+template<typename T>
 T *findByIndex(TJvID3Controller *c, C cls, int index)
 {
     int n = 0;

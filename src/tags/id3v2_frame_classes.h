@@ -50,7 +50,8 @@ protected:
 class TJvID3SkipFrame : public TJvID3BinaryFrame {
 public:
     TJvID3SkipFrame(TJvID3Controller *AOwner, TJvID3FrameID AFrameID, bool ARaw = false)
-        : TJvID3BinaryFrame(AOwner, AFrameID), FRaw(ARaw)
+        : TJvID3BinaryFrame(AOwner, AFrameID)
+        , FRaw(ARaw)
     {
     }
     TJvID3FrameClass FrameClass() const override { return TJvID3FrameClass::Skip; }
@@ -103,7 +104,8 @@ public:
     TJvID3FrameClass FrameClass() const override { return TJvID3FrameClass::GeneralObj; }
     static bool CanAddFrame(const TJvID3Controller *, TJvID3FrameID) { return true; }
     static TJvID3GeneralObjFrame *Find(TJvID3Controller *AController, const QString &AContentDescription = QString());
-    static TJvID3GeneralObjFrame *FindOrCreate(TJvID3Controller *AController, const QString &AContentDescription = QString());
+    static TJvID3GeneralObjFrame *FindOrCreate(TJvID3Controller *AController,
+                                               const QString &AContentDescription = QString());
 
     void ReadFrame() override;
     void WriteFrame() override;
@@ -128,9 +130,26 @@ private:
 };
 
 enum TJvID3PictureType {
-    ptOther, ptFileIcon, ptOtherFileIcon, ptCoverFront, ptCoverBack, ptLeafletPage, ptMedia, ptLeadArtist,
-    ptArtist, ptConductor, ptBand, ptComposer, ptLyricist, ptRecordingLocation, ptDuringRecording,
-    ptDuringPerformance, ptMovieVideoScreenCapture, ptBrightColouredFish, ptIllustration, ptBandLogotype,
+    ptOther,
+    ptFileIcon,
+    ptOtherFileIcon,
+    ptCoverFront,
+    ptCoverBack,
+    ptLeafletPage,
+    ptMedia,
+    ptLeadArtist,
+    ptArtist,
+    ptConductor,
+    ptBand,
+    ptComposer,
+    ptLyricist,
+    ptRecordingLocation,
+    ptDuringRecording,
+    ptDuringPerformance,
+    ptMovieVideoScreenCapture,
+    ptBrightColouredFish,
+    ptIllustration,
+    ptBandLogotype,
     ptPublisherLogotype
 };
 
@@ -243,8 +262,10 @@ public:
     using TJvID3Frame::TJvID3Frame;
     TJvID3FrameClass FrameClass() const override { return TJvID3FrameClass::Popularimeter; }
     static bool CanAddFrame(const TJvID3Controller *, TJvID3FrameID) { return true; }
-    static TJvID3PopularimeterFrame *Find(TJvID3Controller *AController, const QByteArray &AEMailAddress = QByteArray());
-    static TJvID3PopularimeterFrame *FindOrCreate(TJvID3Controller *AController, const QByteArray &AEMailAddress = QByteArray());
+    static TJvID3PopularimeterFrame *Find(TJvID3Controller *AController,
+                                          const QByteArray &AEMailAddress = QByteArray());
+    static TJvID3PopularimeterFrame *FindOrCreate(TJvID3Controller *AController,
+                                                  const QByteArray &AEMailAddress = QByteArray());
 
     void ReadFrame() override;
     void WriteFrame() override;

@@ -582,8 +582,8 @@ qint32 TJvID3Stream::ReadDate(QDate &ADate)
 qint32 TJvID3Stream::WriteDate(const QDate &ADate)
 {
     QByteArray text = ADate.isValid()
-        ? QString::asprintf("%.4d%.2d%.2d", ADate.year(), ADate.month(), ADate.day()).toLatin1()
-        : QByteArray("18991230");
+                          ? QString::asprintf("%.4d%.2d%.2d", ADate.year(), ADate.month(), ADate.day()).toLatin1()
+                          : QByteArray("18991230");
     Write(text);
     return 8;
 }

@@ -27,9 +27,9 @@ public:
     qint64 Position() const { return m_position; }
     void Seek(qint64 position) { m_position = qBound<qint64>(0, position, m_data.size()); }
     void Clear();
-    qint64 Read(char *buffer, qint64 count);            // bytes read, fewer at the end of the data
-    QByteArray ReadBytes(qint64 count);                   // at most count bytes, limited by the frame
-    void Write(const char *buffer, qint64 count);         // overwrites or grows
+    qint64 Read(char *buffer, qint64 count);      // bytes read, fewer at the end of the data
+    QByteArray ReadBytes(qint64 count);           // at most count bytes, limited by the frame
+    void Write(const char *buffer, qint64 count); // overwrites or grows
     void Write(const QByteArray &bytes) { Write(bytes.constData(), bytes.size()); }
     void Truncate(qint64 size);
 
@@ -112,7 +112,7 @@ private:
     bool m_writingFrame = false;
     TJvID3Encoding m_sourceEncoding = ienISO_8859_1;
     TJvID3Encoding m_destEncoding = ienISO_8859_1;
-    TJvID3Encodings m_allowedEncodings{ienISO_8859_1};
+    TJvID3Encodings m_allowedEncodings {ienISO_8859_1};
     qint32 m_startPosition = 0;
     qint32 m_currentFrameSize = 0;
     QString m_errorName;

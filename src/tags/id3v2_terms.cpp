@@ -15,35 +15,35 @@ struct FrameTexts {
 };
 
 const FrameTexts kFrameTexts[kID3FrameIDCount] = {
-    {"", ""}, // fiErrorFrame
-    {"", ""}, // fiPaddingFrame
-    {"", ""}, // fiUnknownFrame
+    {"", ""},        // fiErrorFrame
+    {"", ""},        // fiPaddingFrame
+    {"", ""},        // fiUnknownFrame
     {"CRA", "AENC"}, // fiAudioCrypto
     {"PIC", "APIC"}, // fiPicture
-    {"", "ASPI"}, // fiAudioSeekPoint
+    {"", "ASPI"},    // fiAudioSeekPoint
     {"COM", "COMM"}, // fiComment
-    {"", "COMR"}, // fiCommercial
-    {"", "ENCR"}, // fiCryptoReg
-    {"", "EQU2"}, // fiEqualization2
+    {"", "COMR"},    // fiCommercial
+    {"", "ENCR"},    // fiCryptoReg
+    {"", "EQU2"},    // fiEqualization2
     {"EQU", "EQUA"}, // fiEqualization
     {"ETC", "ETCO"}, // fiEventTiming
     {"GEO", "GEOB"}, // fiGeneralObject
-    {"", "GRID"}, // fiGroupingReg
+    {"", "GRID"},    // fiGroupingReg
     {"IPL", "IPLS"}, // fiInvolvedPeople
     {"LNK", "LINK"}, // fiLinkedInfo
     {"MCI", "MCDI"}, // fiCDID
     {"MLL", "MLLT"}, // fiMPEGLookup
-    {"", "OWNE"}, // fiOwnership
-    {"", "PRIV"}, // fiPrivate
+    {"", "OWNE"},    // fiOwnership
+    {"", "PRIV"},    // fiPrivate
     {"CNT", "PCNT"}, // fiPlayCounter
     {"POP", "POPM"}, // fiPopularimeter
-    {"", "POSS"}, // fiPositionsync
+    {"", "POSS"},    // fiPositionsync
     {"BUF", "RBUF"}, // fiBufferSize
-    {"", "RVA2"}, // fiVolumeAdj2
+    {"", "RVA2"},    // fiVolumeAdj2
     {"RVA", "RVAD"}, // fiVolumeAdj
     {"REV", "RVRB"}, // fiReverb
-    {"", "SEEK"}, // fiSeekFrame
-    {"", "SIGN"}, // fiSignature
+    {"", "SEEK"},    // fiSeekFrame
+    {"", "SIGN"},    // fiSignature
     {"SLT", "SYLT"}, // fiSyncedLyrics
     {"STC", "SYTC"}, // fiSyncedTempo
     {"TAL", "TALB"}, // fiAlbum
@@ -52,13 +52,13 @@ const FrameTexts kFrameTexts[kID3FrameIDCount] = {
     {"TCO", "TCON"}, // fiContentType
     {"TCR", "TCOP"}, // fiCopyright
     {"TDA", "TDAT"}, // fiDate
-    {"", "TDEN"}, // fiEncodingTime
+    {"", "TDEN"},    // fiEncodingTime
     {"TDY", "TDLY"}, // fiPlaylistDelay
-    {"", "TDOR"}, // fiOrigReleaseTime
-    {"", "TDRC"}, // fiRecordingTime
-    {"", "TDRL"}, // fiReleaseTime
-    {"", "TDTG"}, // fiTaggingTime
-    {"", "TIPL"}, // fiInvolvedPeople2
+    {"", "TDOR"},    // fiOrigReleaseTime
+    {"", "TDRC"},    // fiRecordingTime
+    {"", "TDRL"},    // fiReleaseTime
+    {"", "TDTG"},    // fiTaggingTime
+    {"", "TIPL"},    // fiInvolvedPeople2
     {"TEN", "TENC"}, // fiEncodedBy
     {"TXT", "TEXT"}, // fiLyricist
     {"TFT", "TFLT"}, // fiFileType
@@ -69,37 +69,37 @@ const FrameTexts kFrameTexts[kID3FrameIDCount] = {
     {"TKE", "TKEY"}, // fiInitialKey
     {"TLA", "TLAN"}, // fiLanguage
     {"TLE", "TLEN"}, // fiSongLen
-    {"", "TMCL"}, // fiMusicianCreditList
+    {"", "TMCL"},    // fiMusicianCreditList
     {"TMT", "TMED"}, // fiMediaType
-    {"", "TMOO"}, // fiMood
+    {"", "TMOO"},    // fiMood
     {"TOT", "TOAL"}, // fiOrigAlbum
     {"TOF", "TOFN"}, // fiOrigFileName
     {"TOL", "TOLY"}, // fiOrigLyricist
     {"TOA", "TOPE"}, // fiOrigArtist
     {"TOR", "TORY"}, // fiOrigYear
-    {"", "TOWN"}, // fiFileOwner
+    {"", "TOWN"},    // fiFileOwner
     {"TP1", "TPE1"}, // fiLeadArtist
     {"TP2", "TPE2"}, // fiBand
     {"TP3", "TPE3"}, // fiConductor
     {"TP4", "TPE4"}, // fiMixArtist
     {"TPA", "TPOS"}, // fiPartInSet
-    {"", "TPRO"}, // fiProducedNotice
+    {"", "TPRO"},    // fiProducedNotice
     {"TPB", "TPUB"}, // fiPublisher
     {"TRK", "TRCK"}, // fiTrackNum
     {"TRD", "TRDA"}, // fiRecordingDates
     {"TRN", "TRSN"}, // fiNetRadioStation
     {"TRO", "TRSO"}, // fiNetRadioOwner
     {"TSI", "TSIZ"}, // fiSize
-    {"", "TSOA"}, // fiAlbumSortOrder
-    {"", "TSOP"}, // fiPerformerSortOrder
-    {"", "TSOT"}, // fiTitleSortOrder
+    {"", "TSOA"},    // fiAlbumSortOrder
+    {"", "TSOP"},    // fiPerformerSortOrder
+    {"", "TSOT"},    // fiTitleSortOrder
     {"TRC", "TSRC"}, // fiISRC
-    {"", "TSSE"}, // fiEncoderSettings
+    {"", "TSSE"},    // fiEncoderSettings
     {"TSS", "TSST"}, // fiSetSubTitle
     {"TXX", "TXXX"}, // fiUserText
     {"TYE", "TYER"}, // fiYear
     {"UFI", "UFID"}, // fiUniqueFileID
-    {"", "USER"}, // fiTermsOfUse
+    {"", "USER"},    // fiTermsOfUse
     {"ULT", "USLT"}, // fiUnsyncedLyrics
     {"WCM", "WCOM"}, // fiWWWCommercialInfo
     {"WCP", "WCOP"}, // fiWWWCopyright
@@ -110,8 +110,8 @@ const FrameTexts kFrameTexts[kID3FrameIDCount] = {
     {"WPY", "WPAY"}, // fiWWWPayment
     {"WPB", "WPUB"}, // fiWWWPublisher
     {"WXX", "WXXX"}, // fiWWWUser
-    {"CRM", ""}, // fiMetaCrypto
-    {"CDM", ""}, // fiMetaCompression
+    {"CRM", ""},     // fiMetaCrypto
+    {"CDM", ""},     // fiMetaCompression
 };
 
 struct Language {

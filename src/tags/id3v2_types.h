@@ -9,7 +9,7 @@
 #include <stdexcept>
 
 // A small set of enumeration values (every enumeration used here has fewer than 32 members).
-template <typename E>
+template<typename E>
 class TJvID3Set {
 public:
     constexpr TJvID3Set() = default;
@@ -47,16 +47,15 @@ enum TJvID3HeaderExtendedFlag { hefTagIsAnUpdate, hefCRCDataPresent, hefTagRestr
 using TJvID3HeaderExtendedFlags = TJvID3Set<TJvID3HeaderExtendedFlag>;
 
 enum TJvID3TagSizeRestriction : quint8 {
-    tsrMax128Frames_1MB, tsrMax64Frames_128KB, tsrMax32Frames_40KB, tsrMax32Frames_4KB
+    tsrMax128Frames_1MB,
+    tsrMax64Frames_128KB,
+    tsrMax32Frames_40KB,
+    tsrMax32Frames_4KB
 };
 enum TJvID3TextEncodingRestriction : quint8 { terNoRestrictions, terOnlyISO_8859_1orUTF8 };
-enum TJvID3TextFieldsSizeRestriction : quint8 {
-    tfszNoRestrictions, tfszMax1024Char, tfszMax128Char, tfszMax30Char
-};
+enum TJvID3TextFieldsSizeRestriction : quint8 { tfszNoRestrictions, tfszMax1024Char, tfszMax128Char, tfszMax30Char };
 enum TJvID3ImageEncodingRestriction : quint8 { ierNoRestrictions, ierOnlyPNGorJPEG };
-enum TJvID3ImageSizeRestriction : quint8 {
-    isrNoRestrictions, isrMax256x256, isrMax64x64, isr64x64UnlessRequired
-};
+enum TJvID3ImageSizeRestriction : quint8 { isrNoRestrictions, isrMax256x256, isrMax64x64, isr64x64UnlessRequired };
 
 struct TJvID3Restrictions {
     TJvID3TagSizeRestriction RTagSize = tsrMax128Frames_1MB;
@@ -99,10 +98,7 @@ enum TJvID3Event { ideFrameChange, ideID3Change, ideFrameListChange };
 // prefixes already applied).
 class EJvID3Error : public std::runtime_error {
 public:
-    explicit EJvID3Error(const QString &message)
-        : std::runtime_error(message.toStdString()), m_message(message)
-    {
-    }
+    explicit EJvID3Error(const QString &message) : std::runtime_error(message.toStdString()), m_message(message) {}
     const QString &message() const { return m_message; }
 
 private:

@@ -16,10 +16,9 @@
 
 Mp3Fields Mp3Fields::Standard()
 {
-    return {Mp3Field::Artist,  Mp3Field::Title,    Mp3Field::Album,      Mp3Field::Year,
-            Mp3Field::Track,   Mp3Field::Genre,    Mp3Field::Comment,    Mp3Field::Composer,
-            Mp3Field::OrigArtist, Mp3Field::Copyright, Mp3Field::URL,    Mp3Field::EncodedBy,
-            Mp3Field::Lyrics};
+    return {Mp3Field::Artist, Mp3Field::Title,     Mp3Field::Album,    Mp3Field::Year,       Mp3Field::Track,
+            Mp3Field::Genre,  Mp3Field::Comment,   Mp3Field::Composer, Mp3Field::OrigArtist, Mp3Field::Copyright,
+            Mp3Field::URL,    Mp3Field::EncodedBy, Mp3Field::Lyrics};
 }
 
 Mp3Fields Mp3Fields::All()
@@ -41,9 +40,9 @@ void recordId3v1(TAudioTagLibrary &lib, const StructTags &t, Mp3Fields fields)
         TagField tagField;
         const QString &value;
     } items[] = {
-        {Mp3Field::Artist, TagField::Artist, t.Artist}, {Mp3Field::Title, TagField::Title, t.Title},
-        {Mp3Field::Album, TagField::Album, t.Album},    {Mp3Field::Track, TagField::Track, t.Track},
-        {Mp3Field::Year, TagField::Year, t.Year},       {Mp3Field::Genre, TagField::Genre, t.Genre},
+        {Mp3Field::Artist, TagField::Artist, t.Artist},    {Mp3Field::Title, TagField::Title, t.Title},
+        {Mp3Field::Album, TagField::Album, t.Album},       {Mp3Field::Track, TagField::Track, t.Track},
+        {Mp3Field::Year, TagField::Year, t.Year},          {Mp3Field::Genre, TagField::Genre, t.Genre},
         {Mp3Field::Comment, TagField::Comment, t.Comment},
     };
     for (const auto &item : items)
@@ -69,9 +68,9 @@ void recordId3v2(TAudioTagLibrary &lib, const QString &path, const StructTags &t
         TagField tagField;
         const QString &value;
     } generic[] = {
-        {Mp3Field::Artist, TagField::Artist, t.Artist},   {Mp3Field::Title, TagField::Title, t.Title},
-        {Mp3Field::Album, TagField::Album, t.Album},      {Mp3Field::Track, TagField::Track, t.Track},
-        {Mp3Field::Year, TagField::Year, t.Year},         {Mp3Field::Genre, TagField::Genre, t.Genre},
+        {Mp3Field::Artist, TagField::Artist, t.Artist},    {Mp3Field::Title, TagField::Title, t.Title},
+        {Mp3Field::Album, TagField::Album, t.Album},       {Mp3Field::Track, TagField::Track, t.Track},
+        {Mp3Field::Year, TagField::Year, t.Year},          {Mp3Field::Genre, TagField::Genre, t.Genre},
         {Mp3Field::Comment, TagField::Comment, t.Comment}, {Mp3Field::Composer, TagField::Composer, t.Composer},
     };
     for (const auto &item : generic)

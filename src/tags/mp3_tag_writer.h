@@ -35,7 +35,7 @@ enum class Mp3Field {
     BPM,
     Lyrics,
     Pictures,
-    PictureComments,   // the pictures' descriptions, one line of PictureComments per picture
+    PictureComments, // the pictures' descriptions, one line of PictureComments per picture
 };
 
 class Mp3Fields {

@@ -14,7 +14,7 @@
 
 namespace {
 
-std::atomic<int> g_threadOverride{0};
+std::atomic<int> g_threadOverride {0};
 
 // How far the workers may run ahead of the consumer, in files per thread:
 // enough to ride over a slow file, little enough that the waiting records stay
@@ -50,8 +50,8 @@ struct OrderedTagReader::Shared {
     int next = 0;                        // the next file a worker claims
     int taken = 0;                       // results the consumer has taken
     bool stopping = false;
-    int idleWorkers = 0;      // workers waiting for a free slot
-    int awaited = -1;         // the file the consumer waits for, -1 when it does not wait
+    int idleWorkers = 0;              // workers waiting for a free slot
+    int awaited = -1;                 // the file the consumer waits for, -1 when it does not wait
     std::vector<FileTagRead> waiting; // ring of window results, file i in slot i % window
     std::vector<char> ready;
     std::vector<std::thread> workers;
@@ -101,8 +101,7 @@ struct OrderedTagReader::Shared {
     }
 };
 
-OrderedTagReader::OrderedTagReader(QStringList paths, int threads, Reader reader)
-    : d(std::make_unique<Shared>())
+OrderedTagReader::OrderedTagReader(QStringList paths, int threads, Reader reader) : d(std::make_unique<Shared>())
 {
     d->paths = std::move(paths);
     d->reader = std::move(reader);

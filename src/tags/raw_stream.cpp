@@ -2,7 +2,7 @@
 
 RawStreamProps Ac3StreamProps(const QByteArray &b, qint64 audioBytes)
 {
-    static const int kbps[19] = {32, 40, 48, 56, 64, 80, 96, 112, 128, 160,
+    static const int kbps[19] = {32,  40,  48,  56,  64,  80,  96,  112, 128, 160,
                                  192, 224, 256, 320, 384, 448, 512, 576, 640};
     static const int rates[3] = {48000, 44100, 32000};
     RawStreamProps p;
@@ -22,7 +22,7 @@ RawStreamProps Ac3StreamProps(const QByteArray &b, qint64 audioBytes)
 RawStreamProps AdtsStreamProps(const QByteArray &b, qint64 audioBytes)
 {
     static const int rates[13] = {96000, 88200, 64000, 48000, 44100, 32000, 24000,
-                                  22050, 16000, 12000, 11025, 8000, 7350};
+                                  22050, 16000, 12000, 11025, 8000,  7350};
     RawStreamProps p;
     qsizetype at = 0;
     qint64 frames = 0, bytes = 0;

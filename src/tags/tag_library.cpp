@@ -81,20 +81,27 @@ Family genericFamily(AudioContent c)
     switch (c) {
     case AudioContent::Mpeg:
     case AudioContent::Wav:
-    case AudioContent::Tta: return Family::Id3v2;
+    case AudioContent::Tta:
+        return Family::Id3v2;
     case AudioContent::Monkey:
     case AudioContent::Musepack:
     case AudioContent::WavPack:
-    case AudioContent::Ac3: return Family::Ape;
+    case AudioContent::Ac3:
+        return Family::Ape;
     case AudioContent::OggVorbis:
     case AudioContent::OggSpeex:
     case AudioContent::OggOpus:
-    case AudioContent::OggFlac: return Family::Ogg;
-    case AudioContent::Flac: return Family::Flac;
-    case AudioContent::Asf: return Family::Wma;
-    case AudioContent::Mp4: return Family::Mp4;
+    case AudioContent::OggFlac:
+        return Family::Ogg;
+    case AudioContent::Flac:
+        return Family::Flac;
+    case AudioContent::Asf:
+        return Family::Wma;
+    case AudioContent::Mp4:
+        return Family::Mp4;
     case AudioContent::AdtsAac:
-    case AudioContent::Unknown: break;
+    case AudioContent::Unknown:
+        break;
     }
     return Family::None;
 }
@@ -102,19 +109,32 @@ Family genericFamily(AudioContent c)
 const char *id3FrameOf(TagField f)
 {
     switch (f) {
-    case TagField::Artist: return "TPE1";
-    case TagField::Title: return "TIT2";
-    case TagField::Album: return "TALB";
-    case TagField::Year: return "TDRC";
-    case TagField::Track: return "TRCK";
-    case TagField::Genre: return "TCON";
-    case TagField::Comment: return "COMM";
-    case TagField::Composer: return "TCOM";
-    case TagField::Copyright: return "TCOP";
-    case TagField::Lyrics: return "USLT";
-    case TagField::Performer: return "TOPE";
-    case TagField::Contact: return "WXXX";
-    case TagField::Rating: return "POPM";
+    case TagField::Artist:
+        return "TPE1";
+    case TagField::Title:
+        return "TIT2";
+    case TagField::Album:
+        return "TALB";
+    case TagField::Year:
+        return "TDRC";
+    case TagField::Track:
+        return "TRCK";
+    case TagField::Genre:
+        return "TCON";
+    case TagField::Comment:
+        return "COMM";
+    case TagField::Composer:
+        return "TCOM";
+    case TagField::Copyright:
+        return "TCOP";
+    case TagField::Lyrics:
+        return "USLT";
+    case TagField::Performer:
+        return "TOPE";
+    case TagField::Contact:
+        return "WXXX";
+    case TagField::Rating:
+        return "POPM";
     }
     return "\0\0\0"; // four zero bytes: no frame
 }
@@ -122,19 +142,32 @@ const char *id3FrameOf(TagField f)
 QString oggKeyOf(TagField f)
 {
     switch (f) {
-    case TagField::Artist: return QStringLiteral("ARTIST");
-    case TagField::Title: return QStringLiteral("TITLE");
-    case TagField::Album: return QStringLiteral("ALBUM");
-    case TagField::Year: return QStringLiteral("DATE");
-    case TagField::Track: return QStringLiteral("TRACKNUMBER");
-    case TagField::Genre: return QStringLiteral("GENRE");
-    case TagField::Comment: return QStringLiteral("COMMENT");
-    case TagField::Composer: return QStringLiteral("COMPOSER");
-    case TagField::Copyright: return QStringLiteral("COPYRIGHT");
-    case TagField::Lyrics: return QStringLiteral("LYRICS");
-    case TagField::Performer: return QStringLiteral("PERFORMER");
-    case TagField::Contact: return QStringLiteral("CONTACT");
-    case TagField::Rating: return QStringLiteral("RATING");
+    case TagField::Artist:
+        return QStringLiteral("ARTIST");
+    case TagField::Title:
+        return QStringLiteral("TITLE");
+    case TagField::Album:
+        return QStringLiteral("ALBUM");
+    case TagField::Year:
+        return QStringLiteral("DATE");
+    case TagField::Track:
+        return QStringLiteral("TRACKNUMBER");
+    case TagField::Genre:
+        return QStringLiteral("GENRE");
+    case TagField::Comment:
+        return QStringLiteral("COMMENT");
+    case TagField::Composer:
+        return QStringLiteral("COMPOSER");
+    case TagField::Copyright:
+        return QStringLiteral("COPYRIGHT");
+    case TagField::Lyrics:
+        return QStringLiteral("LYRICS");
+    case TagField::Performer:
+        return QStringLiteral("PERFORMER");
+    case TagField::Contact:
+        return QStringLiteral("CONTACT");
+    case TagField::Rating:
+        return QStringLiteral("RATING");
     }
     return QString();
 }
@@ -142,31 +175,53 @@ QString oggKeyOf(TagField f)
 QString apeKeyOf(TagField f)
 {
     switch (f) {
-    case TagField::Year: return QStringLiteral("YEAR");
-    case TagField::Track: return QStringLiteral("TRACK");
-    case TagField::Lyrics: return QStringLiteral("LYRICS");
-    case TagField::Contact: return QStringLiteral("URL");
-    default: return oggKeyOf(f);
+    case TagField::Year:
+        return QStringLiteral("YEAR");
+    case TagField::Track:
+        return QStringLiteral("TRACK");
+    case TagField::Lyrics:
+        return QStringLiteral("LYRICS");
+    case TagField::Contact:
+        return QStringLiteral("URL");
+    default:
+        return oggKeyOf(f);
     }
 }
 
 QString wmaKeyOf(TagField f)
 {
     switch (f) {
-    case TagField::Album: return QStringLiteral("WM/AlbumTitle");
-    case TagField::Year: return QStringLiteral("WM/Year");
-    case TagField::Track: return QStringLiteral("WM/TrackNumber");
-    case TagField::Genre: return QStringLiteral("WM/Genre");
-    case TagField::Composer: return QStringLiteral("WM/Composer");
-    case TagField::Lyrics: return QStringLiteral("WM/Lyrics");
-    case TagField::Rating: return QStringLiteral("WM/ProviderRating");
-    case TagField::Performer: return QStringLiteral("WM/ORIGINALARTIST");
-    case TagField::Contact: return QStringLiteral("WM/URL");
+    case TagField::Album:
+        return QStringLiteral("WM/AlbumTitle");
+    case TagField::Year:
+        return QStringLiteral("WM/Year");
+    case TagField::Track:
+        return QStringLiteral("WM/TrackNumber");
+    case TagField::Genre:
+        return QStringLiteral("WM/Genre");
+    case TagField::Composer:
+        return QStringLiteral("WM/Composer");
+    case TagField::Lyrics:
+        return QStringLiteral("WM/Lyrics");
+    case TagField::Rating:
+        return QStringLiteral("WM/ProviderRating");
+    case TagField::Performer:
+        return QStringLiteral("WM/ORIGINALARTIST");
+    case TagField::Contact:
+        return QStringLiteral("WM/URL");
     // Content-description fields, addressed by these reserved names.
-    case TagField::Artist: return QStringLiteral("\x01" "Author");
-    case TagField::Title: return QStringLiteral("\x01" "Title");
-    case TagField::Comment: return QStringLiteral("\x01" "Description");
-    case TagField::Copyright: return QStringLiteral("\x01" "Copyright");
+    case TagField::Artist:
+        return QStringLiteral("\x01"
+                              "Author");
+    case TagField::Title:
+        return QStringLiteral("\x01"
+                              "Title");
+    case TagField::Comment:
+        return QStringLiteral("\x01"
+                              "Description");
+    case TagField::Copyright:
+        return QStringLiteral("\x01"
+                              "Copyright");
     }
     return QString();
 }
@@ -174,19 +229,43 @@ QString wmaKeyOf(TagField f)
 QByteArray mp4AtomOf(TagField f)
 {
     switch (f) {
-    case TagField::Artist: return "\xA9" "ART";
-    case TagField::Title: return "\xA9" "nam";
-    case TagField::Album: return "\xA9" "alb";
-    case TagField::Year: return "\xA9" "day";
-    case TagField::Track: return "trkn";
-    case TagField::Genre: return "\xA9" "gen";
-    case TagField::Comment: return "\xA9" "cmt";
-    case TagField::Composer: return "\xA9" "wrt";
-    case TagField::Copyright: return "\xA9" "cpy";
-    case TagField::Lyrics: return "\xA9" "lyr";
-    case TagField::Performer: return "\xA9" "ope";
-    case TagField::Contact: return "\xA9" "url";
-    case TagField::Rating: return "rate";
+    case TagField::Artist:
+        return "\xA9"
+               "ART";
+    case TagField::Title:
+        return "\xA9"
+               "nam";
+    case TagField::Album:
+        return "\xA9"
+               "alb";
+    case TagField::Year:
+        return "\xA9"
+               "day";
+    case TagField::Track:
+        return "trkn";
+    case TagField::Genre:
+        return "\xA9"
+               "gen";
+    case TagField::Comment:
+        return "\xA9"
+               "cmt";
+    case TagField::Composer:
+        return "\xA9"
+               "wrt";
+    case TagField::Copyright:
+        return "\xA9"
+               "cpy";
+    case TagField::Lyrics:
+        return "\xA9"
+               "lyr";
+    case TagField::Performer:
+        return "\xA9"
+               "ope";
+    case TagField::Contact:
+        return "\xA9"
+               "url";
+    case TagField::Rating:
+        return "rate";
     }
     return QByteArray();
 }
@@ -321,7 +400,7 @@ QString id3GetFrame(const ID3v2::Tag *t, const char *id)
 
 // Sets the text of the first frame of a kind (with an empty description only, when asked), adding
 // it when missing; an empty value removes that frame. Frames with a description are left alone.
-template <class F, class Fill>
+template<class F, class Fill>
 void setDescribedFrame(ID3v2::Tag *t, const char *id, bool emptyDescriptionOnly, const QString &value, Fill fill)
 {
     F *target = nullptr;
@@ -402,16 +481,17 @@ void id3SetFrame(ID3v2::Tag *t, QByteArray id, const QString &text)
         id = "TDRC";
     const ByteVector bid(id.constData(), 4);
     if (id == "COMM") {
-        setDescribedFrame<ID3v2::CommentsFrame>(t, "COMM", true, value, [](ID3v2::CommentsFrame *f, const String &text, bool created) {
-            if (created)
-                f->setLanguage("eng");
-            f->setText(text);
-        });
+        setDescribedFrame<ID3v2::CommentsFrame>(t, "COMM", true, value,
+                                                [](ID3v2::CommentsFrame *f, const String &text, bool created) {
+                                                    if (created)
+                                                        f->setLanguage("eng");
+                                                    f->setText(text);
+                                                });
         return;
     }
     if (id == "WXXX") {
-        setDescribedFrame<ID3v2::UserUrlLinkFrame>(t, "WXXX", true, value,
-                                                   [](ID3v2::UserUrlLinkFrame *f, const String &text, bool) { f->setUrl(text); });
+        setDescribedFrame<ID3v2::UserUrlLinkFrame>(
+            t, "WXXX", true, value, [](ID3v2::UserUrlLinkFrame *f, const String &text, bool) { f->setUrl(text); });
         return;
     }
     if (id == "USLT") {
@@ -475,12 +555,18 @@ QList<ID3v2::AttachedPictureFrame *> pictures(const ID3v2::Tag *t)
 QString wmaAttributeText(const ASF::Attribute &a)
 {
     switch (a.type()) {
-    case ASF::Attribute::UnicodeType: return qs(a.toString());
-    case ASF::Attribute::DWordType: return QString::number(a.toUInt());
-    case ASF::Attribute::QWordType: return QString::number(a.toULongLong());
-    case ASF::Attribute::WordType: return QString::number(a.toUShort());
-    case ASF::Attribute::BoolType: return a.toBool() ? QStringLiteral("1") : QStringLiteral("0");
-    default: return QString();
+    case ASF::Attribute::UnicodeType:
+        return qs(a.toString());
+    case ASF::Attribute::DWordType:
+        return QString::number(a.toUInt());
+    case ASF::Attribute::QWordType:
+        return QString::number(a.toULongLong());
+    case ASF::Attribute::WordType:
+        return QString::number(a.toUShort());
+    case ASF::Attribute::BoolType:
+        return a.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    default:
+        return QString();
     }
 }
 
@@ -681,8 +767,7 @@ QStringList xiphValues(const Ogg::XiphComment *x, const QString &key)
 
 // =============================================================================================
 
-struct PendingPicture
-{
+struct PendingPicture {
     QByteArray data;
     QString mime;
     QString description;
@@ -701,8 +786,7 @@ bool ownApeTrailer(const OpenedAudioFile &f)
     return f.size >= kId3v1Size && f.readAt(f.size - kId3v1Size, 3) == "TAG" && ApeFooterAtEnd(f.size, readAt);
 }
 
-struct TAudioTagLibrary::Private
-{
+struct TAudioTagLibrary::Private {
     QString path;
     std::unique_ptr<OpenedAudioFile> of;
     AudioContent content = AudioContent::Unknown;
@@ -723,7 +807,7 @@ struct TAudioTagLibrary::Private
     QList<std::pair<QByteArray, int>> id3Deletes;
     QList<QByteArray> id3DeleteAll;
     QList<PendingPicture> pictureAdds;
-    QList<std::pair<int, QString>> pictureDescriptions;   // (place from 1, new description)
+    QList<std::pair<int, QString>> pictureDescriptions; // (place from 1, new description)
     QList<std::pair<QString, QString>> oggSets, wmaSets, apeSets, flacSets;
     QList<std::pair<QByteArray, QString>> mp4Sets;
     bool mp4Clear = false;
@@ -796,8 +880,8 @@ struct TAudioTagLibrary::Private
             return;
         trailerLoaded = true;
         if (of)
-            ReadApeTrailer(of->size, [this](qint64 at, qint64 len) { return of->readAt(at, len); }, trailer,
-                           trailerLoc);
+            ReadApeTrailer(
+                of->size, [this](qint64 at, qint64 len) { return of->readAt(at, len); }, trailer, trailerLoc);
     }
 
     bool ownTrailer() const
@@ -881,17 +965,20 @@ struct TAudioTagLibrary::Private
         if (!checked.ok)
             return checked;
         const AudioContent c = DetectAudioContent(target);
-        return RewriteAudioFile(target, [&](const QString &copy) {
-            auto file = OpenAudioFile(copy, false, false);
-            if (!file)
-                return TagWriteResult::failure(toLibraryError(QStringLiteral("Cannot open the file"), target));
-            if (file->content != c)
-                return TagWriteResult::failure(toLibraryError(QStringLiteral("Cannot parse the file"), target));
-            TagWriteResult r = apply(*file);
-            if (!r.ok && r.error.isEmpty())
-                r.error = toLibraryError(QStringLiteral("Cannot write the tag"), target);
-            return r;
-        }, expectation);
+        return RewriteAudioFile(
+            target,
+            [&](const QString &copy) {
+                auto file = OpenAudioFile(copy, false, false);
+                if (!file)
+                    return TagWriteResult::failure(toLibraryError(QStringLiteral("Cannot open the file"), target));
+                if (file->content != c)
+                    return TagWriteResult::failure(toLibraryError(QStringLiteral("Cannot parse the file"), target));
+                TagWriteResult r = apply(*file);
+                if (!r.ok && r.error.isEmpty())
+                    r.error = toLibraryError(QStringLiteral("Cannot write the tag"), target);
+                return r;
+            },
+            expectation);
     }
 
     // ---- what each save may change and must store ---------------------------------------------
@@ -928,18 +1015,31 @@ struct TAudioTagLibrary::Private
         for (const auto &[field, value] : v1Sets) {
             QByteArray key;
             switch (field) {
-            case TagField::Artist: key = "artist"; break;
-            case TagField::Title: key = "title"; break;
-            case TagField::Album: key = "album"; break;
-            case TagField::Year: key = "year"; break;
-            case TagField::Track: key = "track"; break;
+            case TagField::Artist:
+                key = "artist";
+                break;
+            case TagField::Title:
+                key = "title";
+                break;
+            case TagField::Album:
+                key = "album";
+                break;
+            case TagField::Year:
+                key = "year";
+                break;
+            case TagField::Track:
+                key = "track";
+                break;
             case TagField::Genre:
                 if (!Id3v1StoresGenre(value))
                     continue; // the tag's genre stays as it is
                 key = "genre";
                 break;
-            case TagField::Comment: key = "comment"; break;
-            default: continue;
+            case TagField::Comment:
+                key = "comment";
+                break;
+            default:
+                continue;
             }
             ExpectId3v1Text(e, key, value);
         }
@@ -1018,8 +1118,7 @@ struct TAudioTagLibrary::Private
         // The tag stays in the version it has (a 2.2 tag, which the library cannot write, becomes
         // 2.3, the version its frames map to one to one); a new tag is 2.4.
         const ID3v2::Tag *tag = f.id3v2(false);
-        const ID3v2::Version version =
-            tag && f.hasId3v2() && tag->header()->majorVersion() < 4 ? ID3v2::v3 : ID3v2::v4;
+        const ID3v2::Version version = tag && f.hasId3v2() && tag->header()->majorVersion() < 4 ? ID3v2::v3 : ID3v2::v4;
         bool ok = false;
         if (f.mpeg)
             ok = f.mpeg->save(MPEG::File::ID3v2, File::StripNone, version, File::DoNotDuplicate);
@@ -1251,7 +1350,8 @@ TagWriteResult writeTrailer(OpenedAudioFile &f, const std::function<void(ApeTrai
 {
     ApeTrailer tag;
     ApeLocation loc;
-    ReadApeTrailer(f.size, [&f](qint64 at, qint64 len) { return f.readAt(at, len); }, tag, loc);
+    ReadApeTrailer(
+        f.size, [&f](qint64 at, qint64 len) { return f.readAt(at, len); }, tag, loc);
     if (!loc.present && remove)
         return TagWriteResult::success();
     qint64 start = f.size, end = f.size;
@@ -1295,7 +1395,8 @@ TagWriteResult TAudioTagLibrary::Private::saveFamily(const QString &target, Fami
         fieldSets(flacSets, oggKeyOf, [&](const QString &k, const QString &v) { expectXiph(e, k, v); });
         break;
     case Family::Ape:
-        fieldSets(apeSets, apeKeyOf, [&](const QString &k, const QString &v) { e.expect({"ape:" + k.toUpper().toUtf8()}, v); });
+        fieldSets(apeSets, apeKeyOf,
+                  [&](const QString &k, const QString &v) { e.expect({"ape:" + k.toUpper().toUtf8()}, v); });
         break;
     case Family::Wma:
         fieldSets(wmaSets, wmaKeyOf, [&](const QString &k, const QString &v) { e.expect({"wma:" + k.toUtf8()}, v); });
@@ -1304,7 +1405,8 @@ TagWriteResult TAudioTagLibrary::Private::saveFamily(const QString &target, Fami
         if (mp4Clear)
             e.allow("mp4:*");
         auto add = [&](const QByteArray &atom, const QString &v) {
-            const bool coded = atom == "trkn" || atom == "disk" || atom == "tmpo" || atom == "rate" || atom == "\xA9gen";
+            const bool coded = atom == "trkn" || atom == "disk" || atom == "tmpo" || atom == "rate"
+                               || atom == "\xA9gen";
             e.expect({"mp4:" + atom}, v, coded ? M::Present : M::Exact);
             if (atom == "\xA9gen")
                 e.allow("mp4:gnre");
@@ -1316,25 +1418,31 @@ TagWriteResult TAudioTagLibrary::Private::saveFamily(const QString &target, Fami
             add(atom, value);
         break;
     }
-    default: break;
+    default:
+        break;
     }
     switch (family) {
-    case Family::Id3v2: return saveId3v2(target, withGeneric);
+    case Family::Id3v2:
+        return saveId3v2(target, withGeneric);
     case Family::Ogg:
     case Family::Flac:
-        return checkedRewrite(target, [&](OpenedAudioFile &f) {
-            if (f.oggComment) {
-                applyXiph(f.oggComment, withGeneric, family == Family::Ogg ? oggSets : flacSets,
-                          family == Family::Ogg ? oggKeyOf : oggKeyOf);
-                return f.file->save() ? TagWriteResult::success() : TagWriteResult::failure(QString());
-            }
-            if (f.flac) {
-                applyXiph(f.flac->xiphComment(true), withGeneric, family == Family::Flac ? flacSets : oggSets,
-                          oggKeyOf);
-                return f.flac->save() ? TagWriteResult::success() : TagWriteResult::failure(QString());
-            }
-            return TagWriteResult::failure(toLibraryError(QStringLiteral("This file carries no Vorbis comment"), target));
-        }, e);
+        return checkedRewrite(
+            target,
+            [&](OpenedAudioFile &f) {
+                if (f.oggComment) {
+                    applyXiph(f.oggComment, withGeneric, family == Family::Ogg ? oggSets : flacSets,
+                              family == Family::Ogg ? oggKeyOf : oggKeyOf);
+                    return f.file->save() ? TagWriteResult::success() : TagWriteResult::failure(QString());
+                }
+                if (f.flac) {
+                    applyXiph(f.flac->xiphComment(true), withGeneric, family == Family::Flac ? flacSets : oggSets,
+                              oggKeyOf);
+                    return f.flac->save() ? TagWriteResult::success() : TagWriteResult::failure(QString());
+                }
+                return TagWriteResult::failure(
+                    toLibraryError(QStringLiteral("This file carries no Vorbis comment"), target));
+            },
+            e);
     case Family::Ape:
         return checkedRewrite(
             target,
@@ -1351,42 +1459,51 @@ TagWriteResult TAudioTagLibrary::Private::saveFamily(const QString &target, Fami
             },
             e);
     case Family::Wma:
-        return checkedRewrite(target, [&](OpenedAudioFile &f) {
-            if (!f.asf)
-                return TagWriteResult::failure(toLibraryError(QStringLiteral("This file is not a WMA file"), target));
-            ASF::Tag *t = f.asf->tag();
-            const QHash<QString, QString> extended = AsfExtendedDescriptionTexts(asfHeader(f));
-            keepAsfValueOrder(t, extended);
-            if (withGeneric)
-                for (const auto &[field, value] : genericSets)
-                    wmaSet(t, wmaKeyOf(field), value, extended);
-            for (const auto &[key, value] : wmaSets)
-                wmaSet(t, key, value, extended);
-            return saveAsf(f);
-        }, e);
+        return checkedRewrite(
+            target,
+            [&](OpenedAudioFile &f) {
+                if (!f.asf)
+                    return TagWriteResult::failure(
+                        toLibraryError(QStringLiteral("This file is not a WMA file"), target));
+                ASF::Tag *t = f.asf->tag();
+                const QHash<QString, QString> extended = AsfExtendedDescriptionTexts(asfHeader(f));
+                keepAsfValueOrder(t, extended);
+                if (withGeneric)
+                    for (const auto &[field, value] : genericSets)
+                        wmaSet(t, wmaKeyOf(field), value, extended);
+                for (const auto &[key, value] : wmaSets)
+                    wmaSet(t, key, value, extended);
+                return saveAsf(f);
+            },
+            e);
     case Family::Mp4:
-        return checkedRewrite(target, [&](OpenedAudioFile &f) {
-            if (!f.mp4)
-                return TagWriteResult::failure(
-                    toLibraryError(QStringLiteral("This file carries no MP4 metadata (raw AAC stream)"), target));
-            MP4::Tag *t = f.mp4->tag();
-            if (mp4Clear) {
-                QList<String> keys;
-                for (const auto &kv : t->itemMap())
-                    keys.append(kv.first);
-                for (const String &k : keys)
-                    t->removeItem(k);
-            }
-            if (withGeneric)
-                for (const auto &[field, value] : genericSets)
-                    mp4Set(t, mp4AtomOf(field), value);
-            for (const auto &[atom, value] : mp4Sets)
-                mp4Set(t, atom, value);
-            return f.mp4->save() ? TagWriteResult::success() : TagWriteResult::failure(QString());
-        }, e);
-    case Family::None: break;
+        return checkedRewrite(
+            target,
+            [&](OpenedAudioFile &f) {
+                if (!f.mp4)
+                    return TagWriteResult::failure(
+                        toLibraryError(QStringLiteral("This file carries no MP4 metadata (raw AAC stream)"), target));
+                MP4::Tag *t = f.mp4->tag();
+                if (mp4Clear) {
+                    QList<String> keys;
+                    for (const auto &kv : t->itemMap())
+                        keys.append(kv.first);
+                    for (const String &k : keys)
+                        t->removeItem(k);
+                }
+                if (withGeneric)
+                    for (const auto &[field, value] : genericSets)
+                        mp4Set(t, mp4AtomOf(field), value);
+                for (const auto &[atom, value] : mp4Sets)
+                    mp4Set(t, atom, value);
+                return f.mp4->save() ? TagWriteResult::success() : TagWriteResult::failure(QString());
+            },
+            e);
+    case Family::None:
+        break;
     }
-    return TagWriteResult::failure(toLibraryError(QStringLiteral("Tags cannot be written into this file type"), target));
+    return TagWriteResult::failure(
+        toLibraryError(QStringLiteral("Tags cannot be written into this file type"), target));
 }
 
 // =============================================================================================
@@ -1426,8 +1543,14 @@ TAudioFormatID TAudioTagLibrary::AUDIOAnalyzeFileW(const QString &path)
     return FormatIdOf(d->content);
 }
 
-AudioContent TAudioTagLibrary::AnalysedContent() const { return d->content; }
-QString TAudioTagLibrary::AnalysedPath() const { return d->path; }
+AudioContent TAudioTagLibrary::AnalysedContent() const
+{
+    return d->content;
+}
+QString TAudioTagLibrary::AnalysedPath() const
+{
+    return d->path;
+}
 
 qint64 TAudioTagLibrary::ReadAnalysedFile(qint64 offset, char *buffer, qint64 length) const
 {
@@ -1494,26 +1617,39 @@ QString TAudioTagLibrary::AUDIOGetW(TagField field) const
         if (v.isEmpty() && d->of && d->of->wav && d->of->wav->hasInfoTag()) {
             const RIFF::Info::Tag *info = d->of->wav->InfoTag();
             switch (field) {
-            case TagField::Artist: return qs(info->artist());
-            case TagField::Title: return qs(info->title());
-            case TagField::Album: return qs(info->album());
-            case TagField::Year: return info->year() ? QString::number(info->year()) : QString();
-            case TagField::Track: return info->track() ? QString::number(info->track()) : QString();
-            case TagField::Genre: return qs(info->genre());
-            case TagField::Comment: return qs(info->comment());
-            default: break;
+            case TagField::Artist:
+                return qs(info->artist());
+            case TagField::Title:
+                return qs(info->title());
+            case TagField::Album:
+                return qs(info->album());
+            case TagField::Year:
+                return info->year() ? QString::number(info->year()) : QString();
+            case TagField::Track:
+                return info->track() ? QString::number(info->track()) : QString();
+            case TagField::Genre:
+                return qs(info->genre());
+            case TagField::Comment:
+                return qs(info->comment());
+            default:
+                break;
             }
         }
         if (field == TagField::Genre)
             return ID3V2GetGenreW();
         return v;
     }
-    case Family::Ape: return d->apeGet(apeKeyOf(field));
+    case Family::Ape:
+        return d->apeGet(apeKeyOf(field));
     case Family::Ogg:
-    case Family::Flac: return d->xiphGet(oggKeyOf(field));
-    case Family::Wma: return d->wmaGet(wmaKeyOf(field));
-    case Family::Mp4: return mp4Get(d->of && d->of->mp4 ? d->of->mp4->tag() : nullptr, mp4AtomOf(field));
-    case Family::None: break;
+    case Family::Flac:
+        return d->xiphGet(oggKeyOf(field));
+    case Family::Wma:
+        return d->wmaGet(wmaKeyOf(field));
+    case Family::Mp4:
+        return mp4Get(d->of && d->of->mp4 ? d->of->mp4->tag() : nullptr, mp4AtomOf(field));
+    case Family::None:
+        break;
     }
     return QString();
 }
@@ -1545,14 +1681,22 @@ TagWriteResult TAudioTagLibrary::AUDIOSaveChangesW()
 static QString v1Field(const Id3v1Tag &t, TagField f)
 {
     switch (f) {
-    case TagField::Artist: return t.Artist;
-    case TagField::Title: return t.Title;
-    case TagField::Album: return t.Album;
-    case TagField::Year: return t.Year;
-    case TagField::Track: return t.Track;
-    case TagField::Genre: return t.Genre;
-    case TagField::Comment: return t.Comment;
-    default: return QString();
+    case TagField::Artist:
+        return t.Artist;
+    case TagField::Title:
+        return t.Title;
+    case TagField::Album:
+        return t.Album;
+    case TagField::Year:
+        return t.Year;
+    case TagField::Track:
+        return t.Track;
+    case TagField::Genre:
+        return t.Genre;
+    case TagField::Comment:
+        return t.Comment;
+    default:
+        return QString();
     }
 }
 
@@ -1674,7 +1818,7 @@ bool TAudioTagLibrary::ID3V2DeleteSelectedFrameW(TID3FrameID id, int index)
     const QByteArray fid = FourCCText(id);
     if (index > int(t->frameList(ByteVector(fid.constData(), 4)).size()))
         return false;
-    const std::pair<QByteArray, int> key{fid, index};
+    const std::pair<QByteArray, int> key {fid, index};
     if (d->id3Deletes.contains(key))
         return false;
     d->id3Deletes.append(key);
@@ -1703,7 +1847,7 @@ bool TAudioTagLibrary::ID3V2AddPictureFileW(const QString &pictureFile, const QS
 }
 
 void TAudioTagLibrary::ID3V2AddPictureW(const QByteArray &data, const QString &mime, const QString &description,
-                                         int pictureType)
+                                        int pictureType)
 {
     d->pictureAdds.append({data, mime, description, pictureType});
 }
@@ -1730,20 +1874,38 @@ TagWriteResult TAudioTagLibrary::ID3SaveChangesToFileW(const QString &path, Id3S
 
 // ---- Ogg -------------------------------------------------------------------------------------
 
-QString TAudioTagLibrary::OGGGetW(TagField field) const { return d->xiphGet(oggKeyOf(field)); }
-void TAudioTagLibrary::OGGSetW(TagField field, const QString &value) { d->oggSets.append({oggKeyOf(field), value}); }
-QString TAudioTagLibrary::OGGGetUserItemW(const QString &key) const { return d->xiphGet(key); }
-void TAudioTagLibrary::OGGSetUserItemW(const QString &key, const QString &value) { d->oggSets.append({key, value}); }
-TagWriteResult TAudioTagLibrary::OGGSaveChangesW() { return d->saveFamily(d->path, Family::Ogg, false); }
+QString TAudioTagLibrary::OGGGetW(TagField field) const
+{
+    return d->xiphGet(oggKeyOf(field));
+}
+void TAudioTagLibrary::OGGSetW(TagField field, const QString &value)
+{
+    d->oggSets.append({oggKeyOf(field), value});
+}
+QString TAudioTagLibrary::OGGGetUserItemW(const QString &key) const
+{
+    return d->xiphGet(key);
+}
+void TAudioTagLibrary::OGGSetUserItemW(const QString &key, const QString &value)
+{
+    d->oggSets.append({key, value});
+}
+TagWriteResult TAudioTagLibrary::OGGSaveChangesW()
+{
+    return d->saveFamily(d->path, Family::Ogg, false);
+}
 
 TagWriteResult TAudioTagLibrary::OGGRemoveTagW()
 {
-    return d->checkedRewrite(d->path, [&](OpenedAudioFile &f) {
-        if (!f.oggComment)
-            return TagWriteResult::failure(toLibraryError(QStringLiteral("This file is not an Ogg file"), d->path));
-        f.oggComment->removeAllFields();
-        return f.file->save() ? TagWriteResult::success() : TagWriteResult::failure(QString());
-    }, Private::removal("xiph:"));
+    return d->checkedRewrite(
+        d->path,
+        [&](OpenedAudioFile &f) {
+            if (!f.oggComment)
+                return TagWriteResult::failure(toLibraryError(QStringLiteral("This file is not an Ogg file"), d->path));
+            f.oggComment->removeAllFields();
+            return f.file->save() ? TagWriteResult::success() : TagWriteResult::failure(QString());
+        },
+        Private::removal("xiph:"));
 }
 
 // ---- WMA -------------------------------------------------------------------------------------
@@ -1752,28 +1914,87 @@ QString TAudioTagLibrary::WMAGetW(TagField field) const
 {
     return d->wmaGet(wmaKeyOf(field));
 }
-void TAudioTagLibrary::WMASetW(TagField field, const QString &value) { d->wmaSets.append({wmaKeyOf(field), value}); }
+void TAudioTagLibrary::WMASetW(TagField field, const QString &value)
+{
+    d->wmaSets.append({wmaKeyOf(field), value});
+}
 QString TAudioTagLibrary::WMAGetUserItemW(const QString &key) const
 {
     return d->wmaGet(key);
 }
-void TAudioTagLibrary::WMASetUserItemW(const QString &key, const QString &value) { d->wmaSets.append({key, value}); }
-TagWriteResult TAudioTagLibrary::WMASaveChangesW() { return d->saveFamily(d->path, Family::Wma, false); }
+void TAudioTagLibrary::WMASetUserItemW(const QString &key, const QString &value)
+{
+    d->wmaSets.append({key, value});
+}
+TagWriteResult TAudioTagLibrary::WMASaveChangesW()
+{
+    return d->saveFamily(d->path, Family::Wma, false);
+}
 
 TagWriteResult TAudioTagLibrary::WMARemoveTagW()
 {
     static const char *const kDescriptive[] = {
-        "WM/AlbumTitle", "WM/AlbumArtist", "WM/Composer", "WM/Conductor", "WM/Genre", "WM/GenreID", "WM/Year",
-        "WM/TrackNumber", "WM/Track", "WM/PartOfSet", "WM/Lyrics", "WM/Lyrics_Synchronised", "WM/Picture",
-        "WM/Publisher", "WM/ProviderRating", "WM/SharedUserRating", "WM/Mood", "WM/Writer", "WM/OriginalArtist",
-        "WM/OriginalAlbumTitle", "WM/OriginalReleaseYear", "WM/OriginalLyricist", "WM/OriginalFilename",
-        "WM/ContentGroupDescription", "WM/SubTitle", "WM/SetSubTitle", "WM/BeatsPerMinute", "WM/InitialKey",
-        "WM/Language", "WM/ISRC", "WM/Provider", "WM/ProviderStyle", "WM/AuthorURL", "WM/PromotionURL",
-        "WM/UserWebURL", "WM/AudioFileURL", "WM/AudioSourceURL", "WM/EncodedBy", "WM/Category", "WM/Director",
-        "WM/Producer", "WM/Period", "WM/Copyright", "WM/ProviderCopyright", "WM/Description", "WM/Text",
-        "WM/ORIGINALARTIST", "WM/URL", "WM/ENCODEDBY", "WM/Title", "WM/Author",
+        "WM/AlbumTitle",
+        "WM/AlbumArtist",
+        "WM/Composer",
+        "WM/Conductor",
+        "WM/Genre",
+        "WM/GenreID",
+        "WM/Year",
+        "WM/TrackNumber",
+        "WM/Track",
+        "WM/PartOfSet",
+        "WM/Lyrics",
+        "WM/Lyrics_Synchronised",
+        "WM/Picture",
+        "WM/Publisher",
+        "WM/ProviderRating",
+        "WM/SharedUserRating",
+        "WM/Mood",
+        "WM/Writer",
+        "WM/OriginalArtist",
+        "WM/OriginalAlbumTitle",
+        "WM/OriginalReleaseYear",
+        "WM/OriginalLyricist",
+        "WM/OriginalFilename",
+        "WM/ContentGroupDescription",
+        "WM/SubTitle",
+        "WM/SetSubTitle",
+        "WM/BeatsPerMinute",
+        "WM/InitialKey",
+        "WM/Language",
+        "WM/ISRC",
+        "WM/Provider",
+        "WM/ProviderStyle",
+        "WM/AuthorURL",
+        "WM/PromotionURL",
+        "WM/UserWebURL",
+        "WM/AudioFileURL",
+        "WM/AudioSourceURL",
+        "WM/EncodedBy",
+        "WM/Category",
+        "WM/Director",
+        "WM/Producer",
+        "WM/Period",
+        "WM/Copyright",
+        "WM/ProviderCopyright",
+        "WM/Description",
+        "WM/Text",
+        "WM/ORIGINALARTIST",
+        "WM/URL",
+        "WM/ENCODEDBY",
+        "WM/Title",
+        "WM/Author",
         // Content-description fields that some writers store as attributes as well.
-        "Title", "Author", "Description", "Copyright", "Rating", "Date", "Album", "Genre", "Comment",
+        "Title",
+        "Author",
+        "Description",
+        "Copyright",
+        "Rating",
+        "Date",
+        "Album",
+        "Genre",
+        "Comment",
     };
     TagWriteExpectation wmaRemoval;
     wmaRemoval.allow("wma:\x01*");
@@ -1782,34 +2003,49 @@ TagWriteResult TAudioTagLibrary::WMARemoveTagW()
             for (const char *name : kDescriptive)
                 if (qs(kv.first).compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
                     wmaRemoval.allow("wma:" + qs(kv.first).toUtf8());
-    return d->checkedRewrite(d->path, [&](OpenedAudioFile &f) {
-        if (!f.asf)
-            return TagWriteResult::failure(toLibraryError(QStringLiteral("This file is not a WMA file"), d->path));
-        ASF::Tag *t = f.asf->tag();
-        t->setTitle(String());
-        t->setArtist(String());
-        t->setComment(String());
-        t->setCopyright(String());
-        t->setRating(String());
-        QStringList doomed;
-        for (const auto &kv : t->attributeListMap()) {
-            const QString name = qs(kv.first);
-            for (const char *d : kDescriptive)
-                if (name.compare(QLatin1String(d), Qt::CaseInsensitive) == 0)
-                    doomed.append(name);
-        }
-        for (const QString &name : doomed)
-            t->removeItem(ts(name));
-        return saveAsf(f);
-    }, wmaRemoval);
+    return d->checkedRewrite(
+        d->path,
+        [&](OpenedAudioFile &f) {
+            if (!f.asf)
+                return TagWriteResult::failure(toLibraryError(QStringLiteral("This file is not a WMA file"), d->path));
+            ASF::Tag *t = f.asf->tag();
+            t->setTitle(String());
+            t->setArtist(String());
+            t->setComment(String());
+            t->setCopyright(String());
+            t->setRating(String());
+            QStringList doomed;
+            for (const auto &kv : t->attributeListMap()) {
+                const QString name = qs(kv.first);
+                for (const char *d : kDescriptive)
+                    if (name.compare(QLatin1String(d), Qt::CaseInsensitive) == 0)
+                        doomed.append(name);
+            }
+            for (const QString &name : doomed)
+                t->removeItem(ts(name));
+            return saveAsf(f);
+        },
+        wmaRemoval);
 }
 
 // ---- APE -------------------------------------------------------------------------------------
 
-QString TAudioTagLibrary::APEGetW(TagField field) const { return d->apeGet(apeKeyOf(field)); }
-void TAudioTagLibrary::APESetW(TagField field, const QString &value) { d->apeSets.append({apeKeyOf(field), value}); }
-QString TAudioTagLibrary::APEGetUserItemW(const QString &key) const { return d->apeGet(key); }
-void TAudioTagLibrary::APESetUserItemW(const QString &key, const QString &value) { d->apeSets.append({key, value}); }
+QString TAudioTagLibrary::APEGetW(TagField field) const
+{
+    return d->apeGet(apeKeyOf(field));
+}
+void TAudioTagLibrary::APESetW(TagField field, const QString &value)
+{
+    d->apeSets.append({apeKeyOf(field), value});
+}
+QString TAudioTagLibrary::APEGetUserItemW(const QString &key) const
+{
+    return d->apeGet(key);
+}
+void TAudioTagLibrary::APESetUserItemW(const QString &key, const QString &value)
+{
+    d->apeSets.append({key, value});
+}
 
 bool TAudioTagLibrary::APEExistsW() const
 {
@@ -1822,7 +2058,10 @@ bool TAudioTagLibrary::APEExistsW() const
     return d->of->apeTag(false) != nullptr;
 }
 
-TagWriteResult TAudioTagLibrary::APESaveChangesW() { return d->saveFamily(d->path, Family::Ape, false); }
+TagWriteResult TAudioTagLibrary::APESaveChangesW()
+{
+    return d->saveFamily(d->path, Family::Ape, false);
+}
 
 TagWriteResult TAudioTagLibrary::APERemoveTagFromFileW(const QString &path)
 {
@@ -1860,11 +2099,26 @@ TagWriteResult TAudioTagLibrary::APERemoveTagFromFileW(const QString &path)
 
 // ---- FLAC ------------------------------------------------------------------------------------
 
-QString TAudioTagLibrary::FLACGetW(TagField field) const { return d->xiphGet(oggKeyOf(field)); }
-void TAudioTagLibrary::FLACSetW(TagField field, const QString &value) { d->flacSets.append({oggKeyOf(field), value}); }
-QString TAudioTagLibrary::FLACGetUserItemW(const QString &key) const { return d->xiphGet(key); }
-void TAudioTagLibrary::FLACSetUserItemW(const QString &key, const QString &value) { d->flacSets.append({key, value}); }
-TagWriteResult TAudioTagLibrary::FLACSaveChangesW() { return d->saveFamily(d->path, Family::Flac, false); }
+QString TAudioTagLibrary::FLACGetW(TagField field) const
+{
+    return d->xiphGet(oggKeyOf(field));
+}
+void TAudioTagLibrary::FLACSetW(TagField field, const QString &value)
+{
+    d->flacSets.append({oggKeyOf(field), value});
+}
+QString TAudioTagLibrary::FLACGetUserItemW(const QString &key) const
+{
+    return d->xiphGet(key);
+}
+void TAudioTagLibrary::FLACSetUserItemW(const QString &key, const QString &value)
+{
+    d->flacSets.append({key, value});
+}
+TagWriteResult TAudioTagLibrary::FLACSaveChangesW()
+{
+    return d->saveFamily(d->path, Family::Flac, false);
+}
 
 bool TAudioTagLibrary::FLACCommentReadPastLibraryW() const
 {
@@ -1882,10 +2136,16 @@ void TAudioTagLibrary::MP4SetTextFrameW(TMP4FrameID atom, const QString &value)
 {
     d->mp4Sets.append({FourCCText(atom), value});
 }
-void TAudioTagLibrary::MP4SetGenreW(const QString &genre) { d->mp4Sets.append({QByteArray("\xA9gen"), genre}); }
+void TAudioTagLibrary::MP4SetGenreW(const QString &genre)
+{
+    d->mp4Sets.append({QByteArray("\xA9gen"), genre});
+}
 void TAudioTagLibrary::MP4DeleteEntriesW()
 {
     d->mp4Clear = true;
     d->mp4Sets.clear();
 }
-TagWriteResult TAudioTagLibrary::MP4SaveChangesW() { return d->saveFamily(d->path, Family::Mp4, false); }
+TagWriteResult TAudioTagLibrary::MP4SaveChangesW()
+{
+    return d->saveFamily(d->path, Family::Mp4, false);
+}

@@ -55,8 +55,7 @@ enum class TagField {
 
 void TagLibraryInitialise();
 
-class TAudioTagLibrary
-{
+class TAudioTagLibrary {
 public:
     TAudioTagLibrary();
     ~TAudioTagLibrary();
@@ -71,11 +70,11 @@ public:
     // library holds (the file is not opened again); the count read, -1 when no file is open.
     qint64 ReadAnalysedFile(qint64 offset, char *buffer, qint64 length) const;
     qint64 AnalysedFileSize() const;
-    int AUDIOGetBitrateW() const;      // kbit/s
-    int AUDIOGetSampleRateW() const;   // Hz
-    float AUDIOGetDurationW() const;   // seconds
-    qint64 AUDIOGetFileSizeW() const;  // bytes
-    int WAVGetFormatIDW() const;       // WAV format tag (1 PCM, 3 float, 80 MPEG ...), 0 otherwise
+    int AUDIOGetBitrateW() const;     // kbit/s
+    int AUDIOGetSampleRateW() const;  // Hz
+    float AUDIOGetDurationW() const;  // seconds
+    qint64 AUDIOGetFileSizeW() const; // bytes
+    int WAVGetFormatIDW() const;      // WAV format tag (1 PCM, 3 float, 80 MPEG ...), 0 otherwise
 
     // ---- generic fields (for an MPEG, WAV or TTA file those of its ID3v2 tag) ---------------
     QString AUDIOGetW(TagField field) const;
@@ -137,8 +136,8 @@ public:
     QString ID3V2GetGenreW() const;   // TCON with genre numbers resolved to names, joined
     QString ID3V2GetVersionW() const; // "2.3.0", "2.4.0" ...; empty without tag
     bool ID3V2ExistsW() const;
-    int ID3V2GetPopularimeterRatingW(int index) const;      // index from 1; 0 without POPM
-    qint64 ID3V2GetPictureSizeW(int index) const;           // index from 1; 0 past the last
+    int ID3V2GetPopularimeterRatingW(int index) const; // index from 1; 0 without POPM
+    qint64 ID3V2GetPictureSizeW(int index) const;      // index from 1; 0 past the last
     QString ID3V2GetPictureMimeW(int index) const;
     QString ID3V2GetPictureDescriptionW(int index) const;
     int ID3V2GetPictureTypeW(int index) const;
@@ -154,8 +153,7 @@ public:
     void ID3V2DeleteAllFramesW(TID3FrameID id);
     // Records a picture to be added at the next ID3v2 save; false when the file cannot be read.
     bool ID3V2AddPictureFileW(const QString &pictureFile, const QString &description, int pictureType);
-    void ID3V2AddPictureW(const QByteArray &data, const QString &mime, const QString &description,
-                          int pictureType);
+    void ID3V2AddPictureW(const QByteArray &data, const QString &mime, const QString &description, int pictureType);
     TagWriteResult ID3V2SaveChangesW();
     TagWriteResult ID3V2SaveChangesToFileW(const QString &path);
     TagWriteResult ID3V2RemoveTagFromFileW(const QString &path);

@@ -38,9 +38,7 @@ ReadSettings CurrentReadSettings()
     return {TrimSpacesDuringScan(), PictureBytesWord()};
 }
 
-PinnedReadSettings::PinnedReadSettings(const ReadSettings &settings)
-    : m_settings(settings)
-    , m_previous(t_pinned)
+PinnedReadSettings::PinnedReadSettings(const ReadSettings &settings) : m_settings(settings), m_previous(t_pinned)
 {
     t_pinned = &m_settings;
 }

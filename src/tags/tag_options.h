@@ -17,8 +17,7 @@ QString PictureBytesWord();
 
 // What the catalog readers take from options and language, looked up once for a run of reads so
 // that threads reading ahead of the user-interface thread never call into windows.
-struct ReadSettings
-{
+struct ReadSettings {
     bool trimSpaces = false;
     QString bytesWord;
 };
@@ -27,8 +26,7 @@ ReadSettings CurrentReadSettings();
 
 // While alive, the tag readers on the thread that made it take these settings instead of the live
 // ones. Pins nest; the innermost counts.
-class PinnedReadSettings
-{
+class PinnedReadSettings {
 public:
     explicit PinnedReadSettings(const ReadSettings &settings);
     ~PinnedReadSettings();

@@ -105,8 +105,7 @@ QString JoinLinesCrLf(const QString &text)
 
 void ReadStreamProperties(const TAudioTagLibrary &lib)
 {
-    FillHeaderInfo(lib.AUDIOGetBitrateW(), lib.AUDIOGetSampleRateW(), lib.AUDIOGetDurationW(),
-                   lib.AUDIOGetFileSizeW());
+    FillHeaderInfo(lib.AUDIOGetBitrateW(), lib.AUDIOGetSampleRateW(), lib.AUDIOGetDurationW(), lib.AUDIOGetFileSizeW());
 }
 
 void ReadTagsMp3(const QString &path, int mode)
@@ -348,7 +347,8 @@ void ReadTagsMp4(const QString &path, bool withStream)
         t.Comment = lib.AUDIOGetCommentW();
         t.Composer = lib.AUDIOGetComposerW();
         t.OrigArtist = lib.MP4GetTextFrameW(FourCC("\xA9ope"));
-        t.Copyright = lib.MP4GetTextFrameW(FourCC("\xA9" "cpy"));
+        t.Copyright = lib.MP4GetTextFrameW(FourCC("\xA9"
+                                                  "cpy"));
         t.URL = lib.MP4GetTextFrameW(FourCC("\xA9url"));
         t.EncodedBy = lib.MP4GetTextFrameW(FourCC("\xA9too"));
         t.Lyrics = JoinLinesCrLf(lib.MP4GetTextFrameW(FourCC("\xA9lyr")));

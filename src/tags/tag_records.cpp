@@ -10,9 +10,9 @@ thread_local StructHeaderInfo CurrentHeaderInfo;
 void ClearTagRecord()
 {
     StructTags &t = CurrentTags;
-    for (QString *s : {&t.Artist, &t.Title, &t.Album, &t.Year, &t.Track, &t.Genre, &t.Comment, &t.Composer,
-                       &t.OrigArtist, &t.Copyright, &t.URL, &t.EncodedBy, &t.Lyrics, &t.Pictures,
-                       &t.PictureComments, &t.Rating})
+    for (QString *s :
+         {&t.Artist, &t.Title, &t.Album, &t.Year, &t.Track, &t.Genre, &t.Comment, &t.Composer, &t.OrigArtist,
+          &t.Copyright, &t.URL, &t.EncodedBy, &t.Lyrics, &t.Pictures, &t.PictureComments, &t.Rating})
         s->clear();
     t.RatingStars = 0;
     t.BPM = QStringLiteral("0");

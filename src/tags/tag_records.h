@@ -7,8 +7,7 @@
 // keeps one for the whole run, and the threads that read files ahead of a catalog scan fill theirs
 // and hand copies over (tags/ordered_tag_reader.h).
 
-struct StructTags
-{
+struct StructTags {
     QString Artist;
     QString Title;
     QString Album;
@@ -27,16 +26,15 @@ struct StructTags
     QString Rating;          // CR LF + star digit, or empty when unrated
     qint32 RatingStars = 0;
     QString BPM;
-    QString TagType;         // "ID3v1", "ID3v2", "ID3v1, ID3v2", "APE", "FLAC", "OGG", "WMA", "MP4", "No Tags"
+    QString TagType; // "ID3v1", "ID3v2", "ID3v1, ID3v2", "APE", "FLAC", "OGG", "WMA", "MP4", "No Tags"
     quint8 HasTag = 0;
 };
 
-struct StructHeaderInfo
-{
-    float SizeMB = 0.0f;     // megabytes of 1048576 bytes, single precision
-    QString Bitrate;         // kbit/s as decimal text
-    QString SampleRate;      // Hz as decimal text
-    QString Duration;        // "m:ss", minutes without upper bound
+struct StructHeaderInfo {
+    float SizeMB = 0.0f; // megabytes of 1048576 bytes, single precision
+    QString Bitrate;     // kbit/s as decimal text
+    QString SampleRate;  // Hz as decimal text
+    QString Duration;    // "m:ss", minutes without upper bound
     qint32 DurationSec = 0;
 };
 

@@ -125,8 +125,10 @@ QString readId3String(const QByteArray &p, qsizetype &pos, int enc)
     const QByteArray raw = p.mid(pos, end - pos);
     pos = qMin<qsizetype>(p.size(), end + (wide ? 2 : 1));
     switch (enc) {
-    case 0: return QString::fromLatin1(raw);
-    case 3: return QString::fromUtf8(raw);
+    case 0:
+        return QString::fromLatin1(raw);
+    case 3:
+        return QString::fromUtf8(raw);
     case 2: {
         QStringDecoder d(QStringDecoder::Utf16BE);
         return d.decode(raw);
@@ -322,8 +324,12 @@ qint64 parseTrailers(const QByteArray &b, qint64 start, TagSnapshot &s)
         // Fields compare by their text: a blank field and one padded otherwise are the same.
         const QByteArray genre = b.mid(b.size() - 1, 1);
         const std::pair<const char *, QString> fields[] = {
-            {"title", v1.Title},     {"artist", v1.Artist}, {"album", v1.Album},
-            {"year", v1.Year},       {"comment", v1.Comment}, {"track", v1.Track},
+            {"title", v1.Title},
+            {"artist", v1.Artist},
+            {"album", v1.Album},
+            {"year", v1.Year},
+            {"comment", v1.Comment},
+            {"track", v1.Track},
             {"genre", quint8(genre[0]) == 0xFF ? QString() : QString::number(quint8(genre[0]))},
         };
         for (const auto &[name, text] : fields)
@@ -382,7 +388,9 @@ void snapshotTaggedAtBothEnds(const QByteArray &b, TagSnapshot &s)
 void parseVorbisComment(const QByteArray &b, qint64 at, qint64 end, TagSnapshot &s)
 {
     static const QByteArray family = "xiph:";
-    auto fail = [&] { markIncomplete(s, QStringLiteral("the comment block is shorter than the fields it counts"), family); };
+    auto fail = [&] {
+        markIncomplete(s, QStringLiteral("the comment block is shorter than the fields it counts"), family);
+    };
     if (at + 4 > end)
         return fail();
     const qint64 vendor = le32(b, at);
@@ -497,8 +505,7 @@ void snapshotOgg(const QByteArray &b, TagSnapshot &s)
 
 // ---- MP4 ------------------------------------------------------------------------------------
 
-struct Atom
-{
+struct Atom {
     QByteArray name;
     qint64 body = 0;
     qint64 end = 0;
@@ -611,7 +618,8 @@ void snapshotWav(const QByteArray &b, TagSnapshot &s)
             qint64 p = body + 4;
             while (p + 8 <= body + len) {
                 const qint64 l = le32(b, p + 4);
-                addItem(s, "riff:INFO/" + b.mid(p, 4), b.mid(p + 8, l), QString::fromUtf8(b.mid(p + 8, l)).remove(QChar(0)));
+                addItem(s, "riff:INFO/" + b.mid(p, 4), b.mid(p + 8, l),
+                        QString::fromUtf8(b.mid(p + 8, l)).remove(QChar(0)));
                 p += 8 + l + (l & 1);
             }
         } else if (id != "JUNK" && id != "PAD " && id != "junk" && id != "pad ") {
@@ -648,8 +656,11 @@ void snapshotAsf(const QByteArray &b, const QString &path, TagSnapshot &s)
     const struct {
         const char *key;
         TagLib::String value;
-    } described[] = {{"Title", tag->title()}, {"Author", tag->artist()}, {"Copyright", tag->copyright()},
-                     {"Description", tag->comment()}, {"Rating", tag->rating()}};
+    } described[] = {{"Title", tag->title()},
+                     {"Author", tag->artist()},
+                     {"Copyright", tag->copyright()},
+                     {"Description", tag->comment()},
+                     {"Rating", tag->rating()}};
     for (const auto &d : described)
         if (!d.value.isEmpty())
             addItem(s, QByteArray("wma:\x01") + d.key, text(d.value).toUtf8(), text(d.value));
@@ -674,10 +685,18 @@ void snapshotAsf(const QByteArray &b, const QString &path, TagSnapshot &s)
                 t = text(a.toString());
                 value = t.toUtf8();
                 break;
-            case TagLib::ASF::Attribute::BoolType: value = QByteArray::number(a.toBool()); break;
-            case TagLib::ASF::Attribute::DWordType: value = QByteArray::number(a.toUInt()); break;
-            case TagLib::ASF::Attribute::QWordType: value = QByteArray::number(a.toULongLong()); break;
-            case TagLib::ASF::Attribute::WordType: value = QByteArray::number(a.toUShort()); break;
+            case TagLib::ASF::Attribute::BoolType:
+                value = QByteArray::number(a.toBool());
+                break;
+            case TagLib::ASF::Attribute::DWordType:
+                value = QByteArray::number(a.toUInt());
+                break;
+            case TagLib::ASF::Attribute::QWordType:
+                value = QByteArray::number(a.toULongLong());
+                break;
+            case TagLib::ASF::Attribute::WordType:
+                value = QByteArray::number(a.toUShort());
+                break;
             default: {
                 const TagLib::ByteVector data = a.toByteVector();
                 value = QByteArray(data.data(), qsizetype(data.size()));
@@ -770,8 +789,7 @@ bool filesEqual(int fa, const QList<Range> &ra, int fb, const QList<Range> &rb)
 
 // A whole file, mapped into memory for the time of the check; the tag parsers touch only the pages
 // they read.
-class MappedFile
-{
+class MappedFile {
 public:
     explicit MappedFile(const QString &path)
     {
@@ -832,15 +850,27 @@ TagSnapshot TakeTagSnapshot(const QByteArray &bytes, const QString &path)
     TagSnapshot s;
     s.content = DetectAudioContentFrom(bytes.size(), [&bytes](qint64 at, qint64 len) { return bytes.mid(at, len); });
     switch (s.content) {
-    case AudioContent::Flac: snapshotFlac(bytes, s); break;
+    case AudioContent::Flac:
+        snapshotFlac(bytes, s);
+        break;
     case AudioContent::OggVorbis:
     case AudioContent::OggSpeex:
     case AudioContent::OggOpus:
-    case AudioContent::OggFlac: snapshotOgg(bytes, s); break;
-    case AudioContent::Mp4: snapshotMp4(bytes, s); break;
-    case AudioContent::Wav: snapshotWav(bytes, s); break;
-    case AudioContent::Asf: snapshotAsf(bytes, path, s); break;
-    default: snapshotTaggedAtBothEnds(bytes, s); break;
+    case AudioContent::OggFlac:
+        snapshotOgg(bytes, s);
+        break;
+    case AudioContent::Mp4:
+        snapshotMp4(bytes, s);
+        break;
+    case AudioContent::Wav:
+        snapshotWav(bytes, s);
+        break;
+    case AudioContent::Asf:
+        snapshotAsf(bytes, path, s);
+        break;
+    default:
+        snapshotTaggedAtBothEnds(bytes, s);
+        break;
     }
     return s;
 }
@@ -990,9 +1020,15 @@ QString TagWriteExpectation::verifyWith(const TagSnapshot &before, const TagSnap
                 continue;
             }
             switch (v.match) {
-            case Match::Exact: found = got == want; break;
-            case Match::Prefix: found = !got.isEmpty() && want.startsWith(got); break;
-            case Match::Present: found = !i.value.isEmpty(); break;
+            case Match::Exact:
+                found = got == want;
+                break;
+            case Match::Prefix:
+                found = !got.isEmpty() && want.startsWith(got);
+                break;
+            case Match::Present:
+                found = !i.value.isEmpty();
+                break;
             }
             if (found)
                 break;
@@ -1011,7 +1047,7 @@ QString TagWriteExpectation::verifyWith(const TagSnapshot &before, const TagSnap
 }
 
 namespace {
-std::atomic<bool> g_checkEnabled{true};
+std::atomic<bool> g_checkEnabled {true};
 } // namespace
 
 void SetTagWriteCheckEnabled(bool enabled)

@@ -21,16 +21,14 @@
 // One field of a tag: its family and key ("id3v2:TIT2", "id3v2:COMM/description", "xiph:ARTIST",
 // "ape:TITLE", "mp4:\xA9nam", "wma:WM/Composer", "id3v1:title", "flac:block6", "riff:LIST"), the
 // value that must stay the same when the field is not written, and its text where it has one.
-struct TagItem
-{
+struct TagItem {
     QByteArray key;
     QByteArray value;
     QString text;
 };
 
 // What our parsers see of one file.
-struct TagSnapshot
-{
+struct TagSnapshot {
     AudioContent content = AudioContent::Unknown;
     bool complete = true;
     QString incompleteReason;
@@ -54,8 +52,7 @@ QByteArray Id3v2ItemKey(const QByteArray &frameId);
 qint64 FindMisplacedId3v2(const QByteArray &head);
 
 // What one write is allowed to change and must store.
-class TagWriteExpectation
-{
+class TagWriteExpectation {
 public:
     enum class Match {
         Exact,   // the stored text equals the value (blanks at both ends aside)
@@ -81,11 +78,11 @@ public:
     QString verify(const TagSnapshot &before, const TagSnapshot &after, const QByteArray &beforeBytes,
                    const QByteArray &afterBytes) const;
     // The same with the audio compared by audioEqual.
-    QString verifyWith(const TagSnapshot &before, const TagSnapshot &after, const std::function<bool()> &audioEqual) const;
+    QString verifyWith(const TagSnapshot &before, const TagSnapshot &after,
+                       const std::function<bool()> &audioEqual) const;
 
 private:
-    struct Value
-    {
+    struct Value {
         QList<QByteArray> keys;
         QString text;
         Match match;

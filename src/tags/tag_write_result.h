@@ -3,8 +3,7 @@
 #include <QString>
 
 // What every tag writer returns: whether the file was written and, when it was not, why.
-struct TagWriteResult
-{
+struct TagWriteResult {
     bool ok = true;
     QString error;
 

@@ -24,7 +24,7 @@ QString ratingItemValue(const QString &rating)
     return QString::number(StarsToRatingValue(stars));
 }
 
-template <typename F>
+template<typename F>
 TagWriteResult guarded(F &&f)
 {
     try {
@@ -157,16 +157,26 @@ TagWriteResult WriteTagsMp4(const QString &path, int remove)
             lib.MP4DeleteEntriesW();
             return lib.MP4SaveChangesW();
         }
-        lib.MP4SetTextFrameW(FourCC("\xA9" "ART"), t.Artist);
+        lib.MP4SetTextFrameW(FourCC("\xA9"
+                                    "ART"),
+                             t.Artist);
         lib.MP4SetTextFrameW(FourCC("\xA9nam"), t.Title);
-        lib.MP4SetTextFrameW(FourCC("\xA9" "alb"), t.Album);
-        lib.MP4SetTextFrameW(FourCC("\xA9" "day"), t.Year);
+        lib.MP4SetTextFrameW(FourCC("\xA9"
+                                    "alb"),
+                             t.Album);
+        lib.MP4SetTextFrameW(FourCC("\xA9"
+                                    "day"),
+                             t.Year);
         lib.MP4SetTextFrameW(FourCC("trkn"), t.Track);
-        lib.MP4SetTextFrameW(FourCC("\xA9" "cmt"), t.Comment);
+        lib.MP4SetTextFrameW(FourCC("\xA9"
+                                    "cmt"),
+                             t.Comment);
         lib.MP4SetGenreW(t.Genre);
         lib.MP4SetTextFrameW(FourCC("\xA9wrt"), t.Composer);
         lib.MP4SetTextFrameW(FourCC("\xA9ope"), t.OrigArtist);
-        lib.MP4SetTextFrameW(FourCC("\xA9" "cpy"), t.Copyright);
+        lib.MP4SetTextFrameW(FourCC("\xA9"
+                                    "cpy"),
+                             t.Copyright);
         lib.MP4SetTextFrameW(FourCC("\xA9url"), t.URL);
         lib.MP4SetTextFrameW(FourCC("\xA9too"), t.EncodedBy);
         lib.MP4SetTextFrameW(FourCC("\xA9lyr"), t.Lyrics);

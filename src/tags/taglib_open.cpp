@@ -199,7 +199,8 @@ std::unique_ptr<OpenedAudioFile> OpenAudioFile(const QString &path, bool readOnl
     }
     case AudioContent::AdtsAac:
     case AudioContent::Ac3:
-    case AudioContent::Unknown: break;
+    case AudioContent::Unknown:
+        break;
     }
     if (of->file && !of->file->isValid()) {
         // The library rejects the stream: keep the bytes reachable but treat the content as unknown.

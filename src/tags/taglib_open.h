@@ -11,23 +11,47 @@ class CachedReadStream;
 namespace TagLib {
 class File;
 class IOStream;
-namespace MPEG { class File; }
-namespace RIFF { namespace WAV { class File; } }
-namespace Ogg { class XiphComment; }
-namespace FLAC { class File; }
-namespace APE { class File; class Tag; }
-namespace MPC { class File; }
-namespace WavPack { class File; }
-namespace TrueAudio { class File; }
-namespace ASF { class File; }
-namespace MP4 { class File; }
-namespace ID3v2 { class Tag; }
+namespace MPEG {
+class File;
+}
+namespace RIFF {
+namespace WAV {
+class File;
+}
+} // namespace RIFF
+namespace Ogg {
+class XiphComment;
+}
+namespace FLAC {
+class File;
+}
+namespace APE {
+class File;
+class Tag;
+} // namespace APE
+namespace MPC {
+class File;
+}
+namespace WavPack {
+class File;
+}
+namespace TrueAudio {
+class File;
+}
+namespace ASF {
+class File;
+}
+namespace MP4 {
+class File;
+}
+namespace ID3v2 {
+class Tag;
+}
 } // namespace TagLib
 
 // One file opened through the tag library with the class its content calls for. The content is
 // detected on the same stream, so a file is opened only once.
-struct OpenedAudioFile
-{
+struct OpenedAudioFile {
     // Read-only: our cached stream (cached below); for writing, the library's own file stream.
     std::unique_ptr<TagLib::IOStream> stream;
     CachedReadStream *cached = nullptr;

@@ -4,7 +4,9 @@
 #include "formats/catalog_columns.h"
 
 CatalogRef::CatalogRef(const StringGrid &sg, const StringGrid &sgtmp, bool filterActive)
-    : m_sg(sg), m_sgtmp(sgtmp), m_filter(filterActive)
+    : m_sg(sg)
+    , m_sgtmp(sgtmp)
+    , m_filter(filterActive)
 {
 }
 

@@ -15,8 +15,8 @@
 class StringGrid;
 
 struct CatalogRows {
-    int sgRow = -1;      // -1: not in sg (not shown by the group view)
-    int sgtmpRow = -1;   // -1: not in the full copy
+    int sgRow = -1;    // -1: not in sg (not shown by the group view)
+    int sgtmpRow = -1; // -1: not in the full copy
     bool found() const { return sgRow >= 0 || sgtmpRow >= 0; }
 };
 
@@ -39,6 +39,6 @@ private:
     const StringGrid &m_sg;
     const StringGrid &m_sgtmp;
     bool m_filter;
-    std::optional<QHash<QString, int>> m_byPath;   // path -> row of the grid searched (first match)
-    std::optional<QHash<int, int>> m_viewRows;     // sgtmp row -> sg view row
+    std::optional<QHash<QString, int>> m_byPath; // path -> row of the grid searched (first match)
+    std::optional<QHash<int, int>> m_viewRows;   // sgtmp row -> sg view row
 };

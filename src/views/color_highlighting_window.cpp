@@ -30,8 +30,7 @@ void ApplyColorHighlightingFromSwitch()
         frmFilter->ApplyColorHighlighting(true, true);
 }
 
-TfrmFilter::TfrmFilter(QWidget *parent)
-    : QDialog(parent)
+TfrmFilter::TfrmFilter(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmFilter"));
     setWindowTitle(QStringLiteral("Color Highlighting"));
@@ -69,13 +68,20 @@ TfrmFilter::TfrmFilter(QWidget *parent)
         const char *label;
     };
     static const Entry entries[FormatSwatchCount] = {
-        {&TfrmFilter::shMp3, "shMp3", "MP3 - Mp3 Audio Files"},     {&TfrmFilter::shOgg, "shOgg", "OGG - OGG Vorbis Files"},
-        {&TfrmFilter::shWma, "shWma", "WMA - Windows Media  Audio"}, {&TfrmFilter::shApe, "shApe", "APE - Monkey Audio Files"},
-        {&TfrmFilter::shFla, "shFla", "FLAC - FLAC Files"},          {&TfrmFilter::shWav, "shWav", "WAV - Wave Files"},
-        {&TfrmFilter::shCda, "shCda", "CDA - CD Audio Tracks"},      {&TfrmFilter::shVqf, "shVqf", "VQF - TwinVQ Files"},
-        {&TfrmFilter::shSpx, "shSpx", "SPX - Speex Files"},          {&TfrmFilter::shTta, "shTta", "TTA - True Audio Files"},
-        {&TfrmFilter::shAac, "shAac", "AAC - Advanced Audio Coding"}, {&TfrmFilter::shMpc, "shMpc", "MPC - Musepack (MPEG Plus)"},
-        {&TfrmFilter::shAc3, "shAc3", "AC3 - AC3 Files"},            {&TfrmFilter::shWv, "shWv", "WV - WavPack Files"},
+        {&TfrmFilter::shMp3, "shMp3", "MP3 - Mp3 Audio Files"},
+        {&TfrmFilter::shOgg, "shOgg", "OGG - OGG Vorbis Files"},
+        {&TfrmFilter::shWma, "shWma", "WMA - Windows Media  Audio"},
+        {&TfrmFilter::shApe, "shApe", "APE - Monkey Audio Files"},
+        {&TfrmFilter::shFla, "shFla", "FLAC - FLAC Files"},
+        {&TfrmFilter::shWav, "shWav", "WAV - Wave Files"},
+        {&TfrmFilter::shCda, "shCda", "CDA - CD Audio Tracks"},
+        {&TfrmFilter::shVqf, "shVqf", "VQF - TwinVQ Files"},
+        {&TfrmFilter::shSpx, "shSpx", "SPX - Speex Files"},
+        {&TfrmFilter::shTta, "shTta", "TTA - True Audio Files"},
+        {&TfrmFilter::shAac, "shAac", "AAC - Advanced Audio Coding"},
+        {&TfrmFilter::shMpc, "shMpc", "MPC - Musepack (MPEG Plus)"},
+        {&TfrmFilter::shAc3, "shAc3", "AC3 - AC3 Files"},
+        {&TfrmFilter::shWv, "shWv", "WV - WavPack Files"},
     };
     const FormatColors defaults = DefaultFormatColors();
     for (int i = 0; i < FormatSwatchCount; ++i) {

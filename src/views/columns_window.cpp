@@ -26,8 +26,7 @@ std::span<const LangRow> ColumnChooserLanguageRows()
     return ColumnChooserRows();
 }
 
-TfrmColumns::TfrmColumns(QWidget *parent)
-    : QDialog(parent)
+TfrmColumns::TfrmColumns(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmColumns"));
     setWindowTitle(QStringLiteral("Column editor"));

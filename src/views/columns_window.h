@@ -44,7 +44,7 @@ private:
     StringGrid *grid() const;
 
     StringGrid *m_grid = nullptr;
-    bool m_closingByOk = false;   // the Tag of btnOK
+    bool m_closingByOk = false; // the Tag of btnOK
 };
 
 extern TfrmColumns *frmColumns;

@@ -268,8 +268,8 @@ void TfrmDupFinder::btnSearchClick()
     const DupCatalog catalog = catalogAccess ? catalogAccess() : DupCatalog();
     static StringGrid emptyCatalog;
     const int surplus = m_list->search(catalog.sg ? *catalog.sg : emptyCatalog, criteria, cbCaseSensitive->isChecked());
-    setStatus(0, Lang(QStringLiteral("Strings"), 13, QStringLiteral("Found:")) + QLatin1Char(' ') +
-                     QString::number(surplus));
+    setStatus(0, Lang(QStringLiteral("Strings"), 13, QStringLiteral("Found:")) + QLatin1Char(' ')
+                     + QString::number(surplus));
     sgSelectionChanged();
 }
 
@@ -392,7 +392,8 @@ void TfrmDupFinder::pDeleteFileClick()
     const QString question = n == 1 ? QStringLiteral("Move the file \"%1\" to the trash?").arg(files.first())
                                     : QStringLiteral("Move the %1 ticked files to the trash?").arg(n);
     if (Dialogs::messageBox(question, Dialogs::Icon::Question, Dialogs::Yes | Dialogs::No, Dialogs::No, this,
-                            windowTitle()) != Dialogs::Yes)
+                            windowTitle())
+        != Dialogs::Yes)
         return;
     DupCatalog catalog = catalogAccess ? catalogAccess() : DupCatalog();
     const QStringList failures = m_list->trashChecked(platformShell(), catalog);

@@ -24,7 +24,8 @@ const QVector<int> &DuplicateCriteriaColumns()
 }
 
 DuplicateGrouping::DuplicateGrouping(const StringGrid &catalog, bool caseSensitive)
-    : m_catalog(catalog), m_caseSensitive(caseSensitive)
+    : m_catalog(catalog)
+    , m_caseSensitive(caseSensitive)
 {
 }
 
@@ -60,11 +61,11 @@ std::vector<std::vector<int>> DuplicateGrouping::groupRows(const std::vector<int
         if (g.rows.size() >= 2)
             kept.push_back(&g);
 
-    QCollator collator{QLocale()};
+    QCollator collator {QLocale()};
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     std::sort(kept.begin(), kept.end(), [&](const Group *a, const Group *b) {
-        const int c =
-            collator.compare(m_catalog.cellView(column, a->rows.front()), m_catalog.cellView(column, b->rows.front()));
+        const int c = collator.compare(m_catalog.cellView(column, a->rows.front()),
+                                       m_catalog.cellView(column, b->rows.front()));
         if (c != 0)
             return c < 0;
         return a->key.compare(b->key) < 0;

@@ -208,8 +208,9 @@ int DuplicateList::removeFromCatalog(const QVector<int> &resultRows, const DupCa
             continue;
         const int before = catalog.sg->rowCount();
         catalog.removeRow(sgRow);
-        if (catalog.sg->rowCount() >= before &&
-            CatalogRef(*catalog.sg, *catalog.sgtmp, catalog.filterActive).resolve(sgRow, fileOfRow(rr)).sgRow == sgRow)
+        if (catalog.sg->rowCount() >= before
+            && CatalogRef(*catalog.sg, *catalog.sgtmp, catalog.filterActive).resolve(sgRow, fileOfRow(rr)).sgRow
+                   == sgRow)
             continue; // the catalog kept the row
         ++removed;
         m_grid.removeRows(rr, 1);

@@ -49,7 +49,9 @@ bool IsFindSeparator(QChar c)
 }
 
 FindMatcher::FindMatcher(const QString &text, bool caseSensitive, bool wholeWords)
-    : m_text(caseSensitive ? text : FoldUpper(text)), m_caseSensitive(caseSensitive), m_wholeWords(wholeWords)
+    : m_text(caseSensitive ? text : FoldUpper(text))
+    , m_caseSensitive(caseSensitive)
+    , m_wholeWords(wholeWords)
 {
     // A word never holds a separator, so such a text finds no word.
     if (wholeWords && std::any_of(m_text.cbegin(), m_text.cend(), IsFindSeparator))

@@ -162,8 +162,8 @@ TfrmFind::TfrmFind(QWidget *parent) : QDialog(parent)
     connect(sg->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
         // Sorting whole rows keeps each row's hidden catalog row with it.
         QHeaderView *header = sg->horizontalHeader();
-        m_sortOrder =
-            section == m_sortSection && m_sortOrder == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+        m_sortOrder = section == m_sortSection && m_sortOrder == Qt::AscendingOrder ? Qt::DescendingOrder
+                                                                                    : Qt::AscendingOrder;
         m_sortSection = section;
         const Qt::SortOrder order = m_sortOrder;
         const int column = sg->grid()->columnAtPosition(section);
@@ -206,7 +206,7 @@ void TfrmFind::setStatus(int panel, const QString &text)
 
 void TfrmFind::setControlsEnabled(bool on)
 {
-    for (QWidget *w : std::initializer_list<QWidget *>{Panel, sg})
+    for (QWidget *w : std::initializer_list<QWidget *> {Panel, sg})
         w->setEnabled(on);
 }
 

@@ -45,7 +45,7 @@ QStringView FileExtension(QStringView fileName);
 QStringView FolderNameOfPath(QStringView filePath);
 
 struct GroupContext {
-    QString scanRoot;       // header cell (23,0): the folder the catalog was scanned from, or empty
+    QString scanRoot; // header cell (23,0): the folder the catalog was scanned from, or empty
     RatingNames ratings;
 };
 

@@ -22,9 +22,15 @@ namespace {
 QIcon groupIcon(int group)
 {
     static const QStyle::StandardPixmap icons[CatalogGroupCount] = {
-        QStyle::SP_DirHomeIcon,         QStyle::SP_FileDialogContentsView, QStyle::SP_FileDialogDetailedView,
-        QStyle::SP_FileDialogListView,  QStyle::SP_DriveCDIcon,            QStyle::SP_FileDialogInfoView,
-        QStyle::SP_MediaVolume,         QStyle::SP_DialogYesButton,        QStyle::SP_FileIcon,
+        QStyle::SP_DirHomeIcon,
+        QStyle::SP_FileDialogContentsView,
+        QStyle::SP_FileDialogDetailedView,
+        QStyle::SP_FileDialogListView,
+        QStyle::SP_DriveCDIcon,
+        QStyle::SP_FileDialogInfoView,
+        QStyle::SP_MediaVolume,
+        QStyle::SP_DialogYesButton,
+        QStyle::SP_FileIcon,
         QStyle::SP_DirIcon,
     };
     return QApplication::style()->standardIcon(icons[std::clamp(group, 0, CatalogGroupCount - 1)]);
@@ -54,7 +60,9 @@ private:
 } // namespace
 
 GroupsPanel::GroupsPanel(const Widgets &widgets, Services services, QObject *parent)
-    : QObject(parent), m_w(widgets), m_s(std::move(services))
+    : QObject(parent)
+    , m_w(widgets)
+    , m_s(std::move(services))
 {
     m_w.values->setItemDelegate(new ValueDelegate(this, m_w.values));
     m_w.values->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -77,8 +85,8 @@ void GroupsPanel::fillGroupList()
     const int before = m_w.groups->currentRow();
     m_w.groups->clear();
     for (int g = 0; g < CatalogGroupCount; ++g) {
-        auto *item = new QListWidgetItem(groupIcon(g),
-                                         Lang(QStringLiteral("Groups"), CatalogGroupLanguageKey(g), CatalogGroupCaption(g)));
+        auto *item = new QListWidgetItem(
+            groupIcon(g), Lang(QStringLiteral("Groups"), CatalogGroupLanguageKey(g), CatalogGroupCaption(g)));
         m_w.groups->addItem(item);
     }
     QSignalBlocker block(m_w.groups);

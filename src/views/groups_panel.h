@@ -19,19 +19,19 @@ class GroupsPanel : public QObject {
     Q_OBJECT
 public:
     struct Widgets {
-        QListWidget *groups = nullptr;   // ListBoxGr
-        QListWidget *values = nullptr;   // ListBox
-        QLineEdit *search = nullptr;     // Edit
-        QToolButton *next = nullptr;     // btnNext
-        QWidget *panel = nullptr;        // Panel (its visibility decides who gets the focus)
+        QListWidget *groups = nullptr; // ListBoxGr
+        QListWidget *values = nullptr; // ListBox
+        QLineEdit *search = nullptr;   // Edit
+        QToolButton *next = nullptr;   // btnNext
+        QWidget *panel = nullptr;      // Panel (its visibility decides who gets the focus)
     };
     // What the panel asks of the rest of the program (each may be left empty).
     struct Services {
-        std::function<StringGrid *()> sg;     // the catalog grid
-        std::function<StringGrid *()> full;   // the full copy
+        std::function<StringGrid *()> sg;   // the catalog grid
+        std::function<StringGrid *()> full; // the full copy
         std::function<void()> restoreFullGrid, ensureDataRow, updateItemCount, showRatingImages;
-        std::function<void()> applyColorHighlighting;   // from the switch of the highlighting window
-        std::function<void()> focusGrid;                // when the grid page is shown
+        std::function<void()> applyColorHighlighting; // from the switch of the highlighting window
+        std::function<void()> focusGrid;              // when the grid page is shown
     };
 
     GroupsPanel(const Widgets &widgets, Services services, QObject *parent = nullptr);

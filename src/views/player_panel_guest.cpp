@@ -9,8 +9,8 @@
 
 void PlayerPanelGuest::take(QWidget *window, QBoxLayout *layout, QWidget *before)
 {
-    if (!frmOptions || !frmOptions->chPlAlwaysPlayer || !frmOptions->chPlAlwaysPlayer->isChecked() || !frmMain ||
-        !frmMain->paPlayer || frmMain->paPlayer->parentWidget() == window || !layout)
+    if (!frmOptions || !frmOptions->chPlAlwaysPlayer || !frmOptions->chPlAlwaysPlayer->isChecked() || !frmMain
+        || !frmMain->paPlayer || frmMain->paPlayer->parentWidget() == window || !layout)
         return;
     QWidget *panel = frmMain->paPlayer;
     m_home = panel->parentWidget();

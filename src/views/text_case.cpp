@@ -2,13 +2,13 @@
 
 namespace {
 
-template <bool Upper>
+template<bool Upper>
 char32_t mapped(char32_t c)
 {
     return Upper ? QChar::toUpper(c) : QChar::toLower(c);
 }
 
-template <bool Upper>
+template<bool Upper>
 void foldCase(QStringView text, QString &out)
 {
     const qsizetype n = text.size();

@@ -4,7 +4,7 @@
 
 // Gives a widget made by hand its design name (the object name the language, the settings and the
 // tests find it by) and returns it.
-template <class W>
+template<class W>
 W *named(W *w, const char *name)
 {
     w->setObjectName(QString::fromLatin1(name));

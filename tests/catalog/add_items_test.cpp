@@ -51,7 +51,7 @@ protected:
         BindCatalogDocument(&sg, &sgtmp);
         w = std::make_unique<TfrmAddItems>();
         SetAddItemsJobStarter([this](const AddItemsJob &job, int row, const QStringList &files) {
-            started << StartedJob{job, row, files};
+            started << StartedJob {job, row, files};
         });
         AddItemsTarget = QStringLiteral("0");
     }
@@ -86,9 +86,18 @@ protected:
 
 TEST(AddItemsLogic, JobPerTarget)
 {
-    struct Case { const char *target; qint16 job; qint16 source; bool flag; bool catalog; };
-    const Case cases[] = {{"0", 6, 0, false, true}, {"1", 10, 3, true, false}, {"2", 13, 1, true, false},
-                          {"3", 14, 1, true, false}, {"x", 14, 1, true, false}};
+    struct Case {
+        const char *target;
+        qint16 job;
+        qint16 source;
+        bool flag;
+        bool catalog;
+    };
+    const Case cases[] = {{"0", 6, 0, false, true},
+                          {"1", 10, 3, true, false},
+                          {"2", 13, 1, true, false},
+                          {"3", 14, 1, true, false},
+                          {"x", 14, 1, true, false}};
     for (const Case &c : cases) {
         const AddItemsJob j = AddItemsJobFor(QString::fromLatin1(c.target));
         EXPECT_EQ(j.job, c.job) << c.target;
@@ -100,12 +109,12 @@ TEST(AddItemsLogic, JobPerTarget)
 
 TEST_F(AddItemsTest, InsertionRow)
 {
-    EXPECT_EQ(AddItemsInsertionRow(sg, false, 0), 1);   // empty catalog: the blank row 1
+    EXPECT_EQ(AddItemsInsertionRow(sg, false, 0), 1); // empty catalog: the blank row 1
     EXPECT_EQ(AddItemsInsertionRow(sg, true, 1), 1);
     fillCatalog(1);
-    EXPECT_EQ(AddItemsInsertionRow(sg, false, 1), 2);   // one file, add to the end
+    EXPECT_EQ(AddItemsInsertionRow(sg, false, 1), 2); // one file, add to the end
     fillCatalog(8);
-    EXPECT_EQ(AddItemsInsertionRow(sg, true, 5), 6);    // rows 3 to 5 selected
+    EXPECT_EQ(AddItemsInsertionRow(sg, true, 5), 6); // rows 3 to 5 selected
     EXPECT_EQ(AddItemsInsertionRow(sg, false, 5), 9);
 }
 
@@ -141,7 +150,7 @@ TEST_F(AddItemsTest, FilesModeShowsMultipleFilesAndAddsTheChosenFilesWhateverThe
     EXPECT_EQ(dialogs.fileRequests().last().directory, root + "typed/");
     EXPECT_EQ(w->edPath->text(), root + "typed/");
     w->btnOKClick();
-    EXPECT_EQ(started.last().files, QStringList{root + "one.mp3"});
+    EXPECT_EQ(started.last().files, QStringList {root + "one.mp3"});
 }
 
 TEST_F(AddItemsTest, CancelledFirstDialogClosesTheWindow)
@@ -229,7 +238,7 @@ TEST_F(AddItemsTest, GroupShownIsLeftForAllFilesBeforeCatalogRowsAreAdded)
     w->btnOKClick();
     EXPECT_FALSE(FilterActive);
     ASSERT_EQ(started.size(), 1);
-    EXPECT_EQ(started[0].startRow, 6);   // after the last row of the whole catalog
+    EXPECT_EQ(started[0].startRow, 6); // after the last row of the whole catalog
     EXPECT_EQ(sg.rowCount(), 6);
 }
 

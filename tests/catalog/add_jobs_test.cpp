@@ -72,13 +72,13 @@ TEST_F(AddJobs, Job6InsertsAtARowAndIntoAnEmptyCatalog)
     const QStringList files = {touch("a.mp3"), touch("b.mp3"), touch("c.mp3")};
     // Empty catalog: 2 rows inserted, the placeholder takes the last file.
     EXPECT_EQ(RunAddToCatalog(runner(), sg, files, 1), 3);
-    EXPECT_EQ(titles(), (QStringList{"a", "b", "c"}));
+    EXPECT_EQ(titles(), (QStringList {"a", "b", "c"}));
     EXPECT_EQ(sg.cell(ColFilePath, 1), tmp.path() + QLatin1Char('/'));
 
     // After row 1 of a filled catalog.
     fillRows({"x", "y", "z"});
     EXPECT_EQ(RunAddToCatalog(runner(), sg, {files.at(0), files.at(1)}, 2), 2);
-    EXPECT_EQ(titles(), (QStringList{"x", "a", "b", "y", "z"}));
+    EXPECT_EQ(titles(), (QStringList {"x", "a", "b", "y", "z"}));
 
     // Nothing to add changes nothing.
     CatalogDocument::InitCatalogGrid(sg);
@@ -92,7 +92,7 @@ TEST_F(AddJobs, Job6CancelRemovesTheUnfilledRows)
     QStringList files;
     for (const char *n : {"a", "b", "c", "d", "e"})
         files << touch(QString::fromLatin1(n) + QStringLiteral(".mp3"));
-    step = 2000;   // every progress step pumps; the click arrives at the second
+    step = 2000; // every progress step pumps; the click arrives at the second
     onPump = [this] {
         if (pumps == 2)
             ProgressCancelled = true;
@@ -113,7 +113,7 @@ TEST_F(AddJobs, Job6CancelRemovesTheUnfilledRows)
     pumps = 0;
     ProgressCancelled = false;
     EXPECT_EQ(RunAddToCatalog(runner(), sg, files, 1), 2);
-    EXPECT_EQ(titles(), (QStringList{"a", "b"}));
+    EXPECT_EQ(titles(), (QStringList {"a", "b"}));
 }
 
 TEST_F(AddJobs, Job6ThroughTheRunnerMarksTheCatalog)
@@ -124,7 +124,7 @@ TEST_F(AddJobs, Job6ThroughTheRunnerMarksTheCatalog)
     ProcessParam.FileList = {touch("a.mp3")};
     ProcessParam.StartRow = 1;
     EXPECT_EQ(runner().runTick(), JobRunner::Outcome::Completed);
-    EXPECT_EQ(titles(), QStringList{"a"});
+    EXPECT_EQ(titles(), QStringList {"a"});
     EXPECT_FALSE(CatalogSaved);
     EXPECT_TRUE(ExplorerStale);
 }
@@ -134,7 +134,7 @@ TEST_F(AddJobs, Job6PassesOverFilesThatAreNoRegularFiles)
     const QString fifo = tmp.path() + QStringLiteral("/pipe.mp3");
     ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     EXPECT_EQ(RunAddToCatalog(runner(), sg, {fifo, touch("a.mp3")}, 1), 1);
-    EXPECT_EQ(titles(), QStringList{"a"});
+    EXPECT_EQ(titles(), QStringList {"a"});
 }
 
 TEST_F(AddJobs, AnErrorEndsJob6AndSkipsOneEntryOfJob3)
@@ -148,25 +148,25 @@ TEST_F(AddJobs, AnErrorEndsJob6AndSkipsOneEntryOfJob3)
     const QStringList files = {touch("a.mp3"), touch("bad.mp3"), touch("c.mp3")};
     fillRows({"x", "y"});
     EXPECT_EQ(RunAddToCatalog(runner(), sg, files, 2), 1);
-    EXPECT_EQ(titles(), (QStringList{"x", "a", "y"}));   // no empty rows are left behind
+    EXPECT_EQ(titles(), (QStringList {"x", "a", "y"})); // no empty rows are left behind
 
     // The first file of an empty catalog fails: the catalog keeps its empty placeholder row.
     sg.setRowCount(1);
     sg.setRowCount(2);
     EXPECT_EQ(RunAddToCatalog(runner(), sg, {touch("bad.mp3"), files.at(2)}, 1), 0);
     EXPECT_EQ(sg.rowCount(), 2);
-    EXPECT_EQ(titles(), QStringList{""});
+    EXPECT_EQ(titles(), QStringList {""});
 
     RunImportPlaylistFiles(runner(), sg, tmp.path() + QStringLiteral("/p.m3u"),
                            {QStringLiteral("a.mp3"), QStringLiteral("bad.mp3"), QStringLiteral("c.mp3")}, 0, false);
-    EXPECT_EQ(titles(), (QStringList{"a", "c"}));
+    EXPECT_EQ(titles(), (QStringList {"a", "c"}));
 }
 
 TEST_F(AddJobs, Job1OneFileSeveralFilesAndFolders)
 {
     const QString a = touch("a.mp3");
     RunDropFiles(runner(), sg, {a});
-    EXPECT_EQ(titles(), QStringList{"a"});   // into the placeholder row
+    EXPECT_EQ(titles(), QStringList {"a"}); // into the placeholder row
 
     // Two files and a folder: the files first in drop order, then the folder's files folder by
     // folder in sorted order (nested folders included, case-insensitive).
@@ -179,7 +179,7 @@ TEST_F(AddJobs, Job1OneFileSeveralFilesAndFolders)
     const QString b = touch("b.mp3");
     const QString text = touch("readme.txt");
     RunDropFiles(runner(), sg, {c, tmp.path() + QStringLiteral("/dir"), text, b});
-    EXPECT_EQ(titles(), (QStringList{"a", "c", "b", "alpha", "Zed", "first", "inner"}));
+    EXPECT_EQ(titles(), (QStringList {"a", "c", "b", "alpha", "Zed", "first", "inner"}));
     EXPECT_EQ(ui.caption().left(16), QStringLiteral("Scanning Tags..."));
     EXPECT_TRUE(ui.cancelEnabled);
     EXPECT_FALSE(ui.marquee);
@@ -194,7 +194,7 @@ TEST_F(AddJobs, Job1SingleFolderAndEmptyFolder)
     EXPECT_EQ(sg.rowCount(), 2);
     EXPECT_TRUE(sg.isCellEmpty(ColFilePath, 1));
     RunDropFiles(runner(), sg, {tmp.path() + QStringLiteral("/one/")});
-    EXPECT_EQ(titles(), (QStringList{"y", "x"}));
+    EXPECT_EQ(titles(), (QStringList {"y", "x"}));
 }
 
 TEST_F(AddJobs, Job1TwoFoldersGiveEachNestedFileOneRow)
@@ -202,7 +202,7 @@ TEST_F(AddJobs, Job1TwoFoldersGiveEachNestedFileOneRow)
     touch("A/nested/x.mp3");
     touch("B/y.mp3");
     RunDropFiles(runner(), sg, {tmp.path() + QStringLiteral("/B"), tmp.path() + QStringLiteral("/A")});
-    EXPECT_EQ(titles(), (QStringList{"x", "y"}));   // folder by folder in sorted folder order
+    EXPECT_EQ(titles(), (QStringList {"x", "y"})); // folder by folder in sorted folder order
 }
 
 TEST_F(AddJobs, Job1UnsupportedSingleFile)
@@ -219,7 +219,7 @@ TEST_F(AddJobs, Job1UnsupportedSingleFile)
     EXPECT_TRUE(sg.isCellEmpty(ColFilePath, 1));
     // With an audio file: only that is added, silently.
     RunDropFiles(runner(), sg, {text, touch("s.mp3")});
-    EXPECT_EQ(titles(), QStringList{"s"});
+    EXPECT_EQ(titles(), QStringList {"s"});
 }
 
 TEST_F(AddJobs, Job1SkipsSpecialFilesAndDropsLongNamesWhole)
@@ -232,7 +232,7 @@ TEST_F(AddJobs, Job1SkipsSpecialFilesAndDropsLongNamesWhole)
     const QString deep = touch(longName + QStringLiteral("/long.mp3"));
     ASSERT_GT(deep.size(), 260);
     RunDropFiles(runner(), sg, {fifo, deep});
-    EXPECT_EQ(titles(), QStringList{"long"});
+    EXPECT_EQ(titles(), QStringList {"long"});
     EXPECT_EQ(sg.cell(ColFilePath, 1) + sg.cell(ColFileName, 1), deep);
 }
 
@@ -242,7 +242,7 @@ TEST_F(AddJobs, Job1ThroughTheRunnerReleasesTheDrop)
     ProcessParam.ProgressJob = ProgressJobCode::DropFiles;
     ProcessParam.DropHandle = {touch("a.mp3"), touch("b.mp3")};
     EXPECT_EQ(runner().runTick(), JobRunner::Outcome::Completed);
-    EXPECT_EQ(titles(), (QStringList{"x", "a", "b"}));
+    EXPECT_EQ(titles(), (QStringList {"x", "a", "b"}));
     EXPECT_TRUE(ProcessParam.DropHandle.isEmpty());
 }
 
@@ -251,16 +251,16 @@ TEST_F(AddJobs, Job3WritesThePlaylistEntriesFromRowOne)
     const QString a = touch("music/a.mp3");
     touch("music/b.mp3");
     const QString playlist = tmp.path() + QStringLiteral("/lists/x.m3u");
-    const QStringList lines = {QStringLiteral("#EXTINF:1,A"), QStringLiteral("../music/a.mp3"),
+    const QStringList lines = {QStringLiteral("#EXTINF:1,A"),       QStringLiteral("../music/a.mp3"),
                                QStringLiteral("#EXTINF:1,Missing"), QStringLiteral("../music/gone.mp3"),
-                               QStringLiteral("#EXTINF:1,B"), QStringLiteral("../music/b.mp3")};
+                               QStringLiteral("#EXTINF:1,B"),       QStringLiteral("../music/b.mp3")};
     fillRows({"old"});
     RunImportPlaylistFiles(runner(), sg, playlist, lines, 2, false);
-    EXPECT_EQ(titles(), (QStringList{"a", "gone", "b"}));
+    EXPECT_EQ(titles(), (QStringList {"a", "gone", "b"}));
     EXPECT_EQ(sg.cell(ColFilePath, 1) + sg.cell(ColFileName, 1), a);
 
     RunImportPlaylistFiles(runner(), sg, playlist, lines, 2, true);
-    EXPECT_EQ(titles(), (QStringList{"a", "b"}));
+    EXPECT_EQ(titles(), (QStringList {"a", "b"}));
 
     // Nothing that exists: only the header is left.
     RunImportPlaylistFiles(runner(), sg, playlist, {QStringLiteral("nope.mp3")}, 0, true);
@@ -274,8 +274,8 @@ TEST_F(AddJobs, Job3OneEntryShowsZeroPercentThenTheCommonEndSetsHundred)
     ProcessParam.FileList = {touch("one.mp3")};
     EXPECT_EQ(runner().runTick(), JobRunner::Outcome::Completed);
     addJobHooks().playlistFileName = {};
-    EXPECT_EQ(titles(), QStringList{"one"});
-    EXPECT_EQ(ui.barHistory, QVector<int>{100});
+    EXPECT_EQ(titles(), QStringList {"one"});
+    EXPECT_EQ(ui.barHistory, QVector<int> {100});
 }
 
 TEST_F(AddJobs, Job1ErrorLeavesNoEmptyRow)
@@ -289,9 +289,9 @@ TEST_F(AddJobs, Job1ErrorLeavesNoEmptyRow)
     // One file dropped on a filled catalog, then several: the failing file ends the job.
     fillRows({"x"});
     RunDropFiles(runner(), sg, {touch("bad.mp3")});
-    EXPECT_EQ(titles(), QStringList{"x"});
+    EXPECT_EQ(titles(), QStringList {"x"});
     RunDropFiles(runner(), sg, {touch("a.mp3"), touch("bad.mp3"), touch("c.mp3")});
-    EXPECT_EQ(titles(), (QStringList{"x", "a"}));
+    EXPECT_EQ(titles(), (QStringList {"x", "a"}));
     for (int r = 1; r < sg.rowCount(); ++r)
         EXPECT_FALSE(sg.isCellEmpty(ColFilePath, r)) << r;
 }
@@ -301,9 +301,8 @@ TEST_F(AddJobs, Job3KeepsNothingOfThePreviousFirstRow)
     fillRows({"old", "older"});
     sg.setCell(ColUserField, 1, QStringLiteral("note"));
     sg.setCell(ColRowMap, 1, QStringLiteral("7"));
-    RunImportPlaylistFiles(runner(), sg, tmp.path() + QStringLiteral("/p.m3u"), {QStringLiteral("a.mp3")}, 0,
-                           false);
-    EXPECT_EQ(titles(), QStringList{"a"});
+    RunImportPlaylistFiles(runner(), sg, tmp.path() + QStringLiteral("/p.m3u"), {QStringLiteral("a.mp3")}, 0, false);
+    EXPECT_EQ(titles(), QStringList {"a"});
     EXPECT_TRUE(sg.isCellEmpty(ColUserField, 1));
     EXPECT_TRUE(sg.isCellEmpty(ColRowMap, 1));
 }

@@ -170,8 +170,8 @@ TEST_F(CatalogRefreshTest, OneFileDeletedAndOneNew)
     CatalogSaved = true;
 
     EXPECT_EQ(run(), counts(1, 0, 1));
-    EXPECT_EQ(rows(), (QStringList{"a1.mp3", "a3.mp3", "b1.mp3"})) << "the new file among its folder's rows";
-    EXPECT_EQ(rows(ColTitle), (QStringList{"A/a1.mp3", "A/a3.mp3", "B/b1.mp3"}));
+    EXPECT_EQ(rows(), (QStringList {"a1.mp3", "a3.mp3", "b1.mp3"})) << "the new file among its folder's rows";
+    EXPECT_EQ(rows(ColTitle), (QStringList {"A/a1.mp3", "A/a3.mp3", "B/b1.mp3"}));
     EXPECT_FALSE(CatalogSaved);
     EXPECT_TRUE(ExplorerStale);
     EXPECT_TRUE(error.isEmpty());
@@ -211,7 +211,7 @@ TEST_F(CatalogRefreshTest, RemoveOffUpdateOnRewritesChangedRowsAndKeepsTheUserFi
     o.search = false;
     EXPECT_EQ(run(o), counts(0, 3, 0));
     EXPECT_EQ(sg.rowCells(2, CatalogColumnCount), before) << "the missing file's row stays as it was";
-    EXPECT_EQ(rows(ColTitle), (QStringList{"A/t1.mp3", "A/t2.mp3", "new title 3", "new title 4", "new title 5"}));
+    EXPECT_EQ(rows(ColTitle), (QStringList {"A/t1.mp3", "A/t2.mp3", "new title 3", "new title 4", "new title 5"}));
     EXPECT_EQ(sg.cell(ColUserField, 4), QStringLiteral("mine"));
     EXPECT_TRUE(sg.cell(ColEditedMark, 4).isEmpty());
     EXPECT_EQ(sg.cell(ColFileDate, 3), ExactFileDateText(1700000100));
@@ -249,7 +249,7 @@ TEST_F(CatalogRefreshTest, NewFilesGoBeforeTheNextFolderOrAtTheEnd)
     file("Jazz/J1.mp3");
     file("Zydeco/z.mp3");
     EXPECT_EQ(run(), counts(0, 0, 3));
-    EXPECT_EQ(rows(), (QStringList{"b.mp3", "J1.mp3", "j2.mp3", "r.mp3", "z.mp3"}));
+    EXPECT_EQ(rows(), (QStringList {"b.mp3", "J1.mp3", "j2.mp3", "r.mp3", "z.mp3"}));
     expectFullCopyInStep();
 }
 
@@ -262,7 +262,7 @@ TEST_F(CatalogRefreshTest, AddAtEndTakesTheOrderFound)
     RefreshOptions o;
     o.addAtEnd = true;
     EXPECT_EQ(run(o), counts(0, 0, 3));
-    EXPECT_EQ(rows(), (QStringList{"b.mp3", "r.mp3", "j1.mp3", "j3.mp3", "j2.ogg"})) << "by extension, then name";
+    EXPECT_EQ(rows(), (QStringList {"b.mp3", "r.mp3", "j1.mp3", "j3.mp3", "j2.ogg"})) << "by extension, then name";
 }
 
 TEST_F(CatalogRefreshTest, AnEmptyCatalogUsesItsBlankRow)
@@ -280,7 +280,7 @@ TEST_F(CatalogRefreshTest, AnEmptyCatalogUsesItsBlankRow)
         o.addAtEnd = atEnd;
         EXPECT_EQ(run(o), counts(0, 0, 2));
         EXPECT_EQ(sg.rowCount(), 3);
-        EXPECT_EQ(rows(ColFilePath), (QStringList{"A/", "A/B/"}));
+        EXPECT_EQ(rows(ColFilePath), (QStringList {"A/", "A/B/"}));
     }
 }
 
@@ -290,7 +290,7 @@ TEST_F(CatalogRefreshTest, WithoutTheSubFolderMarkOnlyTheFolderItselfIsSearched)
     file("new.mp3");
     file("Deep/below.mp3");
     EXPECT_EQ(run(), counts(0, 0, 1));
-    EXPECT_EQ(rows(), (QStringList{"top.mp3", "new.mp3"})) << "after the folder's rows";
+    EXPECT_EQ(rows(), (QStringList {"top.mp3", "new.mp3"})) << "after the folder's rows";
 }
 
 TEST_F(CatalogRefreshTest, NamesDifferingOnlyInCaseAreDifferentFiles)
@@ -298,7 +298,7 @@ TEST_F(CatalogRefreshTest, NamesDifferingOnlyInCaseAreDifferentFiles)
     catalogOf({file("A/Song.mp3")});
     file("A/song.mp3");
     EXPECT_EQ(run(), counts(0, 0, 1));
-    EXPECT_EQ(rows(), (QStringList{"Song.mp3", "song.mp3"}));
+    EXPECT_EQ(rows(), (QStringList {"Song.mp3", "song.mp3"}));
     EXPECT_EQ(run(), counts(0, 0, 0));
 }
 
@@ -312,9 +312,9 @@ TEST_F(CatalogRefreshTest, FolderFilesTakesRegularFilesByExactExtension)
     QDir().mkpath(root + QStringLiteral("X/Live.mp3"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(root + QStringLiteral("X/pipe.mp3")).constData(), 0600), 0);
     ASSERT_TRUE(QFile::link(root + QStringLiteral("X/c.flac"), root + QStringLiteral("X/link.ogg")));
-    EXPECT_EQ(CatalogRefresh::folderFiles(root + QStringLiteral("X/")),
-              (QStringList{root + "X/a.MP3", root + "X/link.ogg", root + "X/b.fla", root + "X/c.flac",
-                           root + "X/e.cda"}));
+    EXPECT_EQ(
+        CatalogRefresh::folderFiles(root + QStringLiteral("X/")),
+        (QStringList {root + "X/a.MP3", root + "X/link.ogg", root + "X/b.fla", root + "X/c.flac", root + "X/e.cda"}));
 }
 
 TEST_F(CatalogRefreshTest, AGroupViewExaminesItsRowsOnlyAndLowersTheIndexes)
@@ -333,12 +333,12 @@ TEST_F(CatalogRefreshTest, AGroupViewExaminesItsRowsOnlyAndLowersTheIndexes)
         sg.setCell(c, 4, sgtmp.cell(c, 1));
     sg.setCell(ColRowMap, 4, QStringLiteral("x"));
     ASSERT_TRUE(QFile::remove(p2));
-    ASSERT_TRUE(QFile::remove(p1));   // only the unindexed view row names it
+    ASSERT_TRUE(QFile::remove(p1)); // only the unindexed view row names it
     file("A/4.mp3", "changed", 1700000200);
     file("A/new.mp3");
 
     EXPECT_EQ(run(), counts(1, 1, 0)) << "no search pass while a group is shown";
-    EXPECT_EQ(rows(), (QStringList{"3.mp3", "4.mp3", "1.mp3"}));
+    EXPECT_EQ(rows(), (QStringList {"3.mp3", "4.mp3", "1.mp3"}));
     EXPECT_EQ(sg.cell(ColRowMap, 1), QStringLiteral("2"));
     EXPECT_EQ(sg.cell(ColRowMap, 2), QStringLiteral("3"));
     EXPECT_EQ(sg.cell(ColRowMap, 3), QStringLiteral("x"));
@@ -351,7 +351,7 @@ TEST_F(CatalogRefreshTest, AMissingCatalogFolderAsksBeforeRemoving)
 {
     const QString a = file("A/a.mp3"), b = file("A/b.mp3");
     catalogOf({a, b});
-    ASSERT_TRUE(QDir(root).removeRecursively());   // the disk is gone
+    ASSERT_TRUE(QDir(root).removeRecursively()); // the disk is gone
     ui.answer = false;
     EXPECT_EQ(run(), counts(0, 0, 0));
     ASSERT_EQ(ui.questions.size(), 1);
@@ -411,7 +411,7 @@ TEST_F(CatalogRefreshTest, ANewFileThatCannotBeReadStaysCounted)
     catalogOf({file("A/a.mp3")});
     file("A/b.mp3", "throw");
     EXPECT_EQ(run(), counts(0, 0, 1));
-    EXPECT_EQ(rows(), (QStringList{"a.mp3", ""}));
+    EXPECT_EQ(rows(), (QStringList {"a.mp3", ""}));
 }
 
 TEST_F(CatalogRefreshTest, TheRunCountsAsBusy)
@@ -441,8 +441,8 @@ TEST_F(CatalogRefreshTest, NewFilesGoBeforeTheFirstRowOfTheNextFolderInAScattere
     file("BB/deeper/w.mp3");
     file("D/z.mp3");
     EXPECT_EQ(run(), counts(0, 0, 5));
-    EXPECT_EQ(rows(), (QStringList{"a2.mp3", "x.mp3", "b1.mp3", "a1.mp3", "y.mp3", "w.mp3", "c1.mp3", "b2.mp3",
-                                   "z.mp3"}));
+    EXPECT_EQ(rows(),
+              (QStringList {"a2.mp3", "x.mp3", "b1.mp3", "a1.mp3", "y.mp3", "w.mp3", "c1.mp3", "b2.mp3", "z.mp3"}));
     expectFullCopyInStep();
 }
 
@@ -456,7 +456,8 @@ TEST_F(CatalogRefreshTest, ManyRowsOnSeveralThreadsGiveWhatOneThreadGives)
         CatalogDocument::InitCatalogGrid(sg);
         QStringList paths;
         for (int i = 0; i < 300; ++i)
-            paths << file(QStringLiteral("F%1/%2.mp3").arg(i % 20, 2, 10, QLatin1Char('0')).arg(i, 3, 10, QLatin1Char('0')));
+            paths << file(
+                QStringLiteral("F%1/%2.mp3").arg(i % 20, 2, 10, QLatin1Char('0')).arg(i, 3, 10, QLatin1Char('0')));
         catalogOf(paths);
         QStringList expectedTitles;
         for (int i = 0; i < 300; ++i) {
@@ -501,7 +502,7 @@ TEST_F(CatalogRefreshTest, SearchAloneLeavesEveryRowAsItIsAndStillStops)
     o.remove = false;
     o.update = false;
     EXPECT_EQ(run(o), counts(0, 0, 1));
-    EXPECT_EQ(rows(), (QStringList{"a.mp3", "b.mp3", "c.mp3"}));
+    EXPECT_EQ(rows(), (QStringList {"a.mp3", "b.mp3", "c.mp3"}));
     EXPECT_EQ(sg.rowCells(2, CatalogColumnCount), before);
     EXPECT_TRUE(ui.questions.isEmpty());
     expectFullCopyInStep();

@@ -23,20 +23,13 @@ TEST(DropAction, ByTheFirstNamesExtension)
         DropAction action;
     };
     const Case cases[] = {
-        {"/c/Music.QV", DropAction::OpenCatalog},
-        {"/c/a.qv", DropAction::OpenCatalog},
-        {"/c/a.bin", DropAction::ImportDataFile},
-        {"/c/a.CSV", DropAction::ImportDataFile},
-        {"/c/a.xls", DropAction::ImportDataFile},
-        {"/c/a.sql", DropAction::ImportDataFile},
-        {"/c/a.m3u", DropAction::ImportPlaylist},
-        {"/c/a.Pls", DropAction::ImportPlaylist},
-        {"/c/a.wpl", DropAction::AddFiles},
-        {"/c/a.qvp", DropAction::AddFiles},
-        {"/c/a.mp3", DropAction::AddFiles},
-        {"/c/folder", DropAction::AddFiles},
-        {"/c/v1.qv/folder", DropAction::AddFiles},
-        {"/c/x:a.qv", DropAction::OpenCatalog},
+        {"/c/Music.QV", DropAction::OpenCatalog},  {"/c/a.qv", DropAction::OpenCatalog},
+        {"/c/a.bin", DropAction::ImportDataFile},  {"/c/a.CSV", DropAction::ImportDataFile},
+        {"/c/a.xls", DropAction::ImportDataFile},  {"/c/a.sql", DropAction::ImportDataFile},
+        {"/c/a.m3u", DropAction::ImportPlaylist},  {"/c/a.Pls", DropAction::ImportPlaylist},
+        {"/c/a.wpl", DropAction::AddFiles},        {"/c/a.qvp", DropAction::AddFiles},
+        {"/c/a.mp3", DropAction::AddFiles},        {"/c/folder", DropAction::AddFiles},
+        {"/c/v1.qv/folder", DropAction::AddFiles}, {"/c/x:a.qv", DropAction::OpenCatalog},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -50,7 +43,7 @@ TEST(DropAction, LocalFileNamesOfADropInOrder)
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(QStringLiteral("/m/b.mp3")), QUrl(QStringLiteral("https://x.org/a.mp3")),
                   QUrl::fromLocalFile(QStringLiteral("/m/dir/"))});
-    EXPECT_EQ(DroppedFileNames(&data), (QStringList{"/m/b.mp3", "/m/dir"}));
+    EXPECT_EQ(DroppedFileNames(&data), (QStringList {"/m/b.mp3", "/m/dir"}));
     EXPECT_TRUE(DroppedFileNames(nullptr).isEmpty());
 }
 
@@ -132,8 +125,8 @@ TEST_F(Drops, DataFilesAndPlaylistsGoToTheirImports)
 {
     HandleDroppedFiles({QStringLiteral("/x/data.csv"), QStringLiteral("/x/a.mp3")});
     HandleDroppedFiles({QStringLiteral("/x/list.M3U")});
-    EXPECT_EQ(imported, QStringList{"/x/data.csv"});
-    EXPECT_EQ(playlists, QStringList{"/x/list.M3U"});
+    EXPECT_EQ(imported, QStringList {"/x/data.csv"});
+    EXPECT_EQ(playlists, QStringList {"/x/list.M3U"});
     EXPECT_EQ(sg.rowCount(), 2);
 }
 
@@ -152,7 +145,7 @@ TEST_F(Drops, AudioFilesAreAppendedWithoutAskingAndTheCatalogIsMarked)
 {
     sg.setCell(ColTitle, 1, QStringLiteral("x"));
     sg.setCell(ColFilePath, 1, QStringLiteral("/m/"));
-    CatalogSaved = false;   // no question: the files are added to this catalog
+    CatalogSaved = false; // no question: the files are added to this catalog
     ExplorerStale = false;
     int after = 0;
     dropHooks().afterAddFiles = [&] { ++after; };

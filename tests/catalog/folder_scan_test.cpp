@@ -63,7 +63,7 @@ TEST_F(FolderScanTest, ListsEveryFolderBelowSortedWithOrWithoutTrailingSlash)
     mkdir("Music/rock/Live");
     mkdir("Music/Jazz");
     mkdir("Music/.hidden");
-    mkdir("Music/Live.mp3");   // a folder named like a file
+    mkdir("Music/Live.mp3"); // a folder named like a file
     touch("Music/a.mp3");
 
     QStringList withSlash, without;
@@ -78,24 +78,26 @@ TEST_F(FolderScanTest, ListsEveryFolderBelowSortedWithOrWithoutTrailingSlash)
     // adds nothing.
     QStringList list = {root + "Music/zzz/", root + "Music/Jazz/"};
     ListSubFolders(root + "Music/Jazz", list);
-    EXPECT_EQ(rel(list), (QStringList{"Music/Jazz/", "Music/zzz/"}));
+    EXPECT_EQ(rel(list), (QStringList {"Music/Jazz/", "Music/zzz/"}));
 }
 
 TEST_F(FolderScanTest, SymbolicLinksToFoldersAreNotFollowedSoLoopsEnd)
 {
     mkdir("Music/Rock");
-    ASSERT_EQ(::symlink((root + "Music").toLocal8Bit().constData(), (root + "Music/Rock/loop").toLocal8Bit().constData()), 0);
-    ASSERT_EQ(::symlink((root + "Music/Rock").toLocal8Bit().constData(), (root + "Music/link").toLocal8Bit().constData()), 0);
+    ASSERT_EQ(
+        ::symlink((root + "Music").toLocal8Bit().constData(), (root + "Music/Rock/loop").toLocal8Bit().constData()), 0);
+    ASSERT_EQ(
+        ::symlink((root + "Music/Rock").toLocal8Bit().constData(), (root + "Music/link").toLocal8Bit().constData()), 0);
     QStringList list;
     ListSubFolders(root + "Music/", list);
-    EXPECT_EQ(rel(list), QStringList{"Music/Rock/"});
+    EXPECT_EQ(rel(list), QStringList {"Music/Rock/"});
 }
 
 TEST_F(FolderScanTest, MissingFolderYieldsNothing)
 {
     QStringList list = {"keep"};
     ListSubFolders(root + "nothing", list);
-    EXPECT_EQ(list, QStringList{"keep"});
+    EXPECT_EQ(list, QStringList {"keep"});
     setFlags({FormatMp3});
     EXPECT_TRUE(collect({"nothing/"}).isEmpty());
 }
@@ -103,9 +105,9 @@ TEST_F(FolderScanTest, MissingFolderYieldsNothing)
 TEST_F(FolderScanTest, MasksPerFlagAndCollector)
 {
     mkdir("f");
-    for (const char *name : {"a.mp3", "b.WMA", "c.wav", "d.m4a", "e.aac", "f.fla", "g.flac", "h.flacx", "i.FLA",
-                             "j.mp3x", "k.ogg", "l.txt", "m.m4b", "n.wv", "o.mpc", "p.ac3", "q.tta", "r.spx",
-                             "s.ape", "t.m4p"})
+    for (const char *name :
+         {"a.mp3", "b.WMA", "c.wav", "d.m4a", "e.aac", "f.fla", "g.flac", "h.flacx", "i.FLA", "j.mp3x",
+          "k.ogg", "l.txt", "m.m4b", "n.wv",  "o.mpc", "p.ac3", "q.tta",  "r.spx",   "s.ape", "t.m4p"})
         touch(QStringLiteral("f/") + name);
     mkdir("f/Live.mp3");
 
@@ -123,7 +125,8 @@ TEST_F(FolderScanTest, MasksPerFlagAndCollector)
         {{FormatAac}, true, {"f/e.aac"}},
         {{FormatFla}, false, {"f/f.fla", "f/g.flac", "f/i.FLA"}},
         {{}, false, {}},
-        {{FormatOgg, FormatApe, FormatSpx, FormatTta, FormatMpc, FormatAc3, FormatWv}, false,
+        {{FormatOgg, FormatApe, FormatSpx, FormatTta, FormatMpc, FormatAc3, FormatWv},
+         false,
          {"f/k.ogg", "f/n.wv", "f/o.mpc", "f/p.ac3", "f/q.tta", "f/r.spx", "f/s.ape"}},
     };
     for (const Case &c : cases) {
@@ -142,7 +145,8 @@ TEST_F(FolderScanTest, GroupsFollowFolderOrderSortedWithinEachCaseDistinctNamesK
     for (const char *name : {"b/song.mp3", "b/Song.mp3", "b/Zed.mp3", "b/alpha.mp3", "a/x.mp3"})
         touch(QString::fromLatin1(name));
     ASSERT_EQ(::mkfifo((root + "b/fifo.mp3").toLocal8Bit().constData(), 0600), 0);
-    ASSERT_EQ(::symlink((root + "a/x.mp3").toLocal8Bit().constData(), (root + "b/link.mp3").toLocal8Bit().constData()), 0);
+    ASSERT_EQ(::symlink((root + "a/x.mp3").toLocal8Bit().constData(), (root + "b/link.mp3").toLocal8Bit().constData()),
+              0);
     setFlags({FormatMp3});
 
     QStringList files = {"before"};
@@ -151,12 +155,12 @@ TEST_F(FolderScanTest, GroupsFollowFolderOrderSortedWithinEachCaseDistinctNamesK
     files.removeFirst();
     const QStringList got = rel(files);
     ASSERT_EQ(got.size(), 7);
-    EXPECT_EQ(got.mid(0, 2), (QStringList{"b/alpha.mp3", "b/link.mp3"}));
+    EXPECT_EQ(got.mid(0, 2), (QStringList {"b/alpha.mp3", "b/link.mp3"}));
     // The two names that differ only in case are both there, next to each other.
-    EXPECT_TRUE((got.mid(2, 2) == QStringList{"b/Song.mp3", "b/song.mp3"}));
+    EXPECT_TRUE((got.mid(2, 2) == QStringList {"b/Song.mp3", "b/song.mp3"}));
     EXPECT_EQ(got.at(4), QStringLiteral("b/Zed.mp3"));
     // A folder listed twice gives its files twice; the FIFO is never listed.
-    EXPECT_EQ(got.mid(5), (QStringList{"a/x.mp3", "a/x.mp3"}));
+    EXPECT_EQ(got.mid(5), (QStringList {"a/x.mp3", "a/x.mp3"}));
 }
 
 TEST_F(FolderScanTest, SystemTreesAreNeverEntered)
@@ -174,8 +178,8 @@ TEST_F(FolderScanTest, SystemTreesAreNeverEntered)
 
 TEST_F(FolderScanTest, VolumeRootsComeFromTheReplaceableSource)
 {
-    SetVolumeRootsSource([this] { return QStringList{root}; });
-    EXPECT_EQ(MountedVolumeRoots(), QStringList{root});
+    SetVolumeRootsSource([this] { return QStringList {root}; });
+    EXPECT_EQ(MountedVolumeRoots(), QStringList {root});
     SetVolumeRootsSource({});
     for (const QString &r : MountedVolumeRoots()) {
         EXPECT_TRUE(r.endsWith(QLatin1Char('/'))) << r.toStdString();

@@ -51,7 +51,7 @@ TEST_F(JobRunnerDispatch, RunsTheRegisteredBodyOfTheCode)
     EXPECT_EQ(runner().runTick(), JobRunner::Outcome::Completed);
     ProcessParam.ProgressJob = ProgressJobCode::SaveEditorTags;
     EXPECT_EQ(runner().runTick(), JobRunner::Outcome::Completed);
-    EXPECT_EQ(ran, (QVector<int>{15, 5}));
+    EXPECT_EQ(ran, (QVector<int> {15, 5}));
     EXPECT_TRUE(runner().hasJob(ProgressJobCode::AddToCatalog));
     EXPECT_TRUE(runner().hasJob(ProgressJobCode::DropFiles));
     EXPECT_TRUE(runner().hasJob(ProgressJobCode::ImportPlaylistFiles));
@@ -79,7 +79,7 @@ TEST_F(JobRunnerDispatch, AnEscapedErrorIsReportedAndClosesTheWindow)
     dialogs.expectMessage(QStringLiteral("disk gone"), Dialogs::Ok);
     runner().registerJob(ProgressJobCode::SaveEditorTags, [](JobRunner &r) {
         if (r.ui()) {
-            r.ui()->setCancelEnabled(false);   // like jobs 18 and 19
+            r.ui()->setCancelEnabled(false); // like jobs 18 and 19
             r.ui()->setBarPosition(40);
         }
         throw std::runtime_error("disk gone");
@@ -103,7 +103,7 @@ TEST_F(JobRunnerDispatch, APumpNeverStartsASecondJob)
     EXPECT_EQ(runner().runTick(), JobRunner::Outcome::Completed);
     EXPECT_EQ(inner, static_cast<int>(JobRunner::Outcome::Refused));
 
-    runner().setBusyCheck([] { return true; });   // a catalog load is running
+    runner().setBusyCheck([] { return true; }); // a catalog load is running
     ui = FakeProgressUi();
     EXPECT_EQ(runner().runTick(), JobRunner::Outcome::Refused);
     EXPECT_EQ(ui.closedNow, 1);
@@ -112,15 +112,15 @@ TEST_F(JobRunnerDispatch, APumpNeverStartsASecondJob)
 
 TEST_F(JobRunnerTest, UpdateProgressMovesTheBarOnChangesAndPumpsEveryTwoSeconds)
 {
-    runner().setLastPumpTime(clockMs);   // just pumped
+    runner().setLastPumpTime(clockMs); // just pumped
     int percent = 0, last = 0;
     // 3 items: 0 %, 33 %, 66 %
     runner().UpdateProgress(percent, last, 0, 3);
     EXPECT_EQ(percent, 0);
-    EXPECT_TRUE(ui.barHistory.isEmpty());   // unchanged: the bar is not touched
+    EXPECT_TRUE(ui.barHistory.isEmpty()); // unchanged: the bar is not touched
     runner().UpdateProgress(percent, last, 1, 3);
     runner().UpdateProgress(percent, last, 2, 3);
-    EXPECT_EQ(ui.barHistory, (QVector<int>{33, 66}));
+    EXPECT_EQ(ui.barHistory, (QVector<int> {33, 66}));
     EXPECT_EQ(last, 66);
     EXPECT_EQ(pumps, 0);
 
@@ -151,10 +151,10 @@ TEST_F(JobRunnerTest, UpdateProgressMovesTheBarOnChangesAndPumpsEveryTwoSeconds)
 
 TEST_F(JobRunnerTest, CancelTakesEffectAtTheNextPump)
 {
-    step = 700;   // every reading is 0.7 s later: a pump every third item
+    step = 700; // every reading is 0.7 s later: a pump every third item
     onPump = [this] {
         if (pumps == 2)
-            ProgressCancelled = true;   // the click served by the second pump
+            ProgressCancelled = true; // the click served by the second pump
     };
     runner().setLastPumpTime(clockMs);
     int done = 0;
@@ -195,9 +195,9 @@ TEST_F(JobRunnerTest, ItemCounterEverySeventyNineItems)
     runner().beginItemCounter();
     for (int i = 0; i < 200; ++i)
         runner().itemCounter(i, 200);
-    EXPECT_EQ(ui.captions, (QStringList{QStringLiteral("Scanning Tags... [0/200]"),
-                                        QStringLiteral("Scanning Tags... [79/200]"),
-                                        QStringLiteral("Scanning Tags... [158/200]")}));
+    EXPECT_EQ(ui.captions,
+              (QStringList {QStringLiteral("Scanning Tags... [0/200]"), QStringLiteral("Scanning Tags... [79/200]"),
+                            QStringLiteral("Scanning Tags... [158/200]")}));
 }
 
 } // namespace

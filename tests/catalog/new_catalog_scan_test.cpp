@@ -92,7 +92,8 @@ protected:
 
 TEST(NewCatalogScanTexts, StatusTitleAndHint)
 {
-    EXPECT_EQ(ScanCounterText(QStringLiteral("Tags Extraction..."), 0, 250), QStringLiteral("Tags Extraction... [0/250]"));
+    EXPECT_EQ(ScanCounterText(QStringLiteral("Tags Extraction..."), 0, 250),
+              QStringLiteral("Tags Extraction... [0/250]"));
     EXPECT_EQ(ScanTitleText(37, QStringLiteral("% Scan complete")), QStringLiteral("37% Scan complete - Quavrel"));
     EXPECT_EQ(ScanTrayHintText(37, QStringLiteral("% Scan complete")), QStringLiteral("Quavrel - 37% Scan complete"));
     EXPECT_EQ(ScanPercent(249, 250), 100);
@@ -110,12 +111,13 @@ TEST_F(NewCatalogScanTest, OverlappingRootsGiveEachFolderOnce)
     touch("Music/Rock/b.mp3");
     touch("Music/Rock/Live/c.mp3");
     touch("Other/d.mp3");
-    const QStringList withSubs =
-        ScanRootList(request({root + "Music/Rock/", root + "Music", root + "Other/", root + "Music/Rock/"}));
-    EXPECT_EQ(withSubs, (QStringList{root + "Music/", root + "Music/Rock/", root + "Music/Rock/Live/", root + "Other/"}));
+    const QStringList withSubs = ScanRootList(
+        request({root + "Music/Rock/", root + "Music", root + "Other/", root + "Music/Rock/"}));
+    EXPECT_EQ(withSubs,
+              (QStringList {root + "Music/", root + "Music/Rock/", root + "Music/Rock/Live/", root + "Other/"}));
     // Without sub-folders only the listed folders are read, each once.
     EXPECT_EQ(ScanRootList(request({root + "Music/Rock/", root + "Music/", root + "Music/Rock"}, false)),
-              (QStringList{root + "Music/Rock/", root + "Music/"}));
+              (QStringList {root + "Music/Rock/", root + "Music/"}));
 }
 
 TEST_F(NewCatalogScanTest, AllDisksWalkTheVolumeRootsButNotTheirOwnFiles)
@@ -124,16 +126,15 @@ TEST_F(NewCatalogScanTest, AllDisksWalkTheVolumeRootsButNotTheirOwnFiles)
     touch("disk/Music/a.mp3");
     touch("disk/Music/Rock/b.mp3");
     touch("disk/inner/c.mp3");
-    SetVolumeRootsSource([this] { return QStringList{root + "disk/", root + "disk/inner/"}; });
+    SetVolumeRootsSource([this] { return QStringList {root + "disk/", root + "disk/inner/"}; });
     ScanRequest r = request({root + "disk/Music/"});
     r.scanComputer = true;
-    EXPECT_EQ(ScanRootList(r),
-              (QStringList{root + "disk/inner/", root + "disk/Music/", root + "disk/Music/Rock/"}));
+    EXPECT_EQ(ScanRootList(r), (QStringList {root + "disk/inner/", root + "disk/Music/", root + "disk/Music/Rock/"}));
 
     NewCatalogScan scan = makeScan();
     const int rows = scan.ScanFolders(r);
     scan.Complete(rows, r);
-    EXPECT_EQ(column(ColFileName), (QStringList{"c.mp3", "a.mp3", "b.mp3"}));
+    EXPECT_EQ(column(ColFileName), (QStringList {"c.mp3", "a.mp3", "b.mp3"}));
 }
 
 TEST_F(NewCatalogScanTest, ScanOf250FilesShowsCounterPercentAndEnds)
@@ -143,7 +144,7 @@ TEST_F(NewCatalogScanTest, ScanOf250FilesShowsCounterPercentAndEnds)
     touch("One/skip.txt");
     sg.setCell(ColFileDate, 0, QStringLiteral("/old/"));
     NewCatalogScan::ResetGrid(sg, {6, 7});
-    EXPECT_EQ(sg.cell(ColFileDate, 0), QStringLiteral("/old/"));   // header row kept
+    EXPECT_EQ(sg.cell(ColFileDate, 0), QStringLiteral("/old/")); // header row kept
     EXPECT_TRUE(sg.isHiddenColumn(6));
     EXPECT_TRUE(sg.isHiddenColumn(ColFileDate));
 
@@ -159,7 +160,7 @@ TEST_F(NewCatalogScanTest, ScanOf250FilesShowsCounterPercentAndEnds)
     EXPECT_EQ(view.titles.last(), QStringLiteral("100% Scan complete - Quavrel"));
     EXPECT_EQ(view.hints.last(), QStringLiteral("Quavrel - 100% Scan complete"));
     EXPECT_EQ(view.bar.last(), 100);
-    EXPECT_EQ(view.barRunning, (QList<bool>{true, false}));
+    EXPECT_EQ(view.barRunning, (QList<bool> {true, false}));
     // Pumps: the folder change, every tenth file, every new percentage.
     EXPECT_GT(pumps, 100);
 
@@ -184,7 +185,7 @@ TEST_F(NewCatalogScanTest, StopDuringTheFortiethFileDropsItsRow)
     scan.setTagReader([&reads](const QString &path) {
         nameReader(path);
         if (++reads == 40)
-            ScanStopRequested = true;   // pressed at a pump while file index 39 is read
+            ScanStopRequested = true; // pressed at a pump while file index 39 is read
     });
     const ScanRequest r = request({root + "A/"});
     const int rows = scan.ScanFolders(r);
@@ -209,7 +210,7 @@ TEST_F(NewCatalogScanTest, NothingFoundLeavesOneBlankRowAndKeepsTheOldRootWithou
     EXPECT_EQ(sg.cell(ColFileDate, 0), QStringLiteral("/previous/"));
     EXPECT_EQ(sg.cell(ColEditedMark, 0), QStringLiteral("+"));
     EXPECT_EQ(view.status2.last(), QStringLiteral("Got Tags from 0 Files"));
-    EXPECT_EQ(view.status1.last(), QStringLiteral("Scanned 1 Folder"));   // an empty root list counts as one
+    EXPECT_EQ(view.status1.last(), QStringLiteral("Scanned 1 Folder")); // an empty root list counts as one
 }
 
 TEST_F(NewCatalogScanTest, FileDeletedBeforeItsReadingKeepsARowWithoutDateAndTheScanGoesOn)
@@ -227,7 +228,7 @@ TEST_F(NewCatalogScanTest, FileDeletedBeforeItsReadingKeepsARowWithoutDateAndThe
     const int rows = scan.ScanFolders(r);
     scan.Complete(rows, r);
     ASSERT_EQ(sg.rowCount(), 4);
-    EXPECT_EQ(column(ColFileName), (QStringList{"a.mp3", "b.mp3", "c.mp3"}));
+    EXPECT_EQ(column(ColFileName), (QStringList {"a.mp3", "b.mp3", "c.mp3"}));
     EXPECT_EQ(sg.cell(ColFilePath, 2), root + "D/");
     EXPECT_TRUE(sg.cell(ColFileDate, 2).isEmpty());
     EXPECT_FALSE(sg.cell(ColFileDate, 3).isEmpty());
@@ -244,7 +245,7 @@ TEST_F(NewCatalogScanTest, FolderCounterCountsFoldersThatHeldFiles)
     scan.ScanFolders(r);
     EXPECT_EQ(scan.folderCounter(), 3);
     EXPECT_EQ(view.status1.last(), QStringLiteral("3 Folders Scanned"));
-    EXPECT_EQ(view.status2.mid(0, 3), (QStringList{root + "M/", root + "M/x/", root + "M/z/"}));
+    EXPECT_EQ(view.status2.mid(0, 3), (QStringList {root + "M/", root + "M/x/", root + "M/z/"}));
 }
 
 TEST_F(NewCatalogScanTest, ScanOfTheCommittedFixturesWritesTheRowWriterRows)

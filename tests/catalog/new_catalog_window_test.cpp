@@ -87,14 +87,14 @@ TEST_F(NewCatalogWindowTest, ListTakesTrailingSeparatorKeepsOneItemPerFolderAndC
     w->AddFolderToList("/x/Music");
     w->AddFolderToList("/x/Music/");
     w->AddFolderToList("/x/music/");
-    EXPECT_EQ(w->listedFolders(), (QStringList{"/x/Music/", "/x/music/"}));
+    EXPECT_EQ(w->listedFolders(), (QStringList {"/x/Music/", "/x/music/"}));
     EXPECT_FALSE(w->lblDirList->isVisibleTo(w.get()));
     EXPECT_FALSE(w->lvDirList->item(0)->icon().isNull());
 
     // Listing it again selects the item that is there; the items selected before stay selected.
     w->lvDirList->item(1)->setSelected(true);
     w->AddFolderToList("/x/Music");
-    EXPECT_EQ(selectedRows(), (QStringList{"/x/Music/", "/x/music/"}));
+    EXPECT_EQ(selectedRows(), (QStringList {"/x/Music/", "/x/music/"}));
     EXPECT_TRUE(w->btnListDel->isEnabled());
 }
 
@@ -116,7 +116,7 @@ TEST_F(NewCatalogWindowTest, TheFolderBrowserStartsInTheSeamsFolderThenAtTheLast
     dialogs.expectFiles({});
     w->btnListAddClick();
     EXPECT_EQ(dialogs.fileRequests().last().directory, root + "B");
-    EXPECT_EQ(w->listedFolders(), (QStringList{root + "A/", root + "B/"}));
+    EXPECT_EQ(w->listedFolders(), (QStringList {root + "A/", root + "B/"}));
 }
 
 TEST_F(NewCatalogWindowTest, DroppedFilesAddTheirFolderAndFoldersThemselves)
@@ -124,7 +124,7 @@ TEST_F(NewCatalogWindowTest, DroppedFilesAddTheirFolderAndFoldersThemselves)
     touch("A/song.mp3");
     QDir().mkpath(root + "B");
     w->WMDropFiles({root + "A/song.mp3", root + "B", root + "A/"});
-    EXPECT_EQ(w->listedFolders(), (QStringList{root + "A/", root + "B/"}));
+    EXPECT_EQ(w->listedFolders(), (QStringList {root + "A/", root + "B/"}));
 }
 
 TEST_F(NewCatalogWindowTest, RemoveDeletesTheSelectionAndSelectsTheItemBeforeIt)
@@ -135,8 +135,8 @@ TEST_F(NewCatalogWindowTest, RemoveDeletesTheSelectionAndSelectsTheItemBeforeIt)
     for (int i : {2, 3, 5})
         w->lvDirList->item(i)->setSelected(true);
     w->btnListDelClick();
-    EXPECT_EQ(w->listedFolders(), (QStringList{"/a/", "/b/", "/e/"}));
-    EXPECT_EQ(selectedRows(), QStringList{"/b/"});
+    EXPECT_EQ(w->listedFolders(), (QStringList {"/a/", "/b/", "/e/"}));
+    EXPECT_EQ(selectedRows(), QStringList {"/b/"});
 
     w->lvDirList->selectAll();
     w->btnListDelClick();
@@ -193,7 +193,7 @@ TEST_F(NewCatalogWindowTest, ScanFillsTheCatalogAndTheEndRestoresTheWindow)
     EXPECT_EQ(sg.cell(ColFileName, 3), QStringLiteral("c.ogg"));
     EXPECT_EQ(sg.cell(ColFileDate, 0), root + "Music/");
     EXPECT_EQ(sg.cell(ColEditedMark, 0), QStringLiteral("+"));
-    EXPECT_EQ(w->listedFolders(), QStringList{root + "Music/"});
+    EXPECT_EQ(w->listedFolders(), QStringList {root + "Music/"});
     // The full copy holds the new catalog, which is not saved and has no name.
     EXPECT_EQ(sgtmp.rowCount(), 4);
     EXPECT_EQ(sgtmp.cell(ColArtist, 1), QString());
@@ -210,9 +210,9 @@ TEST_F(NewCatalogWindowTest, EnterDuringTheScanStopsItAndIdleEnterStartsIt)
     int pumps = 0;
     w->scanPump = [&] {
         if (++pumps == 10)
-            w->FormKeyPress();   // Enter while the scan runs presses Stop
+            w->FormKeyPress(); // Enter while the scan runs presses Stop
     };
-    w->FormKeyPress();            // Enter while idle presses Scan
+    w->FormKeyPress(); // Enter while idle presses Scan
     EXPECT_GE(pumps, 10);
     w->TimerCompleteTimer();
     EXPECT_GT(sg.rowCount(), 2);
@@ -226,7 +226,7 @@ TEST_F(NewCatalogWindowTest, EmptyListOpensTheFolderBrowserAndScansTheChosenFold
     testsupport::GtestDialogs dialogs;
     dialogs.expectFiles({root + "Chosen"});
     w->btnScanClick();
-    EXPECT_EQ(w->listedFolders(), QStringList{root + "Chosen/"});
+    EXPECT_EQ(w->listedFolders(), QStringList {root + "Chosen/"});
     ASSERT_EQ(dialogs.fileRequests().size(), 1);
     EXPECT_EQ(dialogs.fileRequests().first().caption, QStringLiteral("Specify a path to the folder"));
     w->TimerCompleteTimer();
@@ -265,7 +265,7 @@ TEST_F(NewCatalogWindowTest, SettingsKeepFoldersOptionsAndTypesBetweenRuns)
     SaveBindings(SettingsSections::NewCatalog());
     EXPECT_EQ(SettingsIni->ReadInteger("NewCatalog", "PathsCount", 0), 10);
 
-    w.reset();   // the next run's window is the only one of that name
+    w.reset(); // the next run's window is the only one of that name
     TfrmNewCatalog fresh;
     LoadBindings(SettingsSections::NewCatalog());
     ASSERT_EQ(fresh.lvDirList->count(), 10);
@@ -303,7 +303,7 @@ TEST(NewCatalogWithMainWindow, TitleAndTrayShowThePercentageAndTheCatalogIsTheMa
         };
         w.AddFolderToList(dir.path());
         w.btnScanClick();
-        EXPECT_TRUE(titles.contains(QStringLiteral("37% Scan complete - Quavrel")));   // 11 * 101 / 30
+        EXPECT_TRUE(titles.contains(QStringLiteral("37% Scan complete - Quavrel"))); // 11 * 101 / 30
         EXPECT_TRUE(hints.contains(QStringLiteral("Quavrel - 37% Scan complete")));
         EXPECT_EQ(frmMain->AdvStatusBar->panelText(0), QString());
         w.TimerCompleteTimer();

@@ -15,9 +15,9 @@ struct ListCase {
 TEST(PlaylistEntries, PathsOfEachPlaylistKind)
 {
     const QStringList pls4 = {
-        "File1=/m/1.mp3", "Title1=One", "Length1=10", "File2=/m/2.mp3", "Title2=Two", "Length2=20",
-        "File3=../m/3.mp3", "Title3=Three", "Length3=30", "File4=C:\\m\\4.mp3", "Title4=Four", "Length4=40",
-        "NumberOfEntries=4", "Version=2",
+        "File1=/m/1.mp3", "Title1=One",       "Length1=10",        "File2=/m/2.mp3", "Title2=Two",
+        "Length2=20",     "File3=../m/3.mp3", "Title3=Three",      "Length3=30",     "File4=C:\\m\\4.mp3",
+        "Title4=Four",    "Length4=40",       "NumberOfEntries=4", "Version=2",
     };
     const ListCase cases[] = {
         {"pls of four", "/l/x.pls", pls4, 4, {"/m/1.mp3", "/m/2.mp3", "/m/3.mp3", "C:/m/4.mp3"}},

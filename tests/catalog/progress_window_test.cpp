@@ -82,7 +82,7 @@ TEST_F(ProgressWindow, AJobWithoutBodyCompletesAndTheWindowClosesItself)
 
 TEST_F(ProgressWindow, CannotBeClosedFromItsCaptionOrWithEscape)
 {
-    ProcessParam.ProgressJob = ProgressJobCode::Find;   // the window stays until closed
+    ProcessParam.ProgressJob = ProgressJobCode::Find; // the window stays until closed
     w.show();
     QTest::qWait(60);
     EXPECT_FALSE(w.close());
@@ -120,7 +120,7 @@ TEST_F(ProgressWindow, CancelIsServedAtTheJobsNextPump)
     StartProgressJob(QStringLiteral("x"), QString(), TestJob);
     execWindow();
     EXPECT_FALSE(w.isVisible());
-    EXPECT_EQ(items, 4);   // the click posted at item 3 is served by that item's pump
+    EXPECT_EQ(items, 4); // the click posted at item 3 is served by that item's pump
     EXPECT_NE(w.ProgressBar->value(), 100);
 }
 

@@ -135,7 +135,7 @@ TEST_F(RefreshWindowTest, AnUncommittedFolderIsSearchedAndTheRunEndsWithItsSumma
     QDir().mkpath(root + QStringLiteral("/A"));
     testsupport::writeAll(root + QStringLiteral("/A/song.mp3"), "x");
     window->show();
-    window->edFolder->setText(root);   // typed, the field never left
+    window->edFolder->setText(root); // typed, the field never left
 
     dialogs.expectMessage(QStringLiteral("Operation completed successfully"), Dialogs::Ok);
     window->btnStart->click();

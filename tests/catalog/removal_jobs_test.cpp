@@ -50,10 +50,10 @@ TEST_F(RemovalJobs, Job17RemovesFromTheGroupViewAndRenumbers)
 {
     makeGroup({4, 9, 12, 20});
     EXPECT_EQ(RunRemoveCatalogRows(runner(), sg, sgtmp, 2, 3), 2);
-    EXPECT_EQ(viewMap(), (QStringList{"4", "18"}));
+    EXPECT_EQ(viewMap(), (QStringList {"4", "18"}));
     EXPECT_EQ(sgtmp.rowCount(), 24);
     EXPECT_EQ(sgtmp.cell(ColTitle, 9), QStringLiteral("t10"));
-    EXPECT_EQ(sgtmp.cell(ColTitle, 11), QStringLiteral("t13"));   // t12 went as row 11
+    EXPECT_EQ(sgtmp.cell(ColTitle, 11), QStringLiteral("t13")); // t12 went as row 11
     expectConsistent();
 }
 
@@ -79,7 +79,7 @@ TEST_F(RemovalJobs, Job17CancelKeepsTheViewConsistent)
     };
     EXPECT_EQ(RunRemoveCatalogRows(runner(), sg, sgtmp, 1, 5), 2);
     EXPECT_EQ(sg.rowCount(), 5);
-    EXPECT_EQ(viewMap(), (QStringList{"6", "9", "13", "19"}));
+    EXPECT_EQ(viewMap(), (QStringList {"6", "9", "13", "19"}));
     expectConsistent();
 }
 
@@ -102,7 +102,7 @@ TEST_F(RemovalJobs, Job17ThroughTheRunnerUsesTheGridSelection)
     // Outside a group column 25 is not kept up to date: nothing is removed.
     FilterActive = false;
     EXPECT_EQ(runner().runTick(), JobRunner::Outcome::Completed);
-    EXPECT_EQ(viewMap(), (QStringList{"4", "9", "12", "20"}));
+    EXPECT_EQ(viewMap(), (QStringList {"4", "9", "12", "20"}));
     EXPECT_EQ(sgtmp.rowCount(), 26);
 
     FilterActive = true;
@@ -110,7 +110,7 @@ TEST_F(RemovalJobs, Job17ThroughTheRunnerUsesTheGridSelection)
     FilterActive = false;
     catalogHooks().selection = {};
     BindCatalogDocument(nullptr, nullptr);
-    EXPECT_EQ(viewMap(), (QStringList{"4", "18"}));
+    EXPECT_EQ(viewMap(), (QStringList {"4", "18"}));
 }
 
 TEST_F(RemovalJobs, Jobs18And19RemoveFromBothGridsWithoutCancel)
@@ -122,7 +122,7 @@ TEST_F(RemovalJobs, Jobs18And19RemoveFromBothGridsWithoutCancel)
             g->setCell(0, r, QString::number(r));
     }
     SetParallelRowSource(ProgressJobCode::RemoveFileNameToTagRows, [&] {
-        return ParallelRowSelection{&a, &b, 3, 5};   // selected in the second grid
+        return ParallelRowSelection {&a, &b, 3, 5}; // selected in the second grid
     });
     ProcessParam.ProgressJob = ProgressJobCode::RemoveFileNameToTagRows;
     EXPECT_EQ(runner().runTick(), JobRunner::Outcome::Completed);

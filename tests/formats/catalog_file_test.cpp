@@ -8,7 +8,11 @@
 
 TEST(CatalogFirstLine, OnlyNumberCommaNumberIsACatalog)
 {
-    struct Case { const char *line; CatalogFileHeader::Status status; int columns; } cases[] = {
+    struct Case {
+        const char *line;
+        CatalogFileHeader::Status status;
+        int columns;
+    } cases[] = {
         {"25,3", CatalogFileHeader::Ok, 25},
         {"24,100", CatalogFileHeader::Ok, 24},
         {"-1,5", CatalogFileHeader::UnknownFormat, -1},

@@ -69,7 +69,7 @@ TEST(CellSaveText, WrittenColumnsAreTheShownOnesUnlessHiddenCellsAreSaved)
     grid.setColCount(6);
     grid.hideColumn(1);
     grid.hideColumn(4);
-    EXPECT_EQ(SavedColumns(grid), (QVector<int>{0, 2, 3, 5}));
+    EXPECT_EQ(SavedColumns(grid), (QVector<int> {0, 2, 3, 5}));
     grid.setSaveHiddenCells(true);
-    EXPECT_EQ(SavedColumns(grid), (QVector<int>{0, 1, 2, 3, 4, 5}));
+    EXPECT_EQ(SavedColumns(grid), (QVector<int> {0, 1, 2, 3, 4, 5}));
 }

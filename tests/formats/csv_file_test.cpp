@@ -107,7 +107,8 @@ TEST(CsvRoundTrip, AwkwardCellsComeBack)
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 25; ++c) {
             QString expected = out.cell(c, r);
-            expected.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+            expected.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+                .replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
             EXPECT_EQ(in.cell(c, r), expected) << c << "," << r;
         }
 }
@@ -116,10 +117,10 @@ TEST(CsvRead, RecordsJoinOverAsManyLinesAsTheirQuotesNeed)
 {
     const QStringList lines = {QStringLiteral("a,\"x"), QStringLiteral("y"), QStringLiteral("z\",b"),
                                QStringLiteral("c,d"), QStringLiteral("\"open")};
-    EXPECT_EQ(JoinRecords(lines), (QStringList{QStringLiteral("a,\"x\r\ny\r\nz\",b"), QStringLiteral("c,d"),
-                                               QStringLiteral("\"open")}));
-    EXPECT_EQ(SplitLines(u"a\r\nb\rc\nd\r\n"), (QStringList{"a", "b", "c", "d"}));
-    EXPECT_EQ(SplitLines(u"\r\n"), QStringList{QString()});
+    EXPECT_EQ(JoinRecords(lines),
+              (QStringList {QStringLiteral("a,\"x\r\ny\r\nz\",b"), QStringLiteral("c,d"), QStringLiteral("\"open")}));
+    EXPECT_EQ(SplitLines(u"a\r\nb\rc\nd\r\n"), (QStringList {"a", "b", "c", "d"}));
+    EXPECT_EQ(SplitLines(u"\r\n"), QStringList {QString()});
 }
 
 TEST(CsvRead, DelimiterDetection)
@@ -129,15 +130,13 @@ TEST(CsvRead, DelimiterDetection)
         const char *second;
         char expected; // 0: none
     } cases[] = {
-        {"a;b;c", "d;e;f", ';'},                // lone counts agree
-        {"a,b;c", "d,e;f", ','},                // both agree: the earlier candidate
-        {"a;;b;c", "d;e;f", ';'},               // a doubled one counts nothing in the first pass
-        {"a|b|c|d", "e|f", '|'},                // plain counts differ too: the highest count
-        {"x;y;z,w", "", ';'},                   // one line: the highest count
-        {"a\tb\tc", "d\te\tf", '\t'},
-        {"a#b", "c#d", '#'},
-        {"no candidate here", "nor here", 0},
-        {"a,,b", "c,d,e", ','},                 // lone: 1 and 2; plain: 2 and 2
+        {"a;b;c", "d;e;f", ';'},  // lone counts agree
+        {"a,b;c", "d,e;f", ','},  // both agree: the earlier candidate
+        {"a;;b;c", "d;e;f", ';'}, // a doubled one counts nothing in the first pass
+        {"a|b|c|d", "e|f", '|'},  // plain counts differ too: the highest count
+        {"x;y;z,w", "", ';'},     // one line: the highest count
+        {"a\tb\tc", "d\te\tf", '\t'}, {"a#b", "c#d", '#'}, {"no candidate here", "nor here", 0},
+        {"a,,b", "c,d,e", ','}, // lone: 1 and 2; plain: 2 and 2
         {"a-b", "c-d", '-'},
     };
     for (const auto &c : cases) {
@@ -157,9 +156,9 @@ TEST(CsvRead, FieldSplitting)
         {"\"x,y\",z", {"x,y", "z"}},
         {"\"say \"\"hi\"\"\",2", {"say \"hi\"", "2"}},
         {"\"\",\"\"", {"", ""}},
-        {"\"open,b,c", {"", "b", "c"}},          // an unclosed quote gives an empty field
-        {"\"ab\"cd,e", {"ab", "e"}},             // text after the closing quote is dropped
-        {"\"ab\"cd", {"ab\"cd"}},                // at the end of the line it stays
+        {"\"open,b,c", {"", "b", "c"}}, // an unclosed quote gives an empty field
+        {"\"ab\"cd,e", {"ab", "e"}},    // text after the closing quote is dropped
+        {"\"ab\"cd", {"ab\"cd"}},       // at the end of the line it stays
         {"a,b,", {"a", "b"}},
         {"single", {"single"}},
         {" ", {" "}},
@@ -167,8 +166,8 @@ TEST(CsvRead, FieldSplitting)
     for (const auto &c : cases)
         EXPECT_EQ(SplitFields(QString::fromLatin1(c.line), QLatin1Char(',')), c.fields) << c.line;
     EXPECT_EQ(SplitFields(QString(QStringLiteral("\"a") + Vt + QStringLiteral("b\",x")), QLatin1Char(',')),
-              (QStringList{QStringLiteral("a\r\nb"), QStringLiteral("x")}));
-    EXPECT_EQ(SplitFields(u"no delimiter, at all", QChar()), QStringList{QStringLiteral("no delimiter, at all")});
+              (QStringList {QStringLiteral("a\r\nb"), QStringLiteral("x")}));
+    EXPECT_EQ(SplitFields(u"no delimiter, at all", QChar()), QStringList {QStringLiteral("no delimiter, at all")});
 }
 
 TEST(CsvRead, GridKeepsItsLayoutAndDropsExtraFields)
@@ -184,9 +183,9 @@ TEST(CsvRead, GridKeepsItsLayoutAndDropsExtraFields)
     EXPECT_EQ(grid.colCount(), 22);
     EXPECT_EQ(grid.totalColCount(), 25);
     EXPECT_EQ(grid.cell(4, 0), "f4");
-    EXPECT_EQ(grid.cell(6, 0), "f5");   // the shown columns first, in display order
+    EXPECT_EQ(grid.cell(6, 0), "f5"); // the shown columns first, in display order
     EXPECT_EQ(grid.cell(22, 0), "f21");
-    EXPECT_EQ(grid.cell(5, 0), "f22");  // then the hidden ones, ascending
+    EXPECT_EQ(grid.cell(5, 0), "f22"); // then the hidden ones, ascending
     EXPECT_EQ(grid.cell(23, 0), "f23");
     EXPECT_EQ(grid.cell(24, 0), "f24");
     EXPECT_EQ(grid.cell(25, 0), QString());
@@ -270,7 +269,9 @@ TEST(CsvRead, FilesWithoutLinesAndEncodings)
     EXPECT_EQ(grid.cell(0, 1), QStringLiteral("€"));
 
     const QString utf16 = dir.filePath(QStringLiteral("u16.csv"));
-    writeAll(utf16, QByteArray("\xFF\xFE" "a\0,\0\xE9\0", 8));
+    writeAll(utf16, QByteArray("\xFF\xFE"
+                               "a\0,\0\xE9\0",
+                               8));
     ASSERT_TRUE(LoadFromCSV(grid, utf16));
     EXPECT_EQ(grid.rowCount(), 1);
     EXPECT_EQ(grid.cell(1, 0), QStringLiteral("é"));

@@ -34,19 +34,20 @@ TEST(HtmlExport, ByteLayoutOfASmallGrid)
     StringGrid g;
     smallGrid(g);
     const HtmlDocument doc = BuildHtmlDocument(g, PlainCellLook(g), {}, QStringLiteral("/out"));
-    const QString expected =
-        QStringLiteral("<style>\r\n.c0 {background-color: #F0F0F0") + Look + QStringLiteral("}\r\n")
-        + QStringLiteral(".c1 {background-color: #FFFFFF") + Look + QStringLiteral("}\r\n")
-        + QStringLiteral(".c2 {background-color: #FFFF00") + Look + QStringLiteral("}\r\n")
-        + QStringLiteral("</style>\r\n"
-                         "<table border=\"1\" cellspacing=\"0\" cellpadding=\"0\"  width=\"100%\">\r\n"
-                         "<tr>\r\n<td class=\"c0\" nowrap=\"nowrap\">A</td>\r\n"
-                         "<td class=\"c0\" nowrap=\"nowrap\">  </td>\r\n</tr>\r\n"
-                         "<tr>\r\n<td class=\"c1\" nowrap=\"nowrap\">x &amp; &lt;y&gt; &quot;q&quot;</td>\r\n"
-                         "<td class=\"c1\" nowrap=\"nowrap\">&nbsp;</td>\r\n</tr>\r\n"
-                         "<tr>\r\n<td class=\"c2\" nowrap=\"nowrap\">&nbsp;</td>\r\n"
-                         "<td class=\"c2\" nowrap=\"nowrap\">l1<br>\nl2</td>\r\n</tr>\r\n"
-                         "</table>\r\n\r\n");
+    const QString expected = QStringLiteral("<style>\r\n.c0 {background-color: #F0F0F0") + Look
+                             + QStringLiteral("}\r\n") + QStringLiteral(".c1 {background-color: #FFFFFF") + Look
+                             + QStringLiteral("}\r\n") + QStringLiteral(".c2 {background-color: #FFFF00") + Look
+                             + QStringLiteral("}\r\n")
+                             + QStringLiteral(
+                                 "</style>\r\n"
+                                 "<table border=\"1\" cellspacing=\"0\" cellpadding=\"0\"  width=\"100%\">\r\n"
+                                 "<tr>\r\n<td class=\"c0\" nowrap=\"nowrap\">A</td>\r\n"
+                                 "<td class=\"c0\" nowrap=\"nowrap\">  </td>\r\n</tr>\r\n"
+                                 "<tr>\r\n<td class=\"c1\" nowrap=\"nowrap\">x &amp; &lt;y&gt; &quot;q&quot;</td>\r\n"
+                                 "<td class=\"c1\" nowrap=\"nowrap\">&nbsp;</td>\r\n</tr>\r\n"
+                                 "<tr>\r\n<td class=\"c2\" nowrap=\"nowrap\">&nbsp;</td>\r\n"
+                                 "<td class=\"c2\" nowrap=\"nowrap\">l1<br>\nl2</td>\r\n</tr>\r\n"
+                                 "</table>\r\n\r\n");
     EXPECT_EQ(doc.text, expected);
     EXPECT_TRUE(doc.images.isEmpty());
 }
@@ -68,9 +69,10 @@ TEST(HtmlExport, StyleTextOfBoldItalicAlignedCells)
         return l;
     };
     const QString text = BuildHtmlDocument(g, look, {}, QStringLiteral("/o")).text;
-    EXPECT_TRUE(text.contains(QLatin1String(
-        ".c0 {font-size:10pt;font-style: italic;font-weight: bold;font-family: Sans;text-align: right;vertical-align: top}")));
-    EXPECT_TRUE(text.contains(QLatin1String(".c1 {font-size:10pt;font-family: Sans;text-align: center;vertical-align: top}")));
+    EXPECT_TRUE(text.contains(QLatin1String(".c0 {font-size:10pt;font-style: italic;font-weight: bold;font-family: "
+                                            "Sans;text-align: right;vertical-align: top}")));
+    EXPECT_TRUE(
+        text.contains(QLatin1String(".c1 {font-size:10pt;font-family: Sans;text-align: center;vertical-align: top}")));
     EXPECT_TRUE(text.contains(QLatin1String("<td class=\"c1\">&nbsp;</td>")));
 }
 
@@ -81,11 +83,16 @@ TEST(XmlExport, DeclarationFieldsEscapingAndEncoding)
     g.setRowCount(3);
     g.setRowCells(0, {QStringLiteral("Artist"), QStringLiteral("Title"), QStringLiteral("Rating")});
     g.setRowCells(1, {QStringLiteral("Tom & <Jerry>"), QString(), QStringLiteral("\r\n4")});
-    g.setRowCells(2, {QStringLiteral("Café 中文 \"q\""), QStringLiteral("bad\x01" "char"), QStringLiteral("😀")});
+    g.setRowCells(2, {QStringLiteral("Café 中文 \"q\""),
+                      QStringLiteral("bad\x01"
+                                     "char"),
+                      QStringLiteral("😀")});
     const QByteArray xml = BuildXml(g, QStringLiteral("Catalog"), QStringLiteral("Item"));
-    EXPECT_TRUE(xml.startsWith("<?xml version=\"1.0\" encoding=\"ISO-8859-1\" ?>\r\n<Catalog>\r\n<Item>\r\n"
-                               "<FIELD0>Artist</FIELD0>\r\n<FIELD1>Title</FIELD1>\r\n<FIELD2>Rating</FIELD2>\r\n</Item>\r\n"));
-    EXPECT_TRUE(xml.contains("<Item>\r\n<FIELD0>Tom &amp; &lt;Jerry&gt;</FIELD0>\r\n<FIELD2>\r\n4</FIELD2>\r\n</Item>"));
+    EXPECT_TRUE(
+        xml.startsWith("<?xml version=\"1.0\" encoding=\"ISO-8859-1\" ?>\r\n<Catalog>\r\n<Item>\r\n"
+                       "<FIELD0>Artist</FIELD0>\r\n<FIELD1>Title</FIELD1>\r\n<FIELD2>Rating</FIELD2>\r\n</Item>\r\n"));
+    EXPECT_TRUE(
+        xml.contains("<Item>\r\n<FIELD0>Tom &amp; &lt;Jerry&gt;</FIELD0>\r\n<FIELD2>\r\n4</FIELD2>\r\n</Item>"));
     EXPECT_TRUE(xml.contains("<FIELD0>Caf\xE9 &#20013;&#25991; &quot;q&quot;</FIELD0>"));
     EXPECT_TRUE(xml.contains("<FIELD1>badchar</FIELD1>"));
     EXPECT_TRUE(xml.endsWith("</Item>\r\n</Catalog>\r\n"));
@@ -111,7 +118,8 @@ TEST(XmlExport, DeclarationFieldsEscapingAndEncoding)
         EXPECT_TRUE(IsXmlName(QLatin1String(good))) << good;
 
     QTemporaryDir dir;
-    const FileResult r = SaveToXML(g, dir.filePath(QStringLiteral("no/such.xml")), QStringLiteral("L"), QStringLiteral("R"));
+    const FileResult r = SaveToXML(g, dir.filePath(QStringLiteral("no/such.xml")), QStringLiteral("L"),
+                                   QStringLiteral("R"));
     EXPECT_FALSE(r);
     EXPECT_TRUE(r.error.startsWith(QStringLiteral("Cannot Create file ")));
 }
@@ -121,7 +129,8 @@ TEST(TextExport, WidthsAlignmentAndContinuationLines)
     StringGrid g;
     g.setColCount(4);
     g.setRowCount(3);
-    g.setRowCells(0, {QStringLiteral("Artist"), QStringLiteral("Empty"), QStringLiteral("Rating"), QStringLiteral("N")});
+    g.setRowCells(0,
+                  {QStringLiteral("Artist"), QStringLiteral("Empty"), QStringLiteral("Rating"), QStringLiteral("N")});
     g.setRowCells(1, {QStringLiteral("Abba"), QString(), QStringLiteral("\r\n4"), QStringLiteral("7")});
     g.setRowCells(2, {QStringLiteral("Cher"), QString(), QString(), QStringLiteral("12")});
     g.setCell(1, 0, QString());
@@ -161,12 +170,9 @@ TEST(PictureExport, FileNameRule)
         const char *path;
         bool jpeg;
     } cases[] = {
-        {"/o/list.JPG", 1, "/o/list.JPG", true},
-        {"/o/list", 1, "/o/list.jpg", true},
-        {"/o/list.png", 2, "/o/list.png.bmp", false},
-        {"/o/list.BMP", 2, "/o/list.BMP", false},
-        {"/o/list.bmp", 3, "/o/list.bmp.jpg", true},
-        {"/o/list.jpg", 3, "/o/list.jpg", true},
+        {"/o/list.JPG", 1, "/o/list.JPG", true},      {"/o/list", 1, "/o/list.jpg", true},
+        {"/o/list.png", 2, "/o/list.png.bmp", false}, {"/o/list.BMP", 2, "/o/list.BMP", false},
+        {"/o/list.bmp", 3, "/o/list.bmp.jpg", true},  {"/o/list.jpg", 3, "/o/list.jpg", true},
     };
     for (const auto &c : cases) {
         const GridPictureTarget t = GridPictureTargetFor(QLatin1String(c.chosen), c.filter);

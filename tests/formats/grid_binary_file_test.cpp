@@ -26,7 +26,8 @@ QByteArray i8(const char *name, int v)
 }
 QByteArray i16(const char *name, int v)
 {
-    return sname(name) + QByteArray(1, char(vaInt16)) + QByteArray(1, char(v & 0xFF)) + QByteArray(1, char((v >> 8) & 0xFF));
+    return sname(name) + QByteArray(1, char(vaInt16)) + QByteArray(1, char(v & 0xFF))
+           + QByteArray(1, char((v >> 8) & 0xFF));
 }
 QByteArray i32raw(qint32 v)
 {
@@ -99,7 +100,9 @@ TEST(BinaryGridWrite, ValueTypeChoice)
         QString text;
         QByteArray valueBytes; // after the name "Cell"
     } cases[] = {
-        {QStringLiteral("abc"), QByteArray("\x06\x03" "abc", 5)},
+        {QStringLiteral("abc"), QByteArray("\x06\x03"
+                                           "abc",
+                                           5)},
         {QString(256, QLatin1Char('a')), QByteArray(1, char(vaLString)) + i32raw(256) + QByteArray(256, 'a')},
         {QStringLiteral("aé"), QByteArray(1, char(vaUTF8String)) + i32raw(3) + QByteArray("a\xC3\xA9")},
         {QStringLiteral("é"), QByteArray(1, char(vaWString)) + i32raw(1) + QByteArray("\xE9\x00", 2)},
@@ -132,8 +135,13 @@ TEST(BinaryGridWrite, ColoursByNameOrNumber)
     const struct {
         qint32 color;
         const char *name;
-    } named[] = {{0x0000FF, "clRed"}, {0xFFFFFF, "clWhite"}, {0, "clBlack"}, {clNone, "clNone"},
-                 {qint32(0xFF000005), "clWindow"}, {qint32(0xFF00000F), "clBtnFace"}, {0xF0CAA6, "clSkyBlue"}};
+    } named[] = {{0x0000FF, "clRed"},
+                 {0xFFFFFF, "clWhite"},
+                 {0, "clBlack"},
+                 {clNone, "clNone"},
+                 {qint32(0xFF000005), "clWindow"},
+                 {qint32(0xFF00000F), "clBtnFace"},
+                 {0xF0CAA6, "clSkyBlue"}};
     for (const auto &n : named) {
         EXPECT_EQ(ColorIdent(n.color), QLatin1String(n.name));
         EXPECT_EQ(ColorFromIdent(QLatin1String(n.name)).value_or(-1), n.color);
@@ -165,18 +173,18 @@ TEST(BinaryGridFormat, ExtendedFloats)
 TEST(BinaryGridRead, HandBuiltRecordsWithPropertiesAndGraphic)
 {
     const QByteArray props = record(
-        "TGridCellPropIO",
-        boolean("CellProperties.IsBaseCell", true) + i8("CellProperties.CellSpanX", -1)
-            + ident("CellProperties.Alignment", "taRightJustify") + i32("CellProperties.BrushColor", 0x00FF8040)
-            + i32("CellProperties.CellObject", 0x7FFFFFF0) + str("CellProperties.FontName", "Arial")
-            + i8("CellProperties.FontSize", 10) + sname("CellProperties.FontStyle") + QByteArray(1, char(vaSet))
-            + sname("fsBold") + sname("fsItalic") + QByteArray(1, '\0') + ident("CellProperties.VAlignment", "vtaCenter")
-            + boolean("HasGraphic", true));
-    const QByteArray graphic = record("TGridGraphicIO", ident("CellGraphic.CellType", "ctImageList")
-                                                            + i8("CellGraphic.CellIndex", 2) + sname("CellGraphic.CellValue")
-                                                            + QByteArray(1, char(vaExtended)) + ToExtended(0.75));
-    const QByteArray file = header(2, 2, "10,20", "22,22") + cell(0, 0, "A") + cell(1, 0, "B")
-        + cell(0, 1, "x", true) + props + graphic + cell(1, 1, "");
+        "TGridCellPropIO", boolean("CellProperties.IsBaseCell", true) + i8("CellProperties.CellSpanX", -1)
+                               + ident("CellProperties.Alignment", "taRightJustify")
+                               + i32("CellProperties.BrushColor", 0x00FF8040)
+                               + i32("CellProperties.CellObject", 0x7FFFFFF0) + str("CellProperties.FontName", "Arial")
+                               + i8("CellProperties.FontSize", 10) + sname("CellProperties.FontStyle")
+                               + QByteArray(1, char(vaSet)) + sname("fsBold") + sname("fsItalic") + QByteArray(1, '\0')
+                               + ident("CellProperties.VAlignment", "vtaCenter") + boolean("HasGraphic", true));
+    const QByteArray graphic = record(
+        "TGridGraphicIO", ident("CellGraphic.CellType", "ctImageList") + i8("CellGraphic.CellIndex", 2)
+                              + sname("CellGraphic.CellValue") + QByteArray(1, char(vaExtended)) + ToExtended(0.75));
+    const QByteArray file = header(2, 2, "10,20", "22,22") + cell(0, 0, "A") + cell(1, 0, "B") + cell(0, 1, "x", true)
+                            + props + graphic + cell(1, 1, "");
 
     Reader reader(file);
     Header h;
@@ -196,7 +204,7 @@ TEST(BinaryGridRead, HandBuiltRecordsWithPropertiesAndGraphic)
     EXPECT_EQ(c.props.cellObject, 0x7FFFFFF0);
     EXPECT_EQ(c.props.fontName, "Arial");
     EXPECT_EQ(c.props.fontSize, 10);
-    EXPECT_EQ(c.props.fontStyle, (QStringList{"fsBold", "fsItalic"}));
+    EXPECT_EQ(c.props.fontStyle, (QStringList {"fsBold", "fsItalic"}));
     ASSERT_TRUE(c.hasGraphic);
     EXPECT_EQ(c.graphic.cellType, 3);
     EXPECT_EQ(c.graphic.cellIndex, 2);
@@ -220,14 +228,20 @@ TEST(BinaryGridRead, PayloadsAreSkippedAndNoFileIsOpened)
 {
     const QByteArray props = record("TGridCellPropIO", boolean("HasGraphic", true));
     auto graphic = [](const char *kind) { return record("TGridGraphicIO", ident("CellGraphic.CellType", kind)); };
-    const QByteArray bitmap = record("TGridBMPIO", sname("Bitmap.Data") + QByteArray(1, char(vaBinary)) + i32raw(5) + "BMxyz");
+    const QByteArray bitmap = record("TGridBMPIO",
+                                     sname("Bitmap.Data") + QByteArray(1, char(vaBinary)) + i32raw(5) + "BMxyz");
     const QByteArray filePic = record("TGridFilePicIO", str("Picture.Filename", "/etc/passwd"));
     const QByteArray list = record("TGridSLIO", sname("Strings.Strings") + QByteArray(1, char(vaList))
-                                                    + QByteArray("\x06\x01" "1\x06\x01" "3", 6) + QByteArray(1, '\0'));
+                                                    + QByteArray("\x06\x01"
+                                                                 "1\x06\x01"
+                                                                 "3",
+                                                                 6)
+                                                    + QByteArray(1, '\0'));
     const QByteArray file = header(1, 5, "64", "22,22,22,22,22") + cell(0, 0, "a", true) + props + graphic("ctBitmap")
-        + bitmap + cell(0, 1, "b", true) + props + graphic("ctFilePicture") + filePic + cell(0, 2, "c", true) + props
-        + graphic("ctImages") + list + cell(0, 3, "d", true) + props + graphic("ctRadio") // radio without items
-        + cell(0, 4, "e");
+                            + bitmap + cell(0, 1, "b", true) + props + graphic("ctFilePicture") + filePic
+                            + cell(0, 2, "c", true) + props + graphic("ctImages") + list + cell(0, 3, "d", true) + props
+                            + graphic("ctRadio") // radio without items
+                            + cell(0, 4, "e");
     StringGrid grid;
     ASSERT_TRUE(LoadFromBytes(grid, file)) << qPrintable(LoadFromBytes(grid, file).error);
     EXPECT_EQ(grid.rowCount(), 5);
@@ -249,15 +263,19 @@ TEST(BinaryGridRead, DamagedAndHostileFiles)
         {good.left(good.size() - 3), "Stream read error"},
         {header(1, 2, "64", "22,22") + record("TGridCellIO", i8("Colour", 1)) + pad, "Property Colour does not exist"},
         {header(1, 2, "64", "22,22") + record("TGridCellIO", str("Col", "1")) + pad, "Invalid property value"},
-        {header(1, 2, "64", "22,22") + record("TGridCellIO", sname("Cell") + QByteArray(1, char(vaLString)) + i32raw(0x7FFFFFFF)) + pad,
+        {header(1, 2, "64", "22,22")
+             + record("TGridCellIO", sname("Cell") + QByteArray(1, char(vaLString)) + i32raw(0x7FFFFFFF)) + pad,
          "Stream read error"},
-        {header(1, 2, "64", "22,22") + record("TGridCellIO", sname("Cell") + QByteArray(1, char(vaWString)) + i32raw(-5)) + pad,
+        {header(1, 2, "64", "22,22")
+             + record("TGridCellIO", sname("Cell") + QByteArray(1, char(vaWString)) + i32raw(-5)) + pad,
          "Stream read error"},
         {header(100, 100, "64", "22"), "damaged"},
         {record("TGridPropIO", i32("ColCount", 70000) + i8("RowCount", 0)), "damaged"},
         {record("TGridPropIO", i32("ColCount", -3)), "damaged"},
-        {header(1, 2, "64", "22,22") + record("TGridCellIO", sname("x") + QByteArray(1, char(99))) + pad, "Invalid property value"},
-        {header(1, 2, "64", "22,22") + cell(0, 0, "a", true) + record("TGridCellPropIO", ident("CellProperties.Alignment", "taNowhere")) + pad,
+        {header(1, 2, "64", "22,22") + record("TGridCellIO", sname("x") + QByteArray(1, char(99))) + pad,
+         "Invalid property value"},
+        {header(1, 2, "64", "22,22") + cell(0, 0, "a", true)
+             + record("TGridCellPropIO", ident("CellProperties.Alignment", "taNowhere")) + pad,
          "Invalid property value"},
         // Cells outside the grid are ignored.
         {header(1, 2, "x,64", "22,22") + cell(7, 0, "far") + cell(0, 9, "deep") + cell(0, 1, "ok"), nullptr},

@@ -70,7 +70,7 @@ TEST_F(GridTextFileTest, WorkedExampleByteForByte)
     ASSERT_TRUE(LoadFromFile(back, path()));
     EXPECT_EQ(back.colCount(), 3);
     EXPECT_EQ(back.rowCount(), 2);
-    EXPECT_EQ(back.rowCells(1, 3), (QStringList{"A", "B", "\r\n3"}));
+    EXPECT_EQ(back.rowCells(1, 3), (QStringList {"A", "B", "\r\n3"}));
 
     // Without the Unicode flag: the same lines in UTF-8, no mark.
     ASSERT_TRUE(SaveToFile(g, path(), false));
@@ -177,19 +177,49 @@ TEST_F(GridTextFileTest, ReaderEdgeCases)
         const char *name;
         QByteArray file;
         int cols, rows;
-        QVector<int> widths;          // by position
-        QStringList row0, row1;       // expected cells of rows 0 and 1 (first 3 columns)
+        QVector<int> widths;    // by position
+        QStringList row0, row1; // expected cells of rows 0 and 1 (first 3 columns)
     };
     const Case cases[] = {
-        {"blank line sets (0,0) empty", "3,2\r\n0,0,X\r\n\r\n1,1,Y\r\n", 3, 2, {64, 64, 64}, {"", "", ""}, {"", "Y", ""}},
+        {"blank line sets (0,0) empty",
+         "3,2\r\n0,0,X\r\n\r\n1,1,Y\r\n",
+         3,
+         2,
+         {64, 64, 64},
+         {"", "", ""},
+         {"", "Y", ""}},
         {"cw alone sets width 0 of column 0", "3,2\r\ncw\r\ncw 1,9\r\n", 3, 2, {0, 9, 64}, {"", "", ""}, {"", "", ""}},
         {"zero counts give 1 x 1", "0,0\r\n0,0,a\r\n1,0,b\r\n0,1,c\r\n", 1, 1, {64}, {"a", "", ""}, {"", "", ""}},
-        {"widths outside ignored", "3,2\r\ncw 30,5\r\ncw -1,5\r\ncw 2,7\r\n", 3, 2, {64, 64, 7}, {"", "", ""}, {"", "", ""}},
+        {"widths outside ignored",
+         "3,2\r\ncw 30,5\r\ncw -1,5\r\ncw 2,7\r\n",
+         3,
+         2,
+         {64, 64, 7},
+         {"", "", ""},
+         {"", "", ""}},
         {"lone CR and LF end lines", "3,2\r0,0,a\n1,0,b\r\r\n2,1,c", 3, 2, {64, 64, 64}, {"", "b", ""}, {"", "", "c"}},
-        {"NUL ends the text", QByteArray("3,2\r\n0,0,a\r\n1,0,b\0\r\n2,0,c\r\n", 27), 3, 2, {64, 64, 64}, {"a", "b", ""}, {"", "", ""}},
+        {"NUL ends the text",
+         QByteArray("3,2\r\n0,0,a\r\n1,0,b\0\r\n2,0,c\r\n", 27),
+         3,
+         2,
+         {64, 64, 64},
+         {"a", "b", ""},
+         {"", "", ""}},
         {"first line without comma is the row count", "2\r\n0,1,a\r\n", 1, 2, {64}, {"", "", ""}, {"a", "", ""}},
-        {"cell text with commas; no delimiter means (0,0)", "3,2\r\n2,1,x,y,z\r\nlonely\r\n", 3, 2, {64, 64, 64}, {"lonely", "", ""}, {"", "", "x,y,z"}},
-        {"numbers: blanks, hex, junk", "3,2\r\n 1,$1,h\r\n0x2,0,i\r\n1x,0,j\r\n", 3, 2, {64, 64, 64}, {"", "j", "i"}, {"", "h", ""}},
+        {"cell text with commas; no delimiter means (0,0)",
+         "3,2\r\n2,1,x,y,z\r\nlonely\r\n",
+         3,
+         2,
+         {64, 64, 64},
+         {"lonely", "", ""},
+         {"", "", "x,y,z"}},
+        {"numbers: blanks, hex, junk",
+         "3,2\r\n 1,$1,h\r\n0x2,0,i\r\n1x,0,j\r\n",
+         3,
+         2,
+         {64, 64, 64},
+         {"", "j", "i"},
+         {"", "h", ""}},
     };
     for (const Case &c : cases) {
         StringGrid g;
@@ -240,10 +270,7 @@ TEST_F(GridTextFileTest, EncodingsReadAlike)
     for (const QChar ch : lines)
         latin1.append(static_cast<char>(ch.unicode()));
     const QByteArray files[] = {
-        utf16le(lines),
-        utf16be(lines),
-        QByteArray("\xEF\xBB\xBF") + lines.toUtf8(),
-        lines.toUtf8(),
+        utf16le(lines), utf16be(lines), QByteArray("\xEF\xBB\xBF") + lines.toUtf8(), lines.toUtf8(),
         latin1, // not valid UTF-8: read as Windows-1252
     };
     for (const QByteArray &f : files) {
@@ -269,7 +296,7 @@ TEST_F(GridTextFileTest, LoadKeepsCellsTheFileDoesNotName)
     QSignalSpy changed(&g, &StringGrid::cellsChanged);
     ASSERT_TRUE(load(g, "2,3\r\n0,1,new\r\n"));
     EXPECT_EQ(g.rowCount(), 3);
-    EXPECT_EQ(g.rowCells(1, 2), (QStringList{"new", "x"}));
+    EXPECT_EQ(g.rowCells(1, 2), (QStringList {"new", "x"}));
     EXPECT_EQ(g.cell(0, 2), QStringLiteral("old2"));
     ASSERT_EQ(changed.size(), 1);
     const QRect area = changed[0][0].toRect();
@@ -364,7 +391,8 @@ TEST_F(GridTextFileTest, DamagedCopiesOfAGoodFileLoad)
             QByteArray bad = good;
             const int edits = 1 + static_cast<int>(rng.bounded(8u));
             for (int e = 0; e < edits; ++e)
-                bad[static_cast<int>(rng.bounded(static_cast<quint32>(bad.size())))] = static_cast<char>(rng.bounded(256u));
+                bad[static_cast<int>(rng.bounded(static_cast<quint32>(bad.size())))] = static_cast<char>(
+                    rng.bounded(256u));
             if (i % 3 == 0)
                 bad.truncate(static_cast<int>(rng.bounded(static_cast<quint32>(bad.size()))));
             StringGrid back;
@@ -437,9 +465,22 @@ TEST(GridTextFileHelpers, ReadNumber)
         const char16_t *field;
         int value;
     } cases[] = {
-        {u"12", 12}, {u"  7", 7}, {u"-5", -5}, {u"+3", 3}, {u"$1F", 31}, {u"0x10", 16}, {u"-0x10", -16},
-        {u"12abc", 12}, {u"-5x", 5}, {u"abc", 0}, {u"", 0}, {u"x12", 0}, {u"99999999999", INT_MAX},
-        {u"7 ", 7}, {u"$", 0}, {u"$FFFFFFFF", -1},
+        {u"12", 12},
+        {u"  7", 7},
+        {u"-5", -5},
+        {u"+3", 3},
+        {u"$1F", 31},
+        {u"0x10", 16},
+        {u"-0x10", -16},
+        {u"12abc", 12},
+        {u"-5x", 5},
+        {u"abc", 0},
+        {u"", 0},
+        {u"x12", 0},
+        {u"99999999999", INT_MAX},
+        {u"7 ", 7},
+        {u"$", 0},
+        {u"$FFFFFFFF", -1},
     };
     for (const auto &c : cases)
         EXPECT_EQ(ReadNumber(QStringView(c.field)), c.value) << QString::fromUtf16(c.field).toStdString();

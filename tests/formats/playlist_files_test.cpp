@@ -71,9 +71,10 @@ TEST(PlaylistFiles, M3uPathForms)
 
 TEST(PlaylistFiles, M3uWrittenByteForByteAndReadBack)
 {
-    const QList<PlaylistFileRow> rows{{QStringLiteral("Artist - Title, Live"), QStringLiteral("3:05"), QStringLiteral("/music/lists/a.mp3")},
-                                      {QStringLiteral("Two\r\nlines"), QStringLiteral("x"), QStringLiteral("/music/b.mp3")},
-                                      {QString::fromUtf8("Ærø"), QStringLiteral("0:09"), QStringLiteral("/music/lists/ø.mp3")}};
+    const QList<PlaylistFileRow> rows {
+        {QStringLiteral("Artist - Title, Live"), QStringLiteral("3:05"), QStringLiteral("/music/lists/a.mp3")},
+        {QStringLiteral("Two\r\nlines"), QStringLiteral("x"), QStringLiteral("/music/b.mp3")},
+        {QString::fromUtf8("Ærø"), QStringLiteral("0:09"), QStringLiteral("/music/lists/ø.mp3")}};
     const QByteArray bytes = WriteM3u(rows, Folder);
     EXPECT_EQ(bytes, QByteArray("#EXTM3U\r\n#EXTINF:185,Artist - Title, Live\r\na.mp3\r\n#EXTINF:0,Two  lines\r\n"
                                 "/music/b.mp3\r\n#EXTINF:9,\xc3\x86r\xc3\xb8\r\n\xc3\xb8.mp3\r\n"));
@@ -90,9 +91,10 @@ TEST(PlaylistFiles, M3uWrittenByteForByteAndReadBack)
 
 TEST(PlaylistFiles, EmptyPlaylistInBothFormats)
 {
-    const QList<PlaylistFileRow> empty{{}};
+    const QList<PlaylistFileRow> empty {{}};
     EXPECT_EQ(WriteM3u(empty, Folder), QByteArray("#EXTM3U\r\n#EXTINF:0,\r\n\r\n"));
-    EXPECT_EQ(WritePls(empty), QByteArray("[playlist]\r\nFile1=\r\nTitle1=\r\nLength1=0\r\nNumberOfEntries=1\r\nVersion=2\r\n"));
+    EXPECT_EQ(WritePls(empty),
+              QByteArray("[playlist]\r\nFile1=\r\nTitle1=\r\nLength1=0\r\nNumberOfEntries=1\r\nVersion=2\r\n"));
     const PlaylistFileRead m3u = ReadM3u(WriteM3u(empty, Folder), Folder);
     ASSERT_TRUE(m3u.ok);
     ASSERT_EQ(m3u.rows.size(), 1);
@@ -120,7 +122,8 @@ TEST(PlaylistFiles, M3uTolerantAndMalformed)
     const struct {
         const char *text;
         int line;
-    } bad[] = {{"#EXTM3U\n#EXTINF:12 no comma\na.mp3\n", 2}, {"#EXTM3U\n#EXTINF:1x,T\na.mp3\n", 2},
+    } bad[] = {{"#EXTM3U\n#EXTINF:12 no comma\na.mp3\n", 2},
+               {"#EXTM3U\n#EXTINF:1x,T\na.mp3\n", 2},
                {"#EXTM3U\na.mp3\n#EXTINF:3,T\n", 3}};
     for (const auto &b : bad) {
         const PlaylistFileRead r = ReadM3u(QByteArray(b.text), Folder);
@@ -132,7 +135,7 @@ TEST(PlaylistFiles, M3uTolerantAndMalformed)
 
 TEST(PlaylistFiles, PlsWrittenAndReadByKeys)
 {
-    const QList<PlaylistFileRow> rows{{QStringLiteral("A - B"), QStringLiteral("3:05"), QStringLiteral("/m/a=b.mp3")}};
+    const QList<PlaylistFileRow> rows {{QStringLiteral("A - B"), QStringLiteral("3:05"), QStringLiteral("/m/a=b.mp3")}};
     EXPECT_EQ(WritePls(rows), QByteArray("[playlist]\r\nFile1=/m/a=b.mp3\r\nTitle1=A - B\r\nLength1=185\r\n"
                                          "NumberOfEntries=1\r\nVersion=2\r\n"));
     const PlaylistFileRead back = ReadPls(WritePls(rows), Folder);
@@ -154,7 +157,8 @@ TEST(PlaylistFiles, PlsWrittenAndReadByKeys)
     const struct {
         const char *text;
         int line;
-    } bad[] = {{"File1=/a.mp3\n", 1}, {"[playlist]\nNumberOfEntries=two\n", 2},
+    } bad[] = {{"File1=/a.mp3\n", 1},
+               {"[playlist]\nNumberOfEntries=two\n", 2},
                {"[playlist]\nFile1=/a\nLength1=1:00\nNumberOfEntries=1\n", 3}};
     for (const auto &b : bad) {
         const PlaylistFileRead r = ReadPls(QByteArray(b.text), Folder);

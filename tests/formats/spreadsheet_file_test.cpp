@@ -67,7 +67,7 @@ TEST(SpreadsheetFile, AWorkbookHoldsTheSavedTextsAsStrings)
     ASSERT_TRUE(r) << r.error.toStdString();
     EXPECT_EQ(report.path, target);
     EXPECT_EQ(report.cutCells, 0);
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("catalog.xlsx")});
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList {QStringLiteral("catalog.xlsx")});
     const QString xml = sheetXml(target);
     ASSERT_FALSE(xml.isEmpty());
     for (const char *text : {"Artist", "Ben &amp; Jerry", "&lt;Live&gt; \"Take 2\"", "=1+1", "Ästor Piazzolla"})

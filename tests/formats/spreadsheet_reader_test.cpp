@@ -28,7 +28,7 @@ bool makeZip(const QString &path, const Entries &entries)
         return false;
     bool ok = true;
     for (const auto &[name, data] : entries) {
-        zip_fileinfo info{};
+        zip_fileinfo info {};
         ok = ok && zipOpenNewFileInZip64(zip, name, &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 6, 0) == ZIP_OK;
         ok = ok && zipWriteInFileInZip(zip, data.constData(), unsigned(data.size())) == ZIP_OK;
         ok = ok && zipCloseFileInZip(zip) == ZIP_OK;
@@ -74,8 +74,9 @@ TEST(SpreadsheetReader, CellReferences)
         const char *ref;
         bool ok;
         int col, row;
-    } cases[] = {{"A1", true, 0, 0},   {"B3", true, 1, 2},    {"AD5", true, 29, 4}, {"XFD1048576", true, 16383, 1048575},
-                 {"XFE1", false, 0, 0}, {"A1048577", false, 0, 0}, {"1", false, 0, 0}, {"A", false, 0, 0}};
+    } cases[] = {
+        {"A1", true, 0, 0},    {"B3", true, 1, 2},        {"AD5", true, 29, 4}, {"XFD1048576", true, 16383, 1048575},
+        {"XFE1", false, 0, 0}, {"A1048577", false, 0, 0}, {"1", false, 0, 0},   {"A", false, 0, 0}};
     for (const auto &c : cases) {
         int col = -1, row = -1;
         EXPECT_EQ(SpreadsheetCellRef(QString::fromLatin1(c.ref), col, row), c.ok) << c.ref;
@@ -147,13 +148,14 @@ TEST(SpreadsheetReader, BrokenWorkbooksAreRefused)
     const QString noSheet = dir.filePath(QStringLiteral("nosheet.xlsx"));
     ASSERT_TRUE(makeZip(noSheet, {{"xl/workbook.xml", Workbook}, {"xl/_rels/workbook.xml.rels", Rels}}));
     const QString brokenXml = dir.filePath(QStringLiteral("broken.xlsx"));
-    ASSERT_TRUE(makeZip(brokenXml, {{"xl/workbook.xml", Workbook},
-                                    {"xl/_rels/workbook.xml.rels", Rels},
-                                    {"xl/worksheets/second.xml", "<worksheet><sheetData><row><c r=\"A1\"><v>1</v></row>"}}));
+    ASSERT_TRUE(
+        makeZip(brokenXml, {{"xl/workbook.xml", Workbook},
+                            {"xl/_rels/workbook.xml.rels", Rels},
+                            {"xl/worksheets/second.xml", "<worksheet><sheetData><row><c r=\"A1\"><v>1</v></row>"}}));
     const QString badShared = dir.filePath(QStringLiteral("shared.xlsx"));
-    ASSERT_TRUE(makeZip(badShared, {{"xl/workbook.xml", Workbook},
-                                    {"xl/_rels/workbook.xml.rels", Rels},
-                                    {"xl/worksheets/second.xml", Second}}));
+    ASSERT_TRUE(makeZip(
+        badShared,
+        {{"xl/workbook.xml", Workbook}, {"xl/_rels/workbook.xml.rels", Rels}, {"xl/worksheets/second.xml", Second}}));
     // Shared strings that inflate to 40 MB from a file of some 50 KB: refused before they are read.
     const QString inflating = dir.filePath(QStringLiteral("inflating.xlsx"));
     ASSERT_TRUE(makeZip(

@@ -45,18 +45,17 @@ TEST(LangFormat, FollowsTheUserLocale)
 // Patterns from a language file that do not fit the values passed.
 TEST(LangFormat, FaultyPatternsNeverReadMissingValues)
 {
-    const struct
-    {
+    const struct {
         const char *pattern;
         const char *expected;
     } cases[] = {
-        {"%d of %d", "5 of %d"},           // too many placeholders: the extra one stays as written
+        {"%d of %d", "5 of %d"}, // too many placeholders: the extra one stays as written
         {"%s %s %s", "5 %s %s"},
-        {"no placeholder", "no placeholder"}, // surplus value ignored
+        {"no placeholder", "no placeholder"},   // surplus value ignored
         {"% Scan complete", "% Scan complete"}, // "%" before a blank is text
-        {"50%", "50%"},                    // lone "%" at the end
-        {"%0:s and %1", "%0:s and %1"},    // index forms are not placeholders
-        {"%q %d", "%q 5"},                 // unknown type letter stays, the value goes on
+        {"50%", "50%"},                         // lone "%" at the end
+        {"%0:s and %1", "%0:s and %1"},         // index forms are not placeholders
+        {"%q %d", "%q 5"},                      // unknown type letter stays, the value goes on
         {"%.", "%."},
         {"%-", "%-"},
     };

@@ -14,8 +14,7 @@ QString read(const TLanguageIni &ini, const char *section, const char *key, cons
     return ini.ReadString(QString::fromUtf8(section), QString::fromUtf8(key), QString::fromUtf8(def));
 }
 
-struct ParseCase
-{
+struct ParseCase {
     const char *what;
     QByteArray file;
     const char *section;
@@ -23,7 +22,10 @@ struct ParseCase
     const char *expected; // "DEFAULT" when the lookup must fall back
 };
 
-void PrintTo(const ParseCase &c, std::ostream *os) { *os << c.what; }
+void PrintTo(const ParseCase &c, std::ostream *os)
+{
+    *os << c.what;
+}
 
 class LanguageFileParse : public ::testing::TestWithParam<ParseCase> {};
 
@@ -39,43 +41,44 @@ TEST_P(LanguageFileParse, GivesTheExpectedText)
 INSTANTIATE_TEST_SUITE_P(
     Cases, LanguageFileParse,
     ::testing::Values(
-        ParseCase{"plain entry", B("[Strings]\n13=Gefunden:\n"), "Strings", "13", "Gefunden:"},
-        ParseCase{"section case", B("[STRINGS]\n13=x\n"), "strings", "13", "x"},
-        ParseCase{"key case", B("[S]\nAbc=x\n"), "S", "aBC", "x"},
-        ParseCase{"BOM skipped", B("\xEF\xBB\xBF[S]\r\n1=x\r\n"), "S", "1", "x"},
-        ParseCase{"second BOM is text", B("\xEF\xBB\xBF\xEF\xBB\xBF[S]\n1=x\n"), "S", "1", "DEFAULT"},
-        ParseCase{"CR only lines", B("[S]\r1=a\r2=b\r"), "S", "2", "b"},
-        ParseCase{"mixed line ends", B("[S]\r\n1=a\n\r2=b"), "S", "2", "b"},
-        ParseCase{"blanks and tabs trimmed", B("  [S]\t\n \t 1 \t=\t  a b  \x01\n"), "S", "1", "a b"},
-        ParseCase{"section name trimmed", B("[  Strings \t]\n1=x\n"), "Strings", "1", "x"},
-        ParseCase{"comment line", B("[S]\n;1=x\n"), "S", "1", "DEFAULT"},
-        ParseCase{"indented comment", B("[S]\n   ;1=x\n"), "S", "1", "DEFAULT"},
-        ParseCase{"semicolon inside is text", B("[S]\n1=a;b\n"), "S", "1", "a;b"},
-        ParseCase{"leading zero is another key", B("[S]\n07=x\n"), "S", "7", "DEFAULT"},
-        ParseCase{"leading zero found as written", B("[S]\n07=x\n"), "S", "07", "x"},
-        ParseCase{"later key wins", B("[S]\n1=a\n1=b\n"), "S", "1", "b"},
-        ParseCase{"later block hides earlier", B("[S]\n1=a\n2=b\n[T]\n[s]\n2=c\n"), "S", "1", "DEFAULT"},
-        ParseCase{"later block's own key", B("[S]\n1=a\n2=b\n[T]\n[s]\n2=c\n"), "S", "2", "c"},
-        ParseCase{"empty repeated block hides", B("[S]\n1=a\n[S]\n"), "S", "1", "DEFAULT"},
-        ParseCase{"empty text is not the default", B("[S]\n1=\n"), "S", "1", ""},
-        ParseCase{"blank text is empty", B("[S]\n1=   \n"), "S", "1", ""},
-        ParseCase{"first = splits", B("[S]\n1=a=b\n"), "S", "1", "a=b"},
-        ParseCase{"line without = ignored", B("[S]\n1\n1 x\n"), "S", "1", "DEFAULT"},
-        ParseCase{"lines before first section dropped", B("1=x\n[S]\n"), "S", "1", "DEFAULT"},
-        ParseCase{"missing ] is no section", B("[A]\n1=a\n[B\n1=b\n"), "A", "1", "b"},
-        ParseCase{"missing ] opens nothing", B("[A]\n1=a\n[B\n1=b\n"), "B", "1", "DEFAULT"},
-        ParseCase{"text after ] is no section", B("[A]\n[B] x\n1=a\n"), "A", "1", "a"},
-        ParseCase{"empty section name", B("[]\n1=x\n"), "", "1", "x"},
-        ParseCase{"nothing unescaped", B("[S]\n1=\"a\\nb\" 100% \\\\\n"), "S", "1", "\"a\\nb\" 100% \\\\"},
-        ParseCase{"utf-8 letters", B("[S]\n1=\xD0\x9D\xD0\xB0\xD0\xB9\xD0\xB4\xD0\xB5\xD0\xBD\xD0\xBE \xF0\x9F\x8E\xB5\n"), "S", "1",
-                  "\xD0\x9D\xD0\xB0\xD0\xB9\xD0\xB4\xD0\xB5\xD0\xBD\xD0\xBE \xF0\x9F\x8E\xB5"},
-        ParseCase{"one 8-bit letter empties all", B("[S]\n1=ok\n2=caf\xE9\n"), "S", "1", "DEFAULT"},
-        ParseCase{"UTF-16 file reads empty", B("\xFF\xFE[\0S\0]\0\n\0001\0=\0x\0\n\0"), "S", "1", "DEFAULT"},
-        ParseCase{"truncated sequence at end", B("[S]\n1=ok\n\xD0"), "S", "1", "DEFAULT"},
-        ParseCase{"overlong encoding", B("[S]\n1=ok\n2=\xC0\xAF\n"), "S", "1", "DEFAULT"},
-        ParseCase{"encoded surrogate", B("[S]\n1=ok\n2=\xED\xA0\x80\n"), "S", "1", "DEFAULT"},
-        ParseCase{"empty file", B(""), "S", "1", "DEFAULT"},
-        ParseCase{"only a BOM", B("\xEF\xBB\xBF"), "S", "1", "DEFAULT"}));
+        ParseCase {"plain entry", B("[Strings]\n13=Gefunden:\n"), "Strings", "13", "Gefunden:"},
+        ParseCase {"section case", B("[STRINGS]\n13=x\n"), "strings", "13", "x"},
+        ParseCase {"key case", B("[S]\nAbc=x\n"), "S", "aBC", "x"},
+        ParseCase {"BOM skipped", B("\xEF\xBB\xBF[S]\r\n1=x\r\n"), "S", "1", "x"},
+        ParseCase {"second BOM is text", B("\xEF\xBB\xBF\xEF\xBB\xBF[S]\n1=x\n"), "S", "1", "DEFAULT"},
+        ParseCase {"CR only lines", B("[S]\r1=a\r2=b\r"), "S", "2", "b"},
+        ParseCase {"mixed line ends", B("[S]\r\n1=a\n\r2=b"), "S", "2", "b"},
+        ParseCase {"blanks and tabs trimmed", B("  [S]\t\n \t 1 \t=\t  a b  \x01\n"), "S", "1", "a b"},
+        ParseCase {"section name trimmed", B("[  Strings \t]\n1=x\n"), "Strings", "1", "x"},
+        ParseCase {"comment line", B("[S]\n;1=x\n"), "S", "1", "DEFAULT"},
+        ParseCase {"indented comment", B("[S]\n   ;1=x\n"), "S", "1", "DEFAULT"},
+        ParseCase {"semicolon inside is text", B("[S]\n1=a;b\n"), "S", "1", "a;b"},
+        ParseCase {"leading zero is another key", B("[S]\n07=x\n"), "S", "7", "DEFAULT"},
+        ParseCase {"leading zero found as written", B("[S]\n07=x\n"), "S", "07", "x"},
+        ParseCase {"later key wins", B("[S]\n1=a\n1=b\n"), "S", "1", "b"},
+        ParseCase {"later block hides earlier", B("[S]\n1=a\n2=b\n[T]\n[s]\n2=c\n"), "S", "1", "DEFAULT"},
+        ParseCase {"later block's own key", B("[S]\n1=a\n2=b\n[T]\n[s]\n2=c\n"), "S", "2", "c"},
+        ParseCase {"empty repeated block hides", B("[S]\n1=a\n[S]\n"), "S", "1", "DEFAULT"},
+        ParseCase {"empty text is not the default", B("[S]\n1=\n"), "S", "1", ""},
+        ParseCase {"blank text is empty", B("[S]\n1=   \n"), "S", "1", ""},
+        ParseCase {"first = splits", B("[S]\n1=a=b\n"), "S", "1", "a=b"},
+        ParseCase {"line without = ignored", B("[S]\n1\n1 x\n"), "S", "1", "DEFAULT"},
+        ParseCase {"lines before first section dropped", B("1=x\n[S]\n"), "S", "1", "DEFAULT"},
+        ParseCase {"missing ] is no section", B("[A]\n1=a\n[B\n1=b\n"), "A", "1", "b"},
+        ParseCase {"missing ] opens nothing", B("[A]\n1=a\n[B\n1=b\n"), "B", "1", "DEFAULT"},
+        ParseCase {"text after ] is no section", B("[A]\n[B] x\n1=a\n"), "A", "1", "a"},
+        ParseCase {"empty section name", B("[]\n1=x\n"), "", "1", "x"},
+        ParseCase {"nothing unescaped", B("[S]\n1=\"a\\nb\" 100% \\\\\n"), "S", "1", "\"a\\nb\" 100% \\\\"},
+        ParseCase {"utf-8 letters",
+                   B("[S]\n1=\xD0\x9D\xD0\xB0\xD0\xB9\xD0\xB4\xD0\xB5\xD0\xBD\xD0\xBE \xF0\x9F\x8E\xB5\n"), "S", "1",
+                   "\xD0\x9D\xD0\xB0\xD0\xB9\xD0\xB4\xD0\xB5\xD0\xBD\xD0\xBE \xF0\x9F\x8E\xB5"},
+        ParseCase {"one 8-bit letter empties all", B("[S]\n1=ok\n2=caf\xE9\n"), "S", "1", "DEFAULT"},
+        ParseCase {"UTF-16 file reads empty", B("\xFF\xFE[\0S\0]\0\n\0001\0=\0x\0\n\0"), "S", "1", "DEFAULT"},
+        ParseCase {"truncated sequence at end", B("[S]\n1=ok\n\xD0"), "S", "1", "DEFAULT"},
+        ParseCase {"overlong encoding", B("[S]\n1=ok\n2=\xC0\xAF\n"), "S", "1", "DEFAULT"},
+        ParseCase {"encoded surrogate", B("[S]\n1=ok\n2=\xED\xA0\x80\n"), "S", "1", "DEFAULT"},
+        ParseCase {"empty file", B(""), "S", "1", "DEFAULT"},
+        ParseCase {"only a BOM", B("\xEF\xBB\xBF"), "S", "1", "DEFAULT"}));
 
 TEST(LanguageFile, NulInsideATextStaysInIt)
 {
@@ -114,8 +117,8 @@ TEST(LanguageFile, FromFileReadsOnlyRegularFiles)
     EXPECT_EQ(read(*ini, "Strings", "13"), QStringLiteral("Gefunden:"));
     EXPECT_EQ(ini->fileName(), path);
 
-    for (const QString &bad : {QString(), dir.filePath(QStringLiteral("Missing.lng")),
-                               dir.filePath(QStringLiteral("Folder.lng"))}) {
+    for (const QString &bad :
+         {QString(), dir.filePath(QStringLiteral("Missing.lng")), dir.filePath(QStringLiteral("Folder.lng"))}) {
         const auto empty = TLanguageIni::fromFile(bad);
         EXPECT_TRUE(empty->isEmpty()) << qPrintable(bad);
         EXPECT_EQ(read(*empty, "Strings", "13"), QStringLiteral("DEFAULT"));
@@ -165,8 +168,7 @@ TEST(LanguageGlobal, NotFoundMarker)
 
 TEST(Utf8Check, AcceptsWellFormedAndRejectsTheRest)
 {
-    const struct
-    {
+    const struct {
         QByteArray bytes;
         bool valid;
     } cases[] = {

@@ -87,31 +87,31 @@ TEST(CharacterTools, ReplaceListRows)
     list.setCell(1, 1, "y");
     list.setCell(1, 3, "z");
     ReplaceListPrune(list);
-    EXPECT_EQ(rows(), (QStringList{"x=y", "=z"}));
+    EXPECT_EQ(rows(), (QStringList {"x=y", "=z"}));
     list.setRowCount(2);
     list.clearRow(1);
     ReplaceListPrune(list);
-    EXPECT_EQ(rows(), QStringList{"="});
+    EXPECT_EQ(rows(), QStringList {"="});
     list.setRowCount(4);
     for (int r = 1; r < 4; ++r)
         list.setCell(0, r, QString::number(r));
     ReplaceListDeleteRows(list, 1, 3);
-    EXPECT_EQ(rows(), QStringList{"="});
+    EXPECT_EQ(rows(), QStringList {"="});
     list.setCell(0, 1, "only");
     ReplaceListDeleteRows(list, 1, 1);
-    EXPECT_EQ(rows(), QStringList{"="});
+    EXPECT_EQ(rows(), QStringList {"="});
     ReplaceListAddRow(list);
     EXPECT_EQ(list.rowCount(), 3);
 }
 
 TEST(CharacterTools, TrackNumbers)
 {
-    EXPECT_EQ(TrackNumbers(1, 1, 9, true), (QStringList{"1", "2", "3", "4", "5", "6", "7", "8", "9"}));
+    EXPECT_EQ(TrackNumbers(1, 1, 9, true), (QStringList {"1", "2", "3", "4", "5", "6", "7", "8", "9"}));
     EXPECT_EQ(TrackNumbers(1, 1, 10, true).first(), "01");
     EXPECT_EQ(TrackNumbers(1, 1, 10, true).last(), "10");
-    EXPECT_EQ(TrackNumbers(1, 2, 5, true), (QStringList{"01", "03", "05", "07", "09"}));
-    EXPECT_EQ(TrackNumbers(7, 1, 3, false), (QStringList{"7", "8", "9"}));
-    EXPECT_EQ(TrackNumbers(4, 0, 3, true), (QStringList{"4", "4", "4"}));
+    EXPECT_EQ(TrackNumbers(1, 2, 5, true), (QStringList {"01", "03", "05", "07", "09"}));
+    EXPECT_EQ(TrackNumbers(7, 1, 3, false), (QStringList {"7", "8", "9"}));
+    EXPECT_EQ(TrackNumbers(4, 0, 3, true), (QStringList {"4", "4", "4"}));
     StringGrid g;
     g.setColCount(5);
     g.setRowCount(13);
@@ -203,6 +203,6 @@ TEST(CharacterTools, RowActionsOfTheToolWindows)
     for (int action = 1; action <= 8; ++action)
         EXPECT_FALSE(RunToolRowAction(action, true, files, h, nullptr));
     const QString both = "/a.mp3\r\n/b.mp3\r\n";
-    EXPECT_EQ(calls, (QStringList{"play:" + both, "queue:" + both, "wmp:/a.mp3", "wmpq:" + both, "int:/a.mp3\r\n",
-                                  "intq:" + both}));
+    EXPECT_EQ(calls, (QStringList {"play:" + both, "queue:" + both, "wmp:/a.mp3", "wmpq:" + both, "int:/a.mp3\r\n",
+                                   "intq:" + both}));
 }

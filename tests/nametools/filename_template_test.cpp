@@ -16,7 +16,8 @@ QString describe(const FileNameTemplate &t)
 QString split(const char *tpl, const char *name)
 {
     QStringList parts;
-    for (const auto &[code, value] : SplitFileName(ParseFileNameTemplate(QString::fromUtf8(tpl)), QString::fromUtf8(name)))
+    for (const auto &[code, value] :
+         SplitFileName(ParseFileNameTemplate(QString::fromUtf8(tpl)), QString::fromUtf8(name)))
         parts << QString::number(code) + u'=' + value;
     return parts.join(u';');
 }
@@ -46,9 +47,10 @@ TEST(FileNameTemplateParse, CodesAndSeparators)
         {"%ARTIST%TITLE", "0,1|"},
         {"(%ARTIST) %TITLE", "0,1|(/) "},
         {"%TITLES", "1|S"},
-        {"%artist - %TITLE", "1|artist - "},   // capitals only; the "%" is dropped
-        {"%X%Y", "|X/Y"},                      // a dropped "%" starts a new separator
-        {"%COMPOSER_%ORIGINAL_%COPYRIGHT_%URL_%ENCODED_%COMMENT_%GENRE_%YEAR_%ALBUM", "7,8,9,10,11,6,5,3,2|_/_/_/_/_/_/_/_"},
+        {"%artist - %TITLE", "1|artist - "}, // capitals only; the "%" is dropped
+        {"%X%Y", "|X/Y"},                    // a dropped "%" starts a new separator
+        {"%COMPOSER_%ORIGINAL_%COPYRIGHT_%URL_%ENCODED_%COMMENT_%GENRE_%YEAR_%ALBUM",
+         "7,8,9,10,11,6,5,3,2|_/_/_/_/_/_/_/_"},
         {"", "|"},
     };
     for (const auto &[tpl, expected] : cases)
@@ -59,19 +61,19 @@ TEST(FileNameTemplateSplit, Table)
 {
     const std::tuple<const char *, const char *, const char *> cases[] = {
         {"%ARTIST - %TITLE", "Band - Song.mp3", "0=Band;1=Song"},
-        {"%ARTIST - %TITLE", "A - B - C.mp3", "0=A;1=B - C"},   // the first occurrence
+        {"%ARTIST - %TITLE", "A - B - C.mp3", "0=A;1=B - C"}, // the first occurrence
         {"%TRACK. %ARTIST - %TITLE", "01. A - B.mp3", "4=01;0=A;1=B"},
         {"%ARTIST%TITLE", " Whole Name .mp3", "0=Whole Name"},
         {"(%ARTIST) %TITLE", "(A) B.mp3", "0=;1=A"},
         {"%ARTIST - %TITLE (live)", "A - B (live).mp3", "0=A;1=B"},
-        {"%ARTIST - %TITLE", "A - B.flac", "0=A;1=B"},          // no trailing dot
-        {"%ARTIST - %TITLE", "A - B", "0=A;1=B"},               // no extension: nothing lost
+        {"%ARTIST - %TITLE", "A - B.flac", "0=A;1=B"}, // no trailing dot
+        {"%ARTIST - %TITLE", "A - B", "0=A;1=B"},      // no extension: nothing lost
         {"%ARTIST - %TITLE", "a.b - c.d.ogg", "0=a.b;1=c.d"},
-        {"%ARTIST - %TITLE", "NoSeparator.mp3", ""},            // a missing separator stops the row
+        {"%ARTIST - %TITLE", "NoSeparator.mp3", ""}, // a missing separator stops the row
         {"%TRACK. %ARTIST - %TITLE", "01. Only.mp3", "4=01"},
         {"%ARTIST - %TITLE", ".mp3", ""},
         {"%ARTIST", "ab.mp3", "0=ab"},
-        {" - %TITLE", "x - y.mp3", "1=x"},                      // positional: the first separator closes the first field
+        {" - %TITLE", "x - y.mp3", "1=x"}, // positional: the first separator closes the first field
         {"", "x.mp3", ""},
     };
     for (const auto &[tpl, name, expected] : cases)
@@ -116,7 +118,7 @@ TEST(FileNameTemplateFields, FillEmptyModeChangesNoFilledCell)
     general.album = QStringLiteral("Alb");
     PreviewFileNameTags(g.sg1, g.sg2, QStringLiteral("%ARTIST - %TITLE"), true, general);
     EXPECT_EQ(g.sg1.cell(2, 1), QStringLiteral("Kept"));
-    EXPECT_EQ(g.sg2.cell(1, 1), QStringLiteral("Band"));   // empty before: the parsed value comes first
+    EXPECT_EQ(g.sg2.cell(1, 1), QStringLiteral("Band")); // empty before: the parsed value comes first
     EXPECT_EQ(g.sg2.cell(2, 1), QStringLiteral("Kept title"));
     EXPECT_EQ(g.sg1.cell(3, 1), QStringLiteral("Song"));
     EXPECT_EQ(g.sg1.cell(4, 1), QStringLiteral("Alb"));
@@ -125,9 +127,9 @@ TEST(FileNameTemplateFields, FillEmptyModeChangesNoFilledCell)
 
 TEST(FileNameTemplateList, DeleteEmptiesTheListWhenTheTextIsNoItem)
 {
-    QStringList items{QStringLiteral("%ARTIST"), QStringLiteral("%TITLE"), QStringLiteral("%YEAR")};
+    QStringList items {QStringLiteral("%ARTIST"), QStringLiteral("%TITLE"), QStringLiteral("%YEAR")};
     EXPECT_EQ(DeleteFileNameTemplateItem(items, QStringLiteral("%title")), QStringLiteral("%YEAR"));
-    EXPECT_EQ(items, (QStringList{QStringLiteral("%ARTIST"), QStringLiteral("%YEAR")}));
+    EXPECT_EQ(items, (QStringList {QStringLiteral("%ARTIST"), QStringLiteral("%YEAR")}));
     EXPECT_EQ(DeleteFileNameTemplateItem(items, QStringLiteral("other")), QString());
     EXPECT_TRUE(items.isEmpty());
 }

@@ -10,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-
 namespace {
 
 // A names grid with rows of (folder, new name, old name).
@@ -59,7 +58,7 @@ struct FakeFs {
     }
 };
 
-const RenameColors colors{true, QColor(Qt::green), QColor(Qt::red)};
+const RenameColors colors {true, QColor(Qt::green), QColor(Qt::red)};
 
 } // namespace
 
@@ -71,26 +70,26 @@ TEST(NameValidation, StatusesInTheirOrder)
                           "j.mp3", "k.mp3", "Case.mp3", "l.mp3"})
         fake.files.insert(d + QString::fromLatin1(f));
     fake.same.insert(d + QStringLiteral("Case.mp3|") + d + QStringLiteral("case.mp3"));
-    fake.files.insert(d + QStringLiteral("case.mp3"));   // the same file seen through a case-blind system
+    fake.files.insert(d + QStringLiteral("case.mp3")); // the same file seen through a case-blind system
     StringGrid sg;
-    fillNames(sg, {{d, "x.mp3", "missing.mp3"},     // old file gone
-                   {d, "taken.mp3", "a.mp3"},       // another file at the target
-                   {d, "b.mp3", "b.mp3"},           // unchanged name
-                   {d, "case.mp3", "Case.mp3"},     // same file, other letter case
-                   {d, "dup.mp3", "c.mp3"},         // repeated below
-                   {d, "dup.mp3", "d.mp3"},         // the last of the repeats
-                   {d, "a:b.mp3", "e.mp3"},         // forbidden character
-                   {d, "tab\t.mp3", "f.mp3"},       // control character
-                   {d, ".mp3", "g.mp3"},            // empty base
-                   {d, "..", "h.mp3"},              // dot name
-                   {d, "", "i.mp3"},                // empty name
-                   {d, "sub/x.mp3", "j.mp3"},       // a path separator
-                   {d, "Good.mp3", "k.mp3"},        // fine
-                   {d, "DUP.mp3", "l.mp3"}});       // names compare exactly: no repeat of dup.mp3
+    fillNames(sg, {{d, "x.mp3", "missing.mp3"}, // old file gone
+                   {d, "taken.mp3", "a.mp3"},   // another file at the target
+                   {d, "b.mp3", "b.mp3"},       // unchanged name
+                   {d, "case.mp3", "Case.mp3"}, // same file, other letter case
+                   {d, "dup.mp3", "c.mp3"},     // repeated below
+                   {d, "dup.mp3", "d.mp3"},     // the last of the repeats
+                   {d, "a:b.mp3", "e.mp3"},     // forbidden character
+                   {d, "tab\t.mp3", "f.mp3"},   // control character
+                   {d, ".mp3", "g.mp3"},        // empty base
+                   {d, "..", "h.mp3"},          // dot name
+                   {d, "", "i.mp3"},            // empty name
+                   {d, "sub/x.mp3", "j.mp3"},   // a path separator
+                   {d, "Good.mp3", "k.mp3"},    // fine
+                   {d, "DUP.mp3", "l.mp3"}});   // names compare exactly: no repeat of dup.mp3
     ValidateNewNames(sg, 1, sg.rowCount(), fake.view(), colors);
-    EXPECT_EQ(statuses(sg), (QStringList{"File Not Found", "File Already Exist", "File Already Exist", "OK",
-                                         "Repeating", "OK", "Illegal Character", "Illegal Character", "Invalid Name",
-                                         "Invalid Name", "Invalid Name", "Illegal Character", "OK", "OK"}));
+    EXPECT_EQ(statuses(sg), (QStringList {"File Not Found", "File Already Exist", "File Already Exist", "OK",
+                                          "Repeating", "OK", "Illegal Character", "Illegal Character", "Invalid Name",
+                                          "Invalid Name", "Invalid Name", "Illegal Character", "OK", "OK"}));
     EXPECT_EQ(sg.rowColor(1), QColor(Qt::red));
     EXPECT_EQ(sg.rowColor(4), QColor(Qt::green));
 }
@@ -105,7 +104,7 @@ TEST(NameValidation, ARangeComparesWithTheRowsAfterItOnlyAndColoursOffRemovesCol
     RenameColors off = colors;
     off.enabled = false;
     ValidateNewNames(sg, 2, 4, fake.view(), off);
-    EXPECT_EQ(statuses(sg), (QStringList{"", "Repeating", "OK"}));
+    EXPECT_EQ(statuses(sg), (QStringList {"", "Repeating", "OK"}));
     EXPECT_FALSE(sg.rowColor(1).isValid());
 }
 
@@ -116,7 +115,7 @@ TEST(NameValidation, AnEmptyTemplateMarksAllButTheLastRowOfAFolderRepeating)
     StringGrid sg;
     fillNames(sg, {{"/m/", "", "a.mp3"}, {"/m/", "", "b.mp3"}});
     ValidateNewNames(sg, 1, sg.rowCount(), fake.view(), colors);
-    EXPECT_EQ(statuses(sg), (QStringList{"Repeating", "Invalid Name"}));
+    EXPECT_EQ(statuses(sg), (QStringList {"Repeating", "Invalid Name"}));
 }
 
 TEST(NameValidation, HandEditsCompareWithEveryOtherRow)
@@ -125,7 +124,7 @@ TEST(NameValidation, HandEditsCompareWithEveryOtherRow)
     fake.files = {QStringLiteral("/m/a.mp3"), QStringLiteral("/m/b.mp3"), QStringLiteral("/m/other.mp3")};
     StringGrid sg;
     fillNames(sg, {{"/m/", "one.mp3", "a.mp3"}, {"/m/", "one.mp3", "b.mp3"}});
-    EXPECT_EQ(HandEditStatus(sg, 2, fake.view()), QStringLiteral("Repeating"));   // the row above
+    EXPECT_EQ(HandEditStatus(sg, 2, fake.view()), QStringLiteral("Repeating")); // the row above
     sg.setCell(RenameCol::NewName, 2, QStringLiteral("other.mp3"));
     EXPECT_EQ(HandEditStatus(sg, 2, fake.view()), QStringLiteral("File Already Exist"));
     sg.setCell(RenameCol::NewName, 2, QStringLiteral("a?.mp3"));
@@ -140,7 +139,7 @@ TEST(NameValidation, RowColoursFollowTheStatusKind)
 {
     StringGrid sg;
     fillNames(sg, {{"/m/", "", "a"}, {"/m/", "", "b"}, {"/m/", "", "c"}, {"/m/", "", "d"}});
-    const QStringList s{"OK", "Renamed", "Repeating", ""};
+    const QStringList s {"OK", "Renamed", "Repeating", ""};
     for (int r = 1; r <= 4; ++r)
         sg.setCell(RenameCol::Status, r, s[r - 1]);
     sg.setRowColor(4, Qt::blue);
@@ -148,7 +147,7 @@ TEST(NameValidation, RowColoursFollowTheStatusKind)
     EXPECT_EQ(sg.rowColor(1), QColor(Qt::green));
     EXPECT_EQ(sg.rowColor(2), QColor(Qt::green));
     EXPECT_EQ(sg.rowColor(3), QColor(Qt::red));
-    EXPECT_EQ(sg.rowColor(4), QColor(Qt::blue));   // no status: its colour stays
+    EXPECT_EQ(sg.rowColor(4), QColor(Qt::blue)); // no status: its colour stays
     ApplyRowColors(sg, 0, colors);
     EXPECT_FALSE(sg.rowColor(1).isValid());
 }
@@ -168,10 +167,10 @@ TEST(RenameRows, OnlyCandidatesAreRenamedAndTheCatalogHearsOfEach)
                              seen << QString::number(row) + u' ' + oldPath + u' ' + newName;
                          }),
               2);
-    EXPECT_EQ(fake.renames, (QStringList{"/m/b.mp3 -> /m/y.mp3", "/m/c.mp3 -> /m/z.mp3"}));
-    EXPECT_EQ(seen, (QStringList{"2 /m/b.mp3 y.mp3", "3 /m/c.mp3 z.mp3"}));
-    EXPECT_EQ(statuses(sg), (QStringList{"Repeating", "Renamed", "Renamed"}));
-    EXPECT_EQ(sg.cell(RenameCol::OldName, 2), QStringLiteral("y.mp3"));   // can be renamed again
+    EXPECT_EQ(fake.renames, (QStringList {"/m/b.mp3 -> /m/y.mp3", "/m/c.mp3 -> /m/z.mp3"}));
+    EXPECT_EQ(seen, (QStringList {"2 /m/b.mp3 y.mp3", "3 /m/c.mp3 z.mp3"}));
+    EXPECT_EQ(statuses(sg), (QStringList {"Repeating", "Renamed", "Renamed"}));
+    EXPECT_EQ(sg.cell(RenameCol::OldName, 2), QStringLiteral("y.mp3")); // can be renamed again
 }
 
 TEST(RenameRows, AFailureKeepsTheSystemsTextAndTheRowACandidate)
@@ -203,12 +202,13 @@ TEST(RenameRows, RealFilesNeverReplaceAnother)
     fillNames(sg, {{d, "b.mp3", "a.mp3"}, {d, "song.mp3", "Song.mp3"}, {d, "sub/c.mp3", "c.mp3"}});
     const RenameFileSystem fs = RenameFileSystem::real();
     ValidateNewNames(sg, 1, sg.rowCount(), fs, colors);
-    EXPECT_EQ(statuses(sg), (QStringList{"File Already Exist", "OK", "Illegal Character"}));
+    EXPECT_EQ(statuses(sg), (QStringList {"File Already Exist", "OK", "Illegal Character"}));
     // Even when asked to, the rename never replaces b.mp3 and never leaves the folder.
     for (int r = 1; r <= 3; ++r)
         sg.setCell(RenameCol::Status, r, QStringLiteral("By Hand"));
     EXPECT_EQ(RenameRows(sg, fs, colors, {}), 1);
-    EXPECT_TRUE(sg.cell(RenameCol::Status, 1).startsWith(QStringLiteral("Fail: "))) << sg.cell(RenameCol::Status, 1).toStdString();
+    EXPECT_TRUE(sg.cell(RenameCol::Status, 1).startsWith(QStringLiteral("Fail: ")))
+        << sg.cell(RenameCol::Status, 1).toStdString();
     EXPECT_GT(sg.cell(RenameCol::Status, 1).size(), 6);
     EXPECT_EQ(testsupport::readAll(d + QStringLiteral("b.mp3")), QByteArray("BBBB"));
     EXPECT_EQ(testsupport::readAll(d + QStringLiteral("a.mp3")), QByteArray("AAAA"));

@@ -14,15 +14,14 @@ struct Row {
 
 RenameRowSource sourceOf(const Row &row)
 {
-    return {[&row] { return row.oldName; }, [&row] { return row.folder; },
-            [&row](int c) { return row.tags.value(c); }};
+    return {[&row] { return row.oldName; }, [&row] { return row.folder; }, [&row](int c) { return row.tags.value(c); }};
 }
 
 Row sampleRow()
 {
     Row r;
-    const char *values[] = {"Artist", "Intro", "Album", "1999", "3",       "Rock",  "Note", "Comp",
-                            "Orig",   "(c)",   "u.rl",  "Enc",  "4:05",    "3.21",  "192",  "44100"};
+    const char *values[] = {"Artist", "Intro", "Album", "1999", "3",    "Rock", "Note", "Comp",
+                            "Orig",   "(c)",   "u.rl",  "Enc",  "4:05", "3.21", "192",  "44100"};
     for (int c = 0; c < RenameTagCol::Count; ++c)
         r.tags[c] = QString::fromLatin1(values[c]);
     return r;
@@ -54,24 +53,24 @@ TEST_P(RenameExpansion, ExpandsOneRow)
 
 INSTANTIATE_TEST_SUITE_P(
     Keywords, RenameExpansion,
-    ::testing::Values(
-        ExpansionCase{"%FILENAME", "Song.mp3", "Song"}, ExpansionCase{"%FILENAME", "Song.flac", "Song"},
-        ExpansionCase{"%FILENAME", "Song", "Song"}, ExpansionCase{"%FILENAME", "a.b.ogg", "a.b"},
-        ExpansionCase{"%FILEDIR", "a.mp3", "Rock"}, ExpansionCase{"%ARTIST", "a.mp3", "Artist"},
-        ExpansionCase{"%TITLE", "a.mp3", "Intro"}, ExpansionCase{"%ALBUM", "a.mp3", "Album"},
-        ExpansionCase{"%YEAR", "a.mp3", "1999"}, ExpansionCase{"%TRACK", "a.mp3", "3"},
-        ExpansionCase{"%GENRE", "a.mp3", "Rock"}, ExpansionCase{"%COMMENT", "a.mp3", "Note"},
-        ExpansionCase{"%COMPOSER", "a.mp3", "Comp"}, ExpansionCase{"%ORIGINAL", "a.mp3", "Orig"},
-        ExpansionCase{"%COPYRIGHT", "a.mp3", "(c)"}, ExpansionCase{"%URL", "a.mp3", "u.rl"},
-        ExpansionCase{"%ENCODED", "a.mp3", "Enc"}, ExpansionCase{"%DURATION", "a.mp3", "4 05"},
-        ExpansionCase{"%SIZE", "a.mp3", "3.21"}, ExpansionCase{"%BITRATE", "a.mp3", "192"},
-        ExpansionCase{"%FREQ", "a.mp3", "44100"},
-        // Prefix matching: what follows a keyword is ordinary text.
-        ExpansionCase{"%TITLEx", "a.mp3", "Introx"}, ExpansionCase{"%TRACK. %TITLE", "a.mp3", "3. Intro"},
-        // Keywords are capitals only; an unknown placeholder stays.
-        ExpansionCase{"%artist", "a.mp3", "%artist"}, ExpansionCase{"%X-%TITLE", "a.mp3", "%X-Intro"},
-        ExpansionCase{"100%", "a.mp3", "100%"}, ExpansionCase{"%%TITLE", "a.mp3", "%Intro"},
-        ExpansionCase{"", "a.mp3", ""}));
+    ::testing::Values(ExpansionCase {"%FILENAME", "Song.mp3", "Song"}, ExpansionCase {"%FILENAME", "Song.flac", "Song"},
+                      ExpansionCase {"%FILENAME", "Song", "Song"}, ExpansionCase {"%FILENAME", "a.b.ogg", "a.b"},
+                      ExpansionCase {"%FILEDIR", "a.mp3", "Rock"}, ExpansionCase {"%ARTIST", "a.mp3", "Artist"},
+                      ExpansionCase {"%TITLE", "a.mp3", "Intro"}, ExpansionCase {"%ALBUM", "a.mp3", "Album"},
+                      ExpansionCase {"%YEAR", "a.mp3", "1999"}, ExpansionCase {"%TRACK", "a.mp3", "3"},
+                      ExpansionCase {"%GENRE", "a.mp3", "Rock"}, ExpansionCase {"%COMMENT", "a.mp3", "Note"},
+                      ExpansionCase {"%COMPOSER", "a.mp3", "Comp"}, ExpansionCase {"%ORIGINAL", "a.mp3", "Orig"},
+                      ExpansionCase {"%COPYRIGHT", "a.mp3", "(c)"}, ExpansionCase {"%URL", "a.mp3", "u.rl"},
+                      ExpansionCase {"%ENCODED", "a.mp3", "Enc"}, ExpansionCase {"%DURATION", "a.mp3", "4 05"},
+                      ExpansionCase {"%SIZE", "a.mp3", "3.21"}, ExpansionCase {"%BITRATE", "a.mp3", "192"},
+                      ExpansionCase {"%FREQ", "a.mp3", "44100"},
+                      // Prefix matching: what follows a keyword is ordinary text.
+                      ExpansionCase {"%TITLEx", "a.mp3", "Introx"},
+                      ExpansionCase {"%TRACK. %TITLE", "a.mp3", "3. Intro"},
+                      // Keywords are capitals only; an unknown placeholder stays.
+                      ExpansionCase {"%artist", "a.mp3", "%artist"}, ExpansionCase {"%X-%TITLE", "a.mp3", "%X-Intro"},
+                      ExpansionCase {"100%", "a.mp3", "100%"}, ExpansionCase {"%%TITLE", "a.mp3", "%Intro"},
+                      ExpansionCase {"", "a.mp3", ""}));
 
 TEST(RenameExpansion, EmptyDurationGivesNothing)
 {
@@ -119,7 +118,7 @@ TEST(RenameExpansion, ExtensionIsFromTheLastDotOfTheName)
 struct CounterCase {
     const char *tpl;
     int rows;
-    std::vector<const char *> expected;   // row 1, 2, ...
+    std::vector<const char *> expected; // row 1, 2, ...
 };
 
 class RenameCounterTable : public ::testing::TestWithParam<CounterCase> {};
@@ -139,28 +138,28 @@ INSTANTIATE_TEST_SUITE_P(
     Counters, RenameCounterTable,
     ::testing::Values(
         // Padding wide enough for the run: 9 rows need one digit, 10 rows two.
-        CounterCase{"%#[1,1,1]", 9, {"1", "2"}}, CounterCase{"%#[1,1,1] - %TITLE", 12, {"01 - Intro", "02 - Intro", "03 - Intro"}},
-        CounterCase{"%#[1,1,0]", 12, {"1", "2", "3"}}, CounterCase{"%#[5,10,0]", 3, {"5", "15", "25"}},
-        CounterCase{"%#[5,10,1]", 10, {"05", "15"}},
+        CounterCase {"%#[1,1,1]", 9, {"1", "2"}},
+        CounterCase {"%#[1,1,1] - %TITLE", 12, {"01 - Intro", "02 - Intro", "03 - Intro"}},
+        CounterCase {"%#[1,1,0]", 12, {"1", "2", "3"}}, CounterCase {"%#[5,10,0]", 3, {"5", "15", "25"}},
+        CounterCase {"%#[5,10,1]", 10, {"05", "15"}},
         // Two counters count independently.
-        CounterCase{"%#[1,1,0]-%#[100,-1,0]", 2, {"1-100", "2-99"}},
+        CounterCase {"%#[1,1,0]-%#[100,-1,0]", 2, {"1-100", "2-99"}},
         // The last field is always the padding flag; a step left out is 0.
-        CounterCase{"%#[1,2]", 3, {"1", "1"}},
+        CounterCase {"%#[1,2]", 3, {"1", "1"}},
         // Negative values keep their sign in front of the padding.
-        CounterCase{"%#[-5,1,1]", 200, {"-05", "-04"}}, CounterCase{"%#[1,-1,0]", 3, {"1", "0", "-1"}},
-        CounterCase{"%#[+3,1,0]", 2, {"3", "4"}},
+        CounterCase {"%#[-5,1,1]", 200, {"-05", "-04"}}, CounterCase {"%#[1,-1,0]", 3, {"1", "0", "-1"}},
+        CounterCase {"%#[+3,1,0]", 2, {"3", "4"}},
         // A field that is no decimal number is skipped but still counts.
-        CounterCase{"%#[x,2,0]", 2, {"0", "2"}}, CounterCase{"%#[0x10,1,0]", 2, {"0", "1"}},
+        CounterCase {"%#[x,2,0]", 2, {"0", "2"}}, CounterCase {"%#[0x10,1,0]", 2, {"0", "1"}},
         // "]" always sets the padding flag; a fourth number followed by "," ends the token there.
-        CounterCase{"%#[1,1,0,7]x", 2, {"1x", "2x"}},
-        CounterCase{"%#[1,1,0,7,]x", 2, {"1]x", "2]x"}},
+        CounterCase {"%#[1,1,0,7]x", 2, {"1x", "2x"}}, CounterCase {"%#[1,1,0,7,]x", 2, {"1]x", "2]x"}},
         // Without "]" the token swallows the rest of the template.
-        CounterCase{"%#[1,1,0 - %TITLE", 2, {"1", "2"}}, CounterCase{"%#[", 2, {"0", "0"}},
+        CounterCase {"%#[1,1,0 - %TITLE", 2, {"1", "2"}}, CounterCase {"%#[", 2, {"0", "0"}},
         // Fields beyond 10^15 are no numbers; counters stop at ±10^15 instead of wrapping.
-        CounterCase{"%#[9223372036854775807,9223372036854775807,1]", 3, {"0", "0"}},
-        CounterCase{"%#[999999999999999,1,0]", 3, {"999999999999999", "1000000000000000", "1000000000000000"}},
-        CounterCase{"%#[-1000000000000000,-1000000000000000,1]", 2000000000,
-                    {"-1000000000000000", "-1000000000000000"}}));
+        CounterCase {"%#[9223372036854775807,9223372036854775807,1]", 3, {"0", "0"}},
+        CounterCase {"%#[999999999999999,1,0]", 3, {"999999999999999", "1000000000000000", "1000000000000000"}},
+        CounterCase {
+            "%#[-1000000000000000,-1000000000000000,1]", 2000000000, {"-1000000000000000", "-1000000000000000"}}));
 
 TEST(RenameCounterTable, APreviewRunStartsItsCountersAfresh)
 {
@@ -203,21 +202,21 @@ TEST(PlaceholderInsertion, FollowsTheSeparatorRules)
 
 TEST(TemplateList, AddIgnoresLetterCaseAndDeleteKeepsTheOthers)
 {
-    QStringList items{QStringLiteral("%ARTIST"), QStringLiteral("%TITLE")};
+    QStringList items {QStringLiteral("%ARTIST"), QStringLiteral("%TITLE")};
     EXPECT_FALSE(AddTemplateItem(items, QStringLiteral("%artist")));
     EXPECT_TRUE(AddTemplateItem(items, QString()));
     EXPECT_EQ(items.size(), 3);
     items.removeLast();
     // The next item moves into the text.
     EXPECT_EQ(DeleteTemplateItem(items, QStringLiteral("%artist")), QStringLiteral("%TITLE"));
-    EXPECT_EQ(items, QStringList{QStringLiteral("%TITLE")});
+    EXPECT_EQ(items, QStringList {QStringLiteral("%TITLE")});
     // The last item: the text is emptied, the others stay.
     items.prepend(QStringLiteral("%YEAR"));
     EXPECT_EQ(DeleteTemplateItem(items, QStringLiteral("%TITLE")), QString());
-    EXPECT_EQ(items, QStringList{QStringLiteral("%YEAR")});
+    EXPECT_EQ(items, QStringList {QStringLiteral("%YEAR")});
     // A text that is no item: only the text goes, the list stays.
     EXPECT_EQ(DeleteTemplateItem(items, QStringLiteral("other")), QString());
-    EXPECT_EQ(items, QStringList{QStringLiteral("%YEAR")});
+    EXPECT_EQ(items, QStringList {QStringLiteral("%YEAR")});
 }
 
 struct CaseCase {
@@ -235,21 +234,21 @@ TEST_P(NameCaseTable, ChangesBaseAndExtension)
     EXPECT_EQ(ApplyNameCase(QString::fromUtf8(c.in), c.mode, c.ext).toStdString(), std::string(c.out));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, NameCaseTable,
-    ::testing::Values(CaseCase{NameCase::Lower, false, "ABC Def.MP3", "abc def.MP3"},
-                      CaseCase{NameCase::Lower, true, "ABC Def.MP3", "abc def.mp3"},
-                      CaseCase{NameCase::Upper, false, "abc.mp3", "ABC.mp3"},
-                      CaseCase{NameCase::Upper, true, "straße.mp3", "STRAßE.MP3"},
-                      CaseCase{NameCase::EveryWord, false, "the BEST of (live)-mix.mp3", "The Best Of (Live)-Mix.mp3"},
-                      CaseCase{NameCase::EveryWord, true, "a b.MP3", "A B.Mp3"},
-                      CaseCase{NameCase::EveryWord, true, "a.m", "A.M"},
-                      CaseCase{NameCase::EveryWord, true, "a.x y", "A.X Y"},
-                      CaseCase{NameCase::FirstWord, false, "hELLO wORLD.MP3", "Hello world.MP3"},
-                      CaseCase{NameCase::FirstWord, true, "hELLO.MP3", "Hello.Mp3"},
-                      CaseCase{NameCase::FirstWord, true, ".MP3", ".Mp3"},
-                      CaseCase{NameCase::FirstWord, true, "noext", "Noext"},
-                      CaseCase{NameCase::Lower, true, "É.FLAC", "é.flac"}));
+INSTANTIATE_TEST_SUITE_P(Cases, NameCaseTable,
+                         ::testing::Values(CaseCase {NameCase::Lower, false, "ABC Def.MP3", "abc def.MP3"},
+                                           CaseCase {NameCase::Lower, true, "ABC Def.MP3", "abc def.mp3"},
+                                           CaseCase {NameCase::Upper, false, "abc.mp3", "ABC.mp3"},
+                                           CaseCase {NameCase::Upper, true, "straße.mp3", "STRAßE.MP3"},
+                                           CaseCase {NameCase::EveryWord, false, "the BEST of (live)-mix.mp3",
+                                                     "The Best Of (Live)-Mix.mp3"},
+                                           CaseCase {NameCase::EveryWord, true, "a b.MP3", "A B.Mp3"},
+                                           CaseCase {NameCase::EveryWord, true, "a.m", "A.M"},
+                                           CaseCase {NameCase::EveryWord, true, "a.x y", "A.X Y"},
+                                           CaseCase {NameCase::FirstWord, false, "hELLO wORLD.MP3", "Hello world.MP3"},
+                                           CaseCase {NameCase::FirstWord, true, "hELLO.MP3", "Hello.Mp3"},
+                                           CaseCase {NameCase::FirstWord, true, ".MP3", ".Mp3"},
+                                           CaseCase {NameCase::FirstWord, true, "noext", "Noext"},
+                                           CaseCase {NameCase::Lower, true, "É.FLAC", "é.flac"}));
 
 TEST(NameCaseTable, CapitalizeEveryWordSeparators)
 {

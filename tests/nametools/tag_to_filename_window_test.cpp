@@ -133,10 +133,10 @@ TEST_F(TagToFileNameTest, PreviewChecksAndColoursEveryRowAndEnablesRename)
     files.insert(QStringLiteral("/m/Art - Two.mp3"));
     window->Edit->setEditText(QStringLiteral("%ARTIST - %TITLE"));
     window->mPreViewClick();
-    EXPECT_EQ(column(RenameCol::NewName), (QStringList{"Art - One.mp3", "Art - One.flac", "Art - Two.mp3"}));
+    EXPECT_EQ(column(RenameCol::NewName), (QStringList {"Art - One.mp3", "Art - One.flac", "Art - Two.mp3"}));
     // The trimmed value stays in the tag grid.
     EXPECT_EQ(window->tags().cell(0, 3), QStringLiteral("Art"));
-    EXPECT_EQ(column(RenameCol::Status), (QStringList{"OK", "OK", "File Already Exist"}));
+    EXPECT_EQ(column(RenameCol::Status), (QStringList {"OK", "OK", "File Already Exist"}));
     EXPECT_TRUE(window->btnRename->isEnabled());
     EXPECT_TRUE(window->mRename->isEnabled());
     EXPECT_TRUE(window->btnRename->font().bold());
@@ -144,9 +144,9 @@ TEST_F(TagToFileNameTest, PreviewChecksAndColoursEveryRowAndEnablesRename)
     EXPECT_NE(window->names().rowColor(1), window->names().rowColor(3));
 
     window->mRenameClick();
-    EXPECT_EQ(column(RenameCol::Status), (QStringList{"Renamed", "Renamed", "File Already Exist"}));
+    EXPECT_EQ(column(RenameCol::Status), (QStringList {"Renamed", "Renamed", "File Already Exist"}));
     EXPECT_TRUE(files.contains(QStringLiteral("/m/Art - One.flac")));
-    EXPECT_EQ(column(RenameCol::OldName), (QStringList{"Art - One.mp3", "Art - One.flac", "c.mp3"}));
+    EXPECT_EQ(column(RenameCol::OldName), (QStringList {"Art - One.mp3", "Art - One.flac", "c.mp3"}));
 }
 
 TEST_F(TagToFileNameTest, WithoutAutomaticTrimmingValuesKeepTheirBlanks)
@@ -160,17 +160,20 @@ TEST_F(TagToFileNameTest, WithoutAutomaticTrimmingValuesKeepTheirBlanks)
 
 TEST_F(TagToFileNameTest, DeleteKeyEmptiesNewNamesAndChecksThoseRowsAgain)
 {
-    load({{"/m/", "1.mp3", "A", "1"}, {"/m/", "2.mp3", "A", "2"}, {"/m/", "3.mp3", "A", "3"}, {"/m/", "4.mp3", "A", "4"},
+    load({{"/m/", "1.mp3", "A", "1"},
+          {"/m/", "2.mp3", "A", "2"},
+          {"/m/", "3.mp3", "A", "3"},
+          {"/m/", "4.mp3", "A", "4"},
           {"/m/", "5.mp3", "A", "5"}});
     window->Edit->setEditText(QStringLiteral("%TITLE x"));
     window->mPreViewClick();
-    ASSERT_EQ(column(RenameCol::Status), (QStringList{"OK", "OK", "OK", "OK", "OK"}));
+    ASSERT_EQ(column(RenameCol::Status), (QStringList {"OK", "OK", "OK", "OK", "OK"}));
     window->show();
     TfrmTagFName::selectRect(window->sg, QRect(QPoint(0, 3), QPoint(3, 5)));
     window->setFocusedGrid(window->sg);
     QTest::keyClick(window->sg, Qt::Key_Delete);
-    EXPECT_EQ(column(RenameCol::NewName), (QStringList{"1 x.mp3", "2 x.mp3", "", "", ""}));
-    EXPECT_EQ(column(RenameCol::Status), (QStringList{"OK", "OK", "Repeating", "Repeating", "Invalid Name"}));
+    EXPECT_EQ(column(RenameCol::NewName), (QStringList {"1 x.mp3", "2 x.mp3", "", "", ""}));
+    EXPECT_EQ(column(RenameCol::Status), (QStringList {"OK", "OK", "Repeating", "Repeating", "Invalid Name"}));
     // The file columns keep their text.
     EXPECT_EQ(window->names().cell(RenameCol::OldName, 4), QStringLiteral("4.mp3"));
     // A single-row selection over other columns empties nothing.
@@ -187,9 +190,9 @@ TEST_F(TagToFileNameTest, PasteChangesNewNamesOnlyAndChecksAgain)
     window->setFocusedGrid(window->sg);
     QApplication::clipboard()->setText(QStringLiteral("x.mp3\r\nx.mp3\r\n"));
     window->mPasteClick();
-    EXPECT_EQ(column(RenameCol::Path), (QStringList{"/m/", "/m/"}));
-    EXPECT_EQ(column(RenameCol::NewName), (QStringList{"x.mp3", "x.mp3"}));
-    EXPECT_EQ(column(RenameCol::Status), (QStringList{"Repeating", "OK"}));
+    EXPECT_EQ(column(RenameCol::Path), (QStringList {"/m/", "/m/"}));
+    EXPECT_EQ(column(RenameCol::NewName), (QStringList {"x.mp3", "x.mp3"}));
+    EXPECT_EQ(column(RenameCol::Status), (QStringList {"Repeating", "OK"}));
 }
 
 TEST_F(TagToFileNameTest, HandEditGivesItsOwnStatus)
@@ -309,10 +312,10 @@ TEST_F(TagToFileNameTest, Job12CopiesTheCatalogWithoutReading)
     SmallCatalog cat;
     RunLoadTagToFileName(JobRunner::instance(), window->names(), window->tags(), cat.sg, cat.sgtmp, false,
                          CatalogSelectionEntries(cat.sg, 2, 3), {});
-    EXPECT_EQ(column(RenameCol::Path), (QStringList{"/a/", "/b/"}));
-    EXPECT_EQ(column(RenameCol::OldName), (QStringList{"f2.mp3", "f3.mp3"}));
-    EXPECT_EQ(column(RenameCol::CatalogRow), (QStringList{"2", "3"}));
-    EXPECT_EQ(column(RenameCol::NewName), (QStringList{"", ""}));
+    EXPECT_EQ(column(RenameCol::Path), (QStringList {"/a/", "/b/"}));
+    EXPECT_EQ(column(RenameCol::OldName), (QStringList {"f2.mp3", "f3.mp3"}));
+    EXPECT_EQ(column(RenameCol::CatalogRow), (QStringList {"2", "3"}));
+    EXPECT_EQ(column(RenameCol::NewName), (QStringList {"", ""}));
     EXPECT_EQ(window->tags().cell(11, 1), QStringLiteral("c11r2"));
     EXPECT_EQ(window->tags().cell(12, 2), QStringLiteral("1:03"));
     EXPECT_EQ(window->tags().cell(13, 2), QStringLiteral("1.50 MB"));
@@ -329,12 +332,12 @@ TEST_F(TagToFileNameTest, Job12FindsEntriesByPathAndSkipsWhatTheCatalogLacks)
     cat.sg.setCell(ColRowMap, 1, QStringLiteral("3"));
     cat.sg.setRowCells(2, cat.sgtmp.rowCells(1, CatalogColumnCount));
     cat.sg.setCell(ColRowMap, 2, QStringLiteral("1"));
-    const QVector<CatalogFileEntry> entries{{QStringLiteral("/a/f2.mp3"), 2},   // explorer: sgtmp row 2, not shown
-                                            {QStringLiteral("/b/f3.mp3"), 3},   // explorer: shown as view row 1
-                                            {QStringLiteral("/x/gone.mp3"), 1}};
+    const QVector<CatalogFileEntry> entries {{QStringLiteral("/a/f2.mp3"), 2}, // explorer: sgtmp row 2, not shown
+                                             {QStringLiteral("/b/f3.mp3"), 3}, // explorer: shown as view row 1
+                                             {QStringLiteral("/x/gone.mp3"), 1}};
     RunLoadTagToFileName(JobRunner::instance(), window->names(), window->tags(), cat.sg, cat.sgtmp, true, entries, {});
-    EXPECT_EQ(column(RenameCol::OldName), (QStringList{"f2.mp3", "f3.mp3"}));
-    EXPECT_EQ(column(RenameCol::CatalogRow), (QStringList{"2", "1"}));
+    EXPECT_EQ(column(RenameCol::OldName), (QStringList {"f2.mp3", "f3.mp3"}));
+    EXPECT_EQ(column(RenameCol::CatalogRow), (QStringList {"2", "1"}));
     EXPECT_EQ(window->tags().cell(0, 2), QStringLiteral("c0r3"));
 }
 
@@ -348,7 +351,7 @@ TEST_F(TagToFileNameTest, Job12ReadsFilesWhenAskedAndMarksMissingOnes)
     RunLoadTagToFileName(JobRunner::instance(), window->names(), window->tags(), cat.sg, cat.sgtmp, false,
                          CatalogSelectionEntries(cat.sg, 1, 2), {true, false});
     EXPECT_EQ(window->tags().cell(0, 1), QStringLiteral("Ogg Artist"));
-    EXPECT_TRUE(window->tags().isCellEmpty(7, 1));   // ID3v1 reading: no composer
+    EXPECT_TRUE(window->tags().isCellEmpty(7, 1)); // ID3v1 reading: no composer
     EXPECT_FALSE(window->tags().cell(13, 1).contains(QStringLiteral("MB")));
     EXPECT_FALSE(window->tags().isCellEmpty(14, 1));
     EXPECT_EQ(window->names().cell(RenameCol::Status, 2), QStringLiteral("File Not Found"));
@@ -368,7 +371,7 @@ TEST_F(TagToFileNameTest, Job12RunsOnTheProgramsCatalogSelection)
     catalogHooks().selection = [] { return QRect(QPoint(0, 1), QPoint(3, 2)); };
     runJob(ProgressJobCode::LoadTagToFileName);
     catalogHooks().selection = nullptr;
-    EXPECT_EQ(column(RenameCol::OldName), (QStringList{"f1.mp3", "f2.mp3"}));
+    EXPECT_EQ(column(RenameCol::OldName), (QStringList {"f1.mp3", "f2.mp3"}));
 }
 
 TEST_F(TagToFileNameTest, Job13AppendsNewFilesOnly)
@@ -377,21 +380,21 @@ TEST_F(TagToFileNameTest, Job13AppendsNewFilesOnly)
     const QString a = testsupport::copyInto(fixture("id3v1.mp3"), dir, QStringLiteral("a.mp3"));
     const QString b = testsupport::copyInto(fixture("tagged.flac"), dir, QStringLiteral("b.flac"));
     window->mReadID3v1->setChecked(true);
-    ProcessParam.FileList = QStringList{a};
+    ProcessParam.FileList = QStringList {a};
     runJob(ProgressJobCode::AddToTagToFileName, 1);
-    EXPECT_EQ(column(RenameCol::OldName), (QStringList{"a.mp3"}));
+    EXPECT_EQ(column(RenameCol::OldName), (QStringList {"a.mp3"}));
     EXPECT_EQ(window->tags().cell(0, 1), QStringLiteral("V1 Artist"));
     EXPECT_TRUE(window->names().isCellEmpty(RenameCol::CatalogRow, 1));
     // A known file among others is skipped silently; another spelling is another file.
     const QString upper = testsupport::copyInto(fixture("id3v1.mp3"), dir, QStringLiteral("A.mp3"));
-    ProcessParam.FileList = QStringList{a, b, upper};
+    ProcessParam.FileList = QStringList {a, b, upper};
     runJob(ProgressJobCode::AddToTagToFileName, 1);
-    EXPECT_EQ(column(RenameCol::OldName), (QStringList{"a.mp3", "b.flac", "A.mp3"}));
+    EXPECT_EQ(column(RenameCol::OldName), (QStringList {"a.mp3", "b.flac", "A.mp3"}));
     EXPECT_EQ(column(RenameCol::Path).at(1), dir.path() + u'/');
     // A single known file: the message, nothing added.
     testsupport::GtestDialogs dialogs;
     dialogs.expectMessage(QStringLiteral("File Already Exist in List"), Dialogs::Ok);
-    ProcessParam.FileList = QStringList{b};
+    ProcessParam.FileList = QStringList {b};
     runJob(ProgressJobCode::AddToTagToFileName, 1);
     EXPECT_EQ(window->names().rowCount(), 4);
     // Nothing given: an empty window keeps its blank row.
@@ -407,12 +410,12 @@ TEST_F(TagToFileNameTest, Job18RemovesTheSelectedRowsOfEitherGrid)
     TfrmTagFName::selectRect(window->sg, QRect(QPoint(1, 2), QPoint(1, 3)));
     window->sgTag = 1;
     runJob(ProgressJobCode::RemoveTagToFileNameRows);
-    EXPECT_EQ(column(RenameCol::OldName), (QStringList{"1.mp3", "4.mp3"}));
+    EXPECT_EQ(column(RenameCol::OldName), (QStringList {"1.mp3", "4.mp3"}));
     EXPECT_EQ(window->tags().cell(0, 2), QStringLiteral("A4"));
     TfrmTagFName::selectRect(window->sgTmp, QRect(QPoint(0, 1), QPoint(0, 1)));
     window->sgTag = 0;
     runJob(ProgressJobCode::RemoveTagToFileNameRows);
-    EXPECT_EQ(column(RenameCol::OldName), (QStringList{"4.mp3"}));
+    EXPECT_EQ(column(RenameCol::OldName), (QStringList {"4.mp3"}));
     EXPECT_EQ(window->tags().cell(0, 1), QStringLiteral("A4"));
     // The tag grid's own Remove Items, down to the blank row.
     TfrmTagFName::selectRect(window->sgTmp, QRect(QPoint(0, 1), QPoint(0, 1)));

@@ -20,7 +20,7 @@ namespace {
 // A scripted responder whose failures are collected instead of failing the test.
 struct Collecting {
     QStringList failures;
-    ScriptedDialogs dialogs{[this](const QString &what) { failures << what; }};
+    ScriptedDialogs dialogs {[this](const QString &what) { failures << what; }};
 };
 
 } // namespace
@@ -93,8 +93,7 @@ TEST(ScriptedDialogs, MessageWithOtherTextIsAFailure)
 {
     Collecting c;
     c.dialogs.expectMessage(QStringLiteral("Delete"), Dialogs::Yes);
-    EXPECT_EQ(Dialogs::messageBox(QStringLiteral("Overwrite?"), Dialogs::Icon::Question,
-                                  Dialogs::Yes | Dialogs::No),
+    EXPECT_EQ(Dialogs::messageBox(QStringLiteral("Overwrite?"), Dialogs::Icon::Question, Dialogs::Yes | Dialogs::No),
               Dialogs::No);
     ASSERT_EQ(c.failures.size(), 1);
     EXPECT_TRUE(c.failures.first().contains(QStringLiteral("Overwrite?")));
@@ -131,7 +130,7 @@ TEST(ScriptedDialogs, FileColourAndFontAnswers)
     dialogs.expectFont(QFont(QStringLiteral("Serif"), 13));
 
     EXPECT_EQ(Dialogs::getOpenFileNames(nullptr, QStringLiteral("Add"), QString(), QString()),
-              (QStringList{QStringLiteral("/music/a.mp3"), QStringLiteral("/music/b.mp3")}));
+              (QStringList {QStringLiteral("/music/a.mp3"), QStringLiteral("/music/b.mp3")}));
     QString filter;
     EXPECT_EQ(Dialogs::getSaveFileName(nullptr, QStringLiteral("Save"), QStringLiteral("/out"),
                                        QStringLiteral("PLS (*.pls);;M3U (*.m3u)"), &filter),
@@ -264,7 +263,7 @@ public:
     }
 
 private:
-    testsupport::ScopedXdgHome m_xdg;   // no user-dirs.dirs: the music folder is ~/Music
+    testsupport::ScopedXdgHome m_xdg; // no user-dirs.dirs: the music folder is ~/Music
     QTemporaryDir m_dir;
     QByteArray m_old;
 };

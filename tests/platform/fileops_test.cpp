@@ -167,7 +167,7 @@ TEST_F(FileOpsTest, RenameNeverReplaces)
     EXPECT_EQ(readAll(a), QByteArray("A"));
     EXPECT_EQ(readAll(b), QByteArray("B"));
 
-    EXPECT_TRUE(fileops::renameNoReplace(a, path(QStringLiteral("A.mp3"))).ok);   // names differ in case only
+    EXPECT_TRUE(fileops::renameNoReplace(a, path(QStringLiteral("A.mp3"))).ok); // names differ in case only
     EXPECT_FALSE(QFileInfo::exists(a));
     EXPECT_EQ(readAll(path(QStringLiteral("A.mp3"))), QByteArray("A"));
     EXPECT_EQ(fileops::renameNoReplace(a, path(QStringLiteral("c.mp3"))).error, qt_error_string(ENOENT));
@@ -210,9 +210,9 @@ TEST_F(FileOpsTest, CopyKeepsModeAndTimeAndNeverCopiesOntoItself)
     EXPECT_FALSE(fileops::copyFile(a, a, true).ok);
     EXPECT_FALSE(fileops::copyFile(a, path(QStringLiteral("hard.flac")), true).ok);
     EXPECT_EQ(readAll(a).size(), 3 * 1024 * 1024 + 17);
-    EXPECT_FALSE(fileops::copyFile(dir.path(), path(QStringLiteral("d"))).ok);   // a folder
-    EXPECT_EQ(entries(), (QStringList{QStringLiteral("a.flac"), QStringLiteral("b.flac"), QStringLiteral("c.flac"),
-                                      QStringLiteral("hard.flac")}));
+    EXPECT_FALSE(fileops::copyFile(dir.path(), path(QStringLiteral("d"))).ok); // a folder
+    EXPECT_EQ(entries(), (QStringList {QStringLiteral("a.flac"), QStringLiteral("b.flac"), QStringLiteral("c.flac"),
+                                       QStringLiteral("hard.flac")}));
 }
 
 TEST_F(FileOpsTest, MoveWithinAndAcrossFileSystems)
@@ -233,7 +233,7 @@ TEST_F(FileOpsTest, MoveWithinAndAcrossFileSystems)
     ASSERT_TRUE(fileops::moveFile(path(QStringLiteral("moved.ogg")), across).ok);
     EXPECT_EQ(readAll(across), QByteArray("AAA"));
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("moved.ogg"))));
-    EXPECT_FALSE(fileops::moveFile(across, b).ok);   // never replaces, across file systems either
+    EXPECT_FALSE(fileops::moveFile(across, b).ok); // never replaces, across file systems either
     EXPECT_EQ(readAll(b), QByteArray("B"));
     EXPECT_TRUE(QFileInfo::exists(across));
 }
@@ -256,7 +256,7 @@ TEST_F(FileOpsTest, ReplaceFileSafelyLeavesTheOriginalOnFailure)
     EXPECT_FALSE(seenTemp.endsWith(QStringLiteral(".mp3")));
     EXPECT_EQ(QFileInfo(seenTemp).absolutePath(), QFileInfo(song).absolutePath());
     EXPECT_EQ(readAll(song), QByteArray("original"));
-    EXPECT_EQ(entries(), QStringList{QStringLiteral("song.mp3")});
+    EXPECT_EQ(entries(), QStringList {QStringLiteral("song.mp3")});
 
     r = fileops::replaceFileSafely(song, true, [](const QString &temp) {
         QFile f(temp);
@@ -268,7 +268,7 @@ TEST_F(FileOpsTest, ReplaceFileSafelyLeavesTheOriginalOnFailure)
     ASSERT_TRUE(r.ok) << r.error.toStdString();
     EXPECT_EQ(readAll(song), QByteArray("original + tag"));
     EXPECT_EQ(modeOf(song), mode_t(0444));
-    EXPECT_EQ(entries(), QStringList{QStringLiteral("song.mp3")});
+    EXPECT_EQ(entries(), QStringList {QStringLiteral("song.mp3")});
 
     // Through a link the linked file changes and the link stays.
     ASSERT_TRUE(QFile::link(song, path(QStringLiteral("link.mp3"))));
@@ -321,5 +321,5 @@ TEST_F(FileOpsTest, SpecialFilesAreNeverOpened)
     EXPECT_FALSE(fileops::saveWholeFile(fifo, "x").ok);
     EXPECT_FALSE(fileops::replaceFileContents(fifo, "x").ok);
     EXPECT_FALSE(fileops::WriteProtectionLift(fifo).ok());
-    EXPECT_EQ(entries(), QStringList{QStringLiteral("pipe.mp3")});
+    EXPECT_EQ(entries(), QStringList {QStringLiteral("pipe.mp3")});
 }

@@ -80,13 +80,12 @@ TEST(GridAppearanceView, PaintingAndTheExportShareTheCellLook)
     const GridCellLookFn look = ViewCellLook(f.view);
     const struct {
         int row;
-        QColor painted;   // the model's background (invalid: the grid's colour)
+        QColor painted; // the model's background (invalid: the grid's colour)
         QColor page;
     } cases[] = {
-        {1, QColor(10, 10, 10), QColor(10, 10, 10)},
-        {2, QColor(20, 20, 20), QColor(20, 20, 20)},
-        {3, QColor(30, 30, 30), QColor(30, 30, 30)},   // the active row
-        {4, QColor(60, 60, 60), QColor(60, 60, 60)},   // colour highlighting wins
+        {1, QColor(10, 10, 10), QColor(10, 10, 10)}, {2, QColor(20, 20, 20), QColor(20, 20, 20)},
+        {3, QColor(30, 30, 30), QColor(30, 30, 30)}, // the active row
+        {4, QColor(60, 60, 60), QColor(60, 60, 60)}, // colour highlighting wins
         {5, QColor(10, 10, 10), QColor(10, 10, 10)},
     };
     for (const auto &c : cases) {
@@ -117,7 +116,7 @@ TEST(GridAppearanceView, HomeAndEndMoveByRowOrByColumnAsSet)
     const struct {
         V::HomeEndKey mode;
         int key;
-        int col, row;   // grid cell reached from (1, 3)
+        int col, row; // grid cell reached from (1, 3)
     } cases[] = {
         {V::heFirstLastRow, Qt::Key_Home, 1, 1},
         {V::heFirstLastRow, Qt::Key_End, 1, 5},

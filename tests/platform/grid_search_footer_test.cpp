@@ -26,8 +26,8 @@ struct View {
         g->setRowCells(0, {"A", "B", "C"});
         g->beginUpdate();
         for (int r = 1; r <= rows; ++r)
-            g->setRowCells(r, {QStringLiteral("r%1 c0").arg(r), QStringLiteral("r%1 c1").arg(r),
-                               QStringLiteral("r%1 c2").arg(r)});
+            g->setRowCells(
+                r, {QStringLiteral("r%1 c0").arg(r), QStringLiteral("r%1 c1").arg(r), QStringLiteral("r%1 c2").arg(r)});
         g->endUpdate();
         view.resize(400, 300);
     }

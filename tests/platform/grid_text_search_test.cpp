@@ -39,7 +39,7 @@ struct Case {
     QString text;
     Qt::CaseSensitivity cs;
     QVector<int> columns;
-    QPoint start;   // (col, row)
+    QPoint start; // (col, row)
     bool forward;
     QPoint expected;
 };
@@ -49,7 +49,7 @@ struct Case {
 TEST(GridTextSearch, WalksCellsFromTheStartAndWrapsOnce)
 {
     const Qt::CaseSensitivity ci = Qt::CaseInsensitive, cs = Qt::CaseSensitive;
-    const QVector<int> all{0, 1, 2};
+    const QVector<int> all {0, 1, 2};
     const Case cases[] = {
         {"next from the first match", "abba", ci, all, {0, 1}, true, {2, 2}},
         {"next from the second", "abba", ci, all, {2, 2}, true, {0, 4}},
@@ -71,7 +71,8 @@ TEST(GridTextSearch, WalksCellsFromTheStartAndWrapsOnce)
     Fixture f;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(FindGridText(f.grid, query(c.text, c.cs, c.columns), c.start.x(), c.start.y(), c.forward), c.expected);
+        EXPECT_EQ(FindGridText(f.grid, query(c.text, c.cs, c.columns), c.start.x(), c.start.y(), c.forward),
+                  c.expected);
     }
 }
 

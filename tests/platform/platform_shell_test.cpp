@@ -26,12 +26,12 @@ TEST(RecordingShell, RecordsRequestsAndRestoresThePreviousShell)
         EXPECT_FALSE(platformShell().startProgram(QStringLiteral("x"), {}).ok);
 
         ASSERT_EQ(shell.calls().size(), 4);
-        EXPECT_EQ(shell.targetsOf(Call::OpenUrl), QStringList{QStringLiteral("mailto:someone@example.org")});
-        EXPECT_EQ(shell.targetsOf(Call::ShowInFileManager), QStringList{QStringLiteral("/music/a b.mp3")});
+        EXPECT_EQ(shell.targetsOf(Call::OpenUrl), QStringList {QStringLiteral("mailto:someone@example.org")});
+        EXPECT_EQ(shell.targetsOf(Call::ShowInFileManager), QStringList {QStringLiteral("/music/a b.mp3")});
         const auto started = shell.callsOf(Call::StartProgram);
         ASSERT_EQ(started.size(), 2);
         EXPECT_EQ(started[0].arguments,
-                  (QStringList{QStringLiteral("--enqueue"), QStringLiteral("/music/a \"b\".mp3")}));
+                  (QStringList {QStringLiteral("--enqueue"), QStringLiteral("/music/a \"b\".mp3")}));
     }
     EXPECT_EQ(installedPlatformShell(), nullptr);
 }
@@ -46,11 +46,11 @@ TEST(RecordingShell, TrashRemovesOrFailsAsTold)
     RecordingShell shell;
     EXPECT_TRUE(platformShell().moveToTrash(a).ok);
     EXPECT_FALSE(QFileInfo::exists(a));
-    EXPECT_FALSE(platformShell().moveToTrash(a).ok);   // gone already
+    EXPECT_FALSE(platformShell().moveToTrash(a).ok); // gone already
     shell.setTrashError(QStringLiteral("no trash here"));
     EXPECT_EQ(platformShell().moveToTrash(b).error, QStringLiteral("no trash here"));
     EXPECT_TRUE(QFileInfo::exists(b));
-    EXPECT_EQ(shell.targetsOf(Call::MoveToTrash), (QStringList{a, a, b}));
+    EXPECT_EQ(shell.targetsOf(Call::MoveToTrash), (QStringList {a, a, b}));
 }
 
 TEST(SystemShell, TrashMovesTheFileIntoTheUsersTrash)

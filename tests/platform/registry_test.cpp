@@ -37,19 +37,18 @@ TEST_F(RegistryTest, WritesTheExportSyntaxAndReadsItBack)
         reg.WriteString(QStringLiteral("Lines"), QStringLiteral("a\r\nb"));
         ASSERT_TRUE(store.flush());
     }
-    const QByteArray expected =
-        "Windows Registry Editor Version 5.00\n\n"
-        "[HKEY_CURRENT_USER\\Software]\n\n"
-        "[HKEY_CURRENT_USER\\Software\\Quavrel]\n\n"
-        "[HKEY_CURRENT_USER\\Software\\Quavrel\\General]\n"
-        "\"Language\"=\"Deutsch\"\n"
-        "\"Path\"=\"C:\\\\Music \\\"best\\\"\"\n"
-        "\"Num\"=dword:0000000a\n"
-        "\"Neg\"=dword:ffffffff\n\n"
-        "[HKEY_CURRENT_USER\\Software\\Quavrel\\Recent]\n"
-        "\"/home/me/a b.qv\"=\"\"\n"
-        "@=\"default\"\n"
-        "\"Lines\"=hex(1):61,00,0d,00,0a,00,62,00,00,00\n\n";
+    const QByteArray expected = "Windows Registry Editor Version 5.00\n\n"
+                                "[HKEY_CURRENT_USER\\Software]\n\n"
+                                "[HKEY_CURRENT_USER\\Software\\Quavrel]\n\n"
+                                "[HKEY_CURRENT_USER\\Software\\Quavrel\\General]\n"
+                                "\"Language\"=\"Deutsch\"\n"
+                                "\"Path\"=\"C:\\\\Music \\\"best\\\"\"\n"
+                                "\"Num\"=dword:0000000a\n"
+                                "\"Neg\"=dword:ffffffff\n\n"
+                                "[HKEY_CURRENT_USER\\Software\\Quavrel\\Recent]\n"
+                                "\"/home/me/a b.qv\"=\"\"\n"
+                                "@=\"default\"\n"
+                                "\"Lines\"=hex(1):61,00,0d,00,0a,00,62,00,00,00\n\n";
     EXPECT_EQ(readAll(file()), expected);
 
     RegistryStore store(file());
@@ -63,7 +62,7 @@ TEST_F(RegistryTest, WritesTheExportSyntaxAndReadsItBack)
     EXPECT_EQ(reg.ReadInteger(QStringLiteral("Neg")), -1);
     ASSERT_TRUE(reg.OpenKey(QStringLiteral("\\Software\\Quavrel\\Recent"), false));
     EXPECT_EQ(reg.GetValueNames(),
-              (QStringList{QStringLiteral("/home/me/a b.qv"), QString(), QStringLiteral("Lines")}));
+              (QStringList {QStringLiteral("/home/me/a b.qv"), QString(), QStringLiteral("Lines")}));
     EXPECT_EQ(reg.ReadString(QString()), QStringLiteral("default"));
     EXPECT_EQ(reg.ReadString(QStringLiteral("Lines")), QStringLiteral("a\r\nb"));
 }
@@ -76,14 +75,14 @@ TEST_F(RegistryTest, NamesKeepFirstSpellingAndOrder)
     reg.WriteString(QStringLiteral("Zeta"), QStringLiteral("1"));
     reg.WriteString(QStringLiteral("alpha"), QStringLiteral("2"));
     reg.WriteString(QStringLiteral("ZETA"), QStringLiteral("3"));
-    EXPECT_EQ(reg.GetValueNames(), (QStringList{QStringLiteral("Zeta"), QStringLiteral("alpha")}));
+    EXPECT_EQ(reg.GetValueNames(), (QStringList {QStringLiteral("Zeta"), QStringLiteral("alpha")}));
     EXPECT_EQ(reg.ReadString(QStringLiteral("zeta")), QStringLiteral("3"));
 
     ASSERT_TRUE(reg.OpenKey(QStringLiteral("\\Software\\Quavrel\\Find"), true));
     ASSERT_TRUE(reg.OpenKey(QStringLiteral("\\SOFTWARE\\quavrel\\Columns"), true));
     reg.CloseKey();
     ASSERT_TRUE(reg.OpenKey(QStringLiteral("\\Software\\Quavrel"), false));
-    EXPECT_EQ(reg.GetKeyNames(), (QStringList{QStringLiteral("Columns"), QStringLiteral("Find")}));
+    EXPECT_EQ(reg.GetKeyNames(), (QStringList {QStringLiteral("Columns"), QStringLiteral("Find")}));
 }
 
 TEST_F(RegistryTest, ReadingAnotherTypeRaises)
@@ -117,14 +116,14 @@ TEST_F(RegistryTest, KeysOpenRelativeOrFromTheRootAndDeleteWithTheirSubKeys)
     EXPECT_FALSE(store.hasPendingChanges());
     ASSERT_TRUE(reg.OpenKey(QStringLiteral("\\Software\\Quavrel\\"), true));
     EXPECT_TRUE(store.hasPendingChanges());
-    ASSERT_TRUE(reg.OpenKey(QStringLiteral("TagEdit"), true));   // below the open key
+    ASSERT_TRUE(reg.OpenKey(QStringLiteral("TagEdit"), true)); // below the open key
     EXPECT_EQ(reg.CurrentPath(), QStringLiteral("Software\\Quavrel\\TagEdit"));
     reg.WriteBool(QStringLiteral("Flag"), true);
     EXPECT_TRUE(reg.ReadBool(QStringLiteral("Flag")));
     ASSERT_TRUE(reg.OpenKey(QStringLiteral("Deeper\\Still"), true));
 
     EXPECT_TRUE(reg.KeyExists(QStringLiteral("\\Software\\Quavrel\\TagEdit\\Deeper")));
-    EXPECT_FALSE(reg.KeyExists(QStringLiteral("Deeper")));   // relative to Still
+    EXPECT_FALSE(reg.KeyExists(QStringLiteral("Deeper"))); // relative to Still
     reg.CloseKey();
     EXPECT_TRUE(reg.KeyExists(QStringLiteral("Software\\Quavrel\\TagEdit")));
 
@@ -157,7 +156,7 @@ TEST_F(RegistryTest, ClassesRootIsTheUsersClassesKey)
     ASSERT_TRUE(classes.OpenKey(QStringLiteral("\\Quavrel\\DefaultIcon"), true));
     EXPECT_TRUE(reg.KeyExists(QStringLiteral("\\Software\\Classes\\Quavrel\\DefaultIcon")));
     EXPECT_TRUE(classes.DeleteKey(QStringLiteral("\\Quavrel")));
-    EXPECT_FALSE(classes.DeleteKey(QStringLiteral("\\")));   // never the whole classes key
+    EXPECT_FALSE(classes.DeleteKey(QStringLiteral("\\"))); // never the whole classes key
     EXPECT_TRUE(reg.KeyExists(QStringLiteral("\\Software\\Classes")));
 
     // A file that names the classes hive loads into the user's classes key.
@@ -171,20 +170,19 @@ TEST_F(RegistryTest, ClassesRootIsTheUsersClassesKey)
 
 TEST_F(RegistryTest, DamagedFileLoadsWhatItCanAndIsKeptBeforeTheFirstSave)
 {
-    const QByteArray damaged =
-        "Windows Registry Editor Version 5.00\n\n"
-        "[HKEY_CURRENT_USER\\Software\\Quavrel\\General]\n"
-        "\"Good\"=\"yes\"\n"
-        "\"Broken\"=\"no end\n"
-        "garbage here\n"
-        "\"Count\"=dword:zz\n"
-        "\"Bin\"=hex:01,02,\\\n"
-        "  03\n"
-        "[HKEY_LOCAL_MACHINE\\Software\\X]\n"
-        "\"Lost\"=\"x\"\n"
-        "[HKEY_CURRENT_USER\\Software\\Quavrel\\Player\n"
-        "\"Vol\"=dword:00000064\n"
-        "\xff\xfe\x00 binary junk\n";
+    const QByteArray damaged = "Windows Registry Editor Version 5.00\n\n"
+                               "[HKEY_CURRENT_USER\\Software\\Quavrel\\General]\n"
+                               "\"Good\"=\"yes\"\n"
+                               "\"Broken\"=\"no end\n"
+                               "garbage here\n"
+                               "\"Count\"=dword:zz\n"
+                               "\"Bin\"=hex:01,02,\\\n"
+                               "  03\n"
+                               "[HKEY_LOCAL_MACHINE\\Software\\X]\n"
+                               "\"Lost\"=\"x\"\n"
+                               "[HKEY_CURRENT_USER\\Software\\Quavrel\\Player\n"
+                               "\"Vol\"=dword:00000064\n"
+                               "\xff\xfe\x00 binary junk\n";
     ASSERT_TRUE(writeAll(file(), damaged));
 
     RegistryStore store(file());
@@ -206,7 +204,7 @@ TEST_F(RegistryTest, DamagedFileLoadsWhatItCanAndIsKeptBeforeTheFirstSave)
     EXPECT_EQ(store.backupPath(), file() + QStringLiteral(".bad"));
     EXPECT_EQ(readAll(file() + QStringLiteral(".bad")), damaged);
     const QByteArray saved = readAll(file());
-    EXPECT_TRUE(saved.contains("\"Bin\"=hex:01,02,03\n"));   // data of other types is kept
+    EXPECT_TRUE(saved.contains("\"Bin\"=hex:01,02,03\n")); // data of other types is kept
     EXPECT_TRUE(saved.contains("\"New\"=\"1\""));
     EXPECT_FALSE(saved.contains("garbage"));
 
@@ -268,7 +266,7 @@ TEST_F(RegistryTest, DeepAndWideFilesAreBoundedOnLoading)
 
 TEST_F(RegistryTest, AFileThatCannotBeReadIsNeverReplaced)
 {
-    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("registry.reg")));   // not a readable file
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("registry.reg"))); // not a readable file
     RegistryStore store(file());
     EXPECT_FALSE(store.loadProblems().isEmpty());
     TRegistry reg(store);
@@ -276,7 +274,7 @@ TEST_F(RegistryTest, AFileThatCannotBeReadIsNeverReplaced)
     EXPECT_FALSE(store.flush());
     EXPECT_FALSE(store.lastError().isEmpty());
     EXPECT_TRUE(QFileInfo(file()).isDir());
-    EXPECT_TRUE(reg.KeyExists(QStringLiteral("\\A")));   // still usable in memory
+    EXPECT_TRUE(reg.KeyExists(QStringLiteral("\\A"))); // still usable in memory
 }
 
 TEST(RegistryInstance, LivesInTheConfigFolderAndSavesOncePerBurst)
@@ -320,7 +318,7 @@ TEST(RegistryInstance, EachConfigFolderHasItsOwnStore)
 
 TEST(RegistryInstance, AnAccessObjectFollowsTheStoreInForce)
 {
-    TRegistry reg;   // made before the configuration folder is chosen
+    TRegistry reg; // made before the configuration folder is chosen
     {
         testsupport::ScopedXdgHome home;
         ASSERT_TRUE(reg.OpenKey(QStringLiteral("\\Software\\Quavrel\\General"), true));

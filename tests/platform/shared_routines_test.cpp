@@ -83,10 +83,8 @@ TEST(StrToFloatAnySep, EitherSeparator)
         {QLocale::German, QLocale::Germany, "1,25", 1.25f},
     };
     const Case bad[] = {
-        {QLocale::German, QLocale::Germany, "2.0.1", 0},
-        {QLocale::English, QLocale::UnitedStates, "1,234.5", 0},
-        {QLocale::English, QLocale::UnitedStates, "abc", 0},
-        {QLocale::English, QLocale::UnitedStates, "", 0},
+        {QLocale::German, QLocale::Germany, "2.0.1", 0},      {QLocale::English, QLocale::UnitedStates, "1,234.5", 0},
+        {QLocale::English, QLocale::UnitedStates, "abc", 0},  {QLocale::English, QLocale::UnitedStates, "", 0},
         {QLocale::English, QLocale::UnitedStates, "1e39", 0},
     };
     const QLocale saved;

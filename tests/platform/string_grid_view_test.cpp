@@ -35,7 +35,7 @@ TEST(StringGridView, ShowsDataRowsAndShownColumnsWithHeaderRow)
     EXPECT_EQ(m->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Rating"));
     EXPECT_EQ(m->data(m->index(0, 0)).toString(), QStringLiteral("a1"));
     EXPECT_EQ(m->data(m->index(999, 1)).toString(), QStringLiteral("t1000"));
-    EXPECT_EQ(m->data(m->index(0, 2)).toString(), QString());            // first line of "\r\n3"
+    EXPECT_EQ(m->data(m->index(0, 2)).toString(), QString()); // first line of "\r\n3"
     EXPECT_EQ(m->data(m->index(0, 2), Qt::EditRole).toString(), QStringLiteral("\r\n3"));
     g->setRowColor(5, Qt::yellow);
     EXPECT_EQ(m->data(m->index(4, 0), Qt::BackgroundRole).value<QColor>(), QColor(Qt::yellow));
@@ -97,7 +97,7 @@ TEST(StringGridView, SelectionAndCurrentRowInGridRows)
     view.setCurrentGridCell(1, 3);
     EXPECT_EQ(view.currentGridRow(), 3);
     view.selectRow(4);
-    EXPECT_EQ(view.selectedGridRows(), (QVector<int>{5}));
+    EXPECT_EQ(view.selectedGridRows(), (QVector<int> {5}));
 }
 
 TEST(StringGridView, SurvivesTheGridGoingAway)

@@ -13,13 +13,13 @@ TEST(TextCodec, Utf8Validity)
         {"", true},
         {"plain ascii text, long enough for the fast path", true},
         {"caf\xC3\xA9 \xE2\x99\xAB \xF0\x9D\x84\x9E", true},
-        {"caf\xE9", false},                 // Latin-1 byte
-        {"\xC3", false},                    // truncated
-        {"\x80", false},                    // stray continuation
-        {"\xC0\xAF", false},                // overlong
-        {"\xE0\x80\xAF", false},            // overlong
-        {"\xED\xA0\x80", false},            // surrogate
-        {"\xF4\x90\x80\x80", false},        // above U+10FFFF
+        {"caf\xE9", false},          // Latin-1 byte
+        {"\xC3", false},             // truncated
+        {"\x80", false},             // stray continuation
+        {"\xC0\xAF", false},         // overlong
+        {"\xE0\x80\xAF", false},     // overlong
+        {"\xED\xA0\x80", false},     // surrogate
+        {"\xF4\x90\x80\x80", false}, // above U+10FFFF
         {"12345678\xE2\x82\xAC", true},
     };
     for (const auto &c : cases)
@@ -36,7 +36,10 @@ TEST(TextCodec, EightBitRules)
 
 TEST(TextCodec, ByteOrderMarks)
 {
-    EXPECT_EQ(detectBom("\xFF\xFE" "a").encoding, Encoding::Utf16LE);
+    EXPECT_EQ(detectBom("\xFF\xFE"
+                        "a")
+                  .encoding,
+              Encoding::Utf16LE);
     EXPECT_EQ(detectBom("\xFE\xFF").encoding, Encoding::Utf16BE);
     const Bom utf8 = detectBom("\xEF\xBB\xBFx");
     EXPECT_TRUE(utf8.found);

@@ -87,7 +87,7 @@ TEST_F(HandoverTest, ExtM3uLinesFromTheCatalogTheTagsOrNothing)
     dialogs.expectMessage(QStringLiteral("gone.mp3"), Dialogs::Ok);
     lines.clear();
     BuildExtM3U({missing}, lines, &sgtmp, nullptr);
-    EXPECT_EQ(lines, QStringList{missing});
+    EXPECT_EQ(lines, QStringList {missing});
     dialogs.expectMessage(QStringLiteral("Not Found"), Dialogs::Ok);
     lines.clear();
     BuildExtM3U({QStringLiteral("/a\nb.mp3")}, lines, &sgtmp, nullptr);
@@ -110,8 +110,8 @@ TEST_F(HandoverTest, ListsWrittenAndProgramsStartedWithArgumentLists)
     const auto calls = shell.callsOf(RecordingShell::Call::StartProgram);
     ASSERT_EQ(calls.size(), 2);
     EXPECT_EQ(calls[0].target, program);
-    EXPECT_EQ(calls[0].arguments, QStringList{DataFolder() + QStringLiteral("winamppls.m3u")});
-    EXPECT_EQ(calls[1].arguments, (QStringList{"--enqueue", DataFolder() + QStringLiteral("aimppls.m3u")}));
+    EXPECT_EQ(calls[0].arguments, QStringList {DataFolder() + QStringLiteral("winamppls.m3u")});
+    EXPECT_EQ(calls[1].arguments, (QStringList {"--enqueue", DataFolder() + QStringLiteral("aimppls.m3u")}));
 }
 
 TEST_F(HandoverTest, AMissingProgramIsAskedForOnce)
@@ -124,10 +124,13 @@ TEST_F(HandoverTest, AMissingProgramIsAskedForOnce)
     // Yes: the program chosen then is started.
     dialogs.expectMessage(QStringLiteral("AIMP not found"), Dialogs::Yes);
     int browsed = 0;
-    EXPECT_TRUE(ExternalPlayFiles(TargetAimp, QString(), QString(), [&] {
-        ++browsed;
-        return program;
-    }, nullptr, true, &sgtmp));
+    EXPECT_TRUE(ExternalPlayFiles(
+        TargetAimp, QString(), QString(),
+        [&] {
+            ++browsed;
+            return program;
+        },
+        nullptr, true, &sgtmp));
     EXPECT_EQ(browsed, 1);
     // The Media Player: one question a call, one file to play, every file to add, each started
     // on its own.

@@ -61,7 +61,7 @@ TEST_F(ExternalStartTest, WithoutAProgramTheUserIsAsked)
         ASSERT_EQ(dialogs.messages().size(), 1);
         EXPECT_EQ(dialogs.messages()[0].icon, Dialogs::Icon::Warning);
     }
-    EXPECT_EQ(shell.targetsOf(RecordingShell::Call::StartProgram), QStringList{program});
+    EXPECT_EQ(shell.targetsOf(RecordingShell::Call::StartProgram), QStringList {program});
     // Yes, but the path chosen is still no program: nothing starts.
     testsupport::GtestDialogs dialogs;
     dialogs.expectMessage(QStringLiteral("Adjust"), Dialogs::Yes);

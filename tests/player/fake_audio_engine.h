@@ -29,7 +29,7 @@ public:
 
     const Stream *stream(AudioHandle handle) const;
     int liveStreams() const { return int(m_streams.size()); }
-    QStringList created;   // paths, in order of creation
+    QStringList created; // paths, in order of creation
     int freed = 0;
     int stops = 0;
 

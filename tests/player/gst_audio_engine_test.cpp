@@ -33,7 +33,8 @@ bool waitFor(const std::function<bool()> &cond, int maxMs = 10000)
 
 int openFileCount()
 {
-    return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot).size());
+    return int(
+        QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot).size());
 }
 
 class GstEngineTest : public ::testing::Test {
@@ -47,7 +48,7 @@ protected:
         ASSERT_TRUE(playertest::writeSilentWav(wav, 2.0));
     }
     QTemporaryDir dir;
-    GstAudioEngine engine{GstAudioEngine::Sink::Null};
+    GstAudioEngine engine {GstAudioEngine::Sink::Null};
     QString wav;
 };
 
@@ -188,7 +189,8 @@ TEST_P(GstEngineFixtureTest, OtherTypesPlayWhenTheirDecoderIsInstalled)
     GstAudioEngine engine(GstAudioEngine::Sink::Null);
     if (!engine.isAvailable())
         GTEST_SKIP() << "GStreamer playbin is not installed";
-    const QString path = testsupport::sourcePath(QStringLiteral("tests/fixtures/audio/") + QLatin1String(GetParam().file));
+    const QString path = testsupport::sourcePath(QStringLiteral("tests/fixtures/audio/")
+                                                 + QLatin1String(GetParam().file));
     const QString ext = path.mid(path.lastIndexOf(u'.') + 1);
     if (!GstAudioEngine::canDecodeExtension(ext))
         GTEST_SKIP() << "no GStreamer decoder for ." << ext.toStdString() << " is installed";
@@ -204,8 +206,8 @@ TEST_P(GstEngineFixtureTest, OtherTypesPlayWhenTheirDecoderIsInstalled)
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, GstEngineFixtureTest,
-                         ::testing::Values(FixtureCase{"plain.mp3"}, FixtureCase{"tagged.flac"},
-                                           FixtureCase{"plain.ogg"}, FixtureCase{"tagged.m4a"},
-                                           FixtureCase{"tagged.wma"}));
+                         ::testing::Values(FixtureCase {"plain.mp3"}, FixtureCase {"tagged.flac"},
+                                           FixtureCase {"plain.ogg"}, FixtureCase {"tagged.m4a"},
+                                           FixtureCase {"tagged.wma"}));
 
 } // namespace

@@ -39,7 +39,7 @@ protected:
         grid.setCell(1, 1, QStringLiteral("Song"));
         grid.setCell(3, 1, wav);
         core.surface.target = [this] { return target; };
-        bar = std::make_unique<PlayerBar>(PlayerBarWidgets{lblTitle, lblPos, paPrBack, paVolBack, paVolFront, timer},
+        bar = std::make_unique<PlayerBar>(PlayerBarWidgets {lblTitle, lblPos, paPrBack, paVolBack, paVolFront, timer},
                                           &core);
         bar->setExternalLinks(&winamp, &aimp);
     }
@@ -52,7 +52,7 @@ protected:
     QTimer *&timer = widgets.timer;
     StringGrid grid;
     FakeAudioEngine engine;
-    PlayerCore core{&grid, &engine};
+    PlayerCore core {&grid, &engine};
     RecordingLink winamp, aimp;
     int target = TargetBuiltIn;
     std::unique_ptr<PlayerBar> bar;

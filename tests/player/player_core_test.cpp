@@ -46,7 +46,7 @@ protected:
     QTemporaryDir dir;
     StringGrid grid;
     FakeAudioEngine engine;
-    PlayerCore core{&grid, &engine};
+    PlayerCore core {&grid, &engine};
     int target = TargetBuiltIn;
     bool shuffle = false;
     QString title, position;
@@ -120,7 +120,7 @@ TEST_F(PlayerCoreTest, TrayStepsAnnounceTheTrack)
 {
     core.playlistTag = 1;
     ASSERT_TRUE(core.PlayPlaylistRow(2));
-    EXPECT_EQ(notified, QStringList{path(2)});
+    EXPECT_EQ(notified, QStringList {path(2)});
 }
 
 TEST_F(PlayerCoreTest, NextSkipsMissingFilesOneRetryAtATime)
@@ -129,7 +129,7 @@ TEST_F(PlayerCoreTest, NextSkipsMissingFilesOneRetryAtATime)
     QFile::remove(path(2));
     QFile::remove(path(3));
     core.NextCommand();
-    EXPECT_EQ(scrolled, QList<int>{2});
+    EXPECT_EQ(scrolled, QList<int> {2});
     EXPECT_TRUE(core.TimerPlayerPrevNext->isActive());
     EXPECT_TRUE(core.retryNext);
     core.TimerPlayerPrevNextTimer();
@@ -138,7 +138,7 @@ TEST_F(PlayerCoreTest, NextSkipsMissingFilesOneRetryAtATime)
     core.TimerPlayerPrevNextTimer();
     EXPECT_EQ(grid.cell(3, 0), QStringLiteral("4"));
     EXPECT_FALSE(core.TimerPlayerPrevNext->isActive());
-    EXPECT_EQ(engine.created, QStringList{path(4)});
+    EXPECT_EQ(engine.created, QStringList {path(4)});
 }
 
 TEST_F(PlayerCoreTest, APreviousThatFailsTwiceTurnsIntoNext)
@@ -195,7 +195,7 @@ TEST_F(PlayerCoreTest, AStaleHistoryRowIsRetriedLikeAMissingFile)
     shuffle = false;
     core.TimerPlayerPrevNextTimer(); // beyond the end: Next wraps to row 1
     EXPECT_EQ(grid.cell(3, 0), QStringLiteral("1"));
-    EXPECT_EQ(engine.created, QStringList{path(1)});
+    EXPECT_EQ(engine.created, QStringList {path(1)});
 }
 
 TEST_F(PlayerCoreTest, DoubleClickOnAMissingFileRetriesForward)
@@ -204,7 +204,7 @@ TEST_F(PlayerCoreTest, DoubleClickOnAMissingFileRetriesForward)
     core.PlayRowCommand(2);
     EXPECT_TRUE(core.TimerPlayerPrevNext->isActive());
     core.TimerPlayerPrevNextTimer();
-    EXPECT_EQ(engine.created, QStringList{path(3)});
+    EXPECT_EQ(engine.created, QStringList {path(3)});
 }
 
 TEST_F(PlayerCoreTest, TrayStepsAnnounceTheRowButNotALaterRetry)
@@ -215,12 +215,12 @@ TEST_F(PlayerCoreTest, TrayStepsAnnounceTheRowButNotALaterRetry)
     EXPECT_EQ(core.playlistTag, 0);
     EXPECT_TRUE(core.TimerPlayerPrevNext->isActive());
     core.TimerPlayerPrevNextTimer();
-    EXPECT_EQ(engine.created, QStringList{path(3)});
+    EXPECT_EQ(engine.created, QStringList {path(3)});
     EXPECT_TRUE(notified.isEmpty());
     core.TrayStepCommand(false);
-    EXPECT_EQ(notified, QStringList{path(4)});
+    EXPECT_EQ(notified, QStringList {path(4)});
     core.TrayStepCommand(true);
-    EXPECT_EQ(notified, (QStringList{path(4), path(3)}));
+    EXPECT_EQ(notified, (QStringList {path(4), path(3)}));
 }
 
 } // namespace

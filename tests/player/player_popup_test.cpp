@@ -57,8 +57,8 @@ TEST(PlayerPopup, SliderBands)
     const struct {
         int x, y;
         bool band;
-    } cases[] = {{100, 10, true}, {100, 24, false}, {10, 10, false}, {170, 30, true}, {300, 30, false}, {16, 8, true},
-                 {600, 20, true}, {601, 20, false}};
+    } cases[] = {{100, 10, true},  {100, 24, false}, {10, 10, false}, {170, 30, true},
+                 {300, 30, false}, {16, 8, true},    {600, 20, true}, {601, 20, false}};
     for (const auto &c : cases)
         EXPECT_EQ(InSliderBand(QPoint(c.x, c.y), position, volume), c.band) << c.x << "," << c.y;
 }

@@ -21,8 +21,8 @@ bool writeSilentWav(const QString &path, double seconds, int sampleRate)
     appendLe32(b, 36 + dataBytes);
     b.append("WAVEfmt ");
     appendLe32(b, 16);
-    appendLe16(b, 1);          // PCM
-    appendLe16(b, 1);          // mono
+    appendLe16(b, 1); // PCM
+    appendLe16(b, 1); // mono
     appendLe32(b, quint32(sampleRate));
     appendLe32(b, quint32(sampleRate) * 2);
     appendLe16(b, 2);

@@ -57,7 +57,7 @@ protected:
         s.showPlaying = [this] { transport->setHighlight(48); };
         s.showPaused = [this] { transport->setHighlight(84); };
         s.showStopped = [this] { transport->setHighlight(120); };
-        bar = std::make_unique<PlayerBar>(PlayerBarWidgets{lblTitle, lblPos, paPrBack, paVolBack, paVolFront, timer},
+        bar = std::make_unique<PlayerBar>(PlayerBarWidgets {lblTitle, lblPos, paPrBack, paVolBack, paVolFront, timer},
                                           &core);
         transport = std::make_unique<PlayerTransport>(&core, bar.get());
         auto w = std::make_unique<FakeLink>();
@@ -141,18 +141,18 @@ protected:
     QTimer *&timer = widgets.timer;
     StringGrid playlist, catalog;
     FakeAudioEngine engine;
-    PlayerCore core{&playlist, &engine};
+    PlayerCore core {&playlist, &engine};
     std::unique_ptr<PlayerBar> bar;
     std::unique_ptr<PlayerTransport> transport;
     FakeLink *winamp = nullptr, *aimp = nullptr;
     int target = TargetBuiltIn;
-    QRect selection{0, 1, 25, 1};
+    QRect selection {0, 1, 25, 1};
     bool explorer = false;
     int explorerQueuedAt = -1;
     int addFilesRuns = 0;
     bool addFilesGives = false;
     QList<int> polls, started;
-    std::pair<int, int> shown{-1, -1};
+    std::pair<int, int> shown {-1, -1};
 };
 
 TEST_F(PlayerTransportTest, BuiltInPlayResumesOrPlaysTheCurrentRow)
@@ -252,8 +252,8 @@ TEST_F(PlayerTransportTest, ExternalTargetsGoThroughTheirLinks)
         transport->Previous();
         transport->Stop();
         EXPECT_EQ(transport->highlight(), 120);
-        EXPECT_EQ(l->sent, (QList<Cmd>{Cmd::Play, Cmd::Pause, Cmd::Play, Cmd::NextTrack, Cmd::PreviousTrack,
-                                       Cmd::Stop}));
+        EXPECT_EQ(l->sent,
+                  (QList<Cmd> {Cmd::Play, Cmd::Pause, Cmd::Play, Cmd::NextTrack, Cmd::PreviousTrack, Cmd::Stop}));
         EXPECT_EQ(polls, QList<int>(6, t));
         EXPECT_EQ(shown, std::make_pair(0, 200));
     }
@@ -261,7 +261,7 @@ TEST_F(PlayerTransportTest, ExternalTargetsGoThroughTheirLinks)
     aimp->running = false;
     aimp->sent.clear();
     transport->Play();
-    EXPECT_EQ(started, QList<int>{TargetAimp});
+    EXPECT_EQ(started, QList<int> {TargetAimp});
     EXPECT_TRUE(aimp->sent.isEmpty());
     EXPECT_EQ(transport->highlight(), 48);
     // The built-in stream was never touched.
@@ -297,12 +297,12 @@ TEST_F(PlayerTransportTest, AddToPlaylistFillsTheBlankRowOrAppends)
                 {"C", "Four", "four.wav", "0:40"}});
     selection = QRect(QPoint(0, 1), QPoint(24, 3));
     transport->AddToPlaylist();
-    EXPECT_EQ(column(1), (QStringList{"A - One", "track01", "noext"}));
-    EXPECT_EQ(column(2), (QStringList{"0:10", "0:20", "0:30"}));
-    EXPECT_EQ(column(0), (QStringList{"1.", "2.", "3."}));
+    EXPECT_EQ(column(1), (QStringList {"A - One", "track01", "noext"}));
+    EXPECT_EQ(column(2), (QStringList {"0:10", "0:20", "0:30"}));
+    EXPECT_EQ(column(0), (QStringList {"1.", "2.", "3."}));
     selection = QRect(QPoint(0, 4), QPoint(24, 4));
     transport->AddToPlaylist();
-    EXPECT_EQ(column(1), (QStringList{"A - One", "track01", "noext", "C - Four"}));
+    EXPECT_EQ(column(1), (QStringList {"A - One", "track01", "noext", "C - Four"}));
     EXPECT_EQ(column(3).last(), dir.filePath(QStringLiteral("four.wav")));
     // The explorer page hands its selection on, from the next free row.
     explorer = true;
@@ -319,7 +319,7 @@ TEST_F(PlayerTransportTest, PlayFileReplacesThePlaylistAndRetriesPastAMissingFir
     setCatalog({{"A", "One", "one.wav", "0:10"}, {"B", "Two", "two.wav", "0:20"}, {"C", "Three", "three.wav", "0:30"}});
     selection = QRect(QPoint(0, 1), QPoint(24, 3));
     transport->PlayFile();
-    EXPECT_EQ(column(1), (QStringList{"A - One", "B - Two", "C - Three"}));
+    EXPECT_EQ(column(1), (QStringList {"A - One", "B - Two", "C - Three"}));
     EXPECT_EQ(playing(), dir.filePath(QStringLiteral("one.wav")));
     EXPECT_EQ(playlist.cell(3, 0), QStringLiteral("1"));
 
@@ -334,7 +334,9 @@ TEST_F(PlayerTransportTest, TrayStepAnnouncesTheBuiltInRowOrStepsTheExternalPlay
 {
     setPlaylist(3);
     QList<std::pair<QString, bool>> notices;
-    core.surface.showTrackNotification = [&](const QString &path, bool force) { notices << std::make_pair(path, force); };
+    core.surface.showTrackNotification = [&](const QString &path, bool force) {
+        notices << std::make_pair(path, force);
+    };
     playlist.setCell(3, 0, QStringLiteral("1"));
     transport->TrayStep(false);
     ASSERT_EQ(notices.size(), 1);
@@ -342,7 +344,7 @@ TEST_F(PlayerTransportTest, TrayStepAnnouncesTheBuiltInRowOrStepsTheExternalPlay
     EXPECT_EQ(core.playlistTag, 0);
     target = TargetAimp;
     transport->TrayStep(true);
-    EXPECT_EQ(aimp->sent, QList<Cmd>{Cmd::PreviousTrack});
+    EXPECT_EQ(aimp->sent, QList<Cmd> {Cmd::PreviousTrack});
     EXPECT_EQ(notices.size(), 1);
 }
 
@@ -407,8 +409,8 @@ protected:
     }
     double streamPosition() const { return engine.stream(core.state.PlayerChannel)->position; }
 
-    SliderMouse position{true};
-    SliderMouse volume{false};
+    SliderMouse position {true};
+    SliderMouse volume {false};
     int seeks = 0;
 };
 
@@ -518,7 +520,7 @@ TEST_F(PlayerSlidersTest, StepsPerTarget)
     EXPECT_EQ(lblPos->text(), QStringLiteral("00:37/00:00"));
     target = TargetWinamp;
     transport->StepPosition(5);
-    EXPECT_EQ(winamp->sent, QList<Cmd>{Cmd::StepForward});
+    EXPECT_EQ(winamp->sent, QList<Cmd> {Cmd::StepForward});
 }
 
 TEST_F(PlayerSlidersTest, JumpToTimePerTarget)
@@ -530,7 +532,7 @@ TEST_F(PlayerSlidersTest, JumpToTimePerTarget)
     EXPECT_DOUBLE_EQ(streamPosition(), 45);
     target = TargetWinamp;
     transport->JumpToTime(QStringLiteral("-0:30"), false);
-    EXPECT_EQ(winamp->seeks, QList<int>{170'000});
+    EXPECT_EQ(winamp->seeks, QList<int> {170'000});
     EXPECT_EQ(lblPos->text(), QStringLiteral("02:50/03:20"));
 }
 

@@ -115,8 +115,8 @@ TEST_F(PlayerWindowTest, FadeDisablesTheVolumeControlsButNotTheirMenuItems)
 TEST(JumpToTimeWindow, FilledFromTheTimeTextAndEndedByEnterEscOrClose)
 {
     TfrmJumpToTime dialog;
-    for (const char *name : {"gbOptions", "lblMinSecCapt", "edTime", "lblTrackLenCapt", "lblTrackLen", "btnOK",
-                             "btnCancel"})
+    for (const char *name :
+         {"gbOptions", "lblMinSecCapt", "edTime", "lblTrackLenCapt", "lblTrackLen", "btnOK", "btnCancel"})
         EXPECT_TRUE(dialog.findChild<QWidget *>(QString::fromLatin1(name))) << name;
     dialog.Prepare(QStringLiteral("-02:50/03:20"));
     EXPECT_EQ(dialog.edTime->text(), QStringLiteral("-02:50"));
@@ -227,7 +227,9 @@ TEST_F(PlayerWindowTest, PopupFollowsTheTargetAndTheStarsExist)
         EXPECT_TRUE(window->findChild<QLabel *>(QStringLiteral("imgRating%1").arg(n))) << n;
         EXPECT_TRUE(window->findChild<QLabel *>(QStringLiteral("imgRating%1Hi").arg(n))) << n;
     }
-    auto item = [this](const char *name) { return window->AdvPMPlayer->findChild<QAction *>(QString::fromLatin1(name)); };
+    auto item = [this](const char *name) {
+        return window->AdvPMPlayer->findChild<QAction *>(QString::fromLatin1(name));
+    };
     window->pShuffle->setChecked(true);
     emit window->AdvPMPlayer->aboutToShow();
     EXPECT_TRUE(window->pPlShuffle->isChecked());
@@ -267,8 +269,8 @@ TEST_F(PlayerWindowTest, ExternalPlayerMenusSendToTheirPlayer)
     using C = ExternalPlayerLink::Command;
     for (const char *name : {"mWAPlay", "pWAStopTray", "pwaNextTrack", "mAIMPPause", "pAIMPPrev"})
         window->findChild<QAction *>(QString::fromLatin1(name))->trigger();
-    EXPECT_EQ(winamp, (QList<C>{C::Play, C::Stop, C::NextTrack}));
-    EXPECT_EQ(aimp, (QList<C>{C::Pause, C::PreviousTrack}));
+    EXPECT_EQ(winamp, (QList<C> {C::Play, C::Stop, C::NextTrack}));
+    EXPECT_EQ(aimp, (QList<C> {C::Pause, C::PreviousTrack}));
     // The built-in player was not touched.
     EXPECT_TRUE(window->lblStop->isChecked());
 }
@@ -287,8 +289,8 @@ TEST_F(PlayerWindowTest, DropDownButtonsRunTheLastChoice)
     window->findChild<QAction *>(QStringLiteral("pwaStop"))->trigger();
     EXPECT_EQ(window->AdvPopupWA->defaultAction()->objectName(), QStringLiteral("pwaStop"));
     window->tbWinamp->click();
-    EXPECT_EQ(winamp, (QList<ExternalPlayerLink::Command>{ExternalPlayerLink::Command::Stop,
-                                                          ExternalPlayerLink::Command::Stop}));
+    EXPECT_EQ(winamp, (QList<ExternalPlayerLink::Command> {ExternalPlayerLink::Command::Stop,
+                                                           ExternalPlayerLink::Command::Stop}));
 }
 
 } // namespace

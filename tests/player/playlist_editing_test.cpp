@@ -70,14 +70,14 @@ TEST(PlaylistEditing, RemovalKeepsTheCurrentRowRight)
 
 TEST(PlaylistEditing, DragMovesBothWays)
 {
-    const QStringList six{"1:00", "1:00", "1:00", "1:00", "1:00", "1:00"};
+    const QStringList six {"1:00", "1:00", "1:00", "1:00", "1:00", "1:00"};
     // Rows 2 to 3 of six dropped on row 6: rows 4 and 5; the current row stays on its file.
     for (int current : {-1, 1, 2, 3, 4, 6}) {
         StringGrid g;
         fill(g, six, current);
         const QString file = current > 0 ? g.cell(3, current) : QString();
         EXPECT_EQ(MovePlaylistRows(g, 2, 3, 6), 4);
-        EXPECT_EQ(titles(g), (QStringList{"T1", "T4", "T5", "T2", "T3", "T6"}));
+        EXPECT_EQ(titles(g), (QStringList {"T1", "T4", "T5", "T2", "T3", "T6"}));
         if (current > 0) {
             EXPECT_EQ(g.cell(3, PlaylistCurrentRow(g)), file) << current;
         } else {
@@ -90,7 +90,7 @@ TEST(PlaylistEditing, DragMovesBothWays)
         fill(g, six, current);
         const QString file = g.cell(3, current);
         EXPECT_EQ(MovePlaylistRows(g, 4, 5, 2), 2);
-        EXPECT_EQ(titles(g), (QStringList{"T1", "T4", "T5", "T2", "T3", "T6"}));
+        EXPECT_EQ(titles(g), (QStringList {"T1", "T4", "T5", "T2", "T3", "T6"}));
         EXPECT_EQ(g.cell(3, PlaylistCurrentRow(g)), file) << current;
     }
     StringGrid one;
@@ -99,7 +99,7 @@ TEST(PlaylistEditing, DragMovesBothWays)
     StringGrid g;
     fill(g, six);
     EXPECT_EQ(MovePlaylistRows(g, 2, 3, 3), -1); // inside the block
-    EXPECT_EQ(titles(g), (QStringList{"T1", "T2", "T3", "T4", "T5", "T6"}));
+    EXPECT_EQ(titles(g), (QStringList {"T1", "T2", "T3", "T4", "T5", "T6"}));
 }
 
 } // namespace

@@ -69,14 +69,14 @@ protected:
     QTemporaryDir dir;
     StringGridView view;
     FakeAudioEngine engine;
-    PlayerCore core{view.grid(), &engine};
-    PlaylistEditor editor{&core, &view};
+    PlayerCore core {view.grid(), &engine};
+    PlaylistEditor editor {&core, &view};
     QString status, title, remembered;
 };
 
 TEST_F(PlaylistEditorTest, AddFilesRemoveAndStatus)
 {
-    const QStringList files{file("a.wav"), file("b.wav"), file("c.wav")};
+    const QStringList files {file("a.wav"), file("b.wav"), file("c.wav")};
     dialogs.expectFiles(files);
     editor.AddFiles();
     EXPECT_EQ(column(3), files);
@@ -85,7 +85,7 @@ TEST_F(PlaylistEditorTest, AddFilesRemoveAndStatus)
     EXPECT_TRUE(status.startsWith(QStringLiteral("2/3 items selected"))) << status.toStdString();
     grid().setCell(3, 0, QStringLiteral("3"));
     editor.RemoveSelected();
-    EXPECT_EQ(column(3), QStringList{files[2]});
+    EXPECT_EQ(column(3), QStringList {files[2]});
     EXPECT_EQ(PlaylistCurrentRow(grid()), 1);
     select(1, 1);
     editor.RemoveSelected();
@@ -128,7 +128,7 @@ TEST_F(PlaylistEditorTest, AddFolderTakesThePlayersTypesBelowIt)
     ogg.close();
     dialogs.expectFiles({dir.filePath("top")});
     editor.AddFolder();
-    EXPECT_EQ(column(3), (QStringList{dir.filePath("top/one.wav"), dir.filePath("top/sub/two.mp3.wav")}));
+    EXPECT_EQ(column(3), (QStringList {dir.filePath("top/one.wav"), dir.filePath("top/sub/two.mp3.wav")}));
 }
 
 TEST_F(PlaylistEditorTest, SaveAndOpenEachFormat)
@@ -141,8 +141,8 @@ TEST_F(PlaylistEditorTest, SaveAndOpenEachFormat)
         EXPECT_EQ(title, QString::fromLatin1(name));
         NewPlaylist(grid());
         ASSERT_TRUE(editor.OpenFile(path)) << name;
-        EXPECT_EQ(column(3), (QStringList{dir.filePath("a.wav"), dir.filePath("b.wav")})) << name;
-        EXPECT_EQ(column(0), (QStringList{"1.", "2."}));
+        EXPECT_EQ(column(3), (QStringList {dir.filePath("a.wav"), dir.filePath("b.wav")})) << name;
+        EXPECT_EQ(column(0), (QStringList {"1.", "2."}));
         EXPECT_EQ(PlaylistCurrentRow(grid()), -1) << name; // an opened playlist has no current row
         EXPECT_TRUE(grid().isHiddenColumn(3));
     }
@@ -191,7 +191,7 @@ TEST_F(PlaylistEditorTest, MalformedOrOtherFilesChangeNothing)
     dialogs.expectMessage(QStringLiteral(".qvp, .m3u and .pls"), Dialogs::Ok);
     EXPECT_FALSE(editor.SaveFile(dir.filePath("list.txt")));
     EXPECT_FALSE(QFile::exists(dir.filePath("list.txt")));
-    EXPECT_EQ(column(3), QStringList{dir.filePath("a.wav")});
+    EXPECT_EQ(column(3), QStringList {dir.filePath("a.wav")});
     EXPECT_EQ(PlaylistCurrentRow(grid()), 1);
     EXPECT_EQ(title, QStringLiteral("before"));
     // A write that fails is reported and the title keeps its text.
@@ -236,21 +236,21 @@ TEST_F(PlaylistEditorTest, RowsDraggedInsideThePlaylist)
     QTest::mouseMove(view.viewport(), center(4));
     QTest::mouseMove(view.viewport(), center(6));
     QTest::mouseRelease(view.viewport(), Qt::LeftButton, Qt::NoModifier, center(6));
-    EXPECT_EQ(column(3), (QStringList{files[0], files[3], files[4], files[1], files[2], files[5]}));
+    EXPECT_EQ(column(3), (QStringList {files[0], files[3], files[4], files[1], files[2], files[5]}));
     EXPECT_EQ(grid().cell(3, PlaylistCurrentRow(grid())), files[4]);
     QVector<int> rows = view.selectedGridRows();
     std::sort(rows.begin(), rows.end());
-    EXPECT_EQ(rows, (QVector<int>{4, 5}));
-    EXPECT_EQ(column(0), (QStringList{"1.", "2.", "3.", "4.", "5.", "6."}));
+    EXPECT_EQ(rows, (QVector<int> {4, 5}));
+    EXPECT_EQ(column(0), (QStringList {"1.", "2.", "3.", "4.", "5.", "6."}));
     // Esc cancels a drag; a press and release without a move selects the row.
     QTest::mousePress(view.viewport(), Qt::LeftButton, Qt::NoModifier, center(4));
     QTest::mouseMove(view.viewport(), center(1));
     QTest::keyClick(&view, Qt::Key_Escape);
     QTest::mouseRelease(view.viewport(), Qt::LeftButton, Qt::NoModifier, center(1));
-    EXPECT_EQ(column(3), (QStringList{files[0], files[3], files[4], files[1], files[2], files[5]}));
+    EXPECT_EQ(column(3), (QStringList {files[0], files[3], files[4], files[1], files[2], files[5]}));
     QTest::mousePress(view.viewport(), Qt::LeftButton, Qt::NoModifier, center(5));
     QTest::mouseRelease(view.viewport(), Qt::LeftButton, Qt::NoModifier, center(5));
-    EXPECT_EQ(view.selectedGridRows(), QVector<int>{5});
+    EXPECT_EQ(view.selectedGridRows(), QVector<int> {5});
 }
 
 // Drops on the player bar and the playlist editor of the main window.
@@ -313,9 +313,9 @@ TEST_F(PlayerDropTest, FilesAndFolderTreesOnEitherPanel)
     QFile ogg(dir.filePath("skip.ogg"));
     ASSERT_TRUE(ogg.open(QIODevice::WriteOnly));
     ogg.close();
-    drop(window->paPlayer, {QUrl::fromLocalFile(a), QUrl::fromLocalFile(dir.filePath("skip.ogg")),
-                            QUrl(QStringLiteral("https://example.com/x.mp3")),
-                            QUrl::fromLocalFile(dir.filePath("tree"))});
+    drop(window->paPlayer,
+         {QUrl::fromLocalFile(a), QUrl::fromLocalFile(dir.filePath("skip.ogg")),
+          QUrl(QStringLiteral("https://example.com/x.mp3")), QUrl::fromLocalFile(dir.filePath("tree"))});
     // c.mp3 is no MP3 inside (a WAV file under that name) yet is listed by its name.
     EXPECT_EQ(paths().size(), 3);
     EXPECT_EQ(paths().first(), a);
@@ -339,7 +339,7 @@ TEST_F(PlayerDropTest, CatalogDropAddsTheSelectedRows)
     window->sg->selectRect(QRect(QPoint(0, 1), QPoint(5, 2)));
     DragFromCatalog = true;
     drop(window->paPlayer, {QUrl::fromLocalFile(dir.filePath("ignored.wav"))});
-    EXPECT_EQ(paths(), QStringList{a}); // the .ogg row is not playable
+    EXPECT_EQ(paths(), QStringList {a}); // the .ogg row is not playable
     EXPECT_FALSE(DragFromCatalog);
 }
 

@@ -32,8 +32,8 @@ TEST(FormatDuration, HoursMinutesSeconds)
     const struct {
         int seconds;
         const char *text;
-    } cases[] = {{0, "0:00:00"}, {59, "0:00:59"}, {60, "0:01:00"}, {3725, "1:02:05"}, {36000, "10:00:00"},
-                 {360000, "100:00:00"}};
+    } cases[] = {{0, "0:00:00"},    {59, "0:00:59"},     {60, "0:01:00"},
+                 {3725, "1:02:05"}, {36000, "10:00:00"}, {360000, "100:00:00"}};
     for (const auto &c : cases)
         EXPECT_EQ(FormatDuration(c.seconds), QString::fromLatin1(c.text)) << c.seconds;
 }
@@ -44,11 +44,10 @@ TEST(IsPlayableFile, ByTheExtensionOfTheName)
         const char *path;
         bool playable;
     } cases[] = {
-        {"/m/Song.MP3", true},       {"/m/a.wav", true},          {"/m/a.wma", true},
-        {"/m/a.mpc", true},          {"/m/a.ac3", true},          {"/m/a.ape", true},
-        {"/m/Song.flac", false},     {"/m/a.ogg", false},         {"/m/a.m4a", false},
-        {"/m/dir.mp3/file", false},  {"/m/noext", false},         {"", false},
-        {"/m/a.mp3.txt", false},     {"/m/x:y.mp3", true},        {"/m/.mp3", true},
+        {"/m/Song.MP3", true},   {"/m/a.wav", true},         {"/m/a.wma", true},      {"/m/a.mpc", true},
+        {"/m/a.ac3", true},      {"/m/a.ape", true},         {"/m/Song.flac", false}, {"/m/a.ogg", false},
+        {"/m/a.m4a", false},     {"/m/dir.mp3/file", false}, {"/m/noext", false},     {"", false},
+        {"/m/a.mp3.txt", false}, {"/m/x:y.mp3", true},       {"/m/.mp3", true},
     };
     for (const auto &c : cases)
         EXPECT_EQ(IsPlayableFile(QString::fromLatin1(c.path)), c.playable) << c.path;
@@ -76,8 +75,7 @@ TEST(StartPositionText, ZeroBeforeSingleDigitMinutes)
 TEST(RefreshPlaylist, NumbersRowsRemovesPlaceholdersAndColoursTheCurrentRow)
 {
     StringGrid g;
-    makePlaylist(g,
-                 {{"A - 1", "3:00", "/a"}, {"", "", ""}, {"B - 2", "", "/b"}, {"", "", ""}, {"", "1:00", "/c"}},
+    makePlaylist(g, {{"A - 1", "3:00", "/a"}, {"", "", ""}, {"B - 2", "", "/b"}, {"", "", ""}, {"", "1:00", "/c"}},
                  QStringLiteral("3"));
     g.setRowColor(1, PlaylistCurrentRowColor);
     StringGridModel model(&g);
@@ -166,8 +164,8 @@ protected:
     }
     QString fixture(const char *name, const QString &newName = QString())
     {
-        return testsupport::copyInto(testsupport::sourcePath(QStringLiteral("tests/fixtures/audio/") + QLatin1String(name)),
-                                     dir, newName);
+        return testsupport::copyInto(
+            testsupport::sourcePath(QStringLiteral("tests/fixtures/audio/") + QLatin1String(name)), dir, newName);
     }
     QTemporaryDir dir;
     StringGrid grid;

@@ -157,8 +157,8 @@ protected:
 
 TEST_F(RatingCatalogTest, JobRatesOnlyMp3AndOggRows)
 {
-    const QStringList files{copyFixture(dir, "rich.mp3", "a.mp3"), copyFixture(dir, "tagged.ogg", "b.ogg"),
-                            copyFixture(dir, "tagged.flac", "c.flac"), copyFixture(dir, "tagged.wma", "d.wma")};
+    const QStringList files {copyFixture(dir, "rich.mp3", "a.mp3"), copyFixture(dir, "tagged.ogg", "b.ogg"),
+                             copyFixture(dir, "tagged.flac", "c.flac"), copyFixture(dir, "tagged.wma", "d.wma")};
     for (const QString &f : files)
         addRow(f);
     const QByteArray flac = bytesOf(files[2]), wma = bytesOf(files[3]);
@@ -175,7 +175,7 @@ TEST_F(RatingCatalogTest, JobRatesOnlyMp3AndOggRows)
     EXPECT_EQ(sg().cell(ColRating, 1), QStringLiteral("\r\n4"));
     EXPECT_EQ(sgtmp.cell(ColRating, 2), QStringLiteral("\r\n4"));
     EXPECT_EQ(sg().cell(ColRating, 3), QString());
-    EXPECT_EQ(suspended, (QStringList{files[0], "resume", files[1], "resume"}));
+    EXPECT_EQ(suspended, (QStringList {files[0], "resume", files[1], "resume"}));
 }
 
 TEST_F(RatingCatalogTest, FailuresAreListedAndCancelStops)
@@ -261,8 +261,8 @@ protected:
     QString file;
     StringGrid playlist;
     FakeAudioEngine engine;
-    PlayerCore core{&playlist, &engine};
-    PlayerTransport transport{&core, nullptr};
+    PlayerCore core {&playlist, &engine};
+    PlayerTransport transport {&core, nullptr};
     QWidget parent;
     std::unique_ptr<PlayerRatingDisplay> display;
     QStringList failures;

@@ -11,8 +11,8 @@ namespace {
 
 TEST(TrackNotificationFields, TaggedFileShowsItsTags)
 {
-    const TrackNotificationFields f =
-        ReadTrackNotificationFields(testsupport::sourcePath(QStringLiteral("tests/fixtures/audio/rich.mp3")));
+    const TrackNotificationFields f = ReadTrackNotificationFields(
+        testsupport::sourcePath(QStringLiteral("tests/fixtures/audio/rich.mp3")));
     EXPECT_EQ(f.title, QStringLiteral("Rich Artist - Rich Title"));
     EXPECT_EQ(f.album, QStringLiteral("Rich Album"));
     EXPECT_NE(f.duration, QStringLiteral("N/A"));

@@ -37,7 +37,7 @@ TEST(TrackSequencer, InOrderTable)
         int n;
         const char *cur;
         bool repeat;
-        int next;   // NextTrackRow
+        int next; // NextTrackRow
         int stepNext;
         int stepPrev;
     } cases[] = {
@@ -46,10 +46,11 @@ TEST(TrackSequencer, InOrderTable)
         {3, "3", false, -1, 1, 2},
         {3, "3", true, 1, 1, 2},
         {3, "1", false, 2, 2, 3},
-        {3, "", false, 2, 2, 3},   // no current row counts as row 1
+        {3, "", false, 2, 2, 3}, // no current row counts as row 1
         {3, "x", false, 2, 2, 3},
         {3, "2", false, 3, 3, 1},
-        {3, "7", false, -1, 1, 3}, // beyond the end: Next wraps, Previous gives the last row
+        {3, "7", false, -1, 1, 3}, // beyond the end: Next wraps,
+                                   // Previous gives the last row
         {3, "7", true, 1, 1, 3},
         {3, "0", false, 2, 2, 3},
         {3, "-2", false, 2, 2, 3},

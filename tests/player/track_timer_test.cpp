@@ -67,10 +67,10 @@ protected:
     QTemporaryDir dir;
     StringGrid grid;
     FakeAudioEngine engine;
-    PlayerCore core{&grid, &engine};
+    PlayerCore core {&grid, &engine};
     int volume = 60;
     bool shuffle = false, repeat = false, stopAfter = false, held = false, volumeControls = true;
-    std::pair<int, int> shown{-1, -1};
+    std::pair<int, int> shown {-1, -1};
     int highlight = 120;
     QStringList notified;
 };
@@ -108,7 +108,7 @@ TEST_F(TrackTimerTest, EndOfTrackTable)
         tick(10);
         if (c.next) {
             EXPECT_EQ(playing(), path(c.next));
-            EXPECT_EQ(notified, QStringList{path(c.next)});
+            EXPECT_EQ(notified, QStringList {path(c.next)});
             EXPECT_TRUE(core.TimerPlayerTrackInfo->isActive());
         } else {
             EXPECT_TRUE(playing().isEmpty());

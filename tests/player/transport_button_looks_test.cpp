@@ -15,8 +15,9 @@ TEST(ButtonLooks, EventTable)
         L from;
         E event;
         L to;
-    } cases[] = {{L::Normal, E::Enter, L::Hover},   {L::Hover, E::Leave, L::Normal},  {L::Hover, E::Press, L::Pressed},
-                 {L::Pressed, E::Release, L::Hover}, {L::Pressed, E::Leave, L::Normal}, {L::Normal, E::Press, L::Pressed},
+    } cases[] = {{L::Normal, E::Enter, L::Hover},   {L::Hover, E::Leave, L::Normal},
+                 {L::Hover, E::Press, L::Pressed},  {L::Pressed, E::Release, L::Hover},
+                 {L::Pressed, E::Leave, L::Normal}, {L::Normal, E::Press, L::Pressed},
                  {L::Pressed, E::Enter, L::Pressed}};
     for (const auto &c : cases)
         EXPECT_EQ(ButtonLookAfter(c.from, c.event), c.to) << int(c.from) << " " << int(c.event);

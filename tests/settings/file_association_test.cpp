@@ -25,9 +25,8 @@ protected:
 
     void SetUp() override
     {
-        SetAssociationToolRunner([this](const QString &program, const QStringList &args) {
-            toolRuns << (QStringList{program} + args);
-        });
+        SetAssociationToolRunner(
+            [this](const QString &program, const QStringList &args) { toolRuns << (QStringList {program} + args); });
     }
     void TearDown() override { SetAssociationToolRunner({}); }
 };
@@ -56,8 +55,8 @@ TEST_F(FileAssociationTest, RegisteringWritesTheFourKeysAndTheDesktopFiles)
                     .contains("[Default Applications]\napplication/x-quavrel-catalog=quavrel-catalog.desktop;"));
     EXPECT_EQ(CatalogAssociationClass(), QStringLiteral("Quavrel"));
     ASSERT_EQ(toolRuns.size(), 2);
-    EXPECT_EQ(toolRuns[0], (QStringList{QStringLiteral("update-mime-database"), f.mimeDatabase}));
-    EXPECT_EQ(toolRuns[1], (QStringList{QStringLiteral("update-desktop-database"), f.applications}));
+    EXPECT_EQ(toolRuns[0], (QStringList {QStringLiteral("update-mime-database"), f.mimeDatabase}));
+    EXPECT_EQ(toolRuns[1], (QStringList {QStringLiteral("update-desktop-database"), f.applications}));
 }
 
 TEST_F(FileAssociationTest, ExecQuotesSpecialCharacters)

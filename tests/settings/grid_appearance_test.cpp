@@ -103,9 +103,9 @@ TEST_F(GridAppearanceTest, ApplyGridSettingsReachesEachGridAsRouted)
     const struct {
         ColorSwatch *swatch;
         qint32 color;
-    } swatches[] = {{o.shGridSelColor, 0x010101},  {o.shGridSelColorTo, 0x020202}, {o.shGridBackground, 0x030303},
-                    {o.shGridAcRow, 0x040404},     {o.shGridSelText, 0x050505},    {o.shGridHint, 0x060606},
-                    {o.shGridLine, 0x070707},      {o.shBandsPrimary, 0x080808},   {o.shBandsSecondary, 0x090909}};
+    } swatches[] = {{o.shGridSelColor, 0x010101}, {o.shGridSelColorTo, 0x020202}, {o.shGridBackground, 0x030303},
+                    {o.shGridAcRow, 0x040404},    {o.shGridSelText, 0x050505},    {o.shGridHint, 0x060606},
+                    {o.shGridLine, 0x070707},     {o.shBandsPrimary, 0x080808},   {o.shBandsSecondary, 0x090909}};
     for (const auto &s : swatches)
         s.swatch->setBrushColor(s.color);
     o.cbDisplay->setCurrentIndex(0);
@@ -122,12 +122,18 @@ TEST_F(GridAppearanceTest, ApplyGridSettingsReachesEachGridAsRouted)
         std::function<bool(const V &)> test;
         std::set<int> grids;
     } cases[] = {
-        {"cells font", [](const V &v) { return v.font.family() == QLatin1String("Cells Face") && v.font.pointSize() == 11
-                                               && v.fontColor == q(TColors::rgb(1, 2, 3)); },
+        {"cells font",
+         [](const V &v) {
+             return v.font.family() == QLatin1String("Cells Face") && v.font.pointSize() == 11
+                    && v.fontColor == q(TColors::rgb(1, 2, 3));
+         },
          OptionGridsAndPlaylist},
         {"cells charset", [](const V &v) { return v.fontCharset == 204; }, range(AgCatalog, AgCatalogCopy)},
-        {"fixed font", [](const V &v) { return v.fixedFont.family() == QLatin1String("Fixed Face")
-                                               && v.fixedFontColor == q(TColors::rgb(4, 5, 6)) && v.fixedFontCharset == 161; },
+        {"fixed font",
+         [](const V &v) {
+             return v.fixedFont.family() == QLatin1String("Fixed Face") && v.fixedFontColor == q(TColors::rgb(4, 5, 6))
+                    && v.fixedFontCharset == 161;
+         },
          OptionGridsAndPlaylist},
         {"selection", [](const V &v) { return v.selectionColor == q(0x010101); }, OptionGrids},
         {"selection to", [](const V &v) { return v.selectionColorTo == q(0x020202); }, OptionGrids},
@@ -217,8 +223,9 @@ TEST_F(GridAppearanceTest, RowHeightsApplyUnlimitedAndTheFixedRowKeepsItsOwn)
         R::edFixedRowHeightChange(o, g.t);
         o.edDefRowHeight->setText(QString::fromLatin1(c.def));
         R::edDefRowHeightChange(o, g.t);
-        EXPECT_EQ(g.where([&c](const V &v) { return v.defaultRowHeight == c.wantDef && v.fixedRowHeight == c.wantFixed; }),
-                  OptionGridsAndPlaylist)
+        EXPECT_EQ(
+            g.where([&c](const V &v) { return v.defaultRowHeight == c.wantDef && v.fixedRowHeight == c.wantFixed; }),
+            OptionGridsAndPlaylist)
             << c.def << " " << c.fixed;
     }
 }
@@ -235,7 +242,7 @@ TEST_F(GridAppearanceTest, BackgroundPictureLoadsOnlyAnExistingPicture)
 
     o.chGridPicBackground->setChecked(true);
     const auto withPicture = [this] { return g.where([](const V &v) { return !v.backgroundBitmap.isNull(); }); };
-    o.edBitmap->setText(dir.filePath(QStringLiteral("back.pn")));   // still being typed
+    o.edBitmap->setText(dir.filePath(QStringLiteral("back.pn"))); // still being typed
     R::chGridPicBackgroundClick(o, g.t);
     EXPECT_TRUE(withPicture().empty());
     EXPECT_FALSE(o.edBitmap->property("unreadablePicture").toBool());
@@ -403,7 +410,8 @@ TEST_F(GridAppearanceTest, GridStylesColourTheGridsByTheirMarks)
     // No style for an index outside the list.
     Grids untouched;
     ApplyGridStyle(o, untouched.t, -1);
-    EXPECT_EQ(untouched.where([&](const V &v) { return v.fixedGradientFrom != before.fixedGradientFrom; }), std::set<int>{});
+    EXPECT_EQ(untouched.where([&](const V &v) { return v.fixedGradientFrom != before.fixedGradientFrom; }),
+              std::set<int> {});
 }
 
 TEST_F(GridAppearanceTest, ProgramStylesColourNamedControlsAndTheSelectionColour)
@@ -463,8 +471,9 @@ TEST(GridAppearanceSettings, AFixedCellsFontWithoutStyleStaysRegularAfterTheNext
     }
     EXPECT_EQ(SettingsIni->ReadString(QStringLiteral("Fonts"), QStringLiteral("GridFixedCellsFontStyle"), QString()),
               QStringLiteral("Regular"));
-    EXPECT_EQ(SettingsIni->ReadString(QStringLiteral("Fonts"), QStringLiteral("GridCellsFontStyle"), QStringLiteral("-")),
-              QString());
+    EXPECT_EQ(
+        SettingsIni->ReadString(QStringLiteral("Fonts"), QStringLiteral("GridCellsFontStyle"), QStringLiteral("-")),
+        QString());
     {
         TfrmOptions o;
         frmOptions = &o;

@@ -52,12 +52,14 @@ protected:
 
 TEST_F(OptionsWindowTest, ControlsCarryTheirNamesAndDefaults)
 {
-    for (const char *name : {"ListView", "AdvPanelCaption", "grbGeneral", "grbGrids", "grbColor", "grbFont",
-                             "grbServices", "btnClose", "cbLanguages", "cbMenuStyle", "cbGridStyle", "cbAtTheStart",
-                             "cbSaveRecent", "cbAssociateFiles", "edWinAmp", "btnAIMPBrowse", "edFixedRowHeight",
-                             "udDefRowHeight", "cbGridKeyPress", "shGridHint", "edBitmap", "udTopPos", "cbDisplay",
-                             "lblGridFixedFont", "shGridFixedCellsFont", "OfficePager", "paConverter", "shTEMP4",
-                             "Label1", "gbTagFnCheckError", "rbPlMinSec", "gbtnOutConv", "lblAutosized"}) {
+    for (const char *name :
+         {"ListView",      "AdvPanelCaption",  "grbGeneral",     "grbGrids",         "grbColor",
+          "grbFont",       "grbServices",      "btnClose",       "cbLanguages",      "cbMenuStyle",
+          "cbGridStyle",   "cbAtTheStart",     "cbSaveRecent",   "cbAssociateFiles", "edWinAmp",
+          "btnAIMPBrowse", "edFixedRowHeight", "udDefRowHeight", "cbGridKeyPress",   "shGridHint",
+          "edBitmap",      "udTopPos",         "cbDisplay",      "lblGridFixedFont", "shGridFixedCellsFont",
+          "OfficePager",   "paConverter",      "shTEMP4",        "Label1",           "gbTagFnCheckError",
+          "rbPlMinSec",    "gbtnOutConv",      "lblAutosized"}) {
         EXPECT_NE(w.findChild<QObject *>(QString::fromLatin1(name)), nullptr) << name;
     }
     EXPECT_EQ(w.swatches().size(), 22);
@@ -119,18 +121,28 @@ TEST_F(OptionsWindowTest, PageCaptionsCannotBeEdited)
 
 TEST_F(OptionsWindowTest, LanguageListsAreWrittenTheMomentTheUserChangesThem)
 {
-    struct Case { QComboBox *list; const char *section; const char *name; int index; };
+    struct Case {
+        QComboBox *list;
+        const char *section;
+        const char *name;
+        int index;
+    };
     const Case cases[] = {
-        {w.cbAtTheStart, "General", "OnStartup", 2}, {w.cbGridMouseClick, "Grids", "DblClick", 7},
-        {w.cbGridKeyPress, "Grids", "EnterKeyPress", 8}, {w.cbScrollBars, "Grids", "ScrollBars", 3},
-        {w.cbHomeEndKeyNav, "Grids", "HomeEndKey", 0}, {w.cbScrollHints, "Grids", "ScrollHints", 2},
-        {w.cbLook, "Grids", "Look", 1}, {w.cbCells, "Colors", "BitmapCells", 0},
+        {w.cbAtTheStart, "General", "OnStartup", 2},
+        {w.cbGridMouseClick, "Grids", "DblClick", 7},
+        {w.cbGridKeyPress, "Grids", "EnterKeyPress", 8},
+        {w.cbScrollBars, "Grids", "ScrollBars", 3},
+        {w.cbHomeEndKeyNav, "Grids", "HomeEndKey", 0},
+        {w.cbScrollHints, "Grids", "ScrollHints", 2},
+        {w.cbLook, "Grids", "Look", 1},
+        {w.cbCells, "Colors", "BitmapCells", 0},
         {w.cbDisplay, "Colors", "BitmapDisplay", 0},
     };
     for (const Case &c : cases) {
         choose(c.list, c.index);
         EXPECT_EQ(SettingsIni->ReadString(QString::fromLatin1(c.section), QString::fromLatin1(c.name), QString()),
-                  QString::number(c.index)) << c.name;
+                  QString::number(c.index))
+            << c.name;
     }
     // Program code setting an index writes nothing.
     w.cbLook->setCurrentIndex(3);
@@ -261,8 +273,7 @@ namespace {
 TEST_F(OptionsWindowTest, SwitchingTheLanguageKeepsEveryStoredChoice)
 {
     QTemporaryDir langs;
-    testsupport::writeAll(langs.filePath(QStringLiteral("Deutsch.lng")),
-                          "[Options]\n1=Optionen\n67=Keine\n");
+    testsupport::writeAll(langs.filePath(QStringLiteral("Deutsch.lng")), "[Options]\n1=Optionen\n67=Keine\n");
     SetLanguagesFolderOverride(langs.path());
     const QStringList savedNames = LanguageNames;
     LanguageNames = {QStringLiteral("Deutsch"), QStringLiteral("Klingon")};

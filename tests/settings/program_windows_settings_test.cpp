@@ -35,15 +35,15 @@
 
 namespace {
 
-
 QList<SettingBinding> allTables()
 {
     using namespace SettingsSections;
     QList<SettingBinding> all;
-    for (const auto &t : {GeneralFirst(), GeneralMain(), PlayerMain(), ColorHG(), FNameTag(), TagFName(), TagEdit(),
-                          PlayerLate(), Colors(), Grids(), Find(), DupFinder(), NewCatalog(), AddItems(), DelSpaces(),
-                          ReplaceSymbols(), FNameTagTemplates(), TagFNameTemplates(), TagEditLate(),
-                          GeneralCloseOnly()})
+    for (const auto &t :
+         {GeneralFirst(),   GeneralMain(),       PlayerMain(),        ColorHG(),     FNameTag(),
+          TagFName(),       TagEdit(),           PlayerLate(),        Colors(),      Grids(),
+          Find(),           DupFinder(),         NewCatalog(),        AddItems(),    DelSpaces(),
+          ReplaceSymbols(), FNameTagTemplates(), TagFNameTemplates(), TagEditLate(), GeneralCloseOnly()})
         all << t;
     return all;
 }
@@ -89,9 +89,9 @@ void changeControl(const SettingBinding &b, int n)
     switch (b.kind) {
     case SettingBinding::Check:
         if (auto *a = qobject_cast<QAction *>(o); a && !a->isEnabled())
-            return;   // fixed by another option
+            return; // fixed by another option
         if (auto *btn = qobject_cast<QAbstractButton *>(o); btn && btn->autoExclusive())
-            return;   // radio groups are checked by their own tests
+            return; // radio groups are checked by their own tests
         SetControlChecked(b.window, b.control, !ControlChecked(b.window, b.control).value_or(false));
         break;
     case SettingBinding::Index:
@@ -140,7 +140,7 @@ struct ProgramWindows {
     }
     ~ProgramWindows()
     {
-        delete frmMain;   // owns the others
+        delete frmMain; // owns the others
         frmMain = nullptr;
         frmTagEdit = nullptr;
         frmFind = nullptr;

@@ -34,10 +34,22 @@ TEST_F(SettingsIniTest, CreatingTheStoreCreatesItsKeyOnly)
 
 TEST_F(SettingsIniTest, IntegerReadsGiveDefaultsForMissingEmptyAndMalformedValues)
 {
-    struct Case { const char *stored; int expected; };
+    struct Case {
+        const char *stored;
+        int expected;
+    };
     const Case cases[] = {
-        {"42", 42}, {"-7", -7}, {"0", 0}, {"", 99}, {"abc", 99}, {"12abc", 99}, {" 5", 99},
-        {"2147483647", 2147483647}, {"-2147483648", int(-2147483648LL)}, {"2147483648", 99}, {"-", 99},
+        {"42", 42},
+        {"-7", -7},
+        {"0", 0},
+        {"", 99},
+        {"abc", 99},
+        {"12abc", 99},
+        {" 5", 99},
+        {"2147483647", 2147483647},
+        {"-2147483648", int(-2147483648LL)},
+        {"2147483648", 99},
+        {"-", 99},
         {"-16777192", -16777192},
     };
     for (const Case &c : cases) {
@@ -51,8 +63,12 @@ TEST_F(SettingsIniTest, IntegerReadsGiveDefaultsForMissingEmptyAndMalformedValue
 
 TEST_F(SettingsIniTest, BoolsAreIntegersThatAreTrueWhenNotZero)
 {
-    struct Case { const char *stored; bool def; bool expected; };
-    const Case cases[] = {{"1", false, true}, {"0", true, false}, {"2", false, true}, {"-1", false, true},
+    struct Case {
+        const char *stored;
+        bool def;
+        bool expected;
+    };
+    const Case cases[] = {{"1", false, true},  {"0", true, false},    {"2", false, true}, {"-1", false, true},
                           {"abc", true, true}, {"abc", false, false}, {"", true, true}};
     for (const Case &c : cases) {
         writeRaw(QStringLiteral("Grids"), QStringLiteral("B"), QString::fromLatin1(c.stored));
@@ -73,7 +89,8 @@ TEST_F(SettingsIniTest, ValuesAreStoredAsStringsAndRoundTrip)
     EXPECT_EQ(reg.ReadString(QStringLiteral("GridHintColor")), QStringLiteral("-16777192"));
     EXPECT_EQ(ini.ReadInteger(QStringLiteral("Colors"), QStringLiteral("GridHintColor"), 0), int(0xFF000018));
     ini.WriteString(QStringLiteral("General"), QStringLiteral("Language"), QStringLiteral("Deutsch"));
-    EXPECT_EQ(ini.ReadString(QStringLiteral("general"), QStringLiteral("LANGUAGE"), QString()), QStringLiteral("Deutsch"))
+    EXPECT_EQ(ini.ReadString(QStringLiteral("general"), QStringLiteral("LANGUAGE"), QString()),
+              QStringLiteral("Deutsch"))
         << "section and value names are case-insensitive";
 }
 
@@ -88,7 +105,7 @@ TEST_F(SettingsIniTest, EraseSectionDeletesEveryValueButKeepsTheKey)
     ini.WriteString(QStringLiteral("Recent"), QStringLiteral("/a/b.qv"), QStringLiteral("0"));
     ini.WriteString(QStringLiteral("Recent"), QStringLiteral("/c/d.qv"), QStringLiteral("1"));
     EXPECT_EQ(ini.ReadSectionValueNames(QStringLiteral("Recent")),
-              (QStringList{QStringLiteral("/a/b.qv"), QStringLiteral("/c/d.qv")}));
+              (QStringList {QStringLiteral("/a/b.qv"), QStringLiteral("/c/d.qv")}));
     ini.EraseSection(QStringLiteral("Recent"));
     EXPECT_TRUE(ini.ReadSectionValueNames(QStringLiteral("Recent")).isEmpty());
     EXPECT_TRUE(ini.KeyExists(QStringLiteral("Recent")));

@@ -87,7 +87,7 @@ protected:
 
 TEST_F(Run, AFirstRunOnAnyScreenGivesEveryWindowItsDesignedSize)
 {
-    const PlacementScreen screen{QSize(1366, 768), QRect(0, 0, 1366, 740), {QRect(0, 0, 1366, 768)}};
+    const PlacementScreen screen {QSize(1366, 768), QRect(0, 0, 1366, 740), {QRect(0, 0, 1366, 768)}};
     SetPlacementScreenOverride(&screen);
     start();
     // The main window's size is the first-run placement's; every other window has the size it was designed
@@ -152,7 +152,7 @@ TEST_F(Run, TheGroupsPanelTakesItsStoredSizesAtTheFirstShowAndKeepsThem)
     frmMain->show();
     EXPECT_TRUE(panelTakes(200, 250));
     EXPECT_GT(frmMain->ListBox->height(),
-        100);   // the groups list below is not collapsed
+              100); // the groups list below is not collapsed
 
     // A close with no change by the user writes the same sizes back.
     close();

@@ -61,7 +61,8 @@ protected:
         testsupport::writeAll(path, "x");
         QFile f(path);
         f.open(QIODevice::ReadWrite);
-        f.setFileTime(QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9), QTimeZone::utc()), QFileDevice::FileModificationTime);
+        f.setFileTime(QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9), QTimeZone::utc()),
+                      QFileDevice::FileModificationTime);
         return path;
     }
 
@@ -80,9 +81,31 @@ TEST_F(AddFileRowTest, WritesEveryColumnExactly)
     AddFileRow(sg, path, true, counter, insertRow);
     EXPECT_EQ(insertRow, 2);
     const QStringList expected = {
-        "song artist", "song title", "Album", "1999", "3", "Rock", "Comment", "Composer", "Orig", "(c)",
-        "http://x", "enc", "line 1\r\nline 2", "Cover (front)", "front", "kept", "\r\n4", "192", "44100", "4:07",
-        "song.mp3", dir.path() + "/", "0.00 MB", "3/5/24 2:07:08 PM", "",
+        "song artist",
+        "song title",
+        "Album",
+        "1999",
+        "3",
+        "Rock",
+        "Comment",
+        "Composer",
+        "Orig",
+        "(c)",
+        "http://x",
+        "enc",
+        "line 1\r\nline 2",
+        "Cover (front)",
+        "front",
+        "kept",
+        "\r\n4",
+        "192",
+        "44100",
+        "4:07",
+        "song.mp3",
+        dir.path() + "/",
+        "0.00 MB",
+        "3/5/24 2:07:08 PM",
+        "",
     };
     EXPECT_EQ(sg.rowCells(1, CatalogColumnCount), expected);
     EXPECT_EQ(counter, 2);
@@ -145,26 +168,37 @@ TEST_F(AddFileRowTest, RowBeyondTheEndGrowsTheGrid)
 
 TEST(AddFileRowFixtures, RowsOfRealFilesInTwoLocales)
 {
-    struct Case { const char *file; QStringList tags; const char *bitrate; const char *rate; } cases[] = {
-        {"tagged.flac", {"Flac Artist", "Flac Title", "Flac Album", "2004", "2", "Blues", "Flac comment"}, "19", "8000"},
+    struct Case {
+        const char *file;
+        QStringList tags;
+        const char *bitrate;
+        const char *rate;
+    } cases[] = {
+        {"tagged.flac",
+         {"Flac Artist", "Flac Title", "Flac Album", "2004", "2", "Blues", "Flac comment"},
+         "19",
+         "8000"},
         {"id3v1.mp3", {"V1 Artist", "V1 Title", "V1 Album", "1999", "7", "Rock", "V1 comment"}, "8", "8000"},
         {"plain.mp3", {"", "", "", "", "", "", ""}, "8", "8000"},
     };
     QTemporaryDir dir;
     const QLocale saved;
-    for (const QLocale &locale : {QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::German, QLocale::Germany)}) {
+    for (const QLocale &locale :
+         {QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::German, QLocale::Germany)}) {
         QLocale::setDefault(locale);
         StringGrid sg;
         CatalogDocument::InitCatalogGrid(sg);
         int counter = sg.rowCount(), insertRow = 0;
         for (const Case &c : cases) {
             SCOPED_TRACE(c.file);
-            const QString path = testsupport::copyInto(testsupport::sourcePath(QStringLiteral("tests/fixtures/audio/") + QString::fromLatin1(c.file)), dir);
+            const QString path = testsupport::copyInto(
+                testsupport::sourcePath(QStringLiteral("tests/fixtures/audio/") + QString::fromLatin1(c.file)), dir);
             ASSERT_FALSE(path.isEmpty());
             {
                 QFile f(path);
                 ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-                f.setFileTime(QDateTime(QDate(2024, 3, 5), QTime(0, 0), QTimeZone::utc()), QFileDevice::FileModificationTime);
+                f.setFileTime(QDateTime(QDate(2024, 3, 5), QTime(0, 0), QTimeZone::utc()),
+                              QFileDevice::FileModificationTime);
             }
             AddFileRow(sg, path, false, counter, insertRow);
             const int row = counter - 1;
@@ -192,14 +226,18 @@ TEST(AddFileRowFixtures, RowsOfRealFilesInTwoLocales)
 TEST(AddFileRowFixtures, DateFollowsTheTimeZone)
 {
     QTemporaryDir dir;
-    const QString path = testsupport::copyInto(testsupport::sourcePath(QStringLiteral("tests/fixtures/audio/plain.mp3")), dir);
+    const QString path = testsupport::copyInto(
+        testsupport::sourcePath(QStringLiteral("tests/fixtures/audio/plain.mp3")), dir);
     {
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
         f.setFileTime(QDateTime(QDate(2024, 3, 5), QTime(0, 0), QTimeZone::utc()), QFileDevice::FileModificationTime);
     }
     const QByteArray oldTz = qgetenv("TZ");
-    struct Case { const char *tz; const char *text; } cases[] = {
+    struct Case {
+        const char *tz;
+        const char *text;
+    } cases[] = {
         {"UTC", "3/5/24"},
         {"Asia/Tokyo", "3/5/24 9:00:00 AM"},
         {"America/New_York", "3/4/24 7:00:00 PM"},

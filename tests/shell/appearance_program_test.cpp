@@ -107,7 +107,7 @@ TEST_F(AppearanceProgram, StartUpGivesEveryGridItsLookAndTheOptionsChangeThem)
     EXPECT_EQ(sg->verticalHeader()->defaultSectionSize(), 19);
     EXPECT_EQ(sg->horizontalHeader()->height(), 20);
     // The stored grid style (4) reached the header and the swatches.
-    EXPECT_EQ(o.shGridSelColor->brushColor(), 0x94E6FB);   // the stored GridSelColor default
+    EXPECT_EQ(o.shGridSelColor->brushColor(), 0x94E6FB); // the stored GridSelColor default
     EXPECT_EQ(sg->appearance()->values().fixedGradientFrom, TColors::toQColor(GridStyleTable()[4].fixedFrom));
 
     o.edDefRowHeight->setText(QStringLiteral("30"));

@@ -50,12 +50,13 @@ TEST(CatalogColumns, CaptionsAndLanguageKeys)
 
 TEST(CatalogColumns, FileSizeInTwoLocales)
 {
-    struct Case { float mb; QLocale locale; const char *text; } cases[] = {
-        {0.0f, English, "0.00 MB"},
-        {0.0f, German, "0,00 MB"},
-        {3.456f, English, "3.46 MB"},
-        {3.456f, German, "3,46 MB"},
-        {1234.5f, English, "1234.50 MB"},  // no group separator
+    struct Case {
+        float mb;
+        QLocale locale;
+        const char *text;
+    } cases[] = {
+        {0.0f, English, "0.00 MB"},      {0.0f, German, "0,00 MB"},        {3.456f, English, "3.46 MB"},
+        {3.456f, German, "3,46 MB"},     {1234.5f, English, "1234.50 MB"}, // no group separator
         {1234.5f, German, "1234,50 MB"},
     };
     for (const Case &c : cases)

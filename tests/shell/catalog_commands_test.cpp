@@ -51,13 +51,13 @@ TEST(CatalogCommands, RecentItemOpensAndMovesToTheFront)
         dialogs.expectFiles({b});
         EXPECT_TRUE(CatalogSaveAs());
     }
-    EXPECT_EQ(RecentFiles, (QStringList{b, a}));
+    EXPECT_EQ(RecentFiles, (QStringList {b, a}));
     {
         testsupport::GtestDialogs dialogs;
         OpenRecentCatalog(a);
     }
     EXPECT_EQ(CatalogFileName, a);
-    EXPECT_EQ(RecentFiles, (QStringList{a, b}));
+    EXPECT_EQ(RecentFiles, (QStringList {a, b}));
     EXPECT_TRUE(CatalogSaved);
 
     // Cancel in the question keeps everything.
@@ -68,7 +68,7 @@ TEST(CatalogCommands, RecentItemOpensAndMovesToTheFront)
         OpenRecentCatalog(b);
     }
     EXPECT_EQ(CatalogFileName, a);
-    EXPECT_EQ(RecentFiles, (QStringList{a, b}));
+    EXPECT_EQ(RecentFiles, (QStringList {a, b}));
 
     BindCatalogDocument(nullptr, nullptr);
     EXPECT_EQ(TheCatalog(), nullptr);

@@ -37,7 +37,7 @@ protected:
     }
 
     StringGrid sg, sgtmp;
-    CatalogDocument doc{sg, sgtmp};
+    CatalogDocument doc {sg, sgtmp};
     QMap<int, QString> status;
     int lastCount = -1;
 };
@@ -172,7 +172,7 @@ TEST_F(CatalogModelTest, RatingImages)
     sg.setCell(ColRating, 4, QStringLiteral("5 1"));
     doc.showRatingImages();
     EXPECT_EQ(sg.cellImage(ColRating, 1), 2);
-    EXPECT_EQ(sg.cellImage(ColRating, 2), 4); // no digit 1-5: unchanged
+    EXPECT_EQ(sg.cellImage(ColRating, 2), 4);  // no digit 1-5: unchanged
     EXPECT_EQ(sg.cellImage(ColRating, 3), -1); // empty: removed
     EXPECT_EQ(sg.cellImage(ColRating, 4), 0);
 
@@ -184,7 +184,7 @@ TEST_F(CatalogModelTest, RatingImages)
 
 TEST_F(CatalogModelTest, CatalogSaveBracketShowsColumnsAndHidesThemAgain)
 {
-    catalogHooks().untickedColumns = [] { return QVector<int>{ColComment, ColURL}; };
+    catalogHooks().untickedColumns = [] { return QVector<int> {ColComment, ColURL}; };
     QRect selection(QPoint(1, 2), QPoint(3, 4));
     QRect restored;
     catalogHooks().selection = [&] { return selection; };
@@ -193,8 +193,8 @@ TEST_F(CatalogModelTest, CatalogSaveBracketShowsColumnsAndHidesThemAgain)
     sg.hideColumn(ColURL);
     doc.beginCatalogSave();
     EXPECT_EQ(sg.colCount(), 23);
-    EXPECT_EQ(sg.hiddenColumns(), (QVector<int>{ColFileDate, ColEditedMark}));
+    EXPECT_EQ(sg.hiddenColumns(), (QVector<int> {ColFileDate, ColEditedMark}));
     doc.endCatalogSave();
-    EXPECT_EQ(sg.hiddenColumns(), (QVector<int>{ColComment, ColURL, ColFileDate, ColEditedMark}));
+    EXPECT_EQ(sg.hiddenColumns(), (QVector<int> {ColComment, ColURL, ColFileDate, ColEditedMark}));
     EXPECT_EQ(restored, selection);
 }

@@ -100,7 +100,7 @@ protected:
 
     QTemporaryDir dir;
     StringGrid sg, sgtmp;
-    CatalogDocument doc{sg, sgtmp};
+    CatalogDocument doc {sg, sgtmp};
     CatalogOptions options;
     QMap<int, QString> status;
 };
@@ -116,7 +116,7 @@ TEST_F(CatalogFileTest, SaveThenOpenGivesTheSameFileByteForByte)
     EXPECT_TRUE(CatalogSaved);
     EXPECT_EQ(CatalogFileName, a);
     EXPECT_EQ(status[StatusPanelName], a);
-    EXPECT_EQ(RecentFiles, QStringList{a});
+    EXPECT_EQ(RecentFiles, QStringList {a});
     EXPECT_FALSE(sg.saveHiddenCells()); // the switch is set only around the catalog save
 
     const QString text = decodeUtf16(readAll(a));
@@ -142,7 +142,7 @@ TEST_F(CatalogFileTest, SaveThenOpenGivesTheSameFileByteForByte)
 
 TEST_F(CatalogFileTest, OpenHidesTheUntickedColumnsAndFollowsTheFile)
 {
-    catalogHooks().untickedColumns = [] { return QVector<int>{ColComment}; };
+    catalogHooks().untickedColumns = [] { return QVector<int> {ColComment}; };
     const QString f = path(QStringLiteral("c.qv"));
     writeAll(f, utf16(catalogText(25, 3)));
     testsupport::GtestDialogs dialogs; // no question for a 25-column catalog
@@ -151,7 +151,7 @@ TEST_F(CatalogFileTest, OpenHidesTheUntickedColumnsAndFollowsTheFile)
     EXPECT_EQ(sg.rowCount(), 4);
     EXPECT_EQ(sg.cell(ColArtist, 0), "H0"); // the header row comes from the file
     EXPECT_EQ(sg.cell(ColFileDate, 3), "23.3");
-    EXPECT_EQ(sg.hiddenColumns(), (QVector<int>{ColComment, ColFileDate, ColEditedMark}));
+    EXPECT_EQ(sg.hiddenColumns(), (QVector<int> {ColComment, ColFileDate, ColEditedMark}));
 }
 
 TEST_F(CatalogFileTest, EightBitCatalogOf24ColumnsIsUpgradedAndSavedOnYes)
@@ -168,8 +168,8 @@ TEST_F(CatalogFileTest, EightBitCatalogOf24ColumnsIsUpgradedAndSavedOnYes)
     EXPECT_EQ(sg.cell(ColArtist, 1), QStringLiteral("0.1 é"));
     EXPECT_EQ(sg.cell(ColRating, 0), "Rating");
     EXPECT_EQ(sg.cell(ColRating, 1), "");
-    EXPECT_EQ(sg.cell(ColBitrate, 1), "16.1");        // old column 16 moved right
-    EXPECT_EQ(sg.cell(ColEditedMark, 2), "23.2");     // old column 23 is now 24
+    EXPECT_EQ(sg.cell(ColBitrate, 1), "16.1");    // old column 16 moved right
+    EXPECT_EQ(sg.cell(ColEditedMark, 2), "23.2"); // old column 23 is now 24
     const QByteArray saved = readAll(f);
     ASSERT_TRUE(saved.startsWith("\xFF\xFE"));
     EXPECT_TRUE(decodeUtf16(saved).startsWith(QStringLiteral("25,3\r\n")));
@@ -178,7 +178,11 @@ TEST_F(CatalogFileTest, EightBitCatalogOf24ColumnsIsUpgradedAndSavedOnYes)
 
 TEST_F(CatalogFileTest, OtherColumnCountsAreBroughtTo25AndNoKeepsTheFile)
 {
-    struct Case { int columns; const char *col17; const char *col24; } cases[] = {
+    struct Case {
+        int columns;
+        const char *col17;
+        const char *col24;
+    } cases[] = {
         {20, "16.1", ""},
         {27, "16.1", "23.1"},
     };
@@ -202,7 +206,8 @@ TEST_F(CatalogFileTest, OtherColumnCountsAreBroughtTo25AndNoKeepsTheFile)
 TEST_F(CatalogFileTest, Utf8CatalogWithByteOrderMarkOpens)
 {
     const QString f = path(QStringLiteral("u8.qv"));
-    writeAll(f, QByteArray("\xEF\xBB\xBF") + catalogText(25, 1).replace(QStringLiteral("0.1"), QStringLiteral("ü")).toUtf8());
+    writeAll(f, QByteArray("\xEF\xBB\xBF")
+                    + catalogText(25, 1).replace(QStringLiteral("0.1"), QStringLiteral("ü")).toUtf8());
     testsupport::GtestDialogs dialogs;
     ASSERT_TRUE(doc.load(f));
     EXPECT_EQ(sg.cell(ColArtist, 1), QStringLiteral("ü"));
@@ -215,7 +220,11 @@ TEST_F(CatalogFileTest, FilesThatAreNoCatalogKeepThePreviousCatalog)
     const QString named = path(QStringLiteral("named.qv"));
     CatalogFileName = named;
     const QStringList row1 = sg.rowCells(1, CatalogColumnCount);
-    struct Case { const char *name; QByteArray bytes; const char *message; } cases[] = {
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+        const char *message;
+    } cases[] = {
         {"text.qv", QByteArray("Dear diary,\r\nnot a catalog\r\n"), "Unknown catalog format"},
         {"minus.qv", utf16(QStringLiteral("-1,3\r\n0,0,x\r\n")), "Unknown catalog format"},
         {"missing.qv", QByteArray(), "Cannot open the catalog"},
@@ -297,11 +306,17 @@ TEST_F(CatalogFileTest, SaveWhileAGroupIsShownWritesTheWholeCatalog)
 TEST_F(CatalogFileTest, QuestionBeforeReplacingAModifiedCatalog)
 {
     const QString named = path(QStringLiteral("q.qv"));
-    struct Case { bool isNamed; int answer; bool saveAsCancel; bool result; bool saved; } cases[] = {
+    struct Case {
+        bool isNamed;
+        int answer;
+        bool saveAsCancel;
+        bool result;
+        bool saved;
+    } cases[] = {
         {true, Dialogs::Yes, false, true, true},
         {true, Dialogs::No, false, true, false},
         {true, Dialogs::Cancel, false, false, false},
-        {false, Dialogs::Yes, true, false, false},   // Save As cancelled: nothing is replaced
+        {false, Dialogs::Yes, true, false, false}, // Save As cancelled: nothing is replaced
         {false, Dialogs::Yes, false, true, true},
     };
     for (const Case &c : cases) {
@@ -313,7 +328,7 @@ TEST_F(CatalogFileTest, QuestionBeforeReplacingAModifiedCatalog)
                                         : QStringLiteral("Save changes to catalog?"),
                               c.answer);
         if (!c.isNamed && c.answer == Dialogs::Yes)
-            dialogs.expectFiles(c.saveAsCancel ? QStringList() : QStringList{named});
+            dialogs.expectFiles(c.saveAsCancel ? QStringList() : QStringList {named});
         EXPECT_EQ(doc.querySave(), c.result) << c.isNamed << c.answer;
         EXPECT_EQ(CatalogSaved, c.saved);
         EXPECT_EQ(QFileInfo::exists(named), c.saved);
@@ -353,7 +368,7 @@ TEST_F(CatalogFileTest, OpenCommandByExtension)
         dialogs.expectFiles({f});
         doc.open();
         EXPECT_EQ(CatalogFileName, f);
-        EXPECT_EQ(RecentFiles, QStringList{f});
+        EXPECT_EQ(RecentFiles, QStringList {f});
     }
     {
         QString imported;

@@ -51,7 +51,7 @@ protected:
     }
     void fillTitles(int count)
     {
-        fill(QVector<Row>(count, Row{QStringLiteral("1.00 MB"), QStringLiteral("128"), QStringLiteral("1:00")}));
+        fill(QVector<Row>(count, Row {QStringLiteral("1.00 MB"), QStringLiteral("128"), QStringLiteral("1:00")}));
     }
     void select(int top, int bottom, int left = 0, int right = -1)
     {
@@ -85,14 +85,16 @@ TEST_F(CatalogGridFixture, StatisticsOfSeveralRowsAndOfOneRowInTwoLocales)
     fill(ThreeOfFour);
     EXPECT_EQ(SelectionStatusText(sg(), 2, 4),
               QStringLiteral("3 items selected (4.00 MB selected, 0:08:15 total length, 192 kbps in average)"));
-    EXPECT_EQ(SelectionStatusText(sg(), 2, 2), QStringLiteral("1 item selected (1.50 MB selected, 3:30 length, 128 kbps)"));
+    EXPECT_EQ(SelectionStatusText(sg(), 2, 2),
+              QStringLiteral("1 item selected (1.50 MB selected, 3:30 length, 128 kbps)"));
 
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     fill({{QStringLiteral("1,50 MB"), QStringLiteral("128"), QStringLiteral("3:30")},
           {QStringLiteral("2,25 MB"), QStringLiteral("192"), QStringLiteral("4:00")}});
     EXPECT_EQ(SelectionStatusText(sg(), 1, 2),
               QStringLiteral("2 items selected (3,75 MB selected, 0:07:30 total length, 160 kbps in average)"));
-    EXPECT_EQ(SelectionStatusText(sg(), 1, 1), QStringLiteral("1 item selected (1,50 MB selected, 3:30 length, 128 kbps)"));
+    EXPECT_EQ(SelectionStatusText(sg(), 1, 1),
+              QStringLiteral("1 item selected (1,50 MB selected, 3:30 length, 128 kbps)"));
 }
 
 TEST_F(CatalogGridFixture, StatisticsOfEmptyCatalogEmptySizeAndUnreadableCells)
@@ -152,9 +154,9 @@ TEST_F(CatalogGridFixture, RemoveARangeFromBothGrids)
     fillTitles(6);
     select(2, 4);
     commands->removeItems();
-    EXPECT_EQ(titles(sg()), (QStringList{"t1", "t5", "t6"}));
-    EXPECT_EQ(titles(sgtmp), (QStringList{"t1", "t5", "t6"}));
-    EXPECT_EQ(view->selectionRect().top(), 2);   // the selection stays where the rows were
+    EXPECT_EQ(titles(sg()), (QStringList {"t1", "t5", "t6"}));
+    EXPECT_EQ(titles(sgtmp), (QStringList {"t1", "t5", "t6"}));
+    EXPECT_EQ(view->selectionRect().top(), 2); // the selection stays where the rows were
     EXPECT_FALSE(CatalogSaved);
 }
 
@@ -164,9 +166,9 @@ TEST_F(CatalogGridFixture, RemoveInAGroupViewRunsTheJobOnTheRowMap)
     showGroup({2, 4, 6});
     select(1, 2);
     commands->removeItems();
-    EXPECT_EQ(titles(sg()), (QStringList{"t6"}));
+    EXPECT_EQ(titles(sg()), (QStringList {"t6"}));
     EXPECT_EQ(sg().cell(ColRowMap, 1), QStringLiteral("4"));
-    EXPECT_EQ(titles(sgtmp), (QStringList{"t1", "t3", "t5", "t6"}));
+    EXPECT_EQ(titles(sgtmp), (QStringList {"t1", "t3", "t5", "t6"}));
 }
 
 TEST_F(CatalogGridFixture, RemoveOnAHeaderOnlyGridKeepsTheHeader)
@@ -208,11 +210,12 @@ protected:
 TEST_F(DeleteFileTest, OneFileGoesToTheTrashAfterTheQuestion)
 {
     select(2, 2);
-    dialogs.expectMessage(QStringLiteral("Move the file \"") + path(2) + QStringLiteral("\" to the trash?"), Dialogs::Yes);
+    dialogs.expectMessage(QStringLiteral("Move the file \"") + path(2) + QStringLiteral("\" to the trash?"),
+                          Dialogs::Yes);
     commands->deleteFiles();
-    EXPECT_EQ(shell.targetsOf(RecordingShell::Call::MoveToTrash), QStringList{path(2)});
-    EXPECT_EQ(titles(sg()), (QStringList{"t1", "t3", "t4"}));
-    EXPECT_EQ(titles(sgtmp), (QStringList{"t1", "t3", "t4"}));
+    EXPECT_EQ(shell.targetsOf(RecordingShell::Call::MoveToTrash), QStringList {path(2)});
+    EXPECT_EQ(titles(sg()), (QStringList {"t1", "t3", "t4"}));
+    EXPECT_EQ(titles(sgtmp), (QStringList {"t1", "t3", "t4"}));
     EXPECT_FALSE(CatalogSaved);
     ASSERT_EQ(dialogs.messages().size(), 1);
     EXPECT_EQ(dialogs.messages().first().defaultButton, Dialogs::No);
@@ -224,9 +227,9 @@ TEST_F(DeleteFileTest, SeveralFilesWithOneMissingRemoveEveryRow)
     select(2, 4);
     dialogs.expectMessage(QStringLiteral("Move the 3 selected files to the trash?"), Dialogs::Yes);
     commands->deleteFiles();
-    EXPECT_EQ(shell.targetsOf(RecordingShell::Call::MoveToTrash), (QStringList{path(2), path(4)}));
-    EXPECT_EQ(titles(sg()), QStringList{"t1"});
-    EXPECT_EQ(titles(sgtmp), QStringList{"t1"});
+    EXPECT_EQ(shell.targetsOf(RecordingShell::Call::MoveToTrash), (QStringList {path(2), path(4)}));
+    EXPECT_EQ(titles(sg()), QStringList {"t1"});
+    EXPECT_EQ(titles(sgtmp), QStringList {"t1"});
 }
 
 TEST_F(DeleteFileTest, ATrashFailureKeepsItsRowAndIsListed)
@@ -234,10 +237,11 @@ TEST_F(DeleteFileTest, ATrashFailureKeepsItsRowAndIsListed)
     shell.setTrashError(QStringLiteral("Permission denied"));
     select(1, 2);
     dialogs.expectMessage(QStringLiteral("Move the 2 selected files"), Dialogs::Yes);
-    dialogs.expectMessage(path(1) + QStringLiteral(": Permission denied\n") + path(2) + QStringLiteral(": Permission denied"),
+    dialogs.expectMessage(path(1) + QStringLiteral(": Permission denied\n") + path(2)
+                              + QStringLiteral(": Permission denied"),
                           Dialogs::Ok);
     commands->deleteFiles();
-    EXPECT_EQ(titles(sg()), (QStringList{"t1", "t2", "t3", "t4"}));
+    EXPECT_EQ(titles(sg()), (QStringList {"t1", "t2", "t3", "t4"}));
     EXPECT_TRUE(QFile::exists(path(1)));
     EXPECT_TRUE(CatalogSaved);
 }
@@ -258,9 +262,9 @@ TEST_F(DeleteFileTest, InAGroupViewTheFullCopyRowsGoAndTheMapIsRenumbered)
     select(1, 1);
     dialogs.expectMessage(QStringLiteral("to the trash?"), Dialogs::Yes);
     commands->deleteFiles();
-    EXPECT_EQ(titles(sg()), QStringList{"t4"});
+    EXPECT_EQ(titles(sg()), QStringList {"t4"});
     EXPECT_EQ(sg().cell(ColRowMap, 1), QStringLiteral("3"));
-    EXPECT_EQ(titles(sgtmp), (QStringList{"t1", "t3", "t4"}));
+    EXPECT_EQ(titles(sgtmp), (QStringList {"t1", "t3", "t4"}));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -300,7 +304,7 @@ TEST_F(CatalogGridFixture, ExploreShowsTheFileOrSaysItIsMissing)
     DragFromCatalog = true;
     view->setCurrentGridCell(0, 1);
     commands->explore();
-    EXPECT_EQ(shell.targetsOf(RecordingShell::Call::ShowInFileManager), QStringList{dir.filePath("f1.mp3")});
+    EXPECT_EQ(shell.targetsOf(RecordingShell::Call::ShowInFileManager), QStringList {dir.filePath("f1.mp3")});
     EXPECT_FALSE(DragFromCatalog);
 
     view->setCurrentGridCell(0, 2);
@@ -319,7 +323,7 @@ TEST_F(CatalogGridFixture, FilePropertiesAskTheFileManagerFirst)
     shell.setPropertiesShown(true);
     view->setCurrentGridCell(0, 1);
     commands->fileProperties();
-    EXPECT_EQ(shell.targetsOf(RecordingShell::Call::ShowItemProperties), QStringList{dir.filePath("f1.mp3")});
+    EXPECT_EQ(shell.targetsOf(RecordingShell::Call::ShowItemProperties), QStringList {dir.filePath("f1.mp3")});
 
     // Without a file manager that offers it, the program's own window opens.
     shell.setPropertiesShown(false);

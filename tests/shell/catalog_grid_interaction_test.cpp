@@ -61,15 +61,15 @@ TEST(DragFromCatalogKey, CtrlAloneWithoutMouseButtons)
 
 TEST(RightClickHitTest, InsideTheSpanKeepsTheSelection)
 {
-    const SelectionSpan span{100, 199, 40, 99};
+    const SelectionSpan span {100, 199, 40, 99};
     const struct {
         int x, y;
         bool inside;
-    } cases[] = {{100, 40, true}, {199, 99, true}, {150, 70, true}, {99, 70, false},
+    } cases[] = {{100, 40, true},  {199, 99, true},  {150, 70, true},  {99, 70, false},
                  {200, 70, false}, {150, 39, false}, {150, 100, false}};
     for (const auto &c : cases)
         EXPECT_EQ(PointInSelectionSpan(span, c.x, c.y), c.inside) << c.x << "," << c.y;
-    EXPECT_FALSE(PointInSelectionSpan(SelectionSpan{}, 0, 0));   // nothing selected
+    EXPECT_FALSE(PointInSelectionSpan(SelectionSpan {}, 0, 0)); // nothing selected
 }
 
 TEST(CellHints, RatingNamesAndPlainText)
@@ -155,10 +155,10 @@ TEST_F(SortTest, StableAndTheFullCopyFollowsWithoutTouchingTheSavedState)
     fill(ColGenre, {"Rock", "jazz", "rock", "Jazz", "Rock"});
     CatalogSaved = true;
     interaction->sortBy(ColGenre, Qt::AscendingOrder);
-    EXPECT_EQ(column(sg(), ColTitle), (QStringList{"t2", "t4", "t1", "t3", "t5"}));
+    EXPECT_EQ(column(sg(), ColTitle), (QStringList {"t2", "t4", "t1", "t3", "t5"}));
     EXPECT_EQ(column(sgtmp, ColTitle), column(sg(), ColTitle));
     interaction->sortBy(ColGenre, Qt::DescendingOrder);
-    EXPECT_EQ(column(sg(), ColTitle), (QStringList{"t1", "t3", "t5", "t2", "t4"}));
+    EXPECT_EQ(column(sg(), ColTitle), (QStringList {"t1", "t3", "t5", "t2", "t4"}));
     EXPECT_TRUE(CatalogSaved);
     EXPECT_GT(statisticsRuns(), 0);
 }
@@ -169,9 +169,9 @@ TEST_F(SortTest, HeaderClicksTurnTheOrderAndShowTheIndicator)
     EXPECT_EQ(interaction->sortColumn(), ColFileName);
     EXPECT_EQ(interaction->sortOrder(), Qt::DescendingOrder);
     interaction->headerClicked(ColBitrate);
-    EXPECT_EQ(column(sg(), ColBitrate), (QStringList{"64", "128", "320"}));
+    EXPECT_EQ(column(sg(), ColBitrate), (QStringList {"64", "128", "320"}));
     interaction->headerClicked(ColBitrate);
-    EXPECT_EQ(column(sg(), ColBitrate), (QStringList{"320", "128", "64"}));
+    EXPECT_EQ(column(sg(), ColBitrate), (QStringList {"320", "128", "64"}));
     EXPECT_EQ(view->horizontalHeader()->sortIndicatorSection(), view->gridModel()->modelColumn(ColBitrate));
     EXPECT_EQ(view->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
 }
@@ -181,9 +181,9 @@ TEST_F(SortTest, AGroupViewSortsItsRowsAndLeavesTheFullCopy)
     fill(ColBitrate, {"300", "100", "200", "400"});
     showGroup({1, 3, 4});
     interaction->sortBy(ColBitrate, Qt::AscendingOrder);
-    EXPECT_EQ(column(sg(), ColBitrate), (QStringList{"200", "300", "400"}));
-    EXPECT_EQ(column(sg(), ColRowMap), (QStringList{"3", "1", "4"}));
-    EXPECT_EQ(column(sgtmp, ColTitle), (QStringList{"t1", "t2", "t3", "t4"}));
+    EXPECT_EQ(column(sg(), ColBitrate), (QStringList {"200", "300", "400"}));
+    EXPECT_EQ(column(sg(), ColRowMap), (QStringList {"3", "1", "4"}));
+    EXPECT_EQ(column(sgtmp, ColTitle), (QStringList {"t1", "t2", "t3", "t4"}));
 }
 
 TEST_F(SortTest, TheSelectionStaysWhereItWasAfterASort)
@@ -209,12 +209,12 @@ TEST_F(SortTest, DeleteKeyClearsInOnePassMarksAndCopiesTheRows)
     QObject::connect(&sg(), &StringGrid::cellsChanged, [&reports] { ++reports; });
     view->selectRect(QRect(QPoint(ColComment, 1), QPoint(ColRating, 2)));
     QTest::keyClick(view.get(), Qt::Key_Delete);
-    EXPECT_EQ(reports, 3);   // the one report, then the edited marks of its two rows
-    EXPECT_EQ(column(sg(), ColComment), (QStringList{"", "", "c3"}));
-    EXPECT_EQ(column(sg(), ColImageComment), (QStringList{"front", "front", "front"}));
-    EXPECT_EQ(column(sg(), ColRating), (QStringList{"\r\n3", "\r\n3", "\r\n3"}));
-    EXPECT_EQ(column(sg(), ColEditedMark), (QStringList{"+", "+", ""}));
-    EXPECT_EQ(column(sgtmp, ColComment), (QStringList{"", "", "c3"}));
+    EXPECT_EQ(reports, 3); // the one report, then the edited marks of its two rows
+    EXPECT_EQ(column(sg(), ColComment), (QStringList {"", "", "c3"}));
+    EXPECT_EQ(column(sg(), ColImageComment), (QStringList {"front", "front", "front"}));
+    EXPECT_EQ(column(sg(), ColRating), (QStringList {"\r\n3", "\r\n3", "\r\n3"}));
+    EXPECT_EQ(column(sg(), ColEditedMark), (QStringList {"+", "+", ""}));
+    EXPECT_EQ(column(sgtmp, ColComment), (QStringList {"", "", "c3"}));
     EXPECT_FALSE(CatalogSaved);
     EXPECT_EQ(view->selectionRect(), QRect(QPoint(ColComment, 1), QPoint(ColRating, 2)));
 }
@@ -228,10 +228,10 @@ TEST_F(SortTest, CtrlKeySetsTheDragMarkAndCtrlShiftDoesNot)
         QKeyEvent event(QEvent::KeyPress, key, held);
         QApplication::sendEvent(view.get(), &event);
     };
-    press(Qt::Key_Shift, Qt::ControlModifier);                        // Shift joins a held Ctrl
-    press(Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);        // Ctrl+Shift+C
+    press(Qt::Key_Shift, Qt::ControlModifier);                 // Shift joins a held Ctrl
+    press(Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier); // Ctrl+Shift+C
     EXPECT_FALSE(DragFromCatalog);
-    press(Qt::Key_Control, Qt::NoModifier);                           // Ctrl alone
+    press(Qt::Key_Control, Qt::NoModifier); // Ctrl alone
     EXPECT_TRUE(DragFromCatalog);
     DragFromCatalog = false;
 }
@@ -252,15 +252,15 @@ TEST_F(SortTest, EnterAndDoubleClickRunTheChosenActionLyricsOpenTheirWindow)
     QTest::keyClick(view.get(), Qt::Key_Return);
     enter = 0;
     QTest::keyClick(view.get(), Qt::Key_Enter, Qt::KeypadModifier);
-    EXPECT_EQ(ran, QVector<int>{5});
+    EXPECT_EQ(ran, QVector<int> {5});
 
-    interaction->doubleClickCell(ColTitle, 1);   // "Do nothing"
+    interaction->doubleClickCell(ColTitle, 1); // "Do nothing"
     click = 1;
     interaction->doubleClickCell(ColTitle, 1);
-    EXPECT_EQ(ran, (QVector<int>{5, 1}));
+    EXPECT_EQ(ran, (QVector<int> {5, 1}));
     interaction->doubleClickCell(ColLyrics, 1);
     EXPECT_EQ(lyrics, QStringLiteral("la la\r\nla"));
-    EXPECT_EQ(ran, (QVector<int>{5, 1}));
+    EXPECT_EQ(ran, (QVector<int> {5, 1}));
 }
 
 } // namespace

@@ -68,7 +68,8 @@ TEST_F(CatalogGridWiring, SelectAllFromTheMenuWritesTheStatistics)
 {
     EXPECT_EQ(window->sg->selectionBehavior(), QAbstractItemView::SelectItems);
     window->mSelAll->trigger();
-    EXPECT_EQ(panel1(), QStringLiteral("3 items selected (20.50 MB selected, 0:03:00 total length, 128 kbps in average)"));
+    EXPECT_EQ(panel1(),
+              QStringLiteral("3 items selected (20.50 MB selected, 0:03:00 total length, 128 kbps in average)"));
     // A click on a cell renews them.
     window->sg->selectRect(QRect(QPoint(ColTitle, 2), QPoint(ColTitle, 2)));
     EXPECT_EQ(panel1(), QStringLiteral("1 item selected (9.50 MB selected, 1:00 length, 128 kbps)"));

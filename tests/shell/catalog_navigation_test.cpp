@@ -9,11 +9,13 @@
 
 TEST(CatalogNavigation, TopRowCentresTheRowInAFilledGrid)
 {
-    struct Case { int row, rowCount, fit, visible, top; } cases[] = {
-        {50, 100, 20, 19, 41},  // middle
-        {5, 100, 20, 19, 1},    // near the start
-        {95, 100, 20, 19, 81},  // near the end
-        {3, 5, 20, 4, -1},      // rows do not fill the grid: no scrolling
+    struct Case {
+        int row, rowCount, fit, visible, top;
+    } cases[] = {
+        {50, 100, 20, 19, 41}, // middle
+        {5, 100, 20, 19, 1},   // near the start
+        {95, 100, 20, 19, 81}, // near the end
+        {3, 5, 20, 4, -1},     // rows do not fill the grid: no scrolling
     };
     for (const Case &c : cases)
         EXPECT_EQ(CatalogTopRowFor(c.row, c.rowCount, c.fit, c.visible), c.top) << c.row;

@@ -56,8 +56,9 @@ TEST(PrintSettingsFile, WrittenAndReadBack)
     EXPECT_EQ(LoadCatalogPrintSettings(path), s);
     // A missing file, and keys that do not read, give the defaults.
     EXPECT_EQ(LoadCatalogPrintSettings(dir.filePath(QStringLiteral("none.ini"))), PrintSettings());
-    const PrintSettings odd = ParsePrintSettings("[Other]\nFitToWidth=0\n[printsettings]\nMarginTop=abc\nMarginLeft=-3\n"
-                                                 "FitToWidth=0\n");
+    const PrintSettings odd = ParsePrintSettings(
+        "[Other]\nFitToWidth=0\n[printsettings]\nMarginTop=abc\nMarginLeft=-3\n"
+        "FitToWidth=0\n");
     EXPECT_EQ(odd.marginTop, PrintSettings().marginTop);
     EXPECT_EQ(odd.marginLeft, PrintSettings().marginLeft);
     EXPECT_FALSE(odd.fitToWidth);
@@ -73,7 +74,7 @@ TEST(PrintLayout, HeaderOnEveryPageOrOnlyTheFirst)
     for (const PrintPage &p : layout.pages) {
         EXPECT_TRUE(p.header);
         EXPECT_EQ(p.firstColumn, 0);
-        EXPECT_EQ(p.lastColumn, 9);   // fitted to the width
+        EXPECT_EQ(p.lastColumn, 9); // fitted to the width
         rows += p.lastRow - p.firstRow + 1;
     }
     EXPECT_EQ(rows, 200);
@@ -83,7 +84,8 @@ TEST(PrintLayout, HeaderOnEveryPageOrOnlyTheFirst)
     layout = LayoutCatalogPages(QSizeF(210, 297), s, widths, 200);
     EXPECT_TRUE(layout.pages.first().header);
     EXPECT_FALSE(layout.pages.last().header);
-    EXPECT_EQ(layout.pages[1].lastRow - layout.pages[1].firstRow, layout.pages[0].lastRow - layout.pages[0].firstRow + 1);
+    EXPECT_EQ(layout.pages[1].lastRow - layout.pages[1].firstRow,
+              layout.pages[0].lastRow - layout.pages[0].firstRow + 1);
 
     // Without fitting, wide columns go on further pages to the right.
     s.fitToWidth = false;
@@ -104,8 +106,8 @@ TEST(PrintToPdf, PageCountOfAPrintedCatalog)
     printer.setOutputFileName(dir.filePath(QStringLiteral("catalog.pdf")));
     PrintSettings s;
     const int pages = PrintCatalogGrid(grid, s, printer);
-    const PrintLayout layout =
-        LayoutCatalogPages(QSizeF(210, 297), s, QVector<int>(grid.colCount(), StringGrid::DefaultColWidth), 150);
+    const PrintLayout layout = LayoutCatalogPages(QSizeF(210, 297), s,
+                                                  QVector<int>(grid.colCount(), StringGrid::DefaultColWidth), 150);
     EXPECT_EQ(pages, layout.pages.size());
     EXPECT_GE(pages, 2);
     EXPECT_EQ(pdfPageCount(dir.filePath(QStringLiteral("catalog.pdf"))), pages);
@@ -127,7 +129,7 @@ TEST(PrintSettingsDialogTest, ControlsGiveTheSettingsAndThePreviewShowsThePage)
     changed.marginRight = 5;
     EXPECT_EQ(dialog.settings(), changed);
     ASSERT_FALSE(dialog.lblPreview->pixmap().isNull());
-    EXPECT_GT(dialog.lblPreview->pixmap().width(), dialog.lblPreview->pixmap().height());   // landscape
+    EXPECT_GT(dialog.lblPreview->pixmap().width(), dialog.lblPreview->pixmap().height()); // landscape
 }
 
 TEST(PrintPreview, ShowsAtMost69DataRows)
@@ -141,7 +143,7 @@ TEST(PrintPreview, ShowsAtMost69DataRows)
     EXPECT_GT(full.pages.size(), preview.pages.size());
     const QImage image = RenderCatalogPreview(grid, s, 420, PrintPreviewRows);
     EXPECT_EQ(image.width(), 420);
-    EXPECT_EQ(grid.rowCount(), 501);   // nothing of the grid is hidden or changed
+    EXPECT_EQ(grid.rowCount(), 501); // nothing of the grid is hidden or changed
 }
 
 } // namespace
@@ -159,7 +161,7 @@ TEST(PrintCommand, PrintsTheWholeGridWhenThePrintDialogIsConfirmed)
         ++asked;
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(pdf);
-        return asked == 1;   // the second time the user cancels
+        return asked == 1; // the second time the user cancels
     });
     PrintCatalog(grid, nullptr);
     EXPECT_GE(pdfPageCount(pdf), 2);

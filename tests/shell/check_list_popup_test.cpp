@@ -82,7 +82,7 @@ TEST(CheckListPopup, ColumnListItemsChangeWithoutNotice)
     for (int i = 0; i < 23; ++i)
         EXPECT_EQ(clb->item(i)->checkState(), Qt::Unchecked);
     EXPECT_EQ(changed.count(), 0);
-    ApplyCheckListAction(8, CheckListAction::CheckAll);   // names no target
+    ApplyCheckListAction(8, CheckListAction::CheckAll); // names no target
     EXPECT_EQ(clb->item(0)->checkState(), Qt::Unchecked);
 }
 
@@ -111,7 +111,7 @@ TEST(CheckListPopup, GroupsOpenTheMenuWithTheirTag)
         QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(1, 1), on->mapToGlobal(QPoint(1, 1)));
         QApplication::sendEvent(on, &event);
     };
-    rightClick(inFind);   // a box passes the request on to its group
+    rightClick(inFind); // a box passes the request on to its group
     EXPECT_EQ(window->AdvPMCheckBoxes->property("Tag").toInt(), 2);
     EXPECT_TRUE(window->AdvPMCheckBoxes->isVisible());
     window->AdvPMCheckBoxes->hide();

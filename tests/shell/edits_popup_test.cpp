@@ -165,7 +165,7 @@ TEST_F(EditsPopupTest, TwoWindowsWithFieldsOfOneNameAndAFieldThatIsGone)
 
     delete importPath;
     EXPECT_EQ(EditsPopupTarget(), nullptr);
-    RunEditAction(EditAction::SelectAll);   // nothing happens, nothing breaks
+    RunEditAction(EditAction::SelectAll); // nothing happens, nothing breaks
     EXPECT_TRUE(exportPath->selectedText().isEmpty());
 }
 

@@ -32,7 +32,7 @@ protected:
         catalogHooks() = CatalogHooks();
         dataFileReaders() = DataFileReaders();
         SetRecentMenuHook({});
-        RecentFiles = QStringList{QStringLiteral("/m/a.qv"), QStringLiteral("/m/b.qv")};
+        RecentFiles = QStringList {QStringLiteral("/m/a.qv"), QStringLiteral("/m/b.qv")};
         CellsChangeLocked = false;
         FilterActive = false;
         CatalogDocument::InitCatalogGrid(sg);
@@ -86,15 +86,15 @@ protected:
         }
         const QString path = dir.filePath(name);
         const bool ok = name.endsWith(QLatin1String(".bin"), Qt::CaseInsensitive)
-            ? bool(BinaryGridFile::SaveToBinFile(grid, path))
-            : bool(CsvFile::SaveToCSV(grid, path));
+                            ? bool(BinaryGridFile::SaveToBinFile(grid, path))
+                            : bool(CsvFile::SaveToCSV(grid, path));
         EXPECT_TRUE(ok);
         return path;
     }
 
     QTemporaryDir dir;
     StringGrid sg, sgtmp;
-    CatalogDocument doc{sg, sgtmp};
+    CatalogDocument doc {sg, sgtmp};
     QMap<int, QString> status;
 };
 
@@ -106,10 +106,10 @@ TEST(ImportDispatch, KindByExtension)
         const char *path;
         DataFileKind kind;
     } cases[] = {
-        {"/a/list.bin", DataFileKind::Bin},     {"/a/LIST.CSV", DataFileKind::Csv},
-        {"/a/b.Xls", DataFileKind::Xls},        {"/a/b.xlsx", DataFileKind::Xls},
-        {"/a/b.sql", DataFileKind::Sql},        {"/a/b.MDB", DataFileKind::Sql},
-        {"/a/b.m3u", DataFileKind::None},       {"/a/b.qv", DataFileKind::None},
+        {"/a/list.bin", DataFileKind::Bin},      {"/a/LIST.CSV", DataFileKind::Csv},
+        {"/a/b.Xls", DataFileKind::Xls},         {"/a/b.xlsx", DataFileKind::Xls},
+        {"/a/b.sql", DataFileKind::Sql},         {"/a/b.MDB", DataFileKind::Sql},
+        {"/a/b.m3u", DataFileKind::None},        {"/a/b.qv", DataFileKind::None},
         {"/a/dir.csv/file", DataFileKind::None}, {"/a/noext", DataFileKind::None},
         {"/a/b.csv.txt", DataFileKind::None},
     };
@@ -142,7 +142,7 @@ TEST_F(ImportTest, CsvAndBinaryReplaceTheCatalog)
         EXPECT_TRUE(ExplorerStale);
         EXPECT_EQ(status[StatusPanelName], path);
         EXPECT_EQ(status[StatusPanelItems], "Items in database: 3");
-        EXPECT_EQ(RecentFiles, (QStringList{"/m/a.qv", "/m/b.qv"}));
+        EXPECT_EQ(RecentFiles, (QStringList {"/m/a.qv", "/m/b.qv"}));
         EXPECT_EQ(ImportDialog().fileName, path);
         ASSERT_EQ(sgtmp.rowCount(), sg.rowCount());
         for (int r = 0; r < sg.rowCount(); ++r)
@@ -273,8 +273,8 @@ TEST_F(ImportTest, SpreadsheetAndDatabaseKindsNeedTheirReaders)
 TEST_F(ImportTest, DamagedXlsWorkbookKeepsThePreviousCatalog)
 {
     dataFileReaders().xls = LoadFromXLS;
-    const QByteArray book
-        = testsupport::readAll(testsupport::sourcePath(QStringLiteral("tests/fixtures/xls/catalog.xls")));
+    const QByteArray book = testsupport::readAll(
+        testsupport::sourcePath(QStringLiteral("tests/fixtures/xls/catalog.xls")));
     const QString damaged = dir.filePath(QStringLiteral("damaged.xls"));
     testsupport::writeAll(damaged, book.left(book.size() / 2));
     {

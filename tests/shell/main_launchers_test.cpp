@@ -40,7 +40,7 @@
 namespace {
 
 // The windows the launchers open, made one by one into their global pointers.
-template <class T>
+template<class T>
 struct Global {
     T *&global;
     explicit Global(T *&g) : global(g) { global = new T; }
@@ -68,7 +68,7 @@ protected:
     QStringList modalsOpenedBy(const std::function<void()> &trigger, const std::function<void()> &whileOpen = {})
     {
         QStringList opened;
-        QWidget *last = nullptr;   // a window that takes a moment to close is named once
+        QWidget *last = nullptr; // a window that takes a moment to close is named once
         QTimer timer;
         timer.setInterval(5);
         QObject::connect(&timer, &QTimer::timeout, [&] {
@@ -111,10 +111,11 @@ TEST_F(LaunchersTest, ModalWindowsOpenFromTheirCommands)
     struct Case {
         QAction *command;
         const char *window;
-    } cases[] = {{window->mDupFinder, "frmDupFinder"}, {window->mFilter, "frmFilter"}, {window->mOptions, "frmOptions"}};
+    } cases[] = {
+        {window->mDupFinder, "frmDupFinder"}, {window->mFilter, "frmFilter"}, {window->mOptions, "frmOptions"}};
     for (const Case &c : cases) {
         DragFromCatalog = true;
-        EXPECT_EQ(modalsOpenedBy([&] { c.command->trigger(); }), QStringList{QString::fromLatin1(c.window)});
+        EXPECT_EQ(modalsOpenedBy([&] { c.command->trigger(); }), QStringList {QString::fromLatin1(c.window)});
         if (c.command != window->mFilter) {
             EXPECT_FALSE(DragFromCatalog) << c.window;
         }
@@ -127,7 +128,7 @@ TEST_F(LaunchersTest, UpdateCatalogHoldsTheCellLockExactlyWhileOpen)
     CellsChangeLocked = false;
     bool lockedWhileOpen = false;
     EXPECT_EQ(modalsOpenedBy([&] { window->tbRefresh->click(); }, [&] { lockedWhileOpen = CellsChangeLocked; }),
-              QStringList{QStringLiteral("frmRefresh")});
+              QStringList {QStringLiteral("frmRefresh")});
     EXPECT_TRUE(lockedWhileOpen);
     EXPECT_FALSE(CellsChangeLocked);
 }
@@ -141,12 +142,12 @@ TEST_F(LaunchersTest, NewCatalogWaitsForTheSplashWindow)
     EXPECT_TRUE(modalsOpenedBy([&] { window->mCreate->trigger(); }).isEmpty());
     EXPECT_FALSE(DragFromCatalog);
     frmSplashScr->hide();
-    EXPECT_EQ(modalsOpenedBy([&] { window->mCreate->trigger(); }), QStringList{QStringLiteral("frmNewCatalog")});
+    EXPECT_EQ(modalsOpenedBy([&] { window->mCreate->trigger(); }), QStringList {QStringLiteral("frmNewCatalog")});
 
     // A run that began with the New Catalog window shows the main window first.
     window->startedWithNewCatalog = true;
     DragFromCatalog = true;
-    EXPECT_EQ(modalsOpenedBy([&] { window->mCreate->trigger(); }), QStringList{QStringLiteral("frmNewCatalog")});
+    EXPECT_EQ(modalsOpenedBy([&] { window->mCreate->trigger(); }), QStringList {QStringLiteral("frmNewCatalog")});
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(DragFromCatalog);
 }
@@ -182,13 +183,13 @@ TEST_F(LaunchersTest, FileNameToTagRunsItsJobUnlessTheCatalogIsEmpty)
     JobRunner::instance().registerJob(ProgressJobCode::LoadFileNameToTag, [&](JobRunner &) { ++runs; });
 
     // The empty catalog: the window alone.
-    EXPECT_EQ(modalsOpenedBy([&] { window->mFNameTag->trigger(); }), QStringList{QStringLiteral("frmFNameTag")});
+    EXPECT_EQ(modalsOpenedBy([&] { window->mFNameTag->trigger(); }), QStringList {QStringLiteral("frmFNameTag")});
     EXPECT_EQ(runs, 0);
 
     fillCatalog(3);
     window->sg->selectRect(QRect(QPoint(0, 1), QPoint(24, 2)));
     QAction *popup = window->sgPopupMenu->findChild<QAction *>(QStringLiteral("pFNameTag"));
-    EXPECT_EQ(modalsOpenedBy([&] { popup->trigger(); }), QStringList{QStringLiteral("frmFNameTag")});
+    EXPECT_EQ(modalsOpenedBy([&] { popup->trigger(); }), QStringList {QStringLiteral("frmFNameTag")});
     EXPECT_EQ(runs, 1);
     EXPECT_EQ(ProcessParam.ProgressJob, ProgressJobCode::LoadFileNameToTag);
     EXPECT_EQ(ProcessParam.ProgressJobSource, 0);
@@ -242,7 +243,8 @@ TEST_F(LaunchersTest, CopyMoveFillsTheSourceBox)
     Global<TfrmCopyMove> copyMove(frmCopyMove);
     fillCatalog(5);
     window->sg->selectRect(QRect(QPoint(0, 2), QPoint(24, 2)));
-    EXPECT_EQ(modalsOpenedBy([&] { window->atbSgCopyMoveFiles->click(); }), QStringList{QStringLiteral("frmCopyMove")});
+    EXPECT_EQ(modalsOpenedBy([&] { window->atbSgCopyMoveFiles->click(); }),
+              QStringList {QStringLiteral("frmCopyMove")});
     EXPECT_EQ(frmCopyMove->edSource->text(), QStringLiteral("/music/album 2/track 2.mp3"));
     window->sg->selectRect(QRect(QPoint(0, 1), QPoint(24, 3)));
     modalsOpenedBy([&] { window->mCopyMove->trigger(); });
@@ -262,7 +264,7 @@ TEST_F(LaunchersTest, ConvertToHandsTheSelectionOver)
         handed = files;
         format = f;
     };
-    launcherHooks().explorerSelection = [] { return QStringList{QStringLiteral("/music/x.ogg")}; };
+    launcherHooks().explorerSelection = [] { return QStringList {QStringLiteral("/music/x.ogg")}; };
     Q_EMIT window->sgPopupMenu->findChild<QMenu *>(QStringLiteral("pConvertTo"))->aboutToShow();
     EXPECT_TRUE(flac->isEnabled());
 
@@ -270,13 +272,14 @@ TEST_F(LaunchersTest, ConvertToHandsTheSelectionOver)
     window->sg->selectRect(QRect(QPoint(0, 2), QPoint(24, 3)));
     flac->trigger();
     EXPECT_EQ(format, 4);
-    EXPECT_EQ(handed, (QStringList{QStringLiteral("/music/album 2/track 2.mp3"), QStringLiteral("/music/album 3/track 3.mp3")}));
+    EXPECT_EQ(handed, (QStringList {QStringLiteral("/music/album 2/track 2.mp3"),
+                                    QStringLiteral("/music/album 3/track 3.mp3")}));
 
     window->AdvOfficePager->setCurrentIndex(1);
     Q_EMIT window->AdvPopupMenuExplorer->findChild<QMenu *>(QStringLiteral("pExpConvert"))->aboutToShow();
     window->findChild<QAction *>(QStringLiteral("pConvExpAAC"))->trigger();
     EXPECT_EQ(format, 10);
-    EXPECT_EQ(handed, QStringList{QStringLiteral("/music/x.ogg")});
+    EXPECT_EQ(handed, QStringList {QStringLiteral("/music/x.ogg")});
 }
 
 TEST_F(LaunchersTest, WebAddressesGoThroughTheShell)
@@ -286,14 +289,16 @@ TEST_F(LaunchersTest, WebAddressesGoThroughTheShell)
     window->mTellFriend->trigger();
     const QStringList urls = shell.targetsOf(RecordingShell::Call::OpenUrl);
     ASSERT_EQ(urls.size(), 2);
-    EXPECT_TRUE(urls[0].startsWith(QStringLiteral("https://www.example.com/index.php?refer=Catalog&v="))) << urls[0].toStdString();
+    EXPECT_TRUE(urls[0].startsWith(QStringLiteral("https://www.example.com/index.php?refer=Catalog&v=")))
+        << urls[0].toStdString();
     EXPECT_TRUE(urls[1].startsWith(QStringLiteral("mailto:?subject="))) << urls[1].toStdString();
     EXPECT_EQ(HomePageAddress(), urls[0]);
     const QUrl mail(TellFriendAddress());
     EXPECT_TRUE(mail.isValid());
     EXPECT_TRUE(mail.path().isEmpty()) << "no recipient";
     EXPECT_FALSE(TellFriendAddress().contains(u' ')) << "the subject is percent-encoded";
-    EXPECT_TRUE(QUrl::fromPercentEncoding(TellFriendAddress().toUtf8()).contains(QStringLiteral("https://www.example.com/")));
+    EXPECT_TRUE(
+        QUrl::fromPercentEncoding(TellFriendAddress().toUtf8()).contains(QStringLiteral("https://www.example.com/")));
 
     // Nothing set up to open them: each command says what failed and why, in one line.
     shell.setSucceeds(false);

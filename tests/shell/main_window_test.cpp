@@ -35,8 +35,14 @@ namespace {
 
 using testsupport::waitFor;
 
-bool trayYes() { return true; }
-bool trayNo() { return false; }
+bool trayYes()
+{
+    return true;
+}
+bool trayNo()
+{
+    return false;
+}
 
 // A main window with the Options window's boxes it reads.
 class MainWindowTest : public ::testing::Test {
@@ -93,12 +99,37 @@ TEST(TrayPolicy, MinimiseAction)
 
 TEST_F(MainWindowTest, FrameComponentsByName)
 {
-    for (const char *name : {"mFile", "mCreate", "mOpen", "mImpM3U", "mExpWPL", "mExit", "mSelAll", "mFileDel",
-                             "mSearchFooter", "mSFShowMatchCase", "mPlaylistEditor", "mGridBrowser", "mCatExplorer",
-                             "mWMPPause", "mAIMPAddtoPlaylist", "mIntVolTurnDown", "pIntToAIMP", "mConvAAC",
-                             "mLanguage", "mHelpProgram", "mCheckUpdates", "pTrayShow", "pTrayClose",
-                             "pToolBarSelTextRight", "pRating5", "pPlRating0", "pEdUndoDiz", "pSelectNone",
-                             "pExpViewMarks", "pwaPrewTrack", "pAIMPNext"}) {
+    for (const char *name : {"mFile",
+                             "mCreate",
+                             "mOpen",
+                             "mImpM3U",
+                             "mExpWPL",
+                             "mExit",
+                             "mSelAll",
+                             "mFileDel",
+                             "mSearchFooter",
+                             "mSFShowMatchCase",
+                             "mPlaylistEditor",
+                             "mGridBrowser",
+                             "mCatExplorer",
+                             "mWMPPause",
+                             "mAIMPAddtoPlaylist",
+                             "mIntVolTurnDown",
+                             "pIntToAIMP",
+                             "mConvAAC",
+                             "mLanguage",
+                             "mHelpProgram",
+                             "mCheckUpdates",
+                             "pTrayShow",
+                             "pTrayClose",
+                             "pToolBarSelTextRight",
+                             "pRating5",
+                             "pPlRating0",
+                             "pEdUndoDiz",
+                             "pSelectNone",
+                             "pExpViewMarks",
+                             "pwaPrewTrack",
+                             "pAIMPNext"}) {
         EXPECT_NE(window->findChild<QAction *>(QString::fromLatin1(name)), nullptr) << name;
     }
     EXPECT_EQ(window->mSFShowMatchCase->text(), QStringLiteral("Show \"Match Case\""));
@@ -161,7 +192,7 @@ TEST_F(MainWindowTest, DeferredWorkOncePerShowFirstShowStepsOncePerRun)
     showAndSettle(1);
     EXPECT_EQ(window->firstShowRuns(), 1);
     EXPECT_FALSE(window->TimerAfterShowProcess->isActive());
-    EXPECT_FALSE(window->paFitPlayer->isHidden());   // the editor open at the last close is back
+    EXPECT_FALSE(window->paFitPlayer->isHidden()); // the editor open at the last close is back
     EXPECT_EQ(updateChecks.count(), 1);
     QTest::qWait(250);
     EXPECT_EQ(window->afterShowRuns(), 1);
@@ -172,7 +203,7 @@ TEST_F(MainWindowTest, DeferredWorkOncePerShowFirstShowStepsOncePerRun)
     window->TrayIconDblClick();
     ASSERT_TRUE(waitFor([&] { return window->afterShowRuns() == 2; }));
     EXPECT_EQ(window->firstShowRuns(), 1);
-    EXPECT_FALSE(window->paFitPlayer->isHidden());   // the editor stays as the user left it
+    EXPECT_FALSE(window->paFitPlayer->isHidden()); // the editor stays as the user left it
     EXPECT_TRUE(window->mPlaylistEditor->isChecked());
     EXPECT_EQ(updateChecks.count(), 1);
 }
@@ -271,7 +302,7 @@ TEST_F(MainWindowTest, SplashLoadsTheCommandLineCatalog)
     EXPECT_EQ(window->sg->grid()->cell(1, 1), QStringLiteral("Title One"));
     EXPECT_EQ(CatalogFileName, path);
     EXPECT_EQ(window->AdvStatusBar->panelText(StatusPanelName), path);
-    EXPECT_TRUE(window->sg->grid()->cell(24, 1).isEmpty());   // no row marked as edited
+    EXPECT_TRUE(window->sg->grid()->cell(24, 1).isEmpty()); // no row marked as edited
     EXPECT_EQ(window->sgtmp->cell(1, 1), QStringLiteral("Title One"));
     EXPECT_TRUE(CatalogSaved);
 

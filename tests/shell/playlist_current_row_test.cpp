@@ -7,21 +7,21 @@ TEST(PlaylistCurrentRow, RestoreCases)
 {
     struct Case {
         const char *cell;
-        int rows;           // header included
-        int expected;       // row to select, -1: none
+        int rows;     // header included
+        int expected; // row to select, -1: none
         const char *cellAfter;
     };
     const Case cases[] = {
-        {"2", 4, 2, "2"},     // a data row
-        {"1", 2, 1, "1"},     // the only data row
-        {"3", 4, 3, "3"},     // the last data row
-        {"4", 4, -1, ""},     // one past the end: stale
-        {"5", 3, -1, ""},     // beyond the end: stale
-        {"0", 3, -1, ""},     // the header row is no current row
-        {"-1", 3, -1, ""},    // stale
-        {"", 3, -1, ""},      // no current row
-        {"abc", 3, -1, "abc"},// no number: no current row
-        {"-2", 3, -1, "-2"},  // the marker of no current row
+        {"2", 4, 2, "2"},      // a data row
+        {"1", 2, 1, "1"},      // the only data row
+        {"3", 4, 3, "3"},      // the last data row
+        {"4", 4, -1, ""},      // one past the end: stale
+        {"5", 3, -1, ""},      // beyond the end: stale
+        {"0", 3, -1, ""},      // the header row is no current row
+        {"-1", 3, -1, ""},     // stale
+        {"", 3, -1, ""},       // no current row
+        {"abc", 3, -1, "abc"}, // no number: no current row
+        {"-2", 3, -1, "-2"},   // the marker of no current row
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.cell);

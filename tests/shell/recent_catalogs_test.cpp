@@ -47,7 +47,7 @@ TEST_F(RecentTest, NewestFirstWithoutDuplicates)
     for (const QString &p : paths)
         UpdateRecent(p);
     UpdateRecent(paths[1]); // the fifth entry moves to the front, the others keep their order
-    EXPECT_EQ(RecentFiles, (QStringList{paths[1], paths[5], paths[4], paths[3], paths[2], paths[0]}));
+    EXPECT_EQ(RecentFiles, (QStringList {paths[1], paths[5], paths[4], paths[3], paths[2], paths[0]}));
     ASSERT_EQ(menu.size(), 6);
     EXPECT_TRUE(menu[0].isDefault);
     EXPECT_FALSE(menu[1].isDefault);
@@ -69,7 +69,7 @@ TEST_F(RecentTest, PathsCompareExactly)
 {
     UpdateRecent(QStringLiteral("/m/x.qv"));
     UpdateRecent(QStringLiteral("/m/X.qv"));
-    EXPECT_EQ(RecentFiles, (QStringList{"/m/X.qv", "/m/x.qv"}));
+    EXPECT_EQ(RecentFiles, (QStringList {"/m/X.qv", "/m/x.qv"}));
 }
 
 TEST_F(RecentTest, MissingEntriesAreShownDisabled)
@@ -111,7 +111,8 @@ TEST_F(RecentTest, StartUpTakesTheWholeListUntilTheFirstInsertion)
 
 TEST_F(RecentTest, OnlyExistingEntriesAreStoredWithTheirPositions)
 {
-    const QStringList list{file(QStringLiteral("a.qv")), file(QStringLiteral("b.qv"), false), file(QStringLiteral("c.qv"))};
+    const QStringList list {file(QStringLiteral("a.qv")), file(QStringLiteral("b.qv"), false),
+                            file(QStringLiteral("c.qv"))};
     const QVector<StoredRecentEntry> stored = RecentEntriesToStore(list);
     ASSERT_EQ(stored.size(), 2);
     EXPECT_EQ(stored[0].position, 0);

@@ -57,7 +57,7 @@ TEST(ShowSearchFooter, FirstShowLaysTheBarOutAndFocusMovesBetweenFieldAndGrid)
     window.show();
     QApplication::setActiveWindow(&window);
 
-    ShowSearchFooter(nullptr, true);   // nothing happens
+    ShowSearchFooter(nullptr, true); // nothing happens
     ShowSearchFooter(grid, true);
     GridSearchFooter *f = grid->searchFooter();
     EXPECT_TRUE(f->isShown());
@@ -94,11 +94,11 @@ TEST_F(SearchFooterTest, MenuItemsSetTheCatalogFooter)
     EXPECT_TRUE(footer()->autoSearch());
     EXPECT_TRUE(window->mSFSearchActiveCol->isEnabled());
 
-    window->mSFAutosearch->trigger();   // auto-check: off
+    window->mSFAutosearch->trigger(); // auto-check: off
     EXPECT_FALSE(footer()->autoSearch());
     EXPECT_FALSE(window->mSFSearchActiveCol->isEnabled()) << "greyed without auto search";
     window->mSFSearchActiveCol->setChecked(true);
-    window->mSFAutosearch->trigger();   // on again: enabled with its mark kept
+    window->mSFAutosearch->trigger(); // on again: enabled with its mark kept
     EXPECT_TRUE(window->mSFSearchActiveCol->isEnabled());
     EXPECT_TRUE(window->mSFSearchActiveCol->isChecked());
     EXPECT_TRUE(footer()->searchActiveColumnOnly());
@@ -129,7 +129,7 @@ TEST_F(SearchFooterTest, ShownAfterTheWindowAsTheMenuSaysAndTheMenuFollowsTheFoo
     ASSERT_TRUE(waitFor([&] { return window->afterShowRuns() == 1; }));
     EXPECT_TRUE(footer()->isShown());
 
-    window->mSearchFooter->trigger();   // auto-check: off
+    window->mSearchFooter->trigger(); // auto-check: off
     EXPECT_FALSE(footer()->isShown());
     window->mSearchFooter->trigger();
     EXPECT_TRUE(footer()->isShown());
@@ -163,7 +163,7 @@ TEST_F(SearchFooterTest, HelpOpensTheShippedPageOrSaysItIsMissing)
     ASSERT_TRUE(testsupport::writeAll(folder.filePath(QStringLiteral("Quavrel.html")), "<html></html>"));
     window->mHelpProgram->trigger();
     EXPECT_EQ(shell.targetsOf(RecordingShell::Call::OpenUrl),
-              QStringList{QUrl::fromLocalFile(folder.filePath(QStringLiteral("Quavrel.html"))).toString()});
+              QStringList {QUrl::fromLocalFile(folder.filePath(QStringLiteral("Quavrel.html"))).toString()});
 
     // The file is there but nothing opens web pages: the message says so, in one line.
     shell.setSucceeds(false);

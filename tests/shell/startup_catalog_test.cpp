@@ -13,10 +13,10 @@ namespace {
 
 struct StartupFiles {
     QTemporaryDir dir;
-    QString existing;   // a catalog file
-    QString upper;      // a catalog file with an upper-case extension
-    QString last;       // the last catalog
-    QString text;       // a file that is no catalog
+    QString existing; // a catalog file
+    QString upper;    // a catalog file with an upper-case extension
+    QString last;     // the last catalog
+    QString text;     // a file that is no catalog
     QString missing;
 
     StartupFiles()
@@ -54,7 +54,11 @@ TEST(StartupCatalog, Choice)
         {"extension in capitals", {f.upper}, 0, none, StartupCatalogChoice::CommandLine, f.upper},
         {"argument wins over the last catalog", {f.existing}, 1, f.last, StartupCatalogChoice::CommandLine, f.existing},
         {"missing argument catalog opens nothing", {f.missing}, 1, f.last, StartupCatalogChoice::None, QString()},
-        {"a folder is no catalog", {f.dir.filePath(QStringLiteral("folder.qv"))}, 1, f.last, StartupCatalogChoice::None,
+        {"a folder is no catalog",
+         {f.dir.filePath(QStringLiteral("folder.qv"))},
+         1,
+         f.last,
+         StartupCatalogChoice::None,
          QString()},
         {"other extension: last catalog", {f.text}, 1, f.last, StartupCatalogChoice::LastCatalog, f.last},
         {"no argument: last catalog", {}, 1, f.last, StartupCatalogChoice::LastCatalog, f.last},

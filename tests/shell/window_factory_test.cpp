@@ -24,15 +24,15 @@ TEST(WindowFactory, CreatesEveryWindowOnceInOrder)
     EXPECT_TRUE(frmSplashScr->isHidden());
 
     const QStringList expected = {
-        QStringLiteral("TfrmMain"),        QStringLiteral("TfrmSplashScr"),    QStringLiteral("TfrmTagEdit"),
-        QStringLiteral("TfrmNewCatalog"),  QStringLiteral("TfrmColumns"),      QStringLiteral("TfrmFind"),
-        QStringLiteral("TfrmAbout"),       QStringLiteral("TfrmTagImg"),       QStringLiteral("TfrmTagTrackNum"),
-        QStringLiteral("TfrmProgress"),    QStringLiteral("TfrmTagFName"),     QStringLiteral("TfrmFNameTag"),
-        QStringLiteral("TfrmSymbReplace"), QStringLiteral("TfrmSymbAdd"),      QStringLiteral("TfrmSymbDel"),
+        QStringLiteral("TfrmMain"),        QStringLiteral("TfrmSplashScr"),      QStringLiteral("TfrmTagEdit"),
+        QStringLiteral("TfrmNewCatalog"),  QStringLiteral("TfrmColumns"),        QStringLiteral("TfrmFind"),
+        QStringLiteral("TfrmAbout"),       QStringLiteral("TfrmTagImg"),         QStringLiteral("TfrmTagTrackNum"),
+        QStringLiteral("TfrmProgress"),    QStringLiteral("TfrmTagFName"),       QStringLiteral("TfrmFNameTag"),
+        QStringLiteral("TfrmSymbReplace"), QStringLiteral("TfrmSymbAdd"),        QStringLiteral("TfrmSymbDel"),
         QStringLiteral("TfrmDelSpaces"),   QStringLiteral("TfrmImportPlaylist"), QStringLiteral("TfrmExport"),
-        QStringLiteral("TfrmDupFinder"),   QStringLiteral("TfrmAddItems"),     QStringLiteral("TfrmCopyMove"),
-        QStringLiteral("TfrmRefresh"),     QStringLiteral("TfrmFilter"),       QStringLiteral("TfrmJumpToTime"),
-        QStringLiteral("TfrmAutoUpdate"),  QStringLiteral("TfrmOptions"),      QStringLiteral("TfrmLyrics"),
+        QStringLiteral("TfrmDupFinder"),   QStringLiteral("TfrmAddItems"),       QStringLiteral("TfrmCopyMove"),
+        QStringLiteral("TfrmRefresh"),     QStringLiteral("TfrmFilter"),         QStringLiteral("TfrmJumpToTime"),
+        QStringLiteral("TfrmAutoUpdate"),  QStringLiteral("TfrmOptions"),        QStringLiteral("TfrmLyrics"),
     };
     EXPECT_EQ(CreatedWindowClasses(), expected);
 

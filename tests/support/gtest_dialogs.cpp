@@ -4,9 +4,6 @@
 
 namespace testsupport {
 
-GtestDialogs::GtestDialogs()
-    : ScriptedDialogs([](const QString &what) { ADD_FAILURE() << what.toStdString(); })
-{
-}
+GtestDialogs::GtestDialogs() : ScriptedDialogs([](const QString &what) { ADD_FAILURE() << what.toStdString(); }) {}
 
 } // namespace testsupport

@@ -49,7 +49,7 @@ bool mutagenAvailable()
 QByteArray runPython(const QString &script, const QStringList &args)
 {
     QProcess p;
-    p.start(python3(), QStringList{QStringLiteral("-c"), script} + args);
+    p.start(python3(), QStringList {QStringLiteral("-c"), script} + args);
     if (!p.waitForFinished(30000) || p.exitCode() != 0) {
         ADD_FAILURE() << "python3 failed: " << p.readAllStandardError().toStdString();
         return QByteArray();
@@ -155,12 +155,24 @@ ScopedXdgHome::ScopedXdgHome()
 
 ScopedXdgHome::~ScopedXdgHome()
 {
-    if (m_hadConfig) qputenv("XDG_CONFIG_HOME", m_oldConfig); else qunsetenv("XDG_CONFIG_HOME");
-    if (m_hadData) qputenv("XDG_DATA_HOME", m_oldData); else qunsetenv("XDG_DATA_HOME");
+    if (m_hadConfig)
+        qputenv("XDG_CONFIG_HOME", m_oldConfig);
+    else
+        qunsetenv("XDG_CONFIG_HOME");
+    if (m_hadData)
+        qputenv("XDG_DATA_HOME", m_oldData);
+    else
+        qunsetenv("XDG_DATA_HOME");
 }
 
-QString ScopedXdgHome::configHome() const { return QDir(m_dir.path()).filePath(QStringLiteral("config")); }
-QString ScopedXdgHome::dataHome() const { return QDir(m_dir.path()).filePath(QStringLiteral("data")); }
+QString ScopedXdgHome::configHome() const
+{
+    return QDir(m_dir.path()).filePath(QStringLiteral("config"));
+}
+QString ScopedXdgHome::dataHome() const
+{
+    return QDir(m_dir.path()).filePath(QStringLiteral("data"));
+}
 
 } // namespace testsupport
 

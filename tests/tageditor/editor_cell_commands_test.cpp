@@ -13,12 +13,12 @@ TEST(EditorCellCommands, TagCellsOnly)
         EXPECT_EQ(IsEditorTagCell(false, c), c <= 12 || c == 14) << c;
     for (int c = 0; c < V1Col::Count; ++c)
         EXPECT_EQ(IsEditorTagCell(true, c), c <= 6) << c;
-    EditorGrids g(EditorRows{{"a.mp3", "ID3v2"}, {"b.mp3", "ID3v2"}});
+    EditorGrids g(EditorRows {{"a.mp3", "ID3v2"}, {"b.mp3", "ID3v2"}});
     g.main.setCell(EditCol::Image, 1, "jpeg, 1 bytes");
     g.main.setCell(EditCol::ImageComment, 1, "front");
-    const QList<CellChange> changes =
-        ChangeTagCells(g.main, false, QRect(QPoint(0, 1), QPoint(17, 2)),
-                       [](const QString &t) { return ApplyTextCase(t, NameCase::Upper); });
+    const QList<CellChange> changes = ChangeTagCells(
+        g.main, false, QRect(QPoint(0, 1), QPoint(17, 2)),
+        [](const QString &t) { return ApplyTextCase(t, NameCase::Upper); });
     EXPECT_EQ(g.main.cell(EditCol::Lyrics, 1), "M-12-1");
     EXPECT_EQ(g.main.cell(EditCol::ImageComment, 1), "FRONT");
     EXPECT_EQ(g.main.cell(EditCol::Image, 1), "jpeg, 1 bytes");
@@ -52,7 +52,7 @@ TEST(EditorCellCommands, CaseCommands)
 
 TEST(EditorCellCommands, CopyBetweenTagVersions)
 {
-    EditorGrids g(EditorRows{{"a.mp3", "ID3v1, ID3v2"}, {"b.mp3", "ID3v1, ID3v2"}, {"c.mp3", "ID3v1, ID3v2"}});
+    EditorGrids g(EditorRows {{"a.mp3", "ID3v1, ID3v2"}, {"b.mp3", "ID3v1, ID3v2"}, {"c.mp3", "ID3v1, ID3v2"}});
     const QStringList genres = {"", "Blues", "Rock"};
     g.main.setCell(EditCol::Genre, 1, "rock");
     g.main.setCell(EditCol::Genre, 2, "Trip Hop Fusion");
@@ -69,7 +69,7 @@ TEST(EditorCellCommands, CopyBetweenTagVersions)
     EXPECT_EQ(g.v1.cell(V1Col::Album, 2), "m-2-2");
     EXPECT_TRUE(r.main.isEmpty());
     // Fill empty fields only: a blank counts as filled.
-    EditorGrids h(EditorRows{{"a.mp3", "ID3v1, ID3v2"}});
+    EditorGrids h(EditorRows {{"a.mp3", "ID3v1, ID3v2"}});
     h.v1.setCell(V1Col::Album, 1, " ");
     h.v1.setCell(V1Col::Artist, 1, "");
     h.main.setCell(EditCol::Genre, 1, "");
@@ -87,7 +87,7 @@ TEST(EditorCellCommands, CopyBetweenTagVersions)
 
 TEST(EditorCellCommands, PasteNeverTouchesFileColumnsOrAddsRows)
 {
-    EditorGrids g(EditorRows{{"a.mp3", "ID3v2"}, {"b.mp3", "ID3v2"}});
+    EditorGrids g(EditorRows {{"a.mp3", "ID3v2"}, {"b.mp3", "ID3v2"}});
     const QString text = CellsClipboardText(g.main, QRect(QPoint(14, 1), QPoint(17, 2)));
     EXPECT_EQ(text, "\tID3v2\ta.mp3\t/music/\n\tID3v2\tb.mp3\t/music/");
     const QList<CellChange> changes = PasteCells(g.main, false, 12, 2, "L\tI\tC\tK\tN\tP\nextra\trow");
@@ -103,7 +103,7 @@ TEST(EditorCellCommands, PasteNeverTouchesFileColumnsOrAddsRows)
 
 TEST(EditorCellCommands, UndoAndRedoTwins)
 {
-    EditorGrids g(EditorRows{{"a.mp3", "ID3v2"}});
+    EditorGrids g(EditorRows {{"a.mp3", "ID3v2"}});
     QUndoStack stack;
     int refreshed = 0;
     const QList<CellChange> changes = ChangeTagCells(g.main, false, QRect(QPoint(0, 1), QPoint(1, 1)),

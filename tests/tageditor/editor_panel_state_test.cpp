@@ -23,13 +23,13 @@ TEST(EditorPanels, OneRowTable)
 {
     struct Case {
         const char *name, *kind;
-        int v1Fields;   // 0 emptied, 1 from the row
-        int v2Fields;   // 0 emptied, 1 from the row
+        int v1Fields; // 0 emptied, 1 from the row
+        int v2Fields; // 0 emptied, 1 from the row
         bool v1On, v2On, lyricsOn, picturesOn;
         bool v1Box, secondBox;
         const char *caption;
         bool v1Checked, secondChecked;
-        int lyricsCommands, pictureCommands;   // 1 shown, 0 hidden
+        int lyricsCommands, pictureCommands; // 1 shown, 0 hidden
     };
     const Case cases[] = {
         {"a.mp3", "ID3v1, ID3v2", 1, 1, true, true, true, true, true, true, "ID3v2 Tags", true, true, 1, 1},
@@ -146,7 +146,7 @@ TEST(EditorPanels, SeveralRowsShowNoChanges)
     EXPECT_TRUE(*so.lyricsEnabled);
     EXPECT_FALSE(*so.picturesEnabled);
     EXPECT_FALSE(*so.pictureCommands);
-    EXPECT_TRUE(*so.lyricsCommands);   // a.ogg allows lyrics
+    EXPECT_TRUE(*so.lyricsCommands); // a.ogg allows lyrics
 
     // Wave files with an ID3v2 chunk take lyrics and pictures as other ID3v2 files do.
     EditorGrids w({{"a.wav", "ID3v2"}, {"b.wav", "ID3v1, ID3v2"}});
@@ -199,9 +199,11 @@ TEST(EditorPanels, InPlaceCheck)
         int key;
     };
     const Case cases[] = {
-        {5, "Rock", "Rock", 0},    {5, "rock", "Rock", 0},   {5, "Rocky", "", 53},     {5, "", "", 0},
-        {4, "12345", "123", 0},    {4, "7", "7", 0},         {4, "x1", "", 54},        {3, "20245", "2024", 0},
-        {3, "", "", 0},            {0, "0123456789012345678901234567890123", "012345678901234567890123456789", 0},
+        {5, "Rock", "Rock", 0},   {5, "rock", "Rock", 0},
+        {5, "Rocky", "", 53},     {5, "", "", 0},
+        {4, "12345", "123", 0},   {4, "7", "7", 0},
+        {4, "x1", "", 54},        {3, "20245", "2024", 0},
+        {3, "", "", 0},           {0, "0123456789012345678901234567890123", "012345678901234567890123456789", 0},
         {6, "short", "short", 0},
     };
     for (const Case &c : cases) {

@@ -43,8 +43,8 @@ TEST(EditorPictures, InformationLine)
 TEST(EditorPictures, EachPictureKeepsItsOwnBytes)
 {
     QTemporaryDir dir;
-    const QString mp3 =
-        testsupport::copyInto(testsupport::sourcePath(QStringLiteral("tests/fixtures/audio/id3v2.mp3")), dir);
+    const QString mp3 = testsupport::copyInto(testsupport::sourcePath(QStringLiteral("tests/fixtures/audio/id3v2.mp3")),
+                                              dir);
     const QByteArray jpeg = imageBytes("JPEG", 20, 10);
     const QByteArray png1 = imageBytes("PNG", 7, 3, Qt::blue);
     const QByteArray png2 = imageBytes("PNG", 5, 9, Qt::green);

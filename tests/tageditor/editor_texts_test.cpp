@@ -9,13 +9,13 @@
 
 TEST(EditorTexts, LyricsGoToTheKindsThatTakeThem)
 {
-    EditorGrids g(EditorRows{{"a.mp3", "ID3v2"},
-                             {"b.mp3", "ID3v1"},
-                             {"c.ogg", "OGG"},
-                             {"d.mp3", "No Tags"},
-                             {"e.mp3", "Not Found"},
-                             {"f.flac", "FLAC"},
-                             {"g.mp3", "ID3v1, ID3v2"}});
+    EditorGrids g(EditorRows {{"a.mp3", "ID3v2"},
+                              {"b.mp3", "ID3v1"},
+                              {"c.ogg", "OGG"},
+                              {"d.mp3", "No Tags"},
+                              {"e.mp3", "Not Found"},
+                              {"f.flac", "FLAC"},
+                              {"g.mp3", "ID3v1, ID3v2"}});
     EXPECT_EQ(WriteLyricsToRows(g.main, 1, 7, QStringLiteral("la\nla")), 4);
     const QString crlf = QStringLiteral("la\r\nla");
     EXPECT_EQ(g.main.cell(EditCol::Lyrics, 1), crlf);

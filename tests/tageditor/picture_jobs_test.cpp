@@ -130,10 +130,10 @@ TEST(PictureJobs, AddPictureToEachKind)
     EXPECT_EQ(testsupport::readAll(files[7]), wvBefore);
     EXPECT_TRUE(t.b.cell(EditCol::Image, 8).isEmpty());
     EXPECT_EQ(t.b.cell(EditCol::TagsVersion, 8), QStringLiteral("No Tags"));
-    EXPECT_EQ(r.unknownKinds, QStringList{files[5]});
+    EXPECT_EQ(r.unknownKinds, QStringList {files[5]});
     ASSERT_EQ(r.failures.size(), 1);
     EXPECT_TRUE(r.failures[0].startsWith(files[7])) << qPrintable(r.failures[0]);
-    EXPECT_EQ(updated, (QList<int>{1, 2, 3, 4, 7}));
+    EXPECT_EQ(updated, (QList<int> {1, 2, 3, 4, 7}));
     const QString message = PictureJobMessage(r, QStringLiteral("Unknown Tag Version"));
     EXPECT_TRUE(message.startsWith(QStringLiteral("Unknown Tag Version:\r\n\r\n") + files[5]));
     EXPECT_TRUE(message.contains(files[7]));
@@ -141,7 +141,7 @@ TEST(PictureJobs, AddPictureToEachKind)
 
 TEST(PictureJobs, SecondPictureAppendsItsLines)
 {
-    EditorGrids g(EditorRows{{"a.mp3", "ID3v2"}});
+    EditorGrids g(EditorRows {{"a.mp3", "ID3v2"}});
     g.main.setCell(EditCol::Image, 1, QStringLiteral("jpeg, 10 bytes"));
     g.main.setCell(EditCol::ImageComment, 1, QStringLiteral("front"));
     struct Ok : PictureFileWriter {
@@ -154,8 +154,8 @@ TEST(PictureJobs, SecondPictureAppendsItsLines)
     PictureJobHooks hooks;
     hooks.addThumbnail = [&](const EditorPicture &p) { thumbnails << p; };
     const PictureFile pic = pngPicture();
-    const PictureJobResult r =
-        RunAddPicture(JobRunner::instance(), writer, g.v1, g.main, 1, 1, pic, QStringLiteral("bytes"), hooks);
+    const PictureJobResult r = RunAddPicture(JobRunner::instance(), writer, g.v1, g.main, 1, 1, pic,
+                                             QStringLiteral("bytes"), hooks);
     EXPECT_TRUE(r.clean());
     EXPECT_EQ(g.main.cell(EditCol::Image, 1),
               QStringLiteral("jpeg, 10 bytes") + kCrLf + QStringLiteral("png, %1 bytes").arg(pic.data.size()));
@@ -167,7 +167,7 @@ TEST(PictureJobs, SecondPictureAppendsItsLines)
 
 TEST(PictureJobs, FailedSaveChangesNothing)
 {
-    EditorGrids g(EditorRows{{"a.mp3", "ID3v1"}, {"b.mp3", "ID3v2"}});
+    EditorGrids g(EditorRows {{"a.mp3", "ID3v1"}, {"b.mp3", "ID3v2"}});
     g.main.setCell(EditCol::Image, 2, QStringLiteral("jpeg, 10 bytes"));
     StringGrid mainBefore;
     mainBefore.copyCellsFrom(g.main, EditCol::Count);
@@ -177,8 +177,8 @@ TEST(PictureJobs, FailedSaveChangesNothing)
     hooks.addThumbnail = [&](const EditorPicture &) { ++thumbnails; };
     hooks.removeFirstThumbnail = [&] { ++thumbnails; };
     hooks.catalogUpdate = [&](const StringGrid &, const StringGrid &, int) { ++catalog; };
-    const PictureJobResult added =
-        RunAddPicture(JobRunner::instance(), writer, g.v1, g.main, 1, 2, pngPicture(), QStringLiteral("bytes"), hooks);
+    const PictureJobResult added = RunAddPicture(JobRunner::instance(), writer, g.v1, g.main, 1, 2, pngPicture(),
+                                                 QStringLiteral("bytes"), hooks);
     const PictureJobResult deleted = RunDeletePictures(JobRunner::instance(), writer, g.v1, g.main, 1, 2, hooks);
     QString error;
     EXPECT_FALSE(DeleteSelectedPictures(writer, g.main, 2, {0}, &error));
@@ -202,8 +202,8 @@ TEST(PictureJobs, UnknownKindsAreListedUpToFifteen)
     rows.push_back({QStringLiteral("x.ogg"), QStringLiteral("APE")}); // not offered at all
     EditorGrids g(rows);
     FailingWriter writer;
-    const PictureJobResult r =
-        RunAddPicture(JobRunner::instance(), writer, g.v1, g.main, 1, 21, pngPicture(), QStringLiteral("bytes"));
+    const PictureJobResult r = RunAddPicture(JobRunner::instance(), writer, g.v1, g.main, 1, 21, pngPicture(),
+                                             QStringLiteral("bytes"));
     EXPECT_EQ(writer.calls, 0);
     ASSERT_EQ(r.unknownKinds.size(), 16);
     EXPECT_EQ(r.unknownKinds[14], QStringLiteral("/music/t14.wv"));
@@ -236,7 +236,7 @@ TEST(PictureJobs, DeleteAllAndDeleteSelected)
     QString error;
     ASSERT_TRUE(DeleteSelectedPictures(TagLayerPictureWriter(), t.b, 3, {2, 0}, &error)) << qPrintable(error);
     EXPECT_EQ(mutagenPictures(selected),
-              QStringList{QStringLiteral("image/png|two|%1|%2").arg(png.size()).arg(sha1(png))});
+              QStringList {QStringLiteral("image/png|two|%1|%2").arg(png.size()).arg(sha1(png))});
     EXPECT_EQ(t.b.cell(EditCol::Image, 3), QStringLiteral("png, %1 bytes").arg(png.size()));
     EXPECT_EQ(t.b.cell(EditCol::ImageComment, 3), QStringLiteral("two"));
 
@@ -257,7 +257,7 @@ TEST(PictureJobs, DeleteAllAndDeleteSelected)
 
 TEST(PictureJobs, CatalogCellsWithAndWithoutGroupView)
 {
-    EditorGrids g(EditorRows{{"a.mp3", "ID3v2"}});
+    EditorGrids g(EditorRows {{"a.mp3", "ID3v2"}});
     g.main.setCell(EditCol::Image, 1, QStringLiteral("png, 5 bytes"));
     g.main.setCell(EditCol::ImageComment, 1, QStringLiteral("a.mp3"));
     g.v1.setCell(V1Col::CatalogRow, 1, QStringLiteral("2"));
@@ -322,6 +322,6 @@ TEST(PictureJobs, EditedCommentsReachTheFileWhenTheTagsAreSaved)
     const TagWriteResult r = SaveEditorRow(TagLayerWriters(), t.a, t.b, 1, {true, true, false}, &unknown);
     ASSERT_TRUE(r.ok) << qPrintable(r.error);
     EXPECT_EQ(mutagenPictures(mp3),
-              (QStringList{QStringLiteral("image/jpeg|front|%1|%2").arg(jpeg.size()).arg(sha1(jpeg)),
-                           QStringLiteral("image/png|r\u00FCckseite \u0416|%1|%2").arg(png.size()).arg(sha1(png))}));
+              (QStringList {QStringLiteral("image/jpeg|front|%1|%2").arg(jpeg.size()).arg(sha1(jpeg)),
+                            QStringLiteral("image/png|r\u00FCckseite \u0416|%1|%2").arg(png.size()).arg(sha1(png))}));
 }

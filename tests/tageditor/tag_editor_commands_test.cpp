@@ -66,7 +66,8 @@ protected:
                 return e;
         return nullptr;
     }
-    template <class F> void whenShown(F answer)
+    template<class F>
+    void whenShown(F answer)
     {
         QTimer::singleShot(0, [answer] {
             if (auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget()))

@@ -45,11 +45,11 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        const char *names[] = {"both.mp3",    "id3v1.mp3",  "id3v2.mp3",   "plain.mp3",  "tagged.ogg",
-                               "tagged.flac", "tagged.m4a", "tagged.wma",  "pcm.wav",    "tagged.wv"};
+        const char *names[] = {"both.mp3",    "id3v1.mp3",  "id3v2.mp3",  "plain.mp3", "tagged.ogg",
+                               "tagged.flac", "tagged.m4a", "tagged.wma", "pcm.wav",   "tagged.wv"};
         for (const char *n : names)
-            files[QString::fromLatin1(n)] =
-                testsupport::copyInto(testsupport::sourcePath(QStringLiteral("tests/fixtures/audio/") + n), dir);
+            files[QString::fromLatin1(n)] = testsupport::copyInto(
+                testsupport::sourcePath(QStringLiteral("tests/fixtures/audio/") + n), dir);
         ProgressCancelled = false;
         JobRunner::instance().setClock([this] { return clock += 3000; });
         JobRunner::instance().setPump([this] {
@@ -86,7 +86,7 @@ TEST_F(FillJobTest, RowsByWhatTheReadsFind)
     ASSERT_TRUE(cda.open(QIODevice::WriteOnly));
     cda.write("RIFF....CDDAfmt ");
     cda.close();
-    const QStringList names = {"both.mp3",   "id3v1.mp3",  "id3v2.mp3", "plain.mp3", "tagged.ogg",
+    const QStringList names = {"both.mp3",    "id3v1.mp3",  "id3v2.mp3",  "plain.mp3",   "tagged.ogg",
                                "tagged.flac", "tagged.m4a", "tagged.wma", "track01.cda", "missing.mp3"};
     const EditorFillResult r = load(names);
     EXPECT_EQ(r.firstNewRow, 1);
@@ -158,7 +158,7 @@ TEST_F(FillJobTest, DuplicatesAndTheSingleFileMessage)
     EXPECT_EQ(target.main.rowCount(), 3);
     EXPECT_TRUE(target.selected.isEmpty());
     {
-        testsupport::GtestDialogs dialogs;   // no message expected
+        testsupport::GtestDialogs dialogs; // no message expected
         const EditorFillResult r = load({"both.mp3", "tagged.ogg"});
         EXPECT_TRUE(r.skipped);
         EXPECT_EQ(r.loaded, 0);
@@ -171,7 +171,7 @@ TEST_F(FillJobTest, DuplicatesAndTheSingleFileMessage)
     }
     EXPECT_EQ(target.main.rowCount(), 4);
     EXPECT_EQ(target.main.cell(EditCol::FileName, 3), "tagged.flac");
-    EXPECT_TRUE(target.selected.isEmpty());   // a file was skipped: the selection stays
+    EXPECT_TRUE(target.selected.isEmpty()); // a file was skipped: the selection stays
 }
 
 TEST_F(FillJobTest, PathsCompareExactly)
@@ -216,8 +216,8 @@ TEST_F(FillJobTest, CatalogEntriesFilteredAndRowsRecorded)
     ASSERT_TRUE(notAudio.open(QIODevice::WriteOnly));
     notAudio.close();
     const QList<EditorLoadEntry> candidates = {
-        {files["both.mp3"], "3"},  {files["tagged.ogg"], "4"}, {dir.filePath("gone.mp3"), "5"},
-        {dir.filePath("notes.txt"), "6"}, {dir.path(), "7"}, {files["tagged.flac"], "8"}};
+        {files["both.mp3"], "3"},         {files["tagged.ogg"], "4"}, {dir.filePath("gone.mp3"), "5"},
+        {dir.filePath("notes.txt"), "6"}, {dir.path(), "7"},          {files["tagged.flac"], "8"}};
     const QList<EditorLoadEntry> taken = FilterCatalogEntries(candidates, EditorListedPaths(target.main), true);
     ASSERT_EQ(taken.size(), 2);
     EXPECT_EQ(taken[0].catalogRow, "4");

@@ -52,8 +52,8 @@ TEST(TagEditorPicturesLook, DISABLED_Screenshots)
     using namespace picturefixtures;
     const QString out = qEnvironmentVariable("QUAVREL_LOOK_DIR", QDir::tempPath());
     QTemporaryDir dir;
-    const QString mp3 =
-        testsupport::copyInto(testsupport::sourcePath(QStringLiteral("tests/fixtures/audio/id3v2.mp3")), dir);
+    const QString mp3 = testsupport::copyInto(testsupport::sourcePath(QStringLiteral("tests/fixtures/audio/id3v2.mp3")),
+                                              dir);
     ASSERT_TRUE(addPictures(mp3, {{cover("JPEG", 500, 500, Qt::darkBlue, Qt::cyan, "Front"), "image/jpeg", "front"},
                                   {cover("PNG", 300, 200, Qt::darkRed, Qt::yellow, "Back"), "image/png", "back"},
                                   {gifBytes(true), "image/gif", "blink"}}));

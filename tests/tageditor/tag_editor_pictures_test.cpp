@@ -91,7 +91,7 @@ TEST_F(EditorPicturesTest, ThumbnailsAndInformationLine)
     EXPECT_EQ(w->ThList->item(0)->text(), QStringLiteral("front"));
     EXPECT_EQ(w->ThList->item(2)->text(), QString());
     // The first picture becomes the selected one.
-    EXPECT_EQ(w->selectedThumbnails(), QList<int>{0});
+    EXPECT_EQ(w->selectedThumbnails(), QList<int> {0});
     EXPECT_EQ(w->lblSongImg->text(), QStringLiteral("Image [1/3] [jpeg, %1 bytes, 30x20]").arg(jpeg.size()));
     EXPECT_EQ(w->edPicComment->text(), QStringLiteral("front"));
     selectThumbnails({1});
@@ -181,9 +181,9 @@ TEST_F(EditorPicturesTest, AddingAPictureFromTheDialog)
     ASSERT_EQ(w->ThList->count(), 1);
     EXPECT_EQ(w->thumbnailPicture(0).data, png);
     EXPECT_TRUE(w->cbID3v2->isChecked());
-    const QByteArray found =
-        testsupport::runPython(QString::fromLatin1(kMutagenPictures),
-                               {w->mainGrid().cell(EditCol::FilePath, 1) + w->mainGrid().cell(EditCol::FileName, 1)});
+    const QByteArray found = testsupport::runPython(
+        QString::fromLatin1(kMutagenPictures),
+        {w->mainGrid().cell(EditCol::FilePath, 1) + w->mainGrid().cell(EditCol::FileName, 1)});
     EXPECT_TRUE(found.startsWith("image/png|plain.mp3|")) << found.constData();
 }
 
@@ -226,7 +226,7 @@ TEST_F(EditorPicturesTest, SavingPicturesWritesTheEmbeddedBytes)
     EXPECT_EQ(testsupport::readAll(a), jpeg);
     EXPECT_TRUE(testsupport::readAll(b).startsWith("BM"));
     EXPECT_EQ(testsupport::readAll(c), gif);
-    EXPECT_EQ(w->selectedThumbnails(), QList<int>{0});
+    EXPECT_EQ(w->selectedThumbnails(), QList<int> {0});
 }
 
 TEST_F(EditorPicturesTest, ViewerShowsStillAndAnimatedPictures)

@@ -18,14 +18,14 @@ namespace {
 // Records every writer call instead of writing.
 struct RecordingWriters : EditorTagWriters {
     struct Call {
-        QString what;   // "mp3 <mode> <exclusive>", "mp3 both" or "ext <tagMode> <flag>"
+        QString what; // "mp3 <mode> <exclusive>", "mp3 both" or "ext <tagMode> <flag>"
         QString artist;
         QString v1Artist; // "mp3 both": the artist of the ID3v1 values
         bool pictures = false;
         bool bpm = false;
     };
     QList<Call> calls;
-    QString failFor;   // "mp3 1" fails when set
+    QString failFor; // "mp3 1" fails when set
     TagWriteResult writeMp3(const QString &, int mode, int exclusive, const StructTags &values,
                             Mp3Fields fields) override
     {
@@ -87,14 +87,14 @@ TEST(EditorSave, WritePlanTable)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.name) + " " + c.kind + (c.v1 ? " v1" : "") + (c.v2 ? " v2" : ""));
-        EditorGrids g(std::vector<std::pair<QString, QString>>{{c.name, c.kind}});
+        EditorGrids g(std::vector<std::pair<QString, QString>> {{c.name, c.kind}});
         RecordingWriters w;
         bool unknown = false;
         EXPECT_TRUE(SaveEditorRow(w, g.v1, g.main, 1, {c.v1, c.v2, true}, &unknown).ok);
         EXPECT_FALSE(unknown);
         EXPECT_EQ(w.whats(), c.calls);
         for (const auto &call : w.calls) {
-            EXPECT_FALSE(call.bpm);   // BPM keeps the file's value
+            EXPECT_FALSE(call.bpm); // BPM keeps the file's value
             if (call.what.startsWith("mp3 2")) {
                 EXPECT_TRUE(call.pictures);
             }
@@ -111,7 +111,7 @@ TEST(EditorSave, WritePlanTable)
             }
         }
     }
-    EditorGrids g(std::vector<std::pair<QString, QString>>{{"a.mp3", "Lyrics3"}});
+    EditorGrids g(std::vector<std::pair<QString, QString>> {{"a.mp3", "Lyrics3"}});
     RecordingWriters w;
     bool unknown = false;
     SaveEditorRow(w, g.v1, g.main, 1, {true, true, true}, &unknown);
@@ -157,22 +157,22 @@ TEST(EditorSave, CatalogMerge)
     }
     g.v1.setCell(V1Col::CatalogRow, 3, "3");
     g.v1.setCell(V1Col::CatalogRow, 4, "4");
-    const EditorSaveOptions on{true, true, true};
+    const EditorSaveOptions on {true, true, true};
     EXPECT_TRUE(WriteBackToCatalog(g.v1, g.main, 1, on, sg, sgtmp, false));
     EXPECT_EQ(sg.cell(0, 5), "Longer ID3v1 artist");
-    EXPECT_EQ(sg.cell(1, 5), "SAME");   // a tie goes to the main grid
+    EXPECT_EQ(sg.cell(1, 5), "SAME"); // a tie goes to the main grid
     EXPECT_EQ(sg.cell(7, 5), "m-7-1");
     EXPECT_EQ(sg.cell(ColRating, 5), "\r\n3");
     EXPECT_EQ(sgtmp.cell(0, 5), "Longer ID3v1 artist");
-    EXPECT_EQ(sg.cell(0, 1), "");        // the stale row is not touched
+    EXPECT_EQ(sg.cell(0, 1), ""); // the stale row is not touched
     EXPECT_TRUE(WriteBackToCatalog(g.v1, g.main, 2, on, sg, sgtmp, false));
-    EXPECT_EQ(sg.cell(ColRating, 2), "\r\n3");   // OGG keeps its rating
+    EXPECT_EQ(sg.cell(ColRating, 2), "\r\n3"); // OGG keeps its rating
     EXPECT_TRUE(WriteBackToCatalog(g.v1, g.main, 3, on, sg, sgtmp, false));
     EXPECT_TRUE(sg.isCellEmpty(0, 3));
     EXPECT_TRUE(sg.isCellEmpty(ColRating, 3));
     EXPECT_EQ(sg.cell(ColUserField, 3), "user");
     EXPECT_TRUE(WriteBackToCatalog(g.v1, g.main, 4, on, sg, sgtmp, false));
-    EXPECT_TRUE(sg.isCellEmpty(ColRating, 4));   // ID3v1 only: the rating goes
+    EXPECT_TRUE(sg.isCellEmpty(ColRating, 4)); // ID3v1 only: the rating goes
     EXPECT_TRUE(sg.isCellEmpty(ColEditedMark, 4));
     // Neither save option: the "+" mark.
     EXPECT_TRUE(WriteBackToCatalog(g.v1, g.main, 4, {false, false, true}, sg, sgtmp, false));
@@ -188,7 +188,7 @@ TEST(EditorSave, CatalogMerge)
 
 TEST(EditorSave, GroupViewGoesThroughTheRowMap)
 {
-    EditorGrids g(std::vector<std::pair<QString, QString>>{{"a.mp3", "ID3v2"}});
+    EditorGrids g(std::vector<std::pair<QString, QString>> {{"a.mp3", "ID3v2"}});
     g.v1.setCell(V1Col::CatalogRow, 1, "1");
     StringGrid sg, sgtmp;
     sg.setColCount(25);
@@ -217,13 +217,13 @@ TEST(EditorSave, FailedRowSkipsWriteBackAndIsReported)
         backs << row;
         return true;
     };
-    const EditorSaveResult r =
-        RunSaveTagEditor(JobRunner::instance(), w, g.v1, g.main, 1, 2, {true, true, true}, hooks);
+    const EditorSaveResult r = RunSaveTagEditor(JobRunner::instance(), w, g.v1, g.main, 1, 2, {true, true, true},
+                                                hooks);
     EXPECT_EQ(r.failedRows, QList<int>({1}));
     EXPECT_EQ(backs, QList<int>({2}));
     EXPECT_FALSE(r.completed());
     EXPECT_TRUE(EditorSaveFailureText(r.failures).contains("/music/a.mp3: disk full"));
-    EXPECT_EQ(g.main.cell(EditCol::Lyrics, 1), "m-12-1");   // kept: the write failed
+    EXPECT_EQ(g.main.cell(EditCol::Lyrics, 1), "m-12-1"); // kept: the write failed
 }
 
 // Fixtures written and read back with the tag layer.
@@ -243,8 +243,8 @@ TEST(EditorSave, FixturesThroughTheTagLayer)
     t.b.setCell(EditCol::TagsVersion, 2, "ID3v1");
     t.b.setCell(EditCol::Title, 3, "Wv New Title");
     ASSERT_EQ(t.b.cell(EditCol::TagsVersion, 3), "APE") << qPrintable(wavKind);
-    const EditorSaveResult r =
-        RunSaveTagEditor(JobRunner::instance(), TagLayerWriters(), t.a, t.b, 1, 3, {true, true, false});
+    const EditorSaveResult r = RunSaveTagEditor(JobRunner::instance(), TagLayerWriters(), t.a, t.b, 1, 3,
+                                                {true, true, false});
     EXPECT_TRUE(r.completed()) << qPrintable(r.failures.join("\n"));
     ClearTagRecord();
     ReadTagsForEditor(both, ".mp3", 2);

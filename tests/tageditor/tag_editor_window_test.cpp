@@ -57,10 +57,7 @@ protected:
             paths << fixture(n);
         RunFillTagEditor(JobRunner::instance(), *w, PlainEntries(paths), EditorListedPaths(w->mainGrid()));
     }
-    void select(int top, int bottom)
-    {
-        w->activeView()->selectRect(QRect(QPoint(0, top), QPoint(0, bottom)));
-    }
+    void select(int top, int bottom) { w->activeView()->selectRect(QRect(QPoint(0, top), QPoint(0, bottom))); }
     QStringList cells(int col) const
     {
         QStringList out;
@@ -144,7 +141,7 @@ TEST_F(EditorWindowTest, CheckBoxesSwitchKindsAndColours)
 {
     load({"tagged.ogg", "pcm.wav", "plain.mp3"});
     select(1, 1);
-    w->cbID3v2->click();   // off: OGG becomes No Tags
+    w->cbID3v2->click(); // off: OGG becomes No Tags
     EXPECT_EQ(w->mainGrid().cell(EditCol::TagsVersion, 1), "No Tags");
     EXPECT_EQ(w->v1Grid().cell(V1Col::TagsVersion, 1), "No Tags");
     EXPECT_TRUE(w->isModified(false));
@@ -154,18 +151,18 @@ TEST_F(EditorWindowTest, CheckBoxesSwitchKindsAndColours)
     w->cbID3v1->click();
     EXPECT_EQ(w->mainGrid().cell(EditCol::TagsVersion, 2), "No Tags");
     EXPECT_FALSE(w->edArtist1->isEnabled());
-    w->cbID3v1->click();   // a .wav file may carry ID3v1
+    w->cbID3v1->click(); // a .wav file may carry ID3v1
     EXPECT_EQ(w->mainGrid().cell(EditCol::TagsVersion, 2), "ID3v1");
     select(2, 2);
-    EXPECT_FALSE(w->cbID3v2->isEnabled());   // .wav: no second kind
+    EXPECT_FALSE(w->cbID3v2->isEnabled()); // .wav: no second kind
     select(3, 3);
     w->cbID3v2->click();
     EXPECT_EQ(w->mainGrid().cell(EditCol::TagsVersion, 3), "ID3v2");
     EXPECT_TRUE(w->edArtist2->isEnabled());
     // Row colours follow the kinds; highlighting off removes them.
     ASSERT_TRUE(w->mColorHighlight->isChecked());
-    EXPECT_EQ(w->mainGrid().rowColor(2), QColor(0xCC, 0xFF, 0xFF));   // ID3v1 0xFFFFCC as BGR
-    EXPECT_EQ(w->v1Grid().rowColor(3), QColor(0xFF, 0xFF, 0x99));      // ID3v2 0x99FFFF as BGR
+    EXPECT_EQ(w->mainGrid().rowColor(2), QColor(0xCC, 0xFF, 0xFF)); // ID3v1 0xFFFFCC as BGR
+    EXPECT_EQ(w->v1Grid().rowColor(3), QColor(0xFF, 0xFF, 0x99));   // ID3v2 0x99FFFF as BGR
     w->mColorHighlight->trigger();
     EXPECT_FALSE(w->mainGrid().rowColor(2).isValid());
     EXPECT_FALSE(w->v1Grid().rowColor(3).isValid());
@@ -276,9 +273,9 @@ TEST_F(EditorWindowTest, ViewTogglesHidePanels)
 TEST(EditorLayoutFit, WidthByPixelDensity)
 {
     EXPECT_FALSE(TagEditorFitWidth(96, 800, 500, 250, 10).has_value());
-    EXPECT_EQ(TagEditorFitWidth(120, 700, 500, 250, 10), 768);    // too narrow
-    EXPECT_EQ(TagEditorFitWidth(120, 800, 500, 250, 10), 768);    // 32 pixels too wide
-    EXPECT_FALSE(TagEditorFitWidth(120, 780, 500, 250, 10).has_value());   // within 20 pixels
+    EXPECT_EQ(TagEditorFitWidth(120, 700, 500, 250, 10), 768);           // too narrow
+    EXPECT_EQ(TagEditorFitWidth(120, 800, 500, 250, 10), 768);           // 32 pixels too wide
+    EXPECT_FALSE(TagEditorFitWidth(120, 780, 500, 250, 10).has_value()); // within 20 pixels
     EXPECT_FALSE(TagEditorFitWidth(144, 768, 500, 250, 10).has_value());
 }
 
@@ -297,7 +294,7 @@ TEST_F(EditorWindowTest, TagEditSettingsSection)
     EXPECT_FALSE(w->mSaveID3v1->isChecked());
     EXPECT_EQ(w->AdvTabSet->currentIndex(), 0);
     EXPECT_EQ(w->activeView(), w->sgid3v1);
-    EXPECT_TRUE(w->mClearGrid->isChecked());    // forced by Refresh Tags in a Catalog
+    EXPECT_TRUE(w->mClearGrid->isChecked()); // forced by Refresh Tags in a Catalog
     EXPECT_FALSE(w->mClearGrid->isEnabled());
     EXPECT_FALSE(w->mTextPicEdit->isChecked());
     w->mSaveID3v2->setChecked(false);
@@ -337,7 +334,7 @@ TEST_F(EditorWindowTest, SaveWritesTheSelectedRowsAndClearsModified)
     ASSERT_TRUE(w->isModified(false));
     w->btnRefresh->click();
     EXPECT_FALSE(w->isModified(false));
-    EXPECT_EQ(w->mainGrid().cell(EditCol::Album, 2), "Saved Album");   // trimmed before saving
+    EXPECT_EQ(w->mainGrid().cell(EditCol::Album, 2), "Saved Album"); // trimmed before saving
     ClearTagRecord();
     ReadTagsForEditor(dir.filePath("tagged.ogg"), ".ogg", 2);
     EXPECT_EQ(CurrentTags.Album, "Saved Album");

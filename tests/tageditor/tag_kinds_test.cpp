@@ -10,7 +10,7 @@ namespace {
 
 const QStringList kKinds = {TagKind::ID3v1v2, TagKind::ID3v1, TagKind::ID3v2, TagKind::WMA,    TagKind::APE,
                             TagKind::OGG,     TagKind::FLAC,  TagKind::MP4,   TagKind::NoTags, TagKind::NotFound};
-const QStringList kExts = {".mp3", ".tta", ".aac", ".mpc", ".wv",  ".wav", ".wma", ".ogg",
+const QStringList kExts = {".mp3", ".tta", ".aac", ".mpc",  ".wv",  ".wav", ".wma", ".ogg",
                            ".spx", ".ape", ".ac3", ".flac", ".fla", ".m4a", ".m4b", ".m4p"};
 
 // What each file type may carry, written out as the editor's table of kinds by extension.
@@ -20,10 +20,10 @@ struct TypeRow {
     const char *second;
 };
 const TypeRow kTypes[] = {
-    {".mp3", true, "ID3v2"},  {".tta", true, "ID3v2"},  {".aac", true, "ID3v2"},  {".mpc", true, "ID3v2"},
-    {".wv", true, "ID3v2"},   {".wav", true, ""},       {".wma", false, "WMA"},   {".ogg", false, "OGG"},
-    {".spx", false, "OGG"},   {".ape", false, "APE"},   {".ac3", false, "APE"},   {".flac", false, "FLAC"},
-    {".fla", false, "FLAC"},  {".m4a", false, "MP4"},   {".m4b", false, "MP4"},   {".m4p", false, "MP4"},
+    {".mp3", true, "ID3v2"}, {".tta", true, "ID3v2"}, {".aac", true, "ID3v2"}, {".mpc", true, "ID3v2"},
+    {".wv", true, "ID3v2"},  {".wav", true, ""},      {".wma", false, "WMA"},  {".ogg", false, "OGG"},
+    {".spx", false, "OGG"},  {".ape", false, "APE"},  {".ac3", false, "APE"},  {".flac", false, "FLAC"},
+    {".fla", false, "FLAC"}, {".m4a", false, "MP4"},  {".m4b", false, "MP4"},  {".m4p", false, "MP4"},
 };
 
 const TypeRow &typeOf(const QString &ext)
@@ -31,7 +31,7 @@ const TypeRow &typeOf(const QString &ext)
     for (const TypeRow &t : kTypes)
         if (ext == QLatin1String(t.ext))
             return t;
-    static const TypeRow none{"", false, ""};
+    static const TypeRow none {"", false, ""};
     return none;
 }
 

@@ -5,15 +5,27 @@
 
 TEST(AudioFormat, DetectsEveryFixtureByContent)
 {
-    struct Case { const char *file; AudioContent content; TAudioFormatID id; } cases[] = {
-        {"plain.mp3", AudioContent::Mpeg, MPEG},          {"id3v2.mp3", AudioContent::Mpeg, MPEG},
-        {"pcm.wav", AudioContent::Wav, WAV},              {"tagged.ogg", AudioContent::OggVorbis, OGGVORBIS},
-        {"tagged.spx", AudioContent::OggSpeex, OGGVORBIS}, {"opus.ogg", AudioContent::OggOpus, OGGVORBIS},
-        {"tagged.flac", AudioContent::Flac, FLAC},        {"tagged.wma", AudioContent::Asf, WMA},
-        {"tagged.m4a", AudioContent::Mp4, MP4M4A},        {"plain.aac", AudioContent::AdtsAac, AAC},
-        {"tagged.mpc", AudioContent::Musepack, MPEGPLUS}, {"plain.tta", AudioContent::Tta, TTA},
-        {"tagged.wv", AudioContent::WavPack, WAVPACK},    {"plain.ac3", AudioContent::Ac3, UNKNOWN},
-        {"text.mp3", AudioContent::Unknown, UNKNOWN},     {"empty.mp3", AudioContent::Unknown, UNKNOWN},
+    struct Case {
+        const char *file;
+        AudioContent content;
+        TAudioFormatID id;
+    } cases[] = {
+        {"plain.mp3", AudioContent::Mpeg, MPEG},
+        {"id3v2.mp3", AudioContent::Mpeg, MPEG},
+        {"pcm.wav", AudioContent::Wav, WAV},
+        {"tagged.ogg", AudioContent::OggVorbis, OGGVORBIS},
+        {"tagged.spx", AudioContent::OggSpeex, OGGVORBIS},
+        {"opus.ogg", AudioContent::OggOpus, OGGVORBIS},
+        {"tagged.flac", AudioContent::Flac, FLAC},
+        {"tagged.wma", AudioContent::Asf, WMA},
+        {"tagged.m4a", AudioContent::Mp4, MP4M4A},
+        {"plain.aac", AudioContent::AdtsAac, AAC},
+        {"tagged.mpc", AudioContent::Musepack, MPEGPLUS},
+        {"plain.tta", AudioContent::Tta, TTA},
+        {"tagged.wv", AudioContent::WavPack, WAVPACK},
+        {"plain.ac3", AudioContent::Ac3, UNKNOWN},
+        {"text.mp3", AudioContent::Unknown, UNKNOWN},
+        {"empty.mp3", AudioContent::Unknown, UNKNOWN},
     };
     for (const Case &c : cases) {
         const QString path = tagtest::fixture(QString::fromLatin1(c.file));
@@ -54,9 +66,8 @@ TEST(AudioFormat, MpegAfterJunkOrPadding)
     QByteArray tag("ID3\x03\x00\x00\x00\x00\x00\x0A", 10);
     tag.append(QByteArray(10, '\0'));
     for (const QByteArray &file : {tag + QByteArray(5000, '\0') + mp3, QByteArray(700, 'j') + mp3 + mp3}) {
-        const AudioContent c = DetectAudioContentFrom(file.size(), [&file](qint64 at, qint64 len) {
-            return file.mid(at, len);
-        });
+        const AudioContent c = DetectAudioContentFrom(file.size(),
+                                                      [&file](qint64 at, qint64 len) { return file.mid(at, len); });
         EXPECT_EQ(c, AudioContent::Mpeg);
     }
 }

@@ -50,7 +50,7 @@ protected:
 
     QTemporaryDir dir;
     QString path;
-    TJvID3Controller c{QStringLiteral("JvID3v2")};
+    TJvID3Controller c {QStringLiteral("JvID3v2")};
 };
 
 } // namespace
@@ -96,7 +96,8 @@ TEST_F(Id3v2Controller, SmallerTagKeepsItsSize)
     EXPECT_EQ(tagSizeOf(file), 4096u - 10);
     const QByteArray expected = frame23("TIT2", iso("title")) + frame23("TALB", iso("short"));
     EXPECT_EQ(file.mid(10, expected.size()), expected);
-    EXPECT_EQ(file.mid(10 + expected.size(), 4096 - 10 - expected.size()), QByteArray(4096 - 10 - expected.size(), '\0'));
+    EXPECT_EQ(file.mid(10 + expected.size(), 4096 - 10 - expected.size()),
+              QByteArray(4096 - 10 - expected.size(), '\0'));
     EXPECT_EQ(file.mid(4096), a);
 }
 
@@ -153,7 +154,8 @@ TEST_F(Id3v2Controller, TagLargerThanTheFileIsClampedAndNeverWritten)
     TJvID3TextFrame::Find(&c, fiTitle)->SetText(QStringLiteral("u"));
     EXPECT_EQ(errorOf([&] { c.Commit(); }),
               QStringLiteral("JvID3v2: The tag of '%1' was not read completely (the tag claims more bytes than the "
-                             "file holds) and is not written").arg(path));
+                             "file holds) and is not written")
+                  .arg(path));
     EXPECT_EQ(content(), bytes);
 }
 
@@ -208,12 +210,12 @@ TEST_F(Id3v2Controller, HeadersOfEachVersion)
         c.Open();
         EXPECT_EQ(c.WriteVersion(), ID3MajorToVersion(quint8(k.major)));
         c.Commit();
-        EXPECT_EQ(content().left(original.size()), header(k.major, quint32(k.frames.size() + 100), k.flagsOut)
-                                                     + k.frames + QByteArray(100, '\0'));
+        EXPECT_EQ(content().left(original.size()),
+                  header(k.major, quint32(k.frames.size() + 100), k.flagsOut) + k.frames + QByteArray(100, '\0'));
         static_cast<TJvID3CustomTextFrame *>(c.Frames()[0])->SetText(QStringLiteral("y"));
         c.Commit();
-        EXPECT_EQ(content().left(original.size()), header(k.major, quint32(k.frames.size() + 100), k.flagsOut)
-                                                     + k.changed + QByteArray(100, '\0'));
+        EXPECT_EQ(content().left(original.size()),
+                  header(k.major, quint32(k.frames.size() + 100), k.flagsOut) + k.changed + QByteArray(100, '\0'));
         EXPECT_EQ(content().mid(original.size()), audio());
     }
 }
@@ -253,14 +255,18 @@ TEST_F(Id3v2Controller, FooterAndCrcAreDroppedAndTheRealPaddingWritten)
 
 TEST_F(Id3v2Controller, FlagSettersRefuseFooterAndCrc)
 {
-    EXPECT_EQ(errorOf([&] { c.Header().SetFlags({hfFooterPresent}); }), QStringLiteral("JvID3v2: Controller does not support footer"));
+    EXPECT_EQ(errorOf([&] { c.Header().SetFlags({hfFooterPresent}); }),
+              QStringLiteral("JvID3v2: Controller does not support footer"));
     EXPECT_EQ(errorOf([&] { c.ExtendedHeader().SetFlags({hefCRCDataPresent}); }),
               QStringLiteral("JvID3v2: Controller does not support CRC"));
     EXPECT_TRUE(c.Header().Flags().isEmpty());
-    EXPECT_EQ(errorOf([&] { c.Header().ChangeToVersion(iveHigherThan2_4); }), QStringLiteral("JvID3v2: Version not supported"));
-    EXPECT_EQ(errorOf([&] { c.Frames().ChangeToVersion(iveLowerThan2_2); }), QStringLiteral("JvID3v2: Version not supported"));
+    EXPECT_EQ(errorOf([&] { c.Header().ChangeToVersion(iveHigherThan2_4); }),
+              QStringLiteral("JvID3v2: Version not supported"));
+    EXPECT_EQ(errorOf([&] { c.Frames().ChangeToVersion(iveLowerThan2_2); }),
+              QStringLiteral("JvID3v2: Version not supported"));
     c.SetWriteVersionAs(ifv2_3);
-    EXPECT_EQ(errorOf([&] { c.SetWriteEncodingAs(ifeUTF_8); }), QStringLiteral("JvID3v2: Encoding not supported in this version"));
+    EXPECT_EQ(errorOf([&] { c.SetWriteEncodingAs(ifeUTF_8); }),
+              QStringLiteral("JvID3v2: Encoding not supported in this version"));
 }
 
 TEST_F(Id3v2Controller, HeaderOfAFileWithoutId3)
@@ -360,7 +366,8 @@ TEST_F(Id3v2Controller, SizeLimitsAreCheckedBeforeTheFileIsTouched)
     write(original);
     c.Open();
     TJvID3BinaryFrame::FindOrCreate(&c, fiCDID)->SetData(QByteArray(0x1000000, 'm'));
-    EXPECT_EQ(errorOf([&] { c.Commit(); }), QStringLiteral("JvID3v2: Error in frame MCI (JvID3v2MCI), Frame size is too big"));
+    EXPECT_EQ(errorOf([&] { c.Commit(); }),
+              QStringLiteral("JvID3v2: Error in frame MCI (JvID3v2MCI), Frame size is too big"));
     EXPECT_EQ(content(), original);
     EXPECT_EQ(errorOf([] { ID3ForceToVersion(ifvDontCare); }), QStringLiteral("Unknown version"));
 }

@@ -46,7 +46,7 @@ protected:
 
     QTemporaryDir dir;
     QString path;
-    TJvID3Controller c{QStringLiteral("JvID3v2")};
+    TJvID3Controller c {QStringLiteral("JvID3v2")};
 };
 
 } // namespace
@@ -113,13 +113,16 @@ TEST_F(Id3v2Frames, UnicodeLyricsAreWrittenAsUtf16WithMarks)
     f->SetDescription(QStringLiteral("d"));
     f->SetText(QStringLiteral("\u0416"));
     c.Commit();
-    expectFrames(frame24("USLT", QByteArray("\x01" "eng", 4) + utf16(QStringLiteral("d")) + QByteArray(2, '\0')
-                                                   + utf16(QStringLiteral("\u0416"))));
+    expectFrames(frame24("USLT", QByteArray("\x01"
+                                            "eng",
+                                            4)
+                                     + utf16(QStringLiteral("d")) + QByteArray(2, '\0')
+                                     + utf16(QStringLiteral("\u0416"))));
 }
 
 TEST_F(Id3v2Frames, SimpleListSplitsAtSlash)
 {
-    open(tag(3, frame23("TPE1", iso("A/B")) ));
+    open(tag(3, frame23("TPE1", iso("A/B"))));
     auto *f = TJvID3SimpleListFrame::Find(&c, fiLeadArtist);
     ASSERT_TRUE(f);
     EXPECT_EQ(f->List(), QStringList({QStringLiteral("A"), QStringLiteral("B")}));
@@ -130,19 +133,22 @@ TEST_F(Id3v2Frames, SimpleListSplitsAtSlash)
 
 TEST_F(Id3v2Frames, OneCharacterGenreSurvives)
 {
-    open(tag(3, frame23("TCON", QByteArray("\0" "2", 2))));
+    open(tag(3, frame23("TCON", QByteArray("\0"
+                                           "2",
+                                           2))));
     auto *f = TJvID3SimpleListFrame::Find(&c, fiContentType);
     ASSERT_TRUE(f);
     EXPECT_EQ(f->List(), QStringList({QStringLiteral("2")}));
     f->SetList({QStringLiteral("Rock"), QStringLiteral("2")});
     c.Commit();
-    expectFrames(frame23("TCON", QByteArray("\0Rock\0" "2\0", 8)));
+    expectFrames(frame23("TCON", QByteArray("\0Rock\0"
+                                            "2\0",
+                                            8)));
 }
 
 TEST_F(Id3v2Frames, DatesAreConvertedTo24)
 {
-    open(tag(3, frame23("TYER", iso("1999")) + frame23("TDAT", iso("0512"))
-                    + frame23("TIME", iso("1330"))));
+    open(tag(3, frame23("TYER", iso("1999")) + frame23("TDAT", iso("0512")) + frame23("TIME", iso("1330"))));
     c.SetVersion(ive2_4);
     auto *f = TJvID3TimestampFrame::Find(&c, fiRecordingTime);
     ASSERT_TRUE(f);
@@ -161,7 +167,9 @@ TEST_F(Id3v2Frames, DatesAreConvertedTo24)
 
 TEST_F(Id3v2Frames, PictureTypeAbove20ReadsAsOther)
 {
-    open(tag(3, frame23("APIC", QByteArray("\0image/png\0\x19" "d\0PIX", 17))));
+    open(tag(3, frame23("APIC", QByteArray("\0image/png\0\x19"
+                                           "d\0PIX",
+                                           17))));
     auto *f = TJvID3PictureFrame::Find(&c, ptOther);
     ASSERT_TRUE(f);
     EXPECT_EQ(f->MIMEType(), QByteArray("image/png"));
@@ -171,7 +179,9 @@ TEST_F(Id3v2Frames, PictureTypeAbove20ReadsAsOther)
 
 TEST_F(Id3v2Frames, V22PictureKeepsItsImageFormat)
 {
-    const QByteArray pic = frame22("PIC", QByteArray("\0PNG\x03" "cover\0DATA", 15));
+    const QByteArray pic = frame22("PIC", QByteArray("\0PNG\x03"
+                                                     "cover\0DATA",
+                                                     15));
     open(tag(2, pic, 20));
     auto *f = TJvID3PictureFrame::Find(&c, ptCoverFront);
     ASSERT_TRUE(f);
@@ -179,7 +189,9 @@ TEST_F(Id3v2Frames, V22PictureKeepsItsImageFormat)
     EXPECT_EQ(f->Description(), QStringLiteral("cover"));
     f->SetDescription(QStringLiteral("front"));
     c.Commit();
-    expectFrames(frame22("PIC", QByteArray("\0PNG\x03" "front\0DATA", 15)));
+    expectFrames(frame22("PIC", QByteArray("\0PNG\x03"
+                                           "front\0DATA",
+                                           15)));
     c.Close();
     c.Open();
     EXPECT_EQ(TJvID3PictureFrame::Find(&c, ptCoverFront)->Description(), QStringLiteral("front"));
@@ -194,7 +206,8 @@ TEST_F(Id3v2Frames, PictureDescriptionLimit)
     const QString longText(70, QLatin1Char('d'));
     f->SetDescription(longText);
     EXPECT_EQ(errorOf([&] { f->CheckFrame(heRaise); }),
-              QStringLiteral("JvID3v2: Error in frame APIC (JvID3v2APIC), '%1' is an invalid value. String is too long").arg(longText));
+              QStringLiteral("JvID3v2: Error in frame APIC (JvID3v2APIC), '%1' is an invalid value. String is too long")
+                  .arg(longText));
     EXPECT_TRUE(f->CheckFrame(heAutoCorrect));
     EXPECT_EQ(f->Description().size(), 64);
 }
@@ -245,18 +258,18 @@ TEST_F(Id3v2Frames, EveryFrameClassRoundTrips)
     wxxx->SetDescription(QStringLiteral("k"));
     wxxx->SetURL("http://u");
     c.Commit();
-    const QByteArray expected = frame23("AENC", QByteArray("own\0\0\x01\0\x02" "E", 9))
+    const QByteArray expected = frame23("AENC", QByteArray("own\0\0\x01\0\x02"
+                                                           "E",
+                                                           9))
                                 + frame23("GEOB", QByteArray("\0a/b\0f.bin\0desc\0G", 17))
-                                + frame23("IPLS", QByteArray("\0mix\0Bob\0", 9))
-                                + frame23("MCDI", "CD")
-                                + frame23("OWNE", QByteArray("\0USD1\0" "20010203s", 15))
+                                + frame23("IPLS", QByteArray("\0mix\0Bob\0", 9)) + frame23("MCDI", "CD")
+                                + frame23("OWNE", QByteArray("\0USD1\0"
+                                                             "20010203s",
+                                                             15))
                                 + frame23("PCNT", QByteArray("\0\0\0\x07", 4))
-                                + frame23("POPM", QByteArray("a@b\0\xFF\0\0\0\x03", 9))
-                                + frame23("TLEN", iso("1234"))
-                                + frame23("TRCK", iso("3/12"))
-                                + frame23("USER", QByteArray("\0engt", 5))
-                                + frame23("WOAR", "http://a")
-                                + frame23("TXXX", QByteArray("\0k\0v", 4))
+                                + frame23("POPM", QByteArray("a@b\0\xFF\0\0\0\x03", 9)) + frame23("TLEN", iso("1234"))
+                                + frame23("TRCK", iso("3/12")) + frame23("USER", QByteArray("\0engt", 5))
+                                + frame23("WOAR", "http://a") + frame23("TXXX", QByteArray("\0k\0v", 4))
                                 + frame23("WXXX", QByteArray("\0k\0http://u", 11));
     expectFrames(expected);
 
@@ -307,7 +320,8 @@ TEST_F(Id3v2Frames, TextChecks)
         auto *f = TJvID3TextFrame::FindOrCreate(&c, k.id);
         f->SetText(QString::fromLatin1(k.bad));
         const QString expected = QStringLiteral("JvID3v2: Error in frame %1 (%2), %3")
-                                     .arg(QString::fromLatin1(f->FrameName()), f->Name(), QString::fromLatin1(k.message));
+                                     .arg(QString::fromLatin1(f->FrameName()), f->Name(),
+                                          QString::fromLatin1(k.message));
         EXPECT_EQ(errorOf([&] { f->CheckFrame(heRaise); }), expected);
         EXPECT_FALSE(f->CheckFrame(heBoolean));
         EXPECT_TRUE(f->CheckFrame(heAutoCorrect));
@@ -315,8 +329,9 @@ TEST_F(Id3v2Frames, TextChecks)
     }
     auto *year = TJvID3NumberFrame::FindOrCreate(&c, fiYear);
     year->SetValue(12345);
-    EXPECT_EQ(errorOf([&] { year->CheckFrame(heRaise); }),
-              QStringLiteral("JvID3v2: Error in frame TYER (JvID3v2TYER), '12345' is an invalid value. Value is too big"));
+    EXPECT_EQ(
+        errorOf([&] { year->CheckFrame(heRaise); }),
+        QStringLiteral("JvID3v2: Error in frame TYER (JvID3v2TYER), '12345' is an invalid value. Value is too big"));
     EXPECT_TRUE(year->CheckFrame(heAutoCorrect));
     EXPECT_EQ(year->Value(), 0u);
     auto *list = TJvID3SimpleListFrame::FindOrCreate(&c, fiComposer);
@@ -351,7 +366,8 @@ TEST_F(Id3v2Frames, DuplicatesUnderCheckFrames)
     open(tag(3, comm + comm2));
     ASSERT_EQ(c.FrameCount(), 2);
     EXPECT_EQ(errorOf([&] { c.Frames().CheckFrames(heRaise); }),
-              QStringLiteral("JvID3v2: Error in frame COMM (JvID3v2COMM2), Frame is a duplicate of another frame in the tag"));
+              QStringLiteral(
+                  "JvID3v2: Error in frame COMM (JvID3v2COMM2), Frame is a duplicate of another frame in the tag"));
     EXPECT_FALSE(c.Frames().CheckFrames(heBoolean));
     EXPECT_EQ(c.FrameCount(), 2);
     EXPECT_TRUE(c.Frames().CheckFrames(heAutoCorrect));
@@ -368,7 +384,8 @@ TEST_F(Id3v2Frames, AddingRulesAndIdentityErrors)
     EXPECT_NO_THROW(c.AddFrame(fiComment));
     EXPECT_EQ(errorOf([&] { TJvID3ContentFrame::FindOrCreate(&c, fiTitle); }),
               QStringLiteral("Frame class 'TJvID3ContentFrame' cannot be used to represent frame ID 'TIT2'"));
-    EXPECT_EQ(errorOf([&] { TJvID3ContentFrame::FindOrCreate(nullptr, fiComment); }), QStringLiteral("No controller specified"));
+    EXPECT_EQ(errorOf([&] { TJvID3ContentFrame::FindOrCreate(nullptr, fiComment); }),
+              QStringLiteral("No controller specified"));
     EXPECT_EQ(errorOf([&] { c.Frames()[0]->SetFrameID(fiComment); }),
               QStringLiteral("JvID3v2: Frame ID 'COMM' not supported by this frame"));
     EXPECT_EQ(errorOf([&] { c.Frames()[0]->SetFrameName("COMM"); }),
@@ -477,8 +494,8 @@ TEST_F(Id3v2Frames, PicturesAreDecodedFromMemory)
 TEST_F(Id3v2Frames, CompressedAndEncryptedFramesOf24StayAsTheyAre)
 {
     // Group byte, encryption method, data length indicator, then the stored bytes.
-    const QByteArray encrypted = QByteArray("COMM", 4) + syncsafe(9) + QByteArray("\x00\x45", 2) + QByteArray("\x07\x80", 2)
-                                 + syncsafe(40) + "abc";
+    const QByteArray encrypted = QByteArray("COMM", 4) + syncsafe(9) + QByteArray("\x00\x45", 2)
+                                 + QByteArray("\x07\x80", 2) + syncsafe(40) + "abc";
     open(tag(4, encrypted + frame24("TIT2", iso("t")), 20));
     ASSERT_EQ(c.FrameCount(), 2);
     EXPECT_EQ(c.Frames()[0]->FrameClass(), TJvID3FrameClass::Skip);

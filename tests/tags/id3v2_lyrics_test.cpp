@@ -39,10 +39,11 @@ QByteArray otherFrames23()
                                  + utf16(QStringLiteral("value")))
            + frame23("UFID", QByteArray("http://id\0ABC123", 16))
            + frame23("GEOB", QByteArray("\0application/x\0f.bin\0object\0\x00\x01\x02", 34))
-           + frame23("APIC", QByteArray("\0image/png\0\x03" "front cover\0\x89PNG....", 35))
+           + frame23("APIC", QByteArray("\0image/png\0\x03"
+                                        "front cover\0\x89PNG....",
+                                        35))
            + frame23("COMM", QByteArray("\0ENGcomment description\0comment text", 36))
-           + frame23("COMM", QByteArray("\0ENGcomment description\0duplicate", 33))
-           + frame23("TIT2", iso("Title"));
+           + frame23("COMM", QByteArray("\0ENGcomment description\0duplicate", 33)) + frame23("TIT2", iso("Title"));
 }
 
 class Id3v2Lyrics : public ::testing::Test {

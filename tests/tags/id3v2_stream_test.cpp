@@ -22,7 +22,10 @@ TJvID3Stream streamOf(const QByteArray &data)
 
 TEST(Id3v2Stream, Utf16ByteOrderMarksReadTheSameText)
 {
-    for (const QByteArray &data : {QByteArray("\xFF\xFE" "A\0b\0", 6), QByteArray("\xFE\xFF\0A\0b", 6)}) {
+    for (const QByteArray &data : {QByteArray("\xFF\xFE"
+                                              "A\0b\0",
+                                              6),
+                                   QByteArray("\xFE\xFF\0A\0b", 6)}) {
         TJvID3Stream s = streamOf(data);
         s.InitAllowedEncodings(ive2_3, ifeAuto);
         s.SetSourceEncoding(ienUTF_16);
@@ -57,13 +60,31 @@ TEST(Id3v2Stream, Utf16TextsEndAtTerminatorFrameEndOrLastOddByte)
         qint64 position;
     };
     const Case cases[] = {
-        {QByteArray("\xFF\xFE" "A\0b\0\0\0x\0", 10), ienUTF_16, QStringLiteral("Ab"), 8},
-        {QByteArray("\xFF\xFE" "A\0b\0", 6), ienUTF_16, QStringLiteral("Ab"), 6},
-        {QByteArray("\xFF\xFE" "A\0b\0c", 7), ienUTF_16, QStringLiteral("Ab"), 6},
-        {QByteArray("\xFF\xFE" "\0\0A\0", 6), ienUTF_16, QString(), 4},
+        {QByteArray("\xFF\xFE"
+                    "A\0b\0\0\0x\0",
+                    10),
+         ienUTF_16, QStringLiteral("Ab"), 8},
+        {QByteArray("\xFF\xFE"
+                    "A\0b\0",
+                    6),
+         ienUTF_16, QStringLiteral("Ab"), 6},
+        {QByteArray("\xFF\xFE"
+                    "A\0b\0c",
+                    7),
+         ienUTF_16, QStringLiteral("Ab"), 6},
+        {QByteArray("\xFF\xFE"
+                    "\0\0A\0",
+                    6),
+         ienUTF_16, QString(), 4},
         {QByteArray("\xFF\xFE", 2), ienUTF_16, QString(), 2},
-        {QByteArray("\xFE\xFF" "\x04\x10\0\0", 6), ienUTF_16, QStringLiteral("\u0410"), 6},
-        {QByteArray("\xFF\xFE" "=\xD8\0\xDE", 6), ienUTF_16, QStringLiteral("\U0001F600"), 6},
+        {QByteArray("\xFE\xFF"
+                    "\x04\x10\0\0",
+                    6),
+         ienUTF_16, QStringLiteral("\u0410"), 6},
+        {QByteArray("\xFF\xFE"
+                    "=\xD8\0\xDE",
+                    6),
+         ienUTF_16, QStringLiteral("\U0001F600"), 6},
         {QByteArray("\0A\0b\0\0\0c", 8), ienUTF_16BE, QStringLiteral("Ab"), 6},
         {QByteArray("\0A\0", 3), ienUTF_16BE, QStringLiteral("A"), 2},
         {QByteArray("\0", 1), ienUTF_16BE, QString(), 0},
@@ -134,7 +155,9 @@ TEST(Id3v2Stream, StringWritersAndSizes)
         TJvID3Encoding enc;
         QByteArray bytes;
     } cases[] = {
-        {ienUTF_16, QByteArray("\xFF\xFE" "A\0\x00\x01", 6)},
+        {ienUTF_16, QByteArray("\xFF\xFE"
+                               "A\0\x00\x01",
+                               6)},
         {ienUTF_16BE, QByteArray("\0A\x01\x00", 4)},
         {ienUTF_8, QByteArray("A\xC4\x80")},
         {ienISO_8859_1, QByteArray("A?")},
@@ -241,7 +264,8 @@ TEST(Id3v2Stream, FrameBracketErrors)
     w.BeginWriteFrame(3);
     EXPECT_EQ(errorOf([&] { w.CanRead(1); }), QStringLiteral("Cannot call CanRead while writing"));
     w.Write("ab", 2);
-    EXPECT_EQ(errorOf([&] { w.EndWriteFrame(); }), QStringLiteral("Frame size differs from actually amount of data written"));
+    EXPECT_EQ(errorOf([&] { w.EndWriteFrame(); }),
+              QStringLiteral("Frame size differs from actually amount of data written"));
 }
 
 TEST(Id3v2Stream, EncodingByte)

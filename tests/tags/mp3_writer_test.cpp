@@ -51,13 +51,17 @@ protected:
     void SetUp() override
     {
         path = dir.filePath(QStringLiteral("song.mp3"));
-        const QByteArray tagBytes = tag(3, frame23("TPE1", iso("Old Artist")) + frame23("TIT2", iso("Old Title"))
-                                               + frame23("TBPM", iso("120"))
-                                               + frame23("APIC", QByteArray("\0image/png\0\x03" "cover\0PNGDATA", 31)),
+        const QByteArray tagBytes = tag(3,
+                                        frame23("TPE1", iso("Old Artist")) + frame23("TIT2", iso("Old Title"))
+                                            + frame23("TBPM", iso("120"))
+                                            + frame23("APIC", QByteArray("\0image/png\0\x03"
+                                                                         "cover\0PNGDATA",
+                                                                         31)),
                                         200);
         QFile f(path);
         f.open(QIODevice::WriteOnly);
-        f.write(tagBytes + testsupport::readAll(tagtest::fixture(QStringLiteral("plain.mp3"))) + id3v1("v1 title", "v1 artist"));
+        f.write(tagBytes + testsupport::readAll(tagtest::fixture(QStringLiteral("plain.mp3")))
+                + id3v1("v1 title", "v1 artist"));
     }
 
     StructTags values()
@@ -172,12 +176,14 @@ TEST_F(Mp3Writer, ReadOnlyFileIsWrittenAndGetsItsModeBack)
     struct stat st;
     ::stat(QFile::encodeName(path).constData(), &st);
     EXPECT_EQ(st.st_mode & 07777, mode_t(0444));
-    EXPECT_EQ(text(TagLib::MPEG::File(QFile::encodeName(path).constData()).ID3v2Tag()->title()), QStringLiteral("New Title"));
+    EXPECT_EQ(text(TagLib::MPEG::File(QFile::encodeName(path).constData()).ID3v2Tag()->title()),
+              QStringLiteral("New Title"));
 }
 
 TEST_F(Mp3Writer, FailuresAreReported)
 {
-    const TagWriteResult r = WriteTagsMp3(dir.filePath(QStringLiteral("none.mp3")), 2, 0, values(), Mp3Fields::Standard());
+    const TagWriteResult r = WriteTagsMp3(dir.filePath(QStringLiteral("none.mp3")), 2, 0, values(),
+                                          Mp3Fields::Standard());
     EXPECT_FALSE(r.ok);
     EXPECT_FALSE(r.error.isEmpty());
 }

@@ -13,8 +13,7 @@ using tagtest::fixture;
 
 namespace {
 
-struct Expect
-{
+struct Expect {
     const char *file, *kind;
     int hasTag;
     const char *artist, *title, *album, *year, *track, *genre, *comment;
@@ -27,19 +26,25 @@ TEST(ReadTags, EveryFormatThroughTheCatalogReader)
 {
     const Expect cases[] = {
         {"id3v1.mp3", "ID3v1", 1, "V1 Artist", "V1 Title", "V1 Album", "1999", "7", "Rock", "V1 comment", "8", "8000"},
-        {"id3v2.mp3", "ID3v2", 1, "V2 Artist", "V2 Title", "V2 Album", "2001", "3/12", "Jazz", "V2 comment", "8", "8000"},
-        {"both.mp3", "ID3v1, ID3v2", 1, "AB", "Both Title That Is Long Enough", "Alb", "2005", "9", "Pop", "c", "8", "8000"},
+        {"id3v2.mp3", "ID3v2", 1, "V2 Artist", "V2 Title", "V2 Album", "2001", "3/12", "Jazz", "V2 comment", "8",
+         "8000"},
+        {"both.mp3", "ID3v1, ID3v2", 1, "AB", "Both Title That Is Long Enough", "Alb", "2005", "9", "Pop", "c", "8",
+         "8000"},
         {"plain.mp3", "No Tags", 0, "", "", "", "", "", "", "", "8", "8000"},
         {"pcm.wav", "ID3v1", 1, "", "", "", "", "", "", "", "128", "8000"},
         {"mpeg.wav", "ID3v1", 1, "", "", "", "", "", "", "", "32", "44100"},
         {"float.wav", "No Tags", 0, "", "", "", "", "", "", "", "256", "8000"},
-        {"tagged.ogg", "OGG", 1, "Ogg Artist", "Ogg Title", "Ogg Album", "2003", "5", "Ambient", "Ogg comment", "11", "44100"},
+        {"tagged.ogg", "OGG", 1, "Ogg Artist", "Ogg Title", "Ogg Album", "2003", "5", "Ambient", "Ogg comment", "11",
+         "44100"},
         {"tagged.spx", "OGG", 1, "", "Spx Title", "", "", "", "", "", "18", "8000"},
         {"opus.ogg", "OGG", 1, "Opus Artist", "", "", "", "", "", "", "10", "48000"},
-        {"tagged.flac", "FLAC", 1, "Flac Artist", "Flac Title", "Flac Album", "2004", "2", "Blues", "Flac comment", "19", "8000"},
-        {"tagged.fla", "FLAC", 1, "Flac Artist", "Flac Title", "Flac Album", "2004", "2", "Blues", "Flac comment", "19", "8000"},
+        {"tagged.flac", "FLAC", 1, "Flac Artist", "Flac Title", "Flac Album", "2004", "2", "Blues", "Flac comment",
+         "19", "8000"},
+        {"tagged.fla", "FLAC", 1, "Flac Artist", "Flac Title", "Flac Album", "2004", "2", "Blues", "Flac comment", "19",
+         "8000"},
         {"tagged.wma", "WMA", 1, "Wma Artist", "Wma Title", "Wma Album", "", "8", "Folk", "", "32", "44100"},
-        {"tagged.m4a", "MP4", 1, "Mp4 Artist", "Mp4 Title", "Mp4 Album", "2007", "6/9", "Soul", "Mp4 comment", "19", "44100"},
+        {"tagged.m4a", "MP4", 1, "Mp4 Artist", "Mp4 Title", "Mp4 Album", "2007", "6/9", "Soul", "Mp4 comment", "19",
+         "44100"},
         {"plain.aac", "MP4", 0, "", "", "", "", "", "", "", "20", "44100"},
         {"tagged.mpc", "APE", 1, "Mpc Artist", "Mpc Title", "", "", "", "", "", "28", "44100"},
         {"tagged.wv", "APE", 1, "Wv Artist", "Wv Title", "", "", "", "", "", "49", "8000"},
@@ -133,8 +138,8 @@ TEST(ReadTags, MalformedFilesReadEmptyWithoutCrash)
         x = x * 1664525u + 1013904223u;
         noise.append(char(x >> 24));
     }
-    const QStringList exts = {".mp3", ".ogg", ".wma", ".ape", ".flac", ".wav", ".spx", ".tta",
-                              ".aac", ".m4a", ".mpc", ".ac3", ".wv"};
+    const QStringList exts = {".mp3", ".ogg", ".wma", ".ape", ".flac", ".wav", ".spx",
+                              ".tta", ".aac", ".m4a", ".mpc", ".ac3",  ".wv"};
     for (const QString &ext : exts) {
         const QString noisy = dir.filePath(QStringLiteral("noise") + ext);
         ASSERT_TRUE(testsupport::writeAll(noisy, noise));
@@ -153,8 +158,8 @@ TEST(ReadTags, MalformedFilesReadEmptyWithoutCrash)
     }
     // Each reader still names its kind, with HasTag 0, for content it does not recognise.
     const std::pair<const char *, const char *> kinds[] = {
-        {".mp3", "No Tags"}, {".ogg", "No Tags"}, {".spx", "No Tags"}, {".wma", "WMA"}, {".ape", "APE"},
-        {".flac", "FLAC"}, {".m4a", "MP4"}, {".ac3", "APE"}, {".tta", "No Tags"}, {".wav", "No Tags"}};
+        {".mp3", "No Tags"}, {".ogg", "No Tags"}, {".spx", "No Tags"}, {".wma", "WMA"},     {".ape", "APE"},
+        {".flac", "FLAC"},   {".m4a", "MP4"},     {".ac3", "APE"},     {".tta", "No Tags"}, {".wav", "No Tags"}};
     for (const auto &[ext, kind] : kinds) {
         ReadTagsByExtension(dir.filePath(QStringLiteral("noise") + QLatin1String(ext)));
         EXPECT_EQ(CurrentTags.TagType, QString::fromLatin1(kind)) << ext;
@@ -169,9 +174,12 @@ TEST(ReadTags, ApeFilesBuiltByteByByte)
 {
     QTemporaryDir dir;
     const QString tagged = dir.filePath(QStringLiteral("t.ape"));
-    testsupport::writeAll(tagged, tagtest::makeApeFile({{"Artist", "Ape Artist"}, {"Title", "Ape Title"},
-                                                        {"Year", "2010"}, {"Track", "1/2"},
-                                                        {"COMPOSER", "Ape Composer"}, {"LYRICS", "one\ntwo"}}));
+    testsupport::writeAll(tagged, tagtest::makeApeFile({{"Artist", "Ape Artist"},
+                                                        {"Title", "Ape Title"},
+                                                        {"Year", "2010"},
+                                                        {"Track", "1/2"},
+                                                        {"COMPOSER", "Ape Composer"},
+                                                        {"LYRICS", "one\ntwo"}}));
     ReadTagsByExtension(tagged);
     EXPECT_EQ(CurrentTags.TagType, QStringLiteral("APE"));
     EXPECT_EQ(CurrentTags.HasTag, 1);
@@ -192,8 +200,7 @@ TEST(ReadTags, ApeFilesBuiltByteByByte)
 
 namespace {
 
-struct Mp3Layout
-{
+struct Mp3Layout {
     QList<std::pair<TagField, QString>> v1;
     QList<std::pair<QByteArray, QString>> v2;
 };
@@ -222,11 +229,13 @@ TEST(ReadTagsMp3, ModeZeroTakesTheLongerValueTiesToId3v2)
 {
     QTemporaryDir dir;
     const QString longTitle = QStringLiteral("Twenty-nine characters title");
-    const QString path = makeMp3(dir, QStringLiteral("m.mp3"),
-                                 {{{TagField::Artist, "AB"}, {TagField::Title, longTitle + "!"},
-                                   {TagField::Album, "Longer album v1"}, {TagField::Genre, "Rock"}},
-                                  {{"TPE1", "ab"}, {"TIT2", longTitle.left(10)}, {"TALB", "v2"},
-                                   {"TCON", "(17)"}, {"TBPM", "120"}}});
+    const QString path = makeMp3(
+        dir, QStringLiteral("m.mp3"),
+        {{{TagField::Artist, "AB"},
+          {TagField::Title, longTitle + "!"},
+          {TagField::Album, "Longer album v1"},
+          {TagField::Genre, "Rock"}},
+         {{"TPE1", "ab"}, {"TIT2", longTitle.left(10)}, {"TALB", "v2"}, {"TCON", "(17)"}, {"TBPM", "120"}}});
     ReadTagsMp3(path, 0);
     EXPECT_EQ(CurrentTags.Artist, QStringLiteral("ab"));
     EXPECT_EQ(CurrentTags.Title, longTitle + "!");
@@ -281,9 +290,13 @@ TEST(ReadTagsMp3, ModeTwoReadsId3v2OnlyAndOtherModesOnlyStream)
 TEST(ReadTagsMp3, PopularimeterToStars)
 {
     QTemporaryDir dir;
-    struct Case { const char *value; const char *rating; int stars; } cases[] = {
-        {"0", "", 0}, {"1", "\r\n0", 0}, {"24", "\r\n0", 0}, {"25", "\r\n1", 1}, {"52", "\r\n1", 1},
-        {"154", "\r\n3", 3}, {"229", "\r\n5", 5}, {"255", "\r\n5", 5},
+    struct Case {
+        const char *value;
+        const char *rating;
+        int stars;
+    } cases[] = {
+        {"0", "", 0},       {"1", "\r\n0", 0},   {"24", "\r\n0", 0},  {"25", "\r\n1", 1},
+        {"52", "\r\n1", 1}, {"154", "\r\n3", 3}, {"229", "\r\n5", 5}, {"255", "\r\n5", 5},
     };
     const QString path = makeMp3(dir, QStringLiteral("r.mp3"), {{}, {{"TPE1", "x"}}});
     for (const Case &c : cases) {

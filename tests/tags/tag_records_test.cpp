@@ -5,9 +5,13 @@
 
 TEST(TagRecords, DurationRoundsHalfToEvenAndKeepsMinutesPastAnHour)
 {
-    struct Case { double seconds; const char *text; int whole; } cases[] = {
-        {125.4, "2:05", 125}, {59.5, "1:00", 60}, {0.5, "0:00", 0}, {2.5, "0:02", 2},
-        {3.5, "0:04", 4}, {3725, "62:05", 3725}, {-7.0, "0:07", 7}, {0, "0:00", 0},
+    struct Case {
+        double seconds;
+        const char *text;
+        int whole;
+    } cases[] = {
+        {125.4, "2:05", 125}, {59.5, "1:00", 60},    {0.5, "0:00", 0},  {2.5, "0:02", 2},
+        {3.5, "0:04", 4},     {3725, "62:05", 3725}, {-7.0, "0:07", 7}, {0, "0:00", 0},
     };
     for (const Case &c : cases) {
         FillHeaderInfo(128, 44100, c.seconds, 0);

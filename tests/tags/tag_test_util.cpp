@@ -24,14 +24,14 @@ QByteArray makeApeFile(const QList<std::pair<QString, QString>> &items)
     const quint32 finalBlocks = 22050; // half a second at 44.1 kHz
     const QByteArray frameData(2000, '\x5A');
 
-    QByteArray header; // APE_HEADER, 24 bytes
-    appendLe16(header, 2000);            // compression level
-    appendLe16(header, 0);               // format flags
+    QByteArray header;        // APE_HEADER, 24 bytes
+    appendLe16(header, 2000); // compression level
+    appendLe16(header, 0);    // format flags
     appendLe32(header, blocksPerFrame);
     appendLe32(header, finalBlocks);
-    appendLe32(header, 1);               // total frames
-    appendLe16(header, 16);              // bits per sample
-    appendLe16(header, 1);               // channels
+    appendLe32(header, 1);  // total frames
+    appendLe16(header, 16); // bits per sample
+    appendLe16(header, 1);  // channels
     appendLe32(header, 44100);
 
     const quint32 seekTableBytes = 4;
@@ -39,13 +39,13 @@ QByteArray makeApeFile(const QList<std::pair<QString, QString>> &items)
     desc.append("MAC ", 4);
     appendLe16(desc, 3990);
     appendLe16(desc, 0);
-    appendLe32(desc, 52);                // descriptor bytes
-    appendLe32(desc, 24);                // header bytes
+    appendLe32(desc, 52); // descriptor bytes
+    appendLe32(desc, 24); // header bytes
     appendLe32(desc, seekTableBytes);
-    appendLe32(desc, 0);                 // WAV header bytes
+    appendLe32(desc, 0); // WAV header bytes
     appendLe32(desc, quint32(frameData.size()));
-    appendLe32(desc, 0);                 // frame data bytes (high)
-    appendLe32(desc, 0);                 // terminating data bytes
+    appendLe32(desc, 0);               // frame data bytes (high)
+    appendLe32(desc, 0);               // terminating data bytes
     desc.append(QByteArray(16, '\0')); // MD5
 
     QByteArray file = desc + header;

@@ -129,70 +129,70 @@ const QList<Fixture> &fixtures()
         {"v24-holding-v23-frames", ".mp3",
          [] {
              return tag(4,
-                        frame24("TIT2", iso("t")) + frame24("TYER", iso("1999")) + frame24("TDAT", iso("0105")) +
-                            frame24("TORY", iso("1990")) + frame24("TSIZ", iso("1234")) + frame24("TPE1", iso("a")),
-                        64) +
-                    plainMp3();
+                        frame24("TIT2", iso("t")) + frame24("TYER", iso("1999")) + frame24("TDAT", iso("0105"))
+                            + frame24("TORY", iso("1990")) + frame24("TSIZ", iso("1234")) + frame24("TPE1", iso("a")),
+                        64)
+                    + plainMp3();
          }},
         {"v23-holding-v24-frames", ".mp3",
          [] {
              return tag(3,
-                        frame23("TIT2", iso("t")) + frame23("TDRC", iso("2001-02-03")) + frame23("TSOA", iso("sa")) +
-                            frame23("TSOP", iso("sp")) + frame23("TPE1", iso("a")),
-                        64) +
-                    plainMp3();
+                        frame23("TIT2", iso("t")) + frame23("TDRC", iso("2001-02-03")) + frame23("TSOA", iso("sa"))
+                            + frame23("TSOP", iso("sp")) + frame23("TPE1", iso("a")),
+                        64)
+                    + plainMp3();
          }},
         {"extended-header-flag-without-header", ".mp3",
          [] { return tag(3, frame23("TIT2", iso("t")) + frame23("TPE1", iso("a")), 64, 0x40) + plainMp3(); }},
         {"zero-size-frame", ".mp3",
          [] {
              return tag(3, frame23("TIT2", iso("t")) + frame23("TXXX", QByteArray()) + frame23("TPE1", iso("after")),
-                        64) +
-                    plainMp3();
+                        64)
+                    + plainMp3();
          }},
         {"relative-volume-frame", ".mp3",
          [] {
              return tag(3,
-                        frame23("TIT2", iso("t")) + frame23("RVAD", QByteArray::fromHex("031000100010000000000000")) +
-                            frame23("TPE1", iso("a")),
-                        64) +
-                    plainMp3();
+                        frame23("TIT2", iso("t")) + frame23("RVAD", QByteArray::fromHex("031000100010000000000000"))
+                            + frame23("TPE1", iso("a")),
+                        64)
+                    + plainMp3();
          }},
         {"relative-volume-frame-and-v1", ".mp3",
          [] {
              return tag(3,
-                        frame23("TIT2", iso("t")) + frame23("RVAD", QByteArray::fromHex("031000100010000000000000")) +
-                            frame23("TPE1", iso("a")),
-                        64) +
-                    plainMp3() + id3v1("t", "1999");
+                        frame23("TIT2", iso("t")) + frame23("RVAD", QByteArray::fromHex("031000100010000000000000"))
+                            + frame23("TPE1", iso("a")),
+                        64)
+                    + plainMp3() + id3v1("t", "1999");
          }},
         {"v22-with-date", ".mp3",
          [] {
              return tag(2,
-                        frame22("TT2", iso("t")) + frame22("TYE", iso("1999")) + frame22("TDA", iso("0105")) +
-                            frame22("TP1", iso("a")),
-                        64) +
-                    plainMp3();
+                        frame22("TT2", iso("t")) + frame22("TYE", iso("1999")) + frame22("TDA", iso("0105"))
+                            + frame22("TP1", iso("a")),
+                        64)
+                    + plainMp3();
          }},
         {"year-in-v1-and-v2", ".mp3",
          [] {
-             return tag(3, frame23("TIT2", iso("t")) + frame23("TYER", iso("1999")), 64) + plainMp3() +
-                    id3v1("t", "1999");
+             return tag(3, frame23("TIT2", iso("t")) + frame23("TYER", iso("1999")), 64) + plainMp3()
+                    + id3v1("t", "1999");
          }},
         {"junk-before-tag", ".mp3",
          [] {
-             return QByteArray(64, 'j') + tag(3, frame23("TIT2", iso("t")) + frame23("TPE1", iso("a")), 64) +
-                    plainMp3();
+             return QByteArray(64, 'j') + tag(3, frame23("TIT2", iso("t")) + frame23("TPE1", iso("a")), 64)
+                    + plainMp3();
          }},
         {"ordinary-v23", ".mp3",
          [] {
              return tag(3,
-                        frame23("TIT2", iso("t")) + frame23("TPE1", iso("a")) +
-                            frame23("COMM", QByteArray("\0eng\0note", 9)) +
-                            frame23("TXXX", QByteArray("\0mood\0calm", 10)) +
-                            frame23("APIC", QByteArray("\0image/png\0\x03\0", 13) + pngPicture()),
-                        64) +
-                    plainMp3();
+                        frame23("TIT2", iso("t")) + frame23("TPE1", iso("a"))
+                            + frame23("COMM", QByteArray("\0eng\0note", 9))
+                            + frame23("TXXX", QByteArray("\0mood\0calm", 10))
+                            + frame23("APIC", QByteArray("\0image/png\0\x03\0", 13) + pngPicture()),
+                        64)
+                    + plainMp3();
          }},
         {"everyday-v23-frames", ".mp3",
          [] {
@@ -200,13 +200,18 @@ const QList<Fixture> &fixtures()
              const QByteArray utf16Be = QByteArray::fromHex("01FEFF00660072006F006E00740000");
              return tag(3,
                         frame23("TIT2", iso("t")) + frame23("TCON", iso("(17)")) + frame23("TRCK", iso("3/12"))
-                            + frame23("TLEN", iso("1000")) + frame23("TPE1", QByteArray(1, '\x01') + utf16(QStringLiteral("Ärtist")))
+                            + frame23("TLEN", iso("1000"))
+                            + frame23("TPE1", QByteArray(1, '\x01') + utf16(QStringLiteral("Ärtist")))
                             + frame23("POPM", QByteArray("a@b.c\0\xC4\x00\x00\x00\x05", 11))
                             + frame23("PRIV", QByteArray("owner\0\x01\x02\x03", 9))
                             + frame23("UFID", QByteArray("http://x\0id-1", 13))
-                            + frame23("COMM", QByteArray("\x01" "eng", 4) + utf16(QStringLiteral("d")) + QByteArray(2, '\0')
+                            + frame23("COMM", QByteArray("\x01"
+                                                         "eng",
+                                                         4)
+                                                  + utf16(QStringLiteral("d")) + QByteArray(2, '\0')
                                                   + utf16(QStringLiteral("a comment")))
-                            + frame23("APIC", utf16Be.left(1) + "image/png" + '\0' + '\x03' + utf16Be.mid(1) + pngPicture()),
+                            + frame23("APIC",
+                                      utf16Be.left(1) + "image/png" + '\0' + '\x03' + utf16Be.mid(1) + pngPicture()),
                         64)
                     + plainMp3();
          }},
@@ -423,7 +428,7 @@ const Writer &writer(const QString &name)
     for (const Writer &w : list)
         if (QLatin1String(w.name) == name)
             return w;
-    static const Writer none{};
+    static const Writer none {};
     ADD_FAILURE() << "no writer " << name.toStdString();
     return none;
 }
@@ -441,7 +446,7 @@ const Fixture &fixture(const QString &name)
     for (const Fixture &f : fixtures())
         if (QLatin1String(f.name) == name)
             return f;
-    static const Fixture none{};
+    static const Fixture none {};
     ADD_FAILURE() << "no fixture " << name.toStdString();
     return none;
 }
@@ -539,8 +544,7 @@ TEST(TagWriteGuarantee, EachWriteKeepsWhatItDoesNotNameOrIsRefused)
         {"monkey-ape-value-holding-tag", "ape", Written},
     };
     // Every write first; the independent reader then reads all files in one run.
-    struct Done
-    {
+    struct Done {
         const Row *row;
         QString before, after;
     };

@@ -52,14 +52,13 @@ QString libArtistTitle(const QString &path)
            + QString::fromUtf8(ref.tag()->title().toCString(true));
 }
 
-struct WriteCase
-{
+struct WriteCase {
     const char *fixture;
-    const char *name;   // name of the copy (extension decides the dispatch)
+    const char *name; // name of the copy (extension decides the dispatch)
     int tagMode;
-    bool extras;        // Composer .. Lyrics carried
+    bool extras; // Composer .. Lyrics carried
     bool rating;
-    bool viaTagLib;     // TagLib can read the written tag back
+    bool viaTagLib; // TagLib can read the written tag back
 };
 
 } // namespace
@@ -67,20 +66,13 @@ struct WriteCase
 TEST(WriteTags, EveryFormatRoundTripsAndKeepsTheAudio)
 {
     const WriteCase cases[] = {
-        {"tagged.ogg", "w.ogg", 0, true, true, true},
-        {"tagged.spx", "w.spx", 0, true, true, true},
-        {"opus.ogg", "o.ogg", 0, true, true, true},
-        {"tagged.flac", "w.flac", 0, true, false, true},
-        {"tagged.fla", "w.fla", 0, true, false, false},
-        {"tagged.wma", "w.wma", 0, true, true, true},
-        {"tagged.m4a", "w.m4a", 0, true, false, true},
-        {"tagged.m4a", "w.m4b", 0, true, false, false},
-        {"tagged.mpc", "w.mpc", 4, true, false, true},
-        {"tagged.wv", "w.wv", 4, true, false, true},
-        {"plain.tta", "w.tta", 4, true, false, false},
-        {"plain.ac3", "w.ac3", 0, true, false, false},
-        {"id3v2.mp3", "w.mp3", 2, true, true, true},
-        {"plain.mp3", "p.mp3", 2, true, true, true},
+        {"tagged.ogg", "w.ogg", 0, true, true, true},   {"tagged.spx", "w.spx", 0, true, true, true},
+        {"opus.ogg", "o.ogg", 0, true, true, true},     {"tagged.flac", "w.flac", 0, true, false, true},
+        {"tagged.fla", "w.fla", 0, true, false, false}, {"tagged.wma", "w.wma", 0, true, true, true},
+        {"tagged.m4a", "w.m4a", 0, true, false, true},  {"tagged.m4a", "w.m4b", 0, true, false, false},
+        {"tagged.mpc", "w.mpc", 4, true, false, true},  {"tagged.wv", "w.wv", 4, true, false, true},
+        {"plain.tta", "w.tta", 4, true, false, false},  {"plain.ac3", "w.ac3", 0, true, false, false},
+        {"id3v2.mp3", "w.mp3", 2, true, true, true},    {"plain.mp3", "p.mp3", 2, true, true, true},
         {"plain.tta", "v2.tta", 2, true, true, true},
     };
     for (const WriteCase &c : cases) {
@@ -110,7 +102,7 @@ TEST(WriteTags, EveryFormatRoundTripsAndKeepsTheAudio)
         EXPECT_EQ(t.Album, QStringLiteral("New Album"));
         // A 2.3 tag stays 2.3, whose year frame holds the year alone.
         EXPECT_EQ(t.Year, QString::fromLatin1(c.fixture) == QLatin1String("id3v2.mp3") ? QStringLiteral("1999")
-                                                                                         : QStringLiteral("1999-05"));
+                                                                                       : QStringLiteral("1999-05"));
         EXPECT_EQ(t.Track, QStringLiteral("3/12"));
         EXPECT_EQ(t.Genre, QStringLiteral("Trip-Hop"));
         EXPECT_EQ(t.Comment, QStringLiteral("New comment"));
@@ -206,11 +198,14 @@ TEST(WriteTags, RefusedWritesLeaveTheFileAlone)
 {
     QTemporaryDir dir;
     fillRecord();
-    struct Case { const char *fixture, *name; int mode; } cases[] = {
-        {"text.mp3", "t.mp3", 2}, {"text.mp3", "t1.mp3", 1}, {"empty.mp3", "e.mp3", 2},
-        {"tagged.flac", "f.ogg", 0}, {"plain.aac", "a.aac", 0}, {"tagged.mpc", "m.mpc", 2},
-        {"tagged.wv", "v.wv", 2}, {"truncated.mp3", "tr.flac", 0}, {"text.mp3", "t.ape", 0},
-        {"text.mp3", "r.mp3", -1}, {"plain.ogg", "r.ape", 0},
+    struct Case {
+        const char *fixture, *name;
+        int mode;
+    } cases[] = {
+        {"text.mp3", "t.mp3", 2},    {"text.mp3", "t1.mp3", 1},       {"empty.mp3", "e.mp3", 2},
+        {"tagged.flac", "f.ogg", 0}, {"plain.aac", "a.aac", 0},       {"tagged.mpc", "m.mpc", 2},
+        {"tagged.wv", "v.wv", 2},    {"truncated.mp3", "tr.flac", 0}, {"text.mp3", "t.ape", 0},
+        {"text.mp3", "r.mp3", -1},   {"plain.ogg", "r.ape", 0},
     };
     for (const Case &c : cases) {
         const QString path = copyFixture(QString::fromLatin1(c.fixture), dir, QString::fromLatin1(c.name));
@@ -304,11 +299,9 @@ TEST(WriteTags, RemovingTags)
         const QByteArray payload = tagtest::audioPayload(testsupport::readAll(path), content);
         fillRecord();
         ASSERT_TRUE(WriteTagsByExtension(path, 4, 0).ok);
-        const TagWriteResult r = WriteTagsByExtension(path, QString(name).endsWith(QLatin1String(".wv")) ||
-                                                                   QString(name).endsWith(QLatin1String(".mpc"))
-                                                               ? 4
-                                                               : 0,
-                                                       1);
+        const TagWriteResult r = WriteTagsByExtension(
+            path, QString(name).endsWith(QLatin1String(".wv")) || QString(name).endsWith(QLatin1String(".mpc")) ? 4 : 0,
+            1);
         ASSERT_TRUE(r.ok) << qPrintable(r.error);
         ReadTagsByExtension(path);
         EXPECT_TRUE(CurrentTags.Artist.isEmpty());
@@ -362,10 +355,10 @@ TEST(WriteTags, WmaRemovalKeepsTechnicalAttributes)
     ASSERT_TRUE(WriteTagsWma(wma, 0).ok);
     ASSERT_TRUE(WriteTagsWma(wma, 1).ok);
     ReadTagsByExtension(wma);
-    for (const QString *s : {&CurrentTags.Artist, &CurrentTags.Title, &CurrentTags.Album, &CurrentTags.Year,
-                             &CurrentTags.Track, &CurrentTags.Genre, &CurrentTags.Comment, &CurrentTags.Composer,
-                             &CurrentTags.OrigArtist, &CurrentTags.Copyright, &CurrentTags.URL,
-                             &CurrentTags.EncodedBy, &CurrentTags.Lyrics})
+    for (const QString *s :
+         {&CurrentTags.Artist, &CurrentTags.Title, &CurrentTags.Album, &CurrentTags.Year, &CurrentTags.Track,
+          &CurrentTags.Genre, &CurrentTags.Comment, &CurrentTags.Composer, &CurrentTags.OrigArtist,
+          &CurrentTags.Copyright, &CurrentTags.URL, &CurrentTags.EncodedBy, &CurrentTags.Lyrics})
         EXPECT_TRUE(s->isEmpty()) << qPrintable(*s);
     EXPECT_EQ(CurrentTags.Rating, QStringLiteral("\r\n"));
     TAudioTagLibrary lib;

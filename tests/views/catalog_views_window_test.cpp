@@ -123,15 +123,15 @@ protected:
 TEST_F(Views, AValueClickMakesAViewWithItsRowMap)
 {
     chooseGroup(1);
-    EXPECT_EQ(values(), (QStringList{"A", "B", "C"}));
+    EXPECT_EQ(values(), (QStringList {"A", "B", "C"}));
     EXPECT_EQ(frmMain->ListBox->toolTip(), QStringLiteral("Items in list: 3"));
     clickValues({"A"});
     EXPECT_TRUE(FilterActive);
-    EXPECT_EQ(Column(sg(), ColFileName), (QStringList{"1.mp3", "3.ogg"}));
-    EXPECT_EQ(Column(sg(), ColRowMap), (QStringList{"1", "3"}));
+    EXPECT_EQ(Column(sg(), ColFileName), (QStringList {"1.mp3", "3.ogg"}));
+    EXPECT_EQ(Column(sg(), ColRowMap), (QStringList {"1", "3"}));
     clickValues({"C", "A"});
-    EXPECT_EQ(Column(sg(), ColFileName), (QStringList{"1.mp3", "3.ogg", "4.mp3"}));
-    EXPECT_EQ(Column(sg(), ColRowMap), (QStringList{"1", "3", "4"}));
+    EXPECT_EQ(Column(sg(), ColFileName), (QStringList {"1.mp3", "3.ogg", "4.mp3"}));
+    EXPECT_EQ(Column(sg(), ColRowMap), (QStringList {"1", "3", "4"}));
 
     // An edit in the view reaches its full-copy row.
     sg().setCell(ColTitle, 3, QStringLiteral("edited"));
@@ -140,7 +140,7 @@ TEST_F(Views, AValueClickMakesAViewWithItsRowMap)
     // All Files: the whole catalog again.
     chooseGroup(0);
     EXPECT_FALSE(FilterActive);
-    EXPECT_EQ(Column(sg(), ColFileName), (QStringList{"1.mp3", "2.flac", "3.ogg", "4.mp3"}));
+    EXPECT_EQ(Column(sg(), ColFileName), (QStringList {"1.mp3", "2.flac", "3.ogg", "4.mp3"}));
 }
 
 TEST_F(Views, AValueMatchingNothingLeavesOneBlankRow)
@@ -156,23 +156,23 @@ TEST_F(Views, AValueMatchingNothingLeavesOneBlankRow)
 TEST_F(Views, ExplorerDeleteDuringAViewKeepsTheRowMapRight)
 {
     chooseGroup(1);
-    clickValues({"A", "C"});   // rows 1, 3 (Rock) and 4 (Jazz)
+    clickValues({"A", "C"}); // rows 1, 3 (Rock) and 4 (Jazz)
     frmMain->AdvOfficePager->setCurrentIndex(1);
     explorer->ExplorerShowFolder(QStringLiteral("/music/"));
     // [Jazz], [Rock]: delete Rock from the catalog.
     ASSERT_EQ(frmMain->lvExplorer->count(), 2);
     frmMain->lvExplorer->item(1)->setSelected(true);
     explorer->deleteFromCatalog();
-    EXPECT_EQ(Column(sg(), ColFileName), (QStringList{"4.mp3"}));
-    EXPECT_EQ(Column(sg(), ColRowMap), (QStringList{"2"}));
-    EXPECT_EQ(Column(*frmMain->sgtmp, ColFileName), (QStringList{"2.flac", "4.mp3"}));
+    EXPECT_EQ(Column(sg(), ColFileName), (QStringList {"4.mp3"}));
+    EXPECT_EQ(Column(sg(), ColRowMap), (QStringList {"2"}));
+    EXPECT_EQ(Column(*frmMain->sgtmp, ColFileName), (QStringList {"2.flac", "4.mp3"}));
     EXPECT_FALSE(CatalogSaved);
     // The collector gives the full-catalog row of the view row.
     explorer->ExplorerShowFolder(QStringLiteral("/music/"));
     frmMain->lvExplorer->item(0)->setSelected(true);
     QStringList list;
     EXPECT_EQ(ExplorerCollectSelection(list, true, false), 1);
-    EXPECT_EQ(list, (QStringList{"/music/Jazz/4.mp3|2"}));
+    EXPECT_EQ(list, (QStringList {"/music/Jazz/4.mp3|2"}));
     // An item whose rows are gone: the message, and nothing else changes.
     sg().setCell(ColFilePath, 1, QStringLiteral("/elsewhere/"));
     frmMain->lvExplorer->item(0)->setSelected(true);
@@ -197,7 +197,7 @@ TEST_F(Views, TheValueSearch)
     frmMain->Edit->setText(QStringLiteral("b"));
     EXPECT_EQ(groups->searchIndex(), 1);
     EXPECT_FALSE(frmMain->Edit->property("searchMiss").toBool());
-    groups->nextClick();   // no wrap to the top
+    groups->nextClick(); // no wrap to the top
     EXPECT_EQ(groups->searchIndex(), -1);
     EXPECT_TRUE(frmMain->Edit->property("searchMiss").toBool());
     groups->nextClick();
@@ -210,7 +210,7 @@ TEST_F(Views, TheValueSearch)
     frmMain->ListBox->item(0)->setSelected(true);
     frmMain->Edit->setText(QStringLiteral("c"));
     groups->searchKey(Qt::Key_Return);
-    EXPECT_EQ(Column(sg(), ColFileName), (QStringList{"1.mp3", "3.ogg", "4.mp3"}));
+    EXPECT_EQ(Column(sg(), ColFileName), (QStringList {"1.mp3", "3.ogg", "4.mp3"}));
 }
 
 // The keyboard in both lists of the groups panel acts as the mouse does; the focus stays in the
@@ -352,7 +352,7 @@ TEST_F(Views, ColourHighlightingFollowsTheSwitchAndTheViews)
     w->cbColor->setChecked(true);
     ASSERT_TRUE(SettingsLoaderHooks().showRatingImages);
     SettingsLoaderHooks().showRatingImages();
-    EXPECT_EQ(sg().rowColor(2), QColor(0x10, 0x20, 0x30));   // the FLAC colour chosen above
+    EXPECT_EQ(sg().rowColor(2), QColor(0x10, 0x20, 0x30)); // the FLAC colour chosen above
 }
 
 TEST_F(Views, GotoCatalogRowScrollsTheRowIntoTheMiddle)
@@ -369,10 +369,10 @@ TEST_F(Views, GotoCatalogRowScrollsTheRowIntoTheMiddle)
     QCoreApplication::processEvents();
     GotoCatalogRow(200, false, false);
     EXPECT_EQ(frmMain->sg->currentGridRow(), 200);
-    const int top = frmMain->sg->rowAt(0) + 1;   // grid row of the first shown data row
+    const int top = frmMain->sg->rowAt(0) + 1; // grid row of the first shown data row
     EXPECT_LT(top, 200);
     EXPECT_GT(top, 150);
-    GotoCatalogRow(301, false, false);   // outside the grid: nothing
+    GotoCatalogRow(301, false, false); // outside the grid: nothing
     EXPECT_EQ(frmMain->sg->currentGridRow(), 200);
     // Shown in the explorer when that page is active.
     frmMain->AdvOfficePager->setCurrentIndex(1);

@@ -87,7 +87,7 @@ protected:
 
     StringGrid results;
     std::unique_ptr<DuplicateList> list;
-    const QVector<int> nameAndSize{ColFileName, ColFileSize};
+    const QVector<int> nameAndSize {ColFileName, ColFileSize};
 };
 
 const QString MB = QStringLiteral("1.00 MB");
@@ -105,8 +105,8 @@ TEST_F(DuplicateListTest, SearchFillsGroupsAndCountsTheSurplus)
           {QStringLiteral("/3/"), QStringLiteral("c.mp3"), MB}});
     EXPECT_EQ(list->search(sg(), nameAndSize, true), 3);
     EXPECT_EQ(listFiles(),
-              (QStringList{QStringLiteral("/1/a.mp3"), QStringLiteral("/2/a.mp3"), QStringLiteral("/3/a.mp3"),
-                           QStringLiteral("/1/b.mp3"), QStringLiteral("/2/b.mp3")}));
+              (QStringList {QStringLiteral("/1/a.mp3"), QStringLiteral("/2/a.mp3"), QStringLiteral("/3/a.mp3"),
+                            QStringLiteral("/1/b.mp3"), QStringLiteral("/2/b.mp3")}));
     EXPECT_EQ(results.cell(2, 1), QStringLiteral("Artist 1"));
     EXPECT_EQ(results.cell(11, 4), MB);
     // Marked groups get the band colour, the others none; every row has an
@@ -121,7 +121,7 @@ TEST_F(DuplicateListTest, SearchFillsGroupsAndCountsTheSurplus)
 TEST_F(DuplicateListTest, NoCriterionOrNoDuplicateLeavesOneBlankRow)
 {
     fill({{QStringLiteral("/1/"), QStringLiteral("a.mp3"), MB}, {QStringLiteral("/1/"), QStringLiteral("b.mp3"), MB}});
-    for (const QVector<int> &criteria : {QVector<int>(), QVector<int>{ColFileName}}) {
+    for (const QVector<int> &criteria : {QVector<int>(), QVector<int> {ColFileName}}) {
         EXPECT_EQ(list->search(sg(), criteria, true), 0);
         EXPECT_EQ(results.rowCount(), 2);
         EXPECT_FALSE(list->hasResults());
@@ -142,11 +142,11 @@ TEST_F(DuplicateListTest, TickingColoursAndUntickingGivesTheBandBack)
     EXPECT_EQ(results.rowColor(2), DupTickedColor());
     EXPECT_EQ(results.rowColor(3), QColor(213, 255, 213));
     EXPECT_EQ(list->countChecked(), 2);
-    EXPECT_EQ(list->checkedFiles(), (QStringList{QStringLiteral("/2/a.mp3"), QStringLiteral("/1/b.mp3")}));
+    EXPECT_EQ(list->checkedFiles(), (QStringList {QStringLiteral("/2/a.mp3"), QStringLiteral("/1/b.mp3")}));
     QVector<int> catalogRows, resultRows;
     list->checkedCatalogRows(catalogRows, resultRows);
-    EXPECT_EQ(catalogRows, (QVector<int>{2, 3}));
-    EXPECT_EQ(resultRows, (QVector<int>{2, 3}));
+    EXPECT_EQ(catalogRows, (QVector<int> {2, 3}));
+    EXPECT_EQ(resultRows, (QVector<int> {2, 3}));
     list->setTicked(2, false);
     list->setTicked(3, false);
     EXPECT_EQ(results.rowColor(2), QColor(Qt::yellow));
@@ -178,14 +178,14 @@ TEST_F(DuplicateListTest, RemovingInterleavedGroupsKeepsTheRowsRight)
     tick({QStringLiteral("/2/a.mp3"), QStringLiteral("/3/a.mp3"), QStringLiteral("/1/b.mp3")});
     EXPECT_EQ(list->removeCheckedFromCatalog(catalog()), 3);
     EXPECT_EQ(catalogFiles(),
-              (QStringList{QStringLiteral("/1/a.mp3"), QStringLiteral("/2/b.mp3"), QStringLiteral("/9/z.mp3")}));
+              (QStringList {QStringLiteral("/1/a.mp3"), QStringLiteral("/2/b.mp3"), QStringLiteral("/9/z.mp3")}));
     EXPECT_EQ(catalogFiles(), [this] {
         QStringList out;
         for (int r = 1; r < sgtmp.rowCount(); ++r)
             out << sgtmp.cell(ColFilePath, r) + sgtmp.cell(ColFileName, r);
         return out;
     }());
-    EXPECT_EQ(listFiles(), (QStringList{QStringLiteral("/1/a.mp3"), QStringLiteral("/2/b.mp3")}));
+    EXPECT_EQ(listFiles(), (QStringList {QStringLiteral("/1/a.mp3"), QStringLiteral("/2/b.mp3")}));
     expectRowsPointRight();
     EXPECT_FALSE(CatalogSaved);
 }
@@ -202,8 +202,8 @@ TEST_F(DuplicateListTest, RemovalFollowsRowsThatMovedSinceTheSearch)
     TheCatalog()->backupGrid();
     tick({QStringLiteral("/1/a.mp3"), QStringLiteral("/2/a.mp3")});
     EXPECT_EQ(list->removeCheckedFromCatalog(catalog()), 2);
-    EXPECT_EQ(catalogFiles(), (QStringList{QStringLiteral("/9/z.mp3"), QStringLiteral("/3/a.mp3")}));
-    EXPECT_EQ(listFiles(), (QStringList{QStringLiteral("/3/a.mp3")}));
+    EXPECT_EQ(catalogFiles(), (QStringList {QStringLiteral("/9/z.mp3"), QStringLiteral("/3/a.mp3")}));
+    EXPECT_EQ(listFiles(), (QStringList {QStringLiteral("/3/a.mp3")}));
 }
 
 TEST_F(DuplicateListTest, AFileNoLongerInTheCatalogIsSkipped)
@@ -216,7 +216,7 @@ TEST_F(DuplicateListTest, AFileNoLongerInTheCatalogIsSkipped)
     commands->removeItems();
     EXPECT_EQ(list->removeCheckedFromCatalog(catalog()), 1);
     EXPECT_TRUE(CatalogDocument::IsEmptyCatalog(sg()));
-    EXPECT_EQ(listFiles(), QStringList{QStringLiteral("/1/a.mp3")});
+    EXPECT_EQ(listFiles(), QStringList {QStringLiteral("/1/a.mp3")});
 }
 
 TEST_F(DuplicateListTest, RemovingEveryRowLeavesTheBlankRow)
@@ -252,17 +252,17 @@ TEST_F(DuplicateListTest, TrashMovesFilesAndRemovesTheirRows)
     const QStringList failures = list->trashChecked(shell, catalog());
     // The failed move keeps its row and is named with the reason; the missing
     // file's row goes.
-    EXPECT_EQ(failures, QStringList{folder + QStringLiteral("y/a.mp3: Permission denied")});
-    EXPECT_EQ(catalogFiles(), (QStringList{folder + QStringLiteral("x/a.mp3"), folder + QStringLiteral("y/a.mp3")}));
+    EXPECT_EQ(failures, QStringList {folder + QStringLiteral("y/a.mp3: Permission denied")});
+    EXPECT_EQ(catalogFiles(), (QStringList {folder + QStringLiteral("x/a.mp3"), folder + QStringLiteral("y/a.mp3")}));
     EXPECT_TRUE(QFile::exists(folder + QStringLiteral("y/a.mp3")));
-    EXPECT_EQ(shell.targetsOf(RecordingShell::Call::MoveToTrash), QStringList{folder + QStringLiteral("y/a.mp3")});
+    EXPECT_EQ(shell.targetsOf(RecordingShell::Call::MoveToTrash), QStringList {folder + QStringLiteral("y/a.mp3")});
 
     shell.setTrashError(QString());
     shell.clear();
     EXPECT_TRUE(list->trashChecked(shell, catalog()).isEmpty());
-    EXPECT_EQ(catalogFiles(), QStringList{folder + QStringLiteral("x/a.mp3")});
+    EXPECT_EQ(catalogFiles(), QStringList {folder + QStringLiteral("x/a.mp3")});
     EXPECT_FALSE(QFile::exists(folder + QStringLiteral("y/a.mp3")));
     EXPECT_TRUE(QFile::exists(folder + QStringLiteral("x/a.mp3")));
-    EXPECT_EQ(listFiles(), QStringList{folder + QStringLiteral("x/a.mp3")});
+    EXPECT_EQ(listFiles(), QStringList {folder + QStringLiteral("x/a.mp3")});
     expectRowsPointRight();
 }

@@ -45,12 +45,12 @@ TEST_F(Explorer, OneDriveRootAndFolderListing)
     ExplorerModel m(sg);
     m.showRoot();
     EXPECT_EQ(m.address(), QStringLiteral("/"));
-    EXPECT_EQ(captions(m), (QStringList{"[home]", "[music]"}));
+    EXPECT_EQ(captions(m), (QStringList {"[home]", "[music]"}));
     EXPECT_FALSE(m.upEnabled());
     m.showFolder(QStringLiteral("/music/"));
-    EXPECT_EQ(captions(m), (QStringList{"[Rock]", "[Rockabilly]", "top.mp3"}));
+    EXPECT_EQ(captions(m), (QStringList {"[Rock]", "[Rockabilly]", "top.mp3"}));
     m.showFolder(QStringLiteral("/music/Rock/"), QStringLiteral("r2.flac"));
-    EXPECT_EQ(captions(m), (QStringList{"[Live]", "r1.mp3", "r2.flac"}));
+    EXPECT_EQ(captions(m), (QStringList {"[Live]", "r1.mp3", "r2.flac"}));
     EXPECT_EQ(m.selectedItem(), 2);
     EXPECT_TRUE(m.upEnabled());
 }
@@ -60,7 +60,7 @@ TEST_F(Explorer, HistoryAsStepsOfOpenBackForwardUp)
     ExplorerModel m(sg);
     m.showRoot();
     struct Step {
-        const char *action;   // "open X", "back", "forward", "up"
+        const char *action; // "open X", "back", "forward", "up"
         const char *address;
         const char *selected; // caption of the selected item, "" for none
         bool back, forward, up;
@@ -106,17 +106,17 @@ TEST_F(Explorer, SeveralDrives)
     m.rootText = QStringLiteral("Local Catalog");
     m.showRoot();
     EXPECT_EQ(m.address(), QStringLiteral("Local Catalog"));
-    EXPECT_EQ(captions(m), (QStringList{"[/]", "[D:]"}));
+    EXPECT_EQ(captions(m), (QStringList {"[/]", "[D:]"}));
     m.open(1);
     EXPECT_EQ(m.address(), QStringLiteral("D:/"));
-    EXPECT_EQ(captions(m), (QStringList{"[old]"}));
+    EXPECT_EQ(captions(m), (QStringList {"[old]"}));
     EXPECT_TRUE(m.upEnabled());
     m.up();
     EXPECT_EQ(m.address(), QStringLiteral("Local Catalog"));
     EXPECT_EQ(m.items()[m.selectedItem()].caption, QStringLiteral("D:"));
     QStringList list;
     EXPECT_EQ(m.collect({1}, list, false, false, false), 1);
-    EXPECT_EQ(list, (QStringList{"D:/old/h.ogg"}));
+    EXPECT_EQ(list, (QStringList {"D:/old/h.ogg"}));
 }
 
 TEST_F(Explorer, CollectorFolderFirstThenFilesAndNoSiblings)
@@ -126,8 +126,8 @@ TEST_F(Explorer, CollectorFolderFirstThenFilesAndNoSiblings)
     QStringList list;
     // [Rock], [Rockabilly], top.mp3: select Rock and top.mp3.
     EXPECT_EQ(m.collect({0, 2}, list, true, false, false), 4);
-    EXPECT_EQ(list, (QStringList{"/music/Rock/r1.mp3|1", "/music/Rock/Live/l1.mp3|4", "/music/Rock/r2.flac|5",
-                                 "/music/top.mp3|3"}));
+    EXPECT_EQ(list, (QStringList {"/music/Rock/r1.mp3|1", "/music/Rock/Live/l1.mp3|4", "/music/Rock/r2.flac|5",
+                                  "/music/top.mp3|3"}));
     QStringList none;
     EXPECT_EQ(m.collect({0, 2}, none, true, true, false), 4);
     EXPECT_TRUE(none.isEmpty());
@@ -147,7 +147,7 @@ TEST_F(Explorer, CollectorGivesTheFullCatalogRowOfAView)
     m.showFolder(QStringLiteral("/music/"));
     QStringList list;
     EXPECT_EQ(m.collect({0}, list, true, false, true), 2);
-    EXPECT_EQ(list, (QStringList{"/music/Rock/r2.flac|5", "/music/Rock/r1.mp3|1"}));
+    EXPECT_EQ(list, (QStringList {"/music/Rock/r2.flac|5", "/music/Rock/r1.mp3|1"}));
 }
 
 TEST_F(Explorer, TypedAddressWithoutSlashAndRefreshGoesUp)
@@ -156,7 +156,7 @@ TEST_F(Explorer, TypedAddressWithoutSlashAndRefreshGoesUp)
     m.showFolder(QStringLiteral("/music/Rock"));
     // The rest of every row under /music/Rock/ starts with "/", so its piece is empty: those rows,
     // sub-folders included, are listed as files.
-    EXPECT_EQ(captions(m), (QStringList{"[abilly]", "r1.mp3", "l1.mp3", "r2.flac"}));
+    EXPECT_EQ(captions(m), (QStringList {"[abilly]", "r1.mp3", "l1.mp3", "r2.flac"}));
     m.showFolder(QStringLiteral("/music/Rock/Live/"));
     sg.removeRows(4, 1);
     m.refresh();

@@ -96,9 +96,9 @@ TEST_F(FindRunTest, ListsEachRowOnceAtTheFirstColumnInSearchOrder)
     EXPECT_EQ(run.searchColumn(ColTitle, QStringLiteral("Title")), 3);
     ASSERT_EQ(results.rowCount(), 4);
     const QStringList foundAt = {results.cell(6, 1), results.cell(6, 2), results.cell(6, 3)};
-    EXPECT_EQ(foundAt, (QStringList{QStringLiteral("File Name"), QStringLiteral("Artist"), QStringLiteral("Title")}));
+    EXPECT_EQ(foundAt, (QStringList {QStringLiteral("File Name"), QStringLiteral("Artist"), QStringLiteral("Title")}));
     const QStringList rows = {results.cell(8, 1), results.cell(8, 2), results.cell(8, 3)};
-    EXPECT_EQ(rows, (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("4")}));
+    EXPECT_EQ(rows, (QStringList {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("4")}));
     EXPECT_EQ(results.cell(7, 1), QStringLiteral("/music/waterloo.mp3"));
     EXPECT_EQ(results.cell(0, 3), QStringLiteral("Waterboys"));
     EXPECT_EQ(results.cell(3, 3), QStringLiteral("1974"));

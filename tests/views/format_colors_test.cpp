@@ -11,10 +11,10 @@ TEST(FormatColors, SwatchByLowerCaseExtension)
         const char *name;
         FormatSwatch swatch;
     } cases[] = {
-        {"a.mp3", FormatSwatch::Mp3},  {"SONG.MP3", FormatSwatch::Mp3}, {"a.flac", FormatSwatch::Fla},
-        {"a.fla", FormatSwatch::Fla},  {"a.FLAC", FormatSwatch::Fla},   {"a.m4a", FormatSwatch::Mp3},
-        {"noext", FormatSwatch::Mp3},  {"dot.", FormatSwatch::Mp3},     {"a.wv", FormatSwatch::Wv},
-        {"x.cda", FormatSwatch::Cda},  {"x.vqf", FormatSwatch::Vqf},    {"a.b.ogg", FormatSwatch::Ogg},
+        {"a.mp3", FormatSwatch::Mp3}, {"SONG.MP3", FormatSwatch::Mp3}, {"a.flac", FormatSwatch::Fla},
+        {"a.fla", FormatSwatch::Fla}, {"a.FLAC", FormatSwatch::Fla},   {"a.m4a", FormatSwatch::Mp3},
+        {"noext", FormatSwatch::Mp3}, {"dot.", FormatSwatch::Mp3},     {"a.wv", FormatSwatch::Wv},
+        {"x.cda", FormatSwatch::Cda}, {"x.vqf", FormatSwatch::Vqf},    {"a.b.ogg", FormatSwatch::Ogg},
     };
     for (const Case &c : cases)
         EXPECT_EQ(int(SwatchForFileName(QString::fromLatin1(c.name))), int(c.swatch)) << c.name;
@@ -23,7 +23,8 @@ TEST(FormatColors, SwatchByLowerCaseExtension)
 TEST(FormatColors, RowsColouredAndCleared)
 {
     StringGrid sg;
-    FillCatalog(sg, {FileRow("/m/", "a.mp3"), FileRow("/m/", "b.flac"), FileRow("/m/", "c.fla"), FileRow("/m/", "d.m4a")});
+    FillCatalog(sg,
+                {FileRow("/m/", "a.mp3"), FileRow("/m/", "b.flac"), FileRow("/m/", "c.fla"), FileRow("/m/", "d.m4a")});
     FormatColors colors = DefaultFormatColors();
     colors[int(FormatSwatch::Wav)] = TColors::clNone;
     int lastPercent = 0, calls = 0;

@@ -43,7 +43,7 @@ protected:
     void SetUp() override
     {
         CatalogViewFixture::SetUp();
-        playerHandOver() = PlayerHandOver();   // no player takes files unless a test says so
+        playerHandOver() = PlayerHandOver(); // no player takes files unless a test says so
         const char *rows[][4] = {
             {"Abba", "Waterloo", "/m/1/", "waterloo.mp3"},   {"Queen", "Waterloo Sunset", "/m/2/", "sunset.mp3"},
             {"Waterboys", "Fisherman", "/m/3/", "fish.mp3"}, {"Abba", "Waterloo", "/m/4/", "waterloo.mp3"},
@@ -144,7 +144,7 @@ TEST_F(ToolWindowsTest, FindMenusFollowTheResultsAndThePlayers)
     EXPECT_FALSE(find.players.pAddWinamp->isEnabled());
     find.sg->selectRect(QRect(QPoint(0, 1), QPoint(-1, 2)));
     find.players.pAddInt->trigger();
-    EXPECT_EQ(sent, QStringList{QStringLiteral("/m/1/waterloo.mp3\r\n/m/4/waterloo.mp3\r\n")});
+    EXPECT_EQ(sent, QStringList {QStringLiteral("/m/1/waterloo.mp3\r\n/m/4/waterloo.mp3\r\n")});
 
     // Explore of a file that is not on disk says so.
     testsupport::GtestDialogs dialogs;
@@ -197,7 +197,7 @@ TEST_F(ToolWindowsTest, DuplicateFinderSearchTicksAndMenus)
     EXPECT_EQ(model->data(box, Qt::CheckStateRole).toInt(), int(Qt::Checked));
     EXPECT_EQ(list.rowColor(2), DupTickedColor());
     EXPECT_EQ(panel(dup.StatusPanels[0]), QStringLiteral("1 of 2 Items selected"));
-    EXPECT_EQ(dup.GetCheckedFiles(), QStringList{QStringLiteral("/m/4/waterloo.mp3")});
+    EXPECT_EQ(dup.GetCheckedFiles(), QStringList {QStringLiteral("/m/4/waterloo.mp3")});
     EXPECT_EQ(dup.CountCheckedRows(), 1);
     dup.AdvPopupMenuSgPopup();
     EXPECT_TRUE(dup.pRemovefromCatalog->isEnabled());
@@ -215,7 +215,7 @@ TEST_F(ToolWindowsTest, DuplicateFinderSearchTicksAndMenus)
         dup.AdvPopupMenuSgPopup();
         EXPECT_TRUE(dup.pCopyMove->isEnabled());
         dup.pCopyMoveClick();
-        EXPECT_EQ(sources, QStringList{QStringLiteral("/m/4/waterloo.mp3")});
+        EXPECT_EQ(sources, QStringList {QStringLiteral("/m/4/waterloo.mp3")});
         hook = saved;
     }
 
@@ -302,10 +302,10 @@ TEST(MainMenuLaunch, OneClickOpensOnce)
     int opened = 0;
     const auto open = [&] { ++opened; };
     OpenOncePerClick(open);
-    OpenOncePerClick(open);   // a second handler of the same click
+    OpenOncePerClick(open); // a second handler of the same click
     EXPECT_EQ(opened, 1);
     QCoreApplication::processEvents();
-    OpenOncePerClick(open);   // the next click
+    OpenOncePerClick(open); // the next click
     EXPECT_EQ(opened, 2);
     QCoreApplication::processEvents();
 }

@@ -13,7 +13,7 @@
 #include <map>
 
 struct RowSpec {
-    std::map<int, QString> cells;   // column -> text
+    std::map<int, QString> cells; // column -> text
 };
 
 // A catalog grid (header and rows); every row gets a File Size so that it counts as a file.

@@ -97,10 +97,7 @@ protected:
     }
     void TearDown() override { apply(QStringLiteral("0")); }
 
-    static void apply(const QString &file)
-    {
-        ApplyLanguage(file);
-    }
+    static void apply(const QString &file) { ApplyLanguage(file); }
     static QString write(const QString &name, const TextMap &texts) { return WriteLanguage(*languages, name, texts); }
 };
 

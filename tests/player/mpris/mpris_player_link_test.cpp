@@ -58,13 +58,17 @@ TEST(MprisLink, ServiceNameAndFileRules)
     const QString fifo = dir.filePath(QStringLiteral("pipe.mp3"));
     ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     EXPECT_EQ(MprisPlayerLink::FileOfUrl(QUrl::fromLocalFile(file).toString()), file);
-    const QString refused[] = {QStringLiteral("https://example.com/a.mp3"), QUrl::fromLocalFile(dir.filePath("gone.mp3")).toString(),
-                               QUrl::fromLocalFile(dir.path()).toString(), QUrl::fromLocalFile(fifo).toString(),
-                               QStringLiteral("file://") + QString(5000, u'a'), file, QString()};
+    const QString refused[] = {QStringLiteral("https://example.com/a.mp3"),
+                               QUrl::fromLocalFile(dir.filePath("gone.mp3")).toString(),
+                               QUrl::fromLocalFile(dir.path()).toString(),
+                               QUrl::fromLocalFile(fifo).toString(),
+                               QStringLiteral("file://") + QString(5000, u'a'),
+                               file,
+                               QString()};
     for (const QString &url : refused)
         EXPECT_EQ(MprisPlayerLink::FileOfUrl(url), QString()) << url.left(80).toStdString();
-    QVariantMap meta{{QStringLiteral("xesam:artist"), QStringList{QStringLiteral("A\nB")}},
-                     {QStringLiteral("xesam:title"), QString(300, u't')}};
+    QVariantMap meta {{QStringLiteral("xesam:artist"), QStringList {QStringLiteral("A\nB")}},
+                      {QStringLiteral("xesam:title"), QString(300, u't')}};
     const QString title = MprisPlayerLink::TitleOf(meta);
     EXPECT_EQ(title.size(), 254);
     EXPECT_TRUE(title.startsWith(QStringLiteral("A B - ttt")));
@@ -86,7 +90,7 @@ TEST(MprisLink, CommandsAndPropertiesOfARunningPlayer)
     fake.player.meta = {{QStringLiteral("mpris:trackid"), QVariant::fromValue(QDBusObjectPath("/track/7"))},
                         {QStringLiteral("mpris:length"), qlonglong(200'000'000)},
                         {QStringLiteral("xesam:url"), QUrl::fromLocalFile(file).toString()},
-                        {QStringLiteral("xesam:artist"), QStringList{QStringLiteral("Artist")}},
+                        {QStringLiteral("xesam:artist"), QStringList {QStringLiteral("Artist")}},
                         {QStringLiteral("xesam:title"), QStringLiteral("Title <b>")}};
 
     MprisPlayerLink link(QStringLiteral("/opt/players/fakeplayer"), MprisPlayerLink::VolumeScale::Winamp);
@@ -105,9 +109,8 @@ TEST(MprisLink, CommandsAndPropertiesOfARunningPlayer)
                 C::FadeOutAndStop, C::StopAfterCurrent, C::PlayPause})
         link.send(c);
     link.seekMs(30'000);
-    EXPECT_EQ(fake.player.calls,
-              (QStringList{"Play", "Pause", "Stop", "Next", "Previous", "Seek -5000000", "Seek 5000000", "Stop",
-                           "PlayPause", "SetPosition /track/7 30000000"}));
+    EXPECT_EQ(fake.player.calls, (QStringList {"Play", "Pause", "Stop", "Next", "Previous", "Seek -5000000",
+                                               "Seek 5000000", "Stop", "PlayPause", "SetPosition /track/7 30000000"}));
     EXPECT_FALSE(link.offersStopAfterCurrent());
     link.setVolumePercent(20);
     EXPECT_DOUBLE_EQ(fake.player.vol, 51 / 255.0);
@@ -132,7 +135,8 @@ TEST(MprisLink, APlayerThatNeverAnswersIsNotRunningWithinTheTimeOut)
     FakeService fake(QStringLiteral("org.mpris.MediaPlayer2.stuck"), QStringLiteral("fake2"));
     // The player's thread is kept busy: no call is answered.
     QSemaphore release;
-    QMetaObject::invokeMethod(&fake.player, [&release] { release.acquire(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        &fake.player, [&release] { release.acquire(); }, Qt::QueuedConnection);
     MprisPlayerLink link(QStringLiteral("stuck"), MprisPlayerLink::VolumeScale::Percent);
     QElapsedTimer clock;
     clock.start();

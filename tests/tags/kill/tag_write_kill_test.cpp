@@ -141,8 +141,7 @@ QByteArray grown(const QString &fixture)
     }
 }
 
-struct Kind
-{
+struct Kind {
     const char *name;
     const char *fixture;
     const char *file;
@@ -223,7 +222,8 @@ TEST(TagWriteKill, KilledWritesLeaveTheOldOrTheNewFile)
             QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
             env.insert(QStringLiteral("QUAVREL_KILL_WRITER"), QString::fromLatin1(kind.name) + QLatin1Char('|') + path);
             writer.setProcessEnvironment(env);
-            writer.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=TagWriteKill.WriterLoop")});
+            writer.start(QCoreApplication::applicationFilePath(),
+                         {QStringLiteral("--gtest_filter=TagWriteKill.WriterLoop")});
             ASSERT_TRUE(writer.waitForStarted());
             QThread::msleep(50 + random.bounded(1500));
             ::kill(pid_t(writer.processId()), SIGKILL);
@@ -240,11 +240,11 @@ TEST(TagWriteKill, KilledWritesLeaveTheOldOrTheNewFile)
                 written = CurrentTags.Title;
             }
             EXPECT_TRUE(written.startsWith(QStringLiteral("Title "))) << written.toStdString();
-            EXPECT_EQ(songsIn(dir.path()), QStringList{QString::fromLatin1(kind.file)});
+            EXPECT_EQ(songsIn(dir.path()), QStringList {QString::fromLatin1(kind.file)});
         }
         // Leftovers of the killed writes go at a later write into the folder.
         QThread::msleep(2100);
         fileops::removeInterruptedWrites(dir.path());
-        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QString::fromLatin1(kind.file)});
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList {QString::fromLatin1(kind.file)});
     }
 }
