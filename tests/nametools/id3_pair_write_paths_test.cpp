@@ -9,6 +9,7 @@
 #include "platform/string_grid.h"
 #include "support/mutagen_dump.h"
 #include "support/test_support.h"
+#include "write_path_steps.h"
 #include "tageditor/editor_test_grids.h"
 #include "tageditor/picture_jobs.h"
 #include "tageditor/tag_editor_columns.h"
@@ -121,17 +122,6 @@ const QList<Fixture> &fixtures()
 
 const QString kNewTitle = QStringLiteral("New Title");
 
-struct EditorRow : BareEditorTarget {
-    void load(const QString &path) { RunFillTagEditor(JobRunner::instance(), *this, PlainEntries({path}), {}); }
-    // The editor's save of row 1 with both save options, as its Save Tags button runs it.
-    TagWriteResult save() { return SaveEditorRow(TagLayerWriters(), a, b, 1, {true, true, false}); }
-};
-
-TagWriteResult failures(const QStringList &list)
-{
-    return list.isEmpty() ? TagWriteResult::success() : TagWriteResult::failure(list.join(QLatin1Char('\n')));
-}
-
 struct Writer {
     const char *name;
     std::function<TagWriteResult(const QString &)> write;
@@ -178,9 +168,9 @@ const QList<Writer> &writers()
              picture.ok = true;
              picture.mime = QStringLiteral("image/gif");
              picture.data = QByteArray("GIF89a") + QByteArray(20, '\x01');
-             return failures(RunAddPicture(JobRunner::instance(), TagLayerPictureWriter(), e.a, e.b, 1, 1, picture,
-                                           QStringLiteral("bytes"), {})
-                                 .failures);
+             return FailuresResult(RunAddPicture(JobRunner::instance(), TagLayerPictureWriter(), e.a, e.b, 1, 1,
+                                                 picture, QStringLiteral("bytes"), {})
+                                       .failures);
          },
          {"v2:APIC"},
          "v2:APIC",
@@ -190,7 +180,7 @@ const QList<Writer> &writers()
          [](const QString &path) {
              EditorRow e;
              e.load(path);
-             return failures(
+             return FailuresResult(
                  RunDeletePictures(JobRunner::instance(), TagLayerPictureWriter(), e.a, e.b, 1, 1, {}).failures);
          },
          {"v2:APIC"},
@@ -199,21 +189,7 @@ const QList<Writer> &writers()
          true},
         {"file-name-to-tag",
          [](const QString &path) {
-             StringGrid sg1, sg2;
-             sg1.setColCount(FNameCol::CatalogRow + 1);
-             sg2.setColCount(FNameCol::V2Count);
-             sg1.setRowCount(2);
-             sg2.setRowCount(2);
-             sg1.setCell(FNameCol::Path, 1, QFileInfo(path).path() + QLatin1Char('/'));
-             sg1.setCell(FNameCol::Name, 1, QFileInfo(path).fileName());
-             sg2.setCell(FNameCol::V2Name, 1, QFileInfo(path).fileName());
-             ReadFileNameToTagRow(path, {true, true}, sg1, sg2, 1);
-             sg2.setCell(FNameCol::V2First + 1, 1, kNewTitle);
-             if (!sg1.cell(FNameCol::V1First + 1, 1).isEmpty())
-                 sg1.setCell(FNameCol::V1First + 1, 1, kNewTitle);
-             return failures(
-                 RunApplyFileNameTags(JobRunner::instance(), TagLayerWriters(), sg1, sg2, {true, true, false})
-                     .failures);
+             return ApplyFileNameTitle(path, kNewTitle, {true, true, false});
          },
          {"v2:TIT2", "v1:title"},
          "v2:TIT2",

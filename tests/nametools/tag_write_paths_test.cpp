@@ -8,6 +8,7 @@
 #include "platform/string_grid.h"
 #include "support/mutagen_dump.h"
 #include "support/test_support.h"
+#include "write_path_steps.h"
 #include "tageditor/editor_pictures.h"
 #include "tageditor/editor_test_grids.h"
 #include "tageditor/picture_jobs.h"
@@ -192,17 +193,6 @@ const QList<Fixture> &fixtures()
 
 const QString kNewTitle = QStringLiteral("New Title");
 
-// The tag editor as the window uses it: filled by its job, a title typed into both grids, saved
-// with both save options.
-struct EditorRow : BareEditorTarget {
-    void load(const QString &path) { RunFillTagEditor(JobRunner::instance(), *this, PlainEntries({path}), {}); }
-};
-
-TagWriteResult failures(const QStringList &list)
-{
-    return list.isEmpty() ? TagWriteResult::success() : TagWriteResult::failure(list.join(QLatin1Char('\n')));
-}
-
 struct WritePath {
     const char *name;
     std::function<TagWriteResult(const QString &)> write;
@@ -228,21 +218,7 @@ const QList<WritePath> &writePaths()
          kNewTitle},
         {"file-name-to-tag",
          [](const QString &path) {
-             StringGrid sg1, sg2;
-             sg1.setColCount(FNameCol::CatalogRow + 1);
-             sg2.setColCount(FNameCol::V2Count);
-             sg1.setRowCount(2);
-             sg2.setRowCount(2);
-             sg1.setCell(FNameCol::Path, 1, QFileInfo(path).path() + QLatin1Char('/'));
-             sg1.setCell(FNameCol::Name, 1, QFileInfo(path).fileName());
-             sg2.setCell(FNameCol::V2Name, 1, QFileInfo(path).fileName());
-             ReadFileNameToTagRow(path, {true, true}, sg1, sg2, 1);
-             sg2.setCell(FNameCol::V2First + 1, 1, kNewTitle);
-             if (!sg1.cell(FNameCol::V1First + 1, 1).isEmpty())
-                 sg1.setCell(FNameCol::V1First + 1, 1, kNewTitle);
-             return failures(
-                 RunApplyFileNameTags(JobRunner::instance(), TagLayerWriters(), sg1, sg2, {true, true, false})
-                     .failures);
+             return ApplyFileNameTitle(path, kNewTitle, {true, true, false});
          },
          // Saving the ID3v1 grid gives a file without one an ID3v1 tag.
          {"v2:TIT2", "v1:", "ape:TITLE", "TITLE"},
@@ -262,9 +238,9 @@ const QList<WritePath> &writePaths()
              picture.ok = true;
              picture.mime = QStringLiteral("image/png");
              picture.data = QByteArray::fromHex("89504E470D0A1A0A0000000D4948445200000001000000010802000000907753DE");
-             return failures(RunAddPicture(JobRunner::instance(), TagLayerPictureWriter(), e.a, e.b, 1, 1, picture,
-                                           QStringLiteral("bytes"), {})
-                                 .failures);
+             return FailuresResult(RunAddPicture(JobRunner::instance(), TagLayerPictureWriter(), e.a, e.b, 1, 1,
+                                                 picture, QStringLiteral("bytes"), {})
+                                       .failures);
          },
          {"v2:APIC"},
          "v2:APIC",

@@ -11,6 +11,7 @@
 #include "nametools/filename_to_tag_jobs.h"
 #include "platform/string_grid.h"
 #include "support/test_support.h"
+#include "write_path_steps.h"
 #include "tageditor/editor_pictures.h"
 #include "tageditor/editor_test_grids.h"
 #include "tageditor/picture_jobs.h"
@@ -157,17 +158,6 @@ const QList<Shape> &shapes()
     return list;
 }
 
-// The tag editor as the window uses it: filled by its job.
-struct EditorRow : BareEditorTarget {
-    void load(const QString &path) { RunFillTagEditor(JobRunner::instance(), *this, PlainEntries({path}), {}); }
-    TagWriteResult save() { return SaveEditorRow(TagLayerWriters(), a, b, 1, {true, true, false}); }
-};
-
-TagWriteResult failures(const QStringList &list)
-{
-    return list.isEmpty() ? TagWriteResult::success() : TagWriteResult::failure(list.join(QLatin1Char('\n')));
-}
-
 // One way of writing, with the key the write changes (by its beginning) and the text it stores.
 struct Write {
     const char *name;
@@ -199,20 +189,8 @@ const QList<Write> &writes()
          [](const Shape &s) { return s.lyricsKey; }, QStringLiteral("New words")},
         {"file-name-to-tag",
          [](const QString &path, const Shape &) {
-             StringGrid sg1, sg2;
-             sg1.setColCount(FNameCol::CatalogRow + 1);
-             sg2.setColCount(FNameCol::V2Count);
-             sg1.setRowCount(2);
-             sg2.setRowCount(2);
-             sg1.setCell(FNameCol::Path, 1, QFileInfo(path).path() + QLatin1Char('/'));
-             sg1.setCell(FNameCol::Name, 1, QFileInfo(path).fileName());
-             sg2.setCell(FNameCol::V2Name, 1, QFileInfo(path).fileName());
-             ReadFileNameToTagRow(path, {true, true}, sg1, sg2, 1);
-             sg2.setCell(FNameCol::V2First + 1, 1, kNewTitle);
              // Only the ID3v2 grid: an ID3v1 tag the apply would add is no concern here.
-             return failures(
-                 RunApplyFileNameTags(JobRunner::instance(), TagLayerWriters(), sg1, sg2, {false, true, false})
-                     .failures);
+             return ApplyFileNameTitle(path, kNewTitle, {false, true, false});
          },
          [](const Shape &s) { return s.titleKey; }, kNewTitle},
         {"add-picture",
@@ -223,9 +201,9 @@ const QList<Write> &writes()
              picture.ok = true;
              picture.mime = QStringLiteral("image/png");
              picture.data = QByteArray::fromHex("89504E470D0A1A0A0000000D4948445200000001000000010802000000907753DE");
-             return failures(RunAddPicture(JobRunner::instance(), TagLayerPictureWriter(), e.a, e.b, 1, 1, picture,
-                                           QStringLiteral("bytes"), {})
-                                 .failures);
+             return FailuresResult(RunAddPicture(JobRunner::instance(), TagLayerPictureWriter(), e.a, e.b, 1, 1,
+                                                 picture, QStringLiteral("bytes"), {})
+                                       .failures);
          },
          [](const Shape &) { return QStringLiteral("APIC"); }, QStringLiteral("image/png")},
         {"editor-edits-several-values",

@@ -1,0 +1,46 @@
+#pragma once
+// The writers a user reaches, as the tests of whole write paths drive them: the tag editor filled by its
+// job and saved, and the file-name-to-tag apply of one file with a new title.
+
+#include "catalog/job_runner.h"
+#include "nametools/filename_to_tag_jobs.h"
+#include "platform/string_grid.h"
+#include "tageditor/editor_test_grids.h"
+#include "tageditor/tag_editor_fill_job.h"
+#include "tageditor/tag_editor_save_job.h"
+#include "tags/tag_write_result.h"
+
+#include <QFileInfo>
+#include <QStringList>
+
+// The tag editor as the window uses it: filled by its job; saved as its Save Tags button saves row 1 with
+// both save options.
+struct EditorRow : BareEditorTarget {
+    void load(const QString &path) { RunFillTagEditor(JobRunner::instance(), *this, PlainEntries({path}), {}); }
+    TagWriteResult save() { return SaveEditorRow(TagLayerWriters(), a, b, 1, {true, true, false}); }
+};
+
+// A list of failed files as one write result.
+inline TagWriteResult FailuresResult(const QStringList &list)
+{
+    return list.isEmpty() ? TagWriteResult::success() : TagWriteResult::failure(list.join(QLatin1Char('\n')));
+}
+
+// File Name to Tag over one file: its row read as the window reads it, a new title typed into the ID3v2
+// grid (and into the ID3v1 grid where that row holds a title), then applied with the options given.
+inline TagWriteResult ApplyFileNameTitle(const QString &path, const QString &title, const FileNameApplyOptions &options)
+{
+    StringGrid sg1, sg2;
+    sg1.setColCount(FNameCol::CatalogRow + 1);
+    sg2.setColCount(FNameCol::V2Count);
+    sg1.setRowCount(2);
+    sg2.setRowCount(2);
+    sg1.setCell(FNameCol::Path, 1, QFileInfo(path).path() + QLatin1Char('/'));
+    sg1.setCell(FNameCol::Name, 1, QFileInfo(path).fileName());
+    sg2.setCell(FNameCol::V2Name, 1, QFileInfo(path).fileName());
+    ReadFileNameToTagRow(path, {true, true}, sg1, sg2, 1);
+    sg2.setCell(FNameCol::V2First + 1, 1, title);
+    if (!sg1.cell(FNameCol::V1First + 1, 1).isEmpty())
+        sg1.setCell(FNameCol::V1First + 1, 1, title);
+    return FailuresResult(RunApplyFileNameTags(JobRunner::instance(), TagLayerWriters(), sg1, sg2, options).failures);
+}
