@@ -55,3 +55,11 @@ function(quavrel_qtest name source)
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QUAVREL_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
     TIMEOUT 600)
 endfunction()
+
+# quavrel_test_program_jobs(<target>)
+#   A test program that runs the features' progress jobs without the program's start-up registers
+#   them before its first test.
+function(quavrel_test_program_jobs target)
+  target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/program_jobs_environment.cpp)
+  target_link_libraries(${target} PRIVATE q_shell)
+endfunction()

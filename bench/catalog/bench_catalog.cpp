@@ -12,9 +12,9 @@
 #include "formats/grid_text_file.h"
 #include "platform/string_grid.h"
 #include "formats/catalog_columns.h"
-#include "shell/catalog_document.h"
-#include "shell/catalog_commands.h"
-#include "shell/catalog_state.h"
+#include "document/catalog_document.h"
+#include "document/catalog_commands.h"
+#include "document/catalog_state.h"
 #include "shell/main_window.h"
 #include "settings/options_window.h"
 

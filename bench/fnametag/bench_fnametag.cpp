@@ -15,6 +15,7 @@
 #include "tags/mp3_tag_writer.h"
 #include "tags/tag_io.h"
 #include "tags/tag_library.h"
+#include "platform/file_extension.h"
 
 #include <QAction>
 #include <QApplication>

@@ -15,8 +15,8 @@
 #include "formats/csv_file.h"
 #include "formats/grid_binary_file.h"
 #include "platform/string_grid.h"
-#include "shell/catalog_document.h"
-#include "shell/catalog_state.h"
+#include "document/catalog_document.h"
+#include "document/catalog_state.h"
 #include "shell/import_catalog_file.h"
 
 #include <QApplication>

@@ -12,8 +12,8 @@
 
 #include "formats/grid_text_file.h"
 #include "platform/string_grid.h"
-#include "shell/catalog_commands.h"
-#include "shell/catalog_document.h"
+#include "document/catalog_commands.h"
+#include "document/catalog_document.h"
 #include "views/export_run.h"
 #include "views/playlist_import.h"
 

@@ -15,9 +15,9 @@
 #include "common/bench_fixtures.h"
 #include "common/realistic_library.h"
 #include "platform/string_grid.h"
-#include "shell/catalog_commands.h"
-#include "shell/catalog_document.h"
-#include "shell/catalog_state.h"
+#include "document/catalog_commands.h"
+#include "document/catalog_document.h"
+#include "document/catalog_state.h"
 #include "tags/ordered_tag_reader.h"
 #include "tags/tag_io.h"
 

@@ -9,7 +9,7 @@
 #include "common/bench_fixtures.h"
 #include "formats/cell_save_text.h"
 #include "platform/string_grid.h"
-#include "shell/catalog_document.h"
+#include "document/catalog_document.h"
 #include "shell/import_catalog_file.h"
 #include "formats/spreadsheet_file.h"
 #include "formats/spreadsheet_reader.h"

@@ -21,7 +21,7 @@
 #include "platform/string_grid_view.h"
 #include "settings/options_window.h"
 #include "formats/catalog_columns.h"
-#include "shell/catalog_document.h"
+#include "document/catalog_document.h"
 #include "shell/main_window.h"
 #include "views/color_highlighting_window.h"
 #include "views/columns_window.h"

@@ -6,12 +6,12 @@
 #include "catalog/read_ahead.h"
 #include "language/language_ini.h"
 #include "platform/string_grid.h"
-#include "shell/add_file_row.h"
-#include "shell/catalog_busy_scope.h"
+#include "document/add_file_row.h"
+#include "document/catalog_busy_scope.h"
 #include "formats/catalog_columns.h"
-#include "shell/catalog_document.h"
-#include "shell/catalog_state.h"
-#include "shell/cells_change_lock.h"
+#include "document/catalog_document.h"
+#include "document/catalog_state.h"
+#include "document/cells_change_lock.h"
 #include "tags/ordered_tag_reader.h"
 
 #include <QDir>

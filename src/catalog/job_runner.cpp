@@ -3,29 +3,14 @@
 #include "catalog/catalog_add_jobs.h"
 #include "catalog/process_param.h"
 #include "catalog/row_removal_jobs.h"
-#include "nametools/copy_move_job.h"
-#include "nametools/filename_to_tag_jobs.h"
-#include "nametools/tag_to_filename_jobs.h"
 #include "platform/dialogs.h"
-#include "shell/catalog_document.h"
-#include "tageditor/tag_editor_fill_job.h"
+#include "document/catalog_busy_scope.h"
+#include "document/catalog_document.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 
 #include <exception>
-
-namespace {
-
-bool s_jobRunning = false;
-
-class RunningGuard {
-public:
-    RunningGuard() { s_jobRunning = true; }
-    ~RunningGuard() { s_jobRunning = false; }
-};
-
-} // namespace
 
 JobRunner &JobRunner::instance()
 {
@@ -35,12 +20,9 @@ JobRunner &JobRunner::instance()
 
 JobRunner::JobRunner()
 {
+    // The catalog's own jobs; the other features register theirs at the program's start-up.
     RegisterCatalogAddJobs(*this);
     RegisterRowRemovalJobs(*this);
-    RegisterTagToFileNameJobs(*this);
-    RegisterFileNameToTagJobs(*this);
-    RegisterTagEditorJobs(*this);
-    RegisterCopyMoveJob(*this);
     m_busy = [] { return CatalogDocument::busy(); };
 }
 
@@ -69,7 +51,7 @@ bool JobRunner::hasJob(int code) const
 
 bool JobRunner::jobRunning()
 {
-    return s_jobRunning;
+    return CatalogJobRunning();
 }
 
 bool JobRunner::cancelled() const
@@ -84,7 +66,7 @@ qint64 JobRunner::now() const
 
 JobRunner::Outcome JobRunner::runTick()
 {
-    if (s_jobRunning || (m_busy && m_busy())) {
+    if (jobRunning() || (m_busy && m_busy())) {
         if (m_ui)
             m_ui->closeNow();
         return Outcome::Refused;
@@ -107,7 +89,7 @@ JobRunner::Outcome JobRunner::runTick()
             QString error;
             bool failed = false;
             {
-                RunningGuard running;
+                CatalogJobScope running;
                 try {
                     body(*this);
                 } catch (const std::exception &e) {

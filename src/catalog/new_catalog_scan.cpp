@@ -4,7 +4,7 @@
 #include "language/language_ini.h"
 #include "platform/apptitle.h"
 #include "platform/string_grid.h"
-#include "shell/add_file_row.h"
+#include "document/add_file_row.h"
 #include "formats/catalog_columns.h"
 #include "tags/ordered_tag_reader.h"
 #include "tags/tag_records.h"

@@ -9,13 +9,13 @@
 #include "platform/dialogs.h"
 #include "platform/string_grid.h"
 #include "settings/options_window.h"
-#include "shell/catalog_commands.h"
-#include "shell/catalog_document.h"
-#include "shell/catalog_hooks.h"
-#include "shell/catalog_state.h"
+#include "document/catalog_commands.h"
+#include "document/catalog_document.h"
+#include "document/catalog_hooks.h"
+#include "document/catalog_state.h"
 #include "shell/drop_names.h"
 #include "shell/main_window.h"
-#include "shell/recent_catalogs.h"
+#include "document/recent_catalogs.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #include "catalog/read_ahead.h"
 
-#include "shell/add_file_row.h"
+#include "document/add_file_row.h"
 #include "tags/ordered_tag_reader.h"
 
 std::unique_ptr<OrderedTagReader> ReadAhead(const QStringList &files)

@@ -8,9 +8,9 @@
 #include "platform/dialogs.h"
 #include "platform/string_grid.h"
 #include "formats/catalog_columns.h"
-#include "shell/catalog_commands.h"
-#include "shell/catalog_document.h"
-#include "shell/catalog_state.h"
+#include "document/catalog_commands.h"
+#include "document/catalog_document.h"
+#include "document/catalog_state.h"
 #include "shell/edits_popup.h"
 
 #include <QCheckBox>

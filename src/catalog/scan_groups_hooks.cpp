@@ -1,7 +1,7 @@
 #include "catalog/scan_groups_hooks.h"
 
-#include "shell/catalog_commands.h"
-#include "shell/catalog_state.h"
+#include "document/catalog_commands.h"
+#include "document/catalog_state.h"
 #include "shell/main_window.h"
 
 #include <QListWidget>

@@ -10,7 +10,7 @@
 #include "settings/options_window.h"
 #include "settings/settings_ini.h"
 #include "shell/about_window.h"
-#include "shell/catalog_data_folder.h"
+#include "document/catalog_data_folder.h"
 #include "shell/main_window.h"
 #include "shell/program_version.h"
 #include "shell/web_site.h"

@@ -9,11 +9,11 @@
 #include "platform/string_grid.h"
 #include "platform/string_grid_view.h"
 #include "formats/catalog_columns.h"
-#include "shell/catalog_commands.h"
-#include "shell/catalog_document.h"
-#include "shell/catalog_hooks.h"
-#include "shell/catalog_state.h"
-#include "shell/cells_change_lock.h"
+#include "document/catalog_commands.h"
+#include "document/catalog_document.h"
+#include "document/catalog_hooks.h"
+#include "document/catalog_state.h"
+#include "document/cells_change_lock.h"
 #include "tageditor/tag_editor_save_job.h"
 #include "tags/audio_format.h"
 #include "tags/tag_io.h"
@@ -21,6 +21,7 @@
 #include "tags/tag_readers.h"
 #include "tags/tag_records.h"
 #include "views/catalog_ref.h"
+#include "platform/file_extension.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -22,8 +22,8 @@
 #include "player/player_hand_over.h"
 #include "settings/options_window.h"
 #include "shell/main_window.h"
-#include "shell/menu_builder.h"
-#include "shell/named_widgets.h"
+#include "platform/menu_builder.h"
+#include "platform/named_widgets.h"
 #include "tageditor/editor_genres.h"
 #include "tageditor/tag_editor_window.h"
 

@@ -4,8 +4,8 @@
 #include "nametools/replace_list_window.h"
 #include "platform/grid_search_footer.h"
 #include "platform/string_grid_view.h"
-#include "shell/menu_builder.h"
-#include "shell/named_widgets.h"
+#include "platform/menu_builder.h"
+#include "platform/named_widgets.h"
 #include "shell/search_footer_commands.h"
 
 #include <QAction>

@@ -4,7 +4,7 @@
 #include "platform/shared_routines.h"
 #include "platform/string_grid.h"
 #include "formats/catalog_columns.h"
-#include "shell/catalog_state.h"
+#include "document/catalog_state.h"
 
 void PreviewNewNames(StringGrid &names, StringGrid &tags, const QString &tpl, const PreviewOptions &options)
 {

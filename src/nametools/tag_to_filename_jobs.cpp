@@ -11,16 +11,17 @@
 #include "platform/string_grid.h"
 #include "platform/string_grid_view.h"
 #include "formats/catalog_columns.h"
-#include "shell/catalog_commands.h"
-#include "shell/catalog_document.h"
-#include "shell/catalog_hooks.h"
-#include "shell/catalog_state.h"
+#include "document/catalog_commands.h"
+#include "document/catalog_document.h"
+#include "document/catalog_hooks.h"
+#include "document/catalog_state.h"
 #include "shell/main_window.h"
 #include "tags/audio_format.h"
 #include "tags/tag_io.h"
 #include "tags/tag_readers.h"
 #include "tags/tag_records.h"
 #include "views/explorer_page.h"
+#include "platform/file_extension.h"
 
 #include <QFileInfo>
 #include <QLocale>

@@ -21,11 +21,11 @@
 #include "settings/color_swatch.h"
 #include "settings/options_window.h"
 #include "formats/catalog_columns.h"
-#include "shell/catalog_commands.h"
-#include "shell/catalog_document.h"
-#include "shell/catalog_state.h"
-#include "shell/menu_builder.h"
-#include "shell/named_widgets.h"
+#include "document/catalog_commands.h"
+#include "document/catalog_document.h"
+#include "document/catalog_state.h"
+#include "platform/menu_builder.h"
+#include "platform/named_widgets.h"
 #include "tageditor/track_numbering_window.h"
 
 #include <QAction>

@@ -2,7 +2,7 @@
 
 #include "player/player_hand_over.h"
 #include "shell/catalog_grid_interaction.h"
-#include "shell/menu_builder.h"
+#include "platform/menu_builder.h"
 
 #include <QAction>
 #include <QMenu>

@@ -12,7 +12,7 @@
 #include "formats/playlist_entry.h"
 #include "player/player_state.h"
 #include "formats/catalog_columns.h"
-#include "shell/catalog_data_folder.h"
+#include "document/catalog_data_folder.h"
 #include "tags/tag_readers.h"
 #include "tags/tag_records.h"
 

@@ -2,7 +2,7 @@
 
 #include "language/language_blocks.h"
 #include "language/small_dialog_texts.h"
-#include "shell/named_widgets.h"
+#include "platform/named_widgets.h"
 
 #include <QFont>
 #include <QGridLayout>

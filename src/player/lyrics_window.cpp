@@ -1,6 +1,6 @@
 #include "player/lyrics_window.h"
 
-#include "shell/named_widgets.h"
+#include "platform/named_widgets.h"
 
 #include <QStatusBar>
 #include <QTextEdit>

@@ -13,7 +13,7 @@
 #include "settings/settings_sections.h"
 #include "settings/window_lookup.h"
 #include "settings/window_positions.h"
-#include "shell/catalog_commands.h"
+#include "document/catalog_commands.h"
 #include "tageditor/tag_editor_layout_fit.h"
 
 #include <QCheckBox>

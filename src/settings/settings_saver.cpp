@@ -8,8 +8,8 @@
 #include "settings/settings_loader.h"
 #include "settings/settings_sections.h"
 #include "settings/window_positions.h"
-#include "shell/catalog_state.h"
-#include "shell/recent_catalogs.h"
+#include "document/catalog_state.h"
+#include "document/recent_catalogs.h"
 
 #include <QCheckBox>
 #include <QFile>

@@ -3,7 +3,7 @@
 #include "catalog/progress_window.h"
 #include "formats/access_reader_process.h"
 #include "platform/dialogs.h"
-#include "shell/catalog_hooks.h"
+#include "document/catalog_hooks.h"
 
 #include <QFileInfo>
 #include <QPointer>

@@ -10,7 +10,7 @@
 #include "platform/platform_shell.h"
 #include "shell/app_icon.h"
 #include "shell/main_window.h"
-#include "shell/named_widgets.h"
+#include "platform/named_widgets.h"
 #include "shell/program_version.h"
 #include "shell/update_checker.h"
 #include "shell/web_site.h"

@@ -5,12 +5,12 @@
 #include "platform/string_grid.h"
 #include "platform/string_grid_view.h"
 #include "formats/catalog_columns.h"
-#include "shell/catalog_commands.h"
-#include "shell/catalog_document.h"
+#include "document/catalog_commands.h"
+#include "document/catalog_document.h"
 #include "shell/catalog_grid_commands.h"
-#include "shell/catalog_sort.h"
-#include "shell/catalog_state.h"
-#include "shell/cells_change_lock.h"
+#include "document/catalog_sort.h"
+#include "document/catalog_state.h"
+#include "document/cells_change_lock.h"
 
 #include <QApplication>
 #include <QHeaderView>

@@ -3,7 +3,7 @@
 #include "platform/fileops.h"
 #include "platform/string_grid.h"
 #include "formats/catalog_columns.h"
-#include "shell/catalog_data_folder.h"
+#include "document/catalog_data_folder.h"
 #include "shell/print_settings_dialog.h"
 
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "shell/catalog_view_hooks.h"
 
-#include "shell/catalog_hooks.h"
+#include "document/catalog_hooks.h"
 #include "shell/main_window.h"
 #include "views/columns_window.h"
 

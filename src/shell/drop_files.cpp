@@ -7,14 +7,15 @@
 #include "language/language_ini.h"
 #include "platform/apptitle.h"
 #include "platform/dialogs.h"
-#include "shell/catalog_commands.h"
-#include "shell/catalog_document.h"
-#include "shell/catalog_hooks.h"
-#include "shell/catalog_state.h"
+#include "document/catalog_commands.h"
+#include "document/catalog_document.h"
+#include "document/catalog_hooks.h"
+#include "document/catalog_state.h"
 #include "shell/import_catalog_file.h"
 #include "shell/main_window.h"
-#include "shell/recent_catalogs.h"
+#include "document/recent_catalogs.h"
 #include "views/import_playlist_window.h"
+#include "platform/file_extension.h"
 
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
@@ -94,7 +95,7 @@ DropHooks &dropHooks()
 
 DropAction DropActionFor(const QString &firstName)
 {
-    const QString ext = DropExtension(firstName);
+    const QString ext = LowerExtension(firstName);
     if (ext == QLatin1String(".qv"))
         return DropAction::OpenCatalog;
     if (DataFileKindOf(firstName) != DataFileKind::None)
@@ -153,7 +154,7 @@ void HandleDroppedFiles(const QStringList &names, const QStringList &leftOut)
                 frmImportPlaylist->edPath->setText(first);
                 frmImportPlaylist->exec();
             } else if (catalogHooks().importPlaylist)
-                catalogHooks().importPlaylist(first, DropExtension(first) == QLatin1String(".m3u") ? 3 : 4);
+                catalogHooks().importPlaylist(first, LowerExtension(first) == QLatin1String(".m3u") ? 3 : 4);
             break;
         case DropAction::AddFiles:
             break;

@@ -6,15 +6,6 @@
 #include <QSysInfo>
 #include <QUrl>
 
-QString DropExtension(const QString &name)
-{
-    const int slash = name.lastIndexOf(QLatin1Char('/'));
-    const int dot = name.lastIndexOf(QLatin1Char('.'));
-    if (dot < 0 || dot < slash)
-        return QString();
-    return name.mid(dot).toLower();
-}
-
 namespace {
 
 // The path of a file URL naming a file of this machine: its host is empty, "localhost" or this

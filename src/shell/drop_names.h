@@ -8,10 +8,6 @@
 
 class QMimeData;
 
-// The lower-case extension of a dropped name: from the last "." after the last "/", dot included;
-// empty when there is none.
-QString DropExtension(const QString &name);
-
 // The local file names of a drop, in order, without a trailing "/"; empty when it holds none. Only
 // absolute paths of file URLs of this machine (no host, "localhost" or this machine's name) count.
 // A name whose bytes are not valid UTF-8 cannot be kept (the text it decodes to names no file): it

@@ -1,7 +1,7 @@
 #include "shell/grid_picture_export.h"
 
 #include "platform/dialogs.h"
-#include "shell/catalog_hooks.h"
+#include "document/catalog_hooks.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -10,14 +10,15 @@
 #include "platform/string_grid.h"
 #include "formats/catalog_columns.h"
 #include "language/catalog_column_captions.h"
-#include "shell/catalog_busy_scope.h"
-#include "shell/catalog_commands.h"
-#include "shell/catalog_document.h"
-#include "shell/catalog_hooks.h"
-#include "shell/catalog_state.h"
-#include "shell/cells_change_lock.h"
+#include "document/catalog_busy_scope.h"
+#include "document/catalog_commands.h"
+#include "document/catalog_document.h"
+#include "document/catalog_hooks.h"
+#include "document/catalog_state.h"
+#include "document/cells_change_lock.h"
 #include "shell/drop_files.h"
-#include "shell/recent_catalogs.h"
+#include "document/recent_catalogs.h"
+#include "platform/file_extension.h"
 
 namespace {
 
@@ -147,20 +148,6 @@ bool RunImportDialog(int filterIndex)
         if (selected == QLatin1String(ImportFilterEntries[i]))
             state.filterIndex = i + 1;
     return true;
-}
-
-DataFileKind DataFileKindOf(const QString &path)
-{
-    const QString ext = DropExtension(path);
-    if (ext == QLatin1String(".bin"))
-        return DataFileKind::Bin;
-    if (ext == QLatin1String(".csv"))
-        return DataFileKind::Csv;
-    if (ext == QLatin1String(".xls") || ext == QLatin1String(".xlsx"))
-        return DataFileKind::Xls;
-    if (ext == QLatin1String(".sql") || ext == QLatin1String(".mdb"))
-        return DataFileKind::Sql;
-    return DataFileKind::None;
 }
 
 DataFileReaders &dataFileReaders()

@@ -9,6 +9,7 @@
 // catalog: a failed import shows the reason and leaves the previous catalog as it was, its name and
 // saved state included.
 
+#include "formats/data_file_kind.h"
 #include "platform/fileops.h"
 
 #include <QString>
@@ -33,11 +34,6 @@ QString ImportDialogFilter();
 // Runs the Import dialog with the given filter entry preselected; true when a file was chosen
 // (ImportDialog() then holds it and the entry the user ended with).
 bool RunImportDialog(int filterIndex);
-
-enum class DataFileKind { None, Bin, Csv, Xls, Sql };
-// By the lower-case extension after the last "/": ".bin", ".csv", ".xls" and ".xlsx", ".sql" and
-// ".mdb"; anything else is None.
-DataFileKind DataFileKindOf(const QString &path);
 
 // Readers of the kinds that live elsewhere; an empty one makes its kind unsupported. A failure
 // without a text is the user's Cancel (the table choice of a database): nothing is shown.

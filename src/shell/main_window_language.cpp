@@ -7,7 +7,7 @@
 #include "platform/string_grid.h"
 #include "platform/string_grid_view.h"
 #include "player/playlist_editor.h"
-#include "shell/catalog_hooks.h"
+#include "document/catalog_hooks.h"
 #include "shell/main_window.h"
 #include "shell/status_bar_panels.h"
 

@@ -4,7 +4,7 @@
 #include "shell/main_window.h"
 
 #include "shell/check_list_popup.h"
-#include "shell/menu_builder.h"
+#include "platform/menu_builder.h"
 
 #include <QAction>
 #include <QActionGroup>

@@ -4,7 +4,7 @@
 
 #include "platform/string_grid.h"
 #include "platform/string_grid_view.h"
-#include "shell/menu_builder.h"
+#include "platform/menu_builder.h"
 #include "shell/status_bar_panels.h"
 
 #include <QAction>

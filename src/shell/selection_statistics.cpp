@@ -5,7 +5,7 @@
 #include "platform/shared_routines.h"
 #include "platform/string_grid.h"
 #include "formats/catalog_columns.h"
-#include "shell/catalog_document.h"
+#include "document/catalog_document.h"
 
 #include <algorithm>
 

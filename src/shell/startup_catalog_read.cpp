@@ -5,7 +5,7 @@
 
 #include "formats/catalog_file.h"
 #include "platform/string_grid.h"
-#include "shell/catalog_document.h"
+#include "document/catalog_document.h"
 
 bool ReadStartupCatalog(const StartupCatalogChoice &choice, StringGrid &grid)
 {

@@ -1,4 +1,5 @@
 #include "shell/window_factory.h"
+#include "shell/program_jobs.h"
 
 #include "catalog/add_items_window.h"
 #include "catalog/new_catalog_window.h"
@@ -22,7 +23,7 @@
 #include "settings/window_positions.h"
 #include "shell/about_window.h"
 #include "shell/auto_update_window.h"
-#include "shell/catalog_state.h"
+#include "document/catalog_state.h"
 #include "shell/check_list_popup.h"
 #include "shell/edits_popup.h"
 #include "shell/main_window.h"
@@ -86,6 +87,7 @@ void create(T *&global, QWidget *owner)
 
 void CreateProgramWindows()
 {
+    RegisterProgramJobs();
     createdClasses().clear();
     create(frmMain, nullptr);
     create(frmSplashScr, nullptr);

@@ -5,7 +5,7 @@
 #include "platform/fileops.h"
 #include "platform/string_grid.h"
 #include "formats/catalog_columns.h"
-#include "shell/cells_change_lock.h"
+#include "document/cells_change_lock.h"
 #include "tageditor/editor_catalog_ref.h"
 #include "tageditor/tag_editor_columns.h"
 #include "tageditor/tag_editor_save_job.h"

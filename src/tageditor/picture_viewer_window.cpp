@@ -1,7 +1,7 @@
 #include "tageditor/picture_viewer_window.h"
 
 #include "platform/window_frame.h"
-#include "shell/named_widgets.h"
+#include "platform/named_widgets.h"
 
 #include <QBuffer>
 #include <QGuiApplication>

@@ -15,7 +15,7 @@
 #include "platform/string_grid_view.h"
 #include "settings/options_window.h"
 #include "shell/catalog_grid_interaction.h"
-#include "shell/menu_builder.h"
+#include "platform/menu_builder.h"
 #include "tageditor/tag_editor_columns.h"
 #include "tageditor/track_numbering_window.h"
 

@@ -3,7 +3,7 @@
 #include "catalog/job_runner.h"
 #include "platform/string_grid.h"
 #include "formats/catalog_columns.h"
-#include "shell/cells_change_lock.h"
+#include "document/cells_change_lock.h"
 #include "tageditor/editor_catalog_ref.h"
 #include "tageditor/tag_editor_columns.h"
 #include "tageditor/tag_kinds.h"

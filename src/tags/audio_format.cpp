@@ -281,15 +281,6 @@ TAudioFormatID DetectAudioFormat(const QString &path)
     return FormatIdOf(DetectAudioContent(path));
 }
 
-QString LowerExtension(const QString &path)
-{
-    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-    const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
-    if (dot < 0 || dot < slash)
-        return QString();
-    return path.mid(dot).toLower();
-}
-
 bool ContentMatchesExtension(AudioContent c, const QString &ext)
 {
     if (ext == QLatin1String(".mp3"))

@@ -54,9 +54,6 @@ AudioContent DetectAudioContentFrom(qint64 size, const std::function<QByteArray(
 TAudioFormatID FormatIdOf(AudioContent content);
 TAudioFormatID DetectAudioFormat(const QString &path);
 
-// The lower-case extension of a path with its dot ("" when the file name has no dot).
-QString LowerExtension(const QString &path);
-
 // True when the content is one that a file with this extension may hold (".mp3" holds MPEG,
 // ".ogg" an Ogg stream, ".aac" ADTS or MP4 ...). Writers refuse files that fail this test.
 bool ContentMatchesExtension(AudioContent content, const QString &lowerExt);

@@ -5,6 +5,7 @@
 #include "tags/id3v2_controller.h"
 #include "tags/id3v2_frame_classes.h"
 #include "tags/tag_library.h"
+#include "platform/file_extension.h"
 
 #include <QFileInfo>
 

@@ -9,6 +9,7 @@
 #include "tags/id3v2_frame_classes.h"
 #include "tags/id3v2_terms.h"
 #include "tags/tag_write_check.h"
+#include "platform/file_extension.h"
 
 #include <QFile>
 #include <QStringList>

@@ -7,6 +7,7 @@
 #include "tags/read_at_device.h"
 #include "tags/tag_library.h"
 #include "tags/tag_records.h"
+#include "platform/file_extension.h"
 
 #include <QFileInfo>
 

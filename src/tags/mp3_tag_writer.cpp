@@ -7,6 +7,7 @@
 #include "tags/id3v2_field_writer.h"
 #include "tags/id3v2_terms.h"
 #include "tags/tag_library.h"
+#include "platform/file_extension.h"
 
 #include <QFileInfo>
 #include <QStringList>

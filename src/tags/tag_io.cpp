@@ -5,6 +5,7 @@
 #include "tags/tag_library.h"
 #include "tags/tag_readers.h"
 #include "tags/tag_writers.h"
+#include "platform/file_extension.h"
 
 #include <QFileInfo>
 

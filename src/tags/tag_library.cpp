@@ -11,6 +11,7 @@
 #include "tags/raw_stream.h"
 #include "tags/tag_write_check.h"
 #include "tags/taglib_open.h"
+#include "platform/file_extension.h"
 
 #include <QFile>
 #include <QFileInfo>

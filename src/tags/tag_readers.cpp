@@ -5,6 +5,7 @@
 #include "tags/tag_library.h"
 #include "tags/tag_options.h"
 #include "tags/tag_records.h"
+#include "platform/file_extension.h"
 
 namespace {
 

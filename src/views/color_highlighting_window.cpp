@@ -6,10 +6,10 @@
 #include "platform/string_grid.h"
 #include "settings/color_swatch.h"
 #include "settings/tcolor.h"
-#include "shell/catalog_commands.h"
-#include "shell/catalog_document.h"
+#include "document/catalog_commands.h"
+#include "document/catalog_document.h"
 #include "shell/main_window.h"
-#include "shell/named_widgets.h"
+#include "platform/named_widgets.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

@@ -5,10 +5,10 @@
 #include "platform/string_grid.h"
 #include "formats/catalog_columns.h"
 #include "language/catalog_column_captions.h"
-#include "shell/catalog_commands.h"
-#include "shell/catalog_document.h"
+#include "document/catalog_commands.h"
+#include "document/catalog_document.h"
 #include "shell/main_window.h"
-#include "shell/named_widgets.h"
+#include "platform/named_widgets.h"
 
 #include <QCursor>
 #include <QHBoxLayout>

@@ -2,7 +2,7 @@
 
 #include "platform/string_grid.h"
 #include "formats/catalog_columns.h"
-#include "shell/catalog_navigation.h"
+#include "document/catalog_navigation.h"
 #include "views/catalog_row_parts.h"
 #include "views/text_rules.h"
 

@@ -3,7 +3,7 @@
 #include "language/language_ini.h"
 #include "platform/string_grid.h"
 #include "formats/catalog_columns.h"
-#include "shell/catalog_document.h"
+#include "document/catalog_document.h"
 #include "views/catalog_row_parts.h"
 #include "views/text_rules.h"
 

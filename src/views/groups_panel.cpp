@@ -3,7 +3,7 @@
 #include "language/language_ini.h"
 #include "platform/string_grid.h"
 #include "formats/catalog_columns.h"
-#include "shell/catalog_state.h"
+#include "document/catalog_state.h"
 #include "views/group_values.h"
 #include "views/text_rules.h"
 

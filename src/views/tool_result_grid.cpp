@@ -7,12 +7,12 @@
 #include "platform/string_grid.h"
 #include "platform/string_grid_view.h"
 #include "player/player_hand_over.h"
-#include "shell/catalog_commands.h"
-#include "shell/catalog_document.h"
+#include "document/catalog_commands.h"
+#include "document/catalog_document.h"
 #include "shell/catalog_grid_interaction.h"
-#include "shell/catalog_state.h"
+#include "document/catalog_state.h"
 #include "shell/main_window.h"
-#include "shell/menu_builder.h"
+#include "platform/menu_builder.h"
 #include "views/catalog_ref.h"
 
 #include <QAction>

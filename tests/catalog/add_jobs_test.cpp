@@ -2,11 +2,11 @@
 
 #include "catalog/catalog_add_jobs.h"
 #include "platform/string_grid.h"
-#include "shell/add_file_row.h"
+#include "document/add_file_row.h"
 #include "formats/catalog_columns.h"
-#include "shell/catalog_commands.h"
-#include "shell/catalog_document.h"
-#include "shell/catalog_state.h"
+#include "document/catalog_commands.h"
+#include "document/catalog_document.h"
+#include "document/catalog_state.h"
 #include "support/gtest_dialogs.h"
 #include "support/test_support.h"
 

@@ -2,10 +2,10 @@
 
 #include "catalog/catalog_refresh.h"
 #include "platform/string_grid.h"
-#include "shell/add_file_row.h"
+#include "document/add_file_row.h"
 #include "formats/catalog_columns.h"
-#include "shell/catalog_document.h"
-#include "shell/catalog_state.h"
+#include "document/catalog_document.h"
+#include "document/catalog_state.h"
 #include "formats/exact_file_date.h"
 #include "support/test_support.h"
 #include "tags/ordered_tag_reader.h"

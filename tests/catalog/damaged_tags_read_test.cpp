@@ -8,7 +8,7 @@
 #include "catalog/new_catalog_scan.h"
 #include "formats/catalog_columns.h"
 #include "platform/string_grid.h"
-#include "shell/catalog_document.h"
+#include "document/catalog_document.h"
 #include "support/mutagen_dump.h"
 #include "support/test_support.h"
 #include "tageditor/editor_test_grids.h"

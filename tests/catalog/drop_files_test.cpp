@@ -2,12 +2,13 @@
 
 #include "platform/string_grid.h"
 #include "formats/catalog_columns.h"
-#include "shell/catalog_commands.h"
-#include "shell/catalog_document.h"
-#include "shell/catalog_state.h"
+#include "document/catalog_commands.h"
+#include "document/catalog_document.h"
+#include "document/catalog_state.h"
 #include "shell/drop_files.h"
 #include "support/gtest_dialogs.h"
 #include "support/test_support.h"
+#include "platform/file_extension.h"
 
 #include <QMimeData>
 #include <QSysInfo>
@@ -35,7 +36,7 @@ TEST(DropAction, ByTheFirstNamesExtension)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(DropActionFor(QString::fromUtf8(c.name)), c.action);
     }
-    EXPECT_EQ(DropExtension(QStringLiteral("/c/a.b/noext")), QString());
+    EXPECT_EQ(LowerExtension(QStringLiteral("/c/a.b/noext")), QString());
 }
 
 TEST(DropAction, LocalFileNamesOfADropInOrder)

@@ -1,6 +1,6 @@
 #include "job_fakes.h"
 
-#include "shell/add_file_row.h"
+#include "document/add_file_row.h"
 #include "tags/tag_records.h"
 
 #include <QFileInfo>

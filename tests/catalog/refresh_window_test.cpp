@@ -2,10 +2,10 @@
 
 #include "catalog/refresh_window.h"
 #include "platform/string_grid.h"
-#include "shell/add_file_row.h"
+#include "document/add_file_row.h"
 #include "formats/catalog_columns.h"
-#include "shell/catalog_document.h"
-#include "shell/catalog_state.h"
+#include "document/catalog_document.h"
+#include "document/catalog_state.h"
 #include "settings/program_style.h"
 #include "settings/tcolor.h"
 #include "support/gtest_dialogs.h"

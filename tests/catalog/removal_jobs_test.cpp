@@ -3,10 +3,10 @@
 #include "catalog/row_removal_jobs.h"
 #include "platform/string_grid.h"
 #include "formats/catalog_columns.h"
-#include "shell/catalog_state.h"
-#include "shell/catalog_commands.h"
-#include "shell/catalog_document.h"
-#include "shell/catalog_hooks.h"
+#include "document/catalog_state.h"
+#include "document/catalog_commands.h"
+#include "document/catalog_document.h"
+#include "document/catalog_hooks.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 // absolute path of this machine that can name a file.
 
 #include "shell/drop_names.h"
+#include "platform/file_extension.h"
 
 #include <QByteArray>
 #include <QMimeData>
@@ -20,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (!name.startsWith(QLatin1Char('/')) || name.contains(QChar(u'\0'))
             || (name.size() > 1 && name.endsWith(QLatin1Char('/'))))
             std::abort();
-        const QString ext = DropExtension(name);
+        const QString ext = LowerExtension(name);
         if (!ext.isEmpty() && (!ext.startsWith(QLatin1Char('.')) || ext.contains(QLatin1Char('/'))))
             std::abort();
     }

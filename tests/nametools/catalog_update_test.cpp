@@ -2,7 +2,7 @@
 #include "nametools/rename_commands.h"
 #include "platform/string_grid.h"
 #include "formats/catalog_columns.h"
-#include "shell/catalog_state.h"
+#include "document/catalog_state.h"
 
 #include <gtest/gtest.h>
 

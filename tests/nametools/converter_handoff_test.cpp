@@ -3,7 +3,7 @@
 #include "platform/registry.h"
 #include "settings/options_window.h"
 #include "settings/settings_ini.h"
-#include "shell/catalog_data_folder.h"
+#include "document/catalog_data_folder.h"
 #include "shell/program_version.h"
 #include "support/gtest_dialogs.h"
 #include "support/test_support.h"

@@ -7,7 +7,7 @@
 #include "player/external_player_start.h"
 #include "player/player_state.h"
 #include "formats/catalog_columns.h"
-#include "shell/catalog_data_folder.h"
+#include "document/catalog_data_folder.h"
 #include "support/gtest_dialogs.h"
 #include "support/test_support.h"
 

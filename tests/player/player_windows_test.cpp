@@ -7,7 +7,7 @@
 #include "player/external_player_link.h"
 #include "player/player_hand_over.h"
 #include "platform/platform_shell.h"
-#include "shell/catalog_data_folder.h"
+#include "document/catalog_data_folder.h"
 #include "player/player_transport.h"
 #include "settings/options_window.h"
 #include "shell/main_window.h"

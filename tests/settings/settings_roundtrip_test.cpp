@@ -10,7 +10,7 @@
 #include "settings/settings_sections.h"
 #include "settings/tcolor.h"
 #include "settings/window_positions.h"
-#include "shell/recent_catalogs.h"
+#include "document/recent_catalogs.h"
 #include "support/test_support.h"
 
 #include <QAction>

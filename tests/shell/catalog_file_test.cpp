@@ -1,13 +1,13 @@
-#include "shell/catalog_document.h"
+#include "document/catalog_document.h"
 
 #include "platform/fileops.h"
 #include "formats/grid_text_file.h"
 #include "platform/string_grid.h"
 #include "formats/catalog_columns.h"
 #include "formats/catalog_file.h"
-#include "shell/catalog_hooks.h"
-#include "shell/catalog_state.h"
-#include "shell/recent_catalogs.h"
+#include "document/catalog_hooks.h"
+#include "document/catalog_state.h"
+#include "document/recent_catalogs.h"
 #include "support/gtest_dialogs.h"
 #include "support/test_support.h"
 

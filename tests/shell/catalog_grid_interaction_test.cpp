@@ -3,13 +3,13 @@
 #include "platform/string_grid.h"
 #include "platform/string_grid_view.h"
 #include "formats/catalog_columns.h"
-#include "shell/catalog_commands.h"
-#include "shell/catalog_document.h"
+#include "document/catalog_commands.h"
+#include "document/catalog_document.h"
 #include "shell/catalog_grid_commands.h"
 #include "shell/catalog_grid_interaction.h"
-#include "shell/catalog_hooks.h"
-#include "shell/catalog_sort.h"
-#include "shell/catalog_state.h"
+#include "document/catalog_hooks.h"
+#include "document/catalog_sort.h"
+#include "document/catalog_state.h"
 
 #include <QApplication>
 #include <QHeaderView>

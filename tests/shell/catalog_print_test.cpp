@@ -3,7 +3,7 @@
 #include "platform/fileops.h"
 #include "platform/string_grid.h"
 #include "formats/catalog_columns.h"
-#include "shell/catalog_document.h"
+#include "document/catalog_document.h"
 #include "shell/catalog_print.h"
 #include "shell/print_settings_dialog.h"
 #include "support/test_support.h"

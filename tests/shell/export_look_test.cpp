@@ -5,7 +5,7 @@
 #include "platform/string_grid.h"
 #include "platform/string_grid_view.h"
 #include "formats/catalog_columns.h"
-#include "shell/catalog_document.h"
+#include "document/catalog_document.h"
 #include "formats/export_html.h"
 #include "platform/grid_cell_look.h"
 #include "shell/grid_picture_export.h"

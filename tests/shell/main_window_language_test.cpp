@@ -12,7 +12,7 @@
 #include "settings/options_window.h"
 #include "settings/settings_ini.h"
 #include "settings/settings_loader.h"
-#include "shell/catalog_hooks.h"
+#include "document/catalog_hooks.h"
 #include "shell/main_window.h"
 #include "shell/main_window_language.h"
 #include "shell/status_bar_panels.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/string_grid.h"
-#include "shell/catalog_document.h"
+#include "document/catalog_document.h"
 #include "formats/catalog_file.h"
 #include "shell/startup_catalog.h"
 

@@ -1,5 +1,6 @@
 #include "tag_test_util.h"
 #include "tags/audio_format.h"
+#include "platform/file_extension.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "platform/string_grid.h"
 #include "formats/catalog_columns.h"
-#include "shell/catalog_document.h"
+#include "document/catalog_document.h"
 #include "views/duplicate_grouping.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "platform/platform_shell.h"
 #include "shell/catalog_grid_fixture.h"
-#include "shell/catalog_sort.h"
+#include "document/catalog_sort.h"
 #include "views/duplicate_list.h"
 
 #include "support/test_support.h"

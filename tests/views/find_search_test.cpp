@@ -1,6 +1,6 @@
 #include "platform/string_grid.h"
 #include "formats/catalog_columns.h"
-#include "shell/catalog_document.h"
+#include "document/catalog_document.h"
 #include "views/find_search.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "language/language_ini.h"
 #include "formats/csv_file.h"
 #include "settings/settings_loader.h"
-#include "shell/add_file_row.h"
+#include "document/add_file_row.h"
 #include "shell/catalog_grid_fixture.h"
 #include "shell/drop_files.h"
 #include "shell/import_catalog_file.h"

@@ -1,7 +1,7 @@
 #include "formats/catalog_columns.h"
 #include "formats/pls_playlist.h"
 #include "platform/string_grid.h"
-#include "shell/catalog_document.h"
+#include "document/catalog_document.h"
 #include "views/export_run.h"
 
 #include "support/playlist_rows.h"

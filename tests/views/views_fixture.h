@@ -4,7 +4,7 @@
 
 #include "platform/string_grid.h"
 #include "formats/catalog_columns.h"
-#include "shell/catalog_document.h"
+#include "document/catalog_document.h"
 
 #include <QString>
 #include <QStringList>

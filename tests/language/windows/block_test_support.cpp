@@ -5,7 +5,7 @@
 #include "platform/grid_search_footer.h"
 #include "platform/program_window.h"
 #include "platform/string_grid_view.h"
-#include "shell/catalog_hooks.h"
+#include "document/catalog_hooks.h"
 #include "shell/program_language_file.h"
 
 #include <QAbstractButton>

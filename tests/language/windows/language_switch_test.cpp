@@ -27,7 +27,7 @@
 #include "settings/options_window.h"
 #include "settings/settings_ini.h"
 #include "settings/settings_loader.h"
-#include "shell/catalog_hooks.h"
+#include "document/catalog_hooks.h"
 #include "shell/main_window.h"
 #include "shell/main_window_language.h"
 #include "shell/search_footer_commands.h"

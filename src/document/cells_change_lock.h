@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/catalog_state.h"
+#include "document/catalog_state.h"
 
 // Sets CellsChangeLocked for a bulk change of the program's own and puts the old state back.
 class CellsChangeLock {

@@ -1,4 +1,4 @@
-#include "shell/catalog_state.h"
+#include "document/catalog_state.h"
 
 bool CatalogSaved = true;
 bool FilterActive = false;

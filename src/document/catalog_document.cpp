@@ -1,7 +1,5 @@
-#include "shell/catalog_document.h"
-#include "shell/catalog_busy_scope.h"
-
-#include "catalog/job_runner.h"
+#include "document/catalog_document.h"
+#include "document/catalog_busy_scope.h"
 
 #include "language/language_ini.h"
 #include "platform/dialogs.h"
@@ -9,19 +7,20 @@
 #include "platform/string_grid.h"
 #include "formats/catalog_columns.h"
 #include "language/catalog_column_captions.h"
-#include "shell/catalog_data_folder.h"
+#include "document/catalog_data_folder.h"
 #include "formats/catalog_file.h"
-#include "shell/catalog_hooks.h"
-#include "shell/catalog_state.h"
-#include "shell/cells_change_lock.h"
-#include "shell/import_catalog_file.h"
-#include "shell/recent_catalogs.h"
+#include "document/catalog_hooks.h"
+#include "document/catalog_state.h"
+#include "document/cells_change_lock.h"
+#include "formats/data_file_kind.h"
+#include "document/recent_catalogs.h"
 
 #include <QFileInfo>
 
 namespace {
 
 bool s_busy = false;
+bool s_jobRunning = false;
 CatalogDocument *s_current = nullptr;
 
 // Keeps a second load or save from starting while one runs (the grid reader pumps events).
@@ -115,7 +114,7 @@ void CatalogDocument::setCurrent(CatalogDocument *doc)
 // Open, save and close wait for a running progress job as they wait for a load.
 static bool commandRefused()
 {
-    return CatalogDocument::busy() || JobRunner::jobRunning();
+    return CatalogDocument::busy() || CatalogJobRunning();
 }
 
 CatalogBusyScope::CatalogBusyScope() : m_was(s_busy)
@@ -126,6 +125,21 @@ CatalogBusyScope::CatalogBusyScope() : m_was(s_busy)
 CatalogBusyScope::~CatalogBusyScope()
 {
     s_busy = m_was;
+}
+
+CatalogJobScope::CatalogJobScope() : m_was(s_jobRunning)
+{
+    s_jobRunning = true;
+}
+
+CatalogJobScope::~CatalogJobScope()
+{
+    s_jobRunning = m_was;
+}
+
+bool CatalogJobRunning()
+{
+    return s_jobRunning;
 }
 
 bool CatalogDocument::busy()

@@ -1,8 +1,8 @@
-#include "shell/add_file_row.h"
+#include "document/add_file_row.h"
 
 #include "platform/string_grid.h"
 #include "formats/catalog_columns.h"
-#include "shell/catalog_document.h"
+#include "document/catalog_document.h"
 #include "support/test_support.h"
 #include "tags/tag_records.h"
 

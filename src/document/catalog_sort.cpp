@@ -1,4 +1,4 @@
-#include "shell/catalog_sort.h"
+#include "document/catalog_sort.h"
 
 #include "platform/shared_routines.h"
 #include "platform/string_grid.h"

@@ -1,4 +1,4 @@
-#include "shell/catalog_navigation.h"
+#include "document/catalog_navigation.h"
 
 #include "platform/string_grid.h"
 #include "formats/catalog_columns.h"

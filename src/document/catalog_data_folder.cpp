@@ -1,4 +1,4 @@
-#include "shell/catalog_data_folder.h"
+#include "document/catalog_data_folder.h"
 
 #include "platform/user_data_folder.h"
 

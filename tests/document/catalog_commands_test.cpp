@@ -1,11 +1,11 @@
-#include "shell/catalog_commands.h"
+#include "document/catalog_commands.h"
 
 #include "platform/string_grid.h"
 #include "formats/catalog_columns.h"
-#include "shell/catalog_document.h"
-#include "shell/catalog_hooks.h"
-#include "shell/catalog_state.h"
-#include "shell/recent_catalogs.h"
+#include "document/catalog_document.h"
+#include "document/catalog_hooks.h"
+#include "document/catalog_state.h"
+#include "document/recent_catalogs.h"
 #include "support/gtest_dialogs.h"
 #include "support/test_support.h"
 

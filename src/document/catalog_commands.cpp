@@ -1,6 +1,6 @@
-#include "shell/catalog_commands.h"
+#include "document/catalog_commands.h"
 
-#include "shell/catalog_document.h"
+#include "document/catalog_document.h"
 
 #include <memory>
 

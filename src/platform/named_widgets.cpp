@@ -1,4 +1,4 @@
-#include "shell/named_widgets.h"
+#include "platform/named_widgets.h"
 
 #include <QDialog>
 #include <QFrame>

@@ -1,4 +1,4 @@
-#include "shell/recent_catalogs.h"
+#include "document/recent_catalogs.h"
 
 #include "formats/catalog_columns.h"
 

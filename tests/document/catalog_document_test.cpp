@@ -1,9 +1,9 @@
-#include "shell/catalog_document.h"
+#include "document/catalog_document.h"
 
 #include "platform/string_grid.h"
 #include "formats/catalog_columns.h"
-#include "shell/catalog_hooks.h"
-#include "shell/catalog_state.h"
+#include "document/catalog_hooks.h"
+#include "document/catalog_state.h"
 
 #include <gtest/gtest.h>
 

@@ -12,3 +12,17 @@ public:
 private:
     bool m_was;
 };
+
+// A progress job runs on the catalog for as long as a CatalogJobScope lives: open, save and close
+// wait for it as they wait for a load, and no other job starts.
+class CatalogJobScope {
+public:
+    CatalogJobScope();
+    ~CatalogJobScope();
+    CatalogJobScope(const CatalogJobScope &) = delete;
+    CatalogJobScope &operator=(const CatalogJobScope &) = delete;
+
+private:
+    bool m_was;
+};
+bool CatalogJobRunning();
