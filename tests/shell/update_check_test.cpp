@@ -19,6 +19,7 @@
 #include <QTcpSocket>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <memory>
 
@@ -306,8 +307,14 @@ TEST_F(UpdateCheckTest, DecisionTable)
         EXPECT_EQ(notice->lblVerCur->text(), ProgramVersion());
         EXPECT_EQ(notice->lblVerNew->text(), c.newVersion);
         EXPECT_EQ(notice->btnOK->isVisibleTo(notice.get()), c.outcome == NewNotice);
-        const QSize outer = notice->frameGeometry().size();
-        EXPECT_EQ(outer, c.outcome == NewNotice ? QSize(370, 360) : QSize(300, 300));
+        // The outer size, frame included, once the window system has shown the notice and a window
+        // manager (where there is one) has framed it.
+        const QSize designed = c.outcome == NewNotice ? QSize(370, 360) : QSize(300, 300);
+        EXPECT_TRUE(testsupport::waitFor([&] {
+            const QWindow *handle = notice->windowHandle();
+            return handle && handle->isExposed() && notice->frameGeometry().size() == designed;
+        }));
+        EXPECT_EQ(notice->frameGeometry().size(), designed);
         if (c.outcome == NewNotice)
             EXPECT_EQ(notice->memWhatsNew->toPlainText(),
                       c.whatsNew); // markup stays literal
