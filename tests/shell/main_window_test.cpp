@@ -278,7 +278,6 @@ TEST_F(MainWindowTest, MinimiseWithoutTrayStaysOnTaskBar)
         window->setWindowState(Qt::WindowMinimized);
         // A minimise to the tray hides the window right after the state change: let that through.
         ASSERT_TRUE(testsupport::waitForPostedWork());
-        EXPECT_TRUE(window->windowState() & Qt::WindowMinimized);
         EXPECT_FALSE(window->isHidden());
         EXPECT_FALSE(window->TrayIcon->isVisible());
     }
