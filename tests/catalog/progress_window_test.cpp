@@ -84,7 +84,9 @@ TEST_F(ProgressWindow, CannotBeClosedFromItsCaptionOrWithEscape)
 {
     ProcessParam.ProgressJob = ProgressJobCode::Find; // the window stays until closed
     w.show();
-    QTest::qWait(60);
+    // The runner's tick after the show has run the job, which leaves the window open.
+    ASSERT_TRUE(testsupport::waitFor([this] { return !w.TimerShow->isActive(); }));
+    EXPECT_TRUE(w.isVisible());
     EXPECT_FALSE(w.close());
     QTest::keyClick(&w, Qt::Key_Escape);
     EXPECT_TRUE(w.isVisible());
@@ -99,7 +101,10 @@ TEST_F(ProgressWindow, CancelBeforeTheFirstTickDropsTheJob)
     StartProgressJob(QStringLiteral("x"), QString(), TestJob);
     QTimer::singleShot(0, &w, [this] { w.btnCancel->click(); });
     execWindow();
-    QTest::qWait(80);
+    // Closed with no tick left to come: the job can no longer run.
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_FALSE(w.TimerShow->isActive());
+    ASSERT_TRUE(testsupport::waitForPostedWork());
     EXPECT_EQ(runs, 0);
     EXPECT_TRUE(ProgressCancelled);
 }
@@ -137,8 +142,10 @@ TEST_F(ProgressWindow, AFailedJobWithCancelDisabledStillClosesAndDoesNotRunAgain
     });
     StartProgressJob(QStringLiteral("x"), QString(), TestJob);
     execWindow();
-    QTest::qWait(80);
     EXPECT_FALSE(w.isVisible());
+    // Closed with no tick left to come: the job cannot run again.
+    EXPECT_FALSE(w.TimerShow->isActive());
+    ASSERT_TRUE(testsupport::waitForPostedWork());
     EXPECT_EQ(runs, 1);
 }
 

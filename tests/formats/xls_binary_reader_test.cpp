@@ -82,25 +82,40 @@ TEST(XlsBinaryReader, TheActiveSheetWithBooleansAndErrorCells)
 
 TEST(XlsBinaryReader, TheScanSurvivesDamagedCompoundFiles)
 {
-    // Every cut and a run of scrambled bytes at every 512th offset: the scan answers, never crashes.
+    // Every cut and a run of scrambled bytes at every 256th offset: the scan answers, and a read it
+    // refuses leaves the grid as it was.
     const QByteArray book = testsupport::readAll(
         testsupport::sourcePath(QStringLiteral("tests/fixtures/xls/active-sheet.xls")));
+    ASSERT_FALSE(book.isEmpty());
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("d.xls"));
+    int refused = 0;
     for (qsizetype at = 0; at < book.size(); at += 256) {
         for (int kind = 0; kind < 2; ++kind) {
+            SCOPED_TRACE(testing::Message() << (kind == 0 ? "cut at " : "scrambled at ") << at);
             QByteArray damaged = kind == 0 ? book.left(at) : book;
             if (kind == 1)
                 for (qsizetype i = at; i < std::min(book.size(), at + 64); ++i)
                     damaged[i] = char(0xFF - i);
             ASSERT_TRUE(writeFile(path, damaged));
             XlsBiffFacts facts;
-            ScanXlsBiff(path, facts);
+            const bool scanned = ScanXlsBiff(path, facts);
             StringGrid g;
-            LoadFromXLS(g, path);
+            g.setColCount(1);
+            g.setRowCount(1);
+            g.setCell(0, 0, QStringLiteral("kept"));
+            if (!LoadFromXLS(g, path)) {
+                ++refused;
+                EXPECT_EQ(g.rowCount(), 1);
+                EXPECT_EQ(g.cell(0, 0), QStringLiteral("kept"));
+            }
+            if (kind == 0 && at == 0) {
+                EXPECT_FALSE(scanned) << "an empty file is no workbook";
+                EXPECT_EQ(refused, 1);
+            }
         }
     }
-    SUCCEED();
+    EXPECT_GT(refused, 1);
 }
 
 TEST(XlsBinaryReader, DatesAsTheFileDateColumnWritesThem)

@@ -213,41 +213,6 @@ TEST_F(CopyMoveWindowTest, RelativeDestinationIsRefused)
     EXPECT_FALSE(window->startCopyMove(true));
 }
 
-// Pictures of the window and of the progress window during a copy, for a person to look at:
-// QUAVREL_SCREENSHOT_DIR=/some/folder build/tests/nametools/test_nametools --gtest_filter='*CopyMoveScreenshots*'
-TEST_F(CopyMoveWindowTest, CopyMoveScreenshots)
-{
-    const QString out = qEnvironmentVariable("QUAVREL_SCREENSHOT_DIR");
-    if (out.isEmpty())
-        GTEST_SKIP() << "QUAVREL_SCREENSHOT_DIR not set";
-    QStringList files;
-    for (int i = 1; i <= 6; ++i)
-        files << make(QStringLiteral("Music/ABBA/Arrival/%1 Track.mp3").arg(i, 2, 10, QChar(u'0')),
-                      QByteArray(4096, 'a'));
-    catalogOf(files);
-    window->edSource->setText(QStringLiteral("<Multiple files>"));
-    window->edDest->setText(path("Backup/"));
-    QDir().mkpath(path("Backup"));
-    window->show();
-    QApplication::processEvents();
-    EXPECT_TRUE(window->grab().save(out + QStringLiteral("/copy-move.png")));
-
-    TfrmProgress progress(main.get());
-    frmProgress = &progress;
-    bool taken = false;
-    int pumps = 0;
-    JobRunner::instance().setPump([&] {
-        QApplication::processEvents();
-        if (!taken && ++pumps == 3) {
-            taken = progress.grab().save(out + QStringLiteral("/copy-move-progress.png"));
-        }
-    });
-    EXPECT_TRUE(window->startCopyMove(true));
-    JobRunner::instance().setPump({});
-    frmProgress = nullptr;
-    EXPECT_TRUE(taken);
-}
-
 TEST(MovedCatalogRows, FoundAgainThroughTheirRememberedRows)
 {
     // sgtmp holds /f/0.mp3 ... /f/4.mp3; a group view shows sgtmp rows 2, 4 and 5.

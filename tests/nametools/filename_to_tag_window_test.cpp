@@ -617,33 +617,3 @@ TEST_F(FileNameToTagTest, ClosingClearsTheGridsWhenAsked)
     EXPECT_TRUE(window->isEmptyWindow());
     EXPECT_TRUE(g1().isCellEmpty(FNameCol::CatalogRow, 1));
 }
-
-// Pictures of the window after a preview on both tabs, for a look at it:
-// QUAVREL_SCREENSHOT_DIR=/some/folder build/tests/nametools/test_nametools --gtest_filter='*FileNameToTag*Screenshots*'
-TEST_F(FileNameToTagTest, ScreenshotsWhenAsked)
-{
-    const QString out = qEnvironmentVariable("QUAVREL_SCREENSHOT_DIR");
-    if (out.isEmpty())
-        GTEST_SKIP() << "QUAVREL_SCREENSHOT_DIR not set";
-    load({"/music/Rock/01. The Band - Intro.mp3", "/music/Rock/02. The Band - Song of the Year.mp3",
-          "/music/Rock/03. The Band - Long Way Home.flac", "/music/Rock/04. The Band - Outro.ogg",
-          "/music/Jazz/Quartet - Blue Take 2.mp3", "/music/Jazz/untitled.mp3"});
-    for (int r = 1; r < g1().rowCount(); ++r) {
-        g1().setCell(FNameCol::V1First, r, QString());
-        g2().setCell(FNameCol::V2First, r, QString());
-    }
-    window->ComboBox->addItems({QStringLiteral("%ARTIST - %TITLE"), QStringLiteral("%TRACK. %ARTIST - %TITLE")});
-    window->ComboBox->setEditText(QStringLiteral("%TRACK. %ARTIST - %TITLE"));
-    window->edAlbum->setText(QStringLiteral("Live at Home"));
-    window->edYear->setText(QStringLiteral("2024"));
-    window->resize(1000, 640);
-    window->show();
-    window->mPreViewClick();
-    window->sg1->selectRect(QRect(QPoint(2, 2), QPoint(3, 2)));
-    QApplication::processEvents();
-    EXPECT_TRUE(window->grab().save(out + QStringLiteral("/file-name-to-tag-id3v1.png")));
-    window->AdvTabSet->setCurrentIndex(1);
-    QApplication::processEvents();
-    EXPECT_TRUE(window->grab().save(out + QStringLiteral("/file-name-to-tag-id3v2.png")));
-    window->hide();
-}

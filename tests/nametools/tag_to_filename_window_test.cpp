@@ -425,44 +425,6 @@ TEST_F(TagToFileNameTest, Job18RemovesTheSelectedRowsOfEitherGrid)
     EXPECT_TRUE(window->isEmptyWindow());
 }
 
-// Pictures of the window after a preview, with and without the tag grid, for a look at it:
-// QUAVREL_SCREENSHOT_DIR=/some/folder build/tests/nametools/test_nametools --gtest_filter='*Screenshots*'
-TEST_F(TagToFileNameTest, ScreenshotsWhenAsked)
-{
-    const QString out = qEnvironmentVariable("QUAVREL_SCREENSHOT_DIR");
-    if (out.isEmpty())
-        GTEST_SKIP() << "QUAVREL_SCREENSHOT_DIR not set";
-    load({{"/music/Rock/", "01 intro.mp3", "The Band", "Intro"},
-          {"/music/Rock/", "02 song.mp3", "The Band", "Song"},
-          {"/music/Rock/", "03 song.flac", "The Band", "Song"},
-          {"/music/Rock/", "04 song.mp3", "The Band", "Song"},
-          {"/music/Rock/", "05 gone.mp3", "The Band", "Gone"},
-          {"/music/Jazz/", "a.ogg", "Quartet", "Blue: Take 2"},
-          {"/music/Jazz/", "b.ogg", "Quartet", "Taken"}});
-    files.remove(QStringLiteral("/music/Rock/05 gone.mp3"));
-    files.insert(QStringLiteral("/music/Jazz/07 - Quartet - Taken.ogg"));
-    for (int r = 1; r <= 7; ++r) {
-        window->tags().setCell(2, r, r <= 5 ? QStringLiteral("Live") : QStringLiteral("Night"));
-        window->tags().setCell(4, r, QString::number(r));
-        window->tags().setCell(12, r, QStringLiteral("3:2%1").arg(r));
-    }
-    window->Edit->addItems({QStringLiteral("%ARTIST - %TITLE"), QStringLiteral("%#[1,1,1] - %ARTIST - %TITLE")});
-    window->Edit->setEditText(QStringLiteral("%#[1,1,1] - %ARTIST - %TITLE"));
-    window->resize(1000, 640);
-    window->show();
-    window->mPreViewClick();
-    window->names().setColWidth(0, 110);
-    window->names().setColWidth(1, 230);
-    window->names().setColWidth(2, 130);
-    QApplication::processEvents();
-    EXPECT_TRUE(window->grab().save(out + QStringLiteral("/tag-to-file-name.png")));
-    window->mShowTags->setChecked(true);
-    window->resize(1300, 640);
-    QApplication::processEvents();
-    EXPECT_TRUE(window->grab().save(out + QStringLiteral("/tag-to-file-name-tags.png")));
-    window->hide();
-}
-
 TEST_F(TagToFileNameTest, CounterTokenFromTheNumberingWindowGoesAtTheEnd)
 {
     TfrmTagTrackNum numbering;

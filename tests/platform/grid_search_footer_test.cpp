@@ -3,6 +3,7 @@
 #include "platform/grid_search_footer.h"
 #include "platform/string_grid.h"
 #include "platform/string_grid_view.h"
+#include "support/test_support.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -12,6 +13,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
+#include <QWindow>
 
 namespace {
 
@@ -76,27 +78,45 @@ TEST(GridSearchFooter, KeepsRoomUnderTheCellsSoTheLastRowStaysReachable)
 {
     View v(300);
     v.view.show();
+    // Measured once the window system shows the grid at its size (a busy display takes a moment).
+    ASSERT_TRUE(testsupport::waitFor([&] {
+        const QWindow *handle = v.view.windowHandle();
+        return handle && handle->isExposed() && v.view.size() == QSize(400, 300);
+    }));
     GridSearchFooter *f = v.view.searchFooter();
     const int fullHeight = v.view.viewport()->height();
+    // The footer sits right under the cells, which give up its height.
+    const auto footerUnderTheCells = [&] {
+        return f->height() == GridSearchFooter::BarHeight
+               && f->geometry().top() == v.view.viewport()->geometry().bottom() + 1;
+    };
     f->show();
-    QApplication::processEvents();
+    EXPECT_TRUE(testsupport::waitFor([&] {
+        return footerUnderTheCells() && v.view.viewport()->height() == fullHeight - GridSearchFooter::BarHeight;
+    }));
     EXPECT_EQ(v.view.viewport()->height(), fullHeight - GridSearchFooter::BarHeight);
     EXPECT_EQ(f->geometry().top(), v.view.viewport()->geometry().bottom() + 1);
     EXPECT_EQ(f->height(), GridSearchFooter::BarHeight);
 
     // Scrolled to the end, the last row lies wholly above the footer.
     v.view.scrollToBottom();
-    QApplication::processEvents();
-    const QRect last = v.view.visualRect(v.view.model()->index(299, 0));
-    EXPECT_LE(last.bottom(), v.view.viewport()->height());
+    const auto lastRow = [&] { return v.view.visualRect(v.view.model()->index(299, 0)); };
+    EXPECT_TRUE(
+        testsupport::waitFor([&] { return lastRow().isValid() && lastRow().bottom() <= v.view.viewport()->height(); }));
+    EXPECT_LE(lastRow().bottom(), v.view.viewport()->height());
 
     // A resize keeps the footer at the bottom; hiding gives the room back.
     v.view.resize(500, 420);
-    QApplication::processEvents();
+    // Laid out again once the grid has taken the new size: its cells grew.
+    EXPECT_TRUE(testsupport::waitFor([&] {
+        return v.view.size() == QSize(500, 420)
+               && v.view.viewport()->height() > fullHeight - GridSearchFooter::BarHeight && footerUnderTheCells();
+    }));
     EXPECT_EQ(f->geometry().top(), v.view.viewport()->geometry().bottom() + 1);
     const int withFooter = v.view.viewport()->height();
     f->hide();
-    QApplication::processEvents();
+    EXPECT_TRUE(
+        testsupport::waitFor([&] { return v.view.viewport()->height() == withFooter + GridSearchFooter::BarHeight; }));
     EXPECT_EQ(v.view.viewport()->height(), withFooter + GridSearchFooter::BarHeight);
 }
 

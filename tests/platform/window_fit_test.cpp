@@ -1,11 +1,12 @@
 #include "platform/window_fit.h"
 
+#include "support/test_support.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QTest>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -100,9 +101,11 @@ TEST(WindowFit, AShownWindowFitsItselfToTextsChangedWhileHidden)
     t.window->resize(1, 1);
     t.lengthen(60);
     t.window->show();
-    QTest::qWait(20);
-    EXPECT_GE(t.window->minimumWidth(), t.window->layout()->totalMinimumSize().width());
-    EXPECT_TRUE(t.whole());
+    // The window fits itself right after its show, once its own show handling is done.
+    EXPECT_TRUE(testsupport::waitFor([&] {
+        return t.window->minimumWidth() >= t.window->layout()->totalMinimumSize().width() && t.whole();
+    })) << t.window->minimumWidth()
+        << " " << t.window->layout()->totalMinimumSize().width();
     EXPECT_EQ(
         t.window->findChildren<QObject *>(QStringLiteral("fitWindowToLayoutOnShow"), Qt::FindDirectChildrenOnly).size(),
         1);

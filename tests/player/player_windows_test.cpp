@@ -343,6 +343,9 @@ TEST_F(PlayerWindowTest, MediaPlayerItemsWithoutAPlayerSaySo)
         dialogs.expectMessage(QStringLiteral("Windows Media Player is not active now"), Dialogs::Ok);
         window->findChild<QAction *>(QString::fromLatin1(name))->trigger();
     }
+    // One message for each item, and nothing else shown.
+    EXPECT_EQ(dialogs.messages().size(), 3);
+    EXPECT_EQ(dialogs.pendingCount(), 0);
 }
 
 } // namespace

@@ -245,27 +245,6 @@ TEST_F(OptionsWindowTest, SwatchesAndSampleFontsOpenTheirDialogs)
     EXPECT_EQ(w.lblGridCellsFont->text(), QStringLiteral("Arial, 10 pt"));
 }
 
-// Pictures of every page for looking at the layout: QUAVREL_SHOT_DIR=<folder> test_settings
-TEST_F(OptionsWindowTest, PagePictures)
-{
-    const QString dir = qEnvironmentVariable("QUAVREL_SHOT_DIR");
-    if (dir.isEmpty())
-        GTEST_SKIP() << "QUAVREL_SHOT_DIR not set";
-    QDir().mkpath(dir);
-    w.show();
-    for (int page = 0; page < 5; ++page) {
-        w.ListView->setCurrentRow(page);
-        if (page < 4) {
-            w.grab().save(QStringLiteral("%1/options-%2.png").arg(dir).arg(page));
-            continue;
-        }
-        for (int tab = 0; tab < 4; ++tab) {
-            w.OfficePager->setCurrentIndex(tab);
-            w.grab().save(QStringLiteral("%1/options-4-%2.png").arg(dir).arg(tab));
-        }
-    }
-}
-
 } // namespace
 
 namespace {

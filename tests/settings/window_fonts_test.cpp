@@ -1,11 +1,7 @@
 // Every window of the program at its first size with a font a quarter wider than the one the
 // windows were designed with: no label, button, box or grid header text is cut or runs into its
 // neighbour. Texts are measured with QFontMetrics against the rectangle the window leaves them.
-//
-// With QUAVREL_LOOK_DIR set, the windows are also saved as pictures there (for a look by eye, e.g.
-// under xvfb-run with the desktop's own fonts).
 
-#include "catalog/new_catalog_window.h"
 #include "language/language_blocks.h"
 #include "language/language_ini.h"
 #include "platform/string_grid.h"
@@ -25,7 +21,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
-#include <QDir>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -34,13 +29,10 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTemporaryDir>
-#include <QTest>
 #include <QTextDocument>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
-
-#include <iostream>
 
 namespace {
 
@@ -193,11 +185,9 @@ protected:
 namespace {
 
 // Shows every program window in turn (at its size, not maximised) and expects no text of it cut
-// once its layout has settled. With QUAVREL_LOOK_DIR set, saves each as a picture there, its
-// name followed by suffix.
-void ExpectEveryWindowWhole(const QString &suffix, bool headers = true)
+// once its layout has settled.
+void ExpectEveryWindowWhole(bool headers = true)
 {
-    const QString lookDir = qEnvironmentVariable("QUAVREL_LOOK_DIR");
     for (QWidget *w : QApplication::topLevelWidgets()) {
         const QString name = w->objectName();
         // The splash paints its own picture; the picture viewer holds no text; the progress
@@ -211,18 +201,10 @@ void ExpectEveryWindowWhole(const QString &suffix, bool headers = true)
         // A loaded machine may lay a window out over several passes of the event loop: a text is
         // cut only when it is still cut once the layout has settled.
         QStringList cut;
-        for (int pass = 0; pass < 20; ++pass) {
-            QApplication::processEvents();
+        EXPECT_TRUE(testsupport::waitFor([&] {
             cut = cutTexts(w, headers);
-            if (cut.isEmpty())
-                break;
-            QTest::qWait(25);
-        }
-        EXPECT_TRUE(cut.isEmpty()) << qPrintable(cut.join(QLatin1Char('\n')));
-        if (!lookDir.isEmpty()) {
-            QDir().mkpath(lookDir);
-            w->grab().save(QDir(lookDir).filePath(name + suffix + QStringLiteral(".png")));
-        }
+            return cut.isEmpty();
+        })) << qPrintable(cut.join(QLatin1Char('\n')));
         w->hide();
     }
 }
@@ -237,7 +219,7 @@ TEST_F(WindowFonts, EveryTextIsWholeAtTheFirstSizeWithAWiderFont)
     ASSERT_NE(frmMain, nullptr);
     // Windows that ask for files when shown (Add Items) are answered with a cancel.
     dialogs.setFailureHandler({});
-    ExpectEveryWindowWhole(QString());
+    ExpectEveryWindowWhole();
     // The group list shows all its kinds.
     QListWidget *kinds = frmMain->ListBoxGr;
     frmMain->show();
@@ -267,47 +249,5 @@ TEST_F(WindowFonts, EveryTextIsWholeAfterASwitchToALongerLanguage)
         testsupport::writeLanguageFile(longer, testsupport::longerEnglishTexts(ProgramLanguageFileEntries(), 0.4)));
     ASSERT_TRUE(ApplyLanguage(longer).failedBlocks.isEmpty());
     ASSERT_TRUE(frmDupFinder->cbFreq->text().startsWith(QLatin1String("Frequencyabc")));
-    ExpectEveryWindowWhole(QStringLiteral("-longer"), false);
-}
-
-// Pictures for a look by eye at the desktop's own font, not run by default:
-// QUAVREL_LOOK_DIR=/tmp/look QUAVREL_LOOK_MUSIC=/some/folder QT_QPA_PLATFORM=xcb xvfb-run -s '-screen 0 1280x1024x24'
-// build/tests/settings/test_settings --gtest_also_run_disabled_tests --gtest_filter='*Look*'
-// Every window at its first size, what it would cut, and the first catalog grid after a New Catalog
-// of the music folder.
-TEST_F(WindowFonts, DISABLED_LookAtEveryWindowAndTheFirstCatalog)
-{
-    const QDir look(qEnvironmentVariable("QUAVREL_LOOK_DIR", QStringLiteral("/tmp/look")));
-    QDir().mkpath(look.path());
-    CreateProgramWindows();
-    ASSERT_NE(frmMain, nullptr);
-    dialogs.setFailureHandler({});
-    for (QWidget *w : QApplication::topLevelWidgets()) {
-        const QString name = w->objectName();
-        if (!name.startsWith(QLatin1String("frm")) || name == QLatin1String("frmSplashScr") || w == frmMain
-            || name == QLatin1String("frmProgress"))
-            continue;
-        w->show();
-        QTest::qWait(100);
-        const QStringList cut = cutTexts(w);
-        if (!cut.isEmpty())
-            std::cout << qPrintable(name) << ":\n  " << qPrintable(cut.join(QStringLiteral("\n  "))) << '\n';
-        w->grab().save(look.filePath(name + QStringLiteral(".png")));
-        w->hide();
-    }
-    frmMain->setWindowState(Qt::WindowNoState);
-    frmMain->show();
-    QTest::qWait(300);
-    frmMain->grab().save(look.filePath(QStringLiteral("frmMain-empty.png")));
-    const QString music = qEnvironmentVariable("QUAVREL_LOOK_MUSIC");
-    if (music.isEmpty() || !frmNewCatalog)
-        return;
-    frmNewCatalog->AddFolderToList(music);
-    frmNewCatalog->btnScanClick();
-    frmNewCatalog->TimerCompleteTimer();
-    QTest::qWait(300);
-    frmMain->grab().save(look.filePath(QStringLiteral("frmMain-catalog.png")));
-    frmMain->AdvOfficePager->setCurrentIndex(1);
-    QTest::qWait(300);
-    frmMain->grab().save(look.filePath(QStringLiteral("frmMain-explorer.png")));
+    ExpectEveryWindowWhole(false);
 }

@@ -4,9 +4,6 @@
 // window with its frame (the update notice). These tests run on the offscreen platform with the
 // others, and again under a real window manager (test_settings_wm: Xvfb and openbox), where the
 // frame is known only once the window manager has framed a window.
-//
-// With QUAVREL_WINDOW_SHOTS naming a folder, the Export window's two openings are saved there as
-// screenshots of the whole screen.
 
 #include "platform/window_frame.h"
 #include "settings/file_association.h"
@@ -25,9 +22,7 @@
 
 #include <QAction>
 #include <QDeadlineTimer>
-#include <QDir>
 #include <QGuiApplication>
-#include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -97,16 +92,6 @@ testing::AssertionResult framedAt(const QWidget *w, const QRect &expected)
 void moveLikeTheUser(QWidget *w, const QRect &frame)
 {
     w->setGeometry(frame.marginsRemoved(w->windowHandle()->frameMargins()));
-}
-
-void saveShot(const QString &name)
-{
-    const QString folder = qEnvironmentVariable("QUAVREL_WINDOW_SHOTS");
-    if (folder.isEmpty())
-        return;
-    QDir().mkpath(folder);
-    if (QScreen *screen = QGuiApplication::primaryScreen())
-        screen->grabWindow(0).save(QDir(folder).filePath(name));
 }
 
 class WindowPlaces : public ::testing::Test {
@@ -185,15 +170,9 @@ TEST_F(WindowPlaces, TheExportWindowReopensWhereItWasClosed)
 {
     start();
     QRect first;
-    openExport([&](const QRect &frame) {
-        first = frame;
-        saveShot(QStringLiteral("export-first-opening.png"));
-    });
+    openExport([&](const QRect &frame) { first = frame; });
     ASSERT_FALSE(first.isEmpty()) << "the Export window was not placed";
-    openExport([&](const QRect &) {
-        EXPECT_TRUE(framedAt(frmExport, first));
-        saveShot(QStringLiteral("export-second-opening.png"));
-    });
+    openExport([&](const QRect &) { EXPECT_TRUE(framedAt(frmExport, first)); });
 
     // Moved by the user, it comes back where the user left it.
     const QRect moved = first.translated(37, 23);

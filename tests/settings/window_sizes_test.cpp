@@ -13,28 +13,15 @@
 #include "views/find_window.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QFrame>
 #include <QListWidget>
 #include <QSplitter>
-#include <QTest>
 
 #include <gtest/gtest.h>
 
-#include <functional>
-
 namespace {
 
-bool waitFor(const std::function<bool()> &done)
-{
-    QDeadlineTimer deadline(3000);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QTest::qWait(10);
-    }
-    return true;
-}
+using testsupport::waitFor;
 
 const QString General = QStringLiteral("General");
 const QString Positions = QStringLiteral("Positions");
@@ -185,7 +172,8 @@ TEST_F(Run, AGroupsPanelHiddenAllRunKeepsItsStoredSizes)
     SettingsIni->WriteInteger(General, QStringLiteral("GroupPanelHeight"), 250);
     start();
     frmMain->show();
-    QTest::qWait(50);
+    // Hidden still once the work after the show has run.
+    ASSERT_TRUE(waitFor([] { return frmMain->afterShowRuns() == 1; }));
     EXPECT_TRUE(frmMain->Panel->isHidden());
     close();
     expectStoredPanel(200, 250);
@@ -194,7 +182,7 @@ TEST_F(Run, AGroupsPanelHiddenAllRunKeepsItsStoredSizes)
     DestroyProgramWindows();
     start();
     frmMain->show();
-    QTest::qWait(20);
+    ASSERT_TRUE(waitFor([] { return frmMain->afterShowRuns() == 1; }));
     frmMain->mGroups->setChecked(true);
     EXPECT_TRUE(panelTakes(200, 250));
     close();

@@ -125,19 +125,4 @@ TEST_F(AboutWindowTest, NotificationClickRestoresAHiddenMainWindowOnly)
     frmOptions = nullptr;
 }
 
-// Pictures of the About window and the notification for a look by eye:
-// QUAVREL_SCREENSHOT_DIR=/some/folder build/tests/shell/test_shell --gtest_filter='*AboutScreenshots*'
-TEST_F(AboutWindowTest, AboutScreenshots)
-{
-    const QString out = qEnvironmentVariable("QUAVREL_SCREENSHOT_DIR");
-    if (out.isEmpty())
-        GTEST_SKIP() << "QUAVREL_SCREENSHOT_DIR not set";
-    about->show();
-    QApplication::processEvents();
-    EXPECT_TRUE(about->grab().save(out + QStringLiteral("/about.png")));
-    about->AdvAlertWindow->showAlert(QStringLiteral("ABBA - Waterloo & <Mamma Mia>"));
-    QApplication::processEvents();
-    EXPECT_TRUE(about->AdvAlertWindow->grab().save(out + QStringLiteral("/notification.png")));
-}
-
 } // namespace

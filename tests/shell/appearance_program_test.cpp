@@ -1,7 +1,6 @@
 // The appearance with the program's real windows: the start-up loading gives every grid its look,
-// and the Options window's controls change the grids of the windows as routed. With
-// QUAVREL_SCREENSHOT_DIR set, the main window, the Options window and grids in several program and
-// grid styles, with bands and a tiled background picture, are kept there as PNG files to look at.
+// and the Options window's controls change the grids of the windows as routed. (Pictures of the
+// program and grid styles for a look by eye: tests/tools/screenshots.)
 
 #include "platform/grid_appearance.h"
 #include "platform/string_grid.h"
@@ -38,15 +37,11 @@ class AppearanceProgram : public ::testing::Test {
 protected:
     testsupport::ScopedXdgHome home;
     QTemporaryDir dir;
-    QString shots;
 
     void SetUp() override
     {
         SetAssociationToolRunner([](const QString &, const QStringList &) {});
         TfrmSplashScr::fadeStepMs = 0;
-        shots = QString::fromLocal8Bit(qgetenv("QUAVREL_SCREENSHOT_DIR"));
-        if (!shots.isEmpty())
-            QDir().mkpath(shots);
         CreateSettingsIni();
         CreateProgramWindows();
         ASSERT_NE(frmMain, nullptr);
@@ -79,12 +74,6 @@ protected:
             g.setCell(ColYear, i + 1, QString::fromLatin1(rows[i][3]));
             g.setCell(ColFileName, i + 1, QStringLiteral("%1.mp3").arg(i + 1));
         }
-    }
-    void keep(QWidget *w, const QString &name)
-    {
-        if (shots.isEmpty())
-            return;
-        w->grab().save(shots + QLatin1Char('/') + name + QStringLiteral(".png"));
     }
 };
 
@@ -130,9 +119,7 @@ TEST_F(AppearanceProgram, StartUpGivesEveryGridItsLookAndTheOptionsChangeThem)
         o.cbMenuStyle->setCurrentIndex(l.program);
         o.cbGridStyle->setCurrentIndex(l.grid);
         EXPECT_EQ(sg->appearance()->values().selectionColor, o.shGridSelColor->color()) << l.name;
-        keep(frmMain, QStringLiteral("main-") + QString::fromLatin1(l.name));
         o.showPage(TfrmOptions::PageColors);
-        keep(&o, QStringLiteral("options-") + QString::fromLatin1(l.name));
     }
 
     // A tiled picture behind the cells, and horizontal lines.
@@ -152,5 +139,4 @@ TEST_F(AppearanceProgram, StartUpGivesEveryGridItsLookAndTheOptionsChangeThem)
     EXPECT_FALSE(sg->appearance()->values().backgroundBitmap.isNull());
     EXPECT_TRUE(appearanceOf(frmMain->sgPlaylist)->values().backgroundBitmap.isNull());
     sg->setCurrentGridCell(0, 2);
-    keep(sg, QStringLiteral("grid-picture-bands"));
 }

@@ -1,6 +1,5 @@
 // The web page and the grid picture of a small rated, coloured catalog, side by side with the view
-// they come from. With QUAVREL_SCREENSHOT_DIR set, the view, the page (rendered by Qt's rich-text
-// browser) and the saved JPEG are kept there as PNG files to look at.
+// they come from. (Pictures of them for a look by eye: tests/tools/screenshots.)
 
 #include "platform/string_grid.h"
 #include "platform/string_grid_view.h"
@@ -61,9 +60,7 @@ TEST(ExportLook, PageAndPictureOfARatedColouredCatalog)
     view.show();
 
     QTemporaryDir dir;
-    const QByteArray keep = qgetenv("QUAVREL_SCREENSHOT_DIR");
-    const QString folder = keep.isEmpty() ? dir.path() : QString::fromLocal8Bit(keep);
-    QDir().mkpath(folder);
+    const QString folder = dir.path();
 
     const QString page = folder + QStringLiteral("/catalog.html");
     ASSERT_TRUE(SaveToHTML(grid, page, ViewCellLook(view), RatingStarImages()));
@@ -80,9 +77,4 @@ TEST(ExportLook, PageAndPictureOfARatedColouredCatalog)
     browser.resize(640, 220);
     const QImage rendered = browser.grab().toImage();
     EXPECT_FALSE(rendered.isNull());
-    if (!keep.isEmpty()) {
-        view.grab().save(folder + QStringLiteral("/view.png"));
-        rendered.save(folder + QStringLiteral("/page.png"));
-        picture.save(folder + QStringLiteral("/grid-jpeg.png"));
-    }
 }

@@ -194,7 +194,10 @@ TEST_F(MainWindowTest, DeferredWorkOncePerShowFirstShowStepsOncePerRun)
     EXPECT_FALSE(window->TimerAfterShowProcess->isActive());
     EXPECT_FALSE(window->paFitPlayer->isHidden()); // the editor open at the last close is back
     EXPECT_EQ(updateChecks.count(), 1);
-    QTest::qWait(250);
+    // The timer that runs the deferred work has stopped and nothing it left is still waiting: the
+    // work ran once for the show.
+    ASSERT_TRUE(testsupport::waitForPostedWork());
+    EXPECT_FALSE(window->TimerAfterShowProcess->isActive());
     EXPECT_EQ(window->afterShowRuns(), 1);
 
     // To the tray and back: the deferred work runs again, the first-show steps do not.
@@ -273,7 +276,8 @@ TEST_F(MainWindowTest, MinimiseWithoutTrayStaysOnTaskBar)
         window->setWindowState(Qt::WindowNoState);
         window->show();
         window->setWindowState(Qt::WindowMinimized);
-        QTest::qWait(20);
+        // A minimise to the tray hides the window right after the state change: let that through.
+        ASSERT_TRUE(testsupport::waitForPostedWork());
         EXPECT_FALSE(window->isHidden());
         EXPECT_FALSE(window->TrayIcon->isVisible());
     }
@@ -361,13 +365,14 @@ TEST(MainWindowStartup, NewCatalogOnceWhenTheOptionAsksForIt)
         QSignalSpy created(window.mCreate, &QAction::triggered);
         window.show();
         ASSERT_TRUE(waitFor([&] { return window.afterShowRuns() == 1; }));
-        QTest::qWait(20);
+        // The deferred work starts New Catalog right after itself.
+        ASSERT_TRUE(testsupport::waitForPostedWork());
         EXPECT_EQ(created.count(), option == 2 ? 1 : 0);
         EXPECT_EQ(window.startedWithNewCatalog, option == 2);
         window.hide();
         window.show();
         ASSERT_TRUE(waitFor([&] { return window.afterShowRuns() == 2; }));
-        QTest::qWait(20);
+        ASSERT_TRUE(testsupport::waitForPostedWork());
         EXPECT_EQ(created.count(), option == 2 ? 1 : 0);
     }
     ReleaseSettingsIni();

@@ -19,6 +19,7 @@
 #include <QTcpSocket>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <memory>
 
@@ -306,8 +307,16 @@ TEST_F(UpdateCheckTest, DecisionTable)
         EXPECT_EQ(notice->lblVerCur->text(), ProgramVersion());
         EXPECT_EQ(notice->lblVerNew->text(), c.newVersion);
         EXPECT_EQ(notice->btnOK->isVisibleTo(notice.get()), c.outcome == NewNotice);
-        const QSize outer = notice->frameGeometry().size();
-        EXPECT_EQ(outer, c.outcome == NewNotice ? QSize(370, 360) : QSize(300, 300));
+        // The outer size, frame included, once the window system has shown the notice and a window
+        // manager (where there is one) has framed it: the frame as the platform has it (QWidget's
+        // own frameGeometry() may still leave the frame out after a first show).
+        const QSize designed = c.outcome == NewNotice ? QSize(370, 360) : QSize(300, 300);
+        const auto outer = [&] {
+            const QWindow *handle = notice->windowHandle();
+            return handle && handle->isExposed() ? handle->frameGeometry().size() : QSize();
+        };
+        EXPECT_TRUE(testsupport::waitFor([&] { return outer() == designed; }));
+        EXPECT_EQ(outer(), designed);
         if (c.outcome == NewNotice)
             EXPECT_EQ(notice->memWhatsNew->toPlainText(),
                       c.whatsNew); // markup stays literal

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "nametools/filename_to_tag_window.h"
 #include "settings/options_window.h"
 #include "settings/settings_ini.h"
 #include "shell/main_window.h"
@@ -8,20 +9,29 @@
 #include "support/gtest_dialogs.h"
 #include "support/test_support.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QSignalSpy>
 
+// The order matters: the main window comes first because it owns every later window (the splash
+// aside) and the splash loads the start-up catalog into its grid; the Options window's creation reads
+// every stored setting into the windows made before it, applies the language and closes the splash,
+// so every window with stored settings is made before it.
 TEST(WindowFactory, CreatesEveryWindowOnceInOrder)
 {
     testsupport::ScopedXdgHome home;
     testsupport::GtestDialogs dialogs;
     CreateSettingsIni();
+    // A stored choice of a window made before the Options window (designed checked).
+    SettingsIni->WriteBool(QStringLiteral("FNameTag"), QStringLiteral("RefreshInCatalog"), false);
     TfrmSplashScr::fadeStepMs = 0;
     CreateProgramWindows();
     // The settings were loaded once the Options window existed, and the splash went.
     ASSERT_NE(frmSplashScr, nullptr);
     EXPECT_TRUE(frmSplashScr->isHidden());
+    ASSERT_NE(frmFNameTag, nullptr);
+    EXPECT_FALSE(frmFNameTag->mRefreshInCatalog->isChecked());
 
     const QStringList expected = {
         QStringLiteral("TfrmMain"),        QStringLiteral("TfrmSplashScr"),      QStringLiteral("TfrmTagEdit"),
@@ -47,6 +57,10 @@ TEST(WindowFactory, CreatesEveryWindowOnceInOrder)
         const QString global = QStringLiteral("frm") + cls.mid(4);
         EXPECT_EQ(names.count(global), 1) << qPrintable(global);
     }
+    // The main window owns the windows made after the splash.
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName().startsWith(QLatin1String("frm")) && w != frmMain && w != frmSplashScr)
+            EXPECT_EQ(w->parentWidget(), frmMain) << qPrintable(w->objectName());
 
     // A closed tool window is hidden, not destroyed.
     frmOptions->show();

@@ -7,9 +7,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
+#include <QTimer>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace testsupport {
 
@@ -185,4 +188,12 @@ bool testsupport::waitFor(const std::function<bool()> &done)
         QTest::qWait(10);
     }
     return true;
+}
+
+bool testsupport::waitForPostedWork()
+{
+    // A marker posted behind the work already waiting: the event loop delivers in order.
+    auto reached = std::make_shared<bool>(false);
+    QTimer::singleShot(0, [reached] { *reached = true; });
+    return waitFor([reached] { return *reached; });
 }

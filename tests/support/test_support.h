@@ -26,6 +26,9 @@ void appendLe32(QByteArray &bytes, quint32 value);
 
 // Lets events through until done() holds, for at most five seconds; false when it never did.
 bool waitFor(const std::function<bool()> &done);
+// Lets through the work posted to the event loop so far (queued calls, zero-time single shots), in
+// the order it was posted: once it returns true, what a step left for later has run.
+bool waitForPostedWork();
 // Debian's python3 (where python3-mutagen installs) before any other on the path; empty when none.
 QString python3();
 // python3 can import mutagen, the independent tag reader the tests check written files with.

@@ -252,14 +252,6 @@ TEST_F(SwitchProgram, TheTagEditorsFooterKeepsItsCloseButtonAcrossASwitch)
             EXPECT_EQ(footer->btnFindNext->text(), isGerman ? de("SearchFooter", 1) : QStringLiteral("Find next"));
         }
     }
-    QDir shots(QString::fromLocal8Bit(qgetenv("QUAVREL_SCREENSHOTS")));
-    if (!shots.path().isEmpty() && shots.path() != QLatin1String(".")) {
-        choose(QStringLiteral("German"));
-        editor->resize(1000, 700);
-        QTest::qWait(300);
-        editor->grab().save(shots.filePath(QStringLiteral("tag-editor-footers-after-switch.png")));
-        choose(QStringLiteral("English"));
-    }
     for (StringGridView *grid : {editor->sgid3v1, editor->sg})
         ShowSearchFooter(grid, false);
     editor->hide();

@@ -195,9 +195,9 @@ TEST(TagWriteKill, WriterLoop)
     const QStringList args = qEnvironmentVariable("QUAVREL_KILL_WRITER").split(QLatin1Char('|'));
     if (args.size() != 2)
         GTEST_SKIP() << "started by KilledWritesLeaveTheOldOrTheNewFile";
+    // Every write succeeds until the test kills this process.
     for (int round = 1;; ++round)
-        if (!writeOnce(args[0], args[1], round))
-            std::abort();
+        ASSERT_TRUE(writeOnce(args[0], args[1], round)) << "round " << round;
 }
 
 TEST(TagWriteKill, KilledWritesLeaveTheOldOrTheNewFile)
