@@ -10,7 +10,7 @@
 #include "platform/scripted_dialogs.h"
 #include "settings/file_association.h"
 #include "settings/settings_ini.h"
-#include "shell/catalog_state.h"
+#include "document/catalog_state.h"
 #include "shell/main_window.h"
 #include "shell/splash_window.h"
 #include "shell/window_factory.h"

@@ -18,7 +18,7 @@
 #include "nametools/tag_to_filename_window.h"
 #include "platform/string_grid.h"
 #include "platform/string_grid_view.h"
-#include "shell/catalog_state.h"
+#include "document/catalog_state.h"
 #include "shell/grid_picture_export.h"
 #include "shell/main_window.h"
 #include "shell/rating_images.h"
