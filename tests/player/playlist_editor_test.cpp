@@ -288,7 +288,7 @@ protected:
         QCoreApplication::sendEvent(target, &enter);
         QDropEvent dropEvent(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(target, &dropEvent);
-        QTest::qWait(20);
+        ASSERT_TRUE(testsupport::waitForPostedWork());
     }
     QStringList paths()
     {

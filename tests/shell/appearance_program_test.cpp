@@ -11,12 +11,12 @@
 #include "settings/options_window.h"
 #include "settings/settings_ini.h"
 #include "settings/tcolor.h"
-#include "formats/catalog_columns.h"
 #include "document/catalog_document.h"
 #include "document/catalog_state.h"
 #include "shell/main_window.h"
 #include "shell/splash_window.h"
 #include "shell/window_factory.h"
+#include "support/sample_catalog.h"
 #include "support/test_support.h"
 #include "views/duplicate_finder_window.h"
 
@@ -57,24 +57,6 @@ protected:
         ReleaseSettingsIni();
         SetAssociationToolRunner({});
     }
-    void fillCatalog()
-    {
-        StringGrid &g = *frmMain->sg->grid();
-        const char *rows[][4] = {{"Miles Davis", "So What", "Kind of Blue", "1959"},
-                                 {"Nina Simone", "Feeling Good", "I Put a Spell on You", "1965"},
-                                 {"John Coltrane", "Naima", "Giant Steps", "1960"},
-                                 {"Bill Evans", "Waltz for Debby", "Waltz for Debby", "1962"},
-                                 {"Chet Baker", "My Funny Valentine", "Chet Baker Sings", "1954"},
-                                 {"Dave Brubeck", "Take Five", "Time Out", "1959"}};
-        g.setRowCount(int(std::size(rows)) + 1);
-        for (int i = 0; i < int(std::size(rows)); ++i) {
-            g.setCell(ColArtist, i + 1, QString::fromLatin1(rows[i][0]));
-            g.setCell(ColTitle, i + 1, QString::fromLatin1(rows[i][1]));
-            g.setCell(ColAlbum, i + 1, QString::fromLatin1(rows[i][2]));
-            g.setCell(ColYear, i + 1, QString::fromLatin1(rows[i][3]));
-            g.setCell(ColFileName, i + 1, QStringLiteral("%1.mp3").arg(i + 1));
-        }
-    }
 };
 
 GridAppearance *appearanceOf(StringGridView *v)
@@ -107,7 +89,7 @@ TEST_F(AppearanceProgram, StartUpGivesEveryGridItsLookAndTheOptionsChangeThem)
     EXPECT_FALSE(sg->appearance()->values().bandsActive);
     o.chGridBands->setChecked(true);
 
-    fillCatalog();
+    testsupport::fillSampleCatalog(*frmMain->sg->grid());
     frmMain->resize(900, 560);
     frmMain->show();
     o.edDefRowHeight->setText(QStringLiteral("22"));

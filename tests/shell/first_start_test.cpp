@@ -153,7 +153,7 @@ protected:
         // The first catalog on screen has its widths fitted to its texts (once the window laid it
         // out), and that is no change of the catalog.
         ASSERT_TRUE(waitFor([] { return !CatalogWidthsToFit(); })) << "the widths were never fitted";
-        QTest::qWait(20);
+        ASSERT_TRUE(testsupport::waitForPostedWork());
     }
 
     testsupport::ScopedXdgHome home;

@@ -58,9 +58,11 @@ TEST(WindowFactory, CreatesEveryWindowOnceInOrder)
         EXPECT_EQ(names.count(global), 1) << qPrintable(global);
     }
     // The main window owns the windows made after the splash.
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->objectName().startsWith(QLatin1String("frm")) && w != frmMain && w != frmSplashScr)
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w->objectName().startsWith(QLatin1String("frm")) && w != frmMain && w != frmSplashScr) {
             EXPECT_EQ(w->parentWidget(), frmMain) << qPrintable(w->objectName());
+        }
+    }
 
     // A closed tool window is hidden, not destroyed.
     frmOptions->show();

@@ -4,7 +4,6 @@
 #include "picture_folder.h"
 
 #include "catalog/progress_window.h"
-#include "formats/catalog_columns.h"
 #include "language/language_blocks.h"
 #include "platform/scripted_dialogs.h"
 #include "platform/string_grid.h"
@@ -16,6 +15,7 @@
 #include "shell/program_language_file.h"
 #include "views/export_window.h"
 #include "support/language_table_check.h"
+#include "support/sample_catalog.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -100,31 +100,12 @@ void takeOptionsPages(PictureFolder &folder, const QString &language)
     o.hide();
 }
 
-void fillCatalog()
-{
-    StringGrid &g = *frmMain->sg->grid();
-    const char *rows[][4] = {{"Miles Davis", "So What", "Kind of Blue", "1959"},
-                             {"Nina Simone", "Feeling Good", "I Put a Spell on You", "1965"},
-                             {"John Coltrane", "Naima", "Giant Steps", "1960"},
-                             {"Bill Evans", "Waltz for Debby", "Waltz for Debby", "1962"},
-                             {"Chet Baker", "My Funny Valentine", "Chet Baker Sings", "1954"},
-                             {"Dave Brubeck", "Take Five", "Time Out", "1959"}};
-    g.setRowCount(int(std::size(rows)) + 1);
-    for (int i = 0; i < int(std::size(rows)); ++i) {
-        g.setCell(ColArtist, i + 1, QString::fromLatin1(rows[i][0]));
-        g.setCell(ColTitle, i + 1, QString::fromLatin1(rows[i][1]));
-        g.setCell(ColAlbum, i + 1, QString::fromLatin1(rows[i][2]));
-        g.setCell(ColYear, i + 1, QString::fromLatin1(rows[i][3]));
-        g.setCell(ColFileName, i + 1, QStringLiteral("%1.mp3").arg(i + 1));
-    }
-}
-
 // The main window and the Options window's colours in several program and grid styles, then a grid
 // with a tiled picture behind its cells and horizontal lines.
 void takeStyles(PictureFolder &folder, const QTemporaryDir &dir)
 {
     TfrmOptions &o = *frmOptions;
-    fillCatalog();
+    testsupport::fillSampleCatalog(*frmMain->sg->grid());
     const struct {
         int program, grid;
         const char *name;
