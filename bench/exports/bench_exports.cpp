@@ -16,7 +16,7 @@
 #include "formats/export_html.h"
 #include "formats/export_xml_text.h"
 #include "platform/grid_cell_look.h"
-#include "shell/rating_images.h"
+#include "platform/rating_images.h"
 
 #include <QApplication>
 #include <QDir>

@@ -20,7 +20,7 @@
 #include "shell/main_window.h"
 #include "shell/selection_statistics.h"
 #include "shell/print_settings_dialog.h"
-#include "shell/status_bar_panels.h"
+#include "platform/status_bar_panels.h"
 
 #include <QAction>
 #include <QApplication>

@@ -12,7 +12,7 @@
 #include "shell/about_window.h"
 #include "document/catalog_data_folder.h"
 #include "shell/main_window.h"
-#include "shell/program_version.h"
+#include "platform/program_version.h"
 #include "shell/web_site.h"
 
 #include <QCheckBox>

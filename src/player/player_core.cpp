@@ -3,7 +3,7 @@
 #include "player/audio_engine.h"
 #include "player/playlist_model.h"
 #include "platform/string_grid.h"
-#include "shell/playlist_current_row.h"
+#include "player/playlist_current_row.h"
 
 #include <QFileInfo>
 #include <QTimer>

@@ -15,7 +15,7 @@
 #include "shell/drop_files.h"
 #include "shell/file_properties_dialog.h"
 #include "shell/main_window.h"
-#include "shell/status_bar_panels.h"
+#include "platform/status_bar_panels.h"
 
 #include <QAction>
 #include <QDragEnterEvent>

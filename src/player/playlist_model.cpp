@@ -6,7 +6,7 @@
 #include "platform/dialogs.h"
 #include "platform/string_grid.h"
 #include "platform/string_grid_view.h"
-#include "shell/playlist_current_row.h"
+#include "player/playlist_current_row.h"
 #include "tags/tag_library.h"
 #include "tags/tag_readers.h"
 #include "tags/tag_records.h"

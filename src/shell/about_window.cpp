@@ -10,7 +10,7 @@
 #include "shell/alert_window.h"
 #include "shell/app_icon.h"
 #include "shell/main_window.h"
-#include "shell/program_version.h"
+#include "platform/program_version.h"
 #include "shell/web_site.h"
 
 #include <QApplication>

@@ -11,7 +11,7 @@
 #include "shell/app_icon.h"
 #include "shell/main_window.h"
 #include "platform/named_widgets.h"
-#include "shell/program_version.h"
+#include "platform/program_version.h"
 #include "shell/update_checker.h"
 #include "shell/web_site.h"
 

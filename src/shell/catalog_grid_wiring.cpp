@@ -18,7 +18,7 @@
 #include "document/catalog_state.h"
 #include "shell/main_window.h"
 #include "shell/selection_statistics.h"
-#include "shell/status_bar_panels.h"
+#include "platform/status_bar_panels.h"
 #include "views/columns_window.h"
 #include "views/find_window.h"
 

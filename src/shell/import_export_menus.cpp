@@ -4,7 +4,7 @@
 #include "platform/string_grid_view.h"
 #include "shell/grid_picture_export.h"
 #include "shell/import_catalog_file.h"
-#include "shell/rating_images.h"
+#include "platform/rating_images.h"
 #include "shell/main_window.h"
 #include "views/export_window.h"
 #include "views/import_playlist_window.h"

@@ -20,7 +20,7 @@
 #include "document/catalog_state.h"
 #include "document/cells_change_lock.h"
 #include "shell/main_window.h"
-#include "shell/program_version.h"
+#include "platform/program_version.h"
 #include "shell/splash_window.h"
 #include "shell/web_site.h"
 #include "views/color_highlighting_window.h"

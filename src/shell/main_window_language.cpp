@@ -9,7 +9,7 @@
 #include "player/playlist_editor.h"
 #include "document/catalog_hooks.h"
 #include "shell/main_window.h"
-#include "shell/status_bar_panels.h"
+#include "platform/status_bar_panels.h"
 
 #include <QAction>
 #include <QFontMetrics>

@@ -5,7 +5,7 @@
 #include "platform/string_grid.h"
 #include "platform/string_grid_view.h"
 #include "platform/menu_builder.h"
-#include "shell/status_bar_panels.h"
+#include "platform/status_bar_panels.h"
 
 #include <QAction>
 #include <QApplication>

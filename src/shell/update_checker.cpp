@@ -1,7 +1,7 @@
 #include "shell/update_checker.h"
 
 #include "platform/textcodec.h"
-#include "shell/program_version.h"
+#include "platform/program_version.h"
 #include "shell/update_check.h"
 #include "shell/web_site.h"
 

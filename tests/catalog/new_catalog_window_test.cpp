@@ -10,7 +10,7 @@
 #include "document/catalog_document.h"
 #include "document/catalog_state.h"
 #include "shell/main_window.h"
-#include "shell/status_bar_panels.h"
+#include "platform/status_bar_panels.h"
 #include "platform/string_grid_view.h"
 #include "support/gtest_dialogs.h"
 #include "tags/tag_records.h"

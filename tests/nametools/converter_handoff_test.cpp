@@ -4,7 +4,7 @@
 #include "settings/options_window.h"
 #include "settings/settings_ini.h"
 #include "document/catalog_data_folder.h"
-#include "shell/program_version.h"
+#include "platform/program_version.h"
 #include "support/gtest_dialogs.h"
 #include "support/test_support.h"
 

@@ -4,7 +4,7 @@
 #include "platform/string_grid.h"
 #include "player/playlist_model.h"
 #include "player_test_files.h"
-#include "shell/playlist_current_row.h"
+#include "player/playlist_current_row.h"
 
 #include <QFile>
 #include <QTemporaryDir>

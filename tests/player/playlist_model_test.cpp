@@ -5,7 +5,7 @@
 #include "platform/string_grid.h"
 #include "platform/string_grid_view.h"
 #include "player_test_files.h"
-#include "shell/playlist_current_row.h"
+#include "player/playlist_current_row.h"
 #include "support/gtest_dialogs.h"
 #include "support/test_support.h"
 

@@ -11,7 +11,7 @@
 #include "settings/window_positions.h"
 #include "shell/auto_update_window.h"
 #include "shell/main_window.h"
-#include "shell/program_version.h"
+#include "platform/program_version.h"
 #include "shell/splash_window.h"
 #include "shell/update_check.h"
 #include "shell/window_factory.h"

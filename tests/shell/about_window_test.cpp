@@ -6,7 +6,7 @@
 #include "shell/about_window.h"
 #include "shell/alert_window.h"
 #include "shell/main_window.h"
-#include "shell/program_version.h"
+#include "platform/program_version.h"
 #include "support/test_support.h"
 
 #include <QApplication>

@@ -10,7 +10,7 @@
 #include "document/catalog_state.h"
 #include "shell/main_window.h"
 #include "shell/selection_statistics.h"
-#include "shell/status_bar_panels.h"
+#include "platform/status_bar_panels.h"
 #include "support/gtest_dialogs.h"
 #include "support/test_support.h"
 

@@ -8,7 +8,7 @@
 #include "formats/export_html.h"
 #include "shell/grid_picture_export.h"
 #include "formats/jpeg_file.h"
-#include "shell/rating_images.h"
+#include "platform/rating_images.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>

@@ -15,7 +15,7 @@
 #include "document/catalog_hooks.h"
 #include "shell/main_window.h"
 #include "shell/main_window_language.h"
-#include "shell/status_bar_panels.h"
+#include "platform/status_bar_panels.h"
 #include "support/gtest_dialogs.h"
 #include "views/columns_window.h"
 #include "support/language_table_check.h"

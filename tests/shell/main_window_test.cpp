@@ -11,7 +11,7 @@
 #include "document/recent_catalogs.h"
 #include "shell/splash_window.h"
 #include "shell/startup_catalog.h"
-#include "shell/status_bar_panels.h"
+#include "platform/status_bar_panels.h"
 #include "shell/tray_policy.h"
 #include "support/gtest_dialogs.h"
 #include "support/test_support.h"

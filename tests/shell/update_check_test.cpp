@@ -3,7 +3,7 @@
 #include "platform/platform_shell.h"
 #include "settings/settings_ini.h"
 #include "shell/auto_update_window.h"
-#include "shell/program_version.h"
+#include "platform/program_version.h"
 #include "shell/update_check.h"
 #include "shell/update_checker.h"
 #include "shell/web_site.h"

@@ -21,7 +21,7 @@
 #include "document/catalog_state.h"
 #include "shell/grid_picture_export.h"
 #include "shell/main_window.h"
-#include "shell/rating_images.h"
+#include "platform/rating_images.h"
 #include "support/test_support.h"
 #include "views/duplicate_finder_window.h"
 #include "views/export_window.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/string_grid.h"
-#include "shell/playlist_current_row.h"
+#include "player/playlist_current_row.h"
 
 TEST(PlaylistCurrentRow, RestoreCases)
 {

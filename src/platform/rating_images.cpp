@@ -1,4 +1,4 @@
-#include "shell/rating_images.h"
+#include "platform/rating_images.h"
 
 #include <QPainter>
 #include <QPainterPath>

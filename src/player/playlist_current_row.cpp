@@ -1,4 +1,4 @@
-#include "shell/playlist_current_row.h"
+#include "player/playlist_current_row.h"
 
 #include "platform/string_grid.h"
 

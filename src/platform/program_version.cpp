@@ -1,4 +1,4 @@
-#include "shell/program_version.h"
+#include "platform/program_version.h"
 
 QString ProgramVersion()
 {

@@ -1,4 +1,4 @@
-#include "shell/status_bar_panels.h"
+#include "platform/status_bar_panels.h"
 
 #include <QLabel>
 
