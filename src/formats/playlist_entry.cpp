@@ -1,5 +1,6 @@
 #include "formats/playlist_entry.h"
 
+#include "platform/file_extension.h"
 #include "formats/catalog_columns.h"
 #include "formats/csv_file.h"
 #include "platform/string_grid.h"
@@ -40,11 +41,7 @@ QString joined(const QString &folder, const QString &rest)
 
 PlaylistKind PlaylistKindOf(const QString &playlistPath)
 {
-    const QString name = playlistPath.mid(playlistPath.lastIndexOf(QLatin1Char('/')) + 1);
-    const int dot = name.lastIndexOf(QLatin1Char('.'));
-    if (dot < 0)
-        return PlaylistKind::Other;
-    const QString ext = name.mid(dot).toLower();
+    const QString ext = LowerExtension(playlistPath);
     if (ext == QLatin1String(".pls"))
         return PlaylistKind::Pls;
     if (ext == QLatin1String(".m3u"))

@@ -1,5 +1,6 @@
 #include "tageditor/tag_kinds.h"
 
+#include "platform/file_extension.h"
 #include "tags/tag_records.h"
 
 #include <QStringList>
@@ -38,10 +39,7 @@ bool HasSecond(const QString &kind)
 
 QString ExtensionOf(const QString &fileName)
 {
-    const int dot = fileName.lastIndexOf(QLatin1Char('.'));
-    if (dot < 0 || fileName.indexOf(QLatin1Char('/'), dot) >= 0)
-        return QString();
-    return fileName.mid(dot).toLower();
+    return LowerExtension(fileName);
 }
 
 QString SecondKindForExt(const QString &ext)

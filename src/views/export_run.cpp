@@ -1,5 +1,6 @@
 #include "views/export_run.h"
 
+#include "platform/file_extension.h"
 #include "formats/csv_file.h"
 #include "formats/grid_binary_file.h"
 #include "platform/grid_cell_look.h"
@@ -34,13 +35,6 @@ const Format Formats[] = {
     {"All Files (*)", {}},
 };
 
-QString lowerExtension(const QString &path)
-{
-    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-    const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
-    return dot > slash ? path.mid(dot).toLower() : QString();
-}
-
 } // namespace
 
 QStringList ExportDialogFilters()
@@ -55,7 +49,7 @@ QString ExportFileName(const QString &path, int format)
 {
     if (format < 1 || format > 9)
         return path;
-    const QString ext = lowerExtension(path);
+    const QString ext = LowerExtension(path);
     if (format == 7)
         return SpreadsheetFileName(path);
     const QStringList &keep = Formats[format - 1].keep;
