@@ -216,10 +216,6 @@ TfrmDupFinder::TfrmDupFinder(QWidget *parent) : QDialog(parent)
     });
 
     catalogAccess = [this] { return programCatalog(); };
-    // The main window's command opens this window.
-    if (frmMain && frmMain->mDupFinder)
-        connect(frmMain->mDupFinder, &QAction::triggered, this,
-                [] { OpenOncePerClick(&TfrmDupFinder::OpenDupFinder); });
     ApplyLanguage();
     RegisterLanguageBlock(LanguageSlot::DuplicateFinder, this, QStringLiteral("Duplicate Finder"),
                           [this] { ApplyLanguage(); });
@@ -459,10 +455,4 @@ void TfrmDupFinder::keyPressEvent(QKeyEvent *event)
         return;
     }
     QDialog::keyPressEvent(event);
-}
-
-void TfrmDupFinder::OpenDupFinder()
-{
-    if (frmDupFinder)
-        frmDupFinder->exec();
 }

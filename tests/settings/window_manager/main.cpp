@@ -2,43 +2,9 @@
 // its own (Xvfb) with openbox on it and runs the window-place tests there on the "xcb" platform.
 // When Xvfb or openbox cannot start it says why and reports the test as skipped.
 
-#include "support/window_manager_session.h"
-
-#include <gtest/gtest.h>
-
-#include <QApplication>
-#include <QLocale>
-
-#include <cstdio>
-
-namespace {
-
-// CTest's SKIP_RETURN_CODE of this test.
-constexpr int Skipped = 77;
-
-} // namespace
+#include "support/window_manager_tests.h"
 
 int main(int argc, char **argv)
 {
-    testsupport::WindowManagerSession session;
-    QString why;
-    if (!session.start(&why)) {
-        std::printf("Skipped: no window manager for the window-place tests: %s\n", qPrintable(why));
-        return Skipped;
-    }
-    qputenv("DISPLAY", session.display());
-    qputenv("QT_QPA_PLATFORM", "xcb");
-    if (!qEnvironmentVariableIsSet("TZ"))
-        qputenv("TZ", "UTC");
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Quavrel"));
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    if (!session.waitForWindowManager(&why)) {
-        const bool ended = session.windowManagerEnded();
-        std::printf("%s: %s\n", ended ? "Skipped" : "Failed", qPrintable(why));
-        return ended ? Skipped : 1;
-    }
-    std::printf("Window manager openbox on Xvfb display %s\n", session.display().constData());
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return testsupport::RunTestsUnderWindowManager(argc, argv, "the window-place tests");
 }

@@ -1,0 +1,171 @@
+#include "support/user_input.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+
+namespace testsupport {
+
+namespace {
+
+// How long a window may take to show or close on a busy machine; the waits end as soon as it has.
+int screenMilliseconds()
+{
+    return UnderWindowManager() ? 60'000 : 5'000;
+}
+
+// Runs xdotool with arguments on the display the program uses.
+void xdotool(const QStringList &arguments)
+{
+    QProcess::execute(QStringLiteral("xdotool"), arguments);
+}
+
+// The key in xdotool's words: "ctrl+d", "alt+F4", "Escape".
+QString xdotoolKey(const QKeySequence &key)
+{
+    QStringList parts = key.toString(QKeySequence::PortableText).split(QLatin1Char('+'));
+    QString last = parts.takeLast();
+    if (last == QLatin1String("Esc"))
+        last = QStringLiteral("Escape");
+    else if (last == QLatin1String("Del"))
+        last = QStringLiteral("Delete");
+    else if (last.size() == 1)
+        last = last.toLower();
+    for (QString &modifier : parts)
+        modifier = modifier.toLower();
+    parts << last;
+    return parts.join(QLatin1Char('+'));
+}
+
+// Shown and, under a window manager, framed and active: ready for the user's input.
+bool onScreen(const QWidget *window)
+{
+    const QWindow *handle = window->windowHandle();
+    if (!window->isVisible() || !handle || !handle->isExposed())
+        return false;
+    return !UnderWindowManager() || window->isActiveWindow();
+}
+
+class ShowCounter : public QObject {
+public:
+    int shows = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && !event->spontaneous())
+            ++shows;
+        return false;
+    }
+};
+
+} // namespace
+
+bool UnderWindowManager()
+{
+    return QGuiApplication::platformName() == QLatin1String("xcb");
+}
+
+QString UserInputMissing()
+{
+    if (!UnderWindowManager() || !QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        return QString();
+    return QStringLiteral("xdotool is not installed (Debian package xdotool)");
+}
+
+void UserClick(QWidget *widget)
+{
+    const QPoint centre = widget->rect().center();
+    if (!UnderWindowManager()) {
+        QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, centre);
+        return;
+    }
+    const QPoint at = widget->mapToGlobal(centre);
+    xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()), QString::number(at.y()),
+             QStringLiteral("click"), QStringLiteral("1")});
+}
+
+void UserKey(QWidget *window, const QKeySequence &key)
+{
+    if (!UnderWindowManager()) {
+        const QKeyCombination combination = key[0];
+        QWidget *target = QApplication::focusWidget() && QApplication::focusWidget()->window() == window
+                              ? QApplication::focusWidget()
+                              : window;
+        QTest::keyClick(target, combination.key(), combination.keyboardModifiers());
+        return;
+    }
+    xdotool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), xdotoolKey(key)});
+}
+
+void UserCloseWindow(QWidget *window)
+{
+    if (!UnderWindowManager()) {
+        if (QWindow *handle = window->windowHandle())
+            handle->close();
+        return;
+    }
+    UserKey(window, QKeySequence(Qt::ALT | Qt::Key_F4));
+}
+
+int TimesShown(QWidget *window, const std::function<void()> &open, const std::function<void()> &whileOpen)
+{
+    const QPointer<QWidget> guard(window);
+    ShowCounter counter;
+    window->installEventFilter(&counter);
+    bool ran = false;
+    bool running = false;
+    QTimer steps;
+    steps.setInterval(10);
+    QObject::connect(&steps, &QTimer::timeout, [&] {
+        if (running || !guard || !onScreen(guard))
+            return;
+        if (ran) {
+            // Shown again after whileOpen closed it: counted, and closed so that the test goes on.
+            if (counter.shows > 1)
+                guard->hide();
+            return;
+        }
+        running = true;
+        whileOpen();
+        running = false;
+        ran = true;
+    });
+    steps.start();
+    open();
+    // Where open only gave the input that opens the window, the window opens and closes in here;
+    // these checks run again only when every handler of the command has returned.
+    const QDeadlineTimer deadline(60'000);
+    while (!(ran && guard && guard->isHidden()) && !deadline.hasExpired())
+        QTest::qWait(10);
+    steps.stop();
+    if (!guard)
+        return -1;
+    window->removeEventFilter(&counter);
+    if (!ran || !window->isHidden()) {
+        window->hide();
+        return -1;
+    }
+    return counter.shows;
+}
+
+bool WaitForScreen(const std::function<bool()> &done)
+{
+    const QDeadlineTimer deadline(screenMilliseconds());
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QTest::qWait(10);
+    }
+    return true;
+}
+
+} // namespace testsupport
