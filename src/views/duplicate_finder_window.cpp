@@ -34,7 +34,6 @@
 #include <QHBoxLayout>
 #include <QHash>
 #include <QHeaderView>
-#include <QHideEvent>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
@@ -164,6 +163,7 @@ TfrmDupFinder::TfrmDupFinder(QWidget *parent) : QDialog(parent)
     AdvStatusBar->addWidget(StatusPanels[0]);
     AdvStatusBar->addWidget(StatusPanels[1], 1);
     root->addWidget(AdvStatusBar);
+    m_player.attach(this, root, AdvStatusBar);
 
     AdvPopupMenuSg = MakePopupMenu(this, "AdvPopupMenuSg");
     pSelectAll = AddMenuItem(AdvPopupMenuSg, "pSelectAll", QStringLiteral("Select all"));
@@ -436,16 +436,7 @@ int TfrmDupFinder::CountCheckedRows() const
 void TfrmDupFinder::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (!event->spontaneous())
-        m_player.take(this, static_cast<QBoxLayout *>(layout()), AdvStatusBar);
     sgSelectionChanged();
-}
-
-void TfrmDupFinder::hideEvent(QHideEvent *event)
-{
-    if (!event->spontaneous())
-        m_player.giveBack(this);
-    QDialog::hideEvent(event);
 }
 
 void TfrmDupFinder::keyPressEvent(QKeyEvent *event)

@@ -83,14 +83,30 @@ QString UserInputMissing()
 
 void UserClick(QWidget *widget)
 {
-    const QPoint centre = widget->rect().center();
+    UserClick(widget, widget->rect().center());
+}
+
+void UserClick(QWidget *widget, const QPoint &at, Qt::KeyboardModifiers modifiers)
+{
     if (!UnderWindowManager()) {
-        QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, centre);
+        QTest::mouseClick(widget, Qt::LeftButton, modifiers, at);
         return;
     }
-    const QPoint at = widget->mapToGlobal(centre);
-    xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()), QString::number(at.y()),
-             QStringLiteral("click"), QStringLiteral("1")});
+    const QPoint screen = widget->mapToGlobal(at);
+    QStringList held;
+    if (modifiers & Qt::ShiftModifier)
+        held << QStringLiteral("shift");
+    if (modifiers & Qt::ControlModifier)
+        held << QStringLiteral("ctrl");
+    // The X server takes the move before the click (without --sync, which waits long when the
+    // pointer is there already).
+    QStringList arguments {QStringLiteral("mousemove"), QString::number(screen.x()), QString::number(screen.y())};
+    for (const QString &key : held)
+        arguments << QStringLiteral("keydown") << key;
+    arguments << QStringLiteral("click") << QStringLiteral("1");
+    for (const QString &key : held)
+        arguments << QStringLiteral("keyup") << key;
+    xdotool(arguments);
 }
 
 void UserKey(QWidget *window, const QKeySequence &key)

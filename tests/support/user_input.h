@@ -9,6 +9,7 @@
 #include <Qt>
 
 #include <QKeySequence>
+#include <QPoint>
 #include <QString>
 
 #include <functional>
@@ -23,8 +24,9 @@ bool UnderWindowManager();
 // when no window manager is in use.
 QString UserInputMissing();
 
-// A left click in the middle of the widget.
+// A left click in the middle of the widget, or at a point of it, with modifier keys held down.
 void UserClick(QWidget *widget);
+void UserClick(QWidget *widget, const QPoint &at, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 // A key with its modifiers ("Ctrl+D", "Alt+3", "Esc"), pressed while window is the active window.
 void UserKey(QWidget *window, const QKeySequence &key);
 // The window manager's close command for the window (Alt+F4 under openbox); on other platforms the
