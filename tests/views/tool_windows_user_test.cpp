@@ -20,6 +20,7 @@
 #include "support/gtest_dialogs.h"
 #include "support/test_support.h"
 #include "support/user_input.h"
+#include "views_fixture.h"
 #include "tageditor/tag_editor_columns.h"
 #include "tageditor/tag_editor_window.h"
 #include "views/duplicate_finder_window.h"
@@ -42,25 +43,16 @@ using namespace testsupport;
 
 namespace {
 
-class ToolWindowClose : public ::testing::Test {
+class ToolWindowClose : public ProgramWindowsTest {
 protected:
-    ScopedXdgHome home;
-    GtestDialogs dialogs;
     QTemporaryDir music;
 
     void SetUp() override
     {
         if (const QString missing = UserInputMissing(); !missing.isEmpty())
             GTEST_SKIP() << qPrintable(missing);
-        SetAssociationToolRunner([](const QString &, const QStringList &) {});
-        dropHooks().runProgressJob = [] { JobRunner::instance().runTick(); };
-        TfrmSplashScr::fadeStepMs = 0;
-        CreateSettingsIni();
-        // A store that a close has written before (no first run), without an update check.
-        SettingsIni->WriteBool(QStringLiteral("NewCatalog"), QStringLiteral("SubDirs"), true);
-        SettingsIni->WriteBool(QStringLiteral("General"), QStringLiteral("CheckUpdates"), false);
-        CreateProgramWindows();
-        ASSERT_NE(frmMain, nullptr);
+        startProgram(true);
+        ASSERT_FALSE(HasFatalFailure());
         for (const char *name : {"rich.mp3", "tagged.flac", "tagged.m4a", "tagged.ogg", "id3v2.mp3"})
             copyInto(sourcePath(QStringLiteral("tests/fixtures/audio/") + QLatin1String(name)), music);
         // The files come into the catalog as a folder dropped on the window does.
@@ -72,18 +64,6 @@ protected:
         frmMain->show();
         frmMain->activateWindow();
         ASSERT_TRUE(WaitForScreen([] { return frmMain->isActiveWindow(); }));
-    }
-    void TearDown() override
-    {
-        if (frmMain) {
-            CatalogSaved = true;
-            frmMain->close();
-        }
-        DestroyProgramWindows();
-        ReleaseSettingsIni();
-        dropHooks() = DropHooks();
-        SetAssociationToolRunner({});
-        CatalogFileName.clear();
     }
 
     QWidget *home0 = nullptr; // the player panel's place in the main window

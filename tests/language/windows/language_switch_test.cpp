@@ -139,6 +139,25 @@ protected:
     }
 };
 
+// While it lives, a timer keeps closing every modal window as soon as it shows: the main window's
+// first show in this fresh profile opens the New Catalog window modally at a moment of its own.
+class ModalCloser {
+public:
+    ModalCloser()
+    {
+        m_timer.setInterval(5);
+        QObject::connect(&m_timer, &QTimer::timeout, [] {
+            if (auto *modal = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+                modal->reject();
+        });
+        m_timer.start();
+    }
+    void stop() { m_timer.stop(); }
+
+private:
+    QTimer m_timer;
+};
+
 // The components of window: its widgets and menu items, not those of the windows it holds (a dialog
 // made with it as parent); a menu and the item that opens it are one component.
 QHash<QString, int> componentNames(QWidget *window)
@@ -421,15 +440,8 @@ TEST_F(SwitchProgram, F5RunsTheExplorersRefreshInItsListAndUpdatesTheCatalogElse
     const QMetaObject::Connection countRefreshes = QObject::connect(refresh, &QAction::triggered,
                                                                     [&refreshes] { ++refreshes; });
     // F5 on the focused widget; the window a command opens modally is closed as soon as it shows. The command
-    // may run from a posted event after a due timer, and the main window's first show in this fresh profile
-    // opens the New Catalog window modally at a moment of its own, so a timer keeps closing modal windows.
-    QTimer closer;
-    closer.setInterval(5);
-    QObject::connect(&closer, &QTimer::timeout, [] {
-        if (auto *modal = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
-            modal->reject();
-    });
-    closer.start();
+    // may run from a posted event after a due timer.
+    ModalCloser closer;
     const auto pressF5 = [] {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
         QCoreApplication::processEvents();
@@ -588,14 +600,7 @@ TEST_F(SwitchProgram, TheStatusBarSpeaksTheNewLanguageOnThePageShown)
     dropHooks().runProgressJob = [] { JobRunner::instance().runTick(); };
     HandleDroppedFiles({music.path()});
     ASSERT_EQ(frmMain->sg->grid()->rowCount(), 4);
-    // The main window's first show in this fresh profile opens the New Catalog window modally.
-    QTimer closer;
-    closer.setInterval(5);
-    QObject::connect(&closer, &QTimer::timeout, [] {
-        if (auto *modal = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
-            modal->reject();
-    });
-    closer.start();
+    const ModalCloser closer;
     frmMain->show();
     frmMain->sg->selectRect(QRect(QPoint(0, 1), QPoint(0, 2)));
     const auto panel = [](int i) { return frmMain->AdvStatusBar->panelText(i); };
