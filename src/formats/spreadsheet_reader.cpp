@@ -1,6 +1,7 @@
 #include "formats/spreadsheet_reader.h"
 
 #include "platform/string_grid.h"
+#include "formats/import_limits.h"
 #include "formats/spreadsheet_dates.h"
 #include "formats/spreadsheet_file.h"
 #include "formats/xls_binary_reader.h"
@@ -204,11 +205,13 @@ void readValue(QXmlStreamReader &xml, QString &value)
     }
 }
 
-// The cells of a sheet as read: their texts kept one after another in one buffer, so that reading
-// a sheet makes no text per cell.
+// The cells of a sheet as read: texts of their own kept one after another in one buffer, so that
+// reading a sheet makes no text per cell, and a shared string kept as its index, so that a text
+// used by many cells is held once.
 struct SheetCells {
     struct Entry {
         int col, row;
+        int shared; // index into the shared strings, or -1: the text lies in texts
         qsizetype start, length;
     };
     QVector<Entry> entries;
@@ -216,8 +219,13 @@ struct SheetCells {
 
     void append(int col, int row, QStringView text)
     {
-        entries.append({col, row, texts.size(), text.size()});
+        entries.append({col, row, -1, texts.size(), text.size()});
         texts.append(text);
+    }
+    void appendShared(int col, int row, int index) { entries.append({col, row, index, 0, 0}); }
+    QStringView text(const Entry &e, const QStringList &shared) const
+    {
+        return e.shared >= 0 ? QStringView(shared[e.shared]) : QStringView(texts).sliced(e.start, e.length);
     }
     // Room for the cells the sheet's declared range holds, never more than its XML could hold (a
     // cell takes at least 16 bytes); the declared range is only a hint.
@@ -233,19 +241,24 @@ struct SheetCells {
     }
 };
 
-// Places the used range of cells at (0, 0) of the grid; text(cell) gives a cell's text.
+// Places the used range of cells at (0, 0) of the grid; text(cell) gives a cell's text. Cells whose
+// texts add up to more than an import takes are refused before the grid changes.
 template<typename Cells, typename TextOf>
-void placeCells(StringGrid &grid, const Cells &cells, TextOf text)
+FileResult placeCells(StringGrid &grid, const Cells &cells, TextOf text)
 {
     if (cells.isEmpty())
-        return;
+        return FileResult::success();
     int left = SpreadsheetMaxCols, top = SpreadsheetMaxRows, right = -1, bottom = -1;
+    qint64 characters = 0;
     for (const auto &c : cells) {
         left = std::min(left, c.col);
         top = std::min(top, c.row);
         right = std::max(right, c.col);
         bottom = std::max(bottom, c.row);
+        characters += text(c).size();
     }
+    if (characters > MaxImportTextChars)
+        return FileResult::failure(ImportTextTooLargeMessage());
     const int cols = right - left + 1;
     grid.beginUpdate();
     grid.setRowCount(bottom - top + 1);
@@ -256,6 +269,7 @@ void placeCells(StringGrid &grid, const Cells &cells, TextOf text)
         grid.loadCell(c.col - left, c.row - top, text(c));
     grid.endUpdate();
     grid.reportCellsChanged(QRect(0, 0, grid.colCount(), grid.rowCount()));
+    return FileResult::success();
 }
 
 // An old binary workbook: an OLE2 compound file.
@@ -275,8 +289,7 @@ QString SpreadsheetNumberText(double value)
 
 FileResult PlaceSpreadsheetCells(StringGrid &grid, const QVector<SpreadsheetCell> &cells)
 {
-    placeCells(grid, cells, [](const Cell &c) { return QStringView(c.text); });
-    return FileResult::success();
+    return placeCells(grid, cells, [](const Cell &c) { return QStringView(c.text); });
 }
 
 bool SpreadsheetCellRef(QStringView ref, int &col, int &row)
@@ -367,7 +380,9 @@ FileResult LoadFromXLS(StringGrid &grid, const QString &path)
             const int index = value.toInt(&ok);
             if (!ok || index < 0 || index >= shared.size())
                 return incorrect;
-            text = shared[index];
+            if (!shared[index].isEmpty())
+                cells.appendShared(col, row, index);
+            continue;
         } else if (type == QLatin1String("b")) {
             text = value == QLatin1String("1") ? u"TRUE" : u"FALSE";
         } else if (inlineText || type == QLatin1String("str") || type == QLatin1String("inlineStr")) {
@@ -396,7 +411,6 @@ FileResult LoadFromXLS(StringGrid &grid, const QString &path)
     }
     if (xml.hasError())
         return incorrect;
-    placeCells(grid, cells.entries,
-               [&cells](const SheetCells::Entry &c) { return QStringView(cells.texts).sliced(c.start, c.length); });
-    return FileResult::success();
+    return placeCells(grid, cells.entries,
+                      [&cells, &shared](const SheetCells::Entry &c) { return cells.text(c, shared); });
 }

@@ -6,7 +6,10 @@
 // rectangle holding every non-empty cell, is placed at (0, 0): the first row into the header row 0.
 // Shared and inline strings, numbers (as text without trailing zeros) and booleans are read; error
 // cells are skipped. Cells outside the range keep their text. No archive entry is inflated beyond
-// 64 times the file's size (at least 32 MiB, at most 256 MiB), nor beyond what it declares.
+// 64 times the file's size (at least 32 MiB, at most 256 MiB), nor beyond what it declares. A text
+// shared by many cells is held once while reading; cells whose texts add up to more than
+// MaxImportTextChars (import_limits.h) are refused with ImportTextTooLargeMessage(), the grid
+// unchanged.
 
 #include "platform/fileops.h"
 
@@ -27,7 +30,8 @@ struct SpreadsheetCell {
     QString text;
 };
 
-// Places the cells' used range at (0, 0) of the grid, its first row into the header row.
+// Places the cells' used range at (0, 0) of the grid, its first row into the header row; refused, the grid unchanged,
+// when their texts add up to more than MaxImportTextChars.
 FileResult PlaceSpreadsheetCells(StringGrid &grid, const QVector<SpreadsheetCell> &cells);
 
 // A number as a cell's text: up to 15 significant digits, no trailing zeros.

@@ -16,6 +16,8 @@
 #include "document/recent_catalogs.h"
 #include "shell/selection_statistics.h"
 #include "formats/spreadsheet_reader.h"
+#include "formats/import_limits.h"
+#include "support/workbook_fixtures.h"
 #include "support/gtest_dialogs.h"
 #include "support/test_support.h"
 
@@ -288,6 +290,30 @@ TEST_F(ImportTest, DamagedXlsWorkbookKeepsThePreviousCatalog)
     testsupport::GtestDialogs dialogs;
     ASSERT_TRUE(ImportCatalogFile(doc, good, true));
     EXPECT_EQ(sg.rowCount(), 3);
+}
+
+// A workbook whose one long shared string is used by many cells would make more text than an
+// import takes: refused with the reason, in bounded memory, and the catalog stays as it was.
+TEST_F(ImportTest, AWorkbookThatMakesTooMuchTextKeepsThePreviousCatalog)
+{
+    dataFileReaders().xls = LoadFromXLS;
+    const QString xlsx = dir.filePath(QStringLiteral("shared.xlsx"));
+    ASSERT_TRUE(testsupport::writeSharedTextXlsx(xlsx, 1000000, 2000));
+    const QString xls = dir.filePath(QStringLiteral("shared.xls"));
+    ASSERT_TRUE(testsupport::writeSharedTextXls(xls, 16000, 320, 256));
+    for (const QString &path : {xlsx, xls}) {
+        SCOPED_TRACE(path.toStdString());
+        testsupport::GtestDialogs dialogs;
+        dialogs.expectMessage(ImportTextTooLargeMessage(), Dialogs::Ok);
+        bool imported = true;
+        const qint64 grown = testsupport::peakMemoryGrowth([&] { imported = ImportCatalogFile(doc, path, true); });
+        EXPECT_FALSE(imported);
+        EXPECT_GE(grown, 0);
+        EXPECT_LT(grown, qint64(128) << 20);
+        ASSERT_EQ(dialogs.messages().size(), 1);
+        EXPECT_TRUE(dialogs.messages().at(0).text.contains(path));
+        expectPreviousCatalog();
+    }
 }
 
 TEST_F(ImportTest, OpenCommandHandsDataFilesOnWithoutAskingTwice)
