@@ -1,6 +1,7 @@
 #include "formats/spreadsheet_reader.h"
 
 #include "platform/string_grid.h"
+#include "formats/csv_file.h"
 #include "formats/import_limits.h"
 #include "formats/spreadsheet_dates.h"
 #include "formats/spreadsheet_file.h"
@@ -241,8 +242,11 @@ struct SheetCells {
     }
 };
 
-// Places the used range of cells at (0, 0) of the grid; text(cell) gives a cell's text. Cells whose
-// texts add up to more than an import takes are refused before the grid changes.
+// Places the used range of cells at the top left of the grid; text(cell) gives a cell's text. The
+// range's first row goes into the header row, its column j into the grid column
+// CsvFile::ReadColumns(grid)[j] (the shown columns in display order, then the hidden ones), as a
+// CSV file's field j does; a range wider than the grid gets shown columns added for the rest.
+// Cells whose texts add up to more than an import takes are refused before the grid changes.
 template<typename Cells, typename TextOf>
 FileResult placeCells(StringGrid &grid, const Cells &cells, TextOf text)
 {
@@ -260,13 +264,19 @@ FileResult placeCells(StringGrid &grid, const Cells &cells, TextOf text)
     if (characters > MaxImportTextChars)
         return FileResult::failure(ImportTextTooLargeMessage());
     const int cols = right - left + 1;
+    QVector<int> columns = CsvFile::ReadColumns(grid);
     grid.beginUpdate();
     grid.setRowCount(bottom - top + 1);
-    if (grid.totalColCount() < cols)
-        grid.setColCount(grid.colCount() + cols - grid.totalColCount());
-    // Cells come row by row, left to right, so each is appended to its row; one notice at the end.
+    if (columns.size() < cols) {
+        const int total = grid.totalColCount();
+        grid.setColCount(grid.colCount() + cols - total);
+        for (int c = total; c < grid.totalColCount(); ++c)
+            columns << c;
+    }
+    // Cells come row by row, left to right, so a cell of a shown column is appended to its row; one
+    // notice at the end.
     for (const auto &c : cells)
-        grid.loadCell(c.col - left, c.row - top, text(c));
+        grid.loadCell(columns[c.col - left], c.row - top, text(c));
     grid.endUpdate();
     grid.reportCellsChanged(QRect(0, 0, grid.colCount(), grid.rowCount()));
     return FileResult::success();

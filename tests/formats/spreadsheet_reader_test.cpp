@@ -1,7 +1,7 @@
 // Reading .xlsx workbooks: our own writer's workbook back, a hand-made workbook with shared strings,
-// a range starting at B3, an error cell, numbers and booleans on its active second sheet, broken
-// workbooks refused, and a shared string that would make more text than an import takes refused
-// within bounded memory.
+// a range starting at B3, an error cell, numbers and booleans on its active second sheet, columns
+// placed into the shown ones, broken workbooks refused, and a shared string that would make more
+// text than an import takes refused within bounded memory.
 
 #include "platform/string_grid.h"
 #include "formats/spreadsheet_file.h"
@@ -158,6 +158,35 @@ TEST(SpreadsheetReader, BrokenWorkbooksAreRefused)
         EXPECT_FALSE(r) << path.toStdString();
         EXPECT_EQ(r.error, QStringLiteral("Incorrect XLS file")) << path.toStdString();
     }
+}
+
+TEST(SpreadsheetReader, ColumnsGoToTheShownColumnsThenTheHiddenOnes)
+{
+    // Column j of the range goes where a CSV file's field j goes: the shown columns in display
+    // order, then the hidden ones; a wider range gets shown columns added.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("cols.xlsx"));
+    StringGrid out;
+    out.setColCount(6);
+    out.setRowCount(2);
+    for (int c = 0; c < 6; ++c) {
+        out.setCell(c, 0, QStringLiteral("h%1").arg(c));
+        out.setCell(c, 1, QStringLiteral("v%1").arg(c));
+    }
+    ASSERT_TRUE(SaveToXLS(out, path));
+    StringGrid in;
+    in.setColCount(5);
+    in.hideColumn(1);
+    in.hideColumn(3);
+    const FileResult r = LoadFromXLS(in, path);
+    ASSERT_TRUE(r) << r.error.toStdString();
+    EXPECT_EQ(in.totalColCount(), 6);
+    const int expected[] = {0, 2, 4, 1, 3, 5}; // grid column of each workbook column
+    for (int j = 0; j < 6; ++j) {
+        EXPECT_EQ(in.cell(expected[j], 0), QStringLiteral("h%1").arg(j)) << j;
+        EXPECT_EQ(in.cell(expected[j], 1), QStringLiteral("v%1").arg(j)) << j;
+    }
+    EXPECT_FALSE(in.isHiddenColumn(5));
 }
 
 TEST(SpreadsheetReader, ALongSharedStringInManyCellsIsRefusedWithinBoundedMemory)
