@@ -50,6 +50,7 @@ bool writeAnswer(const char *bytes, qsizetype size)
     return true;
 }
 
+#if !defined(__SANITIZE_ADDRESS__)
 // The child's address space at its start and its limit, in pages: a crash that comes after the
 // child took more than a third of what the limit allows beyond its start is taken for a memory
 // end (a buffer that doubles fails when less than twice its size is left).
@@ -86,7 +87,6 @@ void crashed(int signal)
 
 void reportCrashesOfMemory()
 {
-#if !defined(__SANITIZE_ADDRESS__)
     rlimit limit {};
     const long pageSize = ::sysconf(_SC_PAGESIZE);
     if (::getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY || pageSize <= 0)
@@ -103,8 +103,11 @@ void reportCrashesOfMemory()
     sigemptyset(&action.sa_mask);
     for (int signal : {SIGSEGV, SIGBUS, SIGABRT, SIGTRAP, SIGILL})
         ::sigaction(signal, &action, nullptr);
-#endif
 }
+#else
+// AddressSanitizer builds run the child without a memory limit, and the sanitizer reports crashes.
+void reportCrashesOfMemory() {}
+#endif
 
 struct Answer {
     FileResult result;
