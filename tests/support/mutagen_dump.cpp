@@ -33,8 +33,9 @@ def dump(p):
         f = mutagen.File(p)
     except Exception:
         f = None
-    # Raw AAC has no tags of its own; Musepack and WavPack files may carry ID3 tags instead of APE.
-    if f is not None and isinstance(f.tags, ID3) or p.endswith(('.mp3', '.wav', '.aac')) \
+    # Raw AAC has no tags of its own; True Audio files may carry APE tags beside or instead of ID3;
+    # Musepack and WavPack files may carry ID3 tags instead of APE.
+    if f is not None and isinstance(f.tags, ID3) or p.endswith(('.mp3', '.wav', '.aac', '.tta')) \
             or (p.endswith(('.mpc', '.wv')) and raw[:3] == b'ID3'):
         try:
             t = f.tags if (f is not None and isinstance(f.tags, ID3)) else ID3(p, translate=False, load_v1=False)
@@ -47,7 +48,7 @@ def dump(p):
         id3v1(raw, out)
         try:
             for k, v in APEv2(p).items():
-                out.append('ape:%s\t%r' % (k.upper(), bytes(v.value) if hasattr(v, 'value') else v))
+                out.append('ape:%s\t%r' % (k.upper(), v.value if hasattr(v, 'value') else v))
         except Exception:
             pass
     elif f is not None and f.tags is not None:
