@@ -26,8 +26,8 @@ class TAudioTagLibrary;
 // from its ID3 tags: the tags that hold the fields the readers show are read. A True Audio file is
 // read by its ID3 tags (its own, the ones other programs read) unless only its APE tag holds fields;
 // a Musepack or WavPack file by its APE tag unless only its ID3v1 tag holds fields. False for other
-// files and without an APE tag, true with no ID3 tag. The writers of the file-name tools ask the same, so that they write the tag the row
-// was read from.
+// files and without an APE tag, true with no ID3 tag. The writers of the file-name tools ask the same, so that they
+// write the tag the row was read from.
 bool ReadsApeTag(const TAudioTagLibrary &lib);
 bool ReadsApeTag(const QString &path);
 // Fills CurrentHeaderInfo from the file the library object has analysed.
