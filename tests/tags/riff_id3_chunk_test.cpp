@@ -112,8 +112,9 @@ TEST(RiffId3Chunk, TheOwnWriterWritesTheChunkInItsPlace)
         const qint64 oldEnd = before.header + 8 + before.size + (before.size & 1);
         const qint64 newEnd = after.header + 8 + after.size + (after.size & 1);
         EXPECT_EQ(now.mid(newEnd, now.size() - newEnd - 128), original.mid(oldEnd, original.size() - oldEnd - 128));
-        if (title.size() < 20)
+        if (title.size() < 20) {
             EXPECT_EQ(after.size, before.size);
+        }
         ClearTagRecord();
         ReadTagsMp3(path, 2);
         EXPECT_EQ(CurrentTags.Title, title);
