@@ -953,9 +953,20 @@ struct TAudioTagLibrary::Private {
             return TagWriteResult::failure(QStringLiteral("No file given"));
         if (!QFileInfo(target).isFile())
             return TagWriteResult::failure(toLibraryError(QStringLiteral("File not found"), target));
-        if (!ContentMatchesExtension(DetectAudioContent(target), LowerExtension(target)))
+        const AudioContent content = DetectAudioContent(target);
+        if (!ContentMatchesExtension(content, LowerExtension(target)))
             return TagWriteResult::failure(
                 toLibraryError(QStringLiteral("The file does not hold the audio its extension names"), target));
+        // The library rewrites a wave file chunk by chunk and loses the tag of one that holds no
+        // other chunk: a file without the format chunk every wave file begins with is damaged.
+        if (content == AudioContent::Wav) {
+            TAudioTagLibrary probe;
+            probe.AUDIOAnalyzeFileW(target);
+            if (probe.WAVGetFormatIDW() == 0)
+                return TagWriteResult::failure(toLibraryError(
+                    QStringLiteral("The WAV file has no format chunk (it is damaged); its tags are not written"),
+                    target));
+        }
         return TagWriteResult::success();
     }
 
@@ -996,10 +1007,19 @@ struct TAudioTagLibrary::Private {
                 ExpectId3v2Text(e, id3FrameOf(field), value);
         for (const auto &[id, value] : id3Sets)
             ExpectId3v2Text(e, id, value);
-        if (!pictureAdds.isEmpty())
-            e.allow("id3v2:APIC");
         if (!pictureDescriptions.isEmpty())
             e.allow("id3v2:APIC*");
+        // The pictures added and deleted are counted in the new file: a save that loses the
+        // tag's chunk or drops a picture is not taken for done.
+        const QString pictures = QStringLiteral("pictures");
+        if (id3DeleteAll.contains("APIC")) {
+            e.expectCount("id3v2:APIC", int(pictureAdds.size()), pictures);
+        } else {
+            const auto deleted = std::count_if(id3Deletes.begin(), id3Deletes.end(),
+                                               [](const auto &d) { return d.first == "APIC"; });
+            if (!pictureAdds.isEmpty() || deleted > 0)
+                e.expectCountChange("id3v2:APIC", int(pictureAdds.size() - deleted), pictures);
+        }
         return e;
     }
 
