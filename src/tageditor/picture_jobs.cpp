@@ -40,6 +40,13 @@ bool takesPicture(const QString &ext, const QString &kind)
     return takesPictureByExtension(ext) || (ext == QLatin1String(".wav") && EditorKinds::HasV2(kind));
 }
 
+// A wave file row without the ID3v2 tag of a RIFF chunk: the picture cannot go anywhere, and the
+// row is named with the reason instead of being passed over.
+bool waveWithoutId3Chunk(const QString &ext, const QString &kind)
+{
+    return ext == QLatin1String(".wav") && (kind == TagKind::ID3v1 || kind == TagKind::NoTags);
+}
+
 bool takesPictureByKind(const QString &kind)
 {
     return kind == TagKind::ID3v1 || kind == TagKind::ID3v2 || kind == TagKind::ID3v1v2 || kind == TagKind::NoTags
@@ -146,8 +153,10 @@ PictureJobResult RunAddPicture(JobRunner &runner, PictureFileWriter &writer, Str
     const int n = bottom - top + 1;
     int percent = 0, lastPercent = 0;
     for (int row = top; row <= bottom; ++row) {
-        if (!takesPicture(EditorKinds::ExtensionOf(main.cell(EditCol::FileName, row)),
-                          main.cell(EditCol::TagsVersion, row)))
+        const QString ext = EditorKinds::ExtensionOf(main.cell(EditCol::FileName, row));
+        const QString kind = main.cell(EditCol::TagsVersion, row);
+        const bool noChunk = waveWithoutId3Chunk(ext, kind);
+        if (!takesPicture(ext, kind) && !noChunk)
             continue;
         const QString file = fileOf(main, row);
         if (hooks.showFile)
@@ -157,7 +166,12 @@ PictureJobResult RunAddPicture(JobRunner &runner, PictureFileWriter &writer, Str
             result.cancelled = true;
             break;
         }
-        const QString kind = main.cell(EditCol::TagsVersion, row);
+        if (noChunk) {
+            result.failures << file
+                                   + QStringLiteral(": WAV files take pictures only into an ID3 chunk, and this "
+                                                    "row has none");
+            continue;
+        }
         if (!takesPictureByKind(kind)) {
             listSkipped(result.unknownKinds, file);
             continue;

@@ -123,7 +123,7 @@ void setPictures(TJvID3Controller &c, const StructTags &t, Mp3Fields fields)
     if (fields.has(Mp3Field::Pictures) && t.Pictures.isEmpty()) {
         for (TJvID3PictureFrame *f : pictures)
             delete f;
-        c.WriteExpectation().allow("id3v2:APIC*");
+        c.WriteExpectation().expectCount("id3v2:APIC", 0, QStringLiteral("pictures"));
         return;
     }
     if (!fields.has(Mp3Field::PictureComments))
@@ -254,6 +254,12 @@ TagWriteResult WriteId3v2PicturesOwn(const QString &path, const Id3v2PictureChan
             f->SetData(change.addData);
         }
         c.WriteExpectation().allow("id3v2:APIC*");
+        const int added = change.addData.isEmpty() ? 0 : 1;
+        if (change.removeAll)
+            c.WriteExpectation().expectCount("id3v2:APIC", added, QStringLiteral("pictures"));
+        else
+            c.WriteExpectation().expectCountChange("id3v2:APIC", added - int(change.removePlaces.size()),
+                                                   QStringLiteral("pictures"));
         return CommitId3v2Changes(c, path);
     } catch (const EJvID3Error &e) {
         return TagWriteResult::failure(e.message());

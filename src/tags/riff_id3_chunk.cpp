@@ -34,15 +34,18 @@ RiffId3Chunk FindRiffId3Chunk(QIODevice &file)
             break;
         const qint64 length = qFromLittleEndian<quint32>(chunk.constData() + 4);
         const QByteArray id = chunk.left(4);
-        if (id == "id3 " || id == "ID3 ") {
+        if (id == "fmt ")
+            out.format = true;
+        if ((id == "id3 " || id == "ID3 ") && !out.found) {
             if (at + 8 + length > out.riffEnd)
                 break;
             out.found = true;
             out.id = id;
             out.header = at;
             out.size = length;
-            break;
         }
+        if (out.found && out.format)
+            break;
         at += 8 + length + (length & 1);
     }
     file.seek(0);

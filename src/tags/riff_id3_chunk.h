@@ -10,16 +10,17 @@
 class QIODevice;
 
 struct RiffId3Chunk {
-    bool wave = false;  // the file is a RIFF WAVE file
-    bool found = false; // it holds an ID3 chunk
-    QByteArray id;      // "id3 " or "ID3 ", as the file spells it
-    qint64 header = 0;  // where the chunk's id stands
-    qint64 size = 0;    // the size its header declares (the body; a pad byte follows an odd body)
-    qint64 riffEnd = 0; // the end of the RIFF form: what follows (an ID3v1 tag) is outside it
+    bool wave = false;   // the file is a RIFF WAVE file
+    bool found = false;  // it holds an ID3 chunk
+    bool format = false; // it holds the "fmt " chunk every wave file has
+    QByteArray id;       // "id3 " or "ID3 ", as the file spells it
+    qint64 header = 0;   // where the chunk's id stands
+    qint64 size = 0;     // the size its header declares (the body; a pad byte follows an odd body)
+    qint64 riffEnd = 0;  // the end of the RIFF form: what follows (an ID3v1 tag) is outside it
 };
 
-// Looks for the first ID3 chunk of the RIFF form at the start of the device. A chunk that runs past
-// the end of the form or of the device is not taken.
+// Looks for the first ID3 chunk and the format chunk of the RIFF form at the start of the device. An
+// ID3 chunk that runs past the end of the form or of the device is not taken.
 RiffId3Chunk FindRiffId3Chunk(QIODevice &file);
 
 // A part of a new file: bytes given, or length bytes of the original from offset from.

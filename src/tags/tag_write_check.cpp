@@ -893,12 +893,25 @@ void TagWriteExpectation::expectRemoved(const QByteArray &prefix)
     m_removed.append(prefix);
 }
 
+void TagWriteExpectation::expectCountChange(const QByteArray &key, int delta, const QString &what)
+{
+    allow(key);
+    m_counts.append({key, delta, true, what});
+}
+
+void TagWriteExpectation::expectCount(const QByteArray &key, int count, const QString &what)
+{
+    allow(key);
+    m_counts.append({key, count, false, what});
+}
+
 void TagWriteExpectation::merge(const TagWriteExpectation &other)
 {
     for (const QByteArray &k : other.m_allowed)
         allow(k);
     m_values += other.m_values;
     m_removed += other.m_removed;
+    m_counts += other.m_counts;
 }
 
 void ExpectId3v2Text(TagWriteExpectation &e, const QByteArray &frame, const QString &value)
@@ -1036,6 +1049,17 @@ QString TagWriteExpectation::verifyWith(const TagSnapshot &before, const TagSnap
         for (const TagItem &i : after.items)
             if (i.key.startsWith(prefix))
                 return QStringLiteral("The tag was not removed (%1 is still there)").arg(TagFieldName(i.key));
+    // Items added or deleted are counted in the new file.
+    for (const Count &c : m_counts) {
+        const auto held = [&c](const TagSnapshot &s) {
+            return int(
+                std::count_if(s.items.begin(), s.items.end(), [&c](const TagItem &i) { return i.key == c.key; }));
+        };
+        const int want = c.relative ? held(before) + c.count : c.count;
+        const int got = held(after);
+        if (got != want)
+            return QStringLiteral("The new file would hold %1 %2 instead of %3").arg(got).arg(c.what).arg(want);
+    }
     return QString();
 }
 

@@ -18,12 +18,12 @@
 #include "tageditor/tag_editor_save_job.h"
 #include "tageditor/tag_kinds.h"
 #include "tags/id3v2_test_bytes.h"
+#include "tags/riff_test_bytes.h"
 #include "tags/tag_io.h"
 #include "tags/tag_records.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <QtEndian>
 
 #include <gtest/gtest.h>
 
@@ -110,14 +110,7 @@ int id3v2Version(const QByteArray &file)
 // The PCM wave fixture with an ID3v2 tag in a RIFF chunk of the given name after its other chunks.
 QByteArray waveWithId3Chunk(const char *name, const QByteArray &tagBytes)
 {
-    QByteArray b = fixtureBytes("pcm.wav");
-    b += QByteArray(name, 4);
-    testsupport::appendLe32(b, quint32(tagBytes.size()));
-    b += tagBytes;
-    if (tagBytes.size() % 2)
-        b += '\0';
-    qToLittleEndian<quint32>(quint32(b.size() - 8), b.data() + 4);
-    return b;
+    return rifft::withRiffSize(fixtureBytes("pcm.wav") + rifft::chunk(QByteArray(name, 4), tagBytes));
 }
 
 struct Fixture {

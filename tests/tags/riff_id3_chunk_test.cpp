@@ -8,6 +8,7 @@
 #include "tag_test_util.h"
 
 #include "tags/id3v2_field_writer.h"
+#include "tags/mp3_tag_writer.h"
 #include "tags/riff_id3_chunk.h"
 #include "tags/tag_readers.h"
 #include "tags/tag_records.h"
@@ -73,6 +74,7 @@ TEST(RiffId3Chunk, FindsTheChunkInsideTheForm)
     const QByteArray b = wave(oddTag());
     const RiffId3Chunk c = find(b);
     EXPECT_TRUE(c.wave);
+    EXPECT_TRUE(c.format);
     ASSERT_TRUE(c.found);
     EXPECT_EQ(c.id, QByteArray("id3 "));
     EXPECT_EQ(b.mid(c.header + 8, 3), QByteArray("ID3"));
@@ -140,4 +142,26 @@ TEST(RiffId3Chunk, ATagLargerThanItsChunkIsNotWritten)
     EXPECT_FALSE(r.ok);
     EXPECT_FALSE(r.error.isEmpty());
     EXPECT_EQ(testsupport::readAll(path), original);
+}
+
+// A wave file without the format chunk is damaged: no writer puts a tag into it, the own writer
+// neither.
+TEST(RiffId3Chunk, AWaveFileWithoutFormatChunkIsNotWritten)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("song.wav"));
+    const QByteArray form = "WAVE" + chunk("id3 ", oddTag());
+    QByteArray original = "RIFF";
+    testsupport::appendLe32(original, quint32(form.size()));
+    original += form;
+    ASSERT_TRUE(testsupport::writeAll(path, original));
+    EXPECT_FALSE(find(original).format);
+    StructTags t;
+    t.Title = QStringLiteral("New Title");
+    for (const TagWriteResult &r :
+         {WriteId3v2FieldsOwn(path, t, {Mp3Field::Title}), WriteTagsMp3(path, 2, 0, t, Mp3Fields {Mp3Field::Title})}) {
+        EXPECT_FALSE(r.ok);
+        EXPECT_TRUE(r.error.contains(QStringLiteral("no format chunk"))) << r.error.toStdString();
+        EXPECT_EQ(testsupport::readAll(path), original);
+    }
 }
