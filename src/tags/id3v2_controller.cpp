@@ -689,6 +689,11 @@ void TJvID3Controller::Commit()
         oldSize = GetTagSizeInFile(chunk);
         if (oldSize > body.size())
             Error(QStringLiteral("The tag of '%1' claims more bytes than its chunk holds").arg(FFileName));
+        // The chunk takes the new tag alone: what follows the old tag in it may only be padding.
+        for (qsizetype i = oldSize; i < body.size(); ++i)
+            if (body[i] != '\0')
+                Error(QStringLiteral("The ID3 chunk of '%1' holds other data after its tag; it is not written")
+                          .arg(FFileName));
     } else {
         if (!QFileInfo(FFileName).isFile())
             Error(QStringLiteral("Cannot open file '%1'").arg(FFileName));

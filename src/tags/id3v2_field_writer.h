@@ -25,18 +25,18 @@ bool OwnId3v2WriterTakes(const QString &path);
 // keeps its day, month and time, also when the tag changes version.
 bool KeepsStoredDate(const QString &stored, const QString &year);
 
-// Writes the fields of the ID3v2 tag of a file this writer takes as the MP3 writer's mode 2 does, and in the same
-// replacement of the file the ID3v1 step: the tag left as it is, written from v1Values (the fields
-// of v1Fields), or removed. A frame this writer cannot change as asked (one kept unparsed, a year an
-// older tag cannot hold) fails the write, the file untouched.
+// Writes the fields of the ID3v2 tag of a file this writer takes as the MP3 writer's mode 2 does,
+// and in the same replacement of the file the ID3v1 step: the tag left as it is, written from
+// v1Values (the fields of v1Fields), or removed. A frame this writer cannot change as asked (one kept
+// unparsed, a year an older tag cannot hold) fails the write, the file untouched.
 TagWriteResult WriteId3v2FieldsOwn(const QString &path, const StructTags &values, Mp3Fields fields,
                                    TAudioTagLibrary::Id3Step v1Step = TAudioTagLibrary::Id3Step::Keep,
                                    const StructTags &v1Values = StructTags(), Mp3Fields v1Fields = Mp3Fields());
 
-// The pictures of the ID3v2 tag of a file this writer takes changed the same way: the picture frames at the places
-// in removePlaces (from 1, in tag order; every picture frame when removeAll) removed, then, when
-// addData is not empty, one picture of type "other" added. Every other frame is written back as it
-// was read, and the write passes the same check.
+// The pictures of the ID3v2 tag of a file this writer takes changed the same way: the picture frames
+// at the places in removePlaces (from 1, in tag order; every picture frame when removeAll) removed,
+// then, when addData is not empty, one picture of type "other" added. Every other frame is written
+// back as it was read, and the write passes the same check.
 struct Id3v2PictureChange {
     bool removeAll = false;
     QList<int> removePlaces;

@@ -1,7 +1,7 @@
 // The ID3v2 tag of a wave file, its RIFF "id3 " chunk, written by our own ID3v2 writer: the chunk
 // takes the new tag in its place (a pad byte after an odd size), the RIFF size follows, every other
-// chunk and what follows the RIFF form (an ID3v1 tag) stay byte for byte, and a chunk that cannot
-// be read is not written.
+// chunk and what follows the RIFF form (an ID3v1 tag) stay byte for byte, and a chunk that is not a
+// whole tag alone, or a file without format chunk, is not written.
 
 #include "id3v2_test_bytes.h"
 #include "support/test_support.h"
@@ -128,20 +128,24 @@ TEST(RiffId3Chunk, TheOwnWriterWritesTheChunkInItsPlace)
     }
 }
 
-TEST(RiffId3Chunk, ATagLargerThanItsChunkIsNotWritten)
+// A chunk whose tag claims more bytes than the chunk holds, or that holds other data after its tag,
+// is not written.
+TEST(RiffId3Chunk, AChunkThatIsNotTheTagAloneIsNotWritten)
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("song.wav"));
-    QByteArray body = oddTag();
-    body.chop(40); // the tag's header still counts the padding
-    const QByteArray original = wave(body);
-    ASSERT_TRUE(testsupport::writeAll(path, original));
-    StructTags t;
-    t.Title = QStringLiteral("New Title");
-    const TagWriteResult r = WriteId3v2FieldsOwn(path, t, {Mp3Field::Title});
-    EXPECT_FALSE(r.ok);
-    EXPECT_FALSE(r.error.isEmpty());
-    EXPECT_EQ(testsupport::readAll(path), original);
+    QByteArray larger = oddTag();
+    larger.chop(40); // the tag's header still counts the padding
+    for (const QByteArray &body : {larger, oddTag() + "other data"}) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("song.wav"));
+        const QByteArray original = wave(body);
+        ASSERT_TRUE(testsupport::writeAll(path, original));
+        StructTags t;
+        t.Title = QStringLiteral("New Title");
+        const TagWriteResult r = WriteId3v2FieldsOwn(path, t, {Mp3Field::Title});
+        EXPECT_FALSE(r.ok);
+        EXPECT_FALSE(r.error.isEmpty());
+        EXPECT_EQ(testsupport::readAll(path), original);
+    }
 }
 
 // A wave file without the format chunk is damaged: no writer puts a tag into it, the own writer
