@@ -80,13 +80,13 @@ std::function<void(JobRunner &)> &deleteBody()
     return body;
 }
 
-// A picture write of an MP3 file that the tag library refused (it would not carry the tag over
-// whole: frames of the other version, frames it cannot parse) goes through our own ID3v2 writer,
-// which keeps every other frame as it is and passes the same check; when that refuses too, the
-// library's reason is given with its own.
+// A picture write of an MP3, True Audio or wave file that the tag library refused (it would not
+// carry the tag over whole: frames of the other version, frames it cannot parse) goes through our
+// own ID3v2 writer, which keeps every other frame as it is and passes the same check; when that
+// refuses too, the library's reason is given with its own.
 TagWriteResult orOwnWriter(const QString &file, const TagWriteResult &library, const Id3v2PictureChange &change)
 {
-    if (library.ok || EditorKinds::ExtensionOf(file) != QLatin1String(".mp3"))
+    if (library.ok || !OwnId3v2WriterTakes(file))
         return library;
     const TagWriteResult own = WriteId3v2PicturesOwn(file, change);
     return own.ok ? own : TagWriteResult::failure(library.error + QStringLiteral("; ") + own.error);

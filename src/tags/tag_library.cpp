@@ -851,13 +851,20 @@ struct TAudioTagLibrary::Private {
     }
 
     // Our own walk of a FLAC file's blocks, for a file the library rejected or found no Vorbis
-    // comment in.
+    // comment in, or whose comment block declares fewer bytes than its comment takes.
     const FlacBlocks &walkedFlacBlocks() const
     {
         if (!flacWalked) {
             flacWalked = true;
-            if (of && ((of->flac && !of->flac->hasXiphComment()) || (!of->flac && of->rejected == AudioContent::Flac)))
-                flacBlocks = WalkFlacBlocks(of->size, [this](qint64 at, qint64 len) { return of->readAt(at, len); });
+            const auto readAt = [this](qint64 at, qint64 len) { return of->readAt(at, len); };
+            // A comment block shorter than its comment leaves the library with its first fields.
+            const bool shortComment = of && of->flac && of->flac->hasXiphComment()
+                                      && FlacCommentBlockShort(of->size, readAt,
+                                                               qint64(of->flac->xiphComment(false)->fieldCount()));
+            if (of
+                && ((of->flac && !of->flac->hasXiphComment()) || (!of->flac && of->rejected == AudioContent::Flac)
+                    || shortComment))
+                flacBlocks = WalkFlacBlocks(of->size, readAt);
             if (flacBlocks.ok && !flacBlocks.vorbisComment.isEmpty())
                 flacCommentPast = std::make_unique<Ogg::XiphComment>(ByteVector(
                     flacBlocks.vorbisComment.constData(), static_cast<unsigned>(flacBlocks.vorbisComment.size())));
@@ -871,8 +878,6 @@ struct TAudioTagLibrary::Private {
             return nullptr;
         if (of->oggComment)
             return of->oggComment;
-        if (of->flac && of->flac->hasXiphComment())
-            return of->flac->xiphComment(false);
         walkedFlacBlocks();
         if (flacCommentPast)
             return flacCommentPast.get();

@@ -3,6 +3,7 @@
 #include "tags/ape_trailer.h"
 #include "tags/asf_header.h"
 #include "tags/field_values.h"
+#include "tags/tag_field_names.h"
 #include "tags/id3v1_codec.h"
 
 #include <QFile>
@@ -714,14 +715,6 @@ void snapshotAsf(const QByteArray &b, const QString &path, TagSnapshot &s)
     }
 }
 
-QString readableKey(const QByteArray &key)
-{
-    QString k = QString::fromUtf8(key);
-    k.replace(QChar(1), QString());
-    k.replace(QChar(0xA9), QStringLiteral("(c)"));
-    return k;
-}
-
 // Walks two lists of byte ranges side by side in pieces of at most maxPiece bytes, asking same(atA,
 // atB, n) of each piece; equal when the totals match and every piece is the same.
 template<typename Same>
@@ -1008,8 +1001,8 @@ QString TagWriteExpectation::verifyWith(const TagSnapshot &before, const TagSnap
         std::sort(b.begin(), b.end());
         if (a != b) {
             if (b.isEmpty())
-                return QStringLiteral("The write would lose the field %1").arg(readableKey(k));
-            return QStringLiteral("The write would change the field %1").arg(readableKey(k));
+                return QStringLiteral("The write would lose the field %1").arg(TagFieldName(k));
+            return QStringLiteral("The write would change the field %1").arg(TagFieldName(k));
         }
     }
 
@@ -1029,7 +1022,7 @@ QString TagWriteExpectation::verifyWith(const TagSnapshot &before, const TagSnap
             const QString got = JoinFieldValues(values).trimmed();
             if (want.isEmpty()) {
                 if (!got.isEmpty())
-                    return QStringLiteral("The field %1 was not removed").arg(readableKey(i.key));
+                    return QStringLiteral("The field %1 was not removed").arg(TagFieldName(i.key));
                 continue;
             }
             switch (v.match) {
@@ -1050,12 +1043,12 @@ QString TagWriteExpectation::verifyWith(const TagSnapshot &before, const TagSnap
             found = JoinFieldValues(allValues).trimmed() == want;
         if (!want.isEmpty() && !found)
             return QStringLiteral("The new value of the field %1 was not stored")
-                .arg(readableKey(v.keys.isEmpty() ? QByteArray() : QByteArray(v.keys.first()).replace('*', "")));
+                .arg(TagFieldName(v.keys.isEmpty() ? QByteArray() : QByteArray(v.keys.first()).replace('*', "")));
     }
     for (const QByteArray &prefix : m_removed)
         for (const TagItem &i : after.items)
             if (i.key.startsWith(prefix))
-                return QStringLiteral("The tag was not removed (%1 is still there)").arg(readableKey(i.key));
+                return QStringLiteral("The tag was not removed (%1 is still there)").arg(TagFieldName(i.key));
     // Items added or deleted are counted in the new file.
     for (const Count &c : m_counts) {
         const auto held = [&c](const TagSnapshot &s) {
