@@ -92,15 +92,17 @@ void UserClick(QWidget *widget, const QPoint &at, Qt::KeyboardModifiers modifier
         QTest::mouseClick(widget, Qt::LeftButton, modifiers, at);
         return;
     }
-    const QPoint screen = widget->mapToGlobal(at);
+    // The point within the window, placed on the screen by the X server itself: right after the
+    // window manager has moved a window (restored it, say), Qt may still hold its place before.
+    const QPoint inWindow = widget->mapTo(widget->window(), at);
     QStringList held;
     if (modifiers & Qt::ShiftModifier)
         held << QStringLiteral("shift");
     if (modifiers & Qt::ControlModifier)
         held << QStringLiteral("ctrl");
-    // The X server takes the move before the click (without --sync, which waits long when the
-    // pointer is there already).
-    QStringList arguments {QStringLiteral("mousemove"), QString::number(screen.x()), QString::number(screen.y())};
+    QStringList arguments {QStringLiteral("mousemove"), QStringLiteral("--window"),
+                           QString::number(widget->window()->winId()), QString::number(inWindow.x()),
+                           QString::number(inWindow.y())};
     for (const QString &key : held)
         arguments << QStringLiteral("keydown") << key;
     arguments << QStringLiteral("click") << QStringLiteral("1");
@@ -122,6 +124,26 @@ void UserKey(QWidget *window, const QKeySequence &key)
     xdotool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), xdotoolKey(key)});
 }
 
+void UserActivate(QWidget *window)
+{
+    if (!UnderWindowManager()) {
+        window->showNormal();
+        window->activateWindow();
+        return;
+    }
+    // As a task bar does: the window manager takes it from a pager, also for a minimised window.
+    xdotool({QStringLiteral("windowactivate"), QString::number(window->winId())});
+}
+
+void UserMinimise(QWidget *window)
+{
+    if (!UnderWindowManager()) {
+        window->showMinimized();
+        return;
+    }
+    xdotool({QStringLiteral("windowminimize"), QString::number(window->winId())});
+}
+
 void UserCloseWindow(QWidget *window)
 {
     if (!UnderWindowManager()) {
@@ -139,10 +161,21 @@ int TimesShown(QWidget *window, const std::function<void()> &open, const std::fu
     window->installEventFilter(&counter);
     bool ran = false;
     bool running = false;
+    bool stuck = false;
+    // A window that never gets ready, or that whileOpen left open, is closed after a minute: its
+    // modal loop would otherwise never end.
+    QDeadlineTimer deadline(60'000);
     QTimer steps;
     steps.setInterval(10);
     QObject::connect(&steps, &QTimer::timeout, [&] {
-        if (running || !guard || !onScreen(guard))
+        if (running || !guard || !guard->isVisible())
+            return;
+        if (deadline.hasExpired()) {
+            stuck = true;
+            guard->hide();
+            return;
+        }
+        if (!onScreen(guard))
             return;
         if (ran) {
             // Shown again after whileOpen closed it: counted, and closed so that the test goes on.
@@ -154,19 +187,19 @@ int TimesShown(QWidget *window, const std::function<void()> &open, const std::fu
         whileOpen();
         running = false;
         ran = true;
+        deadline.setRemainingTime(60'000);
     });
     steps.start();
     open();
     // Where open only gave the input that opens the window, the window opens and closes in here;
     // these checks run again only when every handler of the command has returned.
-    const QDeadlineTimer deadline(60'000);
-    while (!(ran && guard && guard->isHidden()) && !deadline.hasExpired())
+    while (!(ran && guard && guard->isHidden()) && !stuck && !deadline.hasExpired())
         QTest::qWait(10);
     steps.stop();
     if (!guard)
         return -1;
     window->removeEventFilter(&counter);
-    if (!ran || !window->isHidden()) {
+    if (stuck || !ran || !window->isHidden()) {
         window->hide();
         return -1;
     }

@@ -29,6 +29,10 @@ void UserClick(QWidget *widget);
 void UserClick(QWidget *widget, const QPoint &at, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 // A key with its modifiers ("Ctrl+D", "Alt+3", "Esc"), pressed while window is the active window.
 void UserKey(QWidget *window, const QKeySequence &key);
+// Makes the window the active one as a task bar does (restoring it when it is minimised), and
+// minimises it as its title bar's button does.
+void UserActivate(QWidget *window);
+void UserMinimise(QWidget *window);
 // The window manager's close command for the window (Alt+F4 under openbox); on other platforms the
 // close request a window manager sends.
 void UserCloseWindow(QWidget *window);

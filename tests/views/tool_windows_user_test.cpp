@@ -33,6 +33,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTabBar>
+#include <QWindow>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -62,7 +63,8 @@ protected:
         CatalogSaved = true;
         home0 = frmMain->paPlayer->parentWidget();
         frmMain->show();
-        frmMain->activateWindow();
+        ASSERT_TRUE(WaitForScreen([] { return frmMain->windowHandle() && frmMain->windowHandle()->isExposed(); }));
+        UserActivate(frmMain);
         ASSERT_TRUE(WaitForScreen([] { return frmMain->isActiveWindow(); }));
     }
 
@@ -88,7 +90,7 @@ TEST_F(ToolWindowClose, OneKeyOpensOnceAndOneCloseCloses)
     for (const Window &w : windows) {
         for (const bool byButton : {true, false}) {
             SCOPED_TRACE(std::string(w.name) + (byButton ? ", Close button" : ", window manager's close"));
-            frmMain->activateWindow();
+            UserActivate(frmMain);
             ASSERT_TRUE(WaitForScreen([] { return frmMain->isActiveWindow(); }));
             bool hosted = false;
             bool closedByOne = false;
@@ -117,7 +119,7 @@ TEST_F(ToolWindowClose, FindOpensOnceFromItsKeyAndItsButton)
     frmFind->ComboBox->setEditText(QStringLiteral("jazz"));
     for (const bool byButton : {false, true}) {
         SCOPED_TRACE(byButton ? "toolbar button" : "Ctrl+F");
-        frmMain->activateWindow();
+        UserActivate(frmMain);
         ASSERT_TRUE(WaitForScreen([] { return frmMain->isActiveWindow(); }));
         bool ready = false;
         const int shown = TimesShown(
@@ -213,17 +215,16 @@ TEST_F(ToolWindowClose, ARestoredTagEditorKeepsItsChangesAndThePlayer)
             editor->AdvTabSet->setCurrentIndex(1);
             editor->edArtist2->setText(QStringLiteral("Changed"));
             ASSERT_TRUE(editor->isModified(false));
-            editor->showMinimized();
+            UserMinimise(editor);
             WaitForScreen([&] { return editor->isMinimized(); });
-            editor->showNormal();
-            editor->activateWindow();
+            UserActivate(editor);
             restored = WaitForScreen([&] { return !editor->isMinimized() && editor->isActiveWindow(); });
             modified = editor->isModified(false);
             hosted = frmMain->paPlayer->parentWidget() == editor;
-            // Closed without the question about the changes.
+            // Closed without the question about the changes (and without a click: the window
+            // manager may still be drawing the restore).
             editor->clearModified();
-            UserClick(editor->btnClose);
-            WaitForScreen([&] { return editor->isHidden(); });
+            editor->close();
         });
     EXPECT_EQ(shown, 1);
     EXPECT_TRUE(restored);

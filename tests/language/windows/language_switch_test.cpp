@@ -598,6 +598,9 @@ TEST_F(SwitchProgram, TheStatusBarSpeaksTheNewLanguageOnThePageShown)
         testsupport::copyInto(testsupport::sourcePath(QStringLiteral("tests/fixtures/audio/") + QLatin1String(name)),
                               music);
     dropHooks().runProgressJob = [] { JobRunner::instance().runTick(); };
+    // The catalog holds the three files alone, whatever the tests before left in it.
+    CatalogDocument::InitCatalogGrid(*frmMain->sg->grid());
+    CatalogDocument::InitCatalogGrid(*frmMain->sgtmp);
     HandleDroppedFiles({music.path()});
     ASSERT_EQ(frmMain->sg->grid()->rowCount(), 4);
     const ModalCloser closer;
