@@ -36,6 +36,10 @@ pid_t spawn(const char *const argv[], const QByteArray &display, int keepFd)
             ::close(fd);
     if (!display.isEmpty())
         ::setenv("DISPLAY", display.constData(), 1);
+    // The X server and the window manager are programs of the machine: they take its own data and
+    // configuration folders (openbox its theme and rc.xml), not the test's empty ones.
+    ::unsetenv("XDG_DATA_DIRS");
+    ::unsetenv("XDG_CONFIG_DIRS");
     ::execvp(argv[0], const_cast<char *const *>(argv));
     ::_exit(127);
 }
