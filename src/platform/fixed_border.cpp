@@ -3,6 +3,7 @@
 #include "platform/window_fit.h"
 
 #include <QEvent>
+#include <QLayout>
 #include <QPointer>
 #include <QWidget>
 
@@ -56,8 +57,10 @@ void GiveFixedBorder(QWidget *window, const QSize &clientSize, TitleButtons butt
     if (buttons != TitleButtons::Minimise)
         flags |= Qt::WindowCloseButtonHint;
     window->setWindowFlags(flags);
-    const QSize size = clientSize.isEmpty() ? window->sizeHint() : clientSize;
-    window->setFixedSize(size.expandedTo(window->minimumSizeHint()));
+    if (clientSize.isEmpty() && window->layout())
+        window->layout()->setSizeConstraint(QLayout::SetFixedSize);
+    else
+        window->setFixedSize(clientSize.expandedTo(window->minimumSizeHint()));
     window->installEventFilter(new FixedBorderGuard(window));
 }
 

@@ -18,10 +18,11 @@ enum class TitleButtons {
 };
 
 // Gives window (made, not shown yet) a fixed border: window flags with the title-bar buttons named
-// and no maximise button (its window type and stay-on-top hint kept), a fixed size of clientSize,
-// or of what its layout asks for where that is more or clientSize is empty, and never a maximised
-// or full-screen state: a request for one (from the program or the window manager) is undone, so a
-// fixed window is never shown or stored maximised.
+// and no maximise button (its window type and stay-on-top hint kept), a fixed size, and never a
+// maximised or full-screen state: a request for one (from the program or the window manager) is
+// undone, so a fixed window is never shown or stored maximised. The fixed size is clientSize (the
+// size the window is designed with), or what its layout needs where that is more; with an empty
+// clientSize, the size its layout asks for, which follows its texts.
 void GiveFixedBorder(QWidget *window, const QSize &clientSize, TitleButtons buttons = TitleButtons::Close);
 
 // Whether window was given a fixed border.

@@ -33,5 +33,7 @@ bool WindowFrameKnown(const QWidget *w);
 QRect OuterGeometry(const QWidget *w);
 // Gives w an outer geometry (the inner size never below w's minimum size; a window with a fixed
 // border, platform/fixed_border.h, takes the inner size as its fixed size). A window whose frame is
-// not known yet takes the estimated margins and is put right once the window manager has framed it.
+// not known yet takes the estimated margins and is put right once the window manager has framed it:
+// until then, place and size it through this function only, for a place or size given to it
+// otherwise is replaced by this outer geometry when it is put right.
 void SetOuterGeometry(QWidget *w, const QRect &outer);

@@ -121,6 +121,7 @@ TfrmOptions::TfrmOptions(QWidget *parent) : QDialog(parent)
     WireGridAppearance(this);
 
     // The window keeps one size: the designed client area, or more when the texts need it.
+    layout()->activate();
     GiveFixedBorder(this, QSize(538, 442).expandedTo(sizeHint()));
 }
 

@@ -151,7 +151,7 @@ TfrmAutoUpdate::TfrmAutoUpdate(QWidget *parent)
     RegisterLanguageBlock(LanguageSlot::AutoUpdate, this, QStringLiteral("Update window"), [this] { ApplyLanguage(); });
     lblVerCur->setText(ProgramVersion());
     // A fixed tool window: its size is the one each check gives it (an outer size).
-    GiveFixedBorder(this, QSize());
+    GiveFixedBorder(this, QSize(370, 360));
     placeAtBottomRight(QSize(370, 360));
     syncFade();
 }

@@ -107,11 +107,15 @@ TEST(FixedBorder, TheSizeIsTheGivenOneOrWhatTheTextsNeed)
     EXPECT_EQ(t.window->minimumSize(), need);
     EXPECT_EQ(t.window->maximumSize(), need);
 
-    // Without a size the window takes the size its layout asks for.
+    // Without a size the window takes the size its layout asks for, also when its texts change.
     FixedWindow hinted;
     GiveFixedBorder(hinted.window.get(), QSize());
-    EXPECT_EQ(hinted.window->size(), hinted.window->sizeHint());
-    EXPECT_EQ(hinted.window->minimumSize(), hinted.window->maximumSize());
+    for (const QString &text : {QString(), QString(40, u'y')}) {
+        hinted.box->setText(hinted.box->text() + text);
+        hinted.window->layout()->activate();
+        EXPECT_EQ(hinted.window->size(), hinted.window->sizeHint());
+        EXPECT_EQ(hinted.window->minimumSize(), hinted.window->maximumSize());
+    }
 
     // Longer texts of a language: the fixed size grows and stays fixed.
     FixedWindow fitted;
@@ -165,7 +169,7 @@ TEST(FixedBorder, NeverMaximisedOrFullScreenAndNotShownSoAgain)
 TEST(FixedBorder, AnOuterGeometryGivesTheSizeInsideTheFrame)
 {
     FixedWindow t;
-    GiveFixedBorder(t.window.get(), QSize());
+    GiveFixedBorder(t.window.get(), QSize(200, 100));
     const QRect outer(100, 80, 420, 260);
     SetOuterGeometry(t.window.get(), outer);
     t.window->show();
