@@ -29,6 +29,7 @@
 //    an empty field; the character 11 becomes CR LF (javaCsv: "~" becomes CR LF, "^" empty).
 
 #include "formats/cell_save_text.h"
+#include "formats/import_limits.h"
 #include "platform/fileops.h"
 
 #include <QByteArray>
@@ -51,7 +52,7 @@ struct Options {
 
 inline constexpr int MaxRecordLines = 1000;
 // A file larger than this is refused before it is read.
-inline constexpr qint64 MaxFileBytes = qint64(1) << 30;
+inline constexpr qint64 MaxFileBytes = MaxImportFileBytes;
 
 // --- Writing ---------------------------------------------------------------------------------
 

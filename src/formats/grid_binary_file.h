@@ -29,6 +29,7 @@
 // Errors keep the texts of the format: "Invalid stream format" (a record without "TPF0"),
 // "Property %s does not exist", "Stream read error" (a truncated record), "Invalid property value".
 
+#include "formats/import_limits.h"
 #include "platform/fileops.h"
 
 #include <QByteArray>
@@ -72,7 +73,8 @@ enum ValueType : quint8 {
 
 inline constexpr int MaxRowsOrColumns = 65535;
 inline constexpr int DefaultRowHeight = 22;
-inline constexpr qint64 MaxFileBytes = qint64(1) << 30;
+// A file larger than this is refused before it is read.
+inline constexpr qint64 MaxFileBytes = MaxImportFileBytes;
 
 // Colours as the format stores them: 0x00BBGGRR, 0xFF0000nn for system colour nn, clNone, clDefault.
 inline constexpr qint32 clNone = 0x1FFFFFFF;

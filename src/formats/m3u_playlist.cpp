@@ -58,21 +58,22 @@ QStringList M3uLines(const StringGrid &grid, const QString &exportFile, QStringL
 PlaylistFileRead ReadM3u(const QByteArray &data, const QString &playlistFolder, PlaylistReading reading)
 {
     const bool lenient = reading == PlaylistReading::Lenient;
-    const QStringList lines = PlaylistTextLines(data);
+    const QString text = PlaylistText(data);
+    PlaylistLines lines(text);
     PlaylistFileRead result;
     std::optional<PlaylistFileRow> described; // lenient: the information line waiting for its path
-    for (int i = 0; i < lines.size(); ++i) {
-        const QString &line = lines[i];
+    for (QStringView line; lines.next(line);) {
         if (IsM3uInformationLine(line)) {
+            const int infoLine = lines.number();
             const QStringView info = M3uLineText(line);
             const qsizetype comma = info.indexOf(u',');
             if (comma < 0 && !lenient)
-                return PlaylistReadFailure(i + 1, QStringLiteral("an information line without a comma"));
+                return PlaylistReadFailure(infoLine, QStringLiteral("an information line without a comma"));
             const QStringView secondsText = info.mid(8, comma < 0 ? -1 : comma - 8);
             qint64 seconds = 0;
             if (!PlaylistWholeNumber(secondsText, seconds)) {
                 if (!lenient)
-                    return PlaylistReadFailure(i + 1, QStringLiteral("a length that is not a whole number"));
+                    return PlaylistReadFailure(infoLine, QStringLiteral("a length that is not a whole number"));
                 seconds = 0;
             }
             const QString title = comma < 0 ? QString() : info.sliced(comma + 1).toString();
@@ -80,18 +81,25 @@ PlaylistFileRead ReadM3u(const QByteArray &data, const QString &playlistFolder, 
                 described = PlaylistFileRow {title, PlaylistLengthText(seconds), QString()};
                 continue;
             }
-            int pathLine = i + 1;
-            while (pathLine < lines.size() && IsM3uDirectiveLine(lines[pathLine])
-                   && !IsM3uInformationLine(lines[pathLine]))
-                ++pathLine;
-            if (pathLine >= lines.size() || IsM3uInformationLine(lines[pathLine]))
-                return PlaylistReadFailure(i + 1, QStringLiteral("an information line without a path line after it"));
-            i = pathLine;
-            AddPlaylistRow(result, title, PlaylistLengthText(seconds), lines[i], playlistFolder);
+            // The path line: the next line that is no other directive.
+            QStringView pathLine;
+            bool found = false;
+            while (lines.next(pathLine)) {
+                if (IsM3uInformationLine(pathLine))
+                    break;
+                if (!IsM3uDirectiveLine(pathLine)) {
+                    found = true;
+                    break;
+                }
+            }
+            if (!found)
+                return PlaylistReadFailure(infoLine,
+                                           QStringLiteral("an information line without a path line after it"));
+            AddPlaylistRow(result, title, PlaylistLengthText(seconds), pathLine.toString(), playlistFolder);
         } else if (line.trimmed().isEmpty() || IsM3uDirectiveLine(line)) {
             continue;
         } else {
-            const QString entry = lenient ? line.trimmed() : line;
+            const QString entry = (lenient ? line.trimmed() : line).toString();
             if (described) {
                 AddPlaylistRow(result, described->title, described->length, entry, playlistFolder);
                 described.reset();

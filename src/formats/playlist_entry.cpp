@@ -2,7 +2,6 @@
 
 #include "platform/file_extension.h"
 #include "formats/catalog_columns.h"
-#include "formats/csv_file.h"
 #include "platform/string_grid.h"
 #include "platform/textcodec.h"
 
@@ -78,11 +77,13 @@ QString ResolvePlaylistEntry(const QString &rawEntry, const QString &playlistFol
     QString folder = playlistFolder;
     while (folder.size() > 1 && folder.endsWith(QLatin1Char('/')))
         folder.chop(1);
+    // The steps are passed over, not cut off one by one: an entry of many steps costs one pass.
+    QStringView rest(entry);
     for (;;) {
-        if (entry.startsWith(QLatin1String("./"))) {
-            entry.remove(0, 2);
-        } else if (entry.startsWith(QLatin1String("../"))) {
-            entry.remove(0, 3);
+        if (rest.startsWith(QLatin1String("./"))) {
+            rest = rest.sliced(2);
+        } else if (rest.startsWith(QLatin1String("../"))) {
+            rest = rest.sliced(3);
             const qsizetype slash = folder.lastIndexOf(QLatin1Char('/'));
             if (slash > 0)
                 folder.truncate(slash);
@@ -92,7 +93,7 @@ QString ResolvePlaylistEntry(const QString &rawEntry, const QString &playlistFol
             break;
         }
     }
-    return joined(folder, entry);
+    return joined(folder, rest.toString());
 }
 
 QString TitleFromFileName(const QString &path)
@@ -102,7 +103,12 @@ QString TitleFromFileName(const QString &path)
     return dot > 0 ? name.left(dot) : name;
 }
 
-QStringList PlaylistTextLines(const QByteArray &data)
+FileResult ReadPlaylistFile(const QString &path, QByteArray *data)
+{
+    return fileops::readWholeFile(path, MaxPlaylistBytes, data);
+}
+
+QString PlaylistText(const QByteArray &data)
 {
     QString text;
     const TextCodec::Bom bom = TextCodec::detectBom(QByteArrayView(data).first(std::min<qsizetype>(data.size(), 4)));
@@ -113,8 +119,33 @@ QStringList PlaylistTextLines(const QByteArray &data)
         decoder.decode(QByteArrayView(data).sliced(bom.length), text);
         decoder.finish(text);
     }
-    // One pass over the text (replacing CR LF first moves the rest of the text again and again).
-    return CsvFile::SplitLines(text);
+    return text;
+}
+
+bool PlaylistLines::next(QStringView &line)
+{
+    const qsizetype size = m_text.size();
+    if (m_at >= size)
+        return false;
+    qsizetype end = m_at;
+    while (end < size && m_text[end] != u'\r' && m_text[end] != u'\n')
+        ++end;
+    line = m_text.sliced(m_at, end - m_at);
+    if (end < size)
+        end += m_text[end] == u'\r' && end + 1 < size && m_text[end + 1] == u'\n' ? 2 : 1;
+    m_at = end;
+    ++m_number;
+    return true;
+}
+
+QStringList PlaylistTextLines(const QByteArray &data)
+{
+    const QString text = PlaylistText(data);
+    QStringList lines;
+    PlaylistLines reader(text);
+    for (QStringView line; reader.next(line);)
+        lines << line.toString();
+    return lines;
 }
 
 int PlaylistRowSeconds(const QString &lengthCell)

@@ -62,7 +62,30 @@ struct PlaylistFileRead {
 // the entries by ResolvePlaylistEntry against the playlist's folder, so both find the same files.
 enum class PlaylistReading { Strict, Lenient };
 
-// The lines of a playlist file's text, decoded as described above; CR LF, CR and LF all end a line.
+// Playlists larger than this are no playlists: the player and the catalog's import refuse them.
+inline constexpr qint64 MaxPlaylistBytes = qint64(1) << 30;
+// Reads a playlist file whole: a regular file of at most MaxPlaylistBytes (fileops::readWholeFile).
+FileResult ReadPlaylistFile(const QString &path, QByteArray *data);
+
+// A playlist file's text, decoded as described above.
+QString PlaylistText(const QByteArray &data);
+// The lines of a text one after the other, each a view into the text, without a list of them (a
+// file of blank lines costs no memory per line); CR LF, CR and LF all end a line, and the end of
+// the text ends the last one.
+class PlaylistLines {
+public:
+    explicit PlaylistLines(QStringView text) : m_text(text) {}
+    // The next line; false after the last.
+    bool next(QStringView &line);
+    // The 1-based number of the line next() gave last.
+    int number() const { return m_number; }
+
+private:
+    QStringView m_text;
+    qsizetype m_at = 0;
+    int m_number = 0;
+};
+// The lines of a playlist file's text, decoded as described above, as a list.
 QStringList PlaylistTextLines(const QByteArray &data);
 
 // The seconds of a length cell read as minutes, colon, seconds; 0 when it does not read so.

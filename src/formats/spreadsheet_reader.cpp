@@ -1,6 +1,8 @@
 #include "formats/spreadsheet_reader.h"
 
 #include "platform/string_grid.h"
+#include "formats/csv_file.h"
+#include "formats/import_limits.h"
 #include "formats/spreadsheet_dates.h"
 #include "formats/spreadsheet_file.h"
 #include "formats/xls_binary_reader.h"
@@ -204,11 +206,13 @@ void readValue(QXmlStreamReader &xml, QString &value)
     }
 }
 
-// The cells of a sheet as read: their texts kept one after another in one buffer, so that reading
-// a sheet makes no text per cell.
+// The cells of a sheet as read: texts of their own kept one after another in one buffer, so that
+// reading a sheet makes no text per cell, and a shared string kept as its index, so that a text
+// used by many cells is held once.
 struct SheetCells {
     struct Entry {
         int col, row;
+        int shared; // index into the shared strings, or -1: the text lies in texts
         qsizetype start, length;
     };
     QVector<Entry> entries;
@@ -216,8 +220,13 @@ struct SheetCells {
 
     void append(int col, int row, QStringView text)
     {
-        entries.append({col, row, texts.size(), text.size()});
+        entries.append({col, row, -1, texts.size(), text.size()});
         texts.append(text);
+    }
+    void appendShared(int col, int row, int index) { entries.append({col, row, index, 0, 0}); }
+    QStringView text(const Entry &e, const QStringList &shared) const
+    {
+        return e.shared >= 0 ? QStringView(shared[e.shared]) : QStringView(texts).sliced(e.start, e.length);
     }
     // Room for the cells the sheet's declared range holds, never more than its XML could hold (a
     // cell takes at least 16 bytes); the declared range is only a hint.
@@ -233,29 +242,44 @@ struct SheetCells {
     }
 };
 
-// Places the used range of cells at (0, 0) of the grid; text(cell) gives a cell's text.
+// Places the used range of cells at the top left of the grid; text(cell) gives a cell's text. The
+// range's first row goes into the header row, its column j into the grid column
+// CsvFile::ReadColumns(grid)[j] (the shown columns in display order, then the hidden ones), as a
+// CSV file's field j does; a range wider than the grid gets shown columns added for the rest.
+// Cells whose texts add up to more than an import takes are refused before the grid changes.
 template<typename Cells, typename TextOf>
-void placeCells(StringGrid &grid, const Cells &cells, TextOf text)
+FileResult placeCells(StringGrid &grid, const Cells &cells, TextOf text)
 {
     if (cells.isEmpty())
-        return;
+        return FileResult::success();
     int left = SpreadsheetMaxCols, top = SpreadsheetMaxRows, right = -1, bottom = -1;
+    qint64 characters = 0;
     for (const auto &c : cells) {
         left = std::min(left, c.col);
         top = std::min(top, c.row);
         right = std::max(right, c.col);
         bottom = std::max(bottom, c.row);
+        characters += text(c).size();
     }
+    if (characters > MaxImportTextChars)
+        return FileResult::failure(ImportTextTooLargeMessage());
     const int cols = right - left + 1;
+    QVector<int> columns = CsvFile::ReadColumns(grid);
     grid.beginUpdate();
     grid.setRowCount(bottom - top + 1);
-    if (grid.totalColCount() < cols)
-        grid.setColCount(grid.colCount() + cols - grid.totalColCount());
-    // Cells come row by row, left to right, so each is appended to its row; one notice at the end.
+    if (columns.size() < cols) {
+        const int total = grid.totalColCount();
+        grid.setColCount(grid.colCount() + cols - total);
+        for (int c = total; c < grid.totalColCount(); ++c)
+            columns << c;
+    }
+    // Cells come row by row, left to right, so a cell of a shown column is appended to its row; one
+    // notice at the end.
     for (const auto &c : cells)
-        grid.loadCell(c.col - left, c.row - top, text(c));
+        grid.loadCell(columns[c.col - left], c.row - top, text(c));
     grid.endUpdate();
     grid.reportCellsChanged(QRect(0, 0, grid.colCount(), grid.rowCount()));
+    return FileResult::success();
 }
 
 // An old binary workbook: an OLE2 compound file.
@@ -275,8 +299,7 @@ QString SpreadsheetNumberText(double value)
 
 FileResult PlaceSpreadsheetCells(StringGrid &grid, const QVector<SpreadsheetCell> &cells)
 {
-    placeCells(grid, cells, [](const Cell &c) { return QStringView(c.text); });
-    return FileResult::success();
+    return placeCells(grid, cells, [](const Cell &c) { return QStringView(c.text); });
 }
 
 bool SpreadsheetCellRef(QStringView ref, int &col, int &row)
@@ -367,7 +390,9 @@ FileResult LoadFromXLS(StringGrid &grid, const QString &path)
             const int index = value.toInt(&ok);
             if (!ok || index < 0 || index >= shared.size())
                 return incorrect;
-            text = shared[index];
+            if (!shared[index].isEmpty())
+                cells.appendShared(col, row, index);
+            continue;
         } else if (type == QLatin1String("b")) {
             text = value == QLatin1String("1") ? u"TRUE" : u"FALSE";
         } else if (inlineText || type == QLatin1String("str") || type == QLatin1String("inlineStr")) {
@@ -396,7 +421,6 @@ FileResult LoadFromXLS(StringGrid &grid, const QString &path)
     }
     if (xml.hasError())
         return incorrect;
-    placeCells(grid, cells.entries,
-               [&cells](const SheetCells::Entry &c) { return QStringView(cells.texts).sliced(c.start, c.length); });
-    return FileResult::success();
+    return placeCells(grid, cells.entries,
+                      [&cells, &shared](const SheetCells::Entry &c) { return cells.text(c, shared); });
 }

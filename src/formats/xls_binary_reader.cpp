@@ -4,6 +4,7 @@
 #include "formats/xls_biff_scan.h"
 
 #include <QFile>
+#include <QHash>
 
 #include <freexl.h>
 
@@ -49,6 +50,9 @@ bool ReadXlsBinaryCells(const QString &path, QVector<SpreadsheetCell> &cells, co
     unsigned short cols = 0;
     if (freexl_worksheet_dimensions(raw, &rows, &cols) != FREEXL_OK)
         return false;
+    // A shared string is decoded once and the cells that use it share that one text: freexl hands
+    // out the same string of its table for every such cell.
+    QHash<const char *, QString> sharedTexts;
     for (unsigned int r = 0; r < rows; ++r) {
         for (unsigned short c = 0; c < cols; ++c) {
             FreeXL_CellValue value {};
@@ -70,9 +74,15 @@ bool ReadXlsBinaryCells(const QString &path, QVector<SpreadsheetCell> &cells, co
                 text = SpreadsheetNumberText(value.value.double_value);
                 break;
             case FREEXL_CELL_TEXT:
-            case FREEXL_CELL_SST_TEXT:
                 text = QString::fromUtf8(value.value.text_value);
                 break;
+            case FREEXL_CELL_SST_TEXT: {
+                auto shared = sharedTexts.find(value.value.text_value);
+                if (shared == sharedTexts.end())
+                    shared = sharedTexts.insert(value.value.text_value, QString::fromUtf8(value.value.text_value));
+                text = *shared;
+                break;
+            }
             case FREEXL_CELL_DATE:
             case FREEXL_CELL_DATETIME:
             case FREEXL_CELL_TIME:

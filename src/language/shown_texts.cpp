@@ -67,6 +67,16 @@ constexpr ShownText Texts[] = {
     {"Strings", 75, "Please, specify a folder where Wavelume is installed"},
     {"Strings", 76, "Click 'OK' and specify where to save temporatory file"},
     {"Strings", 77, "Files does not exists:"},
+    {"AccessImport", 1, "Reading the database..."},
+    {"AccessImport", 2, "The reading of the database was cancelled"},
+    {"AccessImport", 3, "Table to import from \"%s\":"},
+    {"AccessImport", 4, "The database holds no tables"},
+    {"AccessImport", 5,
+     "Reading the database took longer than %d seconds and was stopped. The file may be damaged or too large to "
+     "import."},
+    {"AccessImport", 6,
+     "Reading the database needed more than %d MB of memory and was stopped. The file may be damaged or too large "
+     "to import."},
     {"AddItems", 10, "<Multiple files>"},
     {"AutoUpdate", 10, "The program update is not required"},
     {"AutoUpdate", 11, "You are using the latest version"},

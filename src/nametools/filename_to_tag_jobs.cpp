@@ -215,16 +215,20 @@ TagWriteResult applyRow(EditorTagWriters &writers, const StringGrid &sg1, const 
                         const QString &file, const FileNameApplyOptions &o)
 {
     const QString ext = LowerExtension(sg1.cell(FNameCol::Name, row));
-    const bool v1Step = o.saveV1 && !noId3v1Step(ext) && !(o.saveV2 && mp4Family(ext));
+    // A True Audio, Musepack or WavPack file read by its APE tag had that tag in its ID3v2 row and
+    // nothing in its ID3v1 row: its APE tag is written, as the tag of an APE file is, and its ID3
+    // tags stay as they are.
+    const bool apeRead = id3Carrier(ext) && ReadsApeTag(file);
+    const bool v1Step = o.saveV1 && !noId3v1Step(ext) && !apeRead && !(o.saveV2 && mp4Family(ext));
     const StructTags v2 = gridValues(sg2, row, FNameCol::V2First, V2FieldCount);
     const StructTags v1 = gridValues(sg1, row, FNameCol::V1First, V1FieldCount);
-    if (id3Carrier(ext))
+    if (id3Carrier(ext) && !apeRead)
         return writeId3Row(writers, file, v2, o.saveV2 ? v2Fields() : Mp3Fields(), v1,
                            v1Step ? EditorV1Fields() : Mp3Fields());
     TagWriteResult result;
     if (o.saveV2) {
         setChangedOverOwn(file, ext, v2, V2FieldCount);
-        result = writers.writeByExtension(file, 2, 0);
+        result = writers.writeByExtension(file, apeRead ? 4 : 2, 0);
     }
     if (v1Step && result.ok) {
         setChangedOverOwn(file, ext, v1, V1FieldCount);

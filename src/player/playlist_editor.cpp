@@ -16,7 +16,6 @@
 #include "player/playlist_model.h"
 #include "player/track_sequencer.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QScrollBar>
 
@@ -216,10 +215,10 @@ bool PlaylistEditor::OpenFile(const QString &path)
         playlist.endUpdate();
         RestorePlaylistColumns(playlist);
     } else {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            return refuse(file.errorString());
-        const QByteArray data = file.readAll();
+        // The same limit as the catalog's playlist import.
+        QByteArray data;
+        if (const FileResult read = ReadPlaylistFile(path, &data); !read.ok)
+            return refuse(read.error);
         // Relative entries lie in the playlist's folder, by the one rule of every playlist reader.
         const QString folder = PlaylistEntryFolder(path);
         const PlaylistFileRead read = kind == EditorFileKind::M3u ? ReadM3u(data, folder) : ReadPls(data, folder);

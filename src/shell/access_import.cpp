@@ -2,6 +2,8 @@
 
 #include "catalog/progress_window.h"
 #include "formats/access_reader_process.h"
+#include "language/lang_format.h"
+#include "language/language_ini.h"
 #include "platform/dialogs.h"
 #include "document/catalog_hooks.h"
 
@@ -10,6 +12,33 @@
 #include <QStringList>
 
 namespace {
+
+QString text(int key, const char *englishDefault)
+{
+    return Lang(QStringLiteral("AccessImport"), key, QString::fromUtf8(englishDefault));
+}
+
+// The reading's failure as the user is told it: the reader's own text, or what ended it.
+FileResult told(const AccessReading &reading)
+{
+    switch (reading.stop) {
+    case AccessReaderStop::None:
+        break;
+    case AccessReaderStop::Cancelled:
+        return FileResult::failure(AccessReadingCancelledText());
+    case AccessReaderStop::TimeLimit:
+        return FileResult::failure(
+            LangFormat(text(5, "Reading the database took longer than %d seconds and was stopped. The file may be "
+                               "damaged or too large to import."),
+                       {(reading.limits.milliseconds + 999) / 1000}));
+    case AccessReaderStop::MemoryLimit:
+        return FileResult::failure(
+            LangFormat(text(6, "Reading the database needed more than %d MB of memory and was stopped. The file may "
+                               "be damaged or too large to import."),
+                       {reading.limits.memoryBytes >> 20}));
+    }
+    return reading.result;
+}
 
 // While a reader works, the progress window names the database and offers Cancel, which ends the
 // reader; the program's other windows are blocked meanwhile, but repaint.
@@ -33,7 +62,7 @@ private:
         if (!m_window)
             return;
         m_cancel = QObject::connect(m_window, &TfrmProgress::cancelled, m_window, cancel);
-        m_window->ShowOwnWork(QStringLiteral("Reading the database..."), path);
+        m_window->ShowOwnWork(text(1, "Reading the database..."), path);
     }
     void end()
     {
@@ -55,15 +84,20 @@ FileResult LoadFromMDBSQL(StringGrid &grid, const QString &path)
     // gigabytes costs the child, and the import reports it.
     const ProgressWhileReading progress(path);
     QStringList tables;
-    if (const FileResult listed = ListAccessTablesIsolated(path, tables); !listed)
-        return listed;
+    if (const AccessReading listed = ListAccessTablesIsolated(path, tables); !listed.result)
+        return told(listed);
     if (tables.isEmpty())
-        return FileResult::failure(QStringLiteral("The database holds no tables"));
+        return FileResult::failure(text(4, "The database holds no tables"));
     QWidget *parent = catalogHooks().dialogParent ? catalogHooks().dialogParent() : nullptr;
-    const int chosen = Dialogs::getItem(parent, QStringLiteral("Import"),
-                                        QStringLiteral("Table to import from \"%1\":").arg(QFileInfo(path).fileName()),
-                                        tables);
+    const int chosen = Dialogs::getItem(
+        parent, QStringLiteral("Import"),
+        LangFormat(text(3, "Table to import from \"%s\":"), {QFileInfo(path).fileName()}), tables);
     if (chosen < 0)
         return FileResult::failure(QString());
-    return ReadAccessTableIsolated(path, tables[chosen], grid);
+    return told(ReadAccessTableIsolated(path, tables[chosen], grid));
+}
+
+QString AccessReadingCancelledText()
+{
+    return text(2, "The reading of the database was cancelled");
 }

@@ -33,6 +33,19 @@ bool LyricsTakenByKind(const QString &kind)
            || kind == TagKind::APE || kind == TagKind::FLAC || kind == TagKind::MP4;
 }
 
+QString LyricsNotTakenReason(const QString &ext, const QString &kind)
+{
+    if (ext == QLatin1String(".aac"))
+        return QStringLiteral("raw AAC (.aac) files take no lyrics");
+    if (ext == QLatin1String(".wav"))
+        return QStringLiteral("WAV files keep lyrics only in an ID3 chunk, and this row has none");
+    if (ext == QLatin1String(".mpc") || ext == QLatin1String(".wv"))
+        return QStringLiteral("Musepack and WavPack files keep lyrics only in an APE tag, and this row has none");
+    if (kind == TagKind::ID3v1)
+        return QStringLiteral("an ID3v1 tag holds no lyrics; they are stored in the ID3v2 tag");
+    return QStringLiteral("the row is set to carry no tag");
+}
+
 int WriteLyricsToRows(StringGrid &main, int top, int bottom, const QString &text)
 {
     const QString cell = withCrLf(text);

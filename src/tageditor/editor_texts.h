@@ -11,6 +11,9 @@ class StringGrid;
 // The kind's tag carries lyrics typed in the editor ("ID3v1, ID3v2", "ID3v2",
 // "WMA", "OGG", "APE", "FLAC", "MP4"; not "ID3v1", "No Tags" or "Not Found").
 bool LyricsTakenByKind(const QString &kind);
+// Why a row of that file type (lower-case extension with its dot) and kind
+// stores no lyrics, for the message of a save that refuses them.
+QString LyricsNotTakenReason(const QString &ext, const QString &kind);
 
 // Lyrics into the Lyrics cells of rows top..bottom whose kind takes them, with
 // CR LF line breaks; the number of cells changed.

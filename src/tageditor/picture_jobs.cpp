@@ -40,6 +40,13 @@ bool takesPicture(const QString &ext, const QString &kind)
     return takesPictureByExtension(ext) || (ext == QLatin1String(".wav") && EditorKinds::HasV2(kind));
 }
 
+// A wave file row without the ID3v2 tag of a RIFF chunk: the picture cannot go anywhere, and the
+// row is named with the reason instead of being passed over.
+bool waveWithoutId3Chunk(const QString &ext, const QString &kind)
+{
+    return ext == QLatin1String(".wav") && (kind == TagKind::ID3v1 || kind == TagKind::NoTags);
+}
+
 bool takesPictureByKind(const QString &kind)
 {
     return kind == TagKind::ID3v1 || kind == TagKind::ID3v2 || kind == TagKind::ID3v1v2 || kind == TagKind::NoTags
@@ -73,13 +80,13 @@ std::function<void(JobRunner &)> &deleteBody()
     return body;
 }
 
-// A picture write of an MP3 file that the tag library refused (it would not carry the tag over
-// whole: frames of the other version, frames it cannot parse) goes through our own ID3v2 writer,
-// which keeps every other frame as it is and passes the same check; when that refuses too, the
-// library's reason is given with its own.
+// A picture write of an MP3, True Audio or wave file that the tag library refused (it would not
+// carry the tag over whole: frames of the other version, frames it cannot parse) goes through our
+// own ID3v2 writer, which keeps every other frame as it is and passes the same check; when that
+// refuses too, the library's reason is given with its own.
 TagWriteResult orOwnWriter(const QString &file, const TagWriteResult &library, const Id3v2PictureChange &change)
 {
-    if (library.ok || EditorKinds::ExtensionOf(file) != QLatin1String(".mp3"))
+    if (library.ok || !OwnId3v2WriterTakes(file))
         return library;
     const TagWriteResult own = WriteId3v2PicturesOwn(file, change);
     return own.ok ? own : TagWriteResult::failure(library.error + QStringLiteral("; ") + own.error);
@@ -146,8 +153,10 @@ PictureJobResult RunAddPicture(JobRunner &runner, PictureFileWriter &writer, Str
     const int n = bottom - top + 1;
     int percent = 0, lastPercent = 0;
     for (int row = top; row <= bottom; ++row) {
-        if (!takesPicture(EditorKinds::ExtensionOf(main.cell(EditCol::FileName, row)),
-                          main.cell(EditCol::TagsVersion, row)))
+        const QString ext = EditorKinds::ExtensionOf(main.cell(EditCol::FileName, row));
+        const QString kind = main.cell(EditCol::TagsVersion, row);
+        const bool noChunk = waveWithoutId3Chunk(ext, kind);
+        if (!takesPicture(ext, kind) && !noChunk)
             continue;
         const QString file = fileOf(main, row);
         if (hooks.showFile)
@@ -157,7 +166,12 @@ PictureJobResult RunAddPicture(JobRunner &runner, PictureFileWriter &writer, Str
             result.cancelled = true;
             break;
         }
-        const QString kind = main.cell(EditCol::TagsVersion, row);
+        if (noChunk) {
+            result.failures << file
+                                   + QStringLiteral(": WAV files take pictures only into an ID3 chunk, and this "
+                                                    "row has none");
+            continue;
+        }
         if (!takesPictureByKind(kind)) {
             listSkipped(result.unknownKinds, file);
             continue;

@@ -5,12 +5,15 @@
 #include "formats/catalog_columns.h"
 #include "document/cells_change_lock.h"
 #include "tageditor/editor_catalog_ref.h"
+#include "tageditor/editor_texts.h"
 #include "tageditor/tag_editor_columns.h"
 #include "tageditor/tag_kinds.h"
 #include "tags/lyrics_frame.h"
 #include "tags/tag_io.h"
 #include "tags/tag_library.h"
 #include "tags/tag_readers.h"
+
+#include <QFileInfo>
 
 namespace {
 
@@ -59,6 +62,21 @@ bool keepsId3v2BesideId3v1(const QString &ext)
         if (ext == QLatin1String(e))
             return true;
     return false;
+}
+
+// Lyrics typed into a row whose kind stores none would be lost without a word: such a row is
+// refused before anything is written. Lyrics the cell still shows from the file (a tag switched
+// off with its box) go with that tag as asked.
+TagWriteResult lyricsNotStored(EditorTagWriters &writers, const QString &file, const QString &ext, const QString &kind,
+                               const QString &cell)
+{
+    if (cell.isEmpty() || LyricsTakenByKind(kind))
+        return TagWriteResult::success();
+    const std::optional<QString> loaded = writers.loadedLyrics(file);
+    if (!loaded || *loaded == cell || JoinLinesCrLf(*loaded) == cell)
+        return TagWriteResult::success();
+    return TagWriteResult::failure(
+        QStringLiteral("The lyrics cannot be saved: %1; nothing was written").arg(LyricsNotTakenReason(ext, kind)));
 }
 
 bool apeCarrier(const QString &ext)
@@ -132,6 +150,19 @@ std::optional<QString> EditorTagWriters::storedLyrics(const QString &path, const
     }
 }
 
+std::optional<QString> EditorTagWriters::loadedLyrics(const QString &path)
+{
+    if (!QFileInfo(path).isFile())
+        return std::nullopt;
+    try {
+        ClearTagRecord();
+        ReadTagsForEditor(path, EditorKinds::ExtensionOf(path), 2);
+        return CurrentTags.Lyrics;
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
 EditorTagWriters &TagLayerWriters()
 {
     static EditorTagWriters writers;
@@ -148,6 +179,10 @@ TagWriteResult SaveEditorRow(EditorTagWriters &writers, StringGrid &v1, StringGr
     const QString ext = EditorKinds::ExtensionOf(main.cell(EditCol::FileName, row));
     const bool any = options.saveV1 || options.saveV2;
     TagWriteResult result;
+    if ((kind == TagKind::ID3v1 && options.saveV1) || (kind == TagKind::NoTags && any))
+        if (TagWriteResult refused = lyricsNotStored(writers, file, ext, kind, main.cell(EditCol::Lyrics, row));
+            !refused.ok)
+            return refused;
     if (kind == TagKind::ID3v1) {
         if (!options.saveV1)
             return result;

@@ -38,6 +38,9 @@ public:
     // The lyrics of the file's tag of that kind exactly as the file holds them (line breaks as
     // stored); nothing when the tag cannot be read.
     virtual std::optional<QString> storedLyrics(const QString &path, const QString &kind);
+    // The lyrics the editor shows for the file when it loads it now (its second tag, read as the
+    // editor's fill job reads it); nothing when the file cannot be read.
+    virtual std::optional<QString> loadedLyrics(const QString &path);
 };
 // The writers of the tag layer.
 EditorTagWriters &TagLayerWriters();
@@ -49,7 +52,9 @@ struct EditorSaveOptions {
 };
 
 // One row written by its kind. unknownKind is set for a kind outside the list (nothing written).
-// Returns the first failure, or success (also when nothing was to be written).
+// Returns the first failure, or success (also when nothing was to be written). A row whose kind
+// stores no lyrics ("ID3v1", "No Tags") while its Lyrics cell holds other lyrics than its file
+// shows is refused with the reason before anything is written.
 TagWriteResult SaveEditorRow(EditorTagWriters &writers, StringGrid &v1, StringGrid &main, int row,
                              const EditorSaveOptions &options, bool *unknownKind = nullptr);
 

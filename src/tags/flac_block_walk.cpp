@@ -9,9 +9,58 @@ quint32 be24(const QByteArray &b, int at)
     return (quint32(quint8(b[at])) << 16) | (quint32(quint8(b[at + 1])) << 8) | quint32(quint8(b[at + 2]));
 }
 
-// The blocks after a STREAMINFO of infoSize bytes whose header is at first.
+// The largest size a metadata block can declare.
+constexpr qint64 kMaxBlock = 0xFFFFFF;
+
+quint32 le32(const QByteArray &b, qint64 at)
+{
+    return quint32(quint8(b[at])) | (quint32(quint8(b[at + 1])) << 8) | (quint32(quint8(b[at + 2])) << 16)
+           | (quint32(quint8(b[at + 3])) << 24);
+}
+
+// The bytes a Vorbis comment (vendor string, count, fields) takes in b; -1 when it runs past the end
+// of b, -2 when it runs past limit bytes.
+qint64 commentLength(const QByteArray &b, qint64 limit)
+{
+    const qint64 end = qMin<qint64>(b.size(), limit);
+    qint64 at = 0;
+    const auto need = [&](qint64 n) { return at + n > limit ? -2 : at + n > end ? -1 : 0; };
+    if (const qint64 r = need(4))
+        return r;
+    at += 4 + qint64(le32(b, at));
+    if (const qint64 r = need(4))
+        return r;
+    quint32 count = le32(b, at);
+    at += 4;
+    for (; count > 0; --count) {
+        if (const qint64 r = need(4))
+            return r;
+        at += 4 + qint64(le32(b, at));
+    }
+    if (const qint64 r = need(0))
+        return r;
+    return at;
+}
+
+// The bytes the Vorbis comment at offset at takes, read from the file as far as needed and at most
+// limit bytes; -1 when it runs past them.
+qint64 commentLengthAt(const std::function<QByteArray(qint64, qint64)> &readAt, qint64 at, qint64 limit)
+{
+    for (qint64 window = 4096;; window *= 4) {
+        const QByteArray b = readAt(at, qMin(window, limit));
+        const qint64 length = commentLength(b, limit);
+        if (length >= 0)
+            return length;
+        if (length == -2 || b.size() < qMin(window, limit))
+            return -1;
+    }
+}
+
+// The blocks after a STREAMINFO of infoSize bytes whose header is at first. With commentByContent a
+// VORBIS_COMMENT block whose comment takes more bytes than the block declares is taken as long as
+// its comment: some writers store a wrong size there, and other readers read the comment itself.
 FlacBlocks walkFrom(qint64 fileSize, const std::function<QByteArray(qint64, qint64)> &readAt, qint64 first, bool last,
-                    qint64 infoSize)
+                    qint64 infoSize, bool commentByContent)
 {
     FlacBlocks out;
     if (infoSize < kStreamInfoSize)
@@ -24,7 +73,12 @@ FlacBlocks walkFrom(qint64 fileSize, const std::function<QByteArray(qint64, qint
             return {};
         const int type = quint8(header[0]) & 0x7F;
         last = (quint8(header[0]) & 0x80) != 0;
-        const qint64 length = be24(header, 1);
+        qint64 length = be24(header, 1);
+        if (type == 4 && commentByContent) {
+            const qint64 own = commentLengthAt(readAt, at + 4, qMin(kMaxBlock, fileSize - at - 4));
+            if (own > length)
+                length = own;
+        }
         // PADDING, APPLICATION, SEEKTABLE, VORBIS_COMMENT, CUESHEET, PICTURE.
         if (type < 1 || type > 6 || at + 4 + length > fileSize)
             return {};
@@ -60,10 +114,49 @@ FlacBlocks WalkFlacBlocks(qint64 fileSize, const std::function<QByteArray(qint64
         return {};
     const bool last = (quint8(header[0]) & 0x80) != 0;
     const qint64 declared = be24(header, 1);
-    FlacBlocks blocks = walkFrom(fileSize, readAt, first, last, declared);
-    if (!blocks.ok && declared != kStreamInfoSize)
-        blocks = walkFrom(fileSize, readAt, first, last, kStreamInfoSize);
-    return blocks;
+    for (const qint64 infoSize : {declared, kStreamInfoSize}) {
+        for (const bool commentByContent : {false, true}) {
+            const FlacBlocks blocks = walkFrom(fileSize, readAt, first, last, infoSize, commentByContent);
+            if (blocks.ok)
+                return blocks;
+        }
+        if (declared == kStreamInfoSize)
+            break;
+    }
+    return {};
+}
+
+bool FlacCommentBlockShort(qint64 fileSize, const std::function<QByteArray(qint64, qint64)> &readAt, qint64 fieldsRead)
+{
+    qint64 at = 0;
+    const QByteArray id3 = readAt(0, 10);
+    if (id3.size() == 10 && id3.startsWith("ID3")) {
+        for (int i = 6; i < 10; ++i)
+            at = (at << 7) | (quint8(id3[i]) & 0x7F);
+        at += 10 + ((quint8(id3[5]) & 0x10) ? 10 : 0);
+    }
+    if (readAt(at, 4) != "fLaC")
+        return false;
+    at += 4;
+    for (;;) {
+        const QByteArray header = readAt(at, 4);
+        if (header.size() < 4)
+            return false;
+        const qint64 length = be24(header, 1);
+        if ((quint8(header[0]) & 0x7F) == 4) {
+            // A comment whose fields were all read is whole: its count is all that is read of it.
+            const QByteArray vendor = readAt(at + 4, 4);
+            if (vendor.size() < 4)
+                return false;
+            const QByteArray count = readAt(at + 8 + qint64(le32(vendor, 0)), 4);
+            if (count.size() < 4 || qint64(le32(count, 0)) <= fieldsRead)
+                return false;
+            return commentLengthAt(readAt, at + 4, qMin(kMaxBlock, fileSize - at - 4)) > length;
+        }
+        if ((quint8(header[0]) & 0x80) || at + 4 + length > fileSize)
+            return false;
+        at += 4 + length;
+    }
 }
 
 RawStreamProps FlacStreamProps(const FlacBlocks &blocks, qint64 audioBytes)

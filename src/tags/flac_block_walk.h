@@ -2,7 +2,9 @@
 
 // Our own walk of the metadata blocks of a FLAC file, for files whose blocks the tag library cannot
 // walk: a STREAMINFO block that declares a size other than the 34 bytes it always has sends the
-// library's walk into the middle of the block, and it finds no Vorbis comment, or rejects the file.
+// library's walk into the middle of the block, and it finds no Vorbis comment, or rejects the file;
+// a VORBIS_COMMENT block that declares fewer bytes than its comment takes leaves the library with
+// the comment's first bytes only.
 
 #include "tags/raw_stream.h"
 
@@ -19,10 +21,17 @@ struct FlacBlocks {
 
 // Walks the blocks of the FLAC stream that starts with "fLaC" at byte 0 or after an ID3v2 tag.
 // STREAMINFO's declared size is taken first; when the blocks after it do not end at a frame sync
-// code (the first audio frame), its fixed size of 34 bytes is tried. Every block after STREAMINFO
-// must be of a known type (1 to 6) and lie within the file. readAt(offset, length) gives the
-// file's bytes (fewer at its end).
+// code (the first audio frame), its fixed size of 34 bytes is tried. For each, the VORBIS_COMMENT
+// block is taken by its declared size first, then, when its comment takes more, by the comment's
+// own length (as other readers read such a block). Every block after STREAMINFO must be of a known
+// type (1 to 6) and lie within the file. readAt(offset, length) gives the file's bytes (fewer at
+// its end).
 FlacBlocks WalkFlacBlocks(qint64 fileSize, const std::function<QByteArray(qint64, qint64)> &readAt);
+
+// Whether the first VORBIS_COMMENT block, found by the declared sizes of the blocks before it,
+// declares fewer bytes than its comment takes. fieldsRead is the number of fields a reader of the
+// block found: when the comment counts no more, only the block headers and that count are read.
+bool FlacCommentBlockShort(qint64 fileSize, const std::function<QByteArray(qint64, qint64)> &readAt, qint64 fieldsRead);
 
 // The stream values of STREAMINFO: sample rate, duration from the sample count, and the average
 // bitrate of the audio (from its first frame to the end of the file, less an ID3v1 tag).

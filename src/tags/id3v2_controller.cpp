@@ -2,13 +2,16 @@
 
 #include "tags/id3v2_frame_classes.h"
 #include "tags/id3v2_frame_skip.h"
+#include "tags/riff_id3_chunk.h"
 
 #include "platform/fileops.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QtEndian>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -50,58 +53,55 @@ qint64 ID3PaddingSize(qint64 OldSize, qint64 NewSize)
     return total - NewSize;
 }
 
-void ChangeTagSize(const QString &FileName, qint64 NewSize, const QByteArray &ATag,
-                   const TagWriteExpectation &expectation, const TagFileEndChange &AEnd)
+namespace {
+
+// Writes a new file of the pieces beside the original and puts it in the original's place once it
+// passes the tag write check with the expectation. Raises EJvID3Error with the reason, file
+// untouched.
+void WriteFileFromPieces(const QString &FileName, QFile &source, const QList<FilePiece> &pieces,
+                         const TagWriteExpectation &expectation)
 {
-    if (NewSize > 0 && ATag.size() != NewSize)
-        ID3Assert("ChangeTagSize needs the new tag");
-    if (!QFileInfo(FileName).isFile())
-        ID3Error(QStringLiteral("Cannot open '%1'").arg(FileName));
-    QFile source(FileName);
-    if (!source.open(QIODevice::ReadOnly))
-        ID3Error(QStringLiteral("Cannot open '%1': %2").arg(FileName, source.errorString()));
     const qint64 fileSize = source.size();
-    const qint64 oldSize = GetTagSizeInFile(source);
-    if (oldSize > fileSize)
-        ID3Error(QStringLiteral("The tag of '%1' claims more bytes than the file holds").arg(FileName));
-    if (oldSize == NewSize && NewSize == 0 && AEnd.IsEmpty())
-        return;
-    if (AEnd.Cut < 0 || AEnd.Cut > fileSize - oldSize)
-        ID3Error(QStringLiteral("The end of '%1' cannot be changed").arg(FileName));
-    const qint64 keep = fileSize - oldSize - AEnd.Cut;
     if (::access(QFile::encodeName(FileName).constData(), W_OK) != 0) {
         struct stat st;
         if (::stat(QFile::encodeName(FileName).constData(), &st) != 0 || st.st_uid != ::geteuid())
             ID3Error(QStringLiteral("'%1' is write-protected").arg(FileName));
     }
-    // The new file (new tag, then everything after the old tag) is written completely beside the
-    // original before it takes the original's place.
+    // The new file is written completely beside the original before it takes the original's place.
     const FileResult result = fileops::replaceFileSafely(
         FileName, false,
         [&](const QString &tempPath) {
             QFile out(tempPath);
             if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
                 return FileResult::failure(out.errorString());
-            if (const FileResult written = fileops::writeAll(out, ATag); !written)
-                return written;
-            if (!source.seek(oldSize))
-                return FileResult::failure(source.errorString());
-            QByteArray buffer(1 << 20, Qt::Uninitialized);
-            qint64 copied = 0;
-            while (copied < keep) {
-                const qint64 n = source.read(buffer.data(), qMin<qint64>(buffer.size(), keep - copied));
-                if (n < 0)
+            QByteArray buffer;
+            for (const FilePiece &piece : pieces) {
+                if (piece.from < 0) {
+                    if (const FileResult written = fileops::writeAll(out, piece.bytes); !written)
+                        return written;
+                    continue;
+                }
+                if (!source.seek(piece.from))
                     return FileResult::failure(source.errorString());
-                if (n == 0)
-                    break;
-                if (const FileResult written = fileops::writeAll(out, QByteArrayView(buffer.constData(), n)); !written)
-                    return written;
-                copied += n;
+                if (buffer.isEmpty())
+                    buffer.resize(1 << 20);
+                qint64 copied = 0;
+                while (copied < piece.length) {
+                    const qint64 n = source.read(buffer.data(), qMin<qint64>(buffer.size(), piece.length - copied));
+                    if (n < 0)
+                        return FileResult::failure(source.errorString());
+                    if (n == 0)
+                        break;
+                    if (const FileResult written = fileops::writeAll(out, QByteArrayView(buffer.constData(), n));
+                        !written)
+                        return written;
+                    copied += n;
+                }
+                if (copied != piece.length)
+                    return FileResult::failure(QStringLiteral("the file changed while it was copied"));
             }
-            if (copied != keep || source.size() != fileSize)
+            if (source.size() != fileSize)
                 return FileResult::failure(QStringLiteral("the file changed while it was copied"));
-            if (const FileResult written = fileops::writeAll(out, AEnd.Append); !written)
-                return written;
             out.close();
             return FileResult::success();
         },
@@ -111,6 +111,77 @@ void ChangeTagSize(const QString &FileName, qint64 NewSize, const QByteArray &AT
         });
     if (!result)
         ID3Error(QStringLiteral("Cannot write '%1': %2").arg(FileName, result.error));
+}
+
+QFile &openSource(QFile &source)
+{
+    if (!QFileInfo(source.fileName()).isFile())
+        ID3Error(QStringLiteral("Cannot open '%1'").arg(source.fileName()));
+    if (!source.open(QIODevice::ReadOnly))
+        ID3Error(QStringLiteral("Cannot open '%1': %2").arg(source.fileName(), source.errorString()));
+    return source;
+}
+
+// The ID3 chunk of a wave file and its body.
+RiffId3Chunk readChunk(QFile &file, QByteArray &body)
+{
+    const RiffId3Chunk chunk = FindRiffId3Chunk(file);
+    body.clear();
+    if (chunk.found && file.seek(chunk.header + 8))
+        body = file.read(chunk.size);
+    if (chunk.found && body.size() != chunk.size)
+        ID3Error(QStringLiteral("Cannot read the ID3 chunk of '%1'").arg(file.fileName()));
+    file.seek(0);
+    return chunk;
+}
+
+// Gives a wave file's ID3 chunk the tag (no chunk when it is empty); the end of the file changes as
+// AEnd says, in the same new file.
+void ChangeChunkTag(const QString &FileName, const QByteArray &ATag, const TagWriteExpectation &expectation,
+                    const TagFileEndChange &AEnd)
+{
+    QFile source(FileName);
+    openSource(source);
+    QByteArray body;
+    const RiffId3Chunk chunk = readChunk(source, body);
+    if (!chunk.found)
+        ID3Error(QStringLiteral("'%1' has no ID3 chunk to write the tag into").arg(FileName));
+    if (!chunk.format)
+        ID3Error(QStringLiteral("The WAV file '%1' has no format chunk (it is damaged); its tags are not written")
+                     .arg(FileName));
+    source.seek(4);
+    const QByteArray riffSize = source.read(4);
+    const QList<FilePiece> pieces = RiffId3ChunkReplacement(
+        chunk, source.size(), riffSize.size() == 4 ? qFromLittleEndian<quint32>(riffSize.constData()) : 0, ATag,
+        AEnd.Cut, AEnd.Append);
+    if (pieces.isEmpty())
+        ID3Error(QStringLiteral("The ID3 chunk of '%1' cannot be written").arg(FileName));
+    WriteFileFromPieces(FileName, source, pieces, expectation);
+}
+
+} // namespace
+
+void ChangeTagSize(const QString &FileName, qint64 NewSize, const QByteArray &ATag,
+                   const TagWriteExpectation &expectation, const TagFileEndChange &AEnd)
+{
+    if (NewSize > 0 && ATag.size() != NewSize)
+        ID3Assert("ChangeTagSize needs the new tag");
+    QFile source(FileName);
+    openSource(source);
+    const qint64 fileSize = source.size();
+    const qint64 oldSize = GetTagSizeInFile(source);
+    if (oldSize > fileSize)
+        ID3Error(QStringLiteral("The tag of '%1' claims more bytes than the file holds").arg(FileName));
+    if (oldSize == NewSize && NewSize == 0 && AEnd.IsEmpty())
+        return;
+    if (AEnd.Cut < 0 || AEnd.Cut > fileSize - oldSize)
+        ID3Error(QStringLiteral("The end of '%1' cannot be changed").arg(FileName));
+    // The new tag, then everything after the old tag.
+    const QByteArray tag = NewSize > 0 ? ATag : QByteArray();
+    WriteFileFromPieces(FileName, source,
+                        {FilePiece::Bytes(tag), FilePiece::Range(oldSize, fileSize - oldSize - AEnd.Cut),
+                         FilePiece::Bytes(AEnd.Append)},
+                        expectation);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -165,7 +236,16 @@ void TJvID3Controller::DoOpen()
     if (!file.open(QIODevice::ReadOnly))
         Error(QStringLiteral("Cannot open file '%1': %2").arg(FFileName, file.errorString()));
     FFromDevice = false;
-    ReadTag(file);
+    // A wave file keeps its tag in a chunk of its own: the chunk's body is read as the tag.
+    QByteArray body;
+    FInRiffChunk = readChunk(file, body).wave;
+    if (FInRiffChunk) {
+        QBuffer chunk(&body);
+        chunk.open(QIODevice::ReadOnly);
+        ReadTag(chunk);
+    } else {
+        ReadTag(file);
+    }
     FActive = true;
     FModified = false;
     if (FReadVersionAs != ifvDontCare)
@@ -598,7 +678,23 @@ void TJvID3Controller::Commit()
 
     // The sizes come from the file, not from what was read at Open.
     qint64 oldSize = 0;
-    {
+    if (FInRiffChunk) {
+        QFile file(FFileName);
+        openSource(file);
+        QByteArray body;
+        if (!readChunk(file, body).found)
+            Error(QStringLiteral("'%1' has no ID3 chunk to write the tag into").arg(FFileName));
+        QBuffer chunk(&body);
+        chunk.open(QIODevice::ReadOnly);
+        oldSize = GetTagSizeInFile(chunk);
+        if (oldSize > body.size())
+            Error(QStringLiteral("The tag of '%1' claims more bytes than its chunk holds").arg(FFileName));
+        // The chunk takes the new tag alone: what follows the old tag in it may only be padding.
+        for (qsizetype i = oldSize; i < body.size(); ++i)
+            if (body[i] != '\0')
+                Error(QStringLiteral("The ID3 chunk of '%1' holds other data after its tag; it is not written")
+                          .arg(FFileName));
+    } else {
         if (!QFileInfo(FFileName).isFile())
             Error(QStringLiteral("Cannot open file '%1'").arg(FFileName));
         QFile file(FFileName);
@@ -633,7 +729,10 @@ void TJvID3Controller::Commit()
 
     // Also a tag of the old size goes through a complete new file: an interrupted write leaves the
     // old file or the new one, never a mixture.
-    ChangeTagSize(FFileName, image.size(), image, expectation, FFileEnd);
+    if (FInRiffChunk)
+        ChangeChunkTag(FFileName, image, expectation, FFileEnd);
+    else
+        ChangeTagSize(FFileName, image.size(), image, expectation, FFileEnd);
     FFileEnd = TagFileEndChange();
     FLastWritten = image;
     FModified = false;
@@ -645,7 +744,10 @@ void TJvID3Controller::Erase()
     Close();
     TagWriteExpectation removal;
     removal.expectRemoved("id3v2:");
-    ChangeTagSize(FFileName, 0, QByteArray(), removal);
+    if (FInRiffChunk)
+        ChangeChunkTag(FFileName, QByteArray(), removal, TagFileEndChange());
+    else
+        ChangeTagSize(FFileName, 0, QByteArray(), removal);
     if (wasActive) {
         Open();
         FModified = true;

@@ -1,7 +1,8 @@
 #pragma once
 
 // The ID3v2 controller: binds one audio file to the tag objects, reads the tag at Open, lets
-// callers find, add and change frames, and writes the whole tag back at Commit.
+// callers find, add and change frames, and writes the whole tag back at Commit. The tag is the one
+// at the start of the file, or, in a RIFF WAVE file, the body of its ID3 chunk (riff_id3_chunk.h).
 //
 // Writing: the tag keeps its size when the new content fits with at least one byte of padding to
 // spare, else it grows by the padding rule. Either way the whole file (new tag, then everything
@@ -169,6 +170,7 @@ private:
     bool FDestroying = false;
     bool FReadComplete = true;
     bool FFromDevice = false;
+    bool FInRiffChunk = false; // the file is a wave file: its tag is its ID3 chunk's body
     bool FReadsOnlyOne = false;
     TJvID3FrameID FOnlyFrame = fiErrorFrame;
     QString FIncompleteReason;

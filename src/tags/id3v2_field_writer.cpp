@@ -8,6 +8,7 @@
 #include "tags/id3v1_codec.h"
 #include "tags/id3v2_frame_classes.h"
 #include "tags/id3v2_terms.h"
+#include "tags/tag_field_names.h"
 #include "tags/tag_write_check.h"
 #include "platform/file_extension.h"
 
@@ -122,7 +123,7 @@ void setPictures(TJvID3Controller &c, const StructTags &t, Mp3Fields fields)
     if (fields.has(Mp3Field::Pictures) && t.Pictures.isEmpty()) {
         for (TJvID3PictureFrame *f : pictures)
             delete f;
-        c.WriteExpectation().allow("id3v2:APIC*");
+        c.WriteExpectation().expectCount("id3v2:APIC", 0, QStringLiteral("pictures"));
         return;
     }
     if (!fields.has(Mp3Field::PictureComments))
@@ -188,24 +189,27 @@ void openOwn(TJvID3Controller &c, const QString &path)
     c.Open();
 }
 
-TagWriteResult notMpeg(const QString &path)
+TagWriteResult notOurs(const QString &path)
 {
-    return TagWriteResult::failure(QStringLiteral("'%1' is not an MPEG file").arg(path));
-}
-
-bool isMpegFile(const QString &path)
-{
-    return DetectAudioContent(path) == AudioContent::Mpeg
-           && ContentMatchesExtension(AudioContent::Mpeg, LowerExtension(path));
+    return TagWriteResult::failure(
+        QStringLiteral("'%1' is not an MPEG, True Audio or wave file; its ID3v2 tag is not written here").arg(path));
 }
 
 TagWriteResult unsupportedResult(const Unsupported &u, const QString &path)
 {
     return TagWriteResult::failure(
-        QStringLiteral("The frame %1 of '%2' cannot be written by the program's own ID3v2 writer").arg(u.what, path));
+        QStringLiteral("The field %1 of '%2' cannot be written by the program's own ID3v2 writer")
+            .arg(TagFieldName("id3v2:" + u.what.toLatin1()), path));
 }
 
 } // namespace
+
+bool OwnId3v2WriterTakes(const QString &path)
+{
+    const AudioContent content = DetectAudioContent(path);
+    return (content == AudioContent::Mpeg || content == AudioContent::Tta || content == AudioContent::Wav)
+           && ContentMatchesExtension(content, LowerExtension(path));
+}
 
 bool KeepsStoredDate(const QString &stored, const QString &year)
 {
@@ -215,8 +219,8 @@ bool KeepsStoredDate(const QString &stored, const QString &year)
 
 TagWriteResult WriteId3v2PicturesOwn(const QString &path, const Id3v2PictureChange &change)
 {
-    if (!isMpegFile(path))
-        return notMpeg(path);
+    if (!OwnId3v2WriterTakes(path))
+        return notOurs(path);
     try {
         TJvID3Controller c(QStringLiteral("JvID3v2"));
         openOwn(c, path);
@@ -250,6 +254,12 @@ TagWriteResult WriteId3v2PicturesOwn(const QString &path, const Id3v2PictureChan
             f->SetData(change.addData);
         }
         c.WriteExpectation().allow("id3v2:APIC*");
+        const int added = change.addData.isEmpty() ? 0 : 1;
+        if (change.removeAll)
+            c.WriteExpectation().expectCount("id3v2:APIC", added, QStringLiteral("pictures"));
+        else
+            c.WriteExpectation().expectCountChange("id3v2:APIC", added - int(change.removePlaces.size()),
+                                                   QStringLiteral("pictures"));
         return CommitId3v2Changes(c, path);
     } catch (const EJvID3Error &e) {
         return TagWriteResult::failure(e.message());
@@ -261,9 +271,8 @@ TagWriteResult WriteId3v2PicturesOwn(const QString &path, const Id3v2PictureChan
 TagWriteResult WriteId3v2FieldsOwn(const QString &path, const StructTags &t, Mp3Fields fields,
                                    TAudioTagLibrary::Id3Step v1Step, const StructTags &v1Values, Mp3Fields v1Fields)
 {
-    if (DetectAudioContent(path) != AudioContent::Mpeg
-        || !ContentMatchesExtension(AudioContent::Mpeg, LowerExtension(path)))
-        return TagWriteResult::failure(QStringLiteral("'%1' is not an MPEG file").arg(path));
+    if (!OwnId3v2WriterTakes(path))
+        return notOurs(path);
     try {
         TJvID3Controller c(QStringLiteral("JvID3v2"));
         c.SetOptions({coAutoCorrect, coRemoveEmptyFrames, coOnlyChangedFrames});
@@ -312,8 +321,6 @@ TagWriteResult WriteId3v2FieldsOwn(const QString &path, const StructTags &t, Mp3
     } catch (const EJvID3Error &e) {
         return TagWriteResult::failure(e.message());
     } catch (const Unsupported &u) {
-        return TagWriteResult::failure(
-            QStringLiteral("The frame %1 of '%2' cannot be written by the program's own ID3v2 writer")
-                .arg(u.what, path));
+        return unsupportedResult(u, path);
     }
 }

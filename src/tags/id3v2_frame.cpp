@@ -698,9 +698,20 @@ void TJvID3Frames::Read()
             return;
         }
         const TJvID3FrameHeaderData header = TJvID3Frame::ReadHeader(tag, v);
+        // The body's size as TJvID3Frame::Read counts it.
+        const qint64 dataSize = qint64(header.Size) - (header.HeaderLength - (v == ive2_2 ? 3 : 6));
+        const qint64 declaredEnd = start + idLength + (v == ive2_2 ? 3 : 6) + qint64(header.Size);
+        if (dataSize < 0 && declaredEnd <= tag.Size()) {
+            // A frame whose flags announce more header bytes (a data length, a group) than its size
+            // holds: its bytes cannot be read, but its size says where the next frame begins. The
+            // frames after it are read; the tag counts as read in part and is not written.
+            FController->MarkIncomplete(
+                QStringLiteral("frame %1 is shorter than its flags say").arg(QString::fromLatin1(id)));
+            tag.Seek(declaredEnd);
+            continue;
+        }
         if (!FController->ReadsFrame(fid)) {
-            // Passed over: the body's size as TJvID3Frame::Read counts it.
-            const qint64 dataSize = qint64(header.Size) - (header.HeaderLength - (v == ive2_2 ? 3 : 6));
+            // Passed over.
             if (dataSize < 0 || tag.BytesTillEndOfTag() < dataSize) {
                 FController->MarkIncomplete(
                     QStringLiteral("frame %1 runs past the end of the tag").arg(QString::fromLatin1(id)));

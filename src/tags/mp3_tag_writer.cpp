@@ -1,13 +1,11 @@
 #include "tags/mp3_tag_writer.h"
 
 #include "platform/fileops.h"
-#include "tags/audio_format.h"
 #include "tags/field_values.h"
 #include "tags/id3v2_controller.h"
 #include "tags/id3v2_field_writer.h"
 #include "tags/id3v2_terms.h"
 #include "tags/tag_library.h"
-#include "platform/file_extension.h"
 
 #include <QFileInfo>
 #include <QStringList>
@@ -264,12 +262,6 @@ Id3v2Plan planId3v2Write(const QString &path, const StructTags &t, Mp3Fields fie
     return plan;
 }
 
-// Our own ID3v2 writer takes over refused writes to MPEG files.
-bool ownWriterMayTakeOver(const QString &path)
-{
-    return DetectAudioContent(path) == AudioContent::Mpeg && LowerExtension(path) == QLatin1String(".mp3");
-}
-
 // Opens the way to the file: it exists and can be written for the time of the write.
 TagWriteResult withWritableFile(const QString &path, const std::function<TagWriteResult()> &write)
 {
@@ -302,7 +294,7 @@ TagWriteResult WriteTagsMp3(const QString &path, int mode, int exclusive, const 
             const Id3v2Plan plan = planId3v2Write(path, values, fields);
             recordId3v2(lib, path, values, plan.fields);
             const TagWriteResult r = lib.ID3SaveChangesToFileW(path, Id3Step::Write, other);
-            if (r.ok || !ownWriterMayTakeOver(path))
+            if (r.ok || !OwnId3v2WriterTakes(path))
                 return r;
             // Refused (the library would not carry the tag over whole): our own writer keeps every
             // frame it does not change as it was; its write passes the same check. When it refuses
@@ -323,7 +315,7 @@ TagWriteResult WriteTagsMp3Both(const QString &path, const StructTags &v2Values,
         recordId3v2(lib, path, v2Values, plan.fields);
         recordId3v1(lib, v1Values, v1Fields);
         const TagWriteResult r = lib.ID3SaveChangesToFileW(path, Id3Step::Write, Id3Step::Write);
-        if (r.ok || !ownWriterMayTakeOver(path))
+        if (r.ok || !OwnId3v2WriterTakes(path))
             return r;
         const TagWriteResult own = WriteId3v2FieldsOwn(path, plan.ownValues, plan.fields, Id3Step::Write, v1Values,
                                                        v1Fields);

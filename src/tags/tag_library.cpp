@@ -571,29 +571,42 @@ QString wmaAttributeText(const ASF::Attribute &a)
     }
 }
 
-// The values of a content-description field (one text) or of every attribute of that name, in the
-// order the file gives them (asf_header.h).
+// The values of every attribute of that name, in the order the file gives them (asf_header.h).
+QStringList wmaAttributeValues(const ASF::Tag *t, const QString &name, const QHash<QString, QString> &extended)
+{
+    QStringList out;
+    for (const ASF::Attribute &a : t->attribute(ts(name)))
+        out.append(wmaAttributeText(a));
+    PutExtendedValueFirst(out, extended, name);
+    return out;
+}
+
+// The values of a field: an attribute's, or a content-description field's text followed by the
+// further values other programs store as attributes of the same name ("Author" once per artist
+// after the first). An attribute that repeats the text (some encoders store the field both ways)
+// is the same value, shown once.
 QStringList wmaValues(const ASF::Tag *t, const QString &key, const QHash<QString, QString> &extended)
 {
     if (!t)
         return {};
-    if (key.startsWith(QChar(1))) {
-        const QString k = key.mid(1);
-        if (k == QLatin1String("Author"))
-            return {qs(t->artist())};
-        if (k == QLatin1String("Title"))
-            return {qs(t->title())};
-        if (k == QLatin1String("Description"))
-            return {qs(t->comment())};
-        if (k == QLatin1String("Copyright"))
-            return {qs(t->copyright())};
-        return {};
-    }
+    if (!key.startsWith(QChar(1)))
+        return wmaAttributeValues(t, key, extended);
+    const QString k = key.mid(1);
     QStringList out;
-    for (const ASF::Attribute &a : t->attribute(ts(key)))
-        out.append(wmaAttributeText(a));
-    PutExtendedValueFirst(out, extended, key);
-    return out;
+    if (k == QLatin1String("Author"))
+        out = {qs(t->artist())};
+    else if (k == QLatin1String("Title"))
+        out = {qs(t->title())};
+    else if (k == QLatin1String("Description"))
+        out = {qs(t->comment())};
+    else if (k == QLatin1String("Copyright"))
+        out = {qs(t->copyright())};
+    else
+        return {};
+    QStringList more = wmaAttributeValues(t, k, extended);
+    if (!out.front().isEmpty())
+        more.removeOne(out.front());
+    return out + more;
 }
 
 // The library writes the first value of a name into the extended content description and the
@@ -631,21 +644,24 @@ void wmaSet(ASF::Tag *t, const QString &key, const QString &text, const QHash<QS
     const std::optional<QStringList> values = FieldValuesToWrite(wmaValues(t, key, extended), text);
     if (!values)
         return;
+    // The first value of a content-description field is its text, the others attributes of its name.
+    QString name = key;
+    QStringList rest = *values;
     if (key.startsWith(QChar(1))) {
-        const QString k = key.mid(1), value = values->join(FieldValueSeparator());
-        if (k == QLatin1String("Author"))
-            t->setArtist(ts(value));
-        else if (k == QLatin1String("Title"))
-            t->setTitle(ts(value));
-        else if (k == QLatin1String("Description"))
-            t->setComment(ts(value));
-        else if (k == QLatin1String("Copyright"))
-            t->setCopyright(ts(value));
-        return;
+        name = key.mid(1);
+        const String first = ts(rest.isEmpty() ? QString() : rest.takeFirst());
+        if (name == QLatin1String("Author"))
+            t->setArtist(first);
+        else if (name == QLatin1String("Title"))
+            t->setTitle(first);
+        else if (name == QLatin1String("Description"))
+            t->setComment(first);
+        else if (name == QLatin1String("Copyright"))
+            t->setCopyright(first);
     }
-    t->removeItem(ts(key));
-    for (const QString &v : *values)
-        t->addAttribute(ts(key), ASF::Attribute(ts(v)));
+    t->removeItem(ts(name));
+    for (const QString &v : rest)
+        t->addAttribute(ts(name), ASF::Attribute(ts(v)));
 }
 
 // ---- MP4 item access ------------------------------------------------------------------------
@@ -835,13 +851,20 @@ struct TAudioTagLibrary::Private {
     }
 
     // Our own walk of a FLAC file's blocks, for a file the library rejected or found no Vorbis
-    // comment in.
+    // comment in, or whose comment block declares fewer bytes than its comment takes.
     const FlacBlocks &walkedFlacBlocks() const
     {
         if (!flacWalked) {
             flacWalked = true;
-            if (of && ((of->flac && !of->flac->hasXiphComment()) || (!of->flac && of->rejected == AudioContent::Flac)))
-                flacBlocks = WalkFlacBlocks(of->size, [this](qint64 at, qint64 len) { return of->readAt(at, len); });
+            const auto readAt = [this](qint64 at, qint64 len) { return of->readAt(at, len); };
+            // A comment block shorter than its comment leaves the library with its first fields.
+            const bool shortComment = of && of->flac && of->flac->hasXiphComment()
+                                      && FlacCommentBlockShort(of->size, readAt,
+                                                               qint64(of->flac->xiphComment(false)->fieldCount()));
+            if (of
+                && ((of->flac && !of->flac->hasXiphComment()) || (!of->flac && of->rejected == AudioContent::Flac)
+                    || shortComment))
+                flacBlocks = WalkFlacBlocks(of->size, readAt);
             if (flacBlocks.ok && !flacBlocks.vorbisComment.isEmpty())
                 flacCommentPast = std::make_unique<Ogg::XiphComment>(ByteVector(
                     flacBlocks.vorbisComment.constData(), static_cast<unsigned>(flacBlocks.vorbisComment.size())));
@@ -855,8 +878,6 @@ struct TAudioTagLibrary::Private {
             return nullptr;
         if (of->oggComment)
             return of->oggComment;
-        if (of->flac && of->flac->hasXiphComment())
-            return of->flac->xiphComment(false);
         walkedFlacBlocks();
         if (flacCommentPast)
             return flacCommentPast.get();
@@ -953,9 +974,20 @@ struct TAudioTagLibrary::Private {
             return TagWriteResult::failure(QStringLiteral("No file given"));
         if (!QFileInfo(target).isFile())
             return TagWriteResult::failure(toLibraryError(QStringLiteral("File not found"), target));
-        if (!ContentMatchesExtension(DetectAudioContent(target), LowerExtension(target)))
+        const AudioContent content = DetectAudioContent(target);
+        if (!ContentMatchesExtension(content, LowerExtension(target)))
             return TagWriteResult::failure(
                 toLibraryError(QStringLiteral("The file does not hold the audio its extension names"), target));
+        // The library rewrites a wave file chunk by chunk and loses the tag of one that holds no
+        // other chunk: a file without the format chunk every wave file begins with is damaged.
+        if (content == AudioContent::Wav) {
+            TAudioTagLibrary probe;
+            probe.AUDIOAnalyzeFileW(target);
+            if (probe.WAVGetFormatIDW() == 0)
+                return TagWriteResult::failure(toLibraryError(
+                    QStringLiteral("The WAV file has no format chunk (it is damaged); its tags are not written"),
+                    target));
+        }
         return TagWriteResult::success();
     }
 
@@ -996,10 +1028,19 @@ struct TAudioTagLibrary::Private {
                 ExpectId3v2Text(e, id3FrameOf(field), value);
         for (const auto &[id, value] : id3Sets)
             ExpectId3v2Text(e, id, value);
-        if (!pictureAdds.isEmpty())
-            e.allow("id3v2:APIC");
         if (!pictureDescriptions.isEmpty())
             e.allow("id3v2:APIC*");
+        // The pictures added and deleted are counted in the new file: a save that loses the
+        // tag's chunk or drops a picture is not taken for done.
+        const QString pictures = QStringLiteral("pictures");
+        if (id3DeleteAll.contains("APIC")) {
+            e.expectCount("id3v2:APIC", int(pictureAdds.size()), pictures);
+        } else {
+            const auto deleted = std::count_if(id3Deletes.begin(), id3Deletes.end(),
+                                               [](const auto &d) { return d.first == "APIC"; });
+            if (!pictureAdds.isEmpty() || deleted > 0)
+                e.expectCountChange("id3v2:APIC", int(pictureAdds.size() - deleted), pictures);
+        }
         return e;
     }
 
@@ -1400,7 +1441,13 @@ TagWriteResult TAudioTagLibrary::Private::saveFamily(const QString &target, Fami
                   [&](const QString &k, const QString &v) { e.expect({"ape:" + k.toUpper().toUtf8()}, v); });
         break;
     case Family::Wma:
-        fieldSets(wmaSets, wmaKeyOf, [&](const QString &k, const QString &v) { e.expect({"wma:" + k.toUtf8()}, v); });
+        fieldSets(wmaSets, wmaKeyOf, [&](const QString &k, const QString &v) {
+            // A content-description field's further values are attributes of its name.
+            if (k.startsWith(QChar(1)))
+                e.expect({"wma:" + k.toUtf8(), "wma:" + k.mid(1).toUtf8()}, v);
+            else
+                e.expect({"wma:" + k.toUtf8()}, v);
+        });
         break;
     case Family::Mp4: {
         if (mp4Clear)

@@ -200,8 +200,9 @@ public:
     void FLACSetUserItemW(const QString &key, const QString &value);
     TagWriteResult FLACSaveChangesW();
     // True when the library could not read the Vorbis comment of the analysed FLAC file (it
-    // rejected the file, or its walk of the blocks went astray) and our own walk of the blocks read
-    // it; the getters above then read that comment.
+    // rejected the file, its walk of the blocks went astray, or the comment's block declares fewer
+    // bytes than the comment takes) and our own walk of the blocks read it; the getters above then
+    // read that comment.
     bool FLACCommentReadPastLibraryW() const;
 
     // ---- MP4 -------------------------------------------------------------------------------

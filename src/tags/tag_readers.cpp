@@ -77,6 +77,59 @@ void readLyrics(const TAudioTagLibrary &lib)
     CurrentTags.Lyrics = JoinLinesCrLf(lyrics);
 }
 
+// The fields the APE reader shows.
+void readApeFields(const TAudioTagLibrary &lib, StructTags &t)
+{
+    t.Artist = lib.APEGetW(TagField::Artist);
+    t.Title = lib.APEGetW(TagField::Title);
+    t.Album = lib.APEGetW(TagField::Album);
+    t.Year = lib.APEGetW(TagField::Year);
+    t.Track = lib.APEGetW(TagField::Track);
+    t.Genre = lib.APEGetW(TagField::Genre);
+    t.Comment = lib.APEGetW(TagField::Comment);
+    t.Composer = lib.APEGetUserItemW(QStringLiteral("COMPOSER"));
+    t.OrigArtist = lib.APEGetUserItemW(QStringLiteral("ORIGINALARTIST"));
+    t.Copyright = lib.APEGetW(TagField::Copyright);
+    t.URL = lib.APEGetUserItemW(QStringLiteral("URL"));
+    t.EncodedBy = lib.APEGetUserItemW(QStringLiteral("ENCODEDBY"));
+    t.Lyrics = JoinLinesCrLf(lib.APEGetUserItemW(QStringLiteral("LYRICS")));
+}
+
+bool holdsAnyText(const StructTags &t)
+{
+    for (const QString *v : {&t.Artist, &t.Title, &t.Album, &t.Year, &t.Track, &t.Genre, &t.Comment, &t.Composer,
+                             &t.OrigArtist, &t.Copyright, &t.URL, &t.EncodedBy, &t.Lyrics})
+        if (!v->isEmpty())
+            return true;
+    return false;
+}
+
+// The APE tag holds a field the APE reader shows (an encoder's own item, such as "encoder", is
+// none).
+bool apeHoldsFields(const TAudioTagLibrary &lib)
+{
+    StructTags t;
+    readApeFields(lib, t);
+    return holdsAnyText(t);
+}
+
+// The ID3 tags hold a field the MP3 reader shows.
+bool id3HoldsFields(const TAudioTagLibrary &lib)
+{
+    for (TagField f : {TagField::Artist, TagField::Title, TagField::Album, TagField::Year, TagField::Track,
+                       TagField::Genre, TagField::Comment})
+        if (!lib.ID3V1GetW(f).isEmpty())
+            return true;
+    if (!lib.ID3V2ExistsW())
+        return false;
+    static const char frames[][5] = {"TPE1", "TIT2", "TALB", "TRCK", "TYER", "TCON", "COMM", "TCOM",
+                                     "TOPE", "TCOP", "WXXX", "TENC", "TBPM", "USLT", "POPM"};
+    for (const auto &id : frames)
+        if (!lib.ID3V2GetTextFrameW(FourCC(id)).isEmpty())
+            return true;
+    return lib.ID3V2GetPictureSizeW(1) != 0;
+}
+
 } // namespace
 
 QString JoinLinesCrLf(const QString &text)
@@ -283,19 +336,7 @@ void ReadTagsApe(const QString &path, bool withStream)
         // The tag counts as found when the file carries an APE tag (an AC3 or TTA file has no
         // Monkey's Audio format id, yet its APE tag is a tag like any other).
         t.HasTag = lib.APEExistsW() ? 1 : 0;
-        t.Artist = lib.APEGetW(TagField::Artist);
-        t.Title = lib.APEGetW(TagField::Title);
-        t.Album = lib.APEGetW(TagField::Album);
-        t.Year = lib.APEGetW(TagField::Year);
-        t.Track = lib.APEGetW(TagField::Track);
-        t.Genre = lib.APEGetW(TagField::Genre);
-        t.Comment = lib.APEGetW(TagField::Comment);
-        t.Composer = lib.APEGetUserItemW(QStringLiteral("COMPOSER"));
-        t.OrigArtist = lib.APEGetUserItemW(QStringLiteral("ORIGINALARTIST"));
-        t.Copyright = lib.APEGetW(TagField::Copyright);
-        t.URL = lib.APEGetUserItemW(QStringLiteral("URL"));
-        t.EncodedBy = lib.APEGetUserItemW(QStringLiteral("ENCODEDBY"));
-        t.Lyrics = JoinLinesCrLf(lib.APEGetUserItemW(QStringLiteral("LYRICS")));
+        readApeFields(lib, t);
         t.Pictures.clear();
         t.PictureComments.clear();
         t.TagType = TagKind::APE;
@@ -378,7 +419,7 @@ void ReadTagsId3OrApe(const QString &path, bool withStream, int mp3Mode)
                 // MP4 metadata, and a raw stream without an ID3v1 tag, are read as MP4 files are.
                 mp4 = lib.AnalysedContent() != AudioContent::AdtsAac || !v1;
             } else if (ext != QLatin1String(".wav")) {
-                ape = lib.APEExistsW();
+                ape = ReadsApeTag(lib);
                 if (!ape && !v1 && !v2 && mp3Mode < 0) {
                     t.TagType = TagKind::NoTags;
                     t.HasTag = 0;
@@ -403,5 +444,35 @@ void ReadTagsId3OrApe(const QString &path, bool withStream, int mp3Mode)
         else
             ReadTagsMp3(path, 1); // a wave file: its RIFF INFO values, when it has any
     } catch (...) {
+    }
+}
+
+bool ReadsApeTag(const TAudioTagLibrary &lib)
+{
+    const AudioContent content = lib.AnalysedContent();
+    if ((content != AudioContent::Tta && content != AudioContent::Musepack && content != AudioContent::WavPack)
+        || !lib.APEExistsW())
+        return false;
+    const bool id3 = !lib.ID3V1GetVersionW().isEmpty() || lib.ID3V2ExistsW();
+    if (!id3)
+        return true;
+    const bool apeFields = apeHoldsFields(lib), id3Fields = id3HoldsFields(lib);
+    // True Audio files carry ID3 tags (other programs read only those): an APE tag beside them, such
+    // as the one an encoder leaves with its own name, is read only while the ID3 tags hold nothing.
+    if (content == AudioContent::Tta)
+        return apeFields && !id3Fields;
+    // Musepack and WavPack files carry APE tags: their ID3v1 tag is read when the APE tag holds no
+    // field and it does.
+    return apeFields || !id3Fields;
+}
+
+bool ReadsApeTag(const QString &path)
+{
+    try {
+        TAudioTagLibrary lib;
+        lib.AUDIOAnalyzeFileW(path);
+        return ReadsApeTag(lib);
+    } catch (...) {
+        return false;
     }
 }

@@ -13,8 +13,8 @@ void ReadTagsWma(const QString &path, bool withStream);
 void ReadTagsApe(const QString &path, bool withStream);
 void ReadTagsFlac(const QString &path, bool withStream);
 void ReadTagsMp4(const QString &path, bool withStream);
-// Files that may carry ID3 tags beside a tag of their own: .tta, .mpc and .wv (the APE reader when an
-// APE tag is present), .wav (the ID3v2 tag in a RIFF chunk, the ID3v1 tag after the RIFF data, else
+// Files that may carry ID3 tags beside a tag of their own: .tta, .mpc and .wv (the APE reader when
+// ReadsApeTag says so), .wav (the ID3v2 tag in a RIFF chunk, the ID3v1 tag after the RIFF data, else
 // the RIFF INFO values in MP3 mode 1) and .aac (the MP4 reader, but for a raw AAC stream with an
 // ID3v1 tag). mp3Mode -1 picks the MP3 mode by the ID3 versions present (the catalog's way; a file
 // with none reads "No Tags" with its stream values); 0, 1 or 2 reads in that mode, as for an .mp3
@@ -22,6 +22,14 @@ void ReadTagsMp4(const QString &path, bool withStream);
 void ReadTagsId3OrApe(const QString &path, bool withStream, int mp3Mode = -1);
 
 class TAudioTagLibrary;
+// Whether the fields of a True Audio, Musepack or WavPack file are read from its APE tag rather than
+// from its ID3 tags: the tags that hold the fields the readers show are read. A True Audio file is
+// read by its ID3 tags (its own, the ones other programs read) unless only its APE tag holds fields;
+// a Musepack or WavPack file by its APE tag unless only its ID3v1 tag holds fields. False for other
+// files and without an APE tag, true with no ID3 tag. The writers of the file-name tools ask the same, so that they
+// write the tag the row was read from.
+bool ReadsApeTag(const TAudioTagLibrary &lib);
+bool ReadsApeTag(const QString &path);
 // Fills CurrentHeaderInfo from the file the library object has analysed.
 void ReadStreamProperties(const TAudioTagLibrary &lib);
 // Lines of a text joined by CR LF (LF and lone CR become CR LF).

@@ -3,6 +3,7 @@
 #include "tags/ape_trailer.h"
 #include "tags/asf_header.h"
 #include "tags/field_values.h"
+#include "tags/tag_field_names.h"
 #include "tags/id3v1_codec.h"
 
 #include <QFile>
@@ -714,14 +715,6 @@ void snapshotAsf(const QByteArray &b, const QString &path, TagSnapshot &s)
     }
 }
 
-QString readableKey(const QByteArray &key)
-{
-    QString k = QString::fromUtf8(key);
-    k.replace(QChar(1), QString());
-    k.replace(QChar(0xA9), QStringLiteral("(c)"));
-    return k;
-}
-
 // Walks two lists of byte ranges side by side in pieces of at most maxPiece bytes, asking same(atA,
 // atB, n) of each piece; equal when the totals match and every piece is the same.
 template<typename Same>
@@ -900,12 +893,25 @@ void TagWriteExpectation::expectRemoved(const QByteArray &prefix)
     m_removed.append(prefix);
 }
 
+void TagWriteExpectation::expectCountChange(const QByteArray &key, int delta, const QString &what)
+{
+    allow(key);
+    m_counts.append({key, delta, true, what});
+}
+
+void TagWriteExpectation::expectCount(const QByteArray &key, int count, const QString &what)
+{
+    allow(key);
+    m_counts.append({key, count, false, what});
+}
+
 void TagWriteExpectation::merge(const TagWriteExpectation &other)
 {
     for (const QByteArray &k : other.m_allowed)
         allow(k);
     m_values += other.m_values;
     m_removed += other.m_removed;
+    m_counts += other.m_counts;
 }
 
 void ExpectId3v2Text(TagWriteExpectation &e, const QByteArray &frame, const QString &value)
@@ -995,8 +1001,8 @@ QString TagWriteExpectation::verifyWith(const TagSnapshot &before, const TagSnap
         std::sort(b.begin(), b.end());
         if (a != b) {
             if (b.isEmpty())
-                return QStringLiteral("The write would lose the field %1").arg(readableKey(k));
-            return QStringLiteral("The write would change the field %1").arg(readableKey(k));
+                return QStringLiteral("The write would lose the field %1").arg(TagFieldName(k));
+            return QStringLiteral("The write would change the field %1").arg(TagFieldName(k));
         }
     }
 
@@ -1016,7 +1022,7 @@ QString TagWriteExpectation::verifyWith(const TagSnapshot &before, const TagSnap
             const QString got = JoinFieldValues(values).trimmed();
             if (want.isEmpty()) {
                 if (!got.isEmpty())
-                    return QStringLiteral("The field %1 was not removed").arg(readableKey(i.key));
+                    return QStringLiteral("The field %1 was not removed").arg(TagFieldName(i.key));
                 continue;
             }
             switch (v.match) {
@@ -1037,12 +1043,23 @@ QString TagWriteExpectation::verifyWith(const TagSnapshot &before, const TagSnap
             found = JoinFieldValues(allValues).trimmed() == want;
         if (!want.isEmpty() && !found)
             return QStringLiteral("The new value of the field %1 was not stored")
-                .arg(readableKey(v.keys.isEmpty() ? QByteArray() : QByteArray(v.keys.first()).replace('*', "")));
+                .arg(TagFieldName(v.keys.isEmpty() ? QByteArray() : QByteArray(v.keys.first()).replace('*', "")));
     }
     for (const QByteArray &prefix : m_removed)
         for (const TagItem &i : after.items)
             if (i.key.startsWith(prefix))
-                return QStringLiteral("The tag was not removed (%1 is still there)").arg(readableKey(i.key));
+                return QStringLiteral("The tag was not removed (%1 is still there)").arg(TagFieldName(i.key));
+    // Items added or deleted are counted in the new file.
+    for (const Count &c : m_counts) {
+        const auto held = [&c](const TagSnapshot &s) {
+            return int(
+                std::count_if(s.items.begin(), s.items.end(), [&c](const TagItem &i) { return i.key == c.key; }));
+        };
+        const int want = c.relative ? held(before) + c.count : c.count;
+        const int got = held(after);
+        if (got != want)
+            return QStringLiteral("The new file would hold %1 %2 instead of %3").arg(got).arg(c.what).arg(want);
+    }
     return QString();
 }
 

@@ -68,11 +68,19 @@ public:
     void expect(const QList<QByteArray> &keys, const QString &text, Match match = Match::Exact);
     // The whole tag family with this prefix ("id3v1:") must be gone.
     void expectRemoved(const QByteArray &prefix);
+    // After the write, the file holds as many items with this key as before plus delta (fewer when
+    // it is negative), or, with expectCount, exactly count of them: the pictures a write adds and
+    // deletes. what names them in the refusal ("pictures"). The key is allowed to change.
+    void expectCountChange(const QByteArray &key, int delta, const QString &what);
+    void expectCount(const QByteArray &key, int count, const QString &what);
     // Adds what another expectation allows and asks (for one write that changes two tags).
     void merge(const TagWriteExpectation &other);
 
     bool allows(const QByteArray &key) const;
-    bool isEmpty() const { return m_allowed.isEmpty() && m_values.isEmpty() && m_removed.isEmpty(); }
+    bool isEmpty() const
+    {
+        return m_allowed.isEmpty() && m_values.isEmpty() && m_removed.isEmpty() && m_counts.isEmpty();
+    }
 
     // The empty string when the new file keeps the promise, else the reason.
     QString verify(const TagSnapshot &before, const TagSnapshot &after, const QByteArray &beforeBytes,
@@ -87,9 +95,16 @@ private:
         QString text;
         Match match;
     };
+    struct Count {
+        QByteArray key;
+        int count;
+        bool relative;
+        QString what;
+    };
     QList<QByteArray> m_allowed;
     QList<Value> m_values;
     QList<QByteArray> m_removed;
+    QList<Count> m_counts;
 };
 
 // What setting one ID3v2 frame to a text asks of the written file: the comment and the link without

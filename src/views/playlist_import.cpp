@@ -5,7 +5,6 @@
 #include "catalog/process_param.h"
 #include "catalog/scan_groups_hooks.h"
 #include "language/language_ini.h"
-#include "platform/fileops.h"
 #include "platform/string_grid.h"
 #include "formats/m3u_playlist.h"
 #include "formats/pls_playlist.h"
@@ -18,9 +17,6 @@
 #include "formats/wpl_playlist.h"
 
 namespace {
-
-// Playlists larger than this are no playlists.
-constexpr qint64 MaxPlaylistBytes = qint64(1) << 30;
 
 std::pair<QString, QString> splitAt(const QString &text, qsizetype at, qsizetype separatorSize)
 {
@@ -83,7 +79,7 @@ PlaylistImportRead ReadPlaylistForImport(const QString &path)
         return read;
     }
     QByteArray data;
-    const FileResult result = fileops::readWholeFile(path, MaxPlaylistBytes, &data);
+    const FileResult result = ReadPlaylistFile(path, &data);
     if (!result) {
         read.ok = false;
         read.error = result.error;

@@ -1,8 +1,10 @@
 // Damaged tags that the tag library reads only in part or not at all, read through the program's
 // real paths (the catalog reader, a New Catalog scan into a catalog document, the tag editor's fill)
-// and compared with python3-mutagen: an ID3v2 tag with frames of no size before the others, and a
-// FLAC file whose STREAMINFO block declares too short a size (which mutagen cannot read either:
-// its values are compared with mutagen's reading of the undamaged file).
+// and compared with python3-mutagen: ID3v2 tags with frames of no size before the others or with
+// frames too short for the data length their flags announce, a FLAC file whose Vorbis comment block
+// declares fewer bytes than its comment takes, and one whose STREAMINFO block declares too short a
+// size (which mutagen cannot read either: its values are compared with mutagen's reading of the
+// undamaged file).
 
 #include "catalog/job_runner.h"
 #include "catalog/new_catalog_scan.h"
@@ -55,6 +57,43 @@ QByteArray zeroSizeFrames(int major)
            + fixtureBytes("plain.mp3");
 }
 
+// An ID3v2.4 tag of 270 bytes whose frames carry a data length (four bytes after their header,
+// counted in their size), but for the empty texts (TENC, TCOP, TOPE) and the empty link (WXXX),
+// whose sizes count one and two bytes: the tag library stops at the first of them, mutagen passes
+// over them.
+QByteArray shortFlaggedFrames()
+{
+    const auto withLength = [](const char *id, const QByteArray &data) {
+        return frame24(id, syncsafe(quint32(data.size())) + data, 0x0001);
+    };
+    const auto cut = [](const char *id, int size) { return frame24(id, QByteArray(size, '\0'), 0x0001); };
+    const QByteArray frames = cut("TENC", 1) + withLength("TIT2", iso("Damaged Title"))
+                              + withLength("TPE1", iso("Damaged Artist")) + cut("WXXX", 2)
+                              + withLength("TALB", iso("Damaged Album")) + cut("TCOP", 1)
+                              + withLength("COMM", comm("Damaged comment")) + cut("TOPE", 1)
+                              + withLength("TCOM", iso("Damaged Composer")) + withLength("TDRC", iso("2011"))
+                              + withLength("TRCK", iso("7")) + withLength("TCON", iso("Blues"));
+    const QByteArray t = tag(4, frames, 260 - int(frames.size()));
+    EXPECT_EQ(t.size(), 270);
+    return t + fixtureBytes("plain.mp3");
+}
+
+// tagged.flac whose Vorbis comment block declares 48 bytes: the comment runs on past them, and the
+// blocks after it follow the comment's end, as mutagen reads them.
+QByteArray shortCommentBlock()
+{
+    QByteArray b = fixtureBytes("tagged.flac");
+    qint64 at = 4;
+    while ((quint8(b[at]) & 0x7F) != 4) {
+        EXPECT_FALSE(quint8(b[at]) & 0x80) << "no comment block";
+        at += 4 + ((qint64(quint8(b[at + 1])) << 16) | (quint8(b[at + 2]) << 8) | quint8(b[at + 3]));
+    }
+    b[at + 1] = 0;
+    b[at + 2] = 0;
+    b[at + 3] = 48;
+    return b;
+}
+
 // tagged.flac with the size of its STREAMINFO block (34 bytes) declared as 18.
 QByteArray shortStreamInfo()
 {
@@ -77,6 +116,8 @@ const QList<Case> &cases()
         {"id3v23-zero-size-frames", "zero23.mp3", [] { return zeroSizeFrames(3); }, nullptr},
         {"id3v24-zero-size-frames", "zero24.mp3", [] { return zeroSizeFrames(4); }, nullptr},
         {"flac-short-streaminfo", "short.flac", shortStreamInfo, "tagged.flac"},
+        {"id3v24-short-flagged-frames", "flagged24.mp3", shortFlaggedFrames, nullptr},
+        {"flac-short-comment-block", "comment.flac", shortCommentBlock, nullptr},
     };
     return list;
 }
@@ -200,10 +241,11 @@ TEST_F(DamagedTagRead, NewCatalogScanFillsTheRows)
     scan.Complete(scan.ScanFolders(request), request);
     ASSERT_EQ(doc.sg().rowCount(), cases().size() + 1);
     for (int i = 0; i < cases().size(); ++i) {
-        // Rows come sorted by file name: short.flac, zero23.mp3, zero24.mp3.
-        const int row = i == 2 ? 1 : i + 2;
         SCOPED_TRACE(cases()[i].name);
-        ASSERT_EQ(doc.sg().cell(ColFileName, row), QLatin1String(cases()[i].fileName));
+        int row = 1;
+        while (row < doc.sg().rowCount() && doc.sg().cell(ColFileName, row) != QLatin1String(cases()[i].fileName))
+            ++row;
+        ASSERT_LT(row, doc.sg().rowCount());
         for (const Field &f : fields()) {
             const QString want = mutagenValue(expected[i], f.keys);
             if (!want.isEmpty()) {
@@ -249,6 +291,39 @@ TEST_F(DamagedTagRead, EditorTitleSaveKeepsEveryOtherFrame)
         EXPECT_EQ(after.value(QStringLiteral("v2:TIT2")), QStringList {"New Title"});
         before.remove(QStringLiteral("v2:TIT2"));
         after.remove(QStringLiteral("v2:TIT2"));
+        EXPECT_EQ(before, after);
+    }
+}
+
+// A title saved into the files whose tags the library reads only in part: the save either changes
+// the title and keeps every other field as mutagen reads it, or is refused with its reason and
+// leaves the file byte for byte as it was.
+TEST_F(DamagedTagRead, SavesChangeTheTitleOnlyOrAreRefusedIntact)
+{
+    for (int i = 0; i < cases().size(); ++i) {
+        SCOPED_TRACE(cases()[i].name);
+        const QString path = dir.filePath(QStringLiteral("save-") + QLatin1String(cases()[i].fileName));
+        const QString copy = dir.filePath(QStringLiteral("copy-") + QLatin1String(cases()[i].fileName));
+        const QByteArray original = cases()[i].make();
+        ASSERT_TRUE(testsupport::writeAll(path, original));
+        ASSERT_TRUE(testsupport::writeAll(copy, original));
+        BareEditorTarget e;
+        RunFillTagEditor(JobRunner::instance(), e, PlainEntries({path}), {});
+        e.b.setCell(EditCol::Title, 1, QStringLiteral("New Title"));
+        const TagWriteResult r = SaveEditorRow(TagLayerWriters(), e.a, e.b, 1, {true, true, false});
+        if (!r.ok) {
+            EXPECT_FALSE(r.error.isEmpty());
+            EXPECT_EQ(testsupport::readAll(path), original) << r.error.toStdString();
+            continue;
+        }
+        const auto dumps = testsupport::mutagenTagDump({copy, path});
+        QMap<QString, QStringList> before = dumps.value(copy), after = dumps.value(path);
+        for (const char *key : {"v2:TIT2", "TITLE"})
+            if (before.contains(QLatin1String(key))) {
+                EXPECT_TRUE(after.value(QLatin1String(key)).join(u' ').contains(QStringLiteral("New Title")));
+                before.remove(QLatin1String(key));
+                after.remove(QLatin1String(key));
+            }
         EXPECT_EQ(before, after);
     }
 }

@@ -167,6 +167,56 @@ TEST(PlaylistFiles, PlsWrittenAndReadByKeys)
     }
 }
 
+TEST(PlaylistFiles, PlsEntriesAreTheFileKeysTheFileHolds)
+{
+    // A damaged file: a count far beyond its lines, megabytes of blank lines and one FileN key. Each
+    // number without a FileN key makes no entry, so both readings give the one entry there is
+    // (reading every number up to the count, or up to the number of lines, froze the window).
+    const QByteArray damaged = "[playlist]\r\nNumberOfEntries=2147483647\r\n" + QByteArray(5 << 20, '\n')
+                               + "File1=/m/a.mp3\r\n" + QByteArray(1 << 20, '\r') + "Title7=no file\r\n";
+    for (PlaylistReading reading : {PlaylistReading::Strict, PlaylistReading::Lenient}) {
+        SCOPED_TRACE(int(reading));
+        const PlaylistFileRead read = ReadPls(damaged, Folder, reading);
+        ASSERT_TRUE(read.ok) << read.error.toStdString();
+        ASSERT_EQ(read.rows.size(), 1);
+        EXPECT_EQ(read.rows[0].path, QStringLiteral("/m/a.mp3"));
+        EXPECT_EQ(read.entries, QStringList {QStringLiteral("/m/a.mp3")});
+    }
+    // Entries in the order of their numbers, gaps closed; numbers as a count writes them; an empty
+    // FileN value is an entry with an empty path; numbers beyond the count are not entries.
+    const PlaylistFileRead gaps = ReadPls("[playlist]\nFile9=/m/9.mp3\nTitle2=only a title\nFile3=/m/3.mp3\n"
+                                          "File03=/m/zero.mp3\nFile+4=/m/plus.mp3\nFile1=\nFile12=/m/12.mp3\n"
+                                          "Length9=x\nNumberOfEntries=10\n",
+                                          Folder, PlaylistReading::Lenient);
+    ASSERT_TRUE(gaps.ok);
+    EXPECT_EQ(gaps.entries, (QStringList {QString(), QStringLiteral("/m/3.mp3"), QStringLiteral("/m/9.mp3")}));
+    EXPECT_EQ(gaps.rows[2].length, QStringLiteral("0:00"));
+    // Strict: a faulty length of an entry that exists is an error, one of a number without a file not.
+    EXPECT_TRUE(ReadPls("[playlist]\nFile1=/a\nLength2=x\nNumberOfEntries=2\n", Folder).ok);
+    const PlaylistFileRead bad = ReadPls("[playlist]\nFile2=/a\nLength2=x\nNumberOfEntries=2\n", Folder);
+    EXPECT_FALSE(bad.ok);
+    EXPECT_EQ(bad.errorLine, 3);
+}
+
+TEST(PlaylistFiles, LinesOneAfterTheOther)
+{
+    const QString text = QStringLiteral("a\r\nb\rc\n\r\n\rd");
+    PlaylistLines lines(text);
+    QStringList read;
+    QList<int> numbers;
+    for (QStringView line; lines.next(line);) {
+        read << line.toString();
+        numbers << lines.number();
+    }
+    EXPECT_EQ(read, (QStringList {"a", "b", "c", "", "", "d"}));
+    EXPECT_EQ(numbers, (QList<int> {1, 2, 3, 4, 5, 6}));
+    // Many steps up and down resolve in one pass.
+    QString steps;
+    for (int i = 0; i < 100000; ++i)
+        steps += QStringLiteral("./../");
+    EXPECT_EQ(ResolvePlaylistEntry(steps + QStringLiteral("a.mp3"), Folder), QStringLiteral("/a.mp3"));
+}
+
 TEST(PlaylistFiles, IndentedDirectivesAreDirectivesForBothReadings)
 {
     // Blanks before "#" do not make a path: each entry keeps its own title and length, the last

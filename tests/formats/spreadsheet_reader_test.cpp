@@ -1,10 +1,13 @@
 // Reading .xlsx workbooks: our own writer's workbook back, a hand-made workbook with shared strings,
-// a range starting at B3, an error cell, numbers and booleans on its active second sheet, and
-// broken workbooks refused.
+// a range starting at B3, an error cell, numbers and booleans on its active second sheet, columns
+// placed into the shown ones, broken workbooks refused, and a shared string that would make more
+// text than an import takes refused within bounded memory.
 
 #include "platform/string_grid.h"
 #include "formats/spreadsheet_file.h"
+#include "formats/import_limits.h"
 #include "formats/spreadsheet_reader.h"
+#include "support/workbook_fixtures.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -12,29 +15,10 @@
 
 #include <gtest/gtest.h>
 
-#include <zip.h>
-
 #include <utility>
 #include <vector>
 
 namespace {
-
-using Entries = std::vector<std::pair<const char *, QByteArray>>;
-
-bool makeZip(const QString &path, const Entries &entries)
-{
-    zipFile zip = zipOpen64(QFile::encodeName(path).constData(), APPEND_STATUS_CREATE);
-    if (!zip)
-        return false;
-    bool ok = true;
-    for (const auto &[name, data] : entries) {
-        zip_fileinfo info {};
-        ok = ok && zipOpenNewFileInZip64(zip, name, &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 6, 0) == ZIP_OK;
-        ok = ok && zipWriteInFileInZip(zip, data.constData(), unsigned(data.size())) == ZIP_OK;
-        ok = ok && zipCloseFileInZip(zip) == ZIP_OK;
-    }
-    return zipClose(zip, nullptr) == ZIP_OK && ok;
-}
 
 const QByteArray Workbook = R"(<?xml version="1.0"?>
 <workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"
@@ -119,11 +103,11 @@ TEST(SpreadsheetReader, TheActiveSheetsUsedRangeGoesToTheTopLeft)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("book.xlsx"));
-    ASSERT_TRUE(makeZip(path, {{"xl/workbook.xml", Workbook},
-                               {"xl/_rels/workbook.xml.rels", Rels},
-                               {"xl/sharedStrings.xml", Shared},
-                               {"xl/worksheets/sheet1.xml", First},
-                               {"xl/worksheets/second.xml", Second}}));
+    ASSERT_TRUE(testsupport::writeZip(path, {{"xl/workbook.xml", Workbook},
+                                             {"xl/_rels/workbook.xml.rels", Rels},
+                                             {"xl/sharedStrings.xml", Shared},
+                                             {"xl/worksheets/sheet1.xml", First},
+                                             {"xl/worksheets/second.xml", Second}}));
     StringGrid g;
     g.setColCount(2);
     g.setRowCount(1);
@@ -146,19 +130,19 @@ TEST(SpreadsheetReader, BrokenWorkbooksAreRefused)
         f.write("no workbook");
     }
     const QString noSheet = dir.filePath(QStringLiteral("nosheet.xlsx"));
-    ASSERT_TRUE(makeZip(noSheet, {{"xl/workbook.xml", Workbook}, {"xl/_rels/workbook.xml.rels", Rels}}));
+    ASSERT_TRUE(testsupport::writeZip(noSheet, {{"xl/workbook.xml", Workbook}, {"xl/_rels/workbook.xml.rels", Rels}}));
     const QString brokenXml = dir.filePath(QStringLiteral("broken.xlsx"));
-    ASSERT_TRUE(
-        makeZip(brokenXml, {{"xl/workbook.xml", Workbook},
-                            {"xl/_rels/workbook.xml.rels", Rels},
-                            {"xl/worksheets/second.xml", "<worksheet><sheetData><row><c r=\"A1\"><v>1</v></row>"}}));
+    ASSERT_TRUE(testsupport::writeZip(
+        brokenXml, {{"xl/workbook.xml", Workbook},
+                    {"xl/_rels/workbook.xml.rels", Rels},
+                    {"xl/worksheets/second.xml", "<worksheet><sheetData><row><c r=\"A1\"><v>1</v></row>"}}));
     const QString badShared = dir.filePath(QStringLiteral("shared.xlsx"));
-    ASSERT_TRUE(makeZip(
+    ASSERT_TRUE(testsupport::writeZip(
         badShared,
         {{"xl/workbook.xml", Workbook}, {"xl/_rels/workbook.xml.rels", Rels}, {"xl/worksheets/second.xml", Second}}));
     // Shared strings that inflate to 40 MB from a file of some 50 KB: refused before they are read.
     const QString inflating = dir.filePath(QStringLiteral("inflating.xlsx"));
-    ASSERT_TRUE(makeZip(
+    ASSERT_TRUE(testsupport::writeZip(
         inflating, {{"xl/workbook.xml", Workbook},
                     {"xl/_rels/workbook.xml.rels", Rels},
                     {"xl/sharedStrings.xml", "<sst>" + QByteArray("<si><t>x</t></si>").repeated(2500000) + "</sst>"},
@@ -173,5 +157,79 @@ TEST(SpreadsheetReader, BrokenWorkbooksAreRefused)
         const FileResult r = LoadFromXLS(g, path);
         EXPECT_FALSE(r) << path.toStdString();
         EXPECT_EQ(r.error, QStringLiteral("Incorrect XLS file")) << path.toStdString();
+    }
+}
+
+TEST(SpreadsheetReader, ColumnsGoToTheShownColumnsThenTheHiddenOnes)
+{
+    // Column j of the range goes where a CSV file's field j goes: the shown columns in display
+    // order, then the hidden ones; a wider range gets shown columns added.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("cols.xlsx"));
+    StringGrid out;
+    out.setColCount(6);
+    out.setRowCount(2);
+    for (int c = 0; c < 6; ++c) {
+        out.setCell(c, 0, QStringLiteral("h%1").arg(c));
+        out.setCell(c, 1, QStringLiteral("v%1").arg(c));
+    }
+    ASSERT_TRUE(SaveToXLS(out, path));
+    StringGrid in;
+    in.setColCount(5);
+    in.hideColumn(1);
+    in.hideColumn(3);
+    const FileResult r = LoadFromXLS(in, path);
+    ASSERT_TRUE(r) << r.error.toStdString();
+    EXPECT_EQ(in.totalColCount(), 6);
+    const int expected[] = {0, 2, 4, 1, 3, 5}; // grid column of each workbook column
+    for (int j = 0; j < 6; ++j) {
+        EXPECT_EQ(in.cell(expected[j], 0), QStringLiteral("h%1").arg(j)) << j;
+        EXPECT_EQ(in.cell(expected[j], 1), QStringLiteral("v%1").arg(j)) << j;
+    }
+    EXPECT_FALSE(in.isHiddenColumn(5));
+}
+
+TEST(SpreadsheetReader, ALongSharedStringInManyCellsIsRefusedWithinBoundedMemory)
+{
+    // One shared string in many cells, more than a billion characters if every cell got its own
+    // copy: .xlsx cells keep the string's index and .xls cells share its one decoded text, and the
+    // cells are counted before any is placed. The workbook is refused, the grid is as it was, and
+    // reading it took a few megabytes. The same string in a few cells is read, each cell whole.
+    QTemporaryDir dir;
+    const QString xlsx = dir.filePath(QStringLiteral("shared.xlsx"));
+    const QString xlsxFew = dir.filePath(QStringLiteral("few.xlsx"));
+    // 12 KB: a million characters in 2,000 cells.
+    ASSERT_TRUE(testsupport::writeSharedTextXlsx(xlsx, 1000000, 2000));
+    ASSERT_TRUE(testsupport::writeSharedTextXlsx(xlsxFew, 1000000, 20));
+    ASSERT_LT(QFileInfo(xlsx).size(), 64 * 1024);
+    // 1.2 MB: 16,000 characters (about the longest string freexl reads) in 81,920 cells.
+    const QString xls = dir.filePath(QStringLiteral("shared.xls"));
+    const QString xlsFew = dir.filePath(QStringLiteral("few.xls"));
+    ASSERT_TRUE(testsupport::writeSharedTextXls(xls, 16000, 320, 256));
+    ASSERT_TRUE(testsupport::writeSharedTextXls(xlsFew, 16000, 10, 2));
+    const struct {
+        QString refused, read;
+        int length, rows;
+    } cases[] = {{xlsx, xlsxFew, 1000000, 20}, {xls, xlsFew, 16000, 10}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.refused.toStdString());
+        StringGrid g;
+        g.setColCount(1);
+        g.setRowCount(1);
+        g.setCell(0, 0, QStringLiteral("before"));
+        FileResult r;
+        const qint64 grown = testsupport::peakMemoryGrowth([&] { r = LoadFromXLS(g, c.refused); });
+        EXPECT_FALSE(r);
+        EXPECT_EQ(r.error, ImportTextTooLargeMessage());
+        EXPECT_TRUE(r.error.contains(QLatin1String("1,073,741,824 characters"))) << r.error.toStdString();
+        EXPECT_EQ(g.rowCount(), 1);
+        EXPECT_EQ(g.cell(0, 0), QStringLiteral("before"));
+        EXPECT_GE(grown, 0);
+        EXPECT_LT(grown, qint64(128) << 20);
+
+        StringGrid read;
+        ASSERT_TRUE(LoadFromXLS(read, c.read));
+        EXPECT_EQ(read.rowCount(), c.rows);
+        EXPECT_EQ(read.cell(0, c.rows - 1), QString(c.length, QLatin1Char('x')));
     }
 }

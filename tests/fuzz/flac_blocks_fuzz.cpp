@@ -1,5 +1,6 @@
-// libFuzzer target: our walk of the metadata blocks of a FLAC file, and the stream values of the
-// STREAMINFO block it finds. What it reports must lie within the file.
+// libFuzzer target: our walk of the metadata blocks of a FLAC file, the stream values of the
+// STREAMINFO block it finds and the measure of its comment block. What it reports must lie within
+// the file.
 
 #include "tags/flac_block_walk.h"
 
@@ -12,9 +13,11 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
-    const FlacBlocks blocks = WalkFlacBlocks(bytes.size(), [&bytes](qint64 at, qint64 len) {
+    const auto readAt = [&bytes](qint64 at, qint64 len) {
         return at < 0 || at >= bytes.size() ? QByteArray() : bytes.mid(at, len);
-    });
+    };
+    const FlacBlocks blocks = WalkFlacBlocks(bytes.size(), readAt);
+    (void)FlacCommentBlockShort(bytes.size(), readAt, 0);
     if (blocks.ok
         && (blocks.streamInfo.size() != 34 || blocks.audioStart < 8 || blocks.audioStart + 2 > bytes.size()
             || blocks.vorbisComment.size() > bytes.size()))

@@ -2,7 +2,8 @@
 // WavPack and wave files (the ID3v2 tag in a RIFF chunk). The tag editor shows the ID3v1 tag in its
 // ID3v1 row and the ID3v2 tag in its main grid, and every write a user has (the editor's title and
 // lyrics saves, adding and deleting pictures, the file-name-to-tag apply) keeps every field it does
-// not name, as an independent reader (python3-mutagen) sees it.
+// not name, as an independent reader (python3-mutagen) sees it, and the ID3v2 tag's version (also a
+// 2.3 tag that holds a 2.4 recording time).
 
 #include "catalog/job_runner.h"
 #include "nametools/filename_to_tag_jobs.h"
@@ -17,12 +18,12 @@
 #include "tageditor/tag_editor_save_job.h"
 #include "tageditor/tag_kinds.h"
 #include "tags/id3v2_test_bytes.h"
+#include "tags/riff_test_bytes.h"
 #include "tags/tag_io.h"
 #include "tags/tag_records.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <QtEndian>
 
 #include <gtest/gtest.h>
 
@@ -79,17 +80,37 @@ QByteArray id3v2Tag(const char *genre)
                64);
 }
 
+// An ID3v2.3 tag holding a recording time ("TDRC", a 2.4 frame some programs write into 2.3 tags),
+// which the tag library would turn into the 2.3 date frames: the tag is written by our own writer.
+QByteArray id3v23TagWithRecordingTime(const char *time)
+{
+    return tag(3,
+               frame23("TIT2", iso("Old Title")) + frame23("TPE1", iso("Old Artist"))
+                   + frame23("TALB", iso("Old Album")) + frame23("TRCK", iso("3/12")) + frame23("TDRC", iso(time))
+                   + frame23("TCON", iso("(17)")) + frame23("TCOM", iso("Old Composer"))
+                   + frame23("COMM", QByteArray("\0eng\0", 5) + QByteArray("old comment"))
+                   + frame23("TXXX", QByteArray("\0mood\0calm", 10))
+                   + frame23("APIC", QByteArray("\0image/png\0\x03\0", 13) + pngPicture()),
+               64);
+}
+
+// The version of a file's ID3v2 tag: at its start, or in a wave file's ID3 chunk; 0 without one.
+int id3v2Version(const QByteArray &file)
+{
+    qsizetype at = 0;
+    if (file.startsWith("RIFF")) {
+        at = file.indexOf("id3 ");
+        if (at < 0)
+            at = file.indexOf("ID3 ");
+        at = at < 0 ? file.size() : at + 8;
+    }
+    return file.mid(at, 3) == "ID3" ? int(quint8(file[at + 3])) : 0;
+}
+
 // The PCM wave fixture with an ID3v2 tag in a RIFF chunk of the given name after its other chunks.
 QByteArray waveWithId3Chunk(const char *name, const QByteArray &tagBytes)
 {
-    QByteArray b = fixtureBytes("pcm.wav");
-    b += QByteArray(name, 4);
-    testsupport::appendLe32(b, quint32(tagBytes.size()));
-    b += tagBytes;
-    if (tagBytes.size() % 2)
-        b += '\0';
-    qToLittleEndian<quint32>(quint32(b.size() - 8), b.data() + 4);
-    return b;
+    return rifft::withRiffSize(fixtureBytes("pcm.wav") + rifft::chunk(QByteArray(name, 4), tagBytes));
 }
 
 struct Fixture {
@@ -98,6 +119,7 @@ struct Fixture {
     std::function<QByteArray()> make;
     const char *kind;  // the tag editor's kind after loading
     bool id3v2Written; // the program reads and writes the file's ID3v2 tag
+    bool id3v1 = true; // the file carries the ID3v1 tag id3v1Tag()
 };
 
 const QList<Fixture> &fixtures()
@@ -108,7 +130,17 @@ const QList<Fixture> &fixtures()
         {"wav-chunk-and-v1", ".wav", [] { return waveWithId3Chunk("ID3 ", id3v2Tag("(17)")) + id3v1Tag(); },
          "ID3v1, ID3v2", true},
         {"wav-chunk-genre-outside-v1", ".wav", [] { return waveWithId3Chunk("id3 ", id3v2Tag("Silence")); }, "ID3v2",
-         true},
+         true, false},
+        // A 2.3 tag with a recording time keeps its version and its frames. The True Audio file
+        // keeps the APE tag its encoder left (one item, "encoder"), which holds no field.
+        {"tta-v23-recording-time", ".tta",
+         [] { return id3v23TagWithRecordingTime("2010-04-03") + fixtureBytes("plain.tta") + id3v1Tag(); },
+         "ID3v1, ID3v2", true},
+        {"wav-v23-recording-time", ".wav",
+         [] { return waveWithId3Chunk("id3 ", id3v23TagWithRecordingTime("2010-04-03T12:30")) + id3v1Tag(); },
+         "ID3v1, ID3v2", true},
+        {"wav-v23-recording-year", ".wav", [] { return waveWithId3Chunk("ID3 ", id3v23TagWithRecordingTime("2010")); },
+         "ID3v2", true, false},
         // The ID3v2 tag in front of these streams is not one the program reads or writes: it is left
         // as it is, and the ID3v1 tag is edited on its own.
         {"aac-both", ".aac", [] { return id3v2Tag("(17)") + fixtureBytes("plain.aac") + id3v1Tag(); }, "ID3v1", false},
@@ -233,7 +265,7 @@ TEST(Id3PairWritePaths, TheEditorShowsEachTagInItsOwnRow)
         e.load(path);
         EXPECT_EQ(e.b.cell(EditCol::TagsVersion, 1), QLatin1String(f.kind));
         EXPECT_EQ(e.a.cell(V1Col::TagsVersion, 1), QLatin1String(f.kind));
-        const bool v1 = QLatin1String(f.name) != QLatin1String("wav-chunk-genre-outside-v1");
+        const bool v1 = f.id3v1;
         EXPECT_EQ(e.a.cell(V1Col::Title, 1), v1 ? QStringLiteral("V1 Title") : QString());
         EXPECT_EQ(e.a.cell(V1Col::Artist, 1), v1 ? QStringLiteral("V1 Artist") : QString());
         EXPECT_EQ(e.a.cell(V1Col::Album, 1), v1 ? QStringLiteral("V1 Album") : QString());
@@ -282,6 +314,8 @@ TEST(Id3PairWritePaths, EveryWriteKeepsTheFieldsItDoesNotName)
             ASSERT_TRUE(testsupport::writeAll(path, original));
             ASSERT_TRUE(testsupport::writeAll(copy, original));
             const TagWriteResult r = w.write(path);
+            // The ID3v2 tag keeps its version.
+            EXPECT_EQ(id3v2Version(testsupport::readAll(path)), id3v2Version(original));
             if (!r.ok) {
                 // Only an ID3v2 write to a file whose ID3v2 tag the program leaves alone is refused,
                 // and it says why and leaves the file as it was.

@@ -1,7 +1,8 @@
 // Fields a write does not change stay exactly as the file stores them, whichever writer the user
 // runs (the tag editor's title and lyrics saves, a picture added, the file-name-to-tag apply): an
 // ID3v2 text frame of several values (2.3 and 2.4), two ARTIST comments in FLAC and Ogg files, APE
-// list values, a WMA attribute stored twice and an MP4 atom of two texts keep their values; a WMA
+// list values, a WMA attribute stored twice, WMA artists after the first stored as further "Author"
+// attributes, and an MP4 atom of two texts keep their values; a WMA
 // file gains no empty content-description fields; FLAC lyrics live in LYRICS, never in LYRICIST.
 // Every file is compared field by field with python3-mutagen before and after the write. The
 // readers show such a field's values joined by "; ", and an edited field of several values is
@@ -154,6 +155,9 @@ const QList<Shape> &shapes()
          "Title", "WM/Lyrics", EditCol::Composer, "WM/Composer", "C1; C2", false},
         {"mp4-two-artists", ".m4a", [] { return tagged("tagged.m4a", "own", false, R"([["\u00a9ART", ["A", "B"]]])"); },
          "\u00a9nam", "\u00a9lyr", EditCol::Artist, "\u00a9ART", "A; B", false},
+        // The first artist in the content description, the second an "Author" attribute beside it.
+        {"wma-two-authors", ".wma", [] { return tagged("tagged.wma", "own", false, R"([["Author", ["A", "B"]]])"); },
+         "Title", "WM/Lyrics", EditCol::Artist, "Author", "A; B", false},
     };
     return list;
 }
@@ -327,5 +331,61 @@ TEST(UnchangedFields, AnEditedFieldOfSeveralValuesIsWrittenAsValues)
         again.load(c.path);
         EXPECT_EQ(again.b.cell(s.multiColumn, 1), edited);
         EXPECT_EQ(again.b.cell(EditCol::Title, 1), QStringLiteral("One; Title"));
+    }
+}
+
+// Artists of a WMA file after the first are "Author" attributes beside the content description (as
+// mutagen-based taggers store them): the editor shows them all, and an edit of the field, in the editor
+// or by File Name to Tag, replaces every one of them; nothing else of the file changes.
+TEST(UnchangedFields, WmaArtistsAfterTheFirstAreShownAndReplacedTogether)
+{
+    if (!testsupport::mutagenAvailable())
+        GTEST_SKIP() << "python3-mutagen is not installed";
+    const Shape &s = shapes().last();
+    ASSERT_EQ(QLatin1String(s.ext), QLatin1String(".wma"));
+    const QString authors = QStringLiteral("[ASFUnicodeAttribute('%1')]");
+    struct Case {
+        const char *name;
+        std::function<TagWriteResult(const QString &)> write;
+        QString stored; // mutagen's Author values afterwards
+        QString shown;  // the editor's Artist cell afterwards
+    };
+    const QList<Case> cases = {
+        {"editor, one more artist",
+         [](const QString &path) { return SaveEditorCell(path, EditCol::Artist, QStringLiteral("A; B; C")); },
+         QStringLiteral("[ASFUnicodeAttribute('A'), ASFUnicodeAttribute('B'), ASFUnicodeAttribute('C')]"),
+         QStringLiteral("A; B; C")},
+        {"editor, one artist",
+         [](const QString &path) { return SaveEditorCell(path, EditCol::Artist, QStringLiteral("Z")); },
+         authors.arg(QStringLiteral("Z")), QStringLiteral("Z")},
+        {"editor, artist emptied", [](const QString &path) { return SaveEditorCell(path, EditCol::Artist, QString()); },
+         QString(), QString()},
+        {"file name to tag",
+         [](const QString &path) {
+             return ApplyFileNameField(path, 0, QStringLiteral("Z"), {false, true, false});
+         },
+         authors.arg(QStringLiteral("Z")), QStringLiteral("Z")},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        const Copy c(s);
+        EditorRow loaded;
+        loaded.load(c.path);
+        EXPECT_EQ(loaded.b.cell(EditCol::Artist, 1), QStringLiteral("A; B"));
+        const QMap<QString, QString> before = testsupport::mutagenFields(c.path);
+        ASSERT_EQ(before.value(QStringLiteral("Author")),
+                  QStringLiteral("[ASFUnicodeAttribute('A'), ASFUnicodeAttribute('B')]"));
+        const TagWriteResult r = k.write(c.path);
+        ASSERT_TRUE(r.ok) << r.error.toStdString();
+        const QMap<QString, QString> after = testsupport::mutagenFields(c.path);
+        EXPECT_EQ(after.value(QStringLiteral("Author")), k.stored);
+        for (const QString &key : testsupport::changedFields(before, after))
+            EXPECT_EQ(key, QStringLiteral("Author"))
+                << before.value(key).toStdString() << " -> " << after.value(key).toStdString();
+        EditorRow again;
+        again.load(c.path);
+        EXPECT_EQ(again.b.cell(EditCol::Artist, 1), k.shown);
+        ReadTagsByExtension(c.path);
+        EXPECT_EQ(CurrentTags.Artist, k.shown) << "catalog";
     }
 }

@@ -20,15 +20,26 @@ struct EditorRow : BareEditorTarget {
     TagWriteResult save() { return SaveEditorRow(TagLayerWriters(), a, b, 1, {true, true, false}); }
 };
 
+// The tag editor over one file: loaded, one cell of its main grid typed, saved.
+inline TagWriteResult SaveEditorCell(const QString &path, int column, const QString &text)
+{
+    EditorRow e;
+    e.load(path);
+    e.b.setCell(column, 1, text);
+    return e.save();
+}
+
 // A list of failed files as one write result.
 inline TagWriteResult FailuresResult(const QStringList &list)
 {
     return list.isEmpty() ? TagWriteResult::success() : TagWriteResult::failure(list.join(QLatin1Char('\n')));
 }
 
-// File Name to Tag over one file: its row read as the window reads it, a new title typed into the ID3v2
-// grid (and into the ID3v1 grid where that row holds a title), then applied with the options given.
-inline TagWriteResult ApplyFileNameTitle(const QString &path, const QString &title, const FileNameApplyOptions &options)
+// File Name to Tag over one file: its row read as the window reads it, a new text typed into one field
+// of the ID3v2 grid (0 Artist, 1 Title ...; into the ID3v1 grid too where that row holds the field), then
+// applied with the options given.
+inline TagWriteResult ApplyFileNameField(const QString &path, int field, const QString &text,
+                                         const FileNameApplyOptions &options)
 {
     StringGrid sg1, sg2;
     sg1.setColCount(FNameCol::CatalogRow + 1);
@@ -39,8 +50,14 @@ inline TagWriteResult ApplyFileNameTitle(const QString &path, const QString &tit
     sg1.setCell(FNameCol::Name, 1, QFileInfo(path).fileName());
     sg2.setCell(FNameCol::V2Name, 1, QFileInfo(path).fileName());
     ReadFileNameToTagRow(path, {true, true}, sg1, sg2, 1);
-    sg2.setCell(FNameCol::V2First + 1, 1, title);
-    if (!sg1.cell(FNameCol::V1First + 1, 1).isEmpty())
-        sg1.setCell(FNameCol::V1First + 1, 1, title);
+    sg2.setCell(FNameCol::V2First + field, 1, text);
+    if (!sg1.cell(FNameCol::V1First + field, 1).isEmpty())
+        sg1.setCell(FNameCol::V1First + field, 1, text);
     return FailuresResult(RunApplyFileNameTags(JobRunner::instance(), TagLayerWriters(), sg1, sg2, options).failures);
+}
+
+// The same with a new title.
+inline TagWriteResult ApplyFileNameTitle(const QString &path, const QString &title, const FileNameApplyOptions &options)
+{
+    return ApplyFileNameField(path, 1, title, options);
 }

@@ -200,6 +200,32 @@ TEST_F(PlaylistEditorTest, MalformedOrOtherFilesChangeNothing)
     EXPECT_EQ(title, QStringLiteral("before"));
 }
 
+TEST_F(PlaylistEditorTest, ADamagedPlsGivesTheEntriesItHoldsAndAnOversizedFileIsRefused)
+{
+    // A count far beyond the file, a megabyte of blank lines and one FileN key: one row.
+    const QString damaged = dir.filePath("damaged.pls");
+    ASSERT_TRUE(testsupport::writeAll(damaged, "[playlist]\r\nNumberOfEntries=2147483647\r\n"
+                                                   + QByteArray(1 << 20, '\n') + "File1=a.wav\r\n"));
+    ASSERT_TRUE(editor.OpenFile(damaged));
+    EXPECT_EQ(grid().rowCount(), 2);
+    EXPECT_EQ(column(3), QStringList {dir.filePath("a.wav")});
+    // A file beyond the size limit of the catalog's playlist import is not read (a sparse file).
+    core.AddFilesToPlaylist({file("b.wav")});
+    const QStringList before = column(3);
+    title = QStringLiteral("before");
+    for (const char *name : {"huge.pls", "huge.m3u"}) {
+        SCOPED_TRACE(name);
+        QFile huge(dir.filePath(name));
+        ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(huge.resize(MaxPlaylistBytes + 1));
+        huge.close();
+        dialogs.expectMessage(QStringLiteral("too large"), Dialogs::Ok);
+        EXPECT_FALSE(editor.OpenFile(huge.fileName()));
+        EXPECT_EQ(column(3), before);
+        EXPECT_EQ(title, QStringLiteral("before"));
+    }
+}
+
 TEST_F(PlaylistEditorTest, OpenDialogRemembersTheChoiceFirst)
 {
     dialogs.expectFiles({dir.filePath("nothing.pls")});

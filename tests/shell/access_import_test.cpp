@@ -8,6 +8,7 @@
 #include "formats/access_reader_process.h"
 #include "formats/catalog_columns.h"
 #include "language/catalog_column_captions.h"
+#include "language/language_ini.h"
 #include "document/catalog_document.h"
 #include "document/catalog_hooks.h"
 #include "document/catalog_state.h"
@@ -32,6 +33,21 @@ using testsupport::AccessSampleTables;
 using testsupport::copyOfAccessSample;
 
 namespace {
+
+// The English texts of a reader ended by its limits.
+QString TimeLimitText(int seconds)
+{
+    return QStringLiteral("Reading the database took longer than %1 seconds and was stopped. The file may be damaged "
+                          "or too large to import.")
+        .arg(seconds);
+}
+
+QString MemoryLimitText(int megabytes)
+{
+    return QStringLiteral("Reading the database needed more than %1 MB of memory and was stopped. The file may be "
+                          "damaged or too large to import.")
+        .arg(megabytes);
+}
 
 class AccessImportTest : public ::testing::Test {
 protected:
@@ -58,6 +74,7 @@ protected:
     {
         SetAccessReaderProgram(QString());
         SetAccessReaderLimits(DefaultAccessReaderLimits());
+        SetLanguageIni(nullptr);
         catalogHooks() = CatalogHooks();
         dataFileReaders() = DataFileReaders();
         CatalogFileName.clear();
@@ -69,6 +86,29 @@ protected:
         EXPECT_TRUE(testsupport::writeAll(program, "#!/bin/sh\necho $$ > '" + pidFile.toUtf8() + "'\nexec sleep 60\n"));
         QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         return program;
+    }
+    // The stand-in reader (tests/shell/access_reader_standin/main.cpp) with one behaviour.
+    QString standIn(const QString &behaviour)
+    {
+        const QString program = dir.filePath(QStringLiteral("stand-in-") + behaviour);
+        EXPECT_TRUE(testsupport::writeAll(program, "#!/bin/sh\nexec '" ACCESS_READER_STANDIN "' " + behaviour.toUtf8()
+                                                       + " \"$@\"\n"));
+        QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return program;
+    }
+    // The import of the sample's table Shippers (an imported catalog is not saved first).
+    void expectShippersImported(const QString &path)
+    {
+        testsupport::GtestDialogs dialogs;
+        if (!CatalogSaved)
+            dialogs.expectMessage(QStringLiteral("Save changes to catalog?"), Dialogs::No);
+        dialogs.expectItem(QStringLiteral("Shippers"));
+        ASSERT_TRUE(ImportCatalogFile(doc, path, true));
+        ASSERT_FALSE(dialogs.shown().isEmpty());
+        EXPECT_EQ(dialogs.shown().last().item.items, AccessSampleTables);
+        EXPECT_EQ(sg.rowCount(), 4);
+        EXPECT_EQ(sg.cell(0, 0), "ShipperID");
+        EXPECT_EQ(sg.cell(1, 3), "Federal Shipping");
     }
     void expectPreviousCatalog()
     {
@@ -124,19 +164,22 @@ TEST_F(AccessImportTest, ATextFileNamedSqlIsRefused)
 
 TEST_F(AccessImportTest, AReaderThatHangsDiesOrAnswersNonsenseLeavesTheCatalog)
 {
-    // Stand-ins for a driver that a damaged file sends astray; the import reports a damaged file
-    // within the time limit, and the catalog stays as it was.
+    // Stand-ins for a driver that a damaged file sends astray; the import reports a damaged file,
+    // or the limit that ended the reader, within the time limit, and the catalog stays as it was.
     const QString path = copyOfAccessSample(dir);
     // Only the hanging reader meets the time limit; the others have time to spare on a busy machine.
+    const QString damaged = QStringLiteral("The database is damaged or cannot be read (");
     const struct {
-        const char *name, *script, *reason;
+        const char *name, *script;
+        QString message;
         int milliseconds;
     } readers[] = {
-        {"hangs", "exec sleep 60", "no answer within", 1500},
-        {"dies", "kill -SEGV $$", "the reader stopped", 60000},
-        {"fails", "exit 3", "the reader failed", 60000},
-        {"babbles", "echo nonsense", "no answer from the reader", 60000},
-        {"grows", "exec python3 -c 'x = bytearray(1 << 33)'", "the reader failed", 60000},
+        {"hangs", "exec sleep 60", TimeLimitText(2), 1500},
+        {"dies", "kill -SEGV $$", damaged + QStringLiteral("the reader stopped"), 60000},
+        {"fails", "exit 3", damaged + QStringLiteral("the reader failed"), 60000},
+        {"babbles", "echo nonsense", damaged + QStringLiteral("no answer from the reader"), 60000},
+        {"grows", "exec python3 -c 'x = bytearray(1 << 33)'", damaged + QStringLiteral("the reader failed"), 60000},
+        {"spends its processor time", "kill -XCPU $$", TimeLimitText(60), 60000},
     };
     for (const auto &reader : readers) {
         SCOPED_TRACE(reader.name);
@@ -152,13 +195,57 @@ TEST_F(AccessImportTest, AReaderThatHangsDiesOrAnswersNonsenseLeavesTheCatalog)
         QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         SetAccessReaderProgram(program);
         testsupport::GtestDialogs dialogs;
-        dialogs.expectMessage(
-            QStringLiteral("The database is damaged or cannot be read (%1").arg(QLatin1String(reader.reason)),
-            Dialogs::Ok);
+        dialogs.expectMessage(reader.message, Dialogs::Ok);
         QElapsedTimer clock;
         clock.start();
         EXPECT_FALSE(ImportCatalogFile(doc, path, true));
         EXPECT_LT(clock.elapsed(), reader.milliseconds + 5000);
+        expectPreviousCatalog();
+    }
+}
+
+TEST_F(AccessImportTest, WhatTheReaderPrintsOnItsStandardOutputIsNotItsAnswer)
+{
+    // The driver prints on the reader's standard output (blank-padded lines, hex dumps of pages);
+    // the answer has a channel of its own, so a database it can read is imported all the same.
+    const QString path = copyOfAccessSample(dir);
+    // A stand-in that prints more than a pipe holds before it reads as the program does.
+    SetAccessReaderProgram(standIn(QStringLiteral("chatty")));
+    expectShippersImported(path);
+    // The program itself on a database with a property block whose signature the driver does not
+    // know: it prints the block as a hex dump on its standard output and reads the tables.
+    SetAccessReaderProgram(QStringLiteral(QUAVREL_PROGRAM));
+    const QString printing = copyOfAccessSample(dir, QStringLiteral("printing.mdb"));
+    QByteArray bytes = testsupport::readAll(printing);
+    ASSERT_EQ(bytes.mid(1505296, 3), QByteArray("KKD"));
+    bytes[1505298] = char(0x97);
+    ASSERT_TRUE(testsupport::writeAll(printing, bytes));
+    expectShippersImported(printing);
+}
+
+TEST_F(AccessImportTest, AReaderEndedByItsMemoryLimitIsToldSo)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "an AddressSanitizer build reads without the address-space limit";
+#endif
+    // Readers that take memory until there is none, through C++ and as a C library does, are told as
+    // ended by the memory limit; one that gives up at once, having taken none, as damaged.
+    const QString path = copyOfAccessSample(dir);
+    const struct {
+        const char *behaviour;
+        QString message;
+    } readers[] = {
+        {"grows", MemoryLimitText(512)},
+        {"grows-in-c", MemoryLimitText(512)},
+        {"aborts", QStringLiteral("The database is damaged or cannot be read (the reader stopped)")},
+    };
+    for (const auto &reader : readers) {
+        SCOPED_TRACE(reader.behaviour);
+        SetAccessReaderLimits({60'000, qint64(512) << 20});
+        SetAccessReaderProgram(standIn(QString::fromLatin1(reader.behaviour)));
+        testsupport::GtestDialogs dialogs;
+        dialogs.expectMessage(reader.message, Dialogs::Ok);
+        EXPECT_FALSE(ImportCatalogFile(doc, path, true));
         expectPreviousCatalog();
     }
 }
@@ -178,6 +265,7 @@ public:
                 return;
             ++ticksWhileShown;
             cancelEnabled = window.btnCancel->isEnabled();
+            caption = window.caption();
             if (pressCancel && !pressed && ticksWhileShown >= 3 && QFile::exists(pidFile)
                 && !testsupport::readAll(pidFile).trimmed().isEmpty()) {
                 pressed = true;
@@ -190,6 +278,7 @@ public:
     int ticksWhileShown = 0;
     bool cancelEnabled = false;
     bool pressed = false;
+    QString caption; // the window's heading while it was shown
 
 private:
     QTimer m_clock;
@@ -237,12 +326,84 @@ TEST_F(AccessImportTest, TheTimeLimitEndsAReaderThatHangsWhileTheProgressWindowI
     TfrmProgress window;
     frmProgress = &window;
     testsupport::GtestDialogs dialogs;
-    dialogs.expectMessage(QStringLiteral("The database is damaged or cannot be read (no answer within"), Dialogs::Ok);
+    dialogs.expectMessage(TimeLimitText(2), Dialogs::Ok);
     WaitWatcher watcher(window, pidFile, false);
     EXPECT_FALSE(ImportCatalogFile(doc, path, true));
     frmProgress = nullptr;
     EXPECT_GT(watcher.ticksWhileShown, 0);
     EXPECT_FALSE(window.isVisible());
     EXPECT_TRUE(processGone(pidFile));
+    expectPreviousCatalog();
+}
+
+TEST_F(AccessImportTest, ItsTextsComeFromTheLanguageFile)
+{
+    // Without a language file: the English texts.
+    const QString path = copyOfAccessSample(dir);
+    const QString pidFile = dir.filePath(QStringLiteral("reader.pid"));
+    TfrmProgress window;
+    frmProgress = &window;
+    {
+        SetAccessReaderProgram(hangingReader(pidFile));
+        testsupport::GtestDialogs dialogs;
+        dialogs.expectMessage(QStringLiteral("The reading of the database was cancelled"), Dialogs::Ok);
+        WaitWatcher watcher(window, pidFile, true);
+        EXPECT_FALSE(ImportCatalogFile(doc, path, true));
+        EXPECT_EQ(watcher.caption, QStringLiteral("Reading the database..."));
+        QFile::remove(pidFile);
+    }
+    {
+        SetAccessReaderProgram(standIn(QStringLiteral("no-tables")));
+        testsupport::GtestDialogs dialogs;
+        dialogs.expectMessage(QStringLiteral("The database holds no tables"), Dialogs::Ok);
+        EXPECT_FALSE(ImportCatalogFile(doc, path, true));
+    }
+
+    // A language file gives every text: the heading, the table choice, Cancel and the limits.
+    SetLanguageIni(TLanguageIni::fromBytes("[AccessImport]\n1=Lese die Datenbank...\n2=Abgebrochen\n"
+                                           "3=Tabelle aus \"%s\":\n4=Keine Tabellen\n5=Nach %d Sekunden angehalten\n"
+                                           "6=Mehr als %d MB\n"));
+    {
+        SetAccessReaderProgram(QStringLiteral(QUAVREL_PROGRAM));
+        testsupport::GtestDialogs dialogs;
+        dialogs.expectItem(QString());
+        EXPECT_FALSE(ImportCatalogFile(doc, path, true));
+        ASSERT_EQ(dialogs.shown().size(), 1);
+        EXPECT_EQ(dialogs.shown().first().item.label, QStringLiteral("Tabelle aus \"nwind.mdb\":"));
+    }
+    {
+        SetAccessReaderProgram(hangingReader(pidFile));
+        testsupport::GtestDialogs dialogs;
+        dialogs.expectMessage(QStringLiteral("Abgebrochen"), Dialogs::Ok);
+        WaitWatcher watcher(window, pidFile, true);
+        EXPECT_FALSE(ImportCatalogFile(doc, path, true));
+        EXPECT_TRUE(watcher.pressed);
+        EXPECT_EQ(watcher.caption, QStringLiteral("Lese die Datenbank..."));
+        EXPECT_TRUE(processGone(pidFile));
+    }
+    EXPECT_EQ(AccessReadingCancelledText(), QStringLiteral("Abgebrochen"));
+    {
+        SetAccessReaderProgram(standIn(QStringLiteral("no-tables")));
+        testsupport::GtestDialogs dialogs;
+        dialogs.expectMessage(QStringLiteral("Keine Tabellen"), Dialogs::Ok);
+        EXPECT_FALSE(ImportCatalogFile(doc, path, true));
+    }
+    {
+        SetAccessReaderProgram(dir.filePath(QStringLiteral("hangs-with-pid")));
+        SetAccessReaderLimits({1500, qint64(256) << 20});
+        testsupport::GtestDialogs dialogs;
+        dialogs.expectMessage(QStringLiteral("Nach 2 Sekunden angehalten"), Dialogs::Ok);
+        EXPECT_FALSE(ImportCatalogFile(doc, path, true));
+    }
+#if !defined(__SANITIZE_ADDRESS__)
+    {
+        SetAccessReaderProgram(standIn(QStringLiteral("grows")));
+        SetAccessReaderLimits({60'000, qint64(512) << 20});
+        testsupport::GtestDialogs dialogs;
+        dialogs.expectMessage(QStringLiteral("Mehr als 512 MB"), Dialogs::Ok);
+        EXPECT_FALSE(ImportCatalogFile(doc, path, true));
+    }
+#endif
+    frmProgress = nullptr;
     expectPreviousCatalog();
 }

@@ -16,6 +16,10 @@
 #include "document/recent_catalogs.h"
 #include "shell/selection_statistics.h"
 #include "formats/spreadsheet_reader.h"
+#include "formats/cell_save_text.h"
+#include "formats/import_limits.h"
+#include "views/export_run.h"
+#include "support/workbook_fixtures.h"
 #include "support/gtest_dialogs.h"
 #include "support/test_support.h"
 
@@ -288,6 +292,115 @@ TEST_F(ImportTest, DamagedXlsWorkbookKeepsThePreviousCatalog)
     testsupport::GtestDialogs dialogs;
     ASSERT_TRUE(ImportCatalogFile(doc, good, true));
     EXPECT_EQ(sg.rowCount(), 3);
+}
+
+// A workbook whose one long shared string is used by many cells would make more text than an
+// import takes: refused with the reason, in bounded memory, and the catalog stays as it was.
+TEST_F(ImportTest, AWorkbookThatMakesTooMuchTextKeepsThePreviousCatalog)
+{
+    dataFileReaders().xls = LoadFromXLS;
+    const QString xlsx = dir.filePath(QStringLiteral("shared.xlsx"));
+    ASSERT_TRUE(testsupport::writeSharedTextXlsx(xlsx, 1000000, 2000));
+    const QString xls = dir.filePath(QStringLiteral("shared.xls"));
+    ASSERT_TRUE(testsupport::writeSharedTextXls(xls, 16000, 320, 256));
+    for (const QString &path : {xlsx, xls}) {
+        SCOPED_TRACE(path.toStdString());
+        testsupport::GtestDialogs dialogs;
+        dialogs.expectMessage(ImportTextTooLargeMessage(), Dialogs::Ok);
+        bool imported = true;
+        const qint64 grown = testsupport::peakMemoryGrowth([&] { imported = ImportCatalogFile(doc, path, true); });
+        EXPECT_FALSE(imported);
+        EXPECT_GE(grown, 0);
+        EXPECT_LT(grown, qint64(128) << 20);
+        ASSERT_EQ(dialogs.messages().size(), 1);
+        EXPECT_TRUE(dialogs.messages().at(0).text.contains(path));
+        expectPreviousCatalog();
+    }
+}
+
+// File > Export of a catalog with the columns shown by default, then File > Import of that file:
+// every shown column comes back into its own column, rows still name their files, hidden columns
+// are empty (the export leaves them out). The same for a CSV export and an .xls workbook of the
+// same cells.
+TEST_F(ImportTest, ExportThenImportWithHiddenColumnsBringsEveryCellBack)
+{
+    enum Kind { Export, XlsOfTheSameCells };
+    const struct {
+        const char *name;
+        Kind kind;
+        int format; // the Export dialog's format
+        const char *lineBreak;
+    } cases[] = {
+        {"export.xlsx", Export, 7, "\n"},
+        {"export.csv", Export, 2, "\r\n"},
+        {"cells.xls", XlsOfTheSameCells, 0, "\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        dataFileReaders().xls = LoadFromXLS;
+        // The columns the program shows at first: Artist to Genre, Rating to File Size (the
+        // column chooser's unticked ones hidden).
+        QVector<int> unticked;
+        for (int col = ColComment; col <= ColUserField; ++col)
+            unticked << col;
+        catalogHooks().untickedColumns = [unticked] { return unticked; };
+        CellsChangeLocked = true;
+        for (int col : unticked)
+            sg.hideColumn(col);
+        ASSERT_EQ(sg.colCount(), 13);
+        sg.setRowCount(4);
+        for (int r = 1; r < 4; ++r) {
+            for (int col = 0; col < ColFileDate; ++col)
+                sg.setCell(col, r, QStringLiteral("r%1 c%2").arg(r).arg(col));
+            sg.setCell(ColArtist, r, QStringLiteral("two\r\nlines %1").arg(r));
+            sg.setCell(ColRating, r, QStringLiteral("\r\n%1").arg(r + 1));
+            sg.setCell(ColFileName, r, QStringLiteral("%1.mp3").arg(r));
+            sg.setCell(ColFilePath, r, QStringLiteral("/music/%1/").arg(r));
+            sg.setCell(ColFileDate, r, QStringLiteral("01.02.2003 04:05:06"));
+        }
+        CellsChangeLocked = false;
+        StringGrid original;
+        CatalogDocument::InitCatalogGrid(original);
+        original.setRowCount(sg.rowCount());
+        for (int r = 0; r < sg.rowCount(); ++r)
+            original.setRowCells(r, sg.rowCells(r, CatalogColumnCount));
+
+        const QString path = dir.filePath(QLatin1String(c.name));
+        if (c.kind == Export) {
+            ASSERT_TRUE(ExportGridToFile(sg, path, c.format));
+        } else {
+            // What the export writes: the saved texts of the shown columns, without CR.
+            QList<QStringList> rows;
+            for (int r = 0; r < sg.rowCount(); ++r) {
+                QStringList cells;
+                for (int col : SavedColumns(sg))
+                    cells << CellSaveText(sg, col, r).remove(QLatin1Char('\r'));
+                rows << cells;
+            }
+            ASSERT_TRUE(testsupport::writeXls(path, rows));
+        }
+        testsupport::GtestDialogs dialogs;
+        ASSERT_TRUE(ImportCatalogFile(doc, path, false));
+        ASSERT_EQ(sg.rowCount(), original.rowCount());
+        EXPECT_EQ(sg.colCount(), 13);
+        for (int r = 0; r < sg.rowCount(); ++r) {
+            for (int col = 0; col < CatalogColumnCount; ++col) {
+                // The header row keeps every caption; a hidden column of a data row was not written.
+                QString expected = r == 0 || !sg.isHiddenColumn(col) ? original.cell(col, r) : QString();
+                if (r == 0 && col >= ColFileDate)
+                    expected.clear(); // an imported catalog has no scanned folder
+                expected.replace(QLatin1String("\r\n"), QLatin1String(c.lineBreak));
+                EXPECT_EQ(sg.cell(col, r), expected) << "column " << col << ", row " << r;
+            }
+            if (r > 0) {
+                EXPECT_EQ(sg.cellImage(ColRating, r), r) << r;
+            }
+        }
+        EXPECT_EQ(sgtmp.cell(ColFilePath, 3), "/music/3/");
+        EXPECT_EQ(status[StatusPanelItems], "Items in database: 3");
+        TearDown();
+    }
 }
 
 TEST_F(ImportTest, OpenCommandHandsDataFilesOnWithoutAskingTwice)

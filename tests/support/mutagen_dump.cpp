@@ -14,6 +14,18 @@ namespace {
 const char *const kDump = R"(import sys, mutagen
 from mutagen.id3 import ID3, ID3NoHeaderError
 from mutagen.apev2 import APEv2, APENoHeaderError
+def id3v1(raw, out):
+    if raw[-128:-125] == b'TAG' and raw[-32:-24] != b'APETAGEX':
+        v1 = raw[-128:]
+        v11 = v1[125] == 0 and v1[126] != 0
+        for name, a, b in (('title', 3, 33), ('artist', 33, 63), ('album', 63, 93), ('year', 93, 97), ('comment', 97, 125 if v11 else 127)):
+            v = v1[a:b].rstrip(b'\0 ').decode('latin-1')
+            if v:
+                out.append('v1:%s\t%s' % (name, v))
+        if v11:
+            out.append('v1:track\t%d' % v1[126])
+        if v1[127] != 255:
+            out.append('v1:genre\t%d' % v1[127])
 def dump(p):
     out = []
     raw = open(p, 'rb').read()
@@ -21,8 +33,9 @@ def dump(p):
         f = mutagen.File(p)
     except Exception:
         f = None
-    # Raw AAC has no tags of its own; Musepack and WavPack files may carry ID3 tags instead of APE.
-    if f is not None and isinstance(f.tags, ID3) or p.endswith(('.mp3', '.wav', '.aac')) \
+    # Raw AAC has no tags of its own; True Audio files may carry APE tags beside or instead of ID3;
+    # Musepack and WavPack files may carry ID3 tags instead of APE.
+    if f is not None and isinstance(f.tags, ID3) or p.endswith(('.mp3', '.wav', '.aac', '.tta')) \
             or (p.endswith(('.mpc', '.wv')) and raw[:3] == b'ID3'):
         try:
             t = f.tags if (f is not None and isinstance(f.tags, ID3)) else ID3(p, translate=False, load_v1=False)
@@ -32,20 +45,10 @@ def dump(p):
                 out.append('v2:%s\t%s' % (fr.HashKey, fr._pprint()))
         except Exception:
             pass
-        if raw[-128:-125] == b'TAG' and raw[-32:-24] != b'APETAGEX':
-            v1 = raw[-128:]
-            v11 = v1[125] == 0 and v1[126] != 0
-            for name, a, b in (('title', 3, 33), ('artist', 33, 63), ('album', 63, 93), ('year', 93, 97), ('comment', 97, 125 if v11 else 127)):
-                v = v1[a:b].rstrip(b'\0 ').decode('latin-1')
-                if v:
-                    out.append('v1:%s\t%s' % (name, v))
-            if v11:
-                out.append('v1:track\t%d' % v1[126])
-            if v1[127] != 255:
-                out.append('v1:genre\t%d' % v1[127])
+        id3v1(raw, out)
         try:
             for k, v in APEv2(p).items():
-                out.append('ape:%s\t%r' % (k.upper(), bytes(v.value) if hasattr(v, 'value') else v))
+                out.append('ape:%s\t%r' % (k.upper(), v.value if hasattr(v, 'value') else v))
         except Exception:
             pass
     elif f is not None and f.tags is not None:
@@ -58,6 +61,9 @@ def dump(p):
                     out.append('%s\t%r' % (key, x))
         for pic in getattr(f, 'pictures', []):
             out.append('PICTURE\t%d %s %d' % (pic.type, pic.mime, len(pic.data)))
+    # The ID3v1 tag after the APE tag of a Musepack or WavPack file.
+    if p.endswith(('.mpc', '.wv')) and raw[:3] != b'ID3':
+        id3v1(raw, out)
     sys.stdout.buffer.write(b'\f' + p.encode('utf-8') + b'\n')
     for line in sorted(out):
         sys.stdout.buffer.write(line.encode('utf-8') + b'\n')

@@ -42,7 +42,9 @@ TEST(ReadTags, EveryFormatThroughTheCatalogReader)
          "19", "8000"},
         {"tagged.fla", "FLAC", 1, "Flac Artist", "Flac Title", "Flac Album", "2004", "2", "Blues", "Flac comment", "19",
          "8000"},
-        {"tagged.wma", "WMA", 1, "Wma Artist", "Wma Title", "Wma Album", "", "8", "Folk", "", "32", "44100"},
+        // The encoder stores the comment as a "Description" attribute beside an empty content
+        // description, and the artist both ways (shown once).
+        {"tagged.wma", "WMA", 1, "Wma Artist", "Wma Title", "Wma Album", "", "8", "Folk", "Wma comment", "32", "44100"},
         {"tagged.m4a", "MP4", 1, "Mp4 Artist", "Mp4 Title", "Mp4 Album", "2007", "6/9", "Soul", "Mp4 comment", "19",
          "44100"},
         {"plain.aac", "MP4", 0, "", "", "", "", "", "", "", "20", "44100"},

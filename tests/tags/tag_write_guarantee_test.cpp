@@ -625,9 +625,9 @@ TEST(TagWriteGuarantee, CheckRefusesALostFieldAndChangedAudio)
         return e.verify(TakeTagSnapshot(before), TakeTagSnapshot(after), before, after);
     };
     EXPECT_EQ(verify(good), QString());
-    EXPECT_EQ(verify(lost), QStringLiteral("The write would lose the field id3v2:TPE1"));
+    EXPECT_EQ(verify(lost), QStringLiteral("The write would lose the field Artist"));
     EXPECT_EQ(verify(noisy), QStringLiteral("The write would change the audio data"));
-    EXPECT_EQ(verify(unstored), QStringLiteral("The new value of the field id3v2:TIT2 was not stored"));
+    EXPECT_EQ(verify(unstored), QStringLiteral("The new value of the field Title was not stored"));
 }
 
 TEST(TagWriteGuarantee, LeftoversOfInterruptedWritesGoAtTheNextWriteButNotWhileTheirWriterRuns)

@@ -80,11 +80,8 @@ TEST(WriteTags, EveryFormatRoundTripsAndKeepsTheAudio)
         QTemporaryDir dir;
         const QString path = copyFixture(QString::fromLatin1(c.fixture), dir, QString::fromLatin1(c.name));
         const AudioContent content = DetectAudioContent(path);
-        if (c.tagMode == 2 && content == AudioContent::Tta) {
-            // The encoder left an APE tag, which the reader would prefer over ID3.
-            TAudioTagLibrary strip;
-            ASSERT_TRUE(strip.APERemoveTagFromFileW(path).ok);
-        }
+        // The TTA encoder leaves an APE tag holding only its name: the ID3 tags written beside it are
+        // what the file is read by.
         const QByteArray payload = tagtest::audioPayload(testsupport::readAll(path), content);
         ASSERT_FALSE(payload.isEmpty());
         fillRecord();

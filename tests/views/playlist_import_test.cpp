@@ -16,6 +16,7 @@
 #include "support/test_support.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -368,6 +369,29 @@ TEST_F(PlaylistImportCatalog, NothingChangesForAnUnreadableEmptyOrRefusedPlaylis
                                                              false, [] { return false; }, {});
     EXPECT_EQ(r.kind, PlaylistImportResult::Cancelled);
     EXPECT_EQ(sg().cell(ColTitle, 1), QStringLiteral("kept"));
+}
+
+TEST_F(PlaylistImportCatalog, ADamagedPlsImportsTheEntriesItHolds)
+{
+    // A count far beyond the file, megabytes of blank lines and one FileN key: one row, both ways.
+    const QString a = touch(QStringLiteral("m/a.mp3"));
+    const QString pls = write(QStringLiteral("damaged.pls"), "[playlist]\r\nNumberOfEntries=2147483647\r\n"
+                                                                 + QByteArray(5 << 20, '\n') + "File1=m/a.mp3\r\n");
+    for (PlaylistImportMode mode : {PlaylistImportMode::SkipScanning, PlaylistImportMode::ScanTags}) {
+        SCOPED_TRACE(int(mode));
+        const PlaylistImportResult r = import(pls, mode);
+        ASSERT_EQ(r.kind, PlaylistImportResult::Imported) << r.message.toStdString();
+        EXPECT_EQ(paths(), QStringList {a});
+    }
+    // A file beyond the size limit is refused before it is read (a sparse file).
+    QFile huge(root + QStringLiteral("huge.pls"));
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(huge.resize(MaxPlaylistBytes + 1));
+    huge.close();
+    const PlaylistImportResult r = import(huge.fileName(), PlaylistImportMode::SkipScanning);
+    EXPECT_EQ(r.kind, PlaylistImportResult::Failed);
+    EXPECT_TRUE(r.message.contains(QStringLiteral("too large"))) << r.message.toStdString();
+    EXPECT_EQ(paths(), QStringList {a});
 }
 
 TEST_F(PlaylistImportCatalog, ExportThenSkipScanningGivesTheSameRows)

@@ -1,0 +1,117 @@
+#include "support/workbook_fixtures.h"
+
+#include "support/test_support.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTemporaryDir>
+
+#include <zip.h>
+
+namespace testsupport {
+
+bool writeZip(const QString &path, const ZipEntries &entries)
+{
+    zipFile zip = zipOpen64(QFile::encodeName(path).constData(), APPEND_STATUS_CREATE);
+    if (!zip)
+        return false;
+    bool ok = true;
+    for (const auto &[name, data] : entries) {
+        zip_fileinfo info {};
+        ok = ok && zipOpenNewFileInZip64(zip, name, &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 6, 0) == ZIP_OK;
+        ok = ok && zipWriteInFileInZip(zip, data.constData(), unsigned(data.size())) == ZIP_OK;
+        ok = ok && zipCloseFileInZip(zip) == ZIP_OK;
+    }
+    return zipClose(zip, nullptr) == ZIP_OK && ok;
+}
+
+bool writeSharedTextXlsx(const QString &path, qsizetype textLength, int cells)
+{
+    const QByteArray workbook = R"(<?xml version="1.0"?>
+<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"
+ xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">
+<sheets><sheet name="One" sheetId="1" r:id="rId1"/></sheets></workbook>)";
+    const QByteArray rels = R"(<?xml version="1.0"?>
+<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">
+<Relationship Id="rId1" Target="worksheets/sheet1.xml"/></Relationships>)";
+    const QByteArray shared = "<sst><si><t>" + QByteArray(textLength, 'x') + "</t></si></sst>";
+    QByteArray sheet = "<worksheet><sheetData>";
+    for (int r = 1; r <= cells; ++r)
+        sheet += "<row r=\"" + QByteArray::number(r) + "\"><c r=\"A" + QByteArray::number(r)
+                 + "\" t=\"s\"><v>0</v></c></row>";
+    sheet += "</sheetData></worksheet>";
+    return writeZip(path, {{"xl/workbook.xml", workbook},
+                           {"xl/_rels/workbook.xml.rels", rels},
+                           {"xl/sharedStrings.xml", shared},
+                           {"xl/worksheets/sheet1.xml", sheet}});
+}
+
+bool writeXls(const QString &path, const QList<QStringList> &rows)
+{
+    static const char *kScript = R"(import json, sys, xlwt
+book = xlwt.Workbook(encoding="utf-8")
+sheet = book.add_sheet("One")
+with open(sys.argv[1], encoding="utf-8") as f:
+    rows = json.load(f)
+for r, cells in enumerate(rows):
+    for c, text in enumerate(cells):
+        if text:
+            sheet.write(r, c, text)
+book.save(sys.argv[2])
+)";
+    QJsonArray json;
+    for (const QStringList &row : rows)
+        json.append(QJsonArray::fromStringList(row));
+    QTemporaryDir dir;
+    const QString rowsFile = dir.filePath(QStringLiteral("rows.json"));
+    if (!writeAll(rowsFile, QJsonDocument(json).toJson()))
+        return false;
+    runPython(QString::fromLatin1(kScript), {rowsFile, path});
+    return QFile::exists(path);
+}
+
+bool writeSharedTextXls(const QString &path, int textLength, int rows, int cols)
+{
+    static const char *kScript = R"(import sys, xlwt
+book = xlwt.Workbook(encoding="utf-8")
+sheet = book.add_sheet("One")
+text = "x" * int(sys.argv[2])
+for r in range(int(sys.argv[3])):
+    for c in range(int(sys.argv[4])):
+        sheet.write(r, c, text)
+book.save(sys.argv[1])
+)";
+    runPython(QString::fromLatin1(kScript),
+              {path, QString::number(textLength), QString::number(rows), QString::number(cols)});
+    return QFile::exists(path);
+}
+
+namespace {
+
+qint64 peakMemoryBytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
+    return -1;
+}
+
+} // namespace
+
+qint64 peakMemoryGrowth(const std::function<void()> &f)
+{
+    // Writing 5 to clear_refs sets the peak resident size back to the current one.
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    const bool reset = clear.open(QIODevice::WriteOnly) && clear.write("5") == 1 && clear.flush();
+    clear.close();
+    const qint64 before = peakMemoryBytes();
+    f();
+    const qint64 after = peakMemoryBytes();
+    return reset && before >= 0 && after >= 0 ? after - before : -1;
+}
+
+} // namespace testsupport

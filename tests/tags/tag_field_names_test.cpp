@@ -1,0 +1,81 @@
+// The names under which refused tag writes name a field: the tag editor's name where the field has
+// one, else the field's id with a description in quotes, and bytes that are no printable
+// characters in hex; never an internal family prefix.
+
+#include "tags/tag_field_names.h"
+#include "tags/tag_write_check.h"
+
+#include <gtest/gtest.h>
+
+TEST(TagFieldNames, NameFieldsAsTheEditorDoes)
+{
+    const struct {
+        QByteArray key;
+        const char *name;
+    } cases[] = {
+        {"id3v2:TDRC", "Year"},
+        {"id3v2:TYER", "Year"},
+        {"id3v2:TDAT", "Year (day and month)"},
+        {"id3v2:TPE1", "Artist"},
+        {"id3v2:COMM/", "Comment"},
+        {"id3v2:COMM/iTunNORM", "Comment \"iTunNORM\""},
+        {"id3v2:USLT/", "Lyrics"},
+        {"id3v2:WXXX/", "URL"},
+        {"id3v2:APIC", "Picture"},
+        {"id3v2:APIC*", "Picture"},
+        {"id3v2:TOPE", "Original Artist"},
+        {"id3v2:TENC", "Encoded by"},
+        {"id3v2:RVAD", "ID3v2 RVAD"},
+        {"id3v2:TXXX/mood", "ID3v2 TXXX \"mood\""},
+        {"id3v2:", "the ID3v2 tag"},
+        {"id3v1:title", "Title (ID3v1)"},
+        {"id3v1:", "the ID3v1 tag"},
+        {"ape:TITLE", "Title"},
+        {"ape:YEAR", "Year"},
+        {"ape:MP3GAIN_MINMAX", "MP3GAIN_MINMAX"},
+        {"xiph:DATE", "Year"},
+        {"xiph:TRACKNUMBER", "Track"},
+        {"xiph:METADATA_BLOCK_PICTURE", "Picture"},
+        {"mp4:\xA9"
+         "ART",
+         "Artist"},
+        {"mp4:covr", "Cover picture"},
+        {"mp4:trkn", "Track"},
+        {"mp4:\xA9"
+         "xyz",
+         "MP4 \u00A9xyz"},
+        {"mp4:----:com.apple.iTunes:iTunNORM", "iTunNORM"},
+        {"wma:\x01"
+         "Author",
+         "Artist"},
+        {"wma:WM/Year", "Year"},
+        {"wma:WM/Publisher", "WM/Publisher"},
+        {"flac:block6", "Picture"},
+        {"flac:block2", "FLAC metadata block 2"},
+        {"riff:INFO/INAM", "Title (RIFF INFO)"},
+        {"riff:LIST", "RIFF chunk LIST"},
+        {QByteArray("riff:\x00\xFF\x12"
+                    "a",
+                    9),
+         "RIFF chunk 0x00FF1261"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.key.toStdString());
+        EXPECT_EQ(TagFieldName(c.key), QString::fromUtf8(c.name));
+    }
+}
+
+// A refused write's message names the field as above.
+TEST(TagFieldNames, RefusalsNameTheField)
+{
+    TagSnapshot before, after;
+    before.items = {{"id3v2:TDRC", "2010", QStringLiteral("2010")}, {"mp4:covr", "x", QString()}};
+    after.items = {{"mp4:covr", "y", QString()}};
+    const auto audioSame = [] { return true; };
+    EXPECT_EQ(TagWriteExpectation().verifyWith(before, after, audioSame),
+              QStringLiteral("The write would lose the field Year"));
+    TagWriteExpectation yearAllowed;
+    yearAllowed.allow("id3v2:TDRC");
+    EXPECT_EQ(yearAllowed.verifyWith(before, after, audioSame),
+              QStringLiteral("The write would change the field Cover picture"));
+}
