@@ -1,6 +1,7 @@
-// The window places and sizes again under a real window manager: this test starts an X display of
-// its own (Xvfb) with openbox on it and runs the window-place tests there on the "xcb" platform.
-// When Xvfb or openbox cannot start it says why and reports the test as skipped.
+// The main of the test programs that run under a real window manager (quavrel_gtest_wm): it starts
+// an X display of its own (Xvfb) with openbox on it and runs the tests there on the "xcb" platform,
+// with the locale and time zone pinned as in the other test programs. When Xvfb or openbox cannot
+// start it says why and reports the test as skipped.
 
 #include "support/window_manager_session.h"
 
@@ -23,7 +24,7 @@ int main(int argc, char **argv)
     testsupport::WindowManagerSession session;
     QString why;
     if (!session.start(&why)) {
-        std::printf("Skipped: no window manager for the window-place tests: %s\n", qPrintable(why));
+        std::printf("Skipped: no window manager for the tests: %s\n", qPrintable(why));
         return Skipped;
     }
     qputenv("DISPLAY", session.display());
