@@ -44,6 +44,23 @@ function(quavrel_gtest name)
     TIMEOUT 600)
 endfunction()
 
+# quavrel_gtest_wm(<name> SOURCES files... [DEPS targets...])
+#   One GoogleTest executable test_<name> from the given files, run by CTest under a real window
+#   manager: its main starts an X display of its own (Xvfb, on a free display number) with openbox
+#   on it and runs the tests on the "xcb" platform. Reported as skipped, saying why, when Xvfb or
+#   openbox cannot start (Debian packages xvfb and openbox). Label window-manager.
+function(quavrel_gtest_wm name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(test_${name} ${ARG_SOURCES})
+  target_link_libraries(test_${name} PRIVATE quavrel_testsupport_wm ${ARG_DEPS})
+  add_test(NAME ${name} COMMAND test_${name})
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "QUAVREL_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+    LABELS window-manager
+    SKIP_RETURN_CODE 77
+    TIMEOUT 600)
+endfunction()
+
 # quavrel_qtest(<name> <source> [DEPS targets...])
 #   One QTest executable for a window test.
 function(quavrel_qtest name source)

@@ -9,6 +9,7 @@
 #include "language/language_blocks.h"
 #include "language/language_ini.h"
 #include "platform/dialogs.h"
+#include "platform/fixed_border.h"
 #include "platform/string_grid.h"
 #include "formats/catalog_columns.h"
 #include "document/catalog_commands.h"
@@ -75,8 +76,6 @@ QString TfrmAddItems::MultipleFilesText()
 TfrmAddItems::TfrmAddItems(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmAddItems"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
-                   | Qt::MSWindowsFixedSizeDialogHint);
     auto *layout = new QVBoxLayout(this);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
@@ -146,6 +145,7 @@ TfrmAddItems::TfrmAddItems(QWidget *parent) : QDialog(parent)
     }
     ApplyLanguage();
     RegisterLanguageBlock(LanguageSlot::AddItems, this, QStringLiteral("Add Items"), [this] { ApplyLanguage(); });
+    GiveFixedBorder(this, QSize());
 }
 
 void TfrmAddItems::ApplyLanguage()

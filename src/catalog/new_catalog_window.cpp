@@ -7,6 +7,7 @@
 #include "language/language_ini.h"
 #include "platform/apptitle.h"
 #include "platform/dialogs.h"
+#include "platform/fixed_border.h"
 #include "platform/string_grid.h"
 #include "settings/options_window.h"
 #include "document/catalog_commands.h"
@@ -116,10 +117,6 @@ private:
 TfrmNewCatalog::TfrmNewCatalog(QWidget *parent) : QDialog(parent), m_view(std::make_unique<View>(*this))
 {
     setObjectName(QStringLiteral("frmNewCatalog"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
-                   | Qt::WindowCloseButtonHint);
-    setFixedWidth(440);
-    setMinimumHeight(500);
     setAcceptDrops(true);
     auto *layout = new QVBoxLayout(this);
     layout->setSpacing(6);
@@ -262,6 +259,7 @@ TfrmNewCatalog::TfrmNewCatalog(QWidget *parent) : QDialog(parent), m_view(std::m
     ApplyLanguage();
     RegisterLanguageBlock(LanguageSlot::NewCatalog, this, QStringLiteral("New Catalog"), [this] { ApplyLanguage(); });
     updateDirListHint();
+    GiveFixedBorder(this, QSize(440, 500), TitleButtons::MinimiseAndClose);
 }
 
 TfrmNewCatalog::~TfrmNewCatalog() = default;

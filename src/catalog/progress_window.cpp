@@ -4,6 +4,7 @@
 #include "language/catalog_tool_texts.h"
 #include "language/language_blocks.h"
 #include "language/language_ini.h"
+#include "platform/fixed_border.h"
 
 #include <QCloseEvent>
 #include <QFont>
@@ -15,13 +16,10 @@
 
 TfrmProgress *frmProgress = nullptr;
 
-TfrmProgress::TfrmProgress(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint
-                          | Qt::WindowStaysOnTopHint)
+TfrmProgress::TfrmProgress(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("frmProgress"));
     setWindowTitle(QStringLiteral("Progress"));
-    setFixedSize(394, 130);
     setModal(true);
 
     lblCaption = new QLabel(this);
@@ -65,6 +63,7 @@ TfrmProgress::TfrmProgress(QWidget *parent)
     RegisterLanguageBlock(LanguageSlot::Progress, this, QStringLiteral("Progress"), [this] { ApplyLanguage(); });
     if (!JobRunner::instance().ui())
         JobRunner::instance().setUi(this);
+    GiveFixedBorder(this, QSize(394, 130), TitleButtons::Minimise);
 }
 
 TfrmProgress::~TfrmProgress()

@@ -6,6 +6,7 @@
 #include "language/language_blocks.h"
 #include "language/language_ini.h"
 #include "platform/dialogs.h"
+#include "platform/fixed_border.h"
 #include "platform/string_grid.h"
 #include "formats/catalog_columns.h"
 #include "document/catalog_commands.h"
@@ -54,9 +55,6 @@ QPushButton *button(QWidget *parent, QHBoxLayout *layout, const char *name)
 TfrmRefresh::TfrmRefresh(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmRefresh"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
-                   | Qt::MSWindowsFixedSizeDialogHint);
-    setFixedSize(383, 370);
     auto *layout = new QVBoxLayout(this);
 
     const HeadingBand heading = AddHeadingBand(this, layout, {{"imgCaption", QStyle::SP_BrowserReload}});
@@ -110,6 +108,7 @@ TfrmRefresh::TfrmRefresh(QWidget *parent) : QDialog(parent)
     ApplyLanguage();
     RegisterLanguageBlock(LanguageSlot::UpdateCatalog, this, QStringLiteral("Update Catalog"),
                           [this] { ApplyLanguage(); });
+    GiveFixedBorder(this, QSize(383, 370));
 }
 
 void TfrmRefresh::ApplyLanguage()

@@ -2,6 +2,7 @@
 
 #include "platform/string_grid.h"
 #include "formats/access_database.h"
+#include "formats/import_limits.h"
 
 #include <QCoreApplication>
 #include <QDataStream>
@@ -31,7 +32,7 @@ enum : quint8 { Answered = 0, OutOfMemory = 1 };
 constexpr char OutOfMemoryReport[] = {'Q', 'V', 'A', '2', char(OutOfMemory)};
 constexpr int OutOfMemoryExit = 3;
 // What the parent takes from a child at most; a table larger than this is no import of ours.
-constexpr qint64 MaxAnswerBytes = qint64(1) << 30;
+constexpr qint64 MaxAnswerBytes = MaxImportFileBytes;
 
 QString s_program;
 AccessReaderLimits s_limits;

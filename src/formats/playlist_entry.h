@@ -6,6 +6,7 @@
 // Playlists are written as UTF-8 without byte-order mark with CR LF line ends and read with the
 // text codec (UTF-8 when valid, else Windows-1252; a byte-order mark decides when there is one).
 
+#include "formats/import_limits.h"
 #include "platform/fileops.h"
 
 #include <QByteArray>
@@ -63,7 +64,7 @@ struct PlaylistFileRead {
 enum class PlaylistReading { Strict, Lenient };
 
 // Playlists larger than this are no playlists: the player and the catalog's import refuse them.
-inline constexpr qint64 MaxPlaylistBytes = qint64(1) << 30;
+inline constexpr qint64 MaxPlaylistBytes = MaxImportFileBytes;
 // Reads a playlist file whole: a regular file of at most MaxPlaylistBytes (fileops::readWholeFile).
 FileResult ReadPlaylistFile(const QString &path, QByteArray *data);
 

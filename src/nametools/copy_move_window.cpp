@@ -9,6 +9,7 @@
 #include "nametools/copy_move_job.h"
 #include "nametools/copy_move_targets.h"
 #include "platform/dialogs.h"
+#include "platform/fixed_border.h"
 #include "platform/shared_routines.h"
 #include "platform/string_grid.h"
 #include "formats/catalog_columns.h"
@@ -52,7 +53,6 @@ W *named(W *w, const char *name)
 TfrmCopyMove::TfrmCopyMove(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmCopyMove"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
     auto *root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
     const CaptionBand band = AddCaptionBand(this, QString(), QString());
@@ -92,7 +92,6 @@ TfrmCopyMove::TfrmCopyMove(QWidget *parent) : QDialog(parent)
         buttons->addWidget(b);
     }
     body->addLayout(buttons, 6, 0, 1, 2);
-    setFixedSize(392, 268);
 
     connect(btnBrowse, &QToolButton::clicked, this, [this] { btnBrowseClick(); });
     connect(edDest, &QLineEdit::textChanged, this, [this] { edDestChange(); });
@@ -102,6 +101,7 @@ TfrmCopyMove::TfrmCopyMove(QWidget *parent) : QDialog(parent)
     ApplyLanguage();
     RegisterLanguageBlock(LanguageSlot::CopyMove, this, QStringLiteral("Copy / Move"), [this] { ApplyLanguage(); });
     edDestChange();
+    GiveFixedBorder(this, QSize(392, 268));
 }
 
 void TfrmCopyMove::ApplyLanguage()

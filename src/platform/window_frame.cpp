@@ -1,20 +1,27 @@
 #include "platform/window_frame.h"
 
+#include "platform/fixed_border.h"
+
 #include <QEvent>
 #include <QHash>
 #include <QObject>
 #include <QWidget>
 #include <QWindow>
 
+#include <optional>
+
 namespace {
 
 struct FrameState {
-    QMargins margins;        // as measured, or as the geometry was last given with
-    bool known = false;      // measured on the screen
-    bool estimated = false;  // the geometry was given with estimated margins: put it right once framed
-    bool hasMargins = false; // margins hold something
-    QMargins normal;         // measured last in a normal state with a frame: what other windows take
-    quint64 learned = 0;     // when normal was measured (a running count; 0: never)
+    QMargins margins;                 // as measured in a normal state, or as the geometry was last given with
+    bool known = false;               // measured on the screen in a normal state
+    bool hasMargins = false;          // margins hold something
+    std::optional<QRect> wanted;      // an outer geometry given before the frame was known: put right
+                                      // once the window is framed in a normal state
+    QMargins wantedWith;              // the margins the inner geometry for wanted was last worked out with
+    std::optional<QMargins> enlarged; // as measured last while maximised or full screen
+    QMargins normal;                  // measured last in a normal state with a frame: what other windows take
+    quint64 learned = 0;              // when normal was measured (a running count; 0: never)
 };
 
 bool shownOnScreen(const QWidget *w)
@@ -76,26 +83,55 @@ public:
         return margins;
     }
 
-    // Reads w's margins once the window manager has framed it, and puts right a geometry that was
-    // given with estimated margins.
+    // Reads w's margins once the window manager has framed it in a normal state, and puts right an
+    // outer geometry that was given before: the inner geometry worked out with other margins is
+    // given again with these, until the margins read agree with the ones it was given with.
     void learn(QWidget *w)
     {
-        if (!shownOnScreen(w))
+        if (w == m_applying || !shownOnScreen(w))
             return;
         FrameState &s = m_states[w];
         const QMargins real = w->windowHandle()->frameMargins();
-        const bool putRight = s.estimated && real != s.margins && takesNormalGeometry(w);
-        const QRect outer = w->geometry().marginsAdded(s.margins);
+        // A maximised window's frame is not its normal one (the window manager may drop the
+        // borders); its normal geometry is put right once it is back in the normal state.
+        if (!takesNormalGeometry(w)) {
+            s.enlarged = real;
+            return;
+        }
+        // For a while after the window left the maximised state, the window manager may still be
+        // changing its frame, and the platform may report the frame it had there: such a reading
+        // serves until the next one, but does not end the putting right, nor serve other windows.
+        const bool maybeOld = s.enlarged && real == *s.enlarged;
         s.margins = real;
         s.known = s.hasMargins = true;
-        s.estimated = false;
-        // A frameless window, or a maximised one without its borders, says nothing of the others.
-        if (!real.isNull() && takesNormalGeometry(w) && (real != s.normal || !s.learned)) {
+        // A frameless window says nothing of the others.
+        if (!maybeOld && !real.isNull() && (real != s.normal || !s.learned)) {
             s.normal = real;
             s.learned = ++m_count;
         }
-        if (putRight)
-            w->setGeometry(outer.marginsRemoved(real));
+        if (!s.wanted)
+            return;
+        if (real == s.wantedWith) {
+            if (!maybeOld)
+                s.wanted.reset();
+            return;
+        }
+        s.wantedWith = real;
+        setInnerGeometry(w, s.wanted->marginsRemoved(real));
+    }
+
+    // Gives w an inner geometry. A window with a fixed border takes its size as its fixed size
+    // (never below what its texts need); any other keeps its limits, within which Qt holds the size.
+    // The move and resize that Qt reports at once say nothing new of the frame: the margins it
+    // reports then are the ones read before, and the window manager has not answered yet.
+    void setInnerGeometry(QWidget *w, const QRect &inner)
+    {
+        QWidget *const outerCall = m_applying;
+        m_applying = w;
+        if (HasFixedBorder(w))
+            SetFixedBorderSize(w, inner.size());
+        w->setGeometry(inner);
+        m_applying = outerCall;
     }
 
 protected:
@@ -123,6 +159,7 @@ protected:
             break;
         case QEvent::Move:
         case QEvent::Resize:
+        case QEvent::WindowStateChange:
             learn(w);
             break;
         default:
@@ -150,19 +187,19 @@ private:
     {
         watchHandle(w);
         FrameState &s = m_states[w];
-        if (!s.estimated || s.known || !takesNormalGeometry(w))
+        if (!s.wanted || s.known || !takesNormalGeometry(w))
             return;
         const QMargins best = estimate(w);
-        if (best == s.margins)
+        if (best == s.wantedWith)
             return;
-        const QRect outer = w->geometry().marginsAdded(s.margins);
-        s.margins = best;
-        w->setGeometry(outer.marginsRemoved(best));
+        s.margins = s.wantedWith = best;
+        setInnerGeometry(w, s.wanted->marginsRemoved(best));
     }
 
     QHash<const QWidget *, FrameState> m_states;
     QHash<const QWindow *, QWidget *> m_handles;
     quint64 m_count = 0;
+    QWidget *m_applying = nullptr; // the window being given a geometry
 };
 
 } // namespace
@@ -202,8 +239,11 @@ void SetOuterGeometry(QWidget *w, const QRect &outer)
     FrameState &s = tracker.track(w);
     tracker.learn(w);
     if (!s.known) {
-        s.margins = tracker.estimate(w);
-        s.hasMargins = s.estimated = true;
+        s.margins = s.wantedWith = tracker.estimate(w);
+        s.hasMargins = true;
+        s.wanted = outer;
+    } else {
+        s.wanted.reset(); // this geometry replaces one still to be put right
     }
-    w->setGeometry(outer.marginsRemoved(s.margins));
+    tracker.setInnerGeometry(w, outer.marginsRemoved(s.margins));
 }

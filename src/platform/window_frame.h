@@ -11,7 +11,8 @@
 //
 // A tracked window also reopens exactly where it was closed, at its size: a dialog is not centred
 // again at every show, and an outer geometry given before the frame was known is put right as soon
-// as the window manager has framed the window.
+// as the window manager has framed the window in a normal state (a window first shown maximised:
+// once it leaves the maximised state, so that its normal geometry is the one given).
 
 #include <QMargins>
 #include <QRect>
@@ -25,11 +26,14 @@ void TrackWindowFrame(QWidget *w);
 // those its geometry was last given with, else those of another tracked window that has been
 // framed, else none.
 QMargins WindowFrameMargins(const QWidget *w);
-// Whether w's frame margins were measured on the screen (not estimated).
+// Whether w's frame margins were measured on the screen in a normal state (not estimated).
 bool WindowFrameKnown(const QWidget *w);
 
 // w's outer geometry: its inner geometry with the frame margins around it.
 QRect OuterGeometry(const QWidget *w);
-// Gives w an outer geometry (the inner size never below w's minimum size). A window whose frame is
-// not known yet takes the estimated margins and is put right once the window manager has framed it.
+// Gives w an outer geometry (the inner size never below w's minimum size; a window with a fixed
+// border, platform/fixed_border.h, takes the inner size as its fixed size). A window whose frame is
+// not known yet takes the estimated margins and is put right once the window manager has framed it:
+// until then, place and size it through this function only, for a place or size given to it
+// otherwise is replaced by this outer geometry when it is put right.
 void SetOuterGeometry(QWidget *w, const QRect &outer);

@@ -2,6 +2,7 @@
 
 #include "language/language_blocks.h"
 #include "language/small_dialog_texts.h"
+#include "platform/fixed_border.h"
 #include "platform/named_widgets.h"
 
 #include <QFont>
@@ -19,7 +20,6 @@ TfrmJumpToTime::TfrmJumpToTime(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmJumpToTime"));
     setWindowTitle(QStringLiteral("Jump to time"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 12, 16, 12);
     layout->setSpacing(6);
@@ -63,9 +63,9 @@ TfrmJumpToTime::TfrmJumpToTime(QWidget *parent) : QDialog(parent)
     layout->addLayout(buttons);
     connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-    resize(265, 258);
     RegisterLanguageBlock(LanguageSlot::JumpToTime, this, QStringLiteral("Jump to time"),
                           [this] { ApplyJumpToTimeTexts(this); });
+    GiveFixedBorder(this, QSize(265, 258));
 }
 
 void TfrmJumpToTime::Prepare(const QString &timeText)

@@ -6,6 +6,7 @@
 #include "language/options_texts.h"
 #include "language/program_folder.h"
 #include "platform/dialogs.h"
+#include "platform/fixed_border.h"
 #include "settings/color_swatch.h"
 #include "settings/file_association.h"
 #include "settings/grid_appearance_wiring.h"
@@ -113,8 +114,6 @@ QHBoxLayout *row(std::initializer_list<QWidget *> widgets, bool stretch = true)
 TfrmOptions::TfrmOptions(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmOptions"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
-                   | Qt::MSWindowsFixedSizeDialogHint);
     buildFrame();
     applyLanguageTexts();
     RegisterLanguageBlock(LanguageSlot::Options, this, QStringLiteral("Options"), [this] { applyLanguageTexts(); });
@@ -123,8 +122,7 @@ TfrmOptions::TfrmOptions(QWidget *parent) : QDialog(parent)
 
     // The window keeps one size: the designed client area, or more when the texts need it.
     layout()->activate();
-    const QSize hint = sizeHint();
-    setFixedSize(qMax(538, hint.width()), qMax(442, hint.height()));
+    GiveFixedBorder(this, QSize(538, 442).expandedTo(sizeHint()));
 }
 
 // ---------------------------------------------------------------- building

@@ -78,17 +78,25 @@ void scaleGridColumns(StringGridView *view, const FontScale &s)
     }
 }
 
-// Places a window by its frame, the way the stored positions count.
-void place(QWidget *w, int left, int top, int width, int height)
+// Places a window by its frame, the way the stored positions count: never larger than the screen,
+// and moved left and up where it would reach past the screen's right or bottom edge. A size below
+// the window's minimum size gives way to the minimum it has when the size is applied (also when
+// the frame is known and the geometry is put right, platform/window_frame.h).
+void place(QWidget *w, const PlacementScreen &s, int left, int top, int width, int height)
 {
-    if (w)
-        SetOuterGeometry(w, QRect(left, top, width, height));
+    if (!w)
+        return;
+    const QSize size = QSize(width, height).boundedTo(s.size);
+    const QSize taken = size.expandedTo(WindowMinimumSize(w).grownBy(WindowFrameMargins(w)));
+    left = std::max(0, std::min(left, s.size.width() - taken.width()));
+    top = std::max(0, std::min(top, s.size.height() - taken.height()));
+    SetOuterGeometry(w, QRect(QPoint(left, top), size));
 }
 
 void centre(QWidget *w, const PlacementScreen &s)
 {
     const QSize size = OuterGeometry(w).size();
-    place(w, s.size.width() / 2 - size.width() / 2, s.size.height() / 2 - size.height() / 2, size.width(),
+    place(w, s, s.size.width() / 2 - size.width() / 2, s.size.height() / 2 - size.height() / 2, size.width(),
           size.height());
 }
 
@@ -239,7 +247,7 @@ void ApplyFirstRunPlacement()
     const PlacementScreen s = CurrentPlacementScreen();
     const int sw = s.size.width(), sh = s.size.height();
     if (QWidget *main = FindProgramWindow(QStringLiteral("frmMain"))) {
-        place(main, sw / 2 - 400, sh / 2 - 300, 800, 600);
+        place(main, s, sw / 2 - 400, sh / 2 - 300, 800, 600);
         main->setWindowState(main->windowState() | Qt::WindowMaximized);
     }
     auto win = [](const char *name) { return FindProgramWindow(QString::fromLatin1(name)); };
@@ -249,21 +257,21 @@ void ApplyFirstRunPlacement()
     };
     QWidget *tagEdit = win("frmTagEdit");
     if (s.size == QSize(800, 600)) {
-        place(tagEdit, 25, 0, 750, s.workArea.height());
-        place(win("frmTagFName"), 50, 50, 700, 500);
-        place(win("frmFNameTag"), 36, 50, 728, 500);
-        place(win("frmFind"), 132, 50, 535, 500);
+        place(tagEdit, s, 25, 0, 750, s.workArea.height());
+        place(win("frmTagFName"), s, 50, 50, 700, 500);
+        place(win("frmFNameTag"), s, 36, 50, 728, 500);
+        place(win("frmFind"), s, 132, 50, 535, 500);
         for (const char *name : {"frmTagEdit", "frmTagFName", "frmFNameTag", "frmDupFinder"})
             maximise(win(name));
         return;
     }
     if (s.size == QSize(1024, 768)) {
-        place(tagEdit, sw / 2 - 443, sh / 2 - 320, 886, 640);
+        place(tagEdit, s, sw / 2 - 443, sh / 2 - 320, 886, 640);
         maximise(tagEdit);
         SetWidgetExtent(tagEdit ? tagEdit->findChild<QWidget *>(QStringLiteral("Panel")) : nullptr, false, 360);
         SetWidgetExtent(tagEdit ? tagEdit->findChild<QWidget *>(QStringLiteral("PanelID3v2")) : nullptr, true, 425);
     } else if (s.size == QSize(1280, 1024)) {
-        place(tagEdit, sw / 2 - 500, sh / 2 - 400, 1000, 800);
+        place(tagEdit, s, sw / 2 - 500, sh / 2 - 400, 1000, 800);
         maximise(tagEdit);
         SetWidgetExtent(tagEdit ? tagEdit->findChild<QWidget *>(QStringLiteral("Panel")) : nullptr, false, 360);
         SetWidgetExtent(tagEdit ? tagEdit->findChild<QWidget *>(QStringLiteral("PanelID3v2")) : nullptr, true, 460);

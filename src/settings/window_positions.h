@@ -60,7 +60,10 @@ void ScaleDesignedControls(QWidget *w, FontScale scale);
 // lies entirely outside every screen is moved onto the primary screen. A stored size smaller than
 // the window's minimum size is ignored: the window keeps its size.
 void LoadWindowPositions();
-// The placement of a first run, chosen by the screen size (outer sizes and places as well).
+// The placement of a first run, chosen by the screen size (outer sizes and places as well, put
+// right once the window manager has framed each window, also for a window first shown maximised).
+// A size below a window's minimum size gives way to it; no window is placed larger than the screen
+// where its minimum lets it be smaller, nor reaching past the screen's right or bottom edge.
 void ApplyFirstRunPlacement();
 // Writes the positions of the outer windows; a maximised window writes only its Maximized value.
 void SaveWindowPositions();

@@ -6,6 +6,7 @@
 #include "language/language_menu.h"
 #include "nametools/filename_to_tag_window.h"
 #include "platform/apptitle.h"
+#include "platform/fixed_border.h"
 #include "platform/platform_shell.h"
 #include "shell/alert_window.h"
 #include "shell/app_icon.h"
@@ -50,9 +51,7 @@ constexpr FlagEntry Flags[] = {
 
 } // namespace
 
-TfrmAbout::TfrmAbout(QWidget *parent)
-    : QDialog(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                          | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+TfrmAbout::TfrmAbout(QWidget *parent) : QDialog(parent, Qt::Tool | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("frmAbout"));
     auto *layout = new QVBoxLayout(this);
@@ -159,6 +158,7 @@ TfrmAbout::TfrmAbout(QWidget *parent)
 
     ApplyLanguage();
     RegisterLanguageBlock(LanguageSlot::About, this, QStringLiteral("About"), [this] { ApplyLanguage(); });
+    GiveFixedBorder(this, QSize(), TitleButtons::MinimiseAndClose);
 }
 
 void TfrmAbout::ApplyLanguage()

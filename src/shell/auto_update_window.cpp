@@ -7,6 +7,7 @@
 #include "language/language_ini.h"
 #include "platform/apptitle.h"
 #include "platform/dialogs.h"
+#include "platform/fixed_border.h"
 #include "platform/platform_shell.h"
 #include "shell/app_icon.h"
 #include "shell/main_window.h"
@@ -58,8 +59,7 @@ QLabel *label(QWidget *parent, const char *name)
 } // namespace
 
 TfrmAutoUpdate::TfrmAutoUpdate(QWidget *parent)
-    : QDialog(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                          | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+    : QDialog(parent, Qt::Tool | Qt::WindowStaysOnTopHint)
     , cursorPos([] { return QCursor::pos(); })
     , m_checker(new UpdateChecker(this))
 {
@@ -150,6 +150,8 @@ TfrmAutoUpdate::TfrmAutoUpdate(QWidget *parent)
     ApplyLanguage();
     RegisterLanguageBlock(LanguageSlot::AutoUpdate, this, QStringLiteral("Update window"), [this] { ApplyLanguage(); });
     lblVerCur->setText(ProgramVersion());
+    // A fixed tool window: its size is the one each check gives it (an outer size).
+    GiveFixedBorder(this, QSize(370, 360));
     placeAtBottomRight(QSize(370, 360));
     syncFade();
 }

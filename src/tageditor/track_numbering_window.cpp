@@ -4,6 +4,7 @@
 #include "language/small_dialog_texts.h"
 #include "nametools/character_tools.h"
 #include "nametools/tool_dialog_frame.h"
+#include "platform/fixed_border.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -42,6 +43,7 @@ TfrmTagTrackNum::TfrmTagTrackNum(QWidget *parent) : QDialog(parent)
     connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
     RegisterLanguageBlock(LanguageSlot::TrackNumbering, this, QStringLiteral("Track numbering"),
                           [this] { ApplyLanguageTableBlock(this, TrackNumberingTexts()); });
+    GiveFixedBorder(this, QSize());
 }
 
 void TfrmTagTrackNum::btnOKClick()

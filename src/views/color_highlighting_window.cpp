@@ -3,6 +3,7 @@
 #include "language/catalog_tool_texts.h"
 #include "language/language_blocks.h"
 #include "platform/dialogs.h"
+#include "platform/fixed_border.h"
 #include "platform/string_grid.h"
 #include "settings/color_swatch.h"
 #include "settings/tcolor.h"
@@ -110,9 +111,9 @@ TfrmFilter::TfrmFilter(QWidget *parent) : QDialog(parent)
     layout->addWidget(buttons);
     btnClose = AddCloseButton(this, buttons, "btnClose", QStringLiteral("Close"));
     connect(cbColor, &QCheckBox::clicked, this, &TfrmFilter::cbColorClick);
-    resize(QSize(500, 380).expandedTo(minimumSizeHint()));
     RegisterLanguageBlock(LanguageSlot::ColorHighlighting, this, QStringLiteral("Color Highlighting"),
                           [this] { ApplyLanguageTableBlock(this, ColorHighlightingTexts()); });
+    GiveFixedBorder(this, QSize(500, 380));
 }
 
 ColorSwatch *TfrmFilter::swatch(FormatSwatch format) const

@@ -2,6 +2,7 @@
 
 #include "language/column_header_texts.h"
 #include "language/language_blocks.h"
+#include "platform/fixed_border.h"
 #include "platform/string_grid.h"
 #include "formats/catalog_columns.h"
 #include "language/catalog_column_captions.h"
@@ -61,7 +62,6 @@ TfrmColumns::TfrmColumns(QWidget *parent) : QDialog(parent)
     btnClose = AddNamed<QPushButton>(buttons, "btnClose", QStringLiteral("Cancel"));
     btnOK->setDefault(true);
     btnOK->setAutoDefault(true);
-    resize(QSize(300, 440).expandedTo(minimumSizeHint()));
 
     RegisterLanguageBlock(LanguageSlot::ColumnChooser, this, QStringLiteral("Column chooser"),
                           [this] { ApplyColumnChooserTexts(this); });
@@ -77,6 +77,7 @@ TfrmColumns::TfrmColumns(QWidget *parent) : QDialog(parent)
     clb->installEventFilter(this);
     // Its own texts, the catalog grids' headers and the tool windows' headers follow the language.
     RegisterColumnHeaderBlocks(this);
+    GiveFixedBorder(this, QSize(300, 440));
 }
 
 StringGrid *TfrmColumns::grid() const

@@ -4,6 +4,7 @@
 #include "language/language_blocks.h"
 #include "language/language_ini.h"
 #include "platform/dialogs.h"
+#include "platform/fixed_border.h"
 #include "platform/string_grid.h"
 #include "platform/string_grid_view.h"
 #include "formats/playlist_entry.h"
@@ -51,10 +52,10 @@ TfrmExport::TfrmExport(QWidget *parent) : FileWindowFrame(parent, QStyle::SP_Dia
     rbtnExportSel->setChecked(true);
     options->addWidget(rbtnExportAll);
     options->addWidget(rbtnExportSel);
-    resize(369, 285);
     connect(btnPath, &QPushButton::clicked, this, [this] { btnPathClick(); });
     ApplyLanguage();
     RegisterLanguageBlock(LanguageSlot::Export, this, QStringLiteral("Export"), [this] { ApplyLanguage(); });
+    GiveFixedBorder(this, QSize(369, 285));
 }
 
 void TfrmExport::ApplyLanguage()

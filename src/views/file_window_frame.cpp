@@ -16,8 +16,6 @@
 FileWindowFrame::FileWindowFrame(QWidget *parent, QStyle::StandardPixmap picture, const char *actionName)
     : QDialog(parent)
 {
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
-                   | Qt::MSWindowsFixedSizeDialogHint);
     auto *root = new QVBoxLayout(this);
 
     auto *band = named(new QFrame(this), "Shape");

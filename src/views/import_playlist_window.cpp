@@ -12,6 +12,7 @@
 #include "document/catalog_commands.h"
 #include "document/catalog_document.h"
 #include "document/catalog_hooks.h"
+#include "platform/fixed_border.h"
 #include "shell/drop_files.h"
 #include "shell/import_catalog_file.h"
 #include "views/export_window.h"
@@ -53,11 +54,11 @@ TfrmImportPlaylist::TfrmImportPlaylist(QWidget *parent)
     options->addWidget(rbtnScanTags);
     options->addWidget(rbtnSkip);
     options->addWidget(chbImportExisting);
-    resize(369, 308);
     connect(btnPath, &QPushButton::clicked, this, [this] { btnPathClick(); });
     ApplyLanguage();
     RegisterLanguageBlock(LanguageSlot::ImportPlaylist, this, QStringLiteral("Import Playlist"),
                           [this] { ApplyLanguage(); });
+    GiveFixedBorder(this, QSize(369, 308));
 }
 
 void TfrmImportPlaylist::ApplyLanguage()

@@ -8,9 +8,11 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -42,6 +44,16 @@ struct TextWindow {
     }
 };
 
+// Waits until the window is on the screen at the width (at once offscreen; under a window manager
+// once the window manager has mapped it).
+testing::AssertionResult shownAt(const QWidget *window, int width)
+{
+    if (testsupport::waitFor(
+            [&] { return window->windowHandle() && window->windowHandle()->isExposed() && window->width() == width; }))
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "not shown at the width " << width << " but " << window->width();
+}
+
 } // namespace
 
 TEST(WindowFit, WindowsGrowToLongerTextsAndNeverShrink)
@@ -67,29 +79,30 @@ TEST(WindowFit, WindowsGrowToLongerTextsAndNeverShrink)
         if (c.fixed)
             t.window->setFixedSize(120, 60);
         t.window->resize(c.userWidth ? c.userWidth : 1, 60);
+        const int before = t.window->width();
         if (c.shown) {
             t.window->show();
-            QApplication::processEvents();
+            ASSERT_TRUE(shownAt(t.window.get(), before));
         }
-        const int before = t.window->width();
         t.lengthen(60);
         FitWindowToLayout(t.window.get());
         const QSize need = t.window->layout()->totalMinimumSize();
         EXPECT_GE(t.window->minimumWidth(), need.width());
-        EXPECT_GE(t.window->width(), need.width());
-        EXPECT_GE(t.window->width(), before);
-        if (c.userWidth) {
-            EXPECT_EQ(t.window->width(), c.userWidth);
-        }
         if (c.fixed) {
             EXPECT_EQ(t.window->minimumSize(), t.window->maximumSize());
         }
+        // Under a window manager a size reaches the window once the window manager has taken it.
+        const int expected = c.userWidth ? c.userWidth : std::max(need.width(), before);
+        EXPECT_TRUE(testsupport::waitFor([&] { return t.window->width() == expected; }))
+            << t.window->width() << " " << expected;
         // Made as small as it lets itself be, its texts stay whole.
         t.window->resize(1, 1);
         t.window->show();
-        QApplication::processEvents();
-        t.window->layout()->activate();
-        EXPECT_TRUE(t.whole()) << t.top->width() << " " << t.inPanel->width();
+        EXPECT_TRUE(testsupport::waitFor([&] {
+            t.window->layout()->activate();
+            return t.whole();
+        })) << t.top->width()
+            << " " << t.inPanel->width();
     }
 }
 

@@ -1,7 +1,7 @@
 // Outer window geometry: a place and size given before the frame is known are put right once the
 // window is framed, the frame learned from one window serves the next, and a closed dialog reopens
 // where it was. (The offscreen platform frames every window with margins of its own; the same
-// rules under a real window manager are tested in tests/settings, test_settings_wm.)
+// rules under a real window manager are tested in tests/settings, settings_wm.)
 
 #include "platform/window_frame.h"
 

@@ -1,9 +1,17 @@
 #include "support/window_manager_session.h"
 
 #include <QDeadlineTimer>
+#include <QEvent>
+#include <QGuiApplication>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
 
 #include <cerrno>
 #include <csignal>
@@ -36,6 +44,10 @@ pid_t spawn(const char *const argv[], const QByteArray &display, int keepFd)
             ::close(fd);
     if (!display.isEmpty())
         ::setenv("DISPLAY", display.constData(), 1);
+    // The X server and the window manager are programs of the machine: they take its own data and
+    // configuration folders (openbox its theme and rc.xml), not the test's empty ones.
+    ::unsetenv("XDG_DATA_DIRS");
+    ::unsetenv("XDG_CONFIG_DIRS");
     ::execvp(argv[0], const_cast<char *const *>(argv));
     ::_exit(127);
 }
@@ -68,7 +80,126 @@ QString endedWhy(const char *program, int status)
     return QStringLiteral("%1 ended with exit code %2").arg(QLatin1String(program)).arg(WEXITSTATUS(status));
 }
 
+xcb_connection_t *x11()
+{
+    const auto *native = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return native ? native->connection() : nullptr;
+}
+
+xcb_atom_t atom(xcb_connection_t *c, const char *name)
+{
+    const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr), &std::free);
+    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
+QString atomName(xcb_connection_t *c, xcb_atom_t a)
+{
+    const std::unique_ptr<xcb_get_atom_name_reply_t, decltype(&std::free)> reply(
+        xcb_get_atom_name_reply(c, xcb_get_atom_name(c, a), nullptr), &std::free);
+    if (!reply)
+        return QString();
+    return QString::fromLatin1(xcb_get_atom_name_name(reply.get()), xcb_get_atom_name_name_length(reply.get()));
+}
+
+// The 32-bit values of a window property.
+QList<quint32> property32(const QWidget *w, const char *name)
+{
+    xcb_connection_t *c = x11();
+    if (!c || !w->windowHandle())
+        return {};
+    const std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+        xcb_get_property_reply(c, xcb_get_property(c, 0, xcb_window_t(w->winId()), atom(c, name), XCB_ATOM_ANY, 0, 64),
+                               nullptr),
+        &std::free);
+    if (!reply || reply->format != 32)
+        return {};
+    const auto *values = static_cast<const quint32 *>(xcb_get_property_value(reply.get()));
+    return QList<quint32>(values, values + xcb_get_property_value_length(reply.get()) / 4);
+}
+
+// Sends a _NET_WM_STATE message for w to the window manager (action 0 removes, 1 adds).
+void askState(const QWidget *w, quint32 action, const char *first, const char *second)
+{
+    xcb_connection_t *c = x11();
+    if (!c || !w->windowHandle())
+        return;
+    xcb_client_message_event_t message {};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = xcb_window_t(w->winId());
+    message.type = atom(c, "_NET_WM_STATE");
+    message.data.data32[0] = action;
+    message.data.data32[1] = atom(c, first);
+    message.data.data32[2] = second ? atom(c, second) : xcb_atom_t(XCB_ATOM_NONE);
+    message.data.data32[3] = 2; // from a pager or the user, not from the program
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char *>(&message));
+    xcb_flush(c);
+}
+
 } // namespace
+
+bool onX11()
+{
+    return x11() != nullptr;
+}
+
+QStringList allowedActions(const QWidget *w)
+{
+    QStringList names;
+    xcb_connection_t *c = x11();
+    for (const quint32 a : property32(w, "_NET_WM_ALLOWED_ACTIONS"))
+        names << atomName(c, a).remove(QStringLiteral("_NET_WM_ACTION_"));
+    return names;
+}
+
+QStringList askedButtons(const QWidget *w)
+{
+    // flags, functions, decorations, ...; the decorations count only with flag 2.
+    const QList<quint32> hints = property32(w, "_MOTIF_WM_HINTS");
+    QStringList buttons;
+    if (hints.size() < 3 || !(hints[0] & 2))
+        return buttons;
+    const quint32 decorations = hints[2];
+    if (decorations & 1) // all
+        return {QStringLiteral("menu"), QStringLiteral("minimize"), QStringLiteral("maximize")};
+    if (decorations & 0x10)
+        buttons << QStringLiteral("menu");
+    if (decorations & 0x20)
+        buttons << QStringLiteral("minimize");
+    if (decorations & 0x40)
+        buttons << QStringLiteral("maximize");
+    return buttons;
+}
+
+void askWindowManagerToMaximise(const QWidget *w)
+{
+    askState(w, 1, "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ");
+}
+
+void askWindowManagerForFullScreen(const QWidget *w)
+{
+    askState(w, 1, "_NET_WM_STATE_FULLSCREEN", nullptr);
+}
+
+void askWindowManagerToRestore(const QWidget *w)
+{
+    askState(w, 0, "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ");
+}
+
+WindowStatesSeen::WindowStatesSeen(QWidget *w)
+{
+    w->installEventFilter(this);
+}
+
+bool WindowStatesSeen::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::WindowStateChange)
+        seen |= static_cast<QWidget *>(watched)->windowState();
+    return false;
+}
 
 WindowManagerSession::~WindowManagerSession()
 {

@@ -10,9 +10,13 @@
 //   if (!session.waitForWindowManager(&why)) ...
 
 #include <QByteArray>
+#include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <sys/types.h>
+
+class QWidget;
 
 namespace testsupport {
 
@@ -39,6 +43,33 @@ private:
     pid_t m_wm = -1;
     int m_wmStatus = 0; // how openbox ended
     QByteArray m_display;
+};
+
+// What the window manager says of a shown window, and what the user asks it through its title bar
+// and keys. On a platform other than X11 (offscreen) there is nothing to read or ask: onX11() is
+// false, the readings are empty and the requests do nothing.
+bool onX11();
+// The actions the window manager allows on w (_NET_WM_ALLOWED_ACTIONS), without the
+// "_NET_WM_ACTION_" prefix: "RESIZE", "MAXIMIZE_HORZ", "MINIMIZE" ...
+QStringList allowedActions(const QWidget *w);
+// The title-bar buttons the window asks the window manager for (its Motif hints): "minimize",
+// "maximize", "menu"; empty when the window asks nothing.
+QStringList askedButtons(const QWidget *w);
+// Asks the window manager to maximise w, or to make it full screen, as its title bar or a key does
+// (a _NET_WM_STATE message to the window manager, not through Qt).
+void askWindowManagerToMaximise(const QWidget *w);
+void askWindowManagerForFullScreen(const QWidget *w);
+// Asks the window manager to end w's maximised state, as the title bar's button does.
+void askWindowManagerToRestore(const QWidget *w);
+
+// Remembers every state a window takes from now on, also one that is undone at once.
+class WindowStatesSeen : public QObject {
+public:
+    explicit WindowStatesSeen(QWidget *w);
+    Qt::WindowStates seen;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 };
 
 } // namespace testsupport

@@ -8,6 +8,7 @@
 #include "platform/scripted_dialogs.h"
 #include "platform/string_grid.h"
 #include "platform/string_grid_view.h"
+#include "platform/window_frame.h"
 #include "settings/options_window.h"
 #include "shell/about_window.h"
 #include "shell/alert_window.h"
@@ -35,7 +36,9 @@ namespace {
 void takeMainWindow(PictureFolder &folder, const QString &language)
 {
     frmMain->setWindowState(Qt::WindowNoState);
-    frmMain->resize(1180, 760);
+    // Sized as the program places its windows: by the frame, put right once it is known.
+    SetOuterGeometry(frmMain,
+                     QRect(OuterGeometry(frmMain).topLeft(), QSize(1180, 760).grownBy(WindowFrameMargins(frmMain))));
     frmMain->pToolBarShowTextClick();
     folder.take(frmMain, QStringLiteral("main-") + language);
     const QList<QMenu *> menus = {frmMain->mFile,

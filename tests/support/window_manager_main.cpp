@@ -1,4 +1,7 @@
-#include "support/window_manager_tests.h"
+// The main of the test programs that run under a real window manager (quavrel_gtest_wm): it starts
+// an X display of its own (Xvfb) with openbox on it and runs the tests there on the "xcb" platform,
+// with the locale and time zone pinned as in the other test programs. When Xvfb or openbox cannot
+// start it says why and reports the test as skipped.
 
 #include "support/window_manager_session.h"
 
@@ -9,21 +12,19 @@
 
 #include <cstdio>
 
-namespace testsupport {
-
 namespace {
 
-// CTest's SKIP_RETURN_CODE of these tests.
+// CTest's SKIP_RETURN_CODE of this test.
 constexpr int Skipped = 77;
 
 } // namespace
 
-int RunTestsUnderWindowManager(int argc, char **argv, const char *what)
+int main(int argc, char **argv)
 {
-    WindowManagerSession session;
+    testsupport::WindowManagerSession session;
     QString why;
     if (!session.start(&why)) {
-        std::printf("Skipped: no window manager for %s: %s\n", what, qPrintable(why));
+        std::printf("Skipped: no window manager for the tests: %s\n", qPrintable(why));
         return Skipped;
     }
     qputenv("DISPLAY", session.display());
@@ -42,5 +43,3 @@ int RunTestsUnderWindowManager(int argc, char **argv, const char *what)
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
-
-} // namespace testsupport
