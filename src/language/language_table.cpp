@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QWidget>
@@ -34,17 +35,46 @@ bool IsOtherWindow(const QObject *o)
 
 namespace {
 
+struct LentPanel {
+    QPointer<QWidget> panel;
+    QPointer<QObject> home;
+};
+
+QList<LentPanel> &lentPanels()
+{
+    static QList<LentPanel> panels;
+    return panels;
+}
+
+// The window a lent panel belongs to; null for any other object.
+QObject *homeOfLent(const QObject *o)
+{
+    for (const LentPanel &p : lentPanels())
+        if (p.panel == o)
+            return p.home;
+    return nullptr;
+}
+
+// Whether c is none of window's components: another window, or a panel lent to window by another.
+bool outside(const QObject *c, const QObject *window)
+{
+    if (IsOtherWindow(c))
+        return true;
+    const QObject *home = homeOfLent(c);
+    return home && home != window;
+}
+
 // Like QObject::findChild (the direct children first, then each child's descendants in turn), but
 // not inside other windows.
-QObject *findInWindow(QObject *parent, const QString &name, const QMetaObject &type)
+QObject *findInWindow(const QObject *window, QObject *parent, const QString &name, const QMetaObject &type)
 {
     const QObjectList &children = parent->children();
     for (QObject *c : children)
-        if (c->objectName() == name && c->metaObject()->inherits(&type) && !IsOtherWindow(c))
+        if (c->objectName() == name && c->metaObject()->inherits(&type) && !outside(c, window))
             return c;
     for (QObject *c : children)
-        if (!IsOtherWindow(c))
-            if (QObject *found = findInWindow(c, name, type))
+        if (!outside(c, window))
+            if (QObject *found = findInWindow(window, c, name, type))
                 return found;
     return nullptr;
 }
@@ -57,12 +87,35 @@ QObject *FindWindowComponent(QObject *window, const QString &objectName, const Q
         return nullptr;
     if (window->objectName() == objectName && window->metaObject()->inherits(&type))
         return window;
-    return findInWindow(window, objectName, type);
+    if (QObject *found = findInWindow(window, window, objectName, type))
+        return found;
+    // Its panels that another window shows now.
+    for (const LentPanel &p : lentPanels()) {
+        if (p.home != window || !p.panel)
+            continue;
+        if (p.panel->objectName() == objectName && p.panel->metaObject()->inherits(&type))
+            return p.panel;
+        if (QObject *found = findInWindow(window, p.panel, objectName, type))
+            return found;
+    }
+    return nullptr;
 }
 
 QObject *FindLanguageTarget(QObject *window, const QString &objectName)
 {
     return FindWindowComponent(window, objectName, QObject::staticMetaObject);
+}
+
+void LendPanel(QWidget *panel, QObject *homeWindow)
+{
+    ReturnPanel(panel);
+    if (panel && homeWindow)
+        lentPanels().append({panel, homeWindow});
+}
+
+void ReturnPanel(QWidget *panel)
+{
+    lentPanels().removeIf([panel](const LentPanel &p) { return !p.panel || !p.home || p.panel == panel; });
 }
 
 QString LanguageText(const QObject *target, LangProp prop)

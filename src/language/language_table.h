@@ -7,6 +7,7 @@
 #include <span>
 
 class QObject;
+class QWidget;
 
 // A language block written as a table: rows applied top to bottom, each setting one text of one
 // component found by its object name inside a window.
@@ -75,6 +76,12 @@ T *FindWindowComponent(QObject *window, const QString &objectName)
 }
 // Whether o is a window of its own inside the window that holds it (not a popup menu).
 bool IsOtherWindow(const QObject *o);
+
+// A panel that another window shows for a while (the main window's player panel in a tool window)
+// still belongs to its own window: while it is lent, its components are found in homeWindow, not in
+// the window that shows it. ReturnPanel ends the loan.
+void LendPanel(QWidget *panel, QObject *homeWindow);
+void ReturnPanel(QWidget *panel);
 
 // Reads or writes one text of a component (see LangProp). Writing to a component of a kind that
 // has no such text does nothing and returns false.

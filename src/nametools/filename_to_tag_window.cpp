@@ -158,6 +158,7 @@ TfrmFNameTag::TfrmFNameTag(QWidget *parent) : QDialog(parent)
         StatusPanels[i]->setMinimumWidth(widths[i]);
         AdvStatusBar->addWidget(StatusPanels[i], i == 2 ? 1 : 0);
     }
+    m_player.attach(this, layout, AdvStatusBar);
 
     // Rows removed by job 19: the selection of the grid on the shown tab.
     SetParallelRowSource(ProgressJobCode::RemoveFileNameToTagRows, [] {
@@ -935,6 +936,11 @@ bool TfrmFNameTag::eventFilter(QObject *watched, QEvent *event)
 
 void TfrmFNameTag::showEvent(QShowEvent *event)
 {
+    // Not when the window manager shows the window again (restored after being minimised).
+    if (event->spontaneous()) {
+        QDialog::showEvent(event);
+        return;
+    }
     if (frmTagEdit && frmTagEdit->cbGenre2 && cbGenre->count() != frmTagEdit->cbGenre2->count()) {
         QStringList genres;
         for (int i = 0; i < frmTagEdit->cbGenre2->count(); ++i)
@@ -946,15 +952,12 @@ void TfrmFNameTag::showEvent(QShowEvent *event)
         cbGenre->setEditText(text);
     }
     AdvTabSetChange(activeTab());
-    if (frmOptions && frmOptions->chPlAlwaysPlayer && frmOptions->chPlAlwaysPlayer->isChecked())
-        m_player.take(this, static_cast<QBoxLayout *>(layout()), AdvStatusBar);
     UpdateStatusBar();
     QDialog::showEvent(event);
 }
 
 void TfrmFNameTag::done(int result)
 {
-    m_player.giveBack(this);
     if (mClearGrid->isChecked())
         ClearGrids();
     QDialog::done(result);

@@ -76,12 +76,7 @@ void mCreateClick(TfrmMain *w)
 void mFindClick()
 {
     ClearDragFromCatalog();
-    if (!frmFind)
-        return;
-    frmFind->show();
-    frmFind->raise();
-    frmFind->activateWindow();
-    frmFind->ComboBox->setFocus();
+    TfrmFind::OpenFind();
 }
 
 void mOptionsClick()

@@ -269,6 +269,8 @@ EditorPanelState severalRows(const StringGrid &main, int top, int bottom, const 
             }
         } else {
             clearEditors(s, 2, false);
+            // The pictures of a row shown before go with the editors.
+            s.pictures = EditorPanelState::Pictures::Clear;
             s.v2Enabled = false;
             s.lyricsEnabled = false;
             s.picturesEnabled = false;

@@ -235,6 +235,7 @@ TfrmTagEdit::TfrmTagEdit(QWidget *parent) : QDialog(parent)
         AdvStatusBar->addWidget(StatusPanels[i], i == 2 ? 1 : 0);
     }
     root->addWidget(AdvStatusBar);
+    m_player.attach(this, root, AdvStatusBar);
     connectFields();
     connectPicturesAndTexts();
     connectCommands();
@@ -798,14 +799,18 @@ void TfrmTagEdit::applyPanelState(const EditorPanelState &s)
             setTextOf(m_v2Fields.at(i), s.v2Fields->at(i));
     if (s.lyrics)
         setTextOf(memSongText, *s.lyrics);
-    if (s.pictureComment)
-        setTextOf(edPicComment, *s.pictureComment);
     if (s.pictures != EditorPanelState::Pictures::Keep)
         ThList->clear();
     if (s.pictures == EditorPanelState::Pictures::Load && loadPictures) {
         const int r = selectionArea().top();
         loadPictures(mainGrid().cell(EditCol::FilePath, r) + mainGrid().cell(EditCol::FileName, r));
+    } else if (s.pictures == EditorPanelState::Pictures::Clear) {
+        // No picture left: the information line and the comment field describe none, not the
+        // pictures of the row shown before.
+        ShowSelectedPicture();
     }
+    if (s.pictureComment)
+        setTextOf(edPicComment, *s.pictureComment);
     if (s.v1Enabled)
         EnableID3v1Editors(*s.v1Enabled);
     if (s.v2Enabled)
@@ -1287,7 +1292,6 @@ void TfrmTagEdit::FormShow()
         ResetToEmptyEditor(v1Grid(), mainGrid());
     }
     clearModified();
-    m_player.take(this, static_cast<QBoxLayout *>(layout()), AdvStatusBar);
     edPicComment->setFixedWidth(memSongText->width() > 0 ? memSongText->width() : edPicComment->width());
     edPicComment->setMinimumWidth(0);
     edPicComment->setMaximumWidth(QWIDGETSIZE_MAX);
@@ -1466,7 +1470,6 @@ void TfrmTagEdit::FormClose()
 {
     if (mClearGrid->isChecked())
         ClearGrids();
-    m_player.giveBack(this);
 }
 
 void TfrmTagEdit::reject()
@@ -1480,13 +1483,10 @@ void TfrmTagEdit::reject()
 void TfrmTagEdit::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    FormShow();
-}
-
-void TfrmTagEdit::hideEvent(QHideEvent *event)
-{
-    m_player.giveBack(this);
-    QDialog::hideEvent(event);
+    // Not when the window manager shows the window again (restored after being minimised): the
+    // window was open all along, and its unsaved changes stay marked.
+    if (!event->spontaneous())
+        FormShow();
 }
 
 bool TfrmTagEdit::eventFilter(QObject *watched, QEvent *event)

@@ -84,6 +84,14 @@ void WireCatalogViews(TfrmMain *w)
 
     // Every language renames the groups and the explorer's root.
     SettingsHooks &settings = SettingsLoaderHooks();
+    // A switch renews status panel 1 for the page shown: on the explorer page its selection count.
+    auto previousSwitch = settings.languageSwitched;
+    settings.languageSwitched = [previousSwitch, e] {
+        if (previousSwitch)
+            previousSwitch();
+        if (e)
+            e->selectionStatus();
+    };
     RegisterLanguageBlock(LanguageSlot::MainToolbarsPlayer, w, QStringLiteral("Groups and explorer root"), [g, e] {
         if (g)
             g->fillGroupList();

@@ -34,7 +34,6 @@
 #include <QHBoxLayout>
 #include <QHash>
 #include <QHeaderView>
-#include <QHideEvent>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
@@ -164,6 +163,7 @@ TfrmDupFinder::TfrmDupFinder(QWidget *parent) : QDialog(parent)
     AdvStatusBar->addWidget(StatusPanels[0]);
     AdvStatusBar->addWidget(StatusPanels[1], 1);
     root->addWidget(AdvStatusBar);
+    m_player.attach(this, root, AdvStatusBar);
 
     AdvPopupMenuSg = MakePopupMenu(this, "AdvPopupMenuSg");
     pSelectAll = AddMenuItem(AdvPopupMenuSg, "pSelectAll", QStringLiteral("Select all"));
@@ -216,10 +216,6 @@ TfrmDupFinder::TfrmDupFinder(QWidget *parent) : QDialog(parent)
     });
 
     catalogAccess = [this] { return programCatalog(); };
-    // The main window's command opens this window.
-    if (frmMain && frmMain->mDupFinder)
-        connect(frmMain->mDupFinder, &QAction::triggered, this,
-                [] { OpenOncePerClick(&TfrmDupFinder::OpenDupFinder); });
     ApplyLanguage();
     RegisterLanguageBlock(LanguageSlot::DuplicateFinder, this, QStringLiteral("Duplicate Finder"),
                           [this] { ApplyLanguage(); });
@@ -440,16 +436,7 @@ int TfrmDupFinder::CountCheckedRows() const
 void TfrmDupFinder::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (!event->spontaneous())
-        m_player.take(this, static_cast<QBoxLayout *>(layout()), AdvStatusBar);
     sgSelectionChanged();
-}
-
-void TfrmDupFinder::hideEvent(QHideEvent *event)
-{
-    if (!event->spontaneous())
-        m_player.giveBack(this);
-    QDialog::hideEvent(event);
 }
 
 void TfrmDupFinder::keyPressEvent(QKeyEvent *event)
@@ -459,10 +446,4 @@ void TfrmDupFinder::keyPressEvent(QKeyEvent *event)
         return;
     }
     QDialog::keyPressEvent(event);
-}
-
-void TfrmDupFinder::OpenDupFinder()
-{
-    if (frmDupFinder)
-        frmDupFinder->exec();
 }

@@ -75,8 +75,6 @@ public:
     void pCopyMoveClick();
     void playerCommand(PlayerCommand command);
     void ApplyLanguage();
-    // The main window's command: shows the window modally.
-    static void OpenDupFinder();
 
     // The files of the ticked rows, and their number (the Copy / Move job takes
     // them while this window is visible).
@@ -94,7 +92,6 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:

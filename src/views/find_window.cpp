@@ -35,7 +35,6 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTimer>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 TfrmFind *frmFind = nullptr;
@@ -174,15 +173,6 @@ TfrmFind::TfrmFind(QWidget *parent) : QDialog(parent)
     // The search box's context menu is the shared edit menu (attached with the
     // launchers' function once it exists); the column group's check-list menu is
     // opened by the launchers too.
-
-    // The main window's Find command and toolbar button open this window.
-    if (frmMain) {
-        const auto open = [] { OpenOncePerClick(&TfrmFind::OpenFind); };
-        if (frmMain->mFind)
-            connect(frmMain->mFind, &QAction::triggered, this, open);
-        if (frmMain->tbFind)
-            connect(frmMain->tbFind, &QToolButton::clicked, this, open);
-    }
     ApplyLanguage();
     RegisterLanguageBlock(LanguageSlot::Find, this, QStringLiteral("Find"), [this] { ApplyLanguage(); });
     setStatus(0, QString());

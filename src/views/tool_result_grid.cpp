@@ -19,7 +19,6 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QTimer>
 
 namespace {
 
@@ -169,17 +168,6 @@ void ExploreFile(const QString &path, QWidget *owner, const QString &caption)
         return;
     }
     platformShell().showInFileManager(path);
-}
-
-void OpenOncePerClick(const std::function<void()> &open)
-{
-    static bool handled = false;
-    if (handled)
-        return;
-    handled = true;
-    // Cleared when the event loop turns again: every handler of the same click runs before that.
-    QTimer::singleShot(0, [] { handled = false; });
-    open();
 }
 
 int CatalogRowNow(int rememberedRow, const QString &path)

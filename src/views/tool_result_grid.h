@@ -51,10 +51,6 @@ void InstallGridPopup(StringGridView *view, QMenu *menu, const std::function<voi
 // Found") in a message box with caption (empty: the program's name).
 void ExploreFile(const QString &path, QWidget *owner, const QString &caption = QString());
 
-// Runs open() for a main-menu command; a second call for the same click (when another handler
-// is also connected to the command) is ignored, so a window never opens twice for one click.
-void OpenOncePerClick(const std::function<void()> &open);
-
 // The row of the catalog grid that holds a found file now: the remembered row
 // when it still holds that path, else the row found by path; -1 when the
 // catalog view no longer shows the file.

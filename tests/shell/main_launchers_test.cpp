@@ -51,6 +51,24 @@ struct Global {
     }
 };
 
+// Names every modal window each time it is shown.
+class ModalShows : public QObject {
+public:
+    QStringList opened;
+    QList<QWidget *> pendingRun; // shown, whileOpen not run yet
+
+protected:
+    bool eventFilter(QObject *o, QEvent *event) override
+    {
+        auto *w = qobject_cast<QWidget *>(o);
+        if (event->type() == QEvent::Show && !event->spontaneous() && w && w->isWindow() && w->isModal()) {
+            opened << w->objectName();
+            pendingRun << w;
+        }
+        return false;
+    }
+};
+
 class LaunchersTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -64,27 +82,25 @@ protected:
         window.reset();
         frmMain = nullptr;
     }
-    // Runs trigger; every modal window that opens meanwhile is named, whileOpen runs, and it closes.
+    // Runs trigger; every modal window that opens meanwhile is named each time it opens, whileOpen
+    // runs, and it closes.
     QStringList modalsOpenedBy(const std::function<void()> &trigger, const std::function<void()> &whileOpen = {})
     {
-        QStringList opened;
-        QWidget *last = nullptr; // a window that takes a moment to close is named once
+        ModalShows shows;
+        qApp->installEventFilter(&shows);
         QTimer timer;
         timer.setInterval(5);
         QObject::connect(&timer, &QTimer::timeout, [&] {
             if (QWidget *modal = QApplication::activeModalWidget()) {
-                if (modal != last) {
-                    opened << modal->objectName();
-                    last = modal;
-                    if (whileOpen)
-                        whileOpen();
-                }
+                if (shows.pendingRun.removeOne(modal) && whileOpen)
+                    whileOpen();
                 modal->close();
             }
         });
         timer.start();
         trigger();
-        return opened;
+        qApp->removeEventFilter(&shows);
+        return shows.opened;
     }
     void fillCatalog(int rows)
     {

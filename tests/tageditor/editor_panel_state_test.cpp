@@ -147,6 +147,13 @@ TEST(EditorPanels, SeveralRowsShowNoChanges)
     EXPECT_FALSE(*so.picturesEnabled);
     EXPECT_FALSE(*so.pictureCommands);
     EXPECT_TRUE(*so.lyricsCommands); // a.ogg allows lyrics
+    EXPECT_EQ(so.pictures, EditorPanelState::Pictures::Clear);
+
+    // ID3v1 tags alone take no pictures: those of a row shown before go.
+    EditorGrids v1({{"a.mp3", "ID3v1"}, {"b.mp3", "ID3v1"}});
+    const EditorPanelState s1 = ComputeEditorPanels(v1.v1, v1.main, 1, 2, T, true);
+    EXPECT_FALSE(*s1.picturesEnabled);
+    EXPECT_EQ(s1.pictures, EditorPanelState::Pictures::Clear);
 
     // Wave files with an ID3v2 chunk take lyrics and pictures as other ID3v2 files do.
     EditorGrids w({{"a.wav", "ID3v2"}, {"b.wav", "ID3v1, ID3v2"}});

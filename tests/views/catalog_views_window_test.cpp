@@ -50,21 +50,15 @@
 
 namespace {
 
-class Views : public ::testing::Test {
+class Views : public ProgramWindowsTest {
 protected:
-    testsupport::ScopedXdgHome home;
-    testsupport::GtestDialogs dialogs;
     QTemporaryDir dir;
 
     void SetUp() override
     {
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-        SetAssociationToolRunner([](const QString &, const QStringList &) {});
-        dropHooks().runProgressJob = [] { JobRunner::instance().runTick(); };
-        TfrmSplashScr::fadeStepMs = 0;
-        CreateSettingsIni();
-        CreateProgramWindows();
-        ASSERT_NE(frmMain, nullptr);
+        startProgram();
+        ASSERT_FALSE(HasFatalFailure());
         groups = frmMain->findChild<GroupsPanel *>(QStringLiteral("GroupsPanel"));
         explorer = ExplorerPage::of(frmMain);
         ASSERT_NE(groups, nullptr);
@@ -77,19 +71,6 @@ protected:
         BackupGrid();
         FilterActive = false;
         CatalogSaved = true;
-    }
-    void TearDown() override
-    {
-        if (frmMain) {
-            CatalogSaved = true;
-            frmMain->close();
-        }
-        DestroyProgramWindows();
-        ReleaseSettingsIni();
-        dropHooks() = DropHooks();
-        SetAssociationToolRunner({});
-        CatalogFileName.clear();
-        FilterActive = false;
     }
     StringGrid &sg() { return *frmMain->sg->grid(); }
     void chooseGroup(int g)

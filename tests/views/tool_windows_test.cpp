@@ -14,7 +14,6 @@
 #include "views/duplicate_finder_window.h"
 #include "views/find_search.h"
 #include "views/find_window.h"
-#include "views/tool_result_grid.h"
 #include "platform/grid_search_footer.h"
 #include "platform/string_grid_view.h"
 
@@ -25,7 +24,6 @@
 #include <QCheckBox>
 #include <QFrame>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QHeaderView>
@@ -295,19 +293,6 @@ TEST(DuplicateFinderPlayer, BorrowsThePlayerPanelWhileShown)
     delete frmMain;
     frmMain = nullptr;
     frmOptions = nullptr;
-}
-
-TEST(MainMenuLaunch, OneClickOpensOnce)
-{
-    int opened = 0;
-    const auto open = [&] { ++opened; };
-    OpenOncePerClick(open);
-    OpenOncePerClick(open); // a second handler of the same click
-    EXPECT_EQ(opened, 1);
-    QCoreApplication::processEvents();
-    OpenOncePerClick(open); // the next click
-    EXPECT_EQ(opened, 2);
-    QCoreApplication::processEvents();
 }
 
 // A language switch gives Find, the duplicate finder and every grid's search footer (made before

@@ -7,6 +7,7 @@
 
 #include "block_test_support.h"
 
+#include "catalog/job_runner.h"
 #include "catalog/refresh_window.h"
 #include "language/catalog_tool_texts.h"
 #include "language/column_header_texts.h"
@@ -21,16 +22,22 @@
 #include "platform/dialog_filter.h"
 #include "platform/grid_search_footer.h"
 #include "platform/program_window.h"
+#include "platform/status_bar_panels.h"
 #include "platform/string_grid.h"
 #include "platform/string_grid_view.h"
 #include "settings/file_association.h"
 #include "settings/options_window.h"
 #include "settings/settings_ini.h"
 #include "settings/settings_loader.h"
+#include "document/catalog_document.h"
 #include "document/catalog_hooks.h"
+#include "document/catalog_state.h"
+#include "nametools/filename_to_tag_window.h"
+#include "shell/drop_files.h"
 #include "shell/main_window.h"
 #include "shell/main_window_language.h"
 #include "shell/search_footer_commands.h"
+#include "shell/selection_statistics.h"
 #include "shell/splash_window.h"
 #include "shell/window_factory.h"
 #include "support/gtest_dialogs.h"
@@ -41,6 +48,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -51,6 +59,8 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QShortcut>
+#include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -127,6 +137,25 @@ protected:
     {
         return german.value({QString::fromLatin1(section).toLower(), key});
     }
+};
+
+// While it lives, a timer keeps closing every modal window as soon as it shows: the main window's
+// first show in this fresh profile opens the New Catalog window modally at a moment of its own.
+class ModalCloser {
+public:
+    ModalCloser()
+    {
+        m_timer.setInterval(5);
+        QObject::connect(&m_timer, &QTimer::timeout, [] {
+            if (auto *modal = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+                modal->reject();
+        });
+        m_timer.start();
+    }
+    void stop() { m_timer.stop(); }
+
+private:
+    QTimer m_timer;
 };
 
 // The components of window: its widgets and menu items, not those of the windows it holds (a dialog
@@ -411,15 +440,8 @@ TEST_F(SwitchProgram, F5RunsTheExplorersRefreshInItsListAndUpdatesTheCatalogElse
     const QMetaObject::Connection countRefreshes = QObject::connect(refresh, &QAction::triggered,
                                                                     [&refreshes] { ++refreshes; });
     // F5 on the focused widget; the window a command opens modally is closed as soon as it shows. The command
-    // may run from a posted event after a due timer, and the main window's first show in this fresh profile
-    // opens the New Catalog window modally at a moment of its own, so a timer keeps closing modal windows.
-    QTimer closer;
-    closer.setInterval(5);
-    QObject::connect(&closer, &QTimer::timeout, [] {
-        if (auto *modal = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
-            modal->reject();
-    });
-    closer.start();
+    // may run from a posted event after a due timer.
+    ModalCloser closer;
     const auto pressF5 = [] {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
         QCoreApplication::processEvents();
@@ -565,6 +587,82 @@ TEST_F(SwitchProgram, TheShippedEnglishFileIsTheSameAsNoFile)
     const QMap<QString, QString> noneAgain = ProgramTexts();
     ApplyLanguage(LanguageFilePath(QStringLiteral("English")));
     EXPECT_EQ(Lines(TextDifferences(noneAgain, ProgramTexts())), "");
+}
+
+// A switch writes status panel 1 for the page shown: the selection statistics on the grid page, the
+// explorer's count of selected items on the explorer page; panel 0 counts the catalog's files.
+TEST_F(SwitchProgram, TheStatusBarSpeaksTheNewLanguageOnThePageShown)
+{
+    QTemporaryDir music;
+    for (const char *name : {"rich.mp3", "tagged.flac", "tagged.ogg"})
+        testsupport::copyInto(testsupport::sourcePath(QStringLiteral("tests/fixtures/audio/") + QLatin1String(name)),
+                              music);
+    dropHooks().runProgressJob = [] { JobRunner::instance().runTick(); };
+    // The catalog holds the three files alone, whatever the tests before left in it.
+    CatalogDocument::InitCatalogGrid(*frmMain->sg->grid());
+    CatalogDocument::InitCatalogGrid(*frmMain->sgtmp);
+    HandleDroppedFiles({music.path()});
+    ASSERT_EQ(frmMain->sg->grid()->rowCount(), 4);
+    const ModalCloser closer;
+    frmMain->show();
+    frmMain->sg->selectRect(QRect(QPoint(0, 1), QPoint(0, 2)));
+    const auto panel = [](int i) { return frmMain->AdvStatusBar->panelText(i); };
+    const auto gridStatistics = [] { return SelectionStatusText(*frmMain->sg->grid(), 1, 2); };
+
+    // On the explorer page, with one item selected there, from German back to English.
+    choose(QStringLiteral("German"));
+    frmMain->AdvOfficePager->setCurrentIndex(1);
+    ASSERT_GT(frmMain->lvExplorer->count(), 0);
+    frmMain->lvExplorer->setCurrentRow(0);
+    EXPECT_TRUE(testsupport::waitFor([&] { return panel(1) == de("Catalog", 152) + QStringLiteral(" 1"); }))
+        << qPrintable(panel(1));
+    choose(QStringLiteral("English"));
+    EXPECT_EQ(panel(0), QStringLiteral("Tracks in database: 3"));
+    EXPECT_EQ(panel(1), QStringLiteral("Selected items: 1"));
+
+    // On the grid page the selection statistics, in each language.
+    frmMain->AdvOfficePager->setCurrentIndex(0);
+    const QString english = gridStatistics();
+    EXPECT_EQ(panel(1), english);
+    choose(QStringLiteral("German"));
+    EXPECT_NE(gridStatistics(), english);
+    EXPECT_EQ(panel(1), gridStatistics());
+    choose(QStringLiteral("English"));
+    EXPECT_EQ(panel(1), english);
+
+    dropHooks() = DropHooks();
+    frmMain->hide();
+    CatalogDocument::InitCatalogGrid(*frmMain->sg->grid());
+    CatalogDocument::InitCatalogGrid(*frmMain->sgtmp);
+    CatalogSaved = true;
+}
+
+// The player panel that a tool window shows is still the main window's: a switch meanwhile gives its
+// buttons their hints, its rating stars theirs, and the menu items that copy its hints their captions.
+TEST_F(SwitchProgram, ThePlayerPanelFollowsASwitchInTheToolWindowThatShowsIt)
+{
+    ASSERT_TRUE(frmOptions->chPlAlwaysPlayer->isChecked());
+    QWidget *home = frmMain->paPlayer->parentWidget();
+    auto *stars = frmMain->findChild<QWidget *>(QStringLiteral("imgRating5"));
+    ASSERT_NE(stars, nullptr);
+    const QString german5 = de("Catalog", 116) + QStringLiteral(": [5] ") + de("Strings", 67);
+    for (QDialog *tool : std::initializer_list<QDialog *> {frmDupFinder, frmTagEdit, frmFNameTag}) {
+        SCOPED_TRACE(qPrintable(tool->objectName()));
+        tool->show();
+        ASSERT_EQ(frmMain->paPlayer->parentWidget(), tool);
+        choose(QStringLiteral("German"));
+        EXPECT_EQ(frmMain->lblPlay->toolTip(), de("Player", 36));
+        EXPECT_EQ(frmMain->panPosRight->toolTip(), de("Player", 41));
+        EXPECT_EQ(frmMain->mIntForward->text(), de("Player", 41));
+        EXPECT_EQ(stars->toolTip(), german5);
+        EXPECT_EQ(Lines(RowMismatches(frmMain, MainPlayerLanguageRows(), german)), "");
+        choose(QStringLiteral("English"));
+        EXPECT_EQ(frmMain->lblPlay->toolTip(), QStringLiteral("Play"));
+        EXPECT_EQ(frmMain->mIntForward->text(), QStringLiteral("Forward 5 seconds"));
+        EXPECT_EQ(stars->toolTip(), QStringLiteral("Set Rating: [5] Awesome"));
+        tool->hide();
+        EXPECT_EQ(frmMain->paPlayer->parentWidget(), home);
+    }
 }
 
 } // namespace
