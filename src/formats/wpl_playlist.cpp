@@ -102,17 +102,18 @@ QStringList WplLines(const StringGrid &grid, const QString &exportFile, const QS
     return lines;
 }
 
-QStringList WplMediaSources(const QStringList &lines)
+QStringList WplMediaSources(QStringView text)
 {
     static const QRegularExpression media(QStringLiteral(R"re(<media\b[^>]*?\bsrc\s*=\s*(?:"([^"]*)"|'([^']*)'))re"),
                                           QRegularExpression::CaseInsensitiveOption);
     QStringList sources;
-    for (const QString &line : lines) {
+    PlaylistLines lines(text);
+    for (QStringView line; lines.next(line);) {
         if (!line.contains(QLatin1String("<media"), Qt::CaseInsensitive))
             continue;
         for (auto it = media.globalMatch(line); it.hasNext();) {
             const QRegularExpressionMatch m = it.next();
-            sources << XmlUnescapedText(m.capturedLength(1) > 0 ? m.captured(1) : m.captured(2));
+            sources << XmlUnescapedText(m.capturedLength(1) > 0 ? m.capturedView(1) : m.capturedView(2));
         }
     }
     return sources;
@@ -121,7 +122,7 @@ QStringList WplMediaSources(const QStringList &lines)
 PlaylistFileRead ReadWpl(const QByteArray &data, const QString &playlistFolder)
 {
     PlaylistFileRead read;
-    for (const QString &source : WplMediaSources(PlaylistTextLines(data))) {
+    for (const QString &source : WplMediaSources(PlaylistText(data))) {
         if (source.isEmpty())
             continue;
         read.rows.append({QString(), PlaylistLengthText(0), ResolvePlaylistEntry(source, playlistFolder)});

@@ -1,7 +1,11 @@
 #include "formats/m3u_playlist.h"
 #include "formats/pls_playlist.h"
+#include "formats/wpl_playlist.h"
+#include "support/peak_memory.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -196,6 +200,34 @@ TEST(PlaylistFiles, PlsEntriesAreTheFileKeysTheFileHolds)
     const PlaylistFileRead bad = ReadPls("[playlist]\nFile2=/a\nLength2=x\nNumberOfEntries=2\n", Folder);
     EXPECT_FALSE(bad.ok);
     EXPECT_EQ(bad.errorLine, 3);
+}
+
+TEST(PlaylistFiles, BlankLinesCostNoMemoryEach)
+{
+    // Megabytes of blank lines around one entry: each reader goes through the lines without a list
+    // of them (a list of empty lines took 24 bytes a line, gigabytes for a file the import takes).
+    const QByteArray blank(8 << 20, '\n');
+    const struct {
+        const char *name;
+        QByteArray data;
+        std::function<PlaylistFileRead(const QByteArray &)> read;
+    } cases[] = {
+        {"wpl", "<?wpl version=\"1.0\"?>\n<smil><body><seq>\n" + blank + "<media src=\"/m/a.mp3\"/>\n" + blank,
+         [](const QByteArray &d) { return ReadWpl(d, Folder); }},
+        {"m3u", "#EXTM3U\n" + blank + "/m/a.mp3\n" + blank,
+         [](const QByteArray &d) { return ReadM3u(d, Folder, PlaylistReading::Lenient); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        PlaylistFileRead read;
+        const qint64 grown = testsupport::peakMemoryGrowth([&] { read = c.read(c.data); });
+        ASSERT_TRUE(read.ok) << read.error.toStdString();
+        EXPECT_EQ(read.entries, QStringList {QStringLiteral("/m/a.mp3")});
+        // The decoded text (two bytes a character) and little more.
+        if (grown >= 0) {
+            EXPECT_LT(grown, 3 * c.data.size() + (16 << 20));
+        }
+    }
 }
 
 TEST(PlaylistFiles, LinesOneAfterTheOther)

@@ -7,6 +7,7 @@
 #include "formats/spreadsheet_file.h"
 #include "formats/import_limits.h"
 #include "formats/spreadsheet_reader.h"
+#include "support/peak_memory.h"
 #include "support/workbook_fixtures.h"
 
 #include <QFile>

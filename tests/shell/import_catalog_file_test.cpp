@@ -19,6 +19,7 @@
 #include "formats/cell_save_text.h"
 #include "formats/import_limits.h"
 #include "views/export_run.h"
+#include "support/peak_memory.h"
 #include "support/workbook_fixtures.h"
 #include "support/gtest_dialogs.h"
 #include "support/test_support.h"

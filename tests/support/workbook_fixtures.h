@@ -1,15 +1,13 @@
 #pragma once
 
 // Workbooks made at test time: .xlsx archives written entry by entry with minizip, old binary .xls
-// workbooks written by python3-xlwt (a Debian package of the project's list), and the process's
-// peak memory for tests that an import stays within its bounds.
+// workbooks written by python3-xlwt (a Debian package of the project's list).
 
 #include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
-#include <functional>
 #include <utility>
 #include <vector>
 
@@ -29,9 +27,5 @@ bool writeXls(const QString &path, const QList<QStringList> &rows);
 // An .xls workbook whose one shared string of textLength characters fills rows x cols cells (at
 // most 65,536 x 256). xlwt writes up to 32,767 characters; freexl reads up to about 16,000.
 bool writeSharedTextXls(const QString &path, int textLength, int rows, int cols);
-
-// How far this process's peak resident memory rose above its use before f ran, in bytes; -1 where
-// the system does not tell it (or cannot set the peak back).
-qint64 peakMemoryGrowth(const std::function<void()> &f);
 
 } // namespace testsupport
