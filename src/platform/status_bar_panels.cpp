@@ -1,6 +1,10 @@
 #include "platform/status_bar_panels.h"
 
 #include <QLabel>
+#include <QScreen>
+#include <QWindow>
+
+#include <algorithm>
 
 StatusBarPanels::StatusBarPanels(const QVector<int> &widths, QWidget *parent) : QStatusBar(parent)
 {
@@ -63,4 +67,16 @@ void StatusBarPanels::setPanelWidth(int index, int width)
         p->setMinimumWidth(width);
     else
         p->setFixedWidth(width);
+}
+
+QSize StatusBarPanels::minimumSizeHint() const
+{
+    QSize hint = QStatusBar::minimumSizeHint();
+    const QScreen *s = screen();
+    if (!s)
+        return hint;
+    const QWindow *handle = window()->windowHandle();
+    const QMargins frame = handle ? handle->frameMargins() : QMargins();
+    hint.setWidth(std::min(hint.width(), s->availableGeometry().width() - frame.left() - frame.right()));
+    return hint;
 }

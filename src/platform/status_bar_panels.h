@@ -21,6 +21,11 @@ public:
     int panelWidth(int index) const;
     void setPanelWidth(int index, int width);
 
+    // What the panels need, but never more than the screen holds beside the window's frame: on a
+    // screen narrower than the panels they are cut at the window's right edge, as in a window made
+    // narrower than they are, and the window stays on the screen.
+    QSize minimumSizeHint() const override;
+
 private:
     void namePanels();
 

@@ -391,3 +391,22 @@ TEST_F(WindowPlaces, AMainWindowFirstShownMaximisedComesOutOfItAtTheOuterGeometr
     }
     SetPlacementScreenOverride(nullptr);
 }
+
+TEST_F(WindowPlaces, OnAnEightHundredBySixHundredScreenTheFirstRunMainWindowIsTheScreen)
+{
+    // The smallest screen the first-run placement knows. The offscreen platform's screen is as wide
+    // (800 x 800); Xvfb's under the window manager is larger.
+    if (testsupport::onX11())
+        GTEST_SKIP() << "the window manager's screen is larger than 800 x 600";
+    ASSERT_EQ(QGuiApplication::primaryScreen()->size().width(), 800);
+    const PlacementScreen small {QSize(800, 600), QRect(0, 0, 800, 600), {QRect(0, 0, 800, 600)}};
+    SetPlacementScreenOverride(&small);
+    TRegistry().DeleteKey(SettingsIni->key() + QStringLiteral("NewCatalog"));
+    SettingsIni->WriteBool(Positions, QStringLiteral("CatalogMaximized"), true);
+    start();
+    frmMain->setWindowState(Qt::WindowNoState);
+    // The status bar's panels (wider than this screen) are cut at the window's edge instead.
+    EXPECT_TRUE(normalAt(frmMain, QRect(0, 0, 800, 600)));
+    stop();
+    SetPlacementScreenOverride(nullptr);
+}
