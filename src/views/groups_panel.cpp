@@ -16,6 +16,8 @@
 #include <QStyledItemDelegate>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace {
 
 // The icon of a group (the same for its values).
@@ -33,7 +35,17 @@ QIcon groupIcon(int group)
         QStyle::SP_FileIcon,
         QStyle::SP_DirIcon,
     };
-    return QApplication::style()->standardIcon(icons[std::clamp(group, 0, CatalogGroupCount - 1)]);
+    const QIcon icon = QApplication::style()->standardIcon(icons[std::clamp(group, 0, CatalogGroupCount - 1)]);
+    // A style may have a picture only in a small size (the speaker of Genres), which a list never
+    // draws larger: that one comes in a larger size too, so every group's picture is drawn alike.
+    const QList<QSize> sizes = icon.availableSizes();
+    constexpr int Large = 32;
+    if (sizes.isEmpty() || std::any_of(sizes.begin(), sizes.end(), [](const QSize &s) { return s.width() >= Large; }))
+        return icon;
+    const QPixmap small = icon.pixmap(sizes.last());
+    QIcon grown(small);
+    grown.addPixmap(small.scaled(Large, Large, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    return grown;
 }
 
 // The value list draws the search hit with a one-pixel black frame.
@@ -67,6 +79,7 @@ GroupsPanel::GroupsPanel(const Widgets &widgets, Services services, QObject *par
     m_w.values->setItemDelegate(new ValueDelegate(this, m_w.values));
     m_w.values->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_w.groups->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_w.groups->setUniformItemSizes(true);
     m_w.values->setUniformItemSizes(true);
     fillGroupList();
     connect(m_w.groups, &QListWidget::itemClicked, this, [this] { groupClick(); });
