@@ -165,14 +165,7 @@ struct Writer {
 TagWriteResult fileNameToTag(const QString &path, const FileNameApplyOptions &options)
 {
     StringGrid sg1, sg2;
-    sg1.setColCount(FNameCol::CatalogRow + 1);
-    sg2.setColCount(FNameCol::V2Count);
-    sg1.setRowCount(2);
-    sg2.setRowCount(2);
-    sg1.setCell(FNameCol::Path, 1, QFileInfo(path).path() + QLatin1Char('/'));
-    sg1.setCell(FNameCol::Name, 1, QFileInfo(path).fileName());
-    sg2.setCell(FNameCol::V2Name, 1, QFileInfo(path).fileName());
-    ReadFileNameToTagRow(path, {true, true}, sg1, sg2, 1);
+    ReadFileNameToTagGrids(path, sg1, sg2);
     PreviewFileNameTags(sg1, sg2, QStringLiteral("%ARTIST - %TITLE"), false, {});
     return FailuresResult(RunApplyFileNameTags(JobRunner::instance(), TagLayerWriters(), sg1, sg2, options).failures);
 }
@@ -219,14 +212,7 @@ const QList<Writer> &writers()
          &Targets::lyrics},
         {"picture-add",
          [](const QString &path, bool &offered) {
-             EditorRow e;
-             e.load(path);
-             PictureFile picture;
-             picture.ok = true;
-             picture.mime = QStringLiteral("image/png");
-             picture.data = QByteArray::fromHex("89504E470D0A1A0A0000000D4948445200000001000000010802000000907753DE");
-             const PictureJobResult r = RunAddPicture(JobRunner::instance(), TagLayerPictureWriter(), e.a, e.b, 1, 1,
-                                                      picture, QStringLiteral("bytes"), {});
+             const PictureJobResult r = AddEditorPicture(path);
              offered = true;
              // A row of another kind is passed over and named at the end.
              if (!r.unknownKinds.isEmpty())

@@ -62,11 +62,6 @@ QByteArray id3v1Tag()
     return t;
 }
 
-QByteArray pngPicture()
-{
-    return QByteArray::fromHex("89504E470D0A1A0A0000000D4948445200000001000000010802000000907753DE");
-}
-
 // An ID3v2.3 tag with the standard fields, lyrics and a picture; genre as given.
 QByteArray id3v2Tag(const char *genre)
 {
@@ -76,7 +71,7 @@ QByteArray id3v2Tag(const char *genre)
                    + frame23("TCON", iso(genre)) + frame23("TCOM", iso("Old Composer"))
                    + frame23("COMM", QByteArray("\0eng\0", 5) + QByteArray("old comment"))
                    + frame23("USLT", QByteArray("\0eng\0", 5) + QByteArray("old words"))
-                   + frame23("APIC", QByteArray("\0image/png\0\x03\0", 13) + pngPicture()),
+                   + frame23("APIC", QByteArray("\0image/png\0\x03\0", 13) + testsupport::pngPictureBytes()),
                64);
 }
 
@@ -90,7 +85,7 @@ QByteArray id3v23TagWithRecordingTime(const char *time)
                    + frame23("TCON", iso("(17)")) + frame23("TCOM", iso("Old Composer"))
                    + frame23("COMM", QByteArray("\0eng\0", 5) + QByteArray("old comment"))
                    + frame23("TXXX", QByteArray("\0mood\0calm", 10))
-                   + frame23("APIC", QByteArray("\0image/png\0\x03\0", 13) + pngPicture()),
+                   + frame23("APIC", QByteArray("\0image/png\0\x03\0", 13) + testsupport::pngPictureBytes()),
                64);
 }
 

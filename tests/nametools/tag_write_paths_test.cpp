@@ -231,17 +231,7 @@ const QList<WritePath> &writePaths()
          "la la"},
         {"rating", [](const QString &path) { return WriteFileRating(path, 205); }, {"v2:POPM"}, "v2:POPM", "205"},
         {"add-picture",
-         [](const QString &path) {
-             EditorRow e;
-             e.load(path);
-             PictureFile picture;
-             picture.ok = true;
-             picture.mime = QStringLiteral("image/png");
-             picture.data = QByteArray::fromHex("89504E470D0A1A0A0000000D4948445200000001000000010802000000907753DE");
-             return FailuresResult(RunAddPicture(JobRunner::instance(), TagLayerPictureWriter(), e.a, e.b, 1, 1,
-                                                 picture, QStringLiteral("bytes"), {})
-                                       .failures);
-         },
+         [](const QString &path) { return FailuresResult(AddEditorPicture(path).failures); },
          {"v2:APIC"},
          "v2:APIC",
          "image/png"},

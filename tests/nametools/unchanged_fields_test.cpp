@@ -198,17 +198,7 @@ const QList<Write> &writes()
          },
          [](const Shape &s) { return s.titleKey; }, kNewTitle},
         {"add-picture",
-         [](const QString &path, const Shape &) {
-             EditorRow e;
-             e.load(path);
-             PictureFile picture;
-             picture.ok = true;
-             picture.mime = QStringLiteral("image/png");
-             picture.data = QByteArray::fromHex("89504E470D0A1A0A0000000D4948445200000001000000010802000000907753DE");
-             return FailuresResult(RunAddPicture(JobRunner::instance(), TagLayerPictureWriter(), e.a, e.b, 1, 1,
-                                                 picture, QStringLiteral("bytes"), {})
-                                       .failures);
-         },
+         [](const QString &path, const Shape &) { return FailuresResult(AddEditorPicture(path).failures); },
          [](const Shape &) { return QStringLiteral("APIC"); }, QStringLiteral("image/png")},
         {"editor-edits-several-values",
          [](const QString &path, const Shape &s) {

@@ -33,15 +33,6 @@ QByteArray waveWithoutFormat(const QByteArray &tagBytes)
     return rifft::wave({{"id3 ", tagBytes}});
 }
 
-PictureFile pngPicture()
-{
-    PictureFile p;
-    p.ok = true;
-    p.mime = QStringLiteral("image/png");
-    p.data = QByteArray::fromHex("89504E470D0A1A0A0000000D4948445200000001000000010802000000907753DE");
-    return p;
-}
-
 enum class Ask { Lyrics, Picture };
 
 struct Case {
@@ -64,7 +55,7 @@ TagWriteResult ask(EditorRow &e, Ask what)
         return e.save();
     }
     const PictureJobResult r = RunAddPicture(JobRunner::instance(), TagLayerPictureWriter(), e.a, e.b, 1, 1,
-                                             pngPicture(), QStringLiteral("bytes"), {});
+                                             PngPictureFile(), QStringLiteral("bytes"), {});
     EXPECT_TRUE(r.unknownKinds.isEmpty());
     return FailuresResult(r.failures);
 }

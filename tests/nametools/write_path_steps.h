@@ -6,9 +6,12 @@
 #include "nametools/filename_to_tag_jobs.h"
 #include "platform/string_grid.h"
 #include "tageditor/editor_test_grids.h"
+#include "tageditor/picture_jobs.h"
 #include "tageditor/tag_editor_fill_job.h"
 #include "tageditor/tag_editor_save_job.h"
 #include "tags/tag_write_result.h"
+
+#include "support/test_support.h"
 
 #include <QFileInfo>
 #include <QStringList>
@@ -29,10 +32,42 @@ inline TagWriteResult SaveEditorCell(const QString &path, int column, const QStr
     return e.save();
 }
 
+// The picture the tests add: PNG bytes read from a file named "bytes".
+inline PictureFile PngPictureFile()
+{
+    PictureFile picture;
+    picture.ok = true;
+    picture.mime = QStringLiteral("image/png");
+    picture.data = testsupport::pngPictureBytes();
+    return picture;
+}
+
+// The tag editor over one file: loaded, the picture added to row 1 as its picture command adds it.
+inline PictureJobResult AddEditorPicture(const QString &path)
+{
+    EditorRow e;
+    e.load(path);
+    return RunAddPicture(JobRunner::instance(), TagLayerPictureWriter(), e.a, e.b, 1, 1, PngPictureFile(),
+                         QStringLiteral("bytes"), {});
+}
+
 // A list of failed files as one write result.
 inline TagWriteResult FailuresResult(const QStringList &list)
 {
     return list.isEmpty() ? TagWriteResult::success() : TagWriteResult::failure(list.join(QLatin1Char('\n')));
+}
+
+// File Name to Tag's two grids over one file, its row 1 read as the window reads it.
+inline void ReadFileNameToTagGrids(const QString &path, StringGrid &sg1, StringGrid &sg2)
+{
+    sg1.setColCount(FNameCol::CatalogRow + 1);
+    sg2.setColCount(FNameCol::V2Count);
+    sg1.setRowCount(2);
+    sg2.setRowCount(2);
+    sg1.setCell(FNameCol::Path, 1, QFileInfo(path).path() + QLatin1Char('/'));
+    sg1.setCell(FNameCol::Name, 1, QFileInfo(path).fileName());
+    sg2.setCell(FNameCol::V2Name, 1, QFileInfo(path).fileName());
+    ReadFileNameToTagRow(path, {true, true}, sg1, sg2, 1);
 }
 
 // File Name to Tag over one file: its row read as the window reads it, a new text typed into one field
@@ -42,14 +77,7 @@ inline TagWriteResult ApplyFileNameField(const QString &path, int field, const Q
                                          const FileNameApplyOptions &options)
 {
     StringGrid sg1, sg2;
-    sg1.setColCount(FNameCol::CatalogRow + 1);
-    sg2.setColCount(FNameCol::V2Count);
-    sg1.setRowCount(2);
-    sg2.setRowCount(2);
-    sg1.setCell(FNameCol::Path, 1, QFileInfo(path).path() + QLatin1Char('/'));
-    sg1.setCell(FNameCol::Name, 1, QFileInfo(path).fileName());
-    sg2.setCell(FNameCol::V2Name, 1, QFileInfo(path).fileName());
-    ReadFileNameToTagRow(path, {true, true}, sg1, sg2, 1);
+    ReadFileNameToTagGrids(path, sg1, sg2);
     sg2.setCell(FNameCol::V2First + field, 1, text);
     if (!sg1.cell(FNameCol::V1First + field, 1).isEmpty())
         sg1.setCell(FNameCol::V1First + field, 1, text);

@@ -136,6 +136,11 @@ QByteArray readAll(const QString &path)
     return f.readAll();
 }
 
+QByteArray pngPictureBytes()
+{
+    return QByteArray::fromHex("89504E470D0A1A0A0000000D4948445200000001000000010802000000907753DE");
+}
+
 bool writeAll(const QString &path, const QByteArray &bytes)
 {
     QFile f(path);

@@ -24,6 +24,10 @@ bool writeAll(const QString &path, const QByteArray &bytes);
 void appendLe16(QByteArray &bytes, quint16 value);
 void appendLe32(QByteArray &bytes, quint32 value);
 
+// The picture bytes the tag tests store: the start of a one-pixel PNG (signature and header chunk),
+// which the writers take as a PNG picture.
+QByteArray pngPictureBytes();
+
 // Lets events through until done() holds, for at most five seconds; false when it never did.
 bool waitFor(const std::function<bool()> &done);
 // Lets through the work posted to the event loop so far (queued calls, zero-time single shots), in

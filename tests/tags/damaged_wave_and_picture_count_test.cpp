@@ -22,14 +22,9 @@ using namespace id3t;
 
 namespace {
 
-QByteArray png()
-{
-    return QByteArray::fromHex("89504E470D0A1A0A0000000D4948445200000001000000010802000000907753DE");
-}
-
 QByteArray apic(const char *description)
 {
-    return frame23("APIC", QByteArray("\0image/png\0\x03", 12) + description + '\0' + png());
+    return frame23("APIC", QByteArray("\0image/png\0\x03", 12) + description + '\0' + testsupport::pngPictureBytes());
 }
 
 } // namespace
@@ -46,7 +41,8 @@ TEST(DamagedWave, EveryWriterRefusesAWaveWithoutFormatChunk)
          [](const QString &path) {
              TAudioTagLibrary lib;
              lib.AUDIOAnalyzeFileW(path);
-             lib.ID3V2AddPictureW(png(), QStringLiteral("image/png"), QStringLiteral("cover"), 3);
+             lib.ID3V2AddPictureW(testsupport::pngPictureBytes(), QStringLiteral("image/png"), QStringLiteral("cover"),
+                                  3);
              return lib.ID3V2SaveChangesToFileW(path);
          }},
         {"ID3v2 tag", [](const QString &path) { return WriteTagsByExtension(path, 2, 0); }},

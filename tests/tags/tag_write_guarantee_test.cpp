@@ -100,11 +100,6 @@ QByteArray apeTagHoldingTagText()
     return t;
 }
 
-QByteArray pngPicture()
-{
-    return QByteArray::fromHex("89504E470D0A1A0A0000000D4948445200000001000000010802000000907753DE");
-}
-
 // A file made by a mutagen script from a committed fixture.
 QByteArray viaMutagen(const char *fixture, const char *script)
 {
@@ -190,7 +185,7 @@ const QList<Fixture> &fixtures()
                         frame23("TIT2", iso("t")) + frame23("TPE1", iso("a"))
                             + frame23("COMM", QByteArray("\0eng\0note", 9))
                             + frame23("TXXX", QByteArray("\0mood\0calm", 10))
-                            + frame23("APIC", QByteArray("\0image/png\0\x03\0", 13) + pngPicture()),
+                            + frame23("APIC", QByteArray("\0image/png\0\x03\0", 13) + testsupport::pngPictureBytes()),
                         64)
                     + plainMp3();
          }},
@@ -210,8 +205,8 @@ const QList<Fixture> &fixtures()
                                                          4)
                                                   + utf16(QStringLiteral("d")) + QByteArray(2, '\0')
                                                   + utf16(QStringLiteral("a comment")))
-                            + frame23("APIC",
-                                      utf16Be.left(1) + "image/png" + '\0' + '\x03' + utf16Be.mid(1) + pngPicture()),
+                            + frame23("APIC", utf16Be.left(1) + "image/png" + '\0' + '\x03' + utf16Be.mid(1)
+                                                  + testsupport::pngPictureBytes()),
                         64)
                     + plainMp3();
          }},
