@@ -147,8 +147,7 @@ void ChangeChunkTag(const QString &FileName, const QByteArray &ATag, const TagWr
     if (!chunk.found)
         ID3Error(QStringLiteral("'%1' has no ID3 chunk to write the tag into").arg(FileName));
     if (!chunk.format)
-        ID3Error(QStringLiteral("The WAV file '%1' has no format chunk (it is damaged); its tags are not written")
-                     .arg(FileName));
+        ID3Error(QStringLiteral("%1: '%2'").arg(WaveWithoutFormatChunkText(), FileName));
     source.seek(4);
     const QByteArray riffSize = source.read(4);
     const QList<FilePiece> pieces = RiffId3ChunkReplacement(

@@ -1,5 +1,6 @@
 #include "tags/riff_id3_chunk.h"
 
+#include <QFile>
 #include <QIODevice>
 #include <QtEndian>
 
@@ -50,6 +51,20 @@ RiffId3Chunk FindRiffId3Chunk(QIODevice &file)
     }
     file.seek(0);
     return out;
+}
+
+bool IsWaveWithoutFormatChunk(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const RiffId3Chunk chunk = FindRiffId3Chunk(file);
+    return chunk.wave && !chunk.format;
+}
+
+QString WaveWithoutFormatChunkText()
+{
+    return QStringLiteral("The WAV file has no format chunk (it is damaged); its tags are not written");
 }
 
 QList<FilePiece> RiffId3ChunkReplacement(const RiffId3Chunk &chunk, qint64 fileSize, quint32 riffSize,

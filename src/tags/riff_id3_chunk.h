@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QString>
 
 class QIODevice;
 
@@ -22,6 +23,13 @@ struct RiffId3Chunk {
 // Looks for the first ID3 chunk and the format chunk of the RIFF form at the start of the device. An
 // ID3 chunk that runs past the end of the form or of the device is not taken.
 RiffId3Chunk FindRiffId3Chunk(QIODevice &file);
+
+// Whether the file is a RIFF WAVE file without the format chunk every wave file has: a damaged file,
+// whose tags are never written (a rewrite chunk by chunk can lose the tag of a file that holds no
+// other chunk). False for a file that cannot be read or is no wave file.
+bool IsWaveWithoutFormatChunk(const QString &path);
+// The reason such a file's tags are not written.
+QString WaveWithoutFormatChunkText();
 
 // A part of a new file: bytes given, or length bytes of the original from offset from.
 struct FilePiece {

@@ -9,6 +9,7 @@
 #include "tags/id3v1_codec.h"
 #include "tags/taglib_id3v2_rest.h"
 #include "tags/raw_stream.h"
+#include "tags/riff_id3_chunk.h"
 #include "tags/tag_write_check.h"
 #include "tags/taglib_open.h"
 #include "platform/file_extension.h"
@@ -980,14 +981,8 @@ struct TAudioTagLibrary::Private {
                 toLibraryError(QStringLiteral("The file does not hold the audio its extension names"), target));
         // The library rewrites a wave file chunk by chunk and loses the tag of one that holds no
         // other chunk: a file without the format chunk every wave file begins with is damaged.
-        if (content == AudioContent::Wav) {
-            TAudioTagLibrary probe;
-            probe.AUDIOAnalyzeFileW(target);
-            if (probe.WAVGetFormatIDW() == 0)
-                return TagWriteResult::failure(toLibraryError(
-                    QStringLiteral("The WAV file has no format chunk (it is damaged); its tags are not written"),
-                    target));
-        }
+        if (content == AudioContent::Wav && IsWaveWithoutFormatChunk(target))
+            return TagWriteResult::failure(toLibraryError(WaveWithoutFormatChunkText(), target));
         return TagWriteResult::success();
     }
 
