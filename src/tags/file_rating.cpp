@@ -25,24 +25,24 @@ TagWriteResult writeMp3Rating(const QString &path, quint8 value)
     if (content != AudioContent::Mpeg || !ContentMatchesExtension(content, QStringLiteral(".mp3")))
         return TagWriteResult::failure(QStringLiteral("'%1' does not hold the audio its name says").arg(path));
     try {
-        TJvID3Controller controller(QStringLiteral("JvID3v2"));
+        Id3v2Controller controller(QStringLiteral("Id3v2"));
         controller.SetOptions({coAutoCorrect, coRemoveEmptyFrames, coOnlyChangedFrames});
         controller.SetFileName(path);
         controller.Open();
         if (!controller.ReadComplete())
             return TagWriteResult::failure(
                 QStringLiteral("The tag of '%1' was not read completely: %2").arg(path, controller.IncompleteReason()));
-        TJvID3PopularimeterFrame *frame = TJvID3PopularimeterFrame::Find(&controller);
+        Id3v2PopularimeterFrame *frame = Id3v2PopularimeterFrame::Find(&controller);
         if (frame && frame->Rating() == value)
             return TagWriteResult::success();
         if (!frame) {
-            frame = TJvID3PopularimeterFrame::FindOrCreate(&controller);
+            frame = Id3v2PopularimeterFrame::FindOrCreate(&controller);
             frame->SetCounter(0);
         }
         frame->SetRating(value);
         controller.WriteExpectation().allow("id3v2:POPM");
         return CommitId3v2Changes(controller, path);
-    } catch (const EJvID3Error &e) {
+    } catch (const Id3v2Error &e) {
         return TagWriteResult::failure(e.message());
     }
 }

@@ -56,7 +56,7 @@ qint64 ID3PaddingSize(qint64 OldSize, qint64 NewSize)
 namespace {
 
 // Writes a new file of the pieces beside the original and puts it in the original's place once it
-// passes the tag write check with the expectation. Raises EJvID3Error with the reason, file
+// passes the tag write check with the expectation. Raises Id3v2Error with the reason, file
 // untouched.
 void WriteFileFromPieces(const QString &FileName, QFile &source, const QList<FilePiece> &pieces,
                          const TagWriteExpectation &expectation)
@@ -186,7 +186,7 @@ void ChangeTagSize(const QString &FileName, qint64 NewSize, const QByteArray &AT
 // ---------------------------------------------------------------------------------------------
 // Controller
 
-TJvID3Controller::TJvID3Controller(const QString &AName)
+Id3v2Controller::Id3v2Controller(const QString &AName)
     : FName(AName)
     , FFrames(this)
     , FHeader(this)
@@ -194,19 +194,19 @@ TJvID3Controller::TJvID3Controller(const QString &AName)
 {
 }
 
-TJvID3Controller::~TJvID3Controller()
+Id3v2Controller::~Id3v2Controller()
 {
     FDestroying = true;
     FActive = false;
     FFrames.Clear();
 }
 
-void TJvID3Controller::Error(const QString &message) const
+void Id3v2Controller::Error(const QString &message) const
 {
     ID3Error(message, FName);
 }
 
-void TJvID3Controller::SetActive(bool AActive)
+void Id3v2Controller::SetActive(bool AActive)
 {
     if (AActive == FActive)
         return;
@@ -216,7 +216,7 @@ void TJvID3Controller::SetActive(bool AActive)
         DoClose();
 }
 
-void TJvID3Controller::SetFileName(const QString &AFileName)
+void Id3v2Controller::SetFileName(const QString &AFileName)
 {
     if (AFileName == FFileName)
         return;
@@ -227,7 +227,7 @@ void TJvID3Controller::SetFileName(const QString &AFileName)
         Open();
 }
 
-void TJvID3Controller::DoOpen()
+void Id3v2Controller::DoOpen()
 {
     if (!QFileInfo(FFileName).isFile())
         Error(QStringLiteral("Cannot open file '%1'").arg(FFileName));
@@ -251,7 +251,7 @@ void TJvID3Controller::DoOpen()
         FFrames.ChangeToVersion(ReadVersion());
 }
 
-void TJvID3Controller::OpenFromDevice(QIODevice &ADevice)
+void Id3v2Controller::OpenFromDevice(QIODevice &ADevice)
 {
     Close();
     ReadTag(ADevice);
@@ -260,7 +260,7 @@ void TJvID3Controller::OpenFromDevice(QIODevice &ADevice)
     FModified = false;
 }
 
-void TJvID3Controller::OpenFrameFromDevice(QIODevice &ADevice, TJvID3FrameID AOnly)
+void Id3v2Controller::OpenFrameFromDevice(QIODevice &ADevice, Id3v2FrameID AOnly)
 {
     Close();
     FReadsOnlyOne = true;
@@ -277,7 +277,7 @@ void TJvID3Controller::OpenFrameFromDevice(QIODevice &ADevice, TJvID3FrameID AOn
     FModified = false;
 }
 
-void TJvID3Controller::DoClose()
+void Id3v2Controller::DoClose()
 {
     FFrames.Clear();
     FFileInfo.Reset();
@@ -285,17 +285,17 @@ void TJvID3Controller::DoClose()
     FModified = false;
 }
 
-void TJvID3Controller::BeginReading()
+void Id3v2Controller::BeginReading()
 {
     if (!FState.isEmpty())
         Error(QStringLiteral("Already reading or writing"));
     FState.add(icsReading);
-    FStream = std::make_unique<TJvID3Stream>();
+    FStream = std::make_unique<Id3v2Stream>();
     FStream->SetErrorName(FName);
     BeginUpdate();
 }
 
-void TJvID3Controller::EndReading()
+void Id3v2Controller::EndReading()
 {
     FState = {};
     FStream.reset();
@@ -303,17 +303,17 @@ void TJvID3Controller::EndReading()
     EndUpdate();
 }
 
-void TJvID3Controller::BeginWriting()
+void Id3v2Controller::BeginWriting()
 {
     if (!FState.isEmpty())
         Error(QStringLiteral("Already reading or writing"));
     FState.add(icsWriting);
-    FStream = std::make_unique<TJvID3Stream>();
+    FStream = std::make_unique<Id3v2Stream>();
     FStream->SetErrorName(FName);
     BeginUpdate();
 }
 
-void TJvID3Controller::EndWriting()
+void Id3v2Controller::EndWriting()
 {
     FState = {};
     FStream.reset();
@@ -321,7 +321,7 @@ void TJvID3Controller::EndWriting()
     EndUpdate();
 }
 
-void TJvID3Controller::MarkIncomplete(const QString &reason)
+void Id3v2Controller::MarkIncomplete(const QString &reason)
 {
     if (FReadComplete) {
         FReadComplete = false;
@@ -329,7 +329,7 @@ void TJvID3Controller::MarkIncomplete(const QString &reason)
     }
 }
 
-void TJvID3Controller::ReadTag(QIODevice &AFile)
+void Id3v2Controller::ReadTag(QIODevice &AFile)
 {
     BeginReading();
     try {
@@ -344,7 +344,7 @@ void TJvID3Controller::ReadTag(QIODevice &AFile)
             const bool compressed22 = FStream->Data().size() == 10 && (uchar(FStream->Data()[5]) & 0x40);
             FHeader.Read();
             if (FHeader.HasTag()) {
-                const TJvID3Version v = FHeader.Version();
+                const Id3v2Version v = FHeader.Version();
                 if (v == ive2_2 && compressed22) {
                     // 2.2 defines this bit as compression of the whole tag, with no scheme to undo it.
                     MarkIncomplete(QStringLiteral("the 2.2 tag is compressed"));
@@ -361,7 +361,7 @@ void TJvID3Controller::ReadTag(QIODevice &AFile)
                     } else if (FReadsOnlyOne && !FHeader.Flags().has(hfExtendedHeader)) {
                         // Only one frame is wanted: the bodies of the others are not read.
                         FStream->SetData(ReadTagKeepingFrames(AFile, 10, size, v,
-                                                              [this](TJvID3FrameID id) { return ReadsFrame(id); }));
+                                                              [this](Id3v2FrameID id) { return ReadsFrame(id); }));
                     } else {
                         FStream->ReadFromStream(AFile, size);
                     }
@@ -389,10 +389,10 @@ void TJvID3Controller::ReadTag(QIODevice &AFile)
     EndReading();
 }
 
-TJvID3Version TJvID3Controller::ReadVersion() const
+Id3v2Version Id3v2Controller::ReadVersion() const
 {
     if (FReadVersionAs == ifvDontCare || FState.has(icsReading)) {
-        const TJvID3Version v = FHeader.Version();
+        const Id3v2Version v = FHeader.Version();
         if (v == iveLowerThan2_2)
             return ive2_2;
         if (v == iveHigherThan2_4)
@@ -402,16 +402,16 @@ TJvID3Version TJvID3Controller::ReadVersion() const
     return ID3ForceToVersion(FReadVersionAs);
 }
 
-TJvID3Version TJvID3Controller::WriteVersion() const
+Id3v2Version Id3v2Controller::WriteVersion() const
 {
     if (FWriteVersionAs == ifvDontCare) {
-        const TJvID3Version v = FHeader.Version();
+        const Id3v2Version v = FHeader.Version();
         return (v == ive2_2 || v == ive2_3 || v == ive2_4) ? v : ive2_4;
     }
     return ID3ForceToVersion(FWriteVersionAs);
 }
 
-void TJvID3Controller::SetVersion(TJvID3Version AVersion)
+void Id3v2Controller::SetVersion(Id3v2Version AVersion)
 {
     if (AVersion == iveLowerThan2_2)
         AVersion = ive2_2;
@@ -425,46 +425,46 @@ void TJvID3Controller::SetVersion(TJvID3Version AVersion)
     FModified = true;
 }
 
-void TJvID3Controller::SetReadEncodingAs(TJvID3ForceEncoding AEncoding)
+void Id3v2Controller::SetReadEncodingAs(Id3v2ForceEncoding AEncoding)
 {
     if ((AEncoding == ifeUTF_16BE || AEncoding == ifeUTF_8) && (FReadVersionAs == ifv2_2 || FReadVersionAs == ifv2_3))
         Error(QStringLiteral("Encoding not supported in this version"));
     FReadEncodingAs = AEncoding;
 }
 
-void TJvID3Controller::SetWriteEncodingAs(TJvID3ForceEncoding AEncoding)
+void Id3v2Controller::SetWriteEncodingAs(Id3v2ForceEncoding AEncoding)
 {
     if ((AEncoding == ifeUTF_16BE || AEncoding == ifeUTF_8) && (FWriteVersionAs == ifv2_2 || FWriteVersionAs == ifv2_3))
         Error(QStringLiteral("Encoding not supported in this version"));
     FWriteEncodingAs = AEncoding;
 }
 
-void TJvID3Controller::EndUpdate()
+void Id3v2Controller::EndUpdate()
 {
     if (FUpdateCount > 0 && --FUpdateCount == 0)
         ID3Event(ideID3Change);
 }
 
-void TJvID3Controller::ID3Event(TJvID3Event AEvent)
+void Id3v2Controller::ID3Event(Id3v2Event AEvent)
 {
     if ((AEvent == ideFrameChange || AEvent == ideFrameListChange) && !FState.has(icsReading) && !FState.has(icsWriting)
         && !FDestroying)
         FModified = true;
 }
 
-TJvID3Stream &TJvID3Controller::TagStream()
+Id3v2Stream &Id3v2Controller::TagStream()
 {
     if (!FStream)
         Error(QStringLiteral("Not reading"));
     return *FStream;
 }
 
-TJvID3Stream &TJvID3Controller::TempStream()
+Id3v2Stream &Id3v2Controller::TempStream()
 {
     if (!FStream)
         Error(QStringLiteral("No temp stream"));
     if (!FTempStream) {
-        FTempStream = std::make_unique<TJvID3Stream>();
+        FTempStream = std::make_unique<Id3v2Stream>();
         FTempStream->SetErrorName(FName);
         FTempStream->InitAllowedEncodings(FState.has(icsWriting) ? WriteVersion() : ReadVersion(),
                                           FState.has(icsWriting) ? FWriteEncodingAs : FReadEncodingAs);
@@ -472,14 +472,14 @@ TJvID3Stream &TJvID3Controller::TempStream()
     return *FTempStream;
 }
 
-TJvID3Stream &TJvID3Controller::CurrentStream()
+Id3v2Stream &Id3v2Controller::CurrentStream()
 {
     if (FState.has(icsUsingTempStream))
         return TempStream();
     return TagStream();
 }
 
-void TJvID3Controller::BeginUseTempStream()
+void Id3v2Controller::BeginUseTempStream()
 {
     if (FState.has(icsUsingTempStream))
         Error(QStringLiteral("Already using temp stream"));
@@ -487,14 +487,14 @@ void TJvID3Controller::BeginUseTempStream()
     FState.add(icsUsingTempStream);
 }
 
-void TJvID3Controller::EndUseTempStream()
+void Id3v2Controller::EndUseTempStream()
 {
     if (!FState.has(icsUsingTempStream))
         Error(QStringLiteral("Not using temp stream"));
     FState.remove(icsUsingTempStream);
 }
 
-QString TJvID3Controller::UniqueFrameName(const TJvID3Frame *Frame) const
+QString Id3v2Controller::UniqueFrameName(const Id3v2Frame *Frame) const
 {
     QString suffix;
     for (char c : Frame->FrameName()) {
@@ -521,7 +521,7 @@ QString TJvID3Controller::UniqueFrameName(const TJvID3Frame *Frame) const
     return name;
 }
 
-void TJvID3Controller::AttachFrame(TJvID3Frame *Frame)
+void Id3v2Controller::AttachFrame(Id3v2Frame *Frame)
 {
     Frame->SetName(UniqueFrameName(Frame));
     try {
@@ -532,39 +532,39 @@ void TJvID3Controller::AttachFrame(TJvID3Frame *Frame)
     }
 }
 
-TJvID3Frame *TJvID3Controller::AddFrame(TJvID3FrameID AFrameID)
+Id3v2Frame *Id3v2Controller::AddFrame(Id3v2FrameID AFrameID)
 {
     if (!FActive && !FState.has(icsReading))
         Error(QStringLiteral("Controller is not active"));
     if (AFrameID == fiErrorFrame || AFrameID == fiPaddingFrame)
         Error(QStringLiteral("Frame ID '%1' not supported by this frame")
                   .arg(QString::fromLatin1(FrameIDToString(AFrameID, 4))));
-    TJvID3Frame *frame = ID3CreateFrame(this, AFrameID);
+    Id3v2Frame *frame = ID3CreateFrame(this, AFrameID);
     AttachFrame(frame);
     return frame;
 }
 
-TJvID3Frame *TJvID3Controller::AddRawFrame(TJvID3FrameID AFrameID)
+Id3v2Frame *Id3v2Controller::AddRawFrame(Id3v2FrameID AFrameID)
 {
-    TJvID3Frame *frame = ID3CreateFrame(this, AFrameID, true);
+    Id3v2Frame *frame = ID3CreateFrame(this, AFrameID, true);
     AttachFrame(frame);
     return frame;
 }
 
-bool TJvID3Controller::CanAddFrame(TJvID3FrameID AFrameID) const
+bool Id3v2Controller::CanAddFrame(Id3v2FrameID AFrameID) const
 {
     if (FState.has(icsReading))
         return true;
     return ID3ClassCanAddFrame(this, AFrameID);
 }
 
-bool TJvID3Controller::FindFirstFrame(TJvID3FrameID AFrameID, TJvID3Frame *&Frame) const
+bool Id3v2Controller::FindFirstFrame(Id3v2FrameID AFrameID, Id3v2Frame *&Frame) const
 {
     Frame = FFrames.FindFrame(AFrameID);
     return Frame != nullptr;
 }
 
-bool TJvID3Controller::FindNextFrame(TJvID3FrameID AFrameID, TJvID3Frame *&From) const
+bool Id3v2Controller::FindNextFrame(Id3v2FrameID AFrameID, Id3v2Frame *&From) const
 {
     const int start = From ? FFrames.IndexOf(From) + 1 : 0;
     for (int i = start; i < FFrames.Count(); ++i) {
@@ -577,7 +577,7 @@ bool TJvID3Controller::FindNextFrame(TJvID3FrameID AFrameID, TJvID3Frame *&From)
     return false;
 }
 
-int TJvID3Controller::GetFrameCountFor(TJvID3FrameID AFrameID) const
+int Id3v2Controller::GetFrameCountFor(Id3v2FrameID AFrameID) const
 {
     int n = 0;
     for (int i = 0; i < FFrames.Count(); ++i)
@@ -586,29 +586,29 @@ int TJvID3Controller::GetFrameCountFor(TJvID3FrameID AFrameID) const
     return n;
 }
 
-void TJvID3Controller::EnsureExists(const QList<TJvID3FrameID> &FrameIDs)
+void Id3v2Controller::EnsureExists(const QList<Id3v2FrameID> &FrameIDs)
 {
     if (!FActive)
         Error(QStringLiteral("Controller is not active"));
-    for (TJvID3FrameID id : FrameIDs)
-        if (!HasFrame(id) && GetFrameClass(id) != TJvID3FrameClass::Skip)
+    for (Id3v2FrameID id : FrameIDs)
+        if (!HasFrame(id) && GetFrameClass(id) != Id3v2FrameClass::Skip)
             AddFrame(id);
 }
 
-QByteArray TJvID3Controller::BuildTagImage(qint64 AOldSize)
+QByteArray Id3v2Controller::BuildTagImage(qint64 AOldSize)
 {
     BeginWriting();
     QByteArray result;
     try {
-        const TJvID3Version v = WriteVersion();
+        const Id3v2Version v = WriteVersion();
         FStream->InitAllowedEncodings(v, FWriteEncodingAs);
         // We never write a footer or compute a CRC.
-        TJvID3HeaderFlags flags = FHeader.Flags();
+        Id3v2HeaderFlags flags = FHeader.Flags();
         flags.remove(hfFooterPresent);
         if (v == ive2_2)
             flags.remove(hfExtendedHeader);
         FHeader.SetFlagsUnchecked(flags);
-        TJvID3HeaderExtendedFlags extFlags = FExtendedHeader.Flags();
+        Id3v2HeaderExtendedFlags extFlags = FExtendedHeader.Flags();
         extFlags.remove(hefCRCDataPresent);
         FExtendedHeader.SetFlagsUnchecked(extFlags);
 
@@ -661,7 +661,7 @@ QByteArray TJvID3Controller::BuildTagImage(qint64 AOldSize)
     return result;
 }
 
-void TJvID3Controller::Commit()
+void Id3v2Controller::Commit()
 {
     if (!FActive)
         Error(QStringLiteral("Controller is not active"));
@@ -718,7 +718,7 @@ void TJvID3Controller::Commit()
     for (const QByteArray &name : FReadFrameNames)
         ++counts[name];
     for (int i = 0; i < FFrames.Count(); ++i) {
-        const TJvID3Frame *f = FFrames[i];
+        const Id3v2Frame *f = FFrames[i];
         if (f->Changed() || --counts[f->FrameName()] < 0)
             expectation.allow(Id3v2ItemKey(f->FrameName()) + '*');
     }
@@ -737,7 +737,7 @@ void TJvID3Controller::Commit()
     FModified = false;
 }
 
-void TJvID3Controller::Erase()
+void Id3v2Controller::Erase()
 {
     const bool wasActive = FActive;
     Close();
@@ -753,7 +753,7 @@ void TJvID3Controller::Erase()
     }
 }
 
-TagWriteResult CommitId3v2Changes(TJvID3Controller &controller, const QString &path)
+TagWriteResult CommitId3v2Changes(Id3v2Controller &controller, const QString &path)
 {
     fileops::WriteProtectionLift lift(path);
     if (!lift.ok())

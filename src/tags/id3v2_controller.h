@@ -33,12 +33,12 @@ struct TagFileEndChange {
     bool IsEmpty() const { return Cut == 0 && Append.isEmpty(); }
 };
 
-class TJvID3Controller {
+class Id3v2Controller {
 public:
-    explicit TJvID3Controller(const QString &AName = QString());
-    ~TJvID3Controller();
-    TJvID3Controller(const TJvID3Controller &) = delete;
-    TJvID3Controller &operator=(const TJvID3Controller &) = delete;
+    explicit Id3v2Controller(const QString &AName = QString());
+    ~Id3v2Controller();
+    Id3v2Controller(const Id3v2Controller &) = delete;
+    Id3v2Controller &operator=(const Id3v2Controller &) = delete;
 
     QString Name() const { return FName; }
     void SetName(const QString &AName) { FName = AName; }
@@ -55,9 +55,9 @@ public:
     void OpenFromDevice(QIODevice &ADevice);
     // The same for readers that need one kind of frame: only frames of that id are read, the
     // others are passed over without being copied, and no file info is read.
-    void OpenFrameFromDevice(QIODevice &ADevice, TJvID3FrameID AOnly);
+    void OpenFrameFromDevice(QIODevice &ADevice, Id3v2FrameID AOnly);
     // False for frames a one-frame read passes over.
-    bool ReadsFrame(TJvID3FrameID AID) const { return !FReadsOnlyOne || AID == FOnlyFrame; }
+    bool ReadsFrame(Id3v2FrameID AID) const { return !FReadsOnlyOne || AID == FOnlyFrame; }
 
     void Commit();
     void Erase();
@@ -70,48 +70,48 @@ public:
     QString IncompleteReason() const { return FIncompleteReason; }
 
     int FrameCount() const { return FFrames.Count(); }
-    TJvID3Frames &Frames() { return FFrames; }
-    const TJvID3Frames &Frames() const { return FFrames; }
-    TJvID3Header &Header() { return FHeader; }
-    TJvID3ExtendedHeader &ExtendedHeader() { return FExtendedHeader; }
-    const TJvID3FileInfo &FileInfo() const { return FFileInfo; }
+    Id3v2Frames &Frames() { return FFrames; }
+    const Id3v2Frames &Frames() const { return FFrames; }
+    Id3v2Header &Header() { return FHeader; }
+    Id3v2ExtendedHeader &ExtendedHeader() { return FExtendedHeader; }
+    const Id3v2FileInfo &FileInfo() const { return FFileInfo; }
 
-    TJvID3Version ReadVersion() const;
-    TJvID3Version WriteVersion() const;
-    TJvID3Version Version() const { return FHeader.Version(); }
-    void SetVersion(TJvID3Version AVersion);
+    Id3v2Version ReadVersion() const;
+    Id3v2Version WriteVersion() const;
+    Id3v2Version Version() const { return FHeader.Version(); }
+    void SetVersion(Id3v2Version AVersion);
 
-    TJvID3ControllerOptions Options() const { return FOptions; }
-    void SetOptions(TJvID3ControllerOptions AOptions) { FOptions = AOptions; }
-    TJvID3ForceEncoding ReadEncodingAs() const { return FReadEncodingAs; }
-    TJvID3ForceEncoding WriteEncodingAs() const { return FWriteEncodingAs; }
-    void SetReadEncodingAs(TJvID3ForceEncoding AEncoding);
-    void SetWriteEncodingAs(TJvID3ForceEncoding AEncoding);
-    TJvID3ForceVersion ReadVersionAs() const { return FReadVersionAs; }
-    TJvID3ForceVersion WriteVersionAs() const { return FWriteVersionAs; }
-    void SetReadVersionAs(TJvID3ForceVersion AVersion) { FReadVersionAs = AVersion; }
-    void SetWriteVersionAs(TJvID3ForceVersion AVersion) { FWriteVersionAs = AVersion; }
+    Id3v2ControllerOptions Options() const { return FOptions; }
+    void SetOptions(Id3v2ControllerOptions AOptions) { FOptions = AOptions; }
+    Id3v2ForceEncoding ReadEncodingAs() const { return FReadEncodingAs; }
+    Id3v2ForceEncoding WriteEncodingAs() const { return FWriteEncodingAs; }
+    void SetReadEncodingAs(Id3v2ForceEncoding AEncoding);
+    void SetWriteEncodingAs(Id3v2ForceEncoding AEncoding);
+    Id3v2ForceVersion ReadVersionAs() const { return FReadVersionAs; }
+    Id3v2ForceVersion WriteVersionAs() const { return FWriteVersionAs; }
+    void SetReadVersionAs(Id3v2ForceVersion AVersion) { FReadVersionAs = AVersion; }
+    void SetWriteVersionAs(Id3v2ForceVersion AVersion) { FWriteVersionAs = AVersion; }
 
-    TJvID3FrameClass GetFrameClass(TJvID3FrameID AFrameID) const { return ID3RegisteredClass(AFrameID); }
+    Id3v2FrameClass GetFrameClass(Id3v2FrameID AFrameID) const { return ID3RegisteredClass(AFrameID); }
 
     void BeginUpdate() { ++FUpdateCount; }
     void EndUpdate();
-    void ID3Event(TJvID3Event AEvent);
+    void ID3Event(Id3v2Event AEvent);
 
-    TJvID3Frame *AddFrame(TJvID3FrameID AFrameID);
-    bool CanAddFrame(TJvID3FrameID AFrameID) const;
-    bool HasFrame(TJvID3FrameID AFrameID) const { return FFrames.FindFrame(AFrameID) != nullptr; }
-    bool FindFirstFrame(TJvID3FrameID AFrameID, TJvID3Frame *&Frame) const;
-    bool FindNextFrame(TJvID3FrameID AFrameID, TJvID3Frame *&From) const;
-    int GetFrameCountFor(TJvID3FrameID AFrameID) const;
-    void EnsureExists(const QList<TJvID3FrameID> &FrameIDs);
+    Id3v2Frame *AddFrame(Id3v2FrameID AFrameID);
+    bool CanAddFrame(Id3v2FrameID AFrameID) const;
+    bool HasFrame(Id3v2FrameID AFrameID) const { return FFrames.FindFrame(AFrameID) != nullptr; }
+    bool FindFirstFrame(Id3v2FrameID AFrameID, Id3v2Frame *&Frame) const;
+    bool FindNextFrame(Id3v2FrameID AFrameID, Id3v2Frame *&From) const;
+    int GetFrameCountFor(Id3v2FrameID AFrameID) const;
+    void EnsureExists(const QList<Id3v2FrameID> &FrameIDs);
 
-    TJvID3ControllerStates State() const { return FState; }
+    Id3v2ControllerStates State() const { return FState; }
     // The stream frames read from and write to: the tag image, or the temporary stream while one
     // unsynchronised 2.4 frame is handled.
-    TJvID3Stream &CurrentStream();
-    TJvID3Stream &TagStream();
-    TJvID3Stream &TempStream();
+    Id3v2Stream &CurrentStream();
+    Id3v2Stream &TagStream();
+    Id3v2Stream &TempStream();
     void BeginUseTempStream();
     void EndUseTempStream();
 
@@ -120,7 +120,7 @@ public:
     // Used while reading the frames: a frame ran past the end of the tag.
     void MarkIncomplete(const QString &reason);
     // Creates a frame of the given class whatever its identity (raw frames) and adds it.
-    TJvID3Frame *AddRawFrame(TJvID3FrameID AFrameID);
+    Id3v2Frame *AddRawFrame(Id3v2FrameID AFrameID);
 
     // The tag as Commit would write it over an old tag of AOldSize bytes (header, extended header,
     // frames, padding), without checks and without touching any file.
@@ -145,45 +145,45 @@ private:
     void EndReading();
     void BeginWriting();
     void EndWriting();
-    QString UniqueFrameName(const TJvID3Frame *Frame) const;
-    void AttachFrame(TJvID3Frame *Frame);
+    QString UniqueFrameName(const Id3v2Frame *Frame) const;
+    void AttachFrame(Id3v2Frame *Frame);
 
-    friend class TJvID3Frame;
+    friend class Id3v2Frame;
 
     QString FName;
-    TJvID3ControllerStates FState;
-    std::unique_ptr<TJvID3Stream> FStream;
-    std::unique_ptr<TJvID3Stream> FTempStream;
-    TJvID3Frames FFrames;
-    TJvID3FileInfo FFileInfo;
-    TJvID3Header FHeader;
-    TJvID3ExtendedHeader FExtendedHeader;
+    Id3v2ControllerStates FState;
+    std::unique_ptr<Id3v2Stream> FStream;
+    std::unique_ptr<Id3v2Stream> FTempStream;
+    Id3v2Frames FFrames;
+    Id3v2FileInfo FFileInfo;
+    Id3v2Header FHeader;
+    Id3v2ExtendedHeader FExtendedHeader;
     bool FActive = false;
     QString FFileName;
     bool FModified = false;
-    TJvID3ControllerOptions FOptions {coAutoCorrect, coRemoveEmptyFrames};
-    TJvID3ForceEncoding FWriteEncodingAs = ifeAuto;
-    TJvID3ForceEncoding FReadEncodingAs = ifeAuto;
-    TJvID3ForceVersion FReadVersionAs = ifvDontCare;
-    TJvID3ForceVersion FWriteVersionAs = ifvDontCare;
+    Id3v2ControllerOptions FOptions {coAutoCorrect, coRemoveEmptyFrames};
+    Id3v2ForceEncoding FWriteEncodingAs = ifeAuto;
+    Id3v2ForceEncoding FReadEncodingAs = ifeAuto;
+    Id3v2ForceVersion FReadVersionAs = ifvDontCare;
+    Id3v2ForceVersion FWriteVersionAs = ifvDontCare;
     int FUpdateCount = 0;
     bool FDestroying = false;
     bool FReadComplete = true;
     bool FFromDevice = false;
     bool FInRiffChunk = false; // the file is a wave file: its tag is its ID3 chunk's body
     bool FReadsOnlyOne = false;
-    TJvID3FrameID FOnlyFrame = fiErrorFrame;
+    Id3v2FrameID FOnlyFrame = fiErrorFrame;
     QString FIncompleteReason;
     QByteArray FLastWritten;
     QList<QByteArray> FReadFrameNames;
-    TJvID3Version FReadTagVersion = iveLowerThan2_2;
+    Id3v2Version FReadTagVersion = iveLowerThan2_2;
     TagWriteExpectation FWriteExpectation;
     TagFileEndChange FFileEnd;
 };
 
 // Saves the changes made through controller into the file at path, with the file's write protection
-// lifted for the write, and closes the controller. Throws EJvID3Error as Commit does.
-TagWriteResult CommitId3v2Changes(TJvID3Controller &controller, const QString &path);
+// lifted for the write, and closes the controller. Throws Id3v2Error as Commit does.
+TagWriteResult CommitId3v2Changes(Id3v2Controller &controller, const QString &path);
 
 // Size of the tag at the start of a device: the header's size + 10 when it begins with "ID3", plus
 // 10 for the footer of a 2.4 tag that has one; else 0. The device's position is left at 0.
@@ -193,7 +193,7 @@ qint64 ID3PaddingSize(qint64 OldSize, qint64 NewSize);
 // Gives the file a tag space of NewSize bytes (NewSize 0 removes the tag): writes a new file of
 // ATag (NewSize bytes; zero-filled when empty) followed by everything after the old tag, and
 // replaces the original with it once the new file passes the tag write check with the expectation.
-// AEnd changes the end of the file in the same new file. Raises EJvID3Error with the reason on
+// AEnd changes the end of the file in the same new file. Raises Id3v2Error with the reason on
 // failure, file untouched.
 void ChangeTagSize(const QString &FileName, qint64 NewSize, const QByteArray &ATag = QByteArray(),
                    const TagWriteExpectation &expectation = TagWriteExpectation(),

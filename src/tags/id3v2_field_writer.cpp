@@ -21,11 +21,11 @@ namespace {
 
 // The frames of one identity, in the order of the tag.
 template<class F>
-std::vector<F *> framesOf(TJvID3Controller &c, TJvID3FrameID id, bool *foreign = nullptr)
+std::vector<F *> framesOf(Id3v2Controller &c, Id3v2FrameID id, bool *foreign = nullptr)
 {
     std::vector<F *> out;
     for (int i = 0; i < c.Frames().Count(); ++i) {
-        TJvID3Frame *f = c.Frames()[i];
+        Id3v2Frame *f = c.Frames()[i];
         if (f->FrameID() != id)
             continue;
         if (auto *typed = dynamic_cast<F *>(f))
@@ -49,18 +49,18 @@ struct Unsupported {
 // The text of a frame of that identity: the first such frame takes it, the others go; an empty
 // value removes them all. Several values come separated by zero characters, as the frame stores
 // them.
-void setText(TJvID3Controller &c, const QByteArray &name, const QString &value)
+void setText(Id3v2Controller &c, const QByteArray &name, const QString &value)
 {
-    const TJvID3FrameID id = ID3LongTextToFrameID(name);
+    const Id3v2FrameID id = ID3LongTextToFrameID(name);
     bool foreign = false;
-    std::vector<TJvID3CustomTextFrame *> frames = framesOf<TJvID3CustomTextFrame>(c, id, &foreign);
+    std::vector<Id3v2CustomTextFrame *> frames = framesOf<Id3v2CustomTextFrame>(c, id, &foreign);
     if (foreign || id == fiErrorFrame)
         unsupported(name);
     for (size_t i = value.isEmpty() ? 0 : 1; i < frames.size(); ++i)
         delete frames[i];
     if (value.isEmpty())
         return;
-    TJvID3CustomTextFrame *f = frames.empty() ? dynamic_cast<TJvID3CustomTextFrame *>(c.AddFrame(id)) : frames.front();
+    Id3v2CustomTextFrame *f = frames.empty() ? dynamic_cast<Id3v2CustomTextFrame *>(c.AddFrame(id)) : frames.front();
     if (!f)
         unsupported(name);
     f->SetText(value);
@@ -70,7 +70,7 @@ void setText(TJvID3Controller &c, const QByteArray &name, const QString &value)
 // The first frame of a kind that carries a description (with an empty description only, when
 // asked) takes the value, created when missing (fill sets it); an empty value removes it.
 template<class F, class Fill>
-void setDescribedFrame(TJvID3Controller &c, TJvID3FrameID id, const QByteArray &name, bool emptyDescriptionOnly,
+void setDescribedFrame(Id3v2Controller &c, Id3v2FrameID id, const QByteArray &name, bool emptyDescriptionOnly,
                        const QString &value, Fill fill)
 {
     bool foreign = false;
@@ -96,32 +96,32 @@ void setDescribedFrame(TJvID3Controller &c, TJvID3FrameID id, const QByteArray &
 }
 
 // The comment or the lyrics.
-void setContent(TJvID3Controller &c, TJvID3FrameID id, const QByteArray &name, bool emptyDescriptionOnly,
+void setContent(Id3v2Controller &c, Id3v2FrameID id, const QByteArray &name, bool emptyDescriptionOnly,
                 const QString &value)
 {
-    setDescribedFrame<TJvID3ContentFrame>(c, id, name, emptyDescriptionOnly, value,
-                                          [&value](TJvID3ContentFrame *f, bool created) {
-                                              if (created)
-                                                  f->SetLanguage("eng");
-                                              f->SetText(value);
-                                          });
+    setDescribedFrame<Id3v2ContentFrame>(c, id, name, emptyDescriptionOnly, value,
+                                         [&value](Id3v2ContentFrame *f, bool created) {
+                                             if (created)
+                                                 f->SetLanguage("eng");
+                                             f->SetText(value);
+                                         });
 }
 
 // The link without description.
-void setLink(TJvID3Controller &c, const QString &value)
+void setLink(Id3v2Controller &c, const QString &value)
 {
-    setDescribedFrame<TJvID3URLUserFrame>(c, fiWWWUser, "WXXX", true, value,
-                                          [&value](TJvID3URLUserFrame *f, bool) { f->SetURL(value.toLatin1()); });
+    setDescribedFrame<Id3v2URLUserFrame>(c, fiWWWUser, "WXXX", true, value,
+                                         [&value](Id3v2URLUserFrame *f, bool) { f->SetURL(value.toLatin1()); });
 }
 
-void setPictures(TJvID3Controller &c, const StructTags &t, Mp3Fields fields)
+void setPictures(Id3v2Controller &c, const StructTags &t, Mp3Fields fields)
 {
     bool foreign = false;
-    const std::vector<TJvID3PictureFrame *> pictures = framesOf<TJvID3PictureFrame>(c, fiPicture, &foreign);
+    const std::vector<Id3v2PictureFrame *> pictures = framesOf<Id3v2PictureFrame>(c, fiPicture, &foreign);
     if (foreign)
         unsupported("APIC");
     if (fields.has(Mp3Field::Pictures) && t.Pictures.isEmpty()) {
-        for (TJvID3PictureFrame *f : pictures)
+        for (Id3v2PictureFrame *f : pictures)
             delete f;
         c.WriteExpectation().expectCount("id3v2:APIC", 0, QStringLiteral("pictures"));
         return;
@@ -137,7 +137,7 @@ void setPictures(TJvID3Controller &c, const StructTags &t, Mp3Fields fields)
 }
 
 // The ID3v1 step as a change of the file's end, with what it must store.
-void setId3v1(TJvID3Controller &c, const QString &path, TAudioTagLibrary::Id3Step step, const StructTags &t,
+void setId3v1(Id3v2Controller &c, const QString &path, TAudioTagLibrary::Id3Step step, const StructTags &t,
               Mp3Fields fields)
 {
     using Id3Step = TAudioTagLibrary::Id3Step;
@@ -145,7 +145,7 @@ void setId3v1(TJvID3Controller &c, const QString &path, TAudioTagLibrary::Id3Ste
         return;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw EJvID3Error(QStringLiteral("Cannot open '%1': %2").arg(path, file.errorString()));
+        throw Id3v2Error(QStringLiteral("Cannot open '%1': %2").arg(path, file.errorString()));
     Id3v1Tag tag;
     bool present = false;
     const auto readAt = [&file](qint64 at, qint64 len) { return file.seek(at) ? file.read(len) : QByteArray(); };
@@ -182,7 +182,7 @@ void setId3v1(TJvID3Controller &c, const QString &path, TAudioTagLibrary::Id3Ste
 }
 
 // Opens the file's tag with our own controller: every frame read, none changed.
-void openOwn(TJvID3Controller &c, const QString &path)
+void openOwn(Id3v2Controller &c, const QString &path)
 {
     c.SetOptions({coAutoCorrect, coRemoveEmptyFrames, coOnlyChangedFrames});
     c.SetFileName(path);
@@ -222,10 +222,10 @@ TagWriteResult WriteId3v2PicturesOwn(const QString &path, const Id3v2PictureChan
     if (!OwnId3v2WriterTakes(path))
         return notOurs(path);
     try {
-        TJvID3Controller c(QStringLiteral("JvID3v2"));
+        Id3v2Controller c(QStringLiteral("Id3v2"));
         openOwn(c, path);
         bool foreign = false;
-        const std::vector<TJvID3PictureFrame *> pictures = framesOf<TJvID3PictureFrame>(c, fiPicture, &foreign);
+        const std::vector<Id3v2PictureFrame *> pictures = framesOf<Id3v2PictureFrame>(c, fiPicture, &foreign);
         if (foreign)
             unsupported("APIC");
         for (int place : change.removePlaces)
@@ -245,7 +245,7 @@ TagWriteResult WriteId3v2PicturesOwn(const QString &path, const Id3v2PictureChan
                         QStringLiteral("'%1' holds a picture described '%2' already; its tag keeps one picture per "
                                        "description")
                             .arg(path, change.addDescription));
-            auto *f = dynamic_cast<TJvID3PictureFrame *>(c.AddFrame(fiPicture));
+            auto *f = dynamic_cast<Id3v2PictureFrame *>(c.AddFrame(fiPicture));
             if (!f)
                 unsupported("APIC");
             f->SetMIMEType(change.addMime.toLatin1());
@@ -261,7 +261,7 @@ TagWriteResult WriteId3v2PicturesOwn(const QString &path, const Id3v2PictureChan
             c.WriteExpectation().expectCountChange("id3v2:APIC", added - int(change.removePlaces.size()),
                                                    QStringLiteral("pictures"));
         return CommitId3v2Changes(c, path);
-    } catch (const EJvID3Error &e) {
+    } catch (const Id3v2Error &e) {
         return TagWriteResult::failure(e.message());
     } catch (const Unsupported &u) {
         return unsupportedResult(u, path);
@@ -274,7 +274,7 @@ TagWriteResult WriteId3v2FieldsOwn(const QString &path, const StructTags &t, Mp3
     if (!OwnId3v2WriterTakes(path))
         return notOurs(path);
     try {
-        TJvID3Controller c(QStringLiteral("JvID3v2"));
+        Id3v2Controller c(QStringLiteral("Id3v2"));
         c.SetOptions({coAutoCorrect, coRemoveEmptyFrames, coOnlyChangedFrames});
         c.SetFileName(path);
         c.Open();
@@ -296,7 +296,7 @@ TagWriteResult WriteId3v2FieldsOwn(const QString &path, const StructTags &t, Mp3
         if (fields.has(Mp3Field::BPM))
             setText(c, "TBPM", t.BPM == QLatin1String("0") ? QString() : t.BPM);
         if (fields.has(Mp3Field::Year)) {
-            const auto dates = framesOf<TJvID3CustomTextFrame>(c, ID3LongTextToFrameID(v24 ? "TDRC" : "TYER"));
+            const auto dates = framesOf<Id3v2CustomTextFrame>(c, ID3LongTextToFrameID(v24 ? "TDRC" : "TYER"));
             if (!dates.empty() && KeepsStoredDate(dates.front()->Text(), t.Year))
                 fields.remove(Mp3Field::Year);
         }
@@ -318,7 +318,7 @@ TagWriteResult WriteId3v2FieldsOwn(const QString &path, const StructTags &t, Mp3
         setPictures(c, t, fields);
         setId3v1(c, path, v1Step, v1Values, v1Fields);
         return CommitId3v2Changes(c, path);
-    } catch (const EJvID3Error &e) {
+    } catch (const Id3v2Error &e) {
         return TagWriteResult::failure(e.message());
     } catch (const Unsupported &u) {
         return unsupportedResult(u, path);

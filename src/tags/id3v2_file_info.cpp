@@ -16,7 +16,7 @@ quint32 be32(const QByteArray &b, int at)
 
 } // namespace
 
-void TJvID3FileInfo::Read(QIODevice &AStream, qint64 Offset)
+void Id3v2FileInfo::Read(QIODevice &AStream, qint64 Offset)
 {
     Reset();
     FFileSize = AStream.size();
@@ -40,15 +40,15 @@ void TJvID3FileInfo::Read(QIODevice &AStream, qint64 Offset)
     if (frame.size() < 4)
         return;
     quint32 h = be32(frame, 0);
-    FVersion = TJvMPEGVersion((h >> 19) & 3);
+    FVersion = MpegVersion((h >> 19) & 3);
     int layerBits = (h >> 17) & 3;
-    FLayer = TJvMPEGLayer(layerBits);
+    FLayer = MpegLayer(layerBits);
     int bitrateIndex = (h >> 12) & 15;
     int rateIndex = (h >> 10) & 3;
     FPaddingLength = (h >> 9) & 1;
-    FChannelMode = TJvMPEGChannelMode((h >> 6) & 3);
-    FModeExtension = TJvMPEGModeExtension((h >> 4) & 3);
-    FEmphasis = TJvMPEGEmphasis(h & 3);
+    FChannelMode = MpegChannelMode((h >> 6) & 3);
+    FModeExtension = MpegModeExtension((h >> 4) & 3);
+    FEmphasis = MpegEmphasis(h & 3);
     FBits = quint8(((h >> 16) & 1 ? 0 : 1) << mbProtection) | quint8(((h >> 8) & 1) << mbPrivate)
             | quint8(((h >> 3) & 1) << mbCopyrighted) | quint8(((h >> 2) & 1) << mbOriginal);
     if (FLayer == mlNotDefined || FVersion == mvReserved || rateIndex == 3)

@@ -6,54 +6,54 @@
 
 class QIODevice;
 
-enum TJvMPEGBit { mbProtection, mbPrivate, mbCopyrighted, mbOriginal };
-enum TJvMPEGChannelMode { mcStereo, mcJointStereo, mcDualChannel, mcSingleChannel };
-enum TJvMPEGEmphasis { meNone, me5015ms, meReserved, meCCITJ17 };
-enum TJvMPEGLayer { mlNotDefined, mlLayerIII, mlLayerII, mlLayerI };
-enum TJvMPEGModeExtension { meModeExt0, meModeExt1, meModeExt2, meModeExt3 };
-enum TJvMPEGVersion { mvVersion25, mvReserved, mvVersion2, mvVersion1 };
+enum MpegBit { mbProtection, mbPrivate, mbCopyrighted, mbOriginal };
+enum MpegChannelMode { mcStereo, mcJointStereo, mcDualChannel, mcSingleChannel };
+enum MpegEmphasis { meNone, me5015ms, meReserved, meCCITJ17 };
+enum MpegLayer { mlNotDefined, mlLayerIII, mlLayerII, mlLayerI };
+enum MpegModeExtension { meModeExt0, meModeExt1, meModeExt2, meModeExt3 };
+enum MpegVersion { mvVersion25, mvReserved, mvVersion2, mvVersion1 };
 
-class TJvID3FileInfo {
+class Id3v2FileInfo {
 public:
-    void Reset() { *this = TJvID3FileInfo(); }
+    void Reset() { *this = Id3v2FileInfo(); }
     // Reads the properties of the audio that starts at or after Offset.
     void Read(QIODevice &AStream, qint64 Offset);
 
     qint64 AudioSize() const { return FAudioSize; }
     int Bitrate() const { return FBitrate; }
-    quint8 Bits() const { return FBits; } // bit i set for TJvMPEGBit i
-    TJvMPEGChannelMode ChannelMode() const { return FChannelMode; }
-    TJvMPEGEmphasis Emphasis() const { return FEmphasis; }
+    quint8 Bits() const { return FBits; } // bit i set for MpegBit i
+    MpegChannelMode ChannelMode() const { return FChannelMode; }
+    MpegEmphasis Emphasis() const { return FEmphasis; }
     qint64 FileSize() const { return FFileSize; }
     int FrameCount() const { return FFrameCount; }
     int FrameLengthInBytes() const { return FFrameLengthInBytes; }
     bool HasID3v1Tag() const { return FHasID3v1Tag; }
     qint64 HeaderFoundAt() const { return FHeaderFoundAt; }
     bool IsVBR() const { return FIsVBR; }
-    TJvMPEGLayer Layer() const { return FLayer; }
+    MpegLayer Layer() const { return FLayer; }
     int LengthInSec() const { return FLengthInSec; }
-    TJvMPEGModeExtension ModeExtension() const { return FModeExtension; }
+    MpegModeExtension ModeExtension() const { return FModeExtension; }
     int PaddingLength() const { return FPaddingLength; }
     int SamplingRateFrequency() const { return FSamplingRateFrequency; }
-    TJvMPEGVersion Version() const { return FVersion; }
+    MpegVersion Version() const { return FVersion; }
     bool IsValid() const { return FHeaderFoundAt >= 0 && FBitrate > 0 && FSamplingRateFrequency > 0; }
 
 private:
     qint64 FAudioSize = 0;
     int FBitrate = 0;
     quint8 FBits = 0;
-    TJvMPEGChannelMode FChannelMode = mcStereo;
-    TJvMPEGEmphasis FEmphasis = meNone;
+    MpegChannelMode FChannelMode = mcStereo;
+    MpegEmphasis FEmphasis = meNone;
     qint64 FFileSize = 0;
     int FFrameCount = 0;
     int FFrameLengthInBytes = 0;
     bool FHasID3v1Tag = false;
     qint64 FHeaderFoundAt = -1;
     bool FIsVBR = false;
-    TJvMPEGLayer FLayer = mlNotDefined;
+    MpegLayer FLayer = mlNotDefined;
     int FLengthInSec = 0;
-    TJvMPEGModeExtension FModeExtension = meModeExt0;
+    MpegModeExtension FModeExtension = meModeExt0;
     int FPaddingLength = 0;
     int FSamplingRateFrequency = 0;
-    TJvMPEGVersion FVersion = mvReserved;
+    MpegVersion FVersion = mvReserved;
 };

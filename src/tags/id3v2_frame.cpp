@@ -10,9 +10,9 @@
 // ---------------------------------------------------------------------------------------------
 // Registry
 
-TJvID3FrameClass ID3RegisteredClass(TJvID3FrameID AFrameID)
+Id3v2FrameClass ID3RegisteredClass(Id3v2FrameID AFrameID)
 {
-    using C = TJvID3FrameClass;
+    using C = Id3v2FrameClass;
     static const QHash<int, C> table = [] {
         QHash<int, C> t;
         auto put = [&t](C c, std::initializer_list<const char *> ids) {
@@ -43,74 +43,74 @@ TJvID3FrameClass ID3RegisteredClass(TJvID3FrameID AFrameID)
     return table.value(AFrameID, C::Skip);
 }
 
-const char *ID3FrameClassName(TJvID3FrameClass AClass)
+const char *ID3FrameClassName(Id3v2FrameClass AClass)
 {
     switch (AClass) {
-    case TJvID3FrameClass::Skip:
-        return "TJvID3SkipFrame";
-    case TJvID3FrameClass::Binary:
-        return "TJvID3BinaryFrame";
-    case TJvID3FrameClass::AudioEncryption:
-        return "TJvID3AudioEncryptionFrame";
-    case TJvID3FrameClass::GeneralObj:
-        return "TJvID3GeneralObjFrame";
-    case TJvID3FrameClass::Picture:
-        return "TJvID3PictureFrame";
-    case TJvID3FrameClass::DoubleList:
-        return "TJvID3DoubleListFrame";
-    case TJvID3FrameClass::Content:
-        return "TJvID3ContentFrame";
-    case TJvID3FrameClass::Popularimeter:
-        return "TJvID3PopularimeterFrame";
-    case TJvID3FrameClass::PlayCounter:
-        return "TJvID3PlayCounterFrame";
-    case TJvID3FrameClass::TermsOfUse:
-        return "TJvID3TermsOfUseFrame";
-    case TJvID3FrameClass::Ownership:
-        return "TJvID3OwnershipFrame";
-    case TJvID3FrameClass::Text:
-        return "TJvID3TextFrame";
-    case TJvID3FrameClass::SimpleList:
-        return "TJvID3SimpleListFrame";
-    case TJvID3FrameClass::Number:
-        return "TJvID3NumberFrame";
-    case TJvID3FrameClass::Timestamp:
-        return "TJvID3TimestampFrame";
-    case TJvID3FrameClass::URL:
-        return "TJvID3URLFrame";
-    case TJvID3FrameClass::User:
-        return "TJvID3UserFrame";
-    case TJvID3FrameClass::URLUser:
-        return "TJvID3URLUserFrame";
+    case Id3v2FrameClass::Skip:
+        return "Id3v2SkipFrame";
+    case Id3v2FrameClass::Binary:
+        return "Id3v2BinaryFrame";
+    case Id3v2FrameClass::AudioEncryption:
+        return "Id3v2AudioEncryptionFrame";
+    case Id3v2FrameClass::GeneralObj:
+        return "Id3v2GeneralObjFrame";
+    case Id3v2FrameClass::Picture:
+        return "Id3v2PictureFrame";
+    case Id3v2FrameClass::DoubleList:
+        return "Id3v2DoubleListFrame";
+    case Id3v2FrameClass::Content:
+        return "Id3v2ContentFrame";
+    case Id3v2FrameClass::Popularimeter:
+        return "Id3v2PopularimeterFrame";
+    case Id3v2FrameClass::PlayCounter:
+        return "Id3v2PlayCounterFrame";
+    case Id3v2FrameClass::TermsOfUse:
+        return "Id3v2TermsOfUseFrame";
+    case Id3v2FrameClass::Ownership:
+        return "Id3v2OwnershipFrame";
+    case Id3v2FrameClass::Text:
+        return "Id3v2TextFrame";
+    case Id3v2FrameClass::SimpleList:
+        return "Id3v2SimpleListFrame";
+    case Id3v2FrameClass::Number:
+        return "Id3v2NumberFrame";
+    case Id3v2FrameClass::Timestamp:
+        return "Id3v2TimestampFrame";
+    case Id3v2FrameClass::URL:
+        return "Id3v2URLFrame";
+    case Id3v2FrameClass::User:
+        return "Id3v2UserFrame";
+    case Id3v2FrameClass::URLUser:
+        return "Id3v2URLUserFrame";
     }
-    return "TJvID3Frame";
+    return "Id3v2Frame";
 }
 
 // ---------------------------------------------------------------------------------------------
 // Frame base
 
-TJvID3Frame::TJvID3Frame(TJvID3Controller *AOwner, TJvID3FrameID AFrameID, const QByteArray &AFrameIDStr)
+Id3v2Frame::Id3v2Frame(Id3v2Controller *AOwner, Id3v2FrameID AFrameID, const QByteArray &AFrameIDStr)
     : FController(AOwner)
     , FFrameID(AFrameID)
     , FFrameIDStr(AFrameID == fiUnknownFrame ? AFrameIDStr : QByteArray())
 {
 }
 
-TJvID3Frame::~TJvID3Frame()
+Id3v2Frame::~Id3v2Frame()
 {
     Detach();
 }
 
-void TJvID3Frame::Detach()
+void Id3v2Frame::Detach()
 {
     if (FFrames) {
-        TJvID3Frames *frames = FFrames;
+        Id3v2Frames *frames = FFrames;
         FFrames = nullptr;
         frames->Remove(this);
     }
 }
 
-void TJvID3Frame::SetFrameID(TJvID3FrameID AFrameID)
+void Id3v2Frame::SetFrameID(Id3v2FrameID AFrameID)
 {
     if (AFrameID == fiErrorFrame || AFrameID == fiPaddingFrame
         || (ID3RegisteredClass(AFrameID) != FrameClass() && !KeepsCodecFlags()))
@@ -124,22 +124,22 @@ void TJvID3Frame::SetFrameID(TJvID3FrameID AFrameID)
     }
 }
 
-QByteArray TJvID3Frame::FrameName() const
+QByteArray Id3v2Frame::FrameName() const
 {
     if (!FFrameIDStr.isEmpty())
         return FFrameIDStr;
     int size = 4;
     if (FController) {
-        TJvID3Version v = FController->State().has(icsReading) ? FController->ReadVersion()
-                                                               : FController->WriteVersion();
+        Id3v2Version v = FController->State().has(icsReading) ? FController->ReadVersion()
+                                                              : FController->WriteVersion();
         size = v == ive2_2 ? 3 : 4;
     }
     return FrameIDToString(FFrameID, size);
 }
 
-void TJvID3Frame::SetFrameName(const QByteArray &AName)
+void Id3v2Frame::SetFrameName(const QByteArray &AName)
 {
-    const TJvID3FrameID id = StringToFrameID(AName);
+    const Id3v2FrameID id = StringToFrameID(AName);
     if (id == fiErrorFrame || id == fiPaddingFrame || (ID3RegisteredClass(id) != FrameClass() && !KeepsCodecFlags()))
         ID3Error(QStringLiteral("Frame ID string '%1' not supported by this frame").arg(QString::fromLatin1(AName)),
                  FController ? FController->Name() : QString());
@@ -147,7 +147,7 @@ void TJvID3Frame::SetFrameName(const QByteArray &AName)
     FFrameIDStr = id == fiUnknownFrame ? AName : QByteArray();
 }
 
-void TJvID3Frame::SetEncoding(TJvID3Encoding AEncoding)
+void Id3v2Frame::SetEncoding(Id3v2Encoding AEncoding)
 {
     if (FEncoding != AEncoding) {
         FEncoding = AEncoding;
@@ -155,7 +155,7 @@ void TJvID3Frame::SetEncoding(TJvID3Encoding AEncoding)
     }
 }
 
-void TJvID3Frame::SetFlags(TJvID3FrameHeaderFlags AFlags)
+void Id3v2Frame::SetFlags(Id3v2FrameHeaderFlags AFlags)
 {
     if (AFlags.has(fhfIsCompressed) && !FFlags.has(fhfIsCompressed))
         ID3Error(QStringLiteral("Controller does not support compression"),
@@ -169,24 +169,24 @@ void TJvID3Frame::SetFlags(TJvID3FrameHeaderFlags AFlags)
     }
 }
 
-int TJvID3Frame::Index() const
+int Id3v2Frame::Index() const
 {
     return FFrames ? FFrames->IndexOf(this) : -1;
 }
 
-void TJvID3Frame::ChangeToVersion(TJvID3Version) {}
+void Id3v2Frame::ChangeToVersion(Id3v2Version) {}
 
-bool TJvID3Frame::SupportsVersion(TJvID3Version AVersion) const
+bool Id3v2Frame::SupportsVersion(Id3v2Version AVersion) const
 {
     return AVersion == ive2_2 || AVersion == ive2_3 || AVersion == ive2_4;
 }
 
-bool TJvID3Frame::SameUniqueIDAs(const TJvID3Frame &) const
+bool Id3v2Frame::SameUniqueIDAs(const Id3v2Frame &) const
 {
     return false;
 }
 
-void TJvID3Frame::UpdateFrameSize()
+void Id3v2Frame::UpdateFrameSize()
 {
     FFrameSize = GetFrameSize(FEncoding);
     if (!FReading) {
@@ -196,17 +196,17 @@ void TJvID3Frame::UpdateFrameSize()
     }
 }
 
-bool TJvID3Frame::CheckFrame(TJvID3HandleError)
+bool Id3v2Frame::CheckFrame(Id3v2HandleError)
 {
     return false;
 }
 
-void TJvID3Frame::Clear()
+void Id3v2Frame::Clear()
 {
     UpdateFrameSize();
 }
 
-void TJvID3Frame::Assign(const TJvID3Frame *Source)
+void Id3v2Frame::Assign(const Id3v2Frame *Source)
 {
     if (!Source) {
         Clear();
@@ -221,25 +221,25 @@ void TJvID3Frame::Assign(const TJvID3Frame *Source)
     UpdateFrameSize();
 }
 
-void TJvID3Frame::ErrorFrame(const QString &message) const
+void Id3v2Frame::ErrorFrame(const QString &message) const
 {
     ID3Error(QStringLiteral("Error in frame %1 (%2), %3").arg(QString::fromLatin1(FrameName()), FName, message),
              FController ? FController->Name() : QString());
 }
 
-TJvID3Stream &TJvID3Frame::Stream() const
+Id3v2Stream &Id3v2Frame::Stream() const
 {
     if (!FController)
         ID3Error(QStringLiteral("No controller specified"));
     return FController->CurrentStream();
 }
 
-TJvID3Version TJvID3Frame::WriteVersionOrDefault() const
+Id3v2Version Id3v2Frame::WriteVersionOrDefault() const
 {
     return FController ? FController->WriteVersion() : ive2_4;
 }
 
-bool TJvID3Frame::KeptRawAvailable(TJvID3Version AVersion) const
+bool Id3v2Frame::KeptRawAvailable(Id3v2Version AVersion) const
 {
     if (FChanged || FOriginal.isEmpty() || FOriginalVersion != AVersion)
         return false;
@@ -252,9 +252,9 @@ bool TJvID3Frame::KeptRawAvailable(TJvID3Version AVersion) const
 // ---------------------------------------------------------------------------------------------
 // Frame header
 
-TJvID3FrameHeaderData TJvID3Frame::ReadHeader(TJvID3Stream &s, TJvID3Version AVersion)
+Id3v2FrameHeaderData Id3v2Frame::ReadHeader(Id3v2Stream &s, Id3v2Version AVersion)
 {
-    TJvID3FrameHeaderData h;
+    Id3v2FrameHeaderData h;
     const qint64 start = s.Position();
     if (AVersion == ive2_2) {
         s.ReadFixedNumber3(h.Size);
@@ -306,8 +306,7 @@ TJvID3FrameHeaderData TJvID3Frame::ReadHeader(TJvID3Stream &s, TJvID3Version AVe
     return h;
 }
 
-void TJvID3Frame::WriteHeader(TJvID3Stream &s, TJvID3Version AVersion, quint32 ASize,
-                              TJvID3FrameHeaderFlags AFlags) const
+void Id3v2Frame::WriteHeader(Id3v2Stream &s, Id3v2Version AVersion, quint32 ASize, Id3v2FrameHeaderFlags AFlags) const
 {
     const bool codec = KeepsCodecFlags();
     if (AVersion == ive2_2) {
@@ -386,8 +385,8 @@ void TJvID3Frame::WriteHeader(TJvID3Stream &s, TJvID3Version AVersion, quint32 A
 
 namespace {
 struct TempStreamUse {
-    TJvID3Controller *c;
-    explicit TempStreamUse(TJvID3Controller *controller) : c(controller) { c->BeginUseTempStream(); }
+    Id3v2Controller *c;
+    explicit TempStreamUse(Id3v2Controller *controller) : c(controller) { c->BeginUseTempStream(); }
     ~TempStreamUse() { c->EndUseTempStream(); }
 };
 struct ReadingFlag {
@@ -397,11 +396,11 @@ struct ReadingFlag {
 };
 } // namespace
 
-bool TJvID3Frame::Read(const TJvID3FrameHeaderData &AHeader, qint64 AFrameStart)
+bool Id3v2Frame::Read(const Id3v2FrameHeaderData &AHeader, qint64 AFrameStart)
 {
     ReadingFlag reading(FReading);
-    TJvID3Stream &tag = FController->TagStream();
-    const TJvID3Version v = FController->ReadVersion();
+    Id3v2Stream &tag = FController->TagStream();
+    const Id3v2Version v = FController->ReadVersion();
     FFlags = AHeader.Flags;
     FDecompressedSize = AHeader.DecompressedSize;
     FEncryptionID = AHeader.EncryptionID;
@@ -425,7 +424,7 @@ bool TJvID3Frame::Read(const TJvID3FrameHeaderData &AHeader, qint64 AFrameStart)
     const bool unsync = v == ive2_4 && !KeepsCodecFlags()
                         && (AHeader.Flags.has(fhfUnsynchronisationApplied) || tagUnsync);
     if (unsync) {
-        TJvID3Stream &tmp = FController->TempStream();
+        Id3v2Stream &tmp = FController->TempStream();
         tmp.Clear();
         RemoveUnsync(tag, tmp, dataSize);
         tmp.Seek(0);
@@ -446,10 +445,10 @@ bool TJvID3Frame::Read(const TJvID3FrameHeaderData &AHeader, qint64 AFrameStart)
     return true;
 }
 
-void TJvID3Frame::Write()
+void Id3v2Frame::Write()
 {
-    const TJvID3Version v = FController->WriteVersion();
-    TJvID3Stream &tag = FController->TagStream();
+    const Id3v2Version v = FController->WriteVersion();
+    Id3v2Stream &tag = FController->TagStream();
     // An untouched frame goes back as it was read, also when its identity belongs to another
     // version: the tag's version did not change, so nothing is converted.
     if (KeptRawAvailable(v)) {
@@ -468,12 +467,12 @@ void TJvID3Frame::Write()
     if (FController->WriteEncodingAs() == ifeAuto && !KeepsCodecFlags())
         FEncoding = NeedsUnicode() ? ienUTF_16 : ienISO_8859_1;
 
-    TJvID3FrameHeaderFlags flags = FFlags;
+    Id3v2FrameHeaderFlags flags = FFlags;
     const bool unsync = v == ive2_4 && !KeepsCodecFlags()
                         && (flags.has(fhfUnsynchronisationApplied)
                             || FController->Header().Flags().has(hfUnsynchronisation));
     if (unsync) {
-        TJvID3Stream &tmp = FController->TempStream();
+        Id3v2Stream &tmp = FController->TempStream();
         tmp.Clear();
         QByteArray data;
         {
@@ -510,12 +509,12 @@ void TJvID3Frame::Write()
 // ---------------------------------------------------------------------------------------------
 // Container
 
-TJvID3Frames::~TJvID3Frames()
+Id3v2Frames::~Id3v2Frames()
 {
     Clear();
 }
 
-void TJvID3Frames::Add(TJvID3Frame *Frame)
+void Id3v2Frames::Add(Id3v2Frame *Frame)
 {
     if (FController && !FController->CanAddFrame(Frame->FrameID()))
         Error(QStringLiteral("Tag already contains a '%1' frame")
@@ -527,7 +526,7 @@ void TJvID3Frames::Add(TJvID3Frame *Frame)
         FController->ID3Event(ideFrameListChange);
 }
 
-void TJvID3Frames::Remove(TJvID3Frame *Frame)
+void Id3v2Frames::Remove(Id3v2Frame *Frame)
 {
     if (FList.removeOne(Frame)) {
         Frame->FFrames = nullptr;
@@ -536,13 +535,13 @@ void TJvID3Frames::Remove(TJvID3Frame *Frame)
     }
 }
 
-void TJvID3Frames::Clear()
+void Id3v2Frames::Clear()
 {
     while (!FList.isEmpty())
         delete FList.last();
 }
 
-void TJvID3Frames::SetIndex(TJvID3Frame *Frame, int NewIndex)
+void Id3v2Frames::SetIndex(Id3v2Frame *Frame, int NewIndex)
 {
     const int old = IndexOf(Frame);
     if (old < 0)
@@ -555,68 +554,68 @@ void TJvID3Frames::SetIndex(TJvID3Frame *Frame, int NewIndex)
     }
 }
 
-TJvID3Frame *TJvID3Frames::FindFrame(TJvID3FrameID AFrameID) const
+Id3v2Frame *Id3v2Frames::FindFrame(Id3v2FrameID AFrameID) const
 {
-    for (TJvID3Frame *f : FList)
+    for (Id3v2Frame *f : FList)
         if (f->FrameID() == AFrameID)
             return f;
     return nullptr;
 }
 
-TJvID3Frame *TJvID3Frames::FindFrame(const QByteArray &AFrameName) const
+Id3v2Frame *Id3v2Frames::FindFrame(const QByteArray &AFrameName) const
 {
-    for (TJvID3Frame *f : FList)
+    for (Id3v2Frame *f : FList)
         if (f->FrameName() == AFrameName)
             return f;
     return nullptr;
 }
 
-TJvID3Frame *TJvID3Frames::FrameByID(TJvID3FrameID AFrameID) const
+Id3v2Frame *Id3v2Frames::FrameByID(Id3v2FrameID AFrameID) const
 {
-    TJvID3Frame *f = FindFrame(AFrameID);
+    Id3v2Frame *f = FindFrame(AFrameID);
     if (!f)
         Error(QStringLiteral("Frame not found"));
     return f;
 }
 
-TJvID3Frame *TJvID3Frames::FrameByName(const QByteArray &AFrameName) const
+Id3v2Frame *Id3v2Frames::FrameByName(const QByteArray &AFrameName) const
 {
-    TJvID3Frame *f = FindFrame(AFrameName);
+    Id3v2Frame *f = FindFrame(AFrameName);
     if (!f)
         Error(QStringLiteral("Frame not found"));
     return f;
 }
 
-void TJvID3Frames::GetFrameNames(QStringList &List) const
+void Id3v2Frames::GetFrameNames(QStringList &List) const
 {
     List.clear();
-    for (TJvID3Frame *f : FList)
+    for (Id3v2Frame *f : FList)
         List << QString::fromLatin1(f->FrameName());
 }
 
-QList<TJvID3FrameID> TJvID3Frames::GetFrameIDs() const
+QList<Id3v2FrameID> Id3v2Frames::GetFrameIDs() const
 {
-    QList<TJvID3FrameID> ids;
-    for (TJvID3Frame *f : FList)
+    QList<Id3v2FrameID> ids;
+    for (Id3v2Frame *f : FList)
         if (!ids.contains(f->FrameID()))
             ids << f->FrameID();
     return ids;
 }
 
-bool TJvID3Frames::CheckIsUnique(const TJvID3Frame *Frame) const
+bool Id3v2Frames::CheckIsUnique(const Id3v2Frame *Frame) const
 {
     const int index = IndexOf(Frame);
     for (int i = 0; i < index; ++i) {
-        const TJvID3Frame *other = FList.at(i);
+        const Id3v2Frame *other = FList.at(i);
         if (other->FrameID() == Frame->FrameID() && Frame->SameUniqueIDAs(*other))
             return false;
     }
     return true;
 }
 
-bool TJvID3Frames::CheckFrames(TJvID3HandleError HandleError, bool AOnlyChanged)
+bool Id3v2Frames::CheckFrames(Id3v2HandleError HandleError, bool AOnlyChanged)
 {
-    for (TJvID3Frame *f : QList<TJvID3Frame *>(FList)) {
+    for (Id3v2Frame *f : QList<Id3v2Frame *>(FList)) {
         if (AOnlyChanged && !f->Changed())
             continue;
         if (!f->CheckFrame(HandleError))
@@ -626,7 +625,7 @@ bool TJvID3Frames::CheckFrames(TJvID3HandleError HandleError, bool AOnlyChanged)
     for (int i = int(FList.size()) - 1; i >= 0; --i) {
         if (i >= FList.size())
             continue;
-        TJvID3Frame *f = FList.at(i);
+        Id3v2Frame *f = FList.at(i);
         if (AOnlyChanged && !f->Changed())
             continue;
         if (CheckIsUnique(f))
@@ -645,10 +644,10 @@ bool TJvID3Frames::CheckFrames(TJvID3HandleError HandleError, bool AOnlyChanged)
     return result;
 }
 
-void TJvID3Frames::RemoveEmptyFrames(bool AOnlyChanged)
+void Id3v2Frames::RemoveEmptyFrames(bool AOnlyChanged)
 {
     for (int i = int(FList.size()) - 1; i >= 0; --i) {
-        TJvID3Frame *f = FList.at(i);
+        Id3v2Frame *f = FList.at(i);
         if (AOnlyChanged && !f->Changed())
             continue;
         if (f->IsEmpty())
@@ -656,7 +655,7 @@ void TJvID3Frames::RemoveEmptyFrames(bool AOnlyChanged)
     }
 }
 
-void TJvID3Frames::ChangeToVersion(TJvID3Version ANewVersion)
+void Id3v2Frames::ChangeToVersion(Id3v2Version ANewVersion)
 {
     if (ANewVersion != ive2_2 && ANewVersion != ive2_3 && ANewVersion != ive2_4)
         Error(QStringLiteral("Version not supported"));
@@ -664,20 +663,20 @@ void TJvID3Frames::ChangeToVersion(TJvID3Version ANewVersion)
         if (i < FList.size())
             FList.at(i)->ChangeToVersion(ANewVersion);
     for (int i = int(FList.size()) - 1; i >= 0; --i) {
-        TJvID3Frame *f = FList.at(i);
+        Id3v2Frame *f = FList.at(i);
         if (!f->SupportsVersion(ANewVersion))
             delete f;
     }
 }
 
-void TJvID3Frames::Read()
+void Id3v2Frames::Read()
 {
-    const TJvID3Version v = ReadVersion();
+    const Id3v2Version v = ReadVersion();
     if (v != ive2_2 && v != ive2_3 && v != ive2_4)
         Error(QStringLiteral("Unknown version"));
     const int idLength = v == ive2_2 ? 3 : 4;
     const qint64 minSize = v == ive2_2 ? 6 : 10;
-    TJvID3Stream &tag = FController->TagStream();
+    Id3v2Stream &tag = FController->TagStream();
     auto restIsPadding = [&tag](qint64 from) {
         const QByteArray &d = tag.Data();
         for (qint64 i = from; i < d.size(); ++i)
@@ -690,15 +689,15 @@ void TJvID3Frames::Read()
         const QByteArray id = tag.ReadBytes(idLength);
         if (id.size() < idLength)
             break;
-        const TJvID3FrameID fid = StringToFrameID(id);
+        const Id3v2FrameID fid = StringToFrameID(id);
         if (fid == fiErrorFrame || fid == fiPaddingFrame) {
             if (!restIsPadding(start))
                 FController->MarkIncomplete(QStringLiteral("unreadable data after the last frame"));
             tag.Seek(tag.Size());
             return;
         }
-        const TJvID3FrameHeaderData header = TJvID3Frame::ReadHeader(tag, v);
-        // The body's size as TJvID3Frame::Read counts it.
+        const Id3v2FrameHeaderData header = Id3v2Frame::ReadHeader(tag, v);
+        // The body's size as Id3v2Frame::Read counts it.
         const qint64 dataSize = qint64(header.Size) - (header.HeaderLength - (v == ive2_2 ? 3 : 6));
         const qint64 declaredEnd = start + idLength + (v == ive2_2 ? 3 : 6) + qint64(header.Size);
         if (dataSize < 0 && declaredEnd <= tag.Size()) {
@@ -722,7 +721,7 @@ void TJvID3Frames::Read()
             continue;
         }
         const bool raw = header.Flags.has(fhfIsCompressed) || header.Flags.has(fhfIsEncrypted);
-        TJvID3Frame *frame = raw ? FController->AddRawFrame(fid) : FController->AddFrame(fid);
+        Id3v2Frame *frame = raw ? FController->AddRawFrame(fid) : FController->AddFrame(fid);
         frame->SetFrameName(id);
         if (!frame->Read(header, start))
             return;
@@ -731,8 +730,8 @@ void TJvID3Frames::Read()
         FController->MarkIncomplete(QStringLiteral("unreadable data after the last frame"));
 }
 
-void TJvID3Frames::Write()
+void Id3v2Frames::Write()
 {
-    for (TJvID3Frame *f : QList<TJvID3Frame *>(FList))
+    for (Id3v2Frame *f : QList<Id3v2Frame *>(FList))
         f->Write();
 }

@@ -11,11 +11,11 @@
 #include <QString>
 #include <QStringList>
 
-class TJvID3Controller;
-class TJvID3Frames;
-class TJvID3Stream;
+class Id3v2Controller;
+class Id3v2Frames;
+class Id3v2Stream;
 
-enum class TJvID3FrameClass {
+enum class Id3v2FrameClass {
     Skip,
     Binary,
     AudioEncryption,
@@ -36,14 +36,14 @@ enum class TJvID3FrameClass {
     URLUser
 };
 
-// The class registered for a frame identity (TJvID3SkipFrame's for every identity without entry).
-TJvID3FrameClass ID3RegisteredClass(TJvID3FrameID AFrameID);
-const char *ID3FrameClassName(TJvID3FrameClass AClass);
+// The class registered for a frame identity (Id3v2SkipFrame's for every identity without entry).
+Id3v2FrameClass ID3RegisteredClass(Id3v2FrameID AFrameID);
+const char *ID3FrameClassName(Id3v2FrameClass AClass);
 
 // What the frame header of one frame holds, as read from a tag.
-struct TJvID3FrameHeaderData {
+struct Id3v2FrameHeaderData {
     quint32 Size = 0;
-    TJvID3FrameHeaderFlags Flags;
+    Id3v2FrameHeaderFlags Flags;
     quint32 DecompressedSize = 0;
     quint8 EncryptionID = 0;
     quint8 GroupID = 0;
@@ -51,29 +51,29 @@ struct TJvID3FrameHeaderData {
     qint64 HeaderLength = 0; // bytes after the ID
 };
 
-class TJvID3Frame {
+class Id3v2Frame {
 public:
-    TJvID3Frame(TJvID3Controller *AOwner, TJvID3FrameID AFrameID, const QByteArray &AFrameIDStr = QByteArray());
-    virtual ~TJvID3Frame();
-    TJvID3Frame(const TJvID3Frame &) = delete;
-    TJvID3Frame &operator=(const TJvID3Frame &) = delete;
+    Id3v2Frame(Id3v2Controller *AOwner, Id3v2FrameID AFrameID, const QByteArray &AFrameIDStr = QByteArray());
+    virtual ~Id3v2Frame();
+    Id3v2Frame(const Id3v2Frame &) = delete;
+    Id3v2Frame &operator=(const Id3v2Frame &) = delete;
 
-    virtual TJvID3FrameClass FrameClass() const = 0;
+    virtual Id3v2FrameClass FrameClass() const = 0;
     QString ClassName() const { return QString::fromLatin1(ID3FrameClassName(FrameClass())); }
 
     // Identity.
-    TJvID3FrameID FrameID() const { return FFrameID; }
-    void SetFrameID(TJvID3FrameID AFrameID);
+    Id3v2FrameID FrameID() const { return FFrameID; }
+    void SetFrameID(Id3v2FrameID AFrameID);
     QByteArray FrameName() const;
     void SetFrameName(const QByteArray &AName);
     QString Name() const { return FName; }
     void SetName(const QString &AName) { FName = AName; }
 
     // Header fields.
-    TJvID3Encoding Encoding() const { return FEncoding; }
-    void SetEncoding(TJvID3Encoding AEncoding);
-    TJvID3FrameHeaderFlags Flags() const { return FFlags; }
-    void SetFlags(TJvID3FrameHeaderFlags AFlags);
+    Id3v2Encoding Encoding() const { return FEncoding; }
+    void SetEncoding(Id3v2Encoding AEncoding);
+    Id3v2FrameHeaderFlags Flags() const { return FFlags; }
+    void SetFlags(Id3v2FrameHeaderFlags AFlags);
     quint8 EncryptionID() const { return FEncryptionID; }
     void SetEncryptionID(quint8 AID) { FEncryptionID = AID; }
     quint8 GroupID() const { return FGroupID; }
@@ -82,8 +82,8 @@ public:
     quint32 DecompressedSize() const { return FDecompressedSize; }
 
     int Index() const;
-    TJvID3Controller *Controller() const { return FController; }
-    TJvID3Frames *Frames() const { return FFrames; }
+    Id3v2Controller *Controller() const { return FController; }
+    Id3v2Frames *Frames() const { return FFrames; }
     quint32 FrameSize() const { return FFrameSize; }
     bool IsEmpty() const { return GetIsEmpty(); }
 
@@ -96,96 +96,96 @@ public:
     // The frame operations every class fills in.
     virtual void ReadFrame() = 0;
     virtual void WriteFrame() = 0;
-    virtual void ChangeToVersion(TJvID3Version ANewVersion);
-    virtual bool SupportsVersion(TJvID3Version AVersion) const;
+    virtual void ChangeToVersion(Id3v2Version ANewVersion);
+    virtual bool SupportsVersion(Id3v2Version AVersion) const;
     virtual bool GetIsEmpty() const { return true; }
-    virtual bool SameUniqueIDAs(const TJvID3Frame &Frame) const;
+    virtual bool SameUniqueIDAs(const Id3v2Frame &Frame) const;
     virtual bool NeedsUnicode() const { return false; }
-    virtual quint32 GetFrameSize(TJvID3Encoding ToEncoding) const = 0;
+    virtual quint32 GetFrameSize(Id3v2Encoding ToEncoding) const = 0;
     void UpdateFrameSize();
-    virtual bool CheckFrame(TJvID3HandleError HandleError);
+    virtual bool CheckFrame(Id3v2HandleError HandleError);
     virtual void Clear();
-    virtual void Assign(const TJvID3Frame *Source);
+    virtual void Assign(const Id3v2Frame *Source);
 
     // The whole frame at the controller's current stream position. Read is handed the header
     // the container has read (after the ID); it answers false when the frame ran past the tag.
-    bool Read(const TJvID3FrameHeaderData &AHeader, qint64 AFrameStart);
+    bool Read(const Id3v2FrameHeaderData &AHeader, qint64 AFrameStart);
     void Write();
 
     // Frame header of the controller's read version, after the ID (the stream at the header).
-    static TJvID3FrameHeaderData ReadHeader(TJvID3Stream &AStream, TJvID3Version AVersion);
+    static Id3v2FrameHeaderData ReadHeader(Id3v2Stream &AStream, Id3v2Version AVersion);
 
     // Frame errors: "Error in frame %0:s (%1:s), %2:s".
     [[noreturn]] void ErrorFrame(const QString &message) const;
 
 protected:
-    TJvID3Stream &Stream() const;
-    TJvID3Version WriteVersionOrDefault() const;
-    void WriteHeader(TJvID3Stream &AStream, TJvID3Version AVersion, quint32 ASize, TJvID3FrameHeaderFlags AFlags) const;
+    Id3v2Stream &Stream() const;
+    Id3v2Version WriteVersionOrDefault() const;
+    void WriteHeader(Id3v2Stream &AStream, Id3v2Version AVersion, quint32 ASize, Id3v2FrameHeaderFlags AFlags) const;
     void MarkChanged() { FChanged = true; }
     QByteArray FrameIDText() const { return FFrameIDStr; }
     void SetFrameIDText(const QByteArray &AText) { FFrameIDStr = AText; }
     // The original bytes of a frame read from a tag stay valid for the write as long as nothing
     // changed; raw frames (compressed or encrypted) depend on them.
-    bool KeptRawAvailable(TJvID3Version AVersion) const;
+    bool KeptRawAvailable(Id3v2Version AVersion) const;
     virtual bool KeepsCodecFlags() const { return false; }
 
 private:
-    friend class TJvID3Frames;
-    friend class TJvID3Controller;
+    friend class Id3v2Frames;
+    friend class Id3v2Controller;
     void Detach();
 
-    TJvID3Controller *FController = nullptr;
-    TJvID3Frames *FFrames = nullptr;
-    TJvID3FrameID FFrameID = fiUnknownFrame;
+    Id3v2Controller *FController = nullptr;
+    Id3v2Frames *FFrames = nullptr;
+    Id3v2FrameID FFrameID = fiUnknownFrame;
     QByteArray FFrameIDStr;
     quint32 FFrameSize = 0;
     quint32 FDataLengthIndicator = 0;
     quint32 FDecompressedSize = 0;
-    TJvID3Encoding FEncoding = ienISO_8859_1;
+    Id3v2Encoding FEncoding = ienISO_8859_1;
     quint8 FEncryptionID = 0;
-    TJvID3FrameHeaderFlags FFlags;
+    Id3v2FrameHeaderFlags FFlags;
     quint8 FGroupID = 0;
     QString FName;
 
     bool FChanged = true;
     bool FReading = false;
     QByteArray FOriginal; // the frame as read, ID and header included
-    TJvID3Version FOriginalVersion = iveLowerThan2_2;
+    Id3v2Version FOriginalVersion = iveLowerThan2_2;
     bool FOriginalTagUnsync = false; // the tag's unsynchronisation flag when it was read
 };
 
 // The frames of one tag, in order. Owns its frames.
-class TJvID3Frames : public TJvID3Base {
+class Id3v2Frames : public Id3v2Base {
 public:
-    explicit TJvID3Frames(TJvID3Controller *AController) : TJvID3Base(AController) {}
-    ~TJvID3Frames() override;
+    explicit Id3v2Frames(Id3v2Controller *AController) : Id3v2Base(AController) {}
+    ~Id3v2Frames() override;
 
     void Read() override;
     void Write() override;
     void Reset() override { Clear(); }
-    void ChangeToVersion(TJvID3Version ANewVersion) override;
+    void ChangeToVersion(Id3v2Version ANewVersion) override;
 
     int Count() const { return int(FList.size()); }
-    TJvID3Frame *Frames(int i) const { return FList.at(i); }
-    TJvID3Frame *operator[](int i) const { return FList.at(i); }
+    Id3v2Frame *Frames(int i) const { return FList.at(i); }
+    Id3v2Frame *operator[](int i) const { return FList.at(i); }
 
-    void Add(TJvID3Frame *Frame);
-    void Remove(TJvID3Frame *Frame);
+    void Add(Id3v2Frame *Frame);
+    void Remove(Id3v2Frame *Frame);
     void Clear();
-    int IndexOf(const TJvID3Frame *Frame) const { return int(FList.indexOf(const_cast<TJvID3Frame *>(Frame))); }
-    void SetIndex(TJvID3Frame *Frame, int NewIndex);
-    TJvID3Frame *FindFrame(TJvID3FrameID AFrameID) const;
-    TJvID3Frame *FindFrame(const QByteArray &AFrameName) const;
-    TJvID3Frame *FrameByID(TJvID3FrameID AFrameID) const;
-    TJvID3Frame *FrameByName(const QByteArray &AFrameName) const;
+    int IndexOf(const Id3v2Frame *Frame) const { return int(FList.indexOf(const_cast<Id3v2Frame *>(Frame))); }
+    void SetIndex(Id3v2Frame *Frame, int NewIndex);
+    Id3v2Frame *FindFrame(Id3v2FrameID AFrameID) const;
+    Id3v2Frame *FindFrame(const QByteArray &AFrameName) const;
+    Id3v2Frame *FrameByID(Id3v2FrameID AFrameID) const;
+    Id3v2Frame *FrameByName(const QByteArray &AFrameName) const;
     void GetFrameNames(QStringList &List) const;
-    QList<TJvID3FrameID> GetFrameIDs() const;
-    bool HasFrameID(TJvID3FrameID AFrameID) const { return FindFrame(AFrameID) != nullptr; }
-    bool CheckFrames(TJvID3HandleError HandleError, bool AOnlyChanged = false);
-    bool CheckIsUnique(const TJvID3Frame *Frame) const;
+    QList<Id3v2FrameID> GetFrameIDs() const;
+    bool HasFrameID(Id3v2FrameID AFrameID) const { return FindFrame(AFrameID) != nullptr; }
+    bool CheckFrames(Id3v2HandleError HandleError, bool AOnlyChanged = false);
+    bool CheckIsUnique(const Id3v2Frame *Frame) const;
     void RemoveEmptyFrames(bool AOnlyChanged = false);
 
 private:
-    QList<TJvID3Frame *> FList;
+    QList<Id3v2Frame *> FList;
 };

@@ -8,35 +8,35 @@
 
 namespace {
 
-using C = TJvID3FrameClass;
+using C = Id3v2FrameClass;
 
 template<typename T, typename Pred>
-T *findFirst(TJvID3Controller *c, C cls, Pred pred)
+T *findFirst(Id3v2Controller *c, C cls, Pred pred)
 {
     if (!c || !c->Active())
         return nullptr;
     for (int i = 0; i < c->Frames().Count(); ++i) {
-        TJvID3Frame *f = c->Frames()[i];
+        Id3v2Frame *f = c->Frames()[i];
         if (f->FrameClass() == cls && pred(static_cast<T *>(f)))
             return static_cast<T *>(f);
     }
     return nullptr;
 }
 
-[[noreturn]] void classError(const char *className, TJvID3FrameID id)
+[[noreturn]] void classError(const char *className, Id3v2FrameID id)
 {
     ID3Error(QStringLiteral("Frame class '%1' cannot be used to represent frame ID '%2'")
                  .arg(QString::fromLatin1(className), QString::fromLatin1(FrameIDToString(id, 4))));
 }
 
-void requireController(TJvID3Controller *c)
+void requireController(Id3v2Controller *c)
 {
     if (!c)
         ID3Error(QStringLiteral("No controller specified"));
 }
 
 template<typename T>
-T *createByID(TJvID3Controller *c, TJvID3FrameID id, std::initializer_list<C> classes, const char *className)
+T *createByID(Id3v2Controller *c, Id3v2FrameID id, std::initializer_list<C> classes, const char *className)
 {
     bool ok = false;
     for (C cls : classes)
@@ -51,7 +51,7 @@ bool isCustomText(C cls)
     return cls == C::Text || cls == C::SimpleList || cls == C::Number || cls == C::Timestamp;
 }
 
-int countFrames(const TJvID3Controller *c, TJvID3FrameID id)
+int countFrames(const Id3v2Controller *c, Id3v2FrameID id)
 {
     int n = 0;
     for (int i = 0; i < c->Frames().Count(); ++i)
@@ -66,7 +66,7 @@ bool hasNonAscii8(const QString &s)
 }
 
 // Language check shared by content and terms-of-use frames.
-bool checkLanguage(TJvID3Frame *frame, QByteArray &language, TJvID3HandleError HandleError, bool &changed)
+bool checkLanguage(Id3v2Frame *frame, QByteArray &language, Id3v2HandleError HandleError, bool &changed)
 {
     changed = false;
     const QString code = QString::fromLatin1(language);
@@ -93,71 +93,71 @@ bool checkLanguage(TJvID3Frame *frame, QByteArray &language, TJvID3HandleError H
 
 } // namespace
 
-TJvID3Frame *ID3CreateFrame(TJvID3Controller *AOwner, TJvID3FrameID AFrameID, bool ARaw)
+Id3v2Frame *ID3CreateFrame(Id3v2Controller *AOwner, Id3v2FrameID AFrameID, bool ARaw)
 {
     if (ARaw)
-        return new TJvID3SkipFrame(AOwner, AFrameID, true);
+        return new Id3v2SkipFrame(AOwner, AFrameID, true);
     switch (ID3RegisteredClass(AFrameID)) {
     case C::Skip:
-        return new TJvID3SkipFrame(AOwner, AFrameID);
+        return new Id3v2SkipFrame(AOwner, AFrameID);
     case C::Binary:
-        return new TJvID3BinaryFrame(AOwner, AFrameID);
+        return new Id3v2BinaryFrame(AOwner, AFrameID);
     case C::AudioEncryption:
-        return new TJvID3AudioEncryptionFrame(AOwner, AFrameID);
+        return new Id3v2AudioEncryptionFrame(AOwner, AFrameID);
     case C::GeneralObj:
-        return new TJvID3GeneralObjFrame(AOwner, AFrameID);
+        return new Id3v2GeneralObjFrame(AOwner, AFrameID);
     case C::Picture:
-        return new TJvID3PictureFrame(AOwner, AFrameID);
+        return new Id3v2PictureFrame(AOwner, AFrameID);
     case C::DoubleList:
-        return new TJvID3DoubleListFrame(AOwner, AFrameID);
+        return new Id3v2DoubleListFrame(AOwner, AFrameID);
     case C::Content:
-        return new TJvID3ContentFrame(AOwner, AFrameID);
+        return new Id3v2ContentFrame(AOwner, AFrameID);
     case C::Popularimeter:
-        return new TJvID3PopularimeterFrame(AOwner, AFrameID);
+        return new Id3v2PopularimeterFrame(AOwner, AFrameID);
     case C::PlayCounter:
-        return new TJvID3PlayCounterFrame(AOwner, AFrameID);
+        return new Id3v2PlayCounterFrame(AOwner, AFrameID);
     case C::TermsOfUse:
-        return new TJvID3TermsOfUseFrame(AOwner, AFrameID);
+        return new Id3v2TermsOfUseFrame(AOwner, AFrameID);
     case C::Ownership:
-        return new TJvID3OwnershipFrame(AOwner, AFrameID);
+        return new Id3v2OwnershipFrame(AOwner, AFrameID);
     case C::Text:
-        return new TJvID3TextFrame(AOwner, AFrameID);
+        return new Id3v2TextFrame(AOwner, AFrameID);
     case C::SimpleList:
-        return new TJvID3SimpleListFrame(AOwner, AFrameID);
+        return new Id3v2SimpleListFrame(AOwner, AFrameID);
     case C::Number:
-        return new TJvID3NumberFrame(AOwner, AFrameID);
+        return new Id3v2NumberFrame(AOwner, AFrameID);
     case C::Timestamp:
-        return new TJvID3TimestampFrame(AOwner, AFrameID);
+        return new Id3v2TimestampFrame(AOwner, AFrameID);
     case C::URL:
-        return new TJvID3URLFrame(AOwner, AFrameID);
+        return new Id3v2URLFrame(AOwner, AFrameID);
     case C::User:
-        return new TJvID3UserFrame(AOwner, AFrameID);
+        return new Id3v2UserFrame(AOwner, AFrameID);
     case C::URLUser:
-        return new TJvID3URLUserFrame(AOwner, AFrameID);
+        return new Id3v2URLUserFrame(AOwner, AFrameID);
     }
-    return new TJvID3SkipFrame(AOwner, AFrameID);
+    return new Id3v2SkipFrame(AOwner, AFrameID);
 }
 
-bool ID3ClassCanAddFrame(const TJvID3Controller *AController, TJvID3FrameID AFrameID)
+bool ID3ClassCanAddFrame(const Id3v2Controller *AController, Id3v2FrameID AFrameID)
 {
     switch (ID3RegisteredClass(AFrameID)) {
     case C::Binary:
-        return TJvID3BinaryFrame::CanAddFrame(AController, AFrameID);
+        return Id3v2BinaryFrame::CanAddFrame(AController, AFrameID);
     case C::DoubleList:
-        return TJvID3DoubleListFrame::CanAddFrame(AController, AFrameID);
+        return Id3v2DoubleListFrame::CanAddFrame(AController, AFrameID);
     case C::PlayCounter:
-        return TJvID3PlayCounterFrame::CanAddFrame(AController, AFrameID);
+        return Id3v2PlayCounterFrame::CanAddFrame(AController, AFrameID);
     case C::TermsOfUse:
-        return TJvID3TermsOfUseFrame::CanAddFrame(AController, AFrameID);
+        return Id3v2TermsOfUseFrame::CanAddFrame(AController, AFrameID);
     case C::Ownership:
-        return TJvID3OwnershipFrame::CanAddFrame(AController, AFrameID);
+        return Id3v2OwnershipFrame::CanAddFrame(AController, AFrameID);
     case C::Text:
     case C::SimpleList:
     case C::Number:
     case C::Timestamp:
-        return TJvID3CustomTextFrame::CanAddFrame(AController, AFrameID);
+        return Id3v2CustomTextFrame::CanAddFrame(AController, AFrameID);
     case C::URL:
-        return TJvID3URLFrame::CanAddFrame(AController, AFrameID);
+        return Id3v2URLFrame::CanAddFrame(AController, AFrameID);
     default:
         return true;
     }
@@ -166,63 +166,63 @@ bool ID3ClassCanAddFrame(const TJvID3Controller *AController, TJvID3FrameID AFra
 // ---------------------------------------------------------------------------------------------
 // Binary and skip frames
 
-bool TJvID3BinaryFrame::CanAddFrame(const TJvID3Controller *AController, TJvID3FrameID AFrameID)
+bool Id3v2BinaryFrame::CanAddFrame(const Id3v2Controller *AController, Id3v2FrameID AFrameID)
 {
     return AFrameID != fiCDID || !AController || countFrames(AController, AFrameID) == 0;
 }
 
-TJvID3BinaryFrame *TJvID3BinaryFrame::Find(TJvID3Controller *AController, TJvID3FrameID AFrameID)
+Id3v2BinaryFrame *Id3v2BinaryFrame::Find(Id3v2Controller *AController, Id3v2FrameID AFrameID)
 {
-    return findFirst<TJvID3BinaryFrame>(AController, C::Binary, [&](auto *f) { return f->FrameID() == AFrameID; });
+    return findFirst<Id3v2BinaryFrame>(AController, C::Binary, [&](auto *f) { return f->FrameID() == AFrameID; });
 }
 
-TJvID3BinaryFrame *TJvID3BinaryFrame::FindOrCreate(TJvID3Controller *AController, TJvID3FrameID AFrameID)
+Id3v2BinaryFrame *Id3v2BinaryFrame::FindOrCreate(Id3v2Controller *AController, Id3v2FrameID AFrameID)
 {
     requireController(AController);
     if (auto *f = Find(AController, AFrameID))
         return f;
-    return createByID<TJvID3BinaryFrame>(AController, AFrameID, {C::Binary}, "TJvID3BinaryFrame");
+    return createByID<Id3v2BinaryFrame>(AController, AFrameID, {C::Binary}, "Id3v2BinaryFrame");
 }
 
-bool TJvID3BinaryFrame::SameUniqueIDAs(const TJvID3Frame &Frame) const
+bool Id3v2BinaryFrame::SameUniqueIDAs(const Id3v2Frame &Frame) const
 {
     return FrameID() == fiCDID && Frame.FrameID() == fiCDID;
 }
 
-void TJvID3BinaryFrame::ReadData(qint64 Size)
+void Id3v2BinaryFrame::ReadData(qint64 Size)
 {
     FData = Stream().ReadBytes(Size);
 }
 
-void TJvID3BinaryFrame::WriteData()
+void Id3v2BinaryFrame::WriteData()
 {
     Stream().Write(FData);
 }
 
-void TJvID3BinaryFrame::ReadFrame()
+void Id3v2BinaryFrame::ReadFrame()
 {
     ReadData(Stream().BytesTillEndOfFrame());
 }
 
-void TJvID3BinaryFrame::WriteFrame()
+void Id3v2BinaryFrame::WriteFrame()
 {
     WriteData();
 }
 
-void TJvID3BinaryFrame::Clear()
+void Id3v2BinaryFrame::Clear()
 {
     FData.clear();
-    TJvID3Frame::Clear();
+    Id3v2Frame::Clear();
 }
 
-void TJvID3BinaryFrame::Assign(const TJvID3Frame *Source)
+void Id3v2BinaryFrame::Assign(const Id3v2Frame *Source)
 {
-    if (auto *s = dynamic_cast<const TJvID3BinaryFrame *>(Source))
+    if (auto *s = dynamic_cast<const Id3v2BinaryFrame *>(Source))
         FData = s->FData;
-    TJvID3Frame::Assign(Source);
+    Id3v2Frame::Assign(Source);
 }
 
-void TJvID3BinaryFrame::SetData(const QByteArray &AData)
+void Id3v2BinaryFrame::SetData(const QByteArray &AData)
 {
     if (FData != AData) {
         FData = AData;
@@ -230,7 +230,7 @@ void TJvID3BinaryFrame::SetData(const QByteArray &AData)
     }
 }
 
-bool TJvID3BinaryFrame::SetData(const char *Buffer, qint64 Size)
+bool Id3v2BinaryFrame::SetData(const char *Buffer, qint64 Size)
 {
     if (!Buffer && Size > 0)
         return false;
@@ -238,7 +238,7 @@ bool TJvID3BinaryFrame::SetData(const char *Buffer, qint64 Size)
     return true;
 }
 
-bool TJvID3BinaryFrame::LoadFromFile(const QString &AFileName)
+bool Id3v2BinaryFrame::LoadFromFile(const QString &AFileName)
 {
     QFile f(AFileName);
     if (!f.open(QIODevice::ReadOnly))
@@ -246,74 +246,74 @@ bool TJvID3BinaryFrame::LoadFromFile(const QString &AFileName)
     return LoadFromStream(f);
 }
 
-bool TJvID3BinaryFrame::SaveToFile(const QString &AFileName) const
+bool Id3v2BinaryFrame::SaveToFile(const QString &AFileName) const
 {
     return bool(fileops::saveWholeFile(AFileName, FData));
 }
 
-bool TJvID3BinaryFrame::LoadFromStream(QIODevice &AStream)
+bool Id3v2BinaryFrame::LoadFromStream(QIODevice &AStream)
 {
     QByteArray data = AStream.readAll();
     SetData(data);
     return true;
 }
 
-bool TJvID3BinaryFrame::SaveToStream(QIODevice &AStream) const
+bool Id3v2BinaryFrame::SaveToStream(QIODevice &AStream) const
 {
     return AStream.write(FData) == FData.size();
 }
 
-void TJvID3SkipFrame::ChangeToVersion(TJvID3Version ANewVersion)
+void Id3v2SkipFrame::ChangeToVersion(Id3v2Version ANewVersion)
 {
     // Only a frame of unknown identity carries its own text; known identities take the table's.
     const QByteArray text = FrameIDText();
     const int target = ANewVersion == ive2_2 ? 3 : 4;
     if (text.isEmpty() || text.size() == target || FRaw)
         return;
-    const TJvID3FrameID id = StringToFrameID(text);
+    const Id3v2FrameID id = StringToFrameID(text);
     SetFrameIDText(id != fiErrorFrame && id != fiPaddingFrame ? FrameIDToString(id, target) : QByteArray());
     MarkChanged();
 }
 
-bool TJvID3SkipFrame::SupportsVersion(TJvID3Version AVersion) const
+bool Id3v2SkipFrame::SupportsVersion(Id3v2Version AVersion) const
 {
     if (FRaw)
         return KeptRawAvailable(AVersion);
-    return TJvID3Frame::SupportsVersion(AVersion);
+    return Id3v2Frame::SupportsVersion(AVersion);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Audio encryption
 
-TJvID3AudioEncryptionFrame *TJvID3AudioEncryptionFrame::Find(TJvID3Controller *AController, const QByteArray &AOwnerID)
+Id3v2AudioEncryptionFrame *Id3v2AudioEncryptionFrame::Find(Id3v2Controller *AController, const QByteArray &AOwnerID)
 {
-    return findFirst<TJvID3AudioEncryptionFrame>(AController, C::AudioEncryption,
-                                                 [&](auto *f) { return f->FOwnerID == AOwnerID; });
+    return findFirst<Id3v2AudioEncryptionFrame>(AController, C::AudioEncryption,
+                                                [&](auto *f) { return f->FOwnerID == AOwnerID; });
 }
 
-TJvID3AudioEncryptionFrame *TJvID3AudioEncryptionFrame::FindOrCreate(TJvID3Controller *AController,
-                                                                     const QByteArray &AOwnerID)
+Id3v2AudioEncryptionFrame *Id3v2AudioEncryptionFrame::FindOrCreate(Id3v2Controller *AController,
+                                                                   const QByteArray &AOwnerID)
 {
     requireController(AController);
     if (auto *f = Find(AController, AOwnerID))
         return f;
-    auto *f = static_cast<TJvID3AudioEncryptionFrame *>(AController->AddFrame(fiAudioCrypto));
+    auto *f = static_cast<Id3v2AudioEncryptionFrame *>(AController->AddFrame(fiAudioCrypto));
     f->SetOwnerID(AOwnerID);
     return f;
 }
 
-void TJvID3AudioEncryptionFrame::ReadFrame()
+void Id3v2AudioEncryptionFrame::ReadFrame()
 {
-    TJvID3Stream &s = Stream();
+    Id3v2Stream &s = Stream();
     s.ReadAnsiString(FOwnerID);
     s.ReadFixedNumber2(FPreviewStart);
     s.ReadFixedNumber2(FPreviewLength);
     ReadData(s.BytesTillEndOfFrame());
 }
 
-void TJvID3AudioEncryptionFrame::WriteFrame()
+void Id3v2AudioEncryptionFrame::WriteFrame()
 {
-    TJvID3Stream &s = Stream();
+    Id3v2Stream &s = Stream();
     s.WriteAnsiString(FOwnerID);
     s.WriteZero();
     s.WriteFixedNumber2(FPreviewStart);
@@ -321,40 +321,40 @@ void TJvID3AudioEncryptionFrame::WriteFrame()
     WriteData();
 }
 
-bool TJvID3AudioEncryptionFrame::GetIsEmpty() const
+bool Id3v2AudioEncryptionFrame::GetIsEmpty() const
 {
     return FData.isEmpty() && FOwnerID.isEmpty() && FPreviewStart == 0 && FPreviewLength == 0;
 }
 
-bool TJvID3AudioEncryptionFrame::SameUniqueIDAs(const TJvID3Frame &Frame) const
+bool Id3v2AudioEncryptionFrame::SameUniqueIDAs(const Id3v2Frame &Frame) const
 {
-    auto *o = dynamic_cast<const TJvID3AudioEncryptionFrame *>(&Frame);
+    auto *o = dynamic_cast<const Id3v2AudioEncryptionFrame *>(&Frame);
     return o && o->FOwnerID == FOwnerID;
 }
 
-quint32 TJvID3AudioEncryptionFrame::GetFrameSize(TJvID3Encoding) const
+quint32 Id3v2AudioEncryptionFrame::GetFrameSize(Id3v2Encoding) const
 {
     return quint32(FOwnerID.size() + 5 + FData.size());
 }
 
-void TJvID3AudioEncryptionFrame::Clear()
+void Id3v2AudioEncryptionFrame::Clear()
 {
     FOwnerID.clear();
     FPreviewStart = FPreviewLength = 0;
-    TJvID3BinaryFrame::Clear();
+    Id3v2BinaryFrame::Clear();
 }
 
-void TJvID3AudioEncryptionFrame::Assign(const TJvID3Frame *Source)
+void Id3v2AudioEncryptionFrame::Assign(const Id3v2Frame *Source)
 {
-    if (auto *s = dynamic_cast<const TJvID3AudioEncryptionFrame *>(Source)) {
+    if (auto *s = dynamic_cast<const Id3v2AudioEncryptionFrame *>(Source)) {
         FOwnerID = s->FOwnerID;
         FPreviewStart = s->FPreviewStart;
         FPreviewLength = s->FPreviewLength;
     }
-    TJvID3BinaryFrame::Assign(Source);
+    Id3v2BinaryFrame::Assign(Source);
 }
 
-void TJvID3AudioEncryptionFrame::SetOwnerID(const QByteArray &V)
+void Id3v2AudioEncryptionFrame::SetOwnerID(const QByteArray &V)
 {
     if (FOwnerID != V) {
         FOwnerID = V;
@@ -362,7 +362,7 @@ void TJvID3AudioEncryptionFrame::SetOwnerID(const QByteArray &V)
     }
 }
 
-void TJvID3AudioEncryptionFrame::SetPreviewStart(quint16 V)
+void Id3v2AudioEncryptionFrame::SetPreviewStart(quint16 V)
 {
     if (FPreviewStart != V) {
         FPreviewStart = V;
@@ -370,7 +370,7 @@ void TJvID3AudioEncryptionFrame::SetPreviewStart(quint16 V)
     }
 }
 
-void TJvID3AudioEncryptionFrame::SetPreviewLength(quint16 V)
+void Id3v2AudioEncryptionFrame::SetPreviewLength(quint16 V)
 {
     if (FPreviewLength != V) {
         FPreviewLength = V;
@@ -381,28 +381,28 @@ void TJvID3AudioEncryptionFrame::SetPreviewLength(quint16 V)
 // ---------------------------------------------------------------------------------------------
 // General object
 
-TJvID3GeneralObjFrame *TJvID3GeneralObjFrame::Find(TJvID3Controller *AController, const QString &AContentDescription)
+Id3v2GeneralObjFrame *Id3v2GeneralObjFrame::Find(Id3v2Controller *AController, const QString &AContentDescription)
 {
-    return findFirst<TJvID3GeneralObjFrame>(AController, C::GeneralObj, [&](auto *f) {
+    return findFirst<Id3v2GeneralObjFrame>(AController, C::GeneralObj, [&](auto *f) {
         return AContentDescription.isEmpty() || f->FContentDescription == AContentDescription;
     });
 }
 
-TJvID3GeneralObjFrame *TJvID3GeneralObjFrame::FindOrCreate(TJvID3Controller *AController,
-                                                           const QString &AContentDescription)
+Id3v2GeneralObjFrame *Id3v2GeneralObjFrame::FindOrCreate(Id3v2Controller *AController,
+                                                         const QString &AContentDescription)
 {
     requireController(AController);
     if (auto *f = Find(AController, AContentDescription))
         return f;
-    auto *f = static_cast<TJvID3GeneralObjFrame *>(AController->AddFrame(fiGeneralObject));
+    auto *f = static_cast<Id3v2GeneralObjFrame *>(AController->AddFrame(fiGeneralObject));
     f->SetContentDescription(AContentDescription);
     return f;
 }
 
-void TJvID3GeneralObjFrame::ReadFrame()
+void Id3v2GeneralObjFrame::ReadFrame()
 {
-    TJvID3Stream &s = Stream();
-    TJvID3Encoding enc;
+    Id3v2Stream &s = Stream();
+    Id3v2Encoding enc;
     s.ReadEnc(enc);
     SetEncoding(enc);
     s.ReadAnsiString(FMIMEType);
@@ -410,9 +410,9 @@ void TJvID3GeneralObjFrame::ReadFrame()
     ReadData(s.BytesTillEndOfFrame());
 }
 
-void TJvID3GeneralObjFrame::WriteFrame()
+void Id3v2GeneralObjFrame::WriteFrame()
 {
-    TJvID3Stream &s = Stream();
+    Id3v2Stream &s = Stream();
     s.WriteEnc();
     s.WriteAnsiString(FMIMEType);
     s.WriteZero();
@@ -423,47 +423,47 @@ void TJvID3GeneralObjFrame::WriteFrame()
     WriteData();
 }
 
-bool TJvID3GeneralObjFrame::GetIsEmpty() const
+bool Id3v2GeneralObjFrame::GetIsEmpty() const
 {
     return FData.isEmpty() && FMIMEType.isEmpty() && FFileName.isEmpty() && FContentDescription.isEmpty();
 }
 
-bool TJvID3GeneralObjFrame::SameUniqueIDAs(const TJvID3Frame &Frame) const
+bool Id3v2GeneralObjFrame::SameUniqueIDAs(const Id3v2Frame &Frame) const
 {
-    auto *o = dynamic_cast<const TJvID3GeneralObjFrame *>(&Frame);
+    auto *o = dynamic_cast<const Id3v2GeneralObjFrame *>(&Frame);
     return o && o->FContentDescription == FContentDescription;
 }
 
-bool TJvID3GeneralObjFrame::NeedsUnicode() const
+bool Id3v2GeneralObjFrame::NeedsUnicode() const
 {
     return hasNonAscii8(FFileName) || hasNonAscii8(FContentDescription);
 }
 
-quint32 TJvID3GeneralObjFrame::GetFrameSize(TJvID3Encoding e) const
+quint32 Id3v2GeneralObjFrame::GetFrameSize(Id3v2Encoding e) const
 {
-    return quint32(1 + FMIMEType.size() + 1 + TJvID3Stream::StringSize(FFileName, e) + TJvID3Stream::TerminatorSize(e)
-                   + TJvID3Stream::StringSize(FContentDescription, e) + TJvID3Stream::TerminatorSize(e) + FData.size());
+    return quint32(1 + FMIMEType.size() + 1 + Id3v2Stream::StringSize(FFileName, e) + Id3v2Stream::TerminatorSize(e)
+                   + Id3v2Stream::StringSize(FContentDescription, e) + Id3v2Stream::TerminatorSize(e) + FData.size());
 }
 
-void TJvID3GeneralObjFrame::Clear()
+void Id3v2GeneralObjFrame::Clear()
 {
     FContentDescription.clear();
     FMIMEType.clear();
     FFileName.clear();
-    TJvID3BinaryFrame::Clear();
+    Id3v2BinaryFrame::Clear();
 }
 
-void TJvID3GeneralObjFrame::Assign(const TJvID3Frame *Source)
+void Id3v2GeneralObjFrame::Assign(const Id3v2Frame *Source)
 {
-    if (auto *s = dynamic_cast<const TJvID3GeneralObjFrame *>(Source)) {
+    if (auto *s = dynamic_cast<const Id3v2GeneralObjFrame *>(Source)) {
         FContentDescription = s->FContentDescription;
         FMIMEType = s->FMIMEType;
         FFileName = s->FFileName;
     }
-    TJvID3BinaryFrame::Assign(Source);
+    Id3v2BinaryFrame::Assign(Source);
 }
 
-void TJvID3GeneralObjFrame::SetContentDescription(const QString &V)
+void Id3v2GeneralObjFrame::SetContentDescription(const QString &V)
 {
     if (FContentDescription != V) {
         FContentDescription = V;
@@ -471,7 +471,7 @@ void TJvID3GeneralObjFrame::SetContentDescription(const QString &V)
     }
 }
 
-void TJvID3GeneralObjFrame::SetMIMEType(const QByteArray &V)
+void Id3v2GeneralObjFrame::SetMIMEType(const QByteArray &V)
 {
     if (FMIMEType != V) {
         FMIMEType = V;
@@ -479,7 +479,7 @@ void TJvID3GeneralObjFrame::SetMIMEType(const QByteArray &V)
     }
 }
 
-void TJvID3GeneralObjFrame::SetFileName(const QString &V)
+void Id3v2GeneralObjFrame::SetFileName(const QString &V)
 {
     if (FFileName != V) {
         FFileName = V;
@@ -490,7 +490,7 @@ void TJvID3GeneralObjFrame::SetFileName(const QString &V)
 // ---------------------------------------------------------------------------------------------
 // Picture
 
-QByteArray TJvID3PictureFrame::ImageFormatToMIME(const QByteArray &AFormat)
+QByteArray Id3v2PictureFrame::ImageFormatToMIME(const QByteArray &AFormat)
 {
     const QByteArray f = AFormat.toUpper().trimmed();
     if (f == "-->")
@@ -502,7 +502,7 @@ QByteArray TJvID3PictureFrame::ImageFormatToMIME(const QByteArray &AFormat)
     return "image/" + f.toLower();
 }
 
-QByteArray TJvID3PictureFrame::MIMEToImageFormat(const QByteArray &AMIME)
+QByteArray Id3v2PictureFrame::MIMEToImageFormat(const QByteArray &AMIME)
 {
     if (AMIME == "-->")
         return AMIME;
@@ -520,25 +520,25 @@ QByteArray TJvID3PictureFrame::MIMEToImageFormat(const QByteArray &AMIME)
     return f;
 }
 
-TJvID3PictureFrame *TJvID3PictureFrame::Find(TJvID3Controller *AController, TJvID3PictureType AType)
+Id3v2PictureFrame *Id3v2PictureFrame::Find(Id3v2Controller *AController, Id3v2PictureType AType)
 {
-    return findFirst<TJvID3PictureFrame>(AController, C::Picture, [&](auto *f) { return f->FPictureType == AType; });
+    return findFirst<Id3v2PictureFrame>(AController, C::Picture, [&](auto *f) { return f->FPictureType == AType; });
 }
 
-TJvID3PictureFrame *TJvID3PictureFrame::FindOrCreate(TJvID3Controller *AController, TJvID3PictureType AType)
+Id3v2PictureFrame *Id3v2PictureFrame::FindOrCreate(Id3v2Controller *AController, Id3v2PictureType AType)
 {
     requireController(AController);
     if (auto *f = Find(AController, AType))
         return f;
-    auto *f = static_cast<TJvID3PictureFrame *>(AController->AddFrame(fiPicture));
+    auto *f = static_cast<Id3v2PictureFrame *>(AController->AddFrame(fiPicture));
     f->SetPictureType(AType);
     return f;
 }
 
-void TJvID3PictureFrame::ReadFrame()
+void Id3v2PictureFrame::ReadFrame()
 {
-    TJvID3Stream &s = Stream();
-    TJvID3Encoding enc;
+    Id3v2Stream &s = Stream();
+    Id3v2Encoding enc;
     s.ReadEnc(enc);
     SetEncoding(enc);
     const bool v22 = Controller() && Controller()->ReadVersion() == ive2_2;
@@ -548,7 +548,7 @@ void TJvID3PictureFrame::ReadFrame()
         s.ReadAnsiString(FMIMEType);
     quint8 type = 0;
     s.ReadByte(type);
-    FPictureType = type >= 21 ? ptOther : TJvID3PictureType(type);
+    FPictureType = type >= 21 ? ptOther : Id3v2PictureType(type);
     s.ReadStringEnc(FDescription);
     if (FMIMEType == "-->") {
         s.ReadAnsiString(FURL);
@@ -558,9 +558,9 @@ void TJvID3PictureFrame::ReadFrame()
     }
 }
 
-void TJvID3PictureFrame::WriteFrame()
+void Id3v2PictureFrame::WriteFrame()
 {
-    TJvID3Stream &s = Stream();
+    Id3v2Stream &s = Stream();
     s.WriteEnc();
     const QByteArray mime = IsLink() ? QByteArray("-->") : FMIMEType;
     if (WriteVersionOrDefault() == ive2_2) {
@@ -578,14 +578,14 @@ void TJvID3PictureFrame::WriteFrame()
         WriteData();
 }
 
-bool TJvID3PictureFrame::GetIsEmpty() const
+bool Id3v2PictureFrame::GetIsEmpty() const
 {
     return FData.isEmpty() && FURL.isEmpty() && FDescription.isEmpty();
 }
 
-bool TJvID3PictureFrame::SameUniqueIDAs(const TJvID3Frame &Frame) const
+bool Id3v2PictureFrame::SameUniqueIDAs(const Id3v2Frame &Frame) const
 {
-    auto *o = dynamic_cast<const TJvID3PictureFrame *>(&Frame);
+    auto *o = dynamic_cast<const Id3v2PictureFrame *>(&Frame);
     if (!o || o->FPictureType != FPictureType)
         return false;
     if (FPictureType == ptFileIcon || FPictureType == ptOtherFileIcon)
@@ -593,20 +593,20 @@ bool TJvID3PictureFrame::SameUniqueIDAs(const TJvID3Frame &Frame) const
     return o->FDescription == FDescription;
 }
 
-bool TJvID3PictureFrame::NeedsUnicode() const
+bool Id3v2PictureFrame::NeedsUnicode() const
 {
     return hasNonAscii8(FDescription);
 }
 
-quint32 TJvID3PictureFrame::GetFrameSize(TJvID3Encoding e) const
+quint32 Id3v2PictureFrame::GetFrameSize(Id3v2Encoding e) const
 {
     const QByteArray mime = IsLink() ? QByteArray("-->") : FMIMEType;
     const qint64 mimeSize = WriteVersionOrDefault() == ive2_2 ? 3 : mime.size() + 1;
-    return quint32(1 + mimeSize + 1 + TJvID3Stream::StringSize(FDescription, e) + TJvID3Stream::TerminatorSize(e)
+    return quint32(1 + mimeSize + 1 + Id3v2Stream::StringSize(FDescription, e) + Id3v2Stream::TerminatorSize(e)
                    + (IsLink() ? FURL.size() : FData.size()));
 }
 
-bool TJvID3PictureFrame::CheckFrame(TJvID3HandleError HandleError)
+bool Id3v2PictureFrame::CheckFrame(Id3v2HandleError HandleError)
 {
     if (FDescription.size() <= 64)
         return true;
@@ -622,27 +622,27 @@ bool TJvID3PictureFrame::CheckFrame(TJvID3HandleError HandleError)
     return false;
 }
 
-void TJvID3PictureFrame::Clear()
+void Id3v2PictureFrame::Clear()
 {
     FMIMEType.clear();
     FPictureType = ptOther;
     FDescription.clear();
     FURL.clear();
-    TJvID3BinaryFrame::Clear();
+    Id3v2BinaryFrame::Clear();
 }
 
-void TJvID3PictureFrame::Assign(const TJvID3Frame *Source)
+void Id3v2PictureFrame::Assign(const Id3v2Frame *Source)
 {
-    if (auto *s = dynamic_cast<const TJvID3PictureFrame *>(Source)) {
+    if (auto *s = dynamic_cast<const Id3v2PictureFrame *>(Source)) {
         FMIMEType = s->FMIMEType;
         FPictureType = s->FPictureType;
         FDescription = s->FDescription;
         FURL = s->FURL;
     }
-    TJvID3BinaryFrame::Assign(Source);
+    Id3v2BinaryFrame::Assign(Source);
 }
 
-void TJvID3PictureFrame::SetMIMEType(const QByteArray &V)
+void Id3v2PictureFrame::SetMIMEType(const QByteArray &V)
 {
     if (FMIMEType != V) {
         FMIMEType = V;
@@ -650,7 +650,7 @@ void TJvID3PictureFrame::SetMIMEType(const QByteArray &V)
     }
 }
 
-void TJvID3PictureFrame::SetPictureType(TJvID3PictureType V)
+void Id3v2PictureFrame::SetPictureType(Id3v2PictureType V)
 {
     if (FPictureType != V) {
         FPictureType = V;
@@ -658,7 +658,7 @@ void TJvID3PictureFrame::SetPictureType(TJvID3PictureType V)
     }
 }
 
-void TJvID3PictureFrame::SetDescription(const QString &V)
+void Id3v2PictureFrame::SetDescription(const QString &V)
 {
     if (FDescription != V) {
         FDescription = V;
@@ -666,7 +666,7 @@ void TJvID3PictureFrame::SetDescription(const QString &V)
     }
 }
 
-void TJvID3PictureFrame::SetURL(const QByteArray &V)
+void Id3v2PictureFrame::SetURL(const QByteArray &V)
 {
     if (FURL != V) {
         FURL = V;
@@ -679,36 +679,36 @@ void TJvID3PictureFrame::SetURL(const QByteArray &V)
 
 namespace {
 // Items are read while at least one code unit is left in the frame.
-bool moreItems(TJvID3Stream &s)
+bool moreItems(Id3v2Stream &s)
 {
     const qint64 unit = (s.SourceEncoding() == ienUTF_16 || s.SourceEncoding() == ienUTF_16BE) ? 2 : 1;
     return s.BytesTillEndOfFrame() >= unit && s.BytesTillEndOfTag() >= unit;
 }
 } // namespace
 
-bool TJvID3DoubleListFrame::CanAddFrame(const TJvID3Controller *AController, TJvID3FrameID AFrameID)
+bool Id3v2DoubleListFrame::CanAddFrame(const Id3v2Controller *AController, Id3v2FrameID AFrameID)
 {
     return !AController || countFrames(AController, AFrameID) == 0;
 }
 
-TJvID3DoubleListFrame *TJvID3DoubleListFrame::Find(TJvID3Controller *AController, TJvID3FrameID AFrameID)
+Id3v2DoubleListFrame *Id3v2DoubleListFrame::Find(Id3v2Controller *AController, Id3v2FrameID AFrameID)
 {
-    return findFirst<TJvID3DoubleListFrame>(AController, C::DoubleList,
-                                            [&](auto *f) { return f->FrameID() == AFrameID; });
+    return findFirst<Id3v2DoubleListFrame>(AController, C::DoubleList,
+                                           [&](auto *f) { return f->FrameID() == AFrameID; });
 }
 
-TJvID3DoubleListFrame *TJvID3DoubleListFrame::FindOrCreate(TJvID3Controller *AController, TJvID3FrameID AFrameID)
+Id3v2DoubleListFrame *Id3v2DoubleListFrame::FindOrCreate(Id3v2Controller *AController, Id3v2FrameID AFrameID)
 {
     requireController(AController);
     if (auto *f = Find(AController, AFrameID))
         return f;
-    return createByID<TJvID3DoubleListFrame>(AController, AFrameID, {C::DoubleList}, "TJvID3DoubleListFrame");
+    return createByID<Id3v2DoubleListFrame>(AController, AFrameID, {C::DoubleList}, "Id3v2DoubleListFrame");
 }
 
-void TJvID3DoubleListFrame::ReadFrame()
+void Id3v2DoubleListFrame::ReadFrame()
 {
-    TJvID3Stream &s = Stream();
-    TJvID3Encoding enc;
+    Id3v2Stream &s = Stream();
+    Id3v2Encoding enc;
     s.ReadEnc(enc);
     SetEncoding(enc);
     FList.clear();
@@ -721,9 +721,9 @@ void TJvID3DoubleListFrame::ReadFrame()
     }
 }
 
-void TJvID3DoubleListFrame::WriteFrame()
+void Id3v2DoubleListFrame::WriteFrame()
 {
-    TJvID3Stream &s = Stream();
+    Id3v2Stream &s = Stream();
     s.WriteEnc();
     for (int i = 0; i < FList.size(); ++i) {
         s.WriteStringEnc(Names(i));
@@ -733,43 +733,43 @@ void TJvID3DoubleListFrame::WriteFrame()
     }
 }
 
-void TJvID3DoubleListFrame::ChangeToVersion(TJvID3Version ANewVersion)
+void Id3v2DoubleListFrame::ChangeToVersion(Id3v2Version ANewVersion)
 {
-    TJvID3Controller *c = Controller();
+    Id3v2Controller *c = Controller();
     if (!c || GetIsEmpty())
         return;
     if (ANewVersion == ive2_4 && FrameID() == fiInvolvedPeople) {
-        auto *f = TJvID3DoubleListFrame::Find(c, fiInvolvedPeople2);
+        auto *f = Id3v2DoubleListFrame::Find(c, fiInvolvedPeople2);
         if (!f)
-            f = static_cast<TJvID3DoubleListFrame *>(c->AddFrame(fiInvolvedPeople2));
+            f = static_cast<Id3v2DoubleListFrame *>(c->AddFrame(fiInvolvedPeople2));
         f->SetList(FList);
     } else if ((ANewVersion == ive2_2 || ANewVersion == ive2_3)
                && (FrameID() == fiInvolvedPeople2 || FrameID() == fiMusicianCreditList)) {
-        auto *f = TJvID3DoubleListFrame::Find(c, fiInvolvedPeople);
+        auto *f = Id3v2DoubleListFrame::Find(c, fiInvolvedPeople);
         if (!f)
-            f = static_cast<TJvID3DoubleListFrame *>(c->AddFrame(fiInvolvedPeople));
+            f = static_cast<Id3v2DoubleListFrame *>(c->AddFrame(fiInvolvedPeople));
         f->SetList(FList);
     }
 }
 
-bool TJvID3DoubleListFrame::SupportsVersion(TJvID3Version AVersion) const
+bool Id3v2DoubleListFrame::SupportsVersion(Id3v2Version AVersion) const
 {
     if (FrameID() == fiInvolvedPeople)
         return AVersion == ive2_2 || AVersion == ive2_3;
     return AVersion == ive2_4;
 }
 
-bool TJvID3DoubleListFrame::GetIsEmpty() const
+bool Id3v2DoubleListFrame::GetIsEmpty() const
 {
     return FList.isEmpty() || (FList.size() == 1 && (FList[0].isEmpty() || FList[0] == QLatin1String("=")));
 }
 
-bool TJvID3DoubleListFrame::SameUniqueIDAs(const TJvID3Frame &Frame) const
+bool Id3v2DoubleListFrame::SameUniqueIDAs(const Id3v2Frame &Frame) const
 {
     return Frame.FrameID() == FrameID();
 }
 
-bool TJvID3DoubleListFrame::NeedsUnicode() const
+bool Id3v2DoubleListFrame::NeedsUnicode() const
 {
     for (const QString &s : FList)
         if (hasNonAscii8(s))
@@ -777,29 +777,29 @@ bool TJvID3DoubleListFrame::NeedsUnicode() const
     return false;
 }
 
-quint32 TJvID3DoubleListFrame::GetFrameSize(TJvID3Encoding e) const
+quint32 Id3v2DoubleListFrame::GetFrameSize(Id3v2Encoding e) const
 {
     qint64 size = 1;
     for (int i = 0; i < FList.size(); ++i)
-        size += TJvID3Stream::StringSize(Names(i), e) + TJvID3Stream::StringSize(Values(i), e)
-                + 2 * TJvID3Stream::TerminatorSize(e);
+        size += Id3v2Stream::StringSize(Names(i), e) + Id3v2Stream::StringSize(Values(i), e)
+                + 2 * Id3v2Stream::TerminatorSize(e);
     return quint32(size);
 }
 
-void TJvID3DoubleListFrame::Clear()
+void Id3v2DoubleListFrame::Clear()
 {
     FList.clear();
-    TJvID3Frame::Clear();
+    Id3v2Frame::Clear();
 }
 
-void TJvID3DoubleListFrame::Assign(const TJvID3Frame *Source)
+void Id3v2DoubleListFrame::Assign(const Id3v2Frame *Source)
 {
-    if (auto *s = dynamic_cast<const TJvID3DoubleListFrame *>(Source))
+    if (auto *s = dynamic_cast<const Id3v2DoubleListFrame *>(Source))
         FList = s->FList;
-    TJvID3Frame::Assign(Source);
+    Id3v2Frame::Assign(Source);
 }
 
-void TJvID3DoubleListFrame::SetList(const QStringList &AList)
+void Id3v2DoubleListFrame::SetList(const QStringList &AList)
 {
     if (FList != AList) {
         FList = AList;
@@ -807,14 +807,14 @@ void TJvID3DoubleListFrame::SetList(const QStringList &AList)
     }
 }
 
-QString TJvID3DoubleListFrame::Names(int i) const
+QString Id3v2DoubleListFrame::Names(int i) const
 {
     const QString &item = FList.at(i);
     const int eq = int(item.indexOf(QLatin1Char('=')));
     return eq < 0 ? item : item.left(eq);
 }
 
-QString TJvID3DoubleListFrame::Values(int i) const
+QString Id3v2DoubleListFrame::Values(int i) const
 {
     const QString &item = FList.at(i);
     const int eq = int(item.indexOf(QLatin1Char('=')));
@@ -824,23 +824,23 @@ QString TJvID3DoubleListFrame::Values(int i) const
 // ---------------------------------------------------------------------------------------------
 // Content (COMM, USLT)
 
-TJvID3ContentFrame *TJvID3ContentFrame::Find(TJvID3Controller *AController, TJvID3FrameID AFrameID)
+Id3v2ContentFrame *Id3v2ContentFrame::Find(Id3v2Controller *AController, Id3v2FrameID AFrameID)
 {
-    return findFirst<TJvID3ContentFrame>(AController, C::Content, [&](auto *f) { return f->FrameID() == AFrameID; });
+    return findFirst<Id3v2ContentFrame>(AController, C::Content, [&](auto *f) { return f->FrameID() == AFrameID; });
 }
 
-TJvID3ContentFrame *TJvID3ContentFrame::FindOrCreate(TJvID3Controller *AController, TJvID3FrameID AFrameID)
+Id3v2ContentFrame *Id3v2ContentFrame::FindOrCreate(Id3v2Controller *AController, Id3v2FrameID AFrameID)
 {
     requireController(AController);
     if (auto *f = Find(AController, AFrameID))
         return f;
-    return createByID<TJvID3ContentFrame>(AController, AFrameID, {C::Content}, "TJvID3ContentFrame");
+    return createByID<Id3v2ContentFrame>(AController, AFrameID, {C::Content}, "Id3v2ContentFrame");
 }
 
-void TJvID3ContentFrame::ReadFrame()
+void Id3v2ContentFrame::ReadFrame()
 {
-    TJvID3Stream &s = Stream();
-    TJvID3Encoding enc;
+    Id3v2Stream &s = Stream();
+    Id3v2Encoding enc;
     s.ReadEnc(enc);
     SetEncoding(enc);
     s.ReadLanguage(FLanguage);
@@ -848,9 +848,9 @@ void TJvID3ContentFrame::ReadFrame()
     s.ReadStringEnc(FText);
 }
 
-void TJvID3ContentFrame::WriteFrame()
+void Id3v2ContentFrame::WriteFrame()
 {
-    TJvID3Stream &s = Stream();
+    Id3v2Stream &s = Stream();
     s.WriteEnc();
     s.WriteLanguage(FLanguage.size() == 3 ? FLanguage : QByteArray("XXX"));
     s.WriteStringEnc(FDescription);
@@ -858,29 +858,29 @@ void TJvID3ContentFrame::WriteFrame()
     s.WriteStringEnc(FText);
 }
 
-bool TJvID3ContentFrame::GetIsEmpty() const
+bool Id3v2ContentFrame::GetIsEmpty() const
 {
     return (FLanguage.isEmpty() || FLanguage.toUpper() == "XXX") && FDescription.isEmpty() && FText.isEmpty();
 }
 
-bool TJvID3ContentFrame::SameUniqueIDAs(const TJvID3Frame &Frame) const
+bool Id3v2ContentFrame::SameUniqueIDAs(const Id3v2Frame &Frame) const
 {
-    auto *o = dynamic_cast<const TJvID3ContentFrame *>(&Frame);
+    auto *o = dynamic_cast<const Id3v2ContentFrame *>(&Frame);
     return o && o->FrameID() == FrameID() && o->FLanguage == FLanguage && o->FDescription == FDescription;
 }
 
-bool TJvID3ContentFrame::NeedsUnicode() const
+bool Id3v2ContentFrame::NeedsUnicode() const
 {
     return hasNonAscii8(FDescription) || hasNonAscii8(FText);
 }
 
-quint32 TJvID3ContentFrame::GetFrameSize(TJvID3Encoding e) const
+quint32 Id3v2ContentFrame::GetFrameSize(Id3v2Encoding e) const
 {
-    return quint32(4 + TJvID3Stream::StringSize(FDescription, e) + TJvID3Stream::TerminatorSize(e)
-                   + TJvID3Stream::StringSize(FText, e));
+    return quint32(4 + Id3v2Stream::StringSize(FDescription, e) + Id3v2Stream::TerminatorSize(e)
+                   + Id3v2Stream::StringSize(FText, e));
 }
 
-bool TJvID3ContentFrame::CheckFrame(TJvID3HandleError HandleError)
+bool Id3v2ContentFrame::CheckFrame(Id3v2HandleError HandleError)
 {
     QByteArray language = FLanguage;
     bool changed = false;
@@ -890,25 +890,25 @@ bool TJvID3ContentFrame::CheckFrame(TJvID3HandleError HandleError)
     return ok;
 }
 
-void TJvID3ContentFrame::Clear()
+void Id3v2ContentFrame::Clear()
 {
     FLanguage.clear();
     FText.clear();
     FDescription.clear();
-    TJvID3Frame::Clear();
+    Id3v2Frame::Clear();
 }
 
-void TJvID3ContentFrame::Assign(const TJvID3Frame *Source)
+void Id3v2ContentFrame::Assign(const Id3v2Frame *Source)
 {
-    if (auto *s = dynamic_cast<const TJvID3ContentFrame *>(Source)) {
+    if (auto *s = dynamic_cast<const Id3v2ContentFrame *>(Source)) {
         FLanguage = s->FLanguage;
         FText = s->FText;
         FDescription = s->FDescription;
     }
-    TJvID3Frame::Assign(Source);
+    Id3v2Frame::Assign(Source);
 }
 
-void TJvID3ContentFrame::SetLanguage(const QByteArray &V)
+void Id3v2ContentFrame::SetLanguage(const QByteArray &V)
 {
     if (FLanguage != V) {
         FLanguage = V;
@@ -916,7 +916,7 @@ void TJvID3ContentFrame::SetLanguage(const QByteArray &V)
     }
 }
 
-void TJvID3ContentFrame::SetDescription(const QString &V)
+void Id3v2ContentFrame::SetDescription(const QString &V)
 {
     if (FDescription != V) {
         FDescription = V;
@@ -924,7 +924,7 @@ void TJvID3ContentFrame::SetDescription(const QString &V)
     }
 }
 
-void TJvID3ContentFrame::SetText(const QString &V)
+void Id3v2ContentFrame::SetText(const QString &V)
 {
     if (FText != V) {
         FText = V;
@@ -935,71 +935,71 @@ void TJvID3ContentFrame::SetText(const QString &V)
 // ---------------------------------------------------------------------------------------------
 // Popularimeter and play counter
 
-TJvID3PopularimeterFrame *TJvID3PopularimeterFrame::Find(TJvID3Controller *AController, const QByteArray &AEMailAddress)
+Id3v2PopularimeterFrame *Id3v2PopularimeterFrame::Find(Id3v2Controller *AController, const QByteArray &AEMailAddress)
 {
-    return findFirst<TJvID3PopularimeterFrame>(AController, C::Popularimeter, [&](auto *f) {
+    return findFirst<Id3v2PopularimeterFrame>(AController, C::Popularimeter, [&](auto *f) {
         return AEMailAddress.isEmpty() || f->FEMailAddress == AEMailAddress;
     });
 }
 
-TJvID3PopularimeterFrame *TJvID3PopularimeterFrame::FindOrCreate(TJvID3Controller *AController,
-                                                                 const QByteArray &AEMailAddress)
+Id3v2PopularimeterFrame *Id3v2PopularimeterFrame::FindOrCreate(Id3v2Controller *AController,
+                                                               const QByteArray &AEMailAddress)
 {
     requireController(AController);
     if (auto *f = Find(AController, AEMailAddress))
         return f;
-    auto *f = static_cast<TJvID3PopularimeterFrame *>(AController->AddFrame(fiPopularimeter));
+    auto *f = static_cast<Id3v2PopularimeterFrame *>(AController->AddFrame(fiPopularimeter));
     f->SetEMailAddress(AEMailAddress);
     return f;
 }
 
-void TJvID3PopularimeterFrame::ReadFrame()
+void Id3v2PopularimeterFrame::ReadFrame()
 {
-    TJvID3Stream &s = Stream();
+    Id3v2Stream &s = Stream();
     s.ReadAnsiString(FEMailAddress);
     s.ReadByte(FRating);
     s.ReadNumber(FCounter);
 }
 
-void TJvID3PopularimeterFrame::WriteFrame()
+void Id3v2PopularimeterFrame::WriteFrame()
 {
-    TJvID3Stream &s = Stream();
+    Id3v2Stream &s = Stream();
     s.WriteAnsiString(FEMailAddress);
     s.WriteZero();
     s.WriteByte(FRating);
     s.WriteNumber(FCounter);
 }
 
-bool TJvID3PopularimeterFrame::GetIsEmpty() const
+bool Id3v2PopularimeterFrame::GetIsEmpty() const
 {
     return FRating == 0 && FCounter == 0 && FEMailAddress.isEmpty();
 }
 
-bool TJvID3PopularimeterFrame::SameUniqueIDAs(const TJvID3Frame &Frame) const
+bool Id3v2PopularimeterFrame::SameUniqueIDAs(const Id3v2Frame &Frame) const
 {
-    auto *o = dynamic_cast<const TJvID3PopularimeterFrame *>(&Frame);
+    auto *o = dynamic_cast<const Id3v2PopularimeterFrame *>(&Frame);
     return o && o->FEMailAddress == FEMailAddress;
 }
 
-void TJvID3PopularimeterFrame::Clear()
+void Id3v2PopularimeterFrame::Clear()
 {
     FRating = 0;
     FCounter = 0;
     FEMailAddress.clear();
-    TJvID3Frame::Clear();
+    Id3v2Frame::Clear();
 }
 
-void TJvID3PopularimeterFrame::Assign(const TJvID3Frame *Source)
+void Id3v2PopularimeterFrame::Assign(const Id3v2Frame *Source)
 {
-    if (auto *s = dynamic_cast<const TJvID3PopularimeterFrame *>(Source)) {
+    if (auto *s = dynamic_cast<const Id3v2PopularimeterFrame *>(Source)) {
         FRating = s->FRating;
         FCounter = s->FCounter;
         FEMailAddress = s->FEMailAddress;
     }
-    TJvID3Frame::Assign(Source);
+    Id3v2Frame::Assign(Source);
 }
 
-void TJvID3PopularimeterFrame::SetEMailAddress(const QByteArray &V)
+void Id3v2PopularimeterFrame::SetEMailAddress(const QByteArray &V)
 {
     if (FEMailAddress != V) {
         FEMailAddress = V;
@@ -1007,7 +1007,7 @@ void TJvID3PopularimeterFrame::SetEMailAddress(const QByteArray &V)
     }
 }
 
-void TJvID3PopularimeterFrame::SetRating(quint8 V)
+void Id3v2PopularimeterFrame::SetRating(quint8 V)
 {
     if (FRating != V) {
         FRating = V;
@@ -1015,7 +1015,7 @@ void TJvID3PopularimeterFrame::SetRating(quint8 V)
     }
 }
 
-void TJvID3PopularimeterFrame::SetCounter(quint32 V)
+void Id3v2PopularimeterFrame::SetCounter(quint32 V)
 {
     if (FCounter != V) {
         FCounter = V;
@@ -1023,48 +1023,48 @@ void TJvID3PopularimeterFrame::SetCounter(quint32 V)
     }
 }
 
-bool TJvID3PlayCounterFrame::CanAddFrame(const TJvID3Controller *AController, TJvID3FrameID AFrameID)
+bool Id3v2PlayCounterFrame::CanAddFrame(const Id3v2Controller *AController, Id3v2FrameID AFrameID)
 {
     return !AController || countFrames(AController, AFrameID) == 0;
 }
 
-TJvID3PlayCounterFrame *TJvID3PlayCounterFrame::Find(TJvID3Controller *AController)
+Id3v2PlayCounterFrame *Id3v2PlayCounterFrame::Find(Id3v2Controller *AController)
 {
-    return findFirst<TJvID3PlayCounterFrame>(AController, C::PlayCounter, [](auto *) { return true; });
+    return findFirst<Id3v2PlayCounterFrame>(AController, C::PlayCounter, [](auto *) { return true; });
 }
 
-TJvID3PlayCounterFrame *TJvID3PlayCounterFrame::FindOrCreate(TJvID3Controller *AController)
+Id3v2PlayCounterFrame *Id3v2PlayCounterFrame::FindOrCreate(Id3v2Controller *AController)
 {
     requireController(AController);
     if (auto *f = Find(AController))
         return f;
-    return static_cast<TJvID3PlayCounterFrame *>(AController->AddFrame(fiPlayCounter));
+    return static_cast<Id3v2PlayCounterFrame *>(AController->AddFrame(fiPlayCounter));
 }
 
-void TJvID3PlayCounterFrame::ReadFrame()
+void Id3v2PlayCounterFrame::ReadFrame()
 {
     Stream().ReadNumber(FCounter);
 }
 
-void TJvID3PlayCounterFrame::WriteFrame()
+void Id3v2PlayCounterFrame::WriteFrame()
 {
     Stream().WriteNumber(FCounter);
 }
 
-void TJvID3PlayCounterFrame::Clear()
+void Id3v2PlayCounterFrame::Clear()
 {
     FCounter = 0;
-    TJvID3Frame::Clear();
+    Id3v2Frame::Clear();
 }
 
-void TJvID3PlayCounterFrame::Assign(const TJvID3Frame *Source)
+void Id3v2PlayCounterFrame::Assign(const Id3v2Frame *Source)
 {
-    if (auto *s = dynamic_cast<const TJvID3PlayCounterFrame *>(Source))
+    if (auto *s = dynamic_cast<const Id3v2PlayCounterFrame *>(Source))
         FCounter = s->FCounter;
-    TJvID3Frame::Assign(Source);
+    Id3v2Frame::Assign(Source);
 }
 
-void TJvID3PlayCounterFrame::SetCounter(quint32 V)
+void Id3v2PlayCounterFrame::SetCounter(quint32 V)
 {
     if (FCounter != V) {
         FCounter = V;
@@ -1075,53 +1075,53 @@ void TJvID3PlayCounterFrame::SetCounter(quint32 V)
 // ---------------------------------------------------------------------------------------------
 // Terms of use and ownership
 
-bool TJvID3TermsOfUseFrame::CanAddFrame(const TJvID3Controller *AController, TJvID3FrameID AFrameID)
+bool Id3v2TermsOfUseFrame::CanAddFrame(const Id3v2Controller *AController, Id3v2FrameID AFrameID)
 {
     return !AController || countFrames(AController, AFrameID) == 0;
 }
 
-TJvID3TermsOfUseFrame *TJvID3TermsOfUseFrame::Find(TJvID3Controller *AController)
+Id3v2TermsOfUseFrame *Id3v2TermsOfUseFrame::Find(Id3v2Controller *AController)
 {
-    return findFirst<TJvID3TermsOfUseFrame>(AController, C::TermsOfUse, [](auto *) { return true; });
+    return findFirst<Id3v2TermsOfUseFrame>(AController, C::TermsOfUse, [](auto *) { return true; });
 }
 
-TJvID3TermsOfUseFrame *TJvID3TermsOfUseFrame::FindOrCreate(TJvID3Controller *AController)
+Id3v2TermsOfUseFrame *Id3v2TermsOfUseFrame::FindOrCreate(Id3v2Controller *AController)
 {
     requireController(AController);
     if (auto *f = Find(AController))
         return f;
-    return static_cast<TJvID3TermsOfUseFrame *>(AController->AddFrame(fiTermsOfUse));
+    return static_cast<Id3v2TermsOfUseFrame *>(AController->AddFrame(fiTermsOfUse));
 }
 
-void TJvID3TermsOfUseFrame::ReadFrame()
+void Id3v2TermsOfUseFrame::ReadFrame()
 {
-    TJvID3Stream &s = Stream();
-    TJvID3Encoding enc;
+    Id3v2Stream &s = Stream();
+    Id3v2Encoding enc;
     s.ReadEnc(enc);
     SetEncoding(enc);
     s.ReadLanguage(FLanguage);
     s.ReadStringEnc(FText);
 }
 
-void TJvID3TermsOfUseFrame::WriteFrame()
+void Id3v2TermsOfUseFrame::WriteFrame()
 {
-    TJvID3Stream &s = Stream();
+    Id3v2Stream &s = Stream();
     s.WriteEnc();
     s.WriteLanguage(FLanguage.size() == 3 ? FLanguage : QByteArray("XXX"));
     s.WriteStringEnc(FText);
 }
 
-bool TJvID3TermsOfUseFrame::NeedsUnicode() const
+bool Id3v2TermsOfUseFrame::NeedsUnicode() const
 {
     return hasNonAscii8(FText);
 }
 
-quint32 TJvID3TermsOfUseFrame::GetFrameSize(TJvID3Encoding e) const
+quint32 Id3v2TermsOfUseFrame::GetFrameSize(Id3v2Encoding e) const
 {
-    return quint32(4 + TJvID3Stream::StringSize(FText, e));
+    return quint32(4 + Id3v2Stream::StringSize(FText, e));
 }
 
-bool TJvID3TermsOfUseFrame::CheckFrame(TJvID3HandleError HandleError)
+bool Id3v2TermsOfUseFrame::CheckFrame(Id3v2HandleError HandleError)
 {
     QByteArray language = FLanguage;
     bool changed = false;
@@ -1131,23 +1131,23 @@ bool TJvID3TermsOfUseFrame::CheckFrame(TJvID3HandleError HandleError)
     return ok;
 }
 
-void TJvID3TermsOfUseFrame::Clear()
+void Id3v2TermsOfUseFrame::Clear()
 {
     FText.clear();
     FLanguage.clear();
-    TJvID3Frame::Clear();
+    Id3v2Frame::Clear();
 }
 
-void TJvID3TermsOfUseFrame::Assign(const TJvID3Frame *Source)
+void Id3v2TermsOfUseFrame::Assign(const Id3v2Frame *Source)
 {
-    if (auto *s = dynamic_cast<const TJvID3TermsOfUseFrame *>(Source)) {
+    if (auto *s = dynamic_cast<const Id3v2TermsOfUseFrame *>(Source)) {
         FText = s->FText;
         FLanguage = s->FLanguage;
     }
-    TJvID3Frame::Assign(Source);
+    Id3v2Frame::Assign(Source);
 }
 
-void TJvID3TermsOfUseFrame::SetLanguage(const QByteArray &V)
+void Id3v2TermsOfUseFrame::SetLanguage(const QByteArray &V)
 {
     if (FLanguage != V) {
         FLanguage = V;
@@ -1155,7 +1155,7 @@ void TJvID3TermsOfUseFrame::SetLanguage(const QByteArray &V)
     }
 }
 
-void TJvID3TermsOfUseFrame::SetText(const QString &V)
+void Id3v2TermsOfUseFrame::SetText(const QString &V)
 {
     if (FText != V) {
         FText = V;
@@ -1163,28 +1163,28 @@ void TJvID3TermsOfUseFrame::SetText(const QString &V)
     }
 }
 
-bool TJvID3OwnershipFrame::CanAddFrame(const TJvID3Controller *AController, TJvID3FrameID AFrameID)
+bool Id3v2OwnershipFrame::CanAddFrame(const Id3v2Controller *AController, Id3v2FrameID AFrameID)
 {
     return !AController || countFrames(AController, AFrameID) == 0;
 }
 
-TJvID3OwnershipFrame *TJvID3OwnershipFrame::Find(TJvID3Controller *AController)
+Id3v2OwnershipFrame *Id3v2OwnershipFrame::Find(Id3v2Controller *AController)
 {
-    return findFirst<TJvID3OwnershipFrame>(AController, C::Ownership, [](auto *) { return true; });
+    return findFirst<Id3v2OwnershipFrame>(AController, C::Ownership, [](auto *) { return true; });
 }
 
-TJvID3OwnershipFrame *TJvID3OwnershipFrame::FindOrCreate(TJvID3Controller *AController)
+Id3v2OwnershipFrame *Id3v2OwnershipFrame::FindOrCreate(Id3v2Controller *AController)
 {
     requireController(AController);
     if (auto *f = Find(AController))
         return f;
-    return static_cast<TJvID3OwnershipFrame *>(AController->AddFrame(fiOwnership));
+    return static_cast<Id3v2OwnershipFrame *>(AController->AddFrame(fiOwnership));
 }
 
-void TJvID3OwnershipFrame::ReadFrame()
+void Id3v2OwnershipFrame::ReadFrame()
 {
-    TJvID3Stream &s = Stream();
-    TJvID3Encoding enc;
+    Id3v2Stream &s = Stream();
+    Id3v2Encoding enc;
     s.ReadEnc(enc);
     SetEncoding(enc);
     s.ReadAnsiString(FPricePayed);
@@ -1192,9 +1192,9 @@ void TJvID3OwnershipFrame::ReadFrame()
     s.ReadStringEnc(FSeller);
 }
 
-void TJvID3OwnershipFrame::WriteFrame()
+void Id3v2OwnershipFrame::WriteFrame()
 {
-    TJvID3Stream &s = Stream();
+    Id3v2Stream &s = Stream();
     s.WriteEnc();
     s.WriteAnsiString(FPricePayed);
     s.WriteZero();
@@ -1202,35 +1202,35 @@ void TJvID3OwnershipFrame::WriteFrame()
     s.WriteStringEnc(FSeller);
 }
 
-bool TJvID3OwnershipFrame::NeedsUnicode() const
+bool Id3v2OwnershipFrame::NeedsUnicode() const
 {
     return hasNonAscii8(FSeller);
 }
 
-quint32 TJvID3OwnershipFrame::GetFrameSize(TJvID3Encoding e) const
+quint32 Id3v2OwnershipFrame::GetFrameSize(Id3v2Encoding e) const
 {
-    return quint32(FPricePayed.size() + 10 + TJvID3Stream::StringSize(FSeller, e));
+    return quint32(FPricePayed.size() + 10 + Id3v2Stream::StringSize(FSeller, e));
 }
 
-void TJvID3OwnershipFrame::Clear()
+void Id3v2OwnershipFrame::Clear()
 {
     FPricePayed.clear();
     FSeller.clear();
     FDateOfPurch = QDate();
-    TJvID3Frame::Clear();
+    Id3v2Frame::Clear();
 }
 
-void TJvID3OwnershipFrame::Assign(const TJvID3Frame *Source)
+void Id3v2OwnershipFrame::Assign(const Id3v2Frame *Source)
 {
-    if (auto *s = dynamic_cast<const TJvID3OwnershipFrame *>(Source)) {
+    if (auto *s = dynamic_cast<const Id3v2OwnershipFrame *>(Source)) {
         FPricePayed = s->FPricePayed;
         FSeller = s->FSeller;
         FDateOfPurch = s->FDateOfPurch;
     }
-    TJvID3Frame::Assign(Source);
+    Id3v2Frame::Assign(Source);
 }
 
-void TJvID3OwnershipFrame::SetPricePayed(const QByteArray &V)
+void Id3v2OwnershipFrame::SetPricePayed(const QByteArray &V)
 {
     if (FPricePayed != V) {
         FPricePayed = V;
@@ -1238,7 +1238,7 @@ void TJvID3OwnershipFrame::SetPricePayed(const QByteArray &V)
     }
 }
 
-void TJvID3OwnershipFrame::SetDateOfPurch(const QDate &V)
+void Id3v2OwnershipFrame::SetDateOfPurch(const QDate &V)
 {
     if (FDateOfPurch != V) {
         FDateOfPurch = V;
@@ -1246,7 +1246,7 @@ void TJvID3OwnershipFrame::SetDateOfPurch(const QDate &V)
     }
 }
 
-void TJvID3OwnershipFrame::SetSeller(const QString &V)
+void Id3v2OwnershipFrame::SetSeller(const QString &V)
 {
     if (FSeller != V) {
         FSeller = V;
@@ -1257,36 +1257,36 @@ void TJvID3OwnershipFrame::SetSeller(const QString &V)
 // ---------------------------------------------------------------------------------------------
 // Text frames
 
-bool TJvID3CustomTextFrame::CanAddFrame(const TJvID3Controller *AController, TJvID3FrameID AFrameID)
+bool Id3v2CustomTextFrame::CanAddFrame(const Id3v2Controller *AController, Id3v2FrameID AFrameID)
 {
     return !AController || countFrames(AController, AFrameID) == 0;
 }
 
-TJvID3CustomTextFrame *TJvID3CustomTextFrame::Find(TJvID3Controller *AController, TJvID3FrameID AFrameID)
+Id3v2CustomTextFrame *Id3v2CustomTextFrame::Find(Id3v2Controller *AController, Id3v2FrameID AFrameID)
 {
     if (!AController || !AController->Active())
         return nullptr;
     for (int i = 0; i < AController->Frames().Count(); ++i) {
-        TJvID3Frame *f = AController->Frames()[i];
+        Id3v2Frame *f = AController->Frames()[i];
         if (isCustomText(f->FrameClass()) && f->FrameID() == AFrameID)
-            return static_cast<TJvID3CustomTextFrame *>(f);
+            return static_cast<Id3v2CustomTextFrame *>(f);
     }
     return nullptr;
 }
 
-TJvID3CustomTextFrame *TJvID3CustomTextFrame::FindOrCreate(TJvID3Controller *AController, TJvID3FrameID AFrameID)
+Id3v2CustomTextFrame *Id3v2CustomTextFrame::FindOrCreate(Id3v2Controller *AController, Id3v2FrameID AFrameID)
 {
     requireController(AController);
     if (auto *f = Find(AController, AFrameID))
         return f;
-    return createByID<TJvID3CustomTextFrame>(AController, AFrameID, {C::Text, C::SimpleList, C::Number, C::Timestamp},
-                                             "TJvID3CustomTextFrame");
+    return createByID<Id3v2CustomTextFrame>(AController, AFrameID, {C::Text, C::SimpleList, C::Number, C::Timestamp},
+                                            "Id3v2CustomTextFrame");
 }
 
-void TJvID3CustomTextFrame::ReadFrame()
+void Id3v2CustomTextFrame::ReadFrame()
 {
-    TJvID3Stream &s = Stream();
-    TJvID3Encoding enc;
+    Id3v2Stream &s = Stream();
+    Id3v2Encoding enc;
     s.ReadEnc(enc);
     SetEncoding(enc);
     QString text;
@@ -1294,24 +1294,24 @@ void TJvID3CustomTextFrame::ReadFrame()
     SetTextValue(text);
 }
 
-void TJvID3CustomTextFrame::WriteFrame()
+void Id3v2CustomTextFrame::WriteFrame()
 {
-    TJvID3Stream &s = Stream();
+    Id3v2Stream &s = Stream();
     s.WriteEnc();
     s.WriteStringEnc(GetText());
 }
 
-bool TJvID3CustomTextFrame::NeedsUnicode() const
+bool Id3v2CustomTextFrame::NeedsUnicode() const
 {
     return hasNonAscii8(GetText());
 }
 
-quint32 TJvID3CustomTextFrame::GetFrameSize(TJvID3Encoding e) const
+quint32 Id3v2CustomTextFrame::GetFrameSize(Id3v2Encoding e) const
 {
-    return quint32(1 + TJvID3Stream::StringSize(GetText(), e));
+    return quint32(1 + Id3v2Stream::StringSize(GetText(), e));
 }
 
-bool TJvID3CustomTextFrame::SupportsVersion(TJvID3Version AVersion) const
+bool Id3v2CustomTextFrame::SupportsVersion(Id3v2Version AVersion) const
 {
     if (AVersion != ive2_2 && AVersion != ive2_3 && AVersion != ive2_4)
         return false;
@@ -1343,20 +1343,20 @@ bool TJvID3CustomTextFrame::SupportsVersion(TJvID3Version AVersion) const
     }
 }
 
-void TJvID3CustomTextFrame::ChangeToVersion(TJvID3Version ANewVersion)
+void Id3v2CustomTextFrame::ChangeToVersion(Id3v2Version ANewVersion)
 {
-    TJvID3Controller *c = Controller();
+    Id3v2Controller *c = Controller();
     if (!c)
         return;
-    auto textOf = [c](TJvID3FrameID id) {
-        auto *f = TJvID3CustomTextFrame::Find(c, id);
+    auto textOf = [c](Id3v2FrameID id) {
+        auto *f = Id3v2CustomTextFrame::Find(c, id);
         return f ? f->GetText() : QString();
     };
-    const TJvID3FrameID id = FrameID();
+    const Id3v2FrameID id = FrameID();
     if (ANewVersion == ive2_4) {
         if ((id == fiYear || id == fiDate || id == fiTime) && !c->HasFrame(fiRecordingTime)) {
             int year = QDate::currentDate().year();
-            if (auto *y = TJvID3NumberFrame::Find(c, fiYear))
+            if (auto *y = Id3v2NumberFrame::Find(c, fiYear))
                 year = int(y->Value());
             const QString dat = textOf(fiDate);
             int day = 1, month = 1;
@@ -1368,42 +1368,42 @@ void TJvID3CustomTextFrame::ChangeToVersion(TJvID3Version ANewVersion)
             const QString tim = textOf(fiTime);
             if (c->HasFrame(fiTime) && tim.size() == 4)
                 value.setTime(QTime(tim.left(2).toInt(), tim.mid(2, 2).toInt()));
-            auto *f = static_cast<TJvID3TimestampFrame *>(c->AddFrame(fiRecordingTime));
+            auto *f = static_cast<Id3v2TimestampFrame *>(c->AddFrame(fiRecordingTime));
             f->SetValue(value);
         }
         if (id == fiOrigYear && !c->HasFrame(fiOrigReleaseTime)) {
-            auto *y = static_cast<TJvID3NumberFrame *>(this);
-            auto *f = static_cast<TJvID3TimestampFrame *>(c->AddFrame(fiOrigReleaseTime));
+            auto *y = static_cast<Id3v2NumberFrame *>(this);
+            auto *f = static_cast<Id3v2TimestampFrame *>(c->AddFrame(fiOrigReleaseTime));
             f->SetValue(QDateTime(QDate(int(y->Value()), 1, 1), QTime(0, 0)));
         }
     } else if (ANewVersion == ive2_2 || ANewVersion == ive2_3) {
         if (id == fiRecordingTime && !GetIsEmpty() && !c->HasFrame(fiYear) && !c->HasFrame(fiDate)
             && !c->HasFrame(fiTime)) {
-            const QDateTime v = static_cast<TJvID3TimestampFrame *>(this)->Value();
-            static_cast<TJvID3NumberFrame *>(c->AddFrame(fiYear))->SetValue(quint32(v.date().year()));
-            static_cast<TJvID3TextFrame *>(c->AddFrame(fiDate))
+            const QDateTime v = static_cast<Id3v2TimestampFrame *>(this)->Value();
+            static_cast<Id3v2NumberFrame *>(c->AddFrame(fiYear))->SetValue(quint32(v.date().year()));
+            static_cast<Id3v2TextFrame *>(c->AddFrame(fiDate))
                 ->SetText(QString::asprintf("%.2d%.2d", v.date().day(), v.date().month()));
-            static_cast<TJvID3TextFrame *>(c->AddFrame(fiTime))
+            static_cast<Id3v2TextFrame *>(c->AddFrame(fiTime))
                 ->SetText(QString::asprintf("%.2d%.2d", v.time().hour(), v.time().minute()));
         }
         if (id == fiOrigReleaseTime && !GetIsEmpty() && !c->HasFrame(fiOrigYear)) {
-            const QDateTime v = static_cast<TJvID3TimestampFrame *>(this)->Value();
-            static_cast<TJvID3NumberFrame *>(c->AddFrame(fiOrigYear))->SetValue(quint32(v.date().year()));
+            const QDateTime v = static_cast<Id3v2TimestampFrame *>(this)->Value();
+            static_cast<Id3v2NumberFrame *>(c->AddFrame(fiOrigYear))->SetValue(quint32(v.date().year()));
         }
     }
 }
 
-TJvID3TextFrame *TJvID3TextFrame::Find(TJvID3Controller *AController, TJvID3FrameID AFrameID)
+Id3v2TextFrame *Id3v2TextFrame::Find(Id3v2Controller *AController, Id3v2FrameID AFrameID)
 {
-    return findFirst<TJvID3TextFrame>(AController, C::Text, [&](auto *f) { return f->FrameID() == AFrameID; });
+    return findFirst<Id3v2TextFrame>(AController, C::Text, [&](auto *f) { return f->FrameID() == AFrameID; });
 }
 
-TJvID3TextFrame *TJvID3TextFrame::FindOrCreate(TJvID3Controller *AController, TJvID3FrameID AFrameID)
+Id3v2TextFrame *Id3v2TextFrame::FindOrCreate(Id3v2Controller *AController, Id3v2FrameID AFrameID)
 {
     requireController(AController);
     if (auto *f = Find(AController, AFrameID))
         return f;
-    return createByID<TJvID3TextFrame>(AController, AFrameID, {C::Text}, "TJvID3TextFrame");
+    return createByID<Id3v2TextFrame>(AController, AFrameID, {C::Text}, "Id3v2TextFrame");
 }
 
 namespace {
@@ -1422,7 +1422,7 @@ bool validPartInSet(const QString &s)
 }
 } // namespace
 
-bool TJvID3TextFrame::CheckFrame(TJvID3HandleError HandleError)
+bool Id3v2TextFrame::CheckFrame(Id3v2HandleError HandleError)
 {
     QString replacement, message;
     bool valid = true;
@@ -1460,20 +1460,20 @@ bool TJvID3TextFrame::CheckFrame(TJvID3HandleError HandleError)
     return false;
 }
 
-void TJvID3TextFrame::Clear()
+void Id3v2TextFrame::Clear()
 {
     FText.clear();
-    TJvID3Frame::Clear();
+    Id3v2Frame::Clear();
 }
 
-void TJvID3TextFrame::Assign(const TJvID3Frame *Source)
+void Id3v2TextFrame::Assign(const Id3v2Frame *Source)
 {
-    if (auto *s = dynamic_cast<const TJvID3TextFrame *>(Source))
+    if (auto *s = dynamic_cast<const Id3v2TextFrame *>(Source))
         FText = s->FText;
-    TJvID3Frame::Assign(Source);
+    Id3v2Frame::Assign(Source);
 }
 
-void TJvID3TextFrame::SetTextValue(const QString &AText)
+void Id3v2TextFrame::SetTextValue(const QString &AText)
 {
     if (FText != AText) {
         FText = AText;
@@ -1483,31 +1483,31 @@ void TJvID3TextFrame::SetTextValue(const QString &AText)
 
 // Simple lists -------------------------------------------------------------------------------
 
-TJvID3SimpleListFrame *TJvID3SimpleListFrame::Find(TJvID3Controller *AController, TJvID3FrameID AFrameID)
+Id3v2SimpleListFrame *Id3v2SimpleListFrame::Find(Id3v2Controller *AController, Id3v2FrameID AFrameID)
 {
-    return findFirst<TJvID3SimpleListFrame>(AController, C::SimpleList,
-                                            [&](auto *f) { return f->FrameID() == AFrameID; });
+    return findFirst<Id3v2SimpleListFrame>(AController, C::SimpleList,
+                                           [&](auto *f) { return f->FrameID() == AFrameID; });
 }
 
-TJvID3SimpleListFrame *TJvID3SimpleListFrame::FindOrCreate(TJvID3Controller *AController, TJvID3FrameID AFrameID)
+Id3v2SimpleListFrame *Id3v2SimpleListFrame::FindOrCreate(Id3v2Controller *AController, Id3v2FrameID AFrameID)
 {
     requireController(AController);
     if (auto *f = Find(AController, AFrameID))
         return f;
-    return createByID<TJvID3SimpleListFrame>(AController, AFrameID, {C::SimpleList}, "TJvID3SimpleListFrame");
+    return createByID<Id3v2SimpleListFrame>(AController, AFrameID, {C::SimpleList}, "Id3v2SimpleListFrame");
 }
 
-QString TJvID3SimpleListFrame::Separator() const
+QString Id3v2SimpleListFrame::Separator() const
 {
     return (FrameID() == fiContentType || FrameID() == fiLanguage) ? QString() : QStringLiteral("/");
 }
 
-QString TJvID3SimpleListFrame::GetText() const
+QString Id3v2SimpleListFrame::GetText() const
 {
     return FList.join(Separator());
 }
 
-void TJvID3SimpleListFrame::SetTextValue(const QString &AText)
+void Id3v2SimpleListFrame::SetTextValue(const QString &AText)
 {
     QStringList list;
     if (FrameID() == fiLanguage) {
@@ -1522,7 +1522,7 @@ void TJvID3SimpleListFrame::SetTextValue(const QString &AText)
     SetList(list);
 }
 
-void TJvID3SimpleListFrame::SetList(const QStringList &AList)
+void Id3v2SimpleListFrame::SetList(const QStringList &AList)
 {
     if (FList != AList) {
         FList = AList;
@@ -1530,14 +1530,14 @@ void TJvID3SimpleListFrame::SetList(const QStringList &AList)
     }
 }
 
-void TJvID3SimpleListFrame::ReadFrame()
+void Id3v2SimpleListFrame::ReadFrame()
 {
     if (!IsNullSeparator()) {
-        TJvID3CustomTextFrame::ReadFrame();
+        Id3v2CustomTextFrame::ReadFrame();
         return;
     }
-    TJvID3Stream &s = Stream();
-    TJvID3Encoding enc;
+    Id3v2Stream &s = Stream();
+    Id3v2Encoding enc;
     s.ReadEnc(enc);
     SetEncoding(enc);
     QStringList list;
@@ -1549,13 +1549,13 @@ void TJvID3SimpleListFrame::ReadFrame()
     SetList(list);
 }
 
-void TJvID3SimpleListFrame::WriteFrame()
+void Id3v2SimpleListFrame::WriteFrame()
 {
     if (!IsNullSeparator()) {
-        TJvID3CustomTextFrame::WriteFrame();
+        Id3v2CustomTextFrame::WriteFrame();
         return;
     }
-    TJvID3Stream &s = Stream();
+    Id3v2Stream &s = Stream();
     s.WriteEnc();
     for (const QString &item : FList) {
         s.WriteStringEnc(item);
@@ -1563,17 +1563,17 @@ void TJvID3SimpleListFrame::WriteFrame()
     }
 }
 
-quint32 TJvID3SimpleListFrame::GetFrameSize(TJvID3Encoding e) const
+quint32 Id3v2SimpleListFrame::GetFrameSize(Id3v2Encoding e) const
 {
     if (!IsNullSeparator())
-        return TJvID3CustomTextFrame::GetFrameSize(e);
+        return Id3v2CustomTextFrame::GetFrameSize(e);
     qint64 size = 1;
     for (const QString &item : FList)
-        size += TJvID3Stream::StringSize(item, e) + TJvID3Stream::TerminatorSize(e);
+        size += Id3v2Stream::StringSize(item, e) + Id3v2Stream::TerminatorSize(e);
     return quint32(size);
 }
 
-bool TJvID3SimpleListFrame::CheckFrame(TJvID3HandleError HandleError)
+bool Id3v2SimpleListFrame::CheckFrame(Id3v2HandleError HandleError)
 {
     if (Encoding() > ienUTF_8)
         ErrorFrame(QStringLiteral("Unknown encoding"));
@@ -1612,56 +1612,56 @@ bool TJvID3SimpleListFrame::CheckFrame(TJvID3HandleError HandleError)
     return ok;
 }
 
-void TJvID3SimpleListFrame::Clear()
+void Id3v2SimpleListFrame::Clear()
 {
     FList.clear();
-    TJvID3Frame::Clear();
+    Id3v2Frame::Clear();
 }
 
-void TJvID3SimpleListFrame::Assign(const TJvID3Frame *Source)
+void Id3v2SimpleListFrame::Assign(const Id3v2Frame *Source)
 {
-    if (auto *s = dynamic_cast<const TJvID3SimpleListFrame *>(Source))
+    if (auto *s = dynamic_cast<const Id3v2SimpleListFrame *>(Source))
         FList = s->FList;
-    TJvID3Frame::Assign(Source);
+    Id3v2Frame::Assign(Source);
 }
 
 // Numbers ------------------------------------------------------------------------------------
 
-TJvID3NumberFrame *TJvID3NumberFrame::Find(TJvID3Controller *AController, TJvID3FrameID AFrameID)
+Id3v2NumberFrame *Id3v2NumberFrame::Find(Id3v2Controller *AController, Id3v2FrameID AFrameID)
 {
-    return findFirst<TJvID3NumberFrame>(AController, C::Number, [&](auto *f) { return f->FrameID() == AFrameID; });
+    return findFirst<Id3v2NumberFrame>(AController, C::Number, [&](auto *f) { return f->FrameID() == AFrameID; });
 }
 
-TJvID3NumberFrame *TJvID3NumberFrame::FindOrCreate(TJvID3Controller *AController, TJvID3FrameID AFrameID)
+Id3v2NumberFrame *Id3v2NumberFrame::FindOrCreate(Id3v2Controller *AController, Id3v2FrameID AFrameID)
 {
     requireController(AController);
     if (auto *f = Find(AController, AFrameID))
         return f;
-    return createByID<TJvID3NumberFrame>(AController, AFrameID, {C::Number}, "TJvID3NumberFrame");
+    return createByID<Id3v2NumberFrame>(AController, AFrameID, {C::Number}, "Id3v2NumberFrame");
 }
 
-QString TJvID3NumberFrame::GetText() const
+QString Id3v2NumberFrame::GetText() const
 {
     if (FrameID() == fiOrigYear || FrameID() == fiYear)
         return QString::asprintf("%.4u", FValue);
     return QString::number(FValue);
 }
 
-void TJvID3NumberFrame::SetTextValue(const QString &AText)
+void Id3v2NumberFrame::SetTextValue(const QString &AText)
 {
     bool ok = false;
     const quint32 v = AText.trimmed().toUInt(&ok);
     SetValue(ok ? v : 0);
 }
 
-bool TJvID3NumberFrame::GetIsEmpty() const
+bool Id3v2NumberFrame::GetIsEmpty() const
 {
     if (FrameID() == fiOrigYear || FrameID() == fiYear)
         return FValue == 0;
-    return TJvID3CustomTextFrame::GetIsEmpty();
+    return Id3v2CustomTextFrame::GetIsEmpty();
 }
 
-bool TJvID3NumberFrame::CheckFrame(TJvID3HandleError HandleError)
+bool Id3v2NumberFrame::CheckFrame(Id3v2HandleError HandleError)
 {
     if ((FrameID() != fiOrigYear && FrameID() != fiYear) || FValue < 10000)
         return true;
@@ -1677,20 +1677,20 @@ bool TJvID3NumberFrame::CheckFrame(TJvID3HandleError HandleError)
     return false;
 }
 
-void TJvID3NumberFrame::Clear()
+void Id3v2NumberFrame::Clear()
 {
     FValue = 0;
-    TJvID3Frame::Clear();
+    Id3v2Frame::Clear();
 }
 
-void TJvID3NumberFrame::Assign(const TJvID3Frame *Source)
+void Id3v2NumberFrame::Assign(const Id3v2Frame *Source)
 {
-    if (auto *s = dynamic_cast<const TJvID3NumberFrame *>(Source))
+    if (auto *s = dynamic_cast<const Id3v2NumberFrame *>(Source))
         FValue = s->FValue;
-    TJvID3Frame::Assign(Source);
+    Id3v2Frame::Assign(Source);
 }
 
-void TJvID3NumberFrame::SetValue(quint32 V)
+void Id3v2NumberFrame::SetValue(quint32 V)
 {
     if (FValue != V) {
         FValue = V;
@@ -1700,21 +1700,20 @@ void TJvID3NumberFrame::SetValue(quint32 V)
 
 // Timestamps ---------------------------------------------------------------------------------
 
-TJvID3TimestampFrame *TJvID3TimestampFrame::Find(TJvID3Controller *AController, TJvID3FrameID AFrameID)
+Id3v2TimestampFrame *Id3v2TimestampFrame::Find(Id3v2Controller *AController, Id3v2FrameID AFrameID)
 {
-    return findFirst<TJvID3TimestampFrame>(AController, C::Timestamp,
-                                           [&](auto *f) { return f->FrameID() == AFrameID; });
+    return findFirst<Id3v2TimestampFrame>(AController, C::Timestamp, [&](auto *f) { return f->FrameID() == AFrameID; });
 }
 
-TJvID3TimestampFrame *TJvID3TimestampFrame::FindOrCreate(TJvID3Controller *AController, TJvID3FrameID AFrameID)
+Id3v2TimestampFrame *Id3v2TimestampFrame::FindOrCreate(Id3v2Controller *AController, Id3v2FrameID AFrameID)
 {
     requireController(AController);
     if (auto *f = Find(AController, AFrameID))
         return f;
-    return createByID<TJvID3TimestampFrame>(AController, AFrameID, {C::Timestamp}, "TJvID3TimestampFrame");
+    return createByID<Id3v2TimestampFrame>(AController, AFrameID, {C::Timestamp}, "Id3v2TimestampFrame");
 }
 
-QString TJvID3TimestampFrame::GetText() const
+QString Id3v2TimestampFrame::GetText() const
 {
     if (!FValue.isValid())
         return QString();
@@ -1727,7 +1726,7 @@ QString TJvID3TimestampFrame::GetText() const
                              t.second());
 }
 
-void TJvID3TimestampFrame::SetTextValue(const QString &AText)
+void Id3v2TimestampFrame::SetTextValue(const QString &AText)
 {
     int fields[6] = {0, 0, 0, 0, 0, 0};
     int field = 0;
@@ -1755,20 +1754,20 @@ void TJvID3TimestampFrame::SetTextValue(const QString &AText)
     SetValue(value);
 }
 
-void TJvID3TimestampFrame::Clear()
+void Id3v2TimestampFrame::Clear()
 {
     FValue = QDateTime();
-    TJvID3Frame::Clear();
+    Id3v2Frame::Clear();
 }
 
-void TJvID3TimestampFrame::Assign(const TJvID3Frame *Source)
+void Id3v2TimestampFrame::Assign(const Id3v2Frame *Source)
 {
-    if (auto *s = dynamic_cast<const TJvID3TimestampFrame *>(Source))
+    if (auto *s = dynamic_cast<const Id3v2TimestampFrame *>(Source))
         FValue = s->FValue;
-    TJvID3Frame::Assign(Source);
+    Id3v2Frame::Assign(Source);
 }
 
-void TJvID3TimestampFrame::SetValue(const QDateTime &V)
+void Id3v2TimestampFrame::SetValue(const QDateTime &V)
 {
     if (FValue != V) {
         FValue = V;
@@ -1779,39 +1778,39 @@ void TJvID3TimestampFrame::SetValue(const QDateTime &V)
 // ---------------------------------------------------------------------------------------------
 // URL frames
 
-bool TJvID3URLFrame::CanAddFrame(const TJvID3Controller *AController, TJvID3FrameID AFrameID)
+bool Id3v2URLFrame::CanAddFrame(const Id3v2Controller *AController, Id3v2FrameID AFrameID)
 {
     if (AFrameID == fiWWWCommercialInfo || AFrameID == fiWWWArtist)
         return true;
     return !AController || countFrames(AController, AFrameID) == 0;
 }
 
-TJvID3URLFrame *TJvID3URLFrame::Find(TJvID3Controller *AController, TJvID3FrameID AFrameID)
+Id3v2URLFrame *Id3v2URLFrame::Find(Id3v2Controller *AController, Id3v2FrameID AFrameID)
 {
-    return findFirst<TJvID3URLFrame>(AController, C::URL, [&](auto *f) { return f->FrameID() == AFrameID; });
+    return findFirst<Id3v2URLFrame>(AController, C::URL, [&](auto *f) { return f->FrameID() == AFrameID; });
 }
 
-TJvID3URLFrame *TJvID3URLFrame::FindOrCreate(TJvID3Controller *AController, TJvID3FrameID AFrameID)
+Id3v2URLFrame *Id3v2URLFrame::FindOrCreate(Id3v2Controller *AController, Id3v2FrameID AFrameID)
 {
     requireController(AController);
     if (auto *f = Find(AController, AFrameID))
         return f;
-    return createByID<TJvID3URLFrame>(AController, AFrameID, {C::URL}, "TJvID3URLFrame");
+    return createByID<Id3v2URLFrame>(AController, AFrameID, {C::URL}, "Id3v2URLFrame");
 }
 
-void TJvID3URLFrame::ReadFrame()
+void Id3v2URLFrame::ReadFrame()
 {
     Stream().ReadAnsiString(FURL);
 }
 
-void TJvID3URLFrame::WriteFrame()
+void Id3v2URLFrame::WriteFrame()
 {
     Stream().WriteAnsiString(FURL);
 }
 
-bool TJvID3URLFrame::SameUniqueIDAs(const TJvID3Frame &Frame) const
+bool Id3v2URLFrame::SameUniqueIDAs(const Id3v2Frame &Frame) const
 {
-    auto *o = dynamic_cast<const TJvID3URLFrame *>(&Frame);
+    auto *o = dynamic_cast<const Id3v2URLFrame *>(&Frame);
     if (!o || o->FrameID() != FrameID())
         return false;
     if (FrameID() == fiWWWCommercialInfo || FrameID() == fiWWWArtist)
@@ -1819,20 +1818,20 @@ bool TJvID3URLFrame::SameUniqueIDAs(const TJvID3Frame &Frame) const
     return true;
 }
 
-void TJvID3URLFrame::Clear()
+void Id3v2URLFrame::Clear()
 {
     FURL.clear();
-    TJvID3Frame::Clear();
+    Id3v2Frame::Clear();
 }
 
-void TJvID3URLFrame::Assign(const TJvID3Frame *Source)
+void Id3v2URLFrame::Assign(const Id3v2Frame *Source)
 {
-    if (auto *s = dynamic_cast<const TJvID3URLFrame *>(Source))
+    if (auto *s = dynamic_cast<const Id3v2URLFrame *>(Source))
         FURL = s->FURL;
-    TJvID3Frame::Assign(Source);
+    Id3v2Frame::Assign(Source);
 }
 
-void TJvID3URLFrame::SetURL(const QByteArray &V)
+void Id3v2URLFrame::SetURL(const QByteArray &V)
 {
     if (FURL != V) {
         FURL = V;
@@ -1842,70 +1841,70 @@ void TJvID3URLFrame::SetURL(const QByteArray &V)
 
 namespace {
 template<typename T>
-T *findByIndex(TJvID3Controller *c, C cls, int index)
+T *findByIndex(Id3v2Controller *c, C cls, int index)
 {
     int n = 0;
     return findFirst<T>(c, cls, [&](auto *) { return n++ == index; });
 }
 } // namespace
 
-TJvID3UserFrame *TJvID3UserFrame::Find(TJvID3Controller *AController, int AIndex)
+Id3v2UserFrame *Id3v2UserFrame::Find(Id3v2Controller *AController, int AIndex)
 {
-    return findByIndex<TJvID3UserFrame>(AController, C::User, AIndex);
+    return findByIndex<Id3v2UserFrame>(AController, C::User, AIndex);
 }
 
-TJvID3UserFrame *TJvID3UserFrame::FindOrCreate(TJvID3Controller *AController, int AIndex)
+Id3v2UserFrame *Id3v2UserFrame::FindOrCreate(Id3v2Controller *AController, int AIndex)
 {
     requireController(AController);
     if (auto *f = Find(AController, AIndex))
         return f;
-    return static_cast<TJvID3UserFrame *>(AController->AddFrame(fiUserText));
+    return static_cast<Id3v2UserFrame *>(AController->AddFrame(fiUserText));
 }
 
-void TJvID3UserFrame::ReadFrame()
+void Id3v2UserFrame::ReadFrame()
 {
-    TJvID3Stream &s = Stream();
-    TJvID3Encoding enc;
+    Id3v2Stream &s = Stream();
+    Id3v2Encoding enc;
     s.ReadEnc(enc);
     SetEncoding(enc);
     s.ReadUserString(FDescription, FValue);
 }
 
-void TJvID3UserFrame::WriteFrame()
+void Id3v2UserFrame::WriteFrame()
 {
-    TJvID3Stream &s = Stream();
+    Id3v2Stream &s = Stream();
     s.WriteEnc();
     s.WriteUserString(FDescription, FValue);
 }
 
-bool TJvID3UserFrame::NeedsUnicode() const
+bool Id3v2UserFrame::NeedsUnicode() const
 {
     return hasNonAscii8(FDescription) || hasNonAscii8(FValue);
 }
 
-quint32 TJvID3UserFrame::GetFrameSize(TJvID3Encoding e) const
+quint32 Id3v2UserFrame::GetFrameSize(Id3v2Encoding e) const
 {
-    return quint32(1 + TJvID3Stream::StringSize(FDescription, e) + TJvID3Stream::TerminatorSize(e)
-                   + TJvID3Stream::StringSize(FValue, e));
+    return quint32(1 + Id3v2Stream::StringSize(FDescription, e) + Id3v2Stream::TerminatorSize(e)
+                   + Id3v2Stream::StringSize(FValue, e));
 }
 
-void TJvID3UserFrame::Clear()
+void Id3v2UserFrame::Clear()
 {
     FValue.clear();
     FDescription.clear();
-    TJvID3Frame::Clear();
+    Id3v2Frame::Clear();
 }
 
-void TJvID3UserFrame::Assign(const TJvID3Frame *Source)
+void Id3v2UserFrame::Assign(const Id3v2Frame *Source)
 {
-    if (auto *s = dynamic_cast<const TJvID3UserFrame *>(Source)) {
+    if (auto *s = dynamic_cast<const Id3v2UserFrame *>(Source)) {
         FValue = s->FValue;
         FDescription = s->FDescription;
     }
-    TJvID3Frame::Assign(Source);
+    Id3v2Frame::Assign(Source);
 }
 
-void TJvID3UserFrame::SetDescription(const QString &V)
+void Id3v2UserFrame::SetDescription(const QString &V)
 {
     if (FDescription != V) {
         FDescription = V;
@@ -1913,7 +1912,7 @@ void TJvID3UserFrame::SetDescription(const QString &V)
     }
 }
 
-void TJvID3UserFrame::SetValue(const QString &V)
+void Id3v2UserFrame::SetValue(const QString &V)
 {
     if (FValue != V) {
         FValue = V;
@@ -1921,65 +1920,65 @@ void TJvID3UserFrame::SetValue(const QString &V)
     }
 }
 
-TJvID3URLUserFrame *TJvID3URLUserFrame::Find(TJvID3Controller *AController, int AIndex)
+Id3v2URLUserFrame *Id3v2URLUserFrame::Find(Id3v2Controller *AController, int AIndex)
 {
-    return findByIndex<TJvID3URLUserFrame>(AController, C::URLUser, AIndex);
+    return findByIndex<Id3v2URLUserFrame>(AController, C::URLUser, AIndex);
 }
 
-TJvID3URLUserFrame *TJvID3URLUserFrame::FindOrCreate(TJvID3Controller *AController, int AIndex)
+Id3v2URLUserFrame *Id3v2URLUserFrame::FindOrCreate(Id3v2Controller *AController, int AIndex)
 {
     requireController(AController);
     if (auto *f = Find(AController, AIndex))
         return f;
-    return static_cast<TJvID3URLUserFrame *>(AController->AddFrame(fiWWWUser));
+    return static_cast<Id3v2URLUserFrame *>(AController->AddFrame(fiWWWUser));
 }
 
-void TJvID3URLUserFrame::ReadFrame()
+void Id3v2URLUserFrame::ReadFrame()
 {
-    TJvID3Stream &s = Stream();
-    TJvID3Encoding enc;
+    Id3v2Stream &s = Stream();
+    Id3v2Encoding enc;
     s.ReadEnc(enc);
     SetEncoding(enc);
     s.ReadStringEnc(FDescription);
     s.ReadAnsiString(FURL);
 }
 
-void TJvID3URLUserFrame::WriteFrame()
+void Id3v2URLUserFrame::WriteFrame()
 {
-    TJvID3Stream &s = Stream();
+    Id3v2Stream &s = Stream();
     s.WriteEnc();
     s.WriteStringEnc(FDescription);
     s.WriteTerminatorEnc();
     s.WriteAnsiString(FURL);
 }
 
-bool TJvID3URLUserFrame::NeedsUnicode() const
+bool Id3v2URLUserFrame::NeedsUnicode() const
 {
     return hasNonAscii8(FDescription);
 }
 
-quint32 TJvID3URLUserFrame::GetFrameSize(TJvID3Encoding e) const
+quint32 Id3v2URLUserFrame::GetFrameSize(Id3v2Encoding e) const
 {
-    return quint32(1 + TJvID3Stream::StringSize(FDescription, e) + TJvID3Stream::TerminatorSize(e) + FURL.size());
+    return quint32(1 + Id3v2Stream::StringSize(FDescription, e) + Id3v2Stream::TerminatorSize(e) + FURL.size());
 }
 
-void TJvID3URLUserFrame::Clear()
+void Id3v2URLUserFrame::Clear()
 {
     FDescription.clear();
     FURL.clear();
-    TJvID3Frame::Clear();
+    Id3v2Frame::Clear();
 }
 
-void TJvID3URLUserFrame::Assign(const TJvID3Frame *Source)
+void Id3v2URLUserFrame::Assign(const Id3v2Frame *Source)
 {
-    if (auto *s = dynamic_cast<const TJvID3URLUserFrame *>(Source)) {
+    if (auto *s = dynamic_cast<const Id3v2URLUserFrame *>(Source)) {
         FDescription = s->FDescription;
         FURL = s->FURL;
     }
-    TJvID3Frame::Assign(Source);
+    Id3v2Frame::Assign(Source);
 }
 
-void TJvID3URLUserFrame::SetDescription(const QString &V)
+void Id3v2URLUserFrame::SetDescription(const QString &V)
 {
     if (FDescription != V) {
         FDescription = V;
@@ -1987,7 +1986,7 @@ void TJvID3URLUserFrame::SetDescription(const QString &V)
     }
 }
 
-void TJvID3URLUserFrame::SetURL(const QByteArray &V)
+void Id3v2URLUserFrame::SetURL(const QByteArray &V)
 {
     if (FURL != V) {
         FURL = V;

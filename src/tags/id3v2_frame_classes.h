@@ -12,26 +12,26 @@ class QImage;
 
 // Creates a frame of the class registered for the identity (raw: a skip frame that keeps its
 // compression and encryption flags, whatever the identity).
-TJvID3Frame *ID3CreateFrame(TJvID3Controller *AOwner, TJvID3FrameID AFrameID, bool ARaw = false);
+Id3v2Frame *ID3CreateFrame(Id3v2Controller *AOwner, Id3v2FrameID AFrameID, bool ARaw = false);
 
 // ---------------------------------------------------------------------------------------------
 
-class TJvID3BinaryFrame : public TJvID3Frame {
+class Id3v2BinaryFrame : public Id3v2Frame {
 public:
-    using TJvID3Frame::TJvID3Frame;
-    TJvID3FrameClass FrameClass() const override { return TJvID3FrameClass::Binary; }
-    static bool CanAddFrame(const TJvID3Controller *AController, TJvID3FrameID AFrameID);
-    static TJvID3BinaryFrame *Find(TJvID3Controller *AController, TJvID3FrameID AFrameID);
-    static TJvID3BinaryFrame *FindOrCreate(TJvID3Controller *AController, TJvID3FrameID AFrameID);
+    using Id3v2Frame::Id3v2Frame;
+    Id3v2FrameClass FrameClass() const override { return Id3v2FrameClass::Binary; }
+    static bool CanAddFrame(const Id3v2Controller *AController, Id3v2FrameID AFrameID);
+    static Id3v2BinaryFrame *Find(Id3v2Controller *AController, Id3v2FrameID AFrameID);
+    static Id3v2BinaryFrame *FindOrCreate(Id3v2Controller *AController, Id3v2FrameID AFrameID);
 
     void ReadFrame() override;
     void WriteFrame() override;
     bool GetIsEmpty() const override { return FData.isEmpty(); }
-    bool SameUniqueIDAs(const TJvID3Frame &Frame) const override;
-    quint32 GetFrameSize(TJvID3Encoding) const override { return quint32(FData.size()); }
-    bool CheckFrame(TJvID3HandleError) override { return true; }
+    bool SameUniqueIDAs(const Id3v2Frame &Frame) const override;
+    quint32 GetFrameSize(Id3v2Encoding) const override { return quint32(FData.size()); }
+    bool CheckFrame(Id3v2HandleError) override { return true; }
     void Clear() override;
-    void Assign(const TJvID3Frame *Source) override;
+    void Assign(const Id3v2Frame *Source) override;
 
     QByteArray Data() const { return FData; }
     void SetData(const QByteArray &AData);
@@ -47,18 +47,18 @@ protected:
     QByteArray FData;
 };
 
-class TJvID3SkipFrame : public TJvID3BinaryFrame {
+class Id3v2SkipFrame : public Id3v2BinaryFrame {
 public:
-    TJvID3SkipFrame(TJvID3Controller *AOwner, TJvID3FrameID AFrameID, bool ARaw = false)
-        : TJvID3BinaryFrame(AOwner, AFrameID)
+    Id3v2SkipFrame(Id3v2Controller *AOwner, Id3v2FrameID AFrameID, bool ARaw = false)
+        : Id3v2BinaryFrame(AOwner, AFrameID)
         , FRaw(ARaw)
     {
     }
-    TJvID3FrameClass FrameClass() const override { return TJvID3FrameClass::Skip; }
-    static bool CanAddFrame(const TJvID3Controller *, TJvID3FrameID) { return true; }
-    void ChangeToVersion(TJvID3Version ANewVersion) override;
-    bool SupportsVersion(TJvID3Version AVersion) const override;
-    bool SameUniqueIDAs(const TJvID3Frame &) const override { return false; }
+    Id3v2FrameClass FrameClass() const override { return Id3v2FrameClass::Skip; }
+    static bool CanAddFrame(const Id3v2Controller *, Id3v2FrameID) { return true; }
+    void ChangeToVersion(Id3v2Version ANewVersion) override;
+    bool SupportsVersion(Id3v2Version AVersion) const override;
+    bool SameUniqueIDAs(const Id3v2Frame &) const override { return false; }
     // A compressed or encrypted frame kept as it was read.
     bool IsRaw() const { return FRaw; }
 
@@ -69,21 +69,21 @@ private:
     bool FRaw;
 };
 
-class TJvID3AudioEncryptionFrame : public TJvID3BinaryFrame {
+class Id3v2AudioEncryptionFrame : public Id3v2BinaryFrame {
 public:
-    using TJvID3BinaryFrame::TJvID3BinaryFrame;
-    TJvID3FrameClass FrameClass() const override { return TJvID3FrameClass::AudioEncryption; }
-    static bool CanAddFrame(const TJvID3Controller *, TJvID3FrameID) { return true; }
-    static TJvID3AudioEncryptionFrame *Find(TJvID3Controller *AController, const QByteArray &AOwnerID);
-    static TJvID3AudioEncryptionFrame *FindOrCreate(TJvID3Controller *AController, const QByteArray &AOwnerID);
+    using Id3v2BinaryFrame::Id3v2BinaryFrame;
+    Id3v2FrameClass FrameClass() const override { return Id3v2FrameClass::AudioEncryption; }
+    static bool CanAddFrame(const Id3v2Controller *, Id3v2FrameID) { return true; }
+    static Id3v2AudioEncryptionFrame *Find(Id3v2Controller *AController, const QByteArray &AOwnerID);
+    static Id3v2AudioEncryptionFrame *FindOrCreate(Id3v2Controller *AController, const QByteArray &AOwnerID);
 
     void ReadFrame() override;
     void WriteFrame() override;
     bool GetIsEmpty() const override;
-    bool SameUniqueIDAs(const TJvID3Frame &Frame) const override;
-    quint32 GetFrameSize(TJvID3Encoding) const override;
+    bool SameUniqueIDAs(const Id3v2Frame &Frame) const override;
+    quint32 GetFrameSize(Id3v2Encoding) const override;
     void Clear() override;
-    void Assign(const TJvID3Frame *Source) override;
+    void Assign(const Id3v2Frame *Source) override;
 
     QByteArray OwnerID() const { return FOwnerID; }
     void SetOwnerID(const QByteArray &V);
@@ -98,23 +98,23 @@ private:
     quint16 FPreviewLength = 0;
 };
 
-class TJvID3GeneralObjFrame : public TJvID3BinaryFrame {
+class Id3v2GeneralObjFrame : public Id3v2BinaryFrame {
 public:
-    using TJvID3BinaryFrame::TJvID3BinaryFrame;
-    TJvID3FrameClass FrameClass() const override { return TJvID3FrameClass::GeneralObj; }
-    static bool CanAddFrame(const TJvID3Controller *, TJvID3FrameID) { return true; }
-    static TJvID3GeneralObjFrame *Find(TJvID3Controller *AController, const QString &AContentDescription = QString());
-    static TJvID3GeneralObjFrame *FindOrCreate(TJvID3Controller *AController,
-                                               const QString &AContentDescription = QString());
+    using Id3v2BinaryFrame::Id3v2BinaryFrame;
+    Id3v2FrameClass FrameClass() const override { return Id3v2FrameClass::GeneralObj; }
+    static bool CanAddFrame(const Id3v2Controller *, Id3v2FrameID) { return true; }
+    static Id3v2GeneralObjFrame *Find(Id3v2Controller *AController, const QString &AContentDescription = QString());
+    static Id3v2GeneralObjFrame *FindOrCreate(Id3v2Controller *AController,
+                                              const QString &AContentDescription = QString());
 
     void ReadFrame() override;
     void WriteFrame() override;
     bool GetIsEmpty() const override;
-    bool SameUniqueIDAs(const TJvID3Frame &Frame) const override;
+    bool SameUniqueIDAs(const Id3v2Frame &Frame) const override;
     bool NeedsUnicode() const override;
-    quint32 GetFrameSize(TJvID3Encoding ToEncoding) const override;
+    quint32 GetFrameSize(Id3v2Encoding ToEncoding) const override;
     void Clear() override;
-    void Assign(const TJvID3Frame *Source) override;
+    void Assign(const Id3v2Frame *Source) override;
 
     QString ContentDescription() const { return FContentDescription; }
     void SetContentDescription(const QString &V);
@@ -129,7 +129,7 @@ private:
     QString FFileName;
 };
 
-enum TJvID3PictureType {
+enum Id3v2PictureType {
     ptOther,
     ptFileIcon,
     ptOtherFileIcon,
@@ -153,28 +153,28 @@ enum TJvID3PictureType {
     ptPublisherLogotype
 };
 
-class TJvID3PictureFrame : public TJvID3BinaryFrame {
+class Id3v2PictureFrame : public Id3v2BinaryFrame {
 public:
-    using TJvID3BinaryFrame::TJvID3BinaryFrame;
-    TJvID3FrameClass FrameClass() const override { return TJvID3FrameClass::Picture; }
-    static bool CanAddFrame(const TJvID3Controller *, TJvID3FrameID) { return true; }
-    static TJvID3PictureFrame *Find(TJvID3Controller *AController, TJvID3PictureType AType);
-    static TJvID3PictureFrame *FindOrCreate(TJvID3Controller *AController, TJvID3PictureType AType);
+    using Id3v2BinaryFrame::Id3v2BinaryFrame;
+    Id3v2FrameClass FrameClass() const override { return Id3v2FrameClass::Picture; }
+    static bool CanAddFrame(const Id3v2Controller *, Id3v2FrameID) { return true; }
+    static Id3v2PictureFrame *Find(Id3v2Controller *AController, Id3v2PictureType AType);
+    static Id3v2PictureFrame *FindOrCreate(Id3v2Controller *AController, Id3v2PictureType AType);
 
     void ReadFrame() override;
     void WriteFrame() override;
     bool GetIsEmpty() const override;
-    bool SameUniqueIDAs(const TJvID3Frame &Frame) const override;
+    bool SameUniqueIDAs(const Id3v2Frame &Frame) const override;
     bool NeedsUnicode() const override;
-    quint32 GetFrameSize(TJvID3Encoding ToEncoding) const override;
-    bool CheckFrame(TJvID3HandleError HandleError) override;
+    quint32 GetFrameSize(Id3v2Encoding ToEncoding) const override;
+    bool CheckFrame(Id3v2HandleError HandleError) override;
     void Clear() override;
-    void Assign(const TJvID3Frame *Source) override;
+    void Assign(const Id3v2Frame *Source) override;
 
     QByteArray MIMEType() const { return FMIMEType; }
     void SetMIMEType(const QByteArray &V);
-    TJvID3PictureType PictureType() const { return FPictureType; }
-    void SetPictureType(TJvID3PictureType V);
+    Id3v2PictureType PictureType() const { return FPictureType; }
+    void SetPictureType(Id3v2PictureType V);
     QString Description() const { return FDescription; }
     void SetDescription(const QString &V);
     QByteArray URL() const { return FURL; }
@@ -192,30 +192,30 @@ public:
 private:
     bool IsLink() const { return FData.isEmpty() && !FURL.isEmpty(); }
     QByteArray FMIMEType;
-    TJvID3PictureType FPictureType = ptOther;
+    Id3v2PictureType FPictureType = ptOther;
     QString FDescription;
     QByteArray FURL;
 };
 
-class TJvID3DoubleListFrame : public TJvID3Frame {
+class Id3v2DoubleListFrame : public Id3v2Frame {
 public:
-    using TJvID3Frame::TJvID3Frame;
-    TJvID3FrameClass FrameClass() const override { return TJvID3FrameClass::DoubleList; }
-    static bool CanAddFrame(const TJvID3Controller *AController, TJvID3FrameID AFrameID);
-    static TJvID3DoubleListFrame *Find(TJvID3Controller *AController, TJvID3FrameID AFrameID);
-    static TJvID3DoubleListFrame *FindOrCreate(TJvID3Controller *AController, TJvID3FrameID AFrameID);
+    using Id3v2Frame::Id3v2Frame;
+    Id3v2FrameClass FrameClass() const override { return Id3v2FrameClass::DoubleList; }
+    static bool CanAddFrame(const Id3v2Controller *AController, Id3v2FrameID AFrameID);
+    static Id3v2DoubleListFrame *Find(Id3v2Controller *AController, Id3v2FrameID AFrameID);
+    static Id3v2DoubleListFrame *FindOrCreate(Id3v2Controller *AController, Id3v2FrameID AFrameID);
 
     void ReadFrame() override;
     void WriteFrame() override;
-    void ChangeToVersion(TJvID3Version ANewVersion) override;
-    bool SupportsVersion(TJvID3Version AVersion) const override;
+    void ChangeToVersion(Id3v2Version ANewVersion) override;
+    bool SupportsVersion(Id3v2Version AVersion) const override;
     bool GetIsEmpty() const override;
-    bool SameUniqueIDAs(const TJvID3Frame &Frame) const override;
+    bool SameUniqueIDAs(const Id3v2Frame &Frame) const override;
     bool NeedsUnicode() const override;
-    quint32 GetFrameSize(TJvID3Encoding ToEncoding) const override;
-    bool CheckFrame(TJvID3HandleError) override { return true; }
+    quint32 GetFrameSize(Id3v2Encoding ToEncoding) const override;
+    bool CheckFrame(Id3v2HandleError) override { return true; }
     void Clear() override;
-    void Assign(const TJvID3Frame *Source) override;
+    void Assign(const Id3v2Frame *Source) override;
 
     QStringList List() const { return FList; }
     void SetList(const QStringList &AList);
@@ -226,23 +226,23 @@ private:
     QStringList FList;
 };
 
-class TJvID3ContentFrame : public TJvID3Frame {
+class Id3v2ContentFrame : public Id3v2Frame {
 public:
-    using TJvID3Frame::TJvID3Frame;
-    TJvID3FrameClass FrameClass() const override { return TJvID3FrameClass::Content; }
-    static bool CanAddFrame(const TJvID3Controller *, TJvID3FrameID) { return true; }
-    static TJvID3ContentFrame *Find(TJvID3Controller *AController, TJvID3FrameID AFrameID);
-    static TJvID3ContentFrame *FindOrCreate(TJvID3Controller *AController, TJvID3FrameID AFrameID);
+    using Id3v2Frame::Id3v2Frame;
+    Id3v2FrameClass FrameClass() const override { return Id3v2FrameClass::Content; }
+    static bool CanAddFrame(const Id3v2Controller *, Id3v2FrameID) { return true; }
+    static Id3v2ContentFrame *Find(Id3v2Controller *AController, Id3v2FrameID AFrameID);
+    static Id3v2ContentFrame *FindOrCreate(Id3v2Controller *AController, Id3v2FrameID AFrameID);
 
     void ReadFrame() override;
     void WriteFrame() override;
     bool GetIsEmpty() const override;
-    bool SameUniqueIDAs(const TJvID3Frame &Frame) const override;
+    bool SameUniqueIDAs(const Id3v2Frame &Frame) const override;
     bool NeedsUnicode() const override;
-    quint32 GetFrameSize(TJvID3Encoding ToEncoding) const override;
-    bool CheckFrame(TJvID3HandleError HandleError) override;
+    quint32 GetFrameSize(Id3v2Encoding ToEncoding) const override;
+    bool CheckFrame(Id3v2HandleError HandleError) override;
     void Clear() override;
-    void Assign(const TJvID3Frame *Source) override;
+    void Assign(const Id3v2Frame *Source) override;
 
     QByteArray Language() const { return FLanguage; }
     void SetLanguage(const QByteArray &V);
@@ -257,24 +257,23 @@ private:
     QString FDescription;
 };
 
-class TJvID3PopularimeterFrame : public TJvID3Frame {
+class Id3v2PopularimeterFrame : public Id3v2Frame {
 public:
-    using TJvID3Frame::TJvID3Frame;
-    TJvID3FrameClass FrameClass() const override { return TJvID3FrameClass::Popularimeter; }
-    static bool CanAddFrame(const TJvID3Controller *, TJvID3FrameID) { return true; }
-    static TJvID3PopularimeterFrame *Find(TJvID3Controller *AController,
-                                          const QByteArray &AEMailAddress = QByteArray());
-    static TJvID3PopularimeterFrame *FindOrCreate(TJvID3Controller *AController,
-                                                  const QByteArray &AEMailAddress = QByteArray());
+    using Id3v2Frame::Id3v2Frame;
+    Id3v2FrameClass FrameClass() const override { return Id3v2FrameClass::Popularimeter; }
+    static bool CanAddFrame(const Id3v2Controller *, Id3v2FrameID) { return true; }
+    static Id3v2PopularimeterFrame *Find(Id3v2Controller *AController, const QByteArray &AEMailAddress = QByteArray());
+    static Id3v2PopularimeterFrame *FindOrCreate(Id3v2Controller *AController,
+                                                 const QByteArray &AEMailAddress = QByteArray());
 
     void ReadFrame() override;
     void WriteFrame() override;
     bool GetIsEmpty() const override;
-    bool SameUniqueIDAs(const TJvID3Frame &Frame) const override;
-    quint32 GetFrameSize(TJvID3Encoding) const override { return quint32(FEMailAddress.size() + 6); }
-    bool CheckFrame(TJvID3HandleError) override { return true; }
+    bool SameUniqueIDAs(const Id3v2Frame &Frame) const override;
+    quint32 GetFrameSize(Id3v2Encoding) const override { return quint32(FEMailAddress.size() + 6); }
+    bool CheckFrame(Id3v2HandleError) override { return true; }
     void Clear() override;
-    void Assign(const TJvID3Frame *Source) override;
+    void Assign(const Id3v2Frame *Source) override;
 
     QByteArray EMailAddress() const { return FEMailAddress; }
     void SetEMailAddress(const QByteArray &V);
@@ -289,22 +288,22 @@ private:
     QByteArray FEMailAddress;
 };
 
-class TJvID3PlayCounterFrame : public TJvID3Frame {
+class Id3v2PlayCounterFrame : public Id3v2Frame {
 public:
-    using TJvID3Frame::TJvID3Frame;
-    TJvID3FrameClass FrameClass() const override { return TJvID3FrameClass::PlayCounter; }
-    static bool CanAddFrame(const TJvID3Controller *AController, TJvID3FrameID AFrameID);
-    static TJvID3PlayCounterFrame *Find(TJvID3Controller *AController);
-    static TJvID3PlayCounterFrame *FindOrCreate(TJvID3Controller *AController);
+    using Id3v2Frame::Id3v2Frame;
+    Id3v2FrameClass FrameClass() const override { return Id3v2FrameClass::PlayCounter; }
+    static bool CanAddFrame(const Id3v2Controller *AController, Id3v2FrameID AFrameID);
+    static Id3v2PlayCounterFrame *Find(Id3v2Controller *AController);
+    static Id3v2PlayCounterFrame *FindOrCreate(Id3v2Controller *AController);
 
     void ReadFrame() override;
     void WriteFrame() override;
     bool GetIsEmpty() const override { return false; }
-    bool SameUniqueIDAs(const TJvID3Frame &Frame) const override { return Frame.FrameID() == FrameID(); }
-    quint32 GetFrameSize(TJvID3Encoding) const override { return 4; }
-    bool CheckFrame(TJvID3HandleError) override { return true; }
+    bool SameUniqueIDAs(const Id3v2Frame &Frame) const override { return Frame.FrameID() == FrameID(); }
+    quint32 GetFrameSize(Id3v2Encoding) const override { return 4; }
+    bool CheckFrame(Id3v2HandleError) override { return true; }
     void Clear() override;
-    void Assign(const TJvID3Frame *Source) override;
+    void Assign(const Id3v2Frame *Source) override;
 
     quint32 Counter() const { return FCounter; }
     void SetCounter(quint32 V);
@@ -313,24 +312,24 @@ private:
     quint32 FCounter = 0;
 };
 
-class TJvID3TermsOfUseFrame : public TJvID3Frame {
+class Id3v2TermsOfUseFrame : public Id3v2Frame {
 public:
-    using TJvID3Frame::TJvID3Frame;
-    TJvID3FrameClass FrameClass() const override { return TJvID3FrameClass::TermsOfUse; }
-    static bool CanAddFrame(const TJvID3Controller *AController, TJvID3FrameID AFrameID);
-    static TJvID3TermsOfUseFrame *Find(TJvID3Controller *AController);
-    static TJvID3TermsOfUseFrame *FindOrCreate(TJvID3Controller *AController);
+    using Id3v2Frame::Id3v2Frame;
+    Id3v2FrameClass FrameClass() const override { return Id3v2FrameClass::TermsOfUse; }
+    static bool CanAddFrame(const Id3v2Controller *AController, Id3v2FrameID AFrameID);
+    static Id3v2TermsOfUseFrame *Find(Id3v2Controller *AController);
+    static Id3v2TermsOfUseFrame *FindOrCreate(Id3v2Controller *AController);
 
     void ReadFrame() override;
     void WriteFrame() override;
-    bool SupportsVersion(TJvID3Version AVersion) const override { return AVersion == ive2_3 || AVersion == ive2_4; }
+    bool SupportsVersion(Id3v2Version AVersion) const override { return AVersion == ive2_3 || AVersion == ive2_4; }
     bool GetIsEmpty() const override { return FText.isEmpty() && FLanguage.isEmpty(); }
-    bool SameUniqueIDAs(const TJvID3Frame &Frame) const override { return Frame.FrameID() == FrameID(); }
+    bool SameUniqueIDAs(const Id3v2Frame &Frame) const override { return Frame.FrameID() == FrameID(); }
     bool NeedsUnicode() const override;
-    quint32 GetFrameSize(TJvID3Encoding ToEncoding) const override;
-    bool CheckFrame(TJvID3HandleError HandleError) override;
+    quint32 GetFrameSize(Id3v2Encoding ToEncoding) const override;
+    bool CheckFrame(Id3v2HandleError HandleError) override;
     void Clear() override;
-    void Assign(const TJvID3Frame *Source) override;
+    void Assign(const Id3v2Frame *Source) override;
 
     QByteArray Language() const { return FLanguage; }
     void SetLanguage(const QByteArray &V);
@@ -342,24 +341,24 @@ private:
     QByteArray FLanguage;
 };
 
-class TJvID3OwnershipFrame : public TJvID3Frame {
+class Id3v2OwnershipFrame : public Id3v2Frame {
 public:
-    using TJvID3Frame::TJvID3Frame;
-    TJvID3FrameClass FrameClass() const override { return TJvID3FrameClass::Ownership; }
-    static bool CanAddFrame(const TJvID3Controller *AController, TJvID3FrameID AFrameID);
-    static TJvID3OwnershipFrame *Find(TJvID3Controller *AController);
-    static TJvID3OwnershipFrame *FindOrCreate(TJvID3Controller *AController);
+    using Id3v2Frame::Id3v2Frame;
+    Id3v2FrameClass FrameClass() const override { return Id3v2FrameClass::Ownership; }
+    static bool CanAddFrame(const Id3v2Controller *AController, Id3v2FrameID AFrameID);
+    static Id3v2OwnershipFrame *Find(Id3v2Controller *AController);
+    static Id3v2OwnershipFrame *FindOrCreate(Id3v2Controller *AController);
 
     void ReadFrame() override;
     void WriteFrame() override;
-    bool SupportsVersion(TJvID3Version AVersion) const override { return AVersion == ive2_3 || AVersion == ive2_4; }
+    bool SupportsVersion(Id3v2Version AVersion) const override { return AVersion == ive2_3 || AVersion == ive2_4; }
     bool GetIsEmpty() const override { return FPricePayed.isEmpty() && FSeller.isEmpty() && !FDateOfPurch.isValid(); }
-    bool SameUniqueIDAs(const TJvID3Frame &Frame) const override { return Frame.FrameID() == FrameID(); }
+    bool SameUniqueIDAs(const Id3v2Frame &Frame) const override { return Frame.FrameID() == FrameID(); }
     bool NeedsUnicode() const override;
-    quint32 GetFrameSize(TJvID3Encoding ToEncoding) const override;
-    bool CheckFrame(TJvID3HandleError) override { return true; }
+    quint32 GetFrameSize(Id3v2Encoding ToEncoding) const override;
+    bool CheckFrame(Id3v2HandleError) override { return true; }
     void Clear() override;
-    void Assign(const TJvID3Frame *Source) override;
+    void Assign(const Id3v2Frame *Source) override;
 
     QByteArray PricePayed() const { return FPricePayed; }
     void SetPricePayed(const QByteArray &V);
@@ -375,22 +374,22 @@ private:
 };
 
 // Frames whose value is one text.
-class TJvID3CustomTextFrame : public TJvID3Frame {
+class Id3v2CustomTextFrame : public Id3v2Frame {
 public:
-    using TJvID3Frame::TJvID3Frame;
-    static bool CanAddFrame(const TJvID3Controller *AController, TJvID3FrameID AFrameID);
-    static TJvID3CustomTextFrame *Find(TJvID3Controller *AController, TJvID3FrameID AFrameID);
-    static TJvID3CustomTextFrame *FindOrCreate(TJvID3Controller *AController, TJvID3FrameID AFrameID);
+    using Id3v2Frame::Id3v2Frame;
+    static bool CanAddFrame(const Id3v2Controller *AController, Id3v2FrameID AFrameID);
+    static Id3v2CustomTextFrame *Find(Id3v2Controller *AController, Id3v2FrameID AFrameID);
+    static Id3v2CustomTextFrame *FindOrCreate(Id3v2Controller *AController, Id3v2FrameID AFrameID);
 
     void ReadFrame() override;
     void WriteFrame() override;
-    void ChangeToVersion(TJvID3Version ANewVersion) override;
-    bool SupportsVersion(TJvID3Version AVersion) const override;
+    void ChangeToVersion(Id3v2Version ANewVersion) override;
+    bool SupportsVersion(Id3v2Version AVersion) const override;
     bool GetIsEmpty() const override { return GetText().isEmpty(); }
-    bool SameUniqueIDAs(const TJvID3Frame &Frame) const override { return Frame.FrameID() == FrameID(); }
+    bool SameUniqueIDAs(const Id3v2Frame &Frame) const override { return Frame.FrameID() == FrameID(); }
     bool NeedsUnicode() const override;
-    quint32 GetFrameSize(TJvID3Encoding ToEncoding) const override;
-    bool CheckFrame(TJvID3HandleError) override { return true; }
+    quint32 GetFrameSize(Id3v2Encoding ToEncoding) const override;
+    bool CheckFrame(Id3v2HandleError) override { return true; }
 
     QString Text() const { return GetText(); }
     void SetText(const QString &AText) { SetTextValue(AText); }
@@ -399,15 +398,15 @@ public:
     virtual void SetTextValue(const QString &AText) = 0;
 };
 
-class TJvID3TextFrame : public TJvID3CustomTextFrame {
+class Id3v2TextFrame : public Id3v2CustomTextFrame {
 public:
-    using TJvID3CustomTextFrame::TJvID3CustomTextFrame;
-    TJvID3FrameClass FrameClass() const override { return TJvID3FrameClass::Text; }
-    static TJvID3TextFrame *Find(TJvID3Controller *AController, TJvID3FrameID AFrameID);
-    static TJvID3TextFrame *FindOrCreate(TJvID3Controller *AController, TJvID3FrameID AFrameID);
-    bool CheckFrame(TJvID3HandleError HandleError) override;
+    using Id3v2CustomTextFrame::Id3v2CustomTextFrame;
+    Id3v2FrameClass FrameClass() const override { return Id3v2FrameClass::Text; }
+    static Id3v2TextFrame *Find(Id3v2Controller *AController, Id3v2FrameID AFrameID);
+    static Id3v2TextFrame *FindOrCreate(Id3v2Controller *AController, Id3v2FrameID AFrameID);
+    bool CheckFrame(Id3v2HandleError HandleError) override;
     void Clear() override;
-    void Assign(const TJvID3Frame *Source) override;
+    void Assign(const Id3v2Frame *Source) override;
     QString GetText() const override { return FText; }
     void SetTextValue(const QString &AText) override;
 
@@ -415,19 +414,19 @@ private:
     QString FText;
 };
 
-class TJvID3SimpleListFrame : public TJvID3CustomTextFrame {
+class Id3v2SimpleListFrame : public Id3v2CustomTextFrame {
 public:
-    using TJvID3CustomTextFrame::TJvID3CustomTextFrame;
-    TJvID3FrameClass FrameClass() const override { return TJvID3FrameClass::SimpleList; }
-    static TJvID3SimpleListFrame *Find(TJvID3Controller *AController, TJvID3FrameID AFrameID);
-    static TJvID3SimpleListFrame *FindOrCreate(TJvID3Controller *AController, TJvID3FrameID AFrameID);
+    using Id3v2CustomTextFrame::Id3v2CustomTextFrame;
+    Id3v2FrameClass FrameClass() const override { return Id3v2FrameClass::SimpleList; }
+    static Id3v2SimpleListFrame *Find(Id3v2Controller *AController, Id3v2FrameID AFrameID);
+    static Id3v2SimpleListFrame *FindOrCreate(Id3v2Controller *AController, Id3v2FrameID AFrameID);
 
     void ReadFrame() override;
     void WriteFrame() override;
-    quint32 GetFrameSize(TJvID3Encoding ToEncoding) const override;
-    bool CheckFrame(TJvID3HandleError HandleError) override;
+    quint32 GetFrameSize(Id3v2Encoding ToEncoding) const override;
+    bool CheckFrame(Id3v2HandleError HandleError) override;
     void Clear() override;
-    void Assign(const TJvID3Frame *Source) override;
+    void Assign(const Id3v2Frame *Source) override;
     QString GetText() const override;
     void SetTextValue(const QString &AText) override;
 
@@ -441,16 +440,16 @@ private:
     QStringList FList;
 };
 
-class TJvID3NumberFrame : public TJvID3CustomTextFrame {
+class Id3v2NumberFrame : public Id3v2CustomTextFrame {
 public:
-    using TJvID3CustomTextFrame::TJvID3CustomTextFrame;
-    TJvID3FrameClass FrameClass() const override { return TJvID3FrameClass::Number; }
-    static TJvID3NumberFrame *Find(TJvID3Controller *AController, TJvID3FrameID AFrameID);
-    static TJvID3NumberFrame *FindOrCreate(TJvID3Controller *AController, TJvID3FrameID AFrameID);
+    using Id3v2CustomTextFrame::Id3v2CustomTextFrame;
+    Id3v2FrameClass FrameClass() const override { return Id3v2FrameClass::Number; }
+    static Id3v2NumberFrame *Find(Id3v2Controller *AController, Id3v2FrameID AFrameID);
+    static Id3v2NumberFrame *FindOrCreate(Id3v2Controller *AController, Id3v2FrameID AFrameID);
     bool GetIsEmpty() const override;
-    bool CheckFrame(TJvID3HandleError HandleError) override;
+    bool CheckFrame(Id3v2HandleError HandleError) override;
     void Clear() override;
-    void Assign(const TJvID3Frame *Source) override;
+    void Assign(const Id3v2Frame *Source) override;
     QString GetText() const override;
     void SetTextValue(const QString &AText) override;
 
@@ -461,14 +460,14 @@ private:
     quint32 FValue = 0;
 };
 
-class TJvID3TimestampFrame : public TJvID3CustomTextFrame {
+class Id3v2TimestampFrame : public Id3v2CustomTextFrame {
 public:
-    using TJvID3CustomTextFrame::TJvID3CustomTextFrame;
-    TJvID3FrameClass FrameClass() const override { return TJvID3FrameClass::Timestamp; }
-    static TJvID3TimestampFrame *Find(TJvID3Controller *AController, TJvID3FrameID AFrameID);
-    static TJvID3TimestampFrame *FindOrCreate(TJvID3Controller *AController, TJvID3FrameID AFrameID);
+    using Id3v2CustomTextFrame::Id3v2CustomTextFrame;
+    Id3v2FrameClass FrameClass() const override { return Id3v2FrameClass::Timestamp; }
+    static Id3v2TimestampFrame *Find(Id3v2Controller *AController, Id3v2FrameID AFrameID);
+    static Id3v2TimestampFrame *FindOrCreate(Id3v2Controller *AController, Id3v2FrameID AFrameID);
     void Clear() override;
-    void Assign(const TJvID3Frame *Source) override;
+    void Assign(const Id3v2Frame *Source) override;
     QString GetText() const override;
     void SetTextValue(const QString &AText) override;
 
@@ -479,22 +478,22 @@ private:
     QDateTime FValue;
 };
 
-class TJvID3URLFrame : public TJvID3Frame {
+class Id3v2URLFrame : public Id3v2Frame {
 public:
-    using TJvID3Frame::TJvID3Frame;
-    TJvID3FrameClass FrameClass() const override { return TJvID3FrameClass::URL; }
-    static bool CanAddFrame(const TJvID3Controller *AController, TJvID3FrameID AFrameID);
-    static TJvID3URLFrame *Find(TJvID3Controller *AController, TJvID3FrameID AFrameID);
-    static TJvID3URLFrame *FindOrCreate(TJvID3Controller *AController, TJvID3FrameID AFrameID);
+    using Id3v2Frame::Id3v2Frame;
+    Id3v2FrameClass FrameClass() const override { return Id3v2FrameClass::URL; }
+    static bool CanAddFrame(const Id3v2Controller *AController, Id3v2FrameID AFrameID);
+    static Id3v2URLFrame *Find(Id3v2Controller *AController, Id3v2FrameID AFrameID);
+    static Id3v2URLFrame *FindOrCreate(Id3v2Controller *AController, Id3v2FrameID AFrameID);
 
     void ReadFrame() override;
     void WriteFrame() override;
     bool GetIsEmpty() const override { return FURL.isEmpty(); }
-    bool SameUniqueIDAs(const TJvID3Frame &Frame) const override;
-    quint32 GetFrameSize(TJvID3Encoding) const override { return quint32(FURL.size()); }
-    bool CheckFrame(TJvID3HandleError) override { return true; }
+    bool SameUniqueIDAs(const Id3v2Frame &Frame) const override;
+    quint32 GetFrameSize(Id3v2Encoding) const override { return quint32(FURL.size()); }
+    bool CheckFrame(Id3v2HandleError) override { return true; }
     void Clear() override;
-    void Assign(const TJvID3Frame *Source) override;
+    void Assign(const Id3v2Frame *Source) override;
 
     QByteArray URL() const { return FURL; }
     void SetURL(const QByteArray &V);
@@ -503,22 +502,22 @@ private:
     QByteArray FURL;
 };
 
-class TJvID3UserFrame : public TJvID3Frame {
+class Id3v2UserFrame : public Id3v2Frame {
 public:
-    using TJvID3Frame::TJvID3Frame;
-    TJvID3FrameClass FrameClass() const override { return TJvID3FrameClass::User; }
-    static bool CanAddFrame(const TJvID3Controller *, TJvID3FrameID) { return true; }
-    static TJvID3UserFrame *Find(TJvID3Controller *AController, int AIndex);
-    static TJvID3UserFrame *FindOrCreate(TJvID3Controller *AController, int AIndex);
+    using Id3v2Frame::Id3v2Frame;
+    Id3v2FrameClass FrameClass() const override { return Id3v2FrameClass::User; }
+    static bool CanAddFrame(const Id3v2Controller *, Id3v2FrameID) { return true; }
+    static Id3v2UserFrame *Find(Id3v2Controller *AController, int AIndex);
+    static Id3v2UserFrame *FindOrCreate(Id3v2Controller *AController, int AIndex);
 
     void ReadFrame() override;
     void WriteFrame() override;
     bool GetIsEmpty() const override { return FValue.isEmpty() && FDescription.isEmpty(); }
     bool NeedsUnicode() const override;
-    quint32 GetFrameSize(TJvID3Encoding ToEncoding) const override;
-    bool CheckFrame(TJvID3HandleError) override { return true; }
+    quint32 GetFrameSize(Id3v2Encoding ToEncoding) const override;
+    bool CheckFrame(Id3v2HandleError) override { return true; }
     void Clear() override;
-    void Assign(const TJvID3Frame *Source) override;
+    void Assign(const Id3v2Frame *Source) override;
 
     QString Description() const { return FDescription; }
     void SetDescription(const QString &V);
@@ -530,22 +529,22 @@ private:
     QString FDescription;
 };
 
-class TJvID3URLUserFrame : public TJvID3Frame {
+class Id3v2URLUserFrame : public Id3v2Frame {
 public:
-    using TJvID3Frame::TJvID3Frame;
-    TJvID3FrameClass FrameClass() const override { return TJvID3FrameClass::URLUser; }
-    static bool CanAddFrame(const TJvID3Controller *, TJvID3FrameID) { return true; }
-    static TJvID3URLUserFrame *Find(TJvID3Controller *AController, int AIndex);
-    static TJvID3URLUserFrame *FindOrCreate(TJvID3Controller *AController, int AIndex);
+    using Id3v2Frame::Id3v2Frame;
+    Id3v2FrameClass FrameClass() const override { return Id3v2FrameClass::URLUser; }
+    static bool CanAddFrame(const Id3v2Controller *, Id3v2FrameID) { return true; }
+    static Id3v2URLUserFrame *Find(Id3v2Controller *AController, int AIndex);
+    static Id3v2URLUserFrame *FindOrCreate(Id3v2Controller *AController, int AIndex);
 
     void ReadFrame() override;
     void WriteFrame() override;
     bool GetIsEmpty() const override { return FURL.isEmpty() && FDescription.isEmpty(); }
     bool NeedsUnicode() const override;
-    quint32 GetFrameSize(TJvID3Encoding ToEncoding) const override;
-    bool CheckFrame(TJvID3HandleError) override { return true; }
+    quint32 GetFrameSize(Id3v2Encoding ToEncoding) const override;
+    bool CheckFrame(Id3v2HandleError) override { return true; }
     void Clear() override;
-    void Assign(const TJvID3Frame *Source) override;
+    void Assign(const Id3v2Frame *Source) override;
 
     QString Description() const { return FDescription; }
     void SetDescription(const QString &V);
@@ -558,4 +557,4 @@ private:
 };
 
 // Class-level rule of the registered class: whether a frame of that identity may be added.
-bool ID3ClassCanAddFrame(const TJvID3Controller *AController, TJvID3FrameID AFrameID);
+bool ID3ClassCanAddFrame(const Id3v2Controller *AController, Id3v2FrameID AFrameID);

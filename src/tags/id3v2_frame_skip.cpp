@@ -55,8 +55,8 @@ private:
 
 } // namespace
 
-QByteArray ReadTagKeepingFrames(QIODevice &file, qint64 tagBodyStart, qint64 size, TJvID3Version version,
-                                const std::function<bool(TJvID3FrameID)> &keeps)
+QByteArray ReadTagKeepingFrames(QIODevice &file, qint64 tagBodyStart, qint64 size, Id3v2Version version,
+                                const std::function<bool(Id3v2FrameID)> &keeps)
 {
     const qint64 idLength = version == ive2_2 ? 3 : 4;
     // The longest frame header after the ID: 2.2 has a 3-byte size; 2.3 and 2.4 a size, two flag
@@ -70,12 +70,12 @@ QByteArray ReadTagKeepingFrames(QIODevice &file, qint64 tagBodyStart, qint64 siz
         const QByteArray head = in.view(pos, idLength + headerRoom);
         if (head.size() < idLength + headerRoom)
             break;
-        const TJvID3FrameID fid = StringToFrameID(QByteArray::fromRawData(head.constData(), idLength));
+        const Id3v2FrameID fid = StringToFrameID(QByteArray::fromRawData(head.constData(), idLength));
         if (fid == fiErrorFrame || fid == fiPaddingFrame)
             break;
-        TJvID3Stream headerBytes;
+        Id3v2Stream headerBytes;
         headerBytes.SetData(QByteArray::fromRawData(head.constData() + idLength, head.size() - idLength));
-        const TJvID3FrameHeaderData header = TJvID3Frame::ReadHeader(headerBytes, version);
+        const Id3v2FrameHeaderData header = Id3v2Frame::ReadHeader(headerBytes, version);
         const qint64 dataSize = qint64(header.Size) - (header.HeaderLength - bodyOffset);
         const qint64 total = idLength + header.HeaderLength + dataSize;
         if (dataSize < 0 || pos + total > size)

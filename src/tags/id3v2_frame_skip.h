@@ -14,5 +14,5 @@ class QIODevice;
 // cannot take for a whole frame (padding, damage, a frame running past the tag, the last few bytes)
 // the rest is copied as it stands, so the frame reader meets there exactly what the whole tag holds.
 // No extended header and no whole-tag unsynchronisation: the caller reads such tags whole.
-QByteArray ReadTagKeepingFrames(QIODevice &file, qint64 tagBodyStart, qint64 size, TJvID3Version version,
-                                const std::function<bool(TJvID3FrameID)> &keeps);
+QByteArray ReadTagKeepingFrames(QIODevice &file, qint64 tagBodyStart, qint64 size, Id3v2Version version,
+                                const std::function<bool(Id3v2FrameID)> &keeps);

@@ -5,49 +5,49 @@
 
 #include <QtEndian>
 
-TJvID3Stream &TJvID3Base::Stream() const
+Id3v2Stream &Id3v2Base::Stream() const
 {
     if (!FController)
         ID3Error(QStringLiteral("No controller specified"));
     return FController->CurrentStream();
 }
 
-void TJvID3Base::Error(const QString &message) const
+void Id3v2Base::Error(const QString &message) const
 {
     ID3Error(message, FController ? FController->Name() : QString());
 }
 
-TJvID3Version TJvID3Base::WriteVersion() const
+Id3v2Version Id3v2Base::WriteVersion() const
 {
     return FController ? FController->WriteVersion() : ive2_4;
 }
 
-TJvID3Version TJvID3Base::ReadVersion() const
+Id3v2Version Id3v2Base::ReadVersion() const
 {
     return FController ? FController->ReadVersion() : ive2_4;
 }
 
-quint8 ID3PackRestrictions(const TJvID3Restrictions &R)
+quint8 ID3PackRestrictions(const Id3v2Restrictions &R)
 {
     return quint8((R.RTagSize & 3) << 6 | (R.RTextEncoding & 1) << 5 | (R.RTextFieldsSize & 3) << 3
                   | (R.RImageEncoding & 1) << 2 | (R.RImageSize & 3));
 }
 
-TJvID3Restrictions ID3UnpackRestrictions(quint8 b)
+Id3v2Restrictions ID3UnpackRestrictions(quint8 b)
 {
-    TJvID3Restrictions R;
-    R.RTagSize = TJvID3TagSizeRestriction((b >> 6) & 3);
-    R.RTextEncoding = TJvID3TextEncodingRestriction((b >> 5) & 1);
-    R.RTextFieldsSize = TJvID3TextFieldsSizeRestriction((b >> 3) & 3);
-    R.RImageEncoding = TJvID3ImageEncodingRestriction((b >> 2) & 1);
-    R.RImageSize = TJvID3ImageSizeRestriction(b & 3);
+    Id3v2Restrictions R;
+    R.RTagSize = Id3v2TagSizeRestriction((b >> 6) & 3);
+    R.RTextEncoding = Id3v2TextEncodingRestriction((b >> 5) & 1);
+    R.RTextFieldsSize = Id3v2TextFieldsSizeRestriction((b >> 3) & 3);
+    R.RImageEncoding = Id3v2ImageEncodingRestriction((b >> 2) & 1);
+    R.RImageSize = Id3v2ImageSizeRestriction(b & 3);
     return R;
 }
 
 // ---------------------------------------------------------------------------------------------
 // Header
 
-void TJvID3Header::Reset()
+void Id3v2Header::Reset()
 {
     FFlags = {};
     FHasTag = false;
@@ -56,7 +56,7 @@ void TJvID3Header::Reset()
     FSize = 0;
 }
 
-void TJvID3Header::Assign(const TJvID3Header &Source)
+void Id3v2Header::Assign(const Id3v2Header &Source)
 {
     FFlags = Source.FFlags;
     FHasTag = Source.FHasTag;
@@ -65,17 +65,17 @@ void TJvID3Header::Assign(const TJvID3Header &Source)
     FSize = Source.FSize;
 }
 
-void TJvID3Header::SetFlags(TJvID3HeaderFlags AFlags)
+void Id3v2Header::SetFlags(Id3v2HeaderFlags AFlags)
 {
     if (AFlags.has(hfFooterPresent) && !FFlags.has(hfFooterPresent))
         Error(QStringLiteral("Controller does not support footer"));
     FFlags = AFlags;
 }
 
-void TJvID3Header::Read()
+void Id3v2Header::Read()
 {
     Reset();
-    TJvID3Stream &s = Stream();
+    Id3v2Stream &s = Stream();
     s.BeginReadFrame(10);
     QByteArray b = s.ReadBytes(10);
     if (b.size() == 10 && b.startsWith("ID3")) {
@@ -94,12 +94,12 @@ void TJvID3Header::Read()
     s.EndReadFrame();
 }
 
-void TJvID3Header::Write()
+void Id3v2Header::Write()
 {
     if (FSize > 0x0FFFFFFF)
         Error(QStringLiteral("Tag is too big"));
-    const TJvID3Version v = WriteVersion();
-    TJvID3Stream &s = Stream();
+    const Id3v2Version v = WriteVersion();
+    Id3v2Stream &s = Stream();
     s.BeginWriteFrame(10);
     s.Write("ID3", 3);
     quint8 major = 4;
@@ -133,7 +133,7 @@ void TJvID3Header::Write()
     s.EndWriteFrame();
 }
 
-void TJvID3Header::ChangeToVersion(TJvID3Version ANewVersion)
+void Id3v2Header::ChangeToVersion(Id3v2Version ANewVersion)
 {
     switch (ANewVersion) {
     case ive2_2: {
@@ -159,7 +159,7 @@ void TJvID3Header::ChangeToVersion(TJvID3Version ANewVersion)
 // ---------------------------------------------------------------------------------------------
 // Extended header
 
-void TJvID3ExtendedHeader::Reset()
+void Id3v2ExtendedHeader::Reset()
 {
     FFlags = {};
     FInvalid = false;
@@ -169,7 +169,7 @@ void TJvID3ExtendedHeader::Reset()
     FPaddingFieldPosition = -1;
 }
 
-void TJvID3ExtendedHeader::Assign(const TJvID3ExtendedHeader &Source)
+void Id3v2ExtendedHeader::Assign(const Id3v2ExtendedHeader &Source)
 {
     FFlags = Source.FFlags;
     FRestrictions = Source.FRestrictions;
@@ -177,14 +177,14 @@ void TJvID3ExtendedHeader::Assign(const TJvID3ExtendedHeader &Source)
     FTotalFrameCRC = Source.FTotalFrameCRC;
 }
 
-void TJvID3ExtendedHeader::SetFlags(TJvID3HeaderExtendedFlags AFlags)
+void Id3v2ExtendedHeader::SetFlags(Id3v2HeaderExtendedFlags AFlags)
 {
     if (AFlags.has(hefCRCDataPresent) && !FFlags.has(hefCRCDataPresent))
         Error(QStringLiteral("Controller does not support CRC"));
     FFlags = AFlags;
 }
 
-quint32 TJvID3ExtendedHeader::SizeFor(TJvID3Version AVersion) const
+quint32 Id3v2ExtendedHeader::SizeFor(Id3v2Version AVersion) const
 {
     switch (AVersion) {
     case ive2_3:
@@ -204,18 +204,18 @@ quint32 TJvID3ExtendedHeader::SizeFor(TJvID3Version AVersion) const
     }
 }
 
-quint32 TJvID3ExtendedHeader::Size() const
+quint32 Id3v2ExtendedHeader::Size() const
 {
     return SizeFor(WriteVersion());
 }
 
-void TJvID3ExtendedHeader::Read()
+void Id3v2ExtendedHeader::Read()
 {
     Reset();
     if (!FController || !FController->Header().Flags().has(hfExtendedHeader))
         return;
-    TJvID3Stream &s = Stream();
-    const TJvID3Version v = ReadVersion();
+    Id3v2Stream &s = Stream();
+    const Id3v2Version v = ReadVersion();
     // A header flag without a valid extended header behind it: the frames cannot be found, so the
     // tag must not be taken for an empty one (a commit would wipe every frame).
     const QByteArray &d = s.Data();
@@ -280,13 +280,13 @@ void TJvID3ExtendedHeader::Read()
     }
 }
 
-void TJvID3ExtendedHeader::Write()
+void Id3v2ExtendedHeader::Write()
 {
     FPaddingFieldPosition = -1;
     if (!FController || !FController->Header().Flags().has(hfExtendedHeader))
         return;
-    TJvID3Stream &s = Stream();
-    const TJvID3Version v = WriteVersion();
+    Id3v2Stream &s = Stream();
+    const Id3v2Version v = WriteVersion();
     if (v == ive2_3) {
         const quint32 size = SizeFor(v);
         s.WriteFixedNumber(size);
@@ -320,7 +320,7 @@ void TJvID3ExtendedHeader::Write()
     }
 }
 
-void TJvID3ExtendedHeader::ChangeToVersion(TJvID3Version ANewVersion)
+void Id3v2ExtendedHeader::ChangeToVersion(Id3v2Version ANewVersion)
 {
     switch (ANewVersion) {
     case ive2_2:

@@ -5,14 +5,14 @@
 #include <QBuffer>
 #include <QImage>
 
-bool TJvID3PictureFrame::AssignTo(QImage &AImage) const
+bool Id3v2PictureFrame::AssignTo(QImage &AImage) const
 {
     if (IsLink() || FData.isEmpty())
         return false;
     return AImage.loadFromData(FData);
 }
 
-bool TJvID3PictureFrame::AssignFrom(const QImage &AImage, const char *AFormat)
+bool Id3v2PictureFrame::AssignFrom(const QImage &AImage, const char *AFormat)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);

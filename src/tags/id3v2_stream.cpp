@@ -10,8 +10,8 @@
 void ID3Error(const QString &message, const QString &controllerName)
 {
     if (controllerName.isEmpty())
-        throw EJvID3Error(message);
-    throw EJvID3Error(QStringLiteral("%1: %2").arg(controllerName, message));
+        throw Id3v2Error(message);
+    throw Id3v2Error(QStringLiteral("%1: %2").arg(controllerName, message));
 }
 
 void ID3Assert(const char *message)
@@ -19,7 +19,7 @@ void ID3Assert(const char *message)
     throw std::logic_error(message);
 }
 
-TJvID3Version ID3MajorToVersion(quint8 major)
+Id3v2Version ID3MajorToVersion(quint8 major)
 {
     switch (major) {
     case 0:
@@ -36,7 +36,7 @@ TJvID3Version ID3MajorToVersion(quint8 major)
     }
 }
 
-TJvID3Version ID3ForceToVersion(TJvID3ForceVersion v)
+Id3v2Version ID3ForceToVersion(Id3v2ForceVersion v)
 {
     switch (v) {
     case ifv2_2:
@@ -50,7 +50,7 @@ TJvID3Version ID3ForceToVersion(TJvID3ForceVersion v)
     }
 }
 
-TJvID3Encoding ID3ForceToEncoding(TJvID3ForceEncoding e)
+Id3v2Encoding ID3ForceToEncoding(Id3v2ForceEncoding e)
 {
     switch (e) {
     case ifeISO_8859_1:
@@ -101,12 +101,12 @@ bool ID3NeedsUnicode(const QString &text)
 // ---------------------------------------------------------------------------------------------
 // Plain stream operations
 
-void TJvID3Stream::Error(const QString &message) const
+void Id3v2Stream::Error(const QString &message) const
 {
     ID3Error(message, m_errorName);
 }
 
-void TJvID3Stream::Clear()
+void Id3v2Stream::Clear()
 {
     m_data.clear();
     m_position = 0;
@@ -114,13 +114,13 @@ void TJvID3Stream::Clear()
     m_startPosition = m_currentFrameSize = 0;
 }
 
-void TJvID3Stream::SetData(const QByteArray &data)
+void Id3v2Stream::SetData(const QByteArray &data)
 {
     m_data = data;
     m_position = 0;
 }
 
-qint64 TJvID3Stream::Read(char *buffer, qint64 count)
+qint64 Id3v2Stream::Read(char *buffer, qint64 count)
 {
     qint64 n = qBound<qint64>(0, qMin(count, m_data.size() - m_position), m_data.size());
     if (n > 0) {
@@ -130,7 +130,7 @@ qint64 TJvID3Stream::Read(char *buffer, qint64 count)
     return n;
 }
 
-QByteArray TJvID3Stream::ReadBytes(qint64 count)
+QByteArray Id3v2Stream::ReadBytes(qint64 count)
 {
     qint64 n = qMax<qint64>(0, qMin(count, ReadLimit() - m_position));
     QByteArray out = m_data.mid(m_position, n);
@@ -138,7 +138,7 @@ QByteArray TJvID3Stream::ReadBytes(qint64 count)
     return out;
 }
 
-void TJvID3Stream::Write(const char *buffer, qint64 count)
+void Id3v2Stream::Write(const char *buffer, qint64 count)
 {
     if (count <= 0)
         return;
@@ -148,13 +148,13 @@ void TJvID3Stream::Write(const char *buffer, qint64 count)
     m_position += count;
 }
 
-void TJvID3Stream::Truncate(qint64 size)
+void Id3v2Stream::Truncate(qint64 size)
 {
     m_data.truncate(size);
     m_position = qMin(m_position, size);
 }
 
-qint64 TJvID3Stream::ReadLimit() const
+qint64 Id3v2Stream::ReadLimit() const
 {
     if (m_readingFrame)
         return qMin<qint64>(m_data.size(), qint64(m_startPosition) + m_currentFrameSize);
@@ -164,7 +164,7 @@ qint64 TJvID3Stream::ReadLimit() const
 // ---------------------------------------------------------------------------------------------
 // Frame bracketing
 
-void TJvID3Stream::BeginReadFrame(qint32 AFrameSize)
+void Id3v2Stream::BeginReadFrame(qint32 AFrameSize)
 {
     if (m_readingFrame || m_writingFrame)
         Error(QStringLiteral("Already reading/writing frame"));
@@ -173,7 +173,7 @@ void TJvID3Stream::BeginReadFrame(qint32 AFrameSize)
     m_currentFrameSize = AFrameSize;
 }
 
-void TJvID3Stream::BeginWriteFrame(qint32 AFrameSize)
+void Id3v2Stream::BeginWriteFrame(qint32 AFrameSize)
 {
     if (m_readingFrame || m_writingFrame)
         Error(QStringLiteral("Already reading/writing frame"));
@@ -182,7 +182,7 @@ void TJvID3Stream::BeginWriteFrame(qint32 AFrameSize)
     m_currentFrameSize = AFrameSize;
 }
 
-void TJvID3Stream::EndReadFrame()
+void Id3v2Stream::EndReadFrame()
 {
     if (!m_readingFrame)
         Error(QStringLiteral("Not reading frame"));
@@ -190,7 +190,7 @@ void TJvID3Stream::EndReadFrame()
     Seek(qint64(m_startPosition) + m_currentFrameSize);
 }
 
-void TJvID3Stream::EndWriteFrame()
+void Id3v2Stream::EndWriteFrame()
 {
     if (!m_writingFrame)
         Error(QStringLiteral("Not writing frame"));
@@ -200,7 +200,7 @@ void TJvID3Stream::EndWriteFrame()
         Error(QStringLiteral("Frame size differs from actually amount of data written"));
 }
 
-bool TJvID3Stream::CanRead(qint64 ACount) const
+bool Id3v2Stream::CanRead(qint64 ACount) const
 {
     if (m_writingFrame)
         ID3Assert("Cannot call CanRead while writing");
@@ -209,7 +209,7 @@ bool TJvID3Stream::CanRead(qint64 ACount) const
     return BytesTillEndOfTag() >= ACount;
 }
 
-bool TJvID3Stream::InFrame(qint64 P) const
+bool Id3v2Stream::InFrame(qint64 P) const
 {
     if (!m_readingFrame)
         return true;
@@ -219,7 +219,7 @@ bool TJvID3Stream::InFrame(qint64 P) const
 // ---------------------------------------------------------------------------------------------
 // Encodings
 
-void TJvID3Stream::InitAllowedEncodings(TJvID3Version AVersion, TJvID3ForceEncoding AEncoding)
+void Id3v2Stream::InitAllowedEncodings(Id3v2Version AVersion, Id3v2ForceEncoding AEncoding)
 {
     if (AEncoding == ifeDontCare || AEncoding == ifeAuto) {
         if (AVersion == ive2_2 || AVersion == ive2_3)
@@ -237,7 +237,7 @@ void TJvID3Stream::InitAllowedEncodings(TJvID3Version AVersion, TJvID3ForceEncod
     SetSourceEncoding(m_sourceEncoding);
 }
 
-void TJvID3Stream::SetSourceEncoding(TJvID3Encoding AEncoding)
+void Id3v2Stream::SetSourceEncoding(Id3v2Encoding AEncoding)
 {
     m_sourceEncoding = AEncoding;
     if (m_allowedEncodings.isEmpty())
@@ -246,7 +246,7 @@ void TJvID3Stream::SetSourceEncoding(TJvID3Encoding AEncoding)
         m_destEncoding = AEncoding;
         return;
     }
-    for (TJvID3Encoding e : {ienUTF_16, ienUTF_16BE, ienUTF_8, ienISO_8859_1}) {
+    for (Id3v2Encoding e : {ienUTF_16, ienUTF_16BE, ienUTF_8, ienISO_8859_1}) {
         if (m_allowedEncodings.has(e)) {
             m_destEncoding = e;
             return;
@@ -255,19 +255,19 @@ void TJvID3Stream::SetSourceEncoding(TJvID3Encoding AEncoding)
     Error(QStringLiteral("Could not find allowable encoding"));
 }
 
-qint32 TJvID3Stream::ReadEnc(TJvID3Encoding &AEncoding)
+qint32 Id3v2Stream::ReadEnc(Id3v2Encoding &AEncoding)
 {
     quint8 b = 0;
     if (ReadByte(b) != 1)
         b = 0;
     if (b > 3)
         Error(QStringLiteral("Unknown encoding"));
-    SetSourceEncoding(TJvID3Encoding(b));
+    SetSourceEncoding(Id3v2Encoding(b));
     AEncoding = m_destEncoding;
     return 1;
 }
 
-qint32 TJvID3Stream::WriteEnc()
+qint32 Id3v2Stream::WriteEnc()
 {
     return WriteByte(quint8(m_destEncoding));
 }
@@ -275,7 +275,7 @@ qint32 TJvID3Stream::WriteEnc()
 // ---------------------------------------------------------------------------------------------
 // Strings
 
-qint32 TJvID3Stream::StringSize(const QString &S, TJvID3Encoding AEncoding)
+qint32 Id3v2Stream::StringSize(const QString &S, Id3v2Encoding AEncoding)
 {
     switch (AEncoding) {
     case ienISO_8859_1:
@@ -290,12 +290,12 @@ qint32 TJvID3Stream::StringSize(const QString &S, TJvID3Encoding AEncoding)
     return 0;
 }
 
-qint32 TJvID3Stream::TerminatorSize(TJvID3Encoding AEncoding)
+qint32 Id3v2Stream::TerminatorSize(Id3v2Encoding AEncoding)
 {
     return (AEncoding == ienUTF_16 || AEncoding == ienUTF_16BE) ? 2 : 1;
 }
 
-qint32 TJvID3Stream::ReadStringEnc(QString &S)
+qint32 Id3v2Stream::ReadStringEnc(QString &S)
 {
     S.clear();
     const qint64 limit = ReadLimit();
@@ -354,7 +354,7 @@ qint32 TJvID3Stream::ReadStringEnc(QString &S)
     return qint32(m_position - start);
 }
 
-qint32 TJvID3Stream::WriteStringEnc(const QString &S)
+qint32 Id3v2Stream::WriteStringEnc(const QString &S)
 {
     QByteArray bytes;
     switch (m_destEncoding) {
@@ -387,7 +387,7 @@ qint32 TJvID3Stream::WriteStringEnc(const QString &S)
     return qint32(bytes.size());
 }
 
-qint32 TJvID3Stream::WriteTerminatorEnc()
+qint32 Id3v2Stream::WriteTerminatorEnc()
 {
     static const char zeros[2] = {0, 0};
     qint32 n = TerminatorSize(m_destEncoding);
@@ -395,7 +395,7 @@ qint32 TJvID3Stream::WriteTerminatorEnc()
     return n;
 }
 
-qint32 TJvID3Stream::ReadUserString(QString &S1, QString &S2)
+qint32 Id3v2Stream::ReadUserString(QString &S1, QString &S2)
 {
     qint32 n = ReadStringEnc(S1);
     S2.clear();
@@ -405,12 +405,12 @@ qint32 TJvID3Stream::ReadUserString(QString &S1, QString &S2)
     return n;
 }
 
-qint32 TJvID3Stream::WriteUserString(const QString &S1, const QString &S2)
+qint32 Id3v2Stream::WriteUserString(const QString &S1, const QString &S2)
 {
     return WriteStringEnc(S1) + WriteTerminatorEnc() + WriteStringEnc(S2);
 }
 
-qint32 TJvID3Stream::ReadAnsiString(QByteArray &S)
+qint32 Id3v2Stream::ReadAnsiString(QByteArray &S)
 {
     const qint64 limit = ReadLimit();
     const qint64 start = m_position;
@@ -422,25 +422,25 @@ qint32 TJvID3Stream::ReadAnsiString(QByteArray &S)
     return qint32(m_position - start);
 }
 
-qint32 TJvID3Stream::WriteAnsiString(const QByteArray &S)
+qint32 Id3v2Stream::WriteAnsiString(const QByteArray &S)
 {
     Write(S);
     return qint32(S.size());
 }
 
-qint32 TJvID3Stream::WriteZero()
+qint32 Id3v2Stream::WriteZero()
 {
     return WriteByte(0);
 }
 
-qint32 TJvID3Stream::ReadLanguage(QByteArray &Language)
+qint32 Id3v2Stream::ReadLanguage(QByteArray &Language)
 {
     QByteArray bytes = ReadBytes(3);
     Language = bytes.size() == 3 ? bytes : QByteArray();
     return qint32(bytes.size());
 }
 
-qint32 TJvID3Stream::WriteLanguage(const QByteArray &Language)
+qint32 Id3v2Stream::WriteLanguage(const QByteArray &Language)
 {
     if (Language.size() != 3)
         Error(QStringLiteral("Language is not of length 3"));
@@ -451,14 +451,14 @@ qint32 TJvID3Stream::WriteLanguage(const QByteArray &Language)
 // ---------------------------------------------------------------------------------------------
 // Numbers
 
-qint32 TJvID3Stream::ReadByte(quint8 &AValue)
+qint32 Id3v2Stream::ReadByte(quint8 &AValue)
 {
     QByteArray b = ReadBytes(1);
     AValue = b.isEmpty() ? 0 : quint8(b[0]);
     return qint32(b.size());
 }
 
-qint32 TJvID3Stream::WriteByte(quint8 AValue)
+qint32 Id3v2Stream::WriteByte(quint8 AValue)
 {
     char c = char(AValue);
     Write(&c, 1);
@@ -473,7 +473,7 @@ static quint32 bigEndian(const QByteArray &b)
     return v;
 }
 
-qint32 TJvID3Stream::ReadNumber(quint32 &AValue)
+qint32 Id3v2Stream::ReadNumber(quint32 &AValue)
 {
     if (!m_readingFrame)
         Error(QStringLiteral("Not reading frame"));
@@ -484,33 +484,33 @@ qint32 TJvID3Stream::ReadNumber(quint32 &AValue)
     return 4;
 }
 
-qint32 TJvID3Stream::WriteNumber(quint32 AValue)
+qint32 Id3v2Stream::WriteNumber(quint32 AValue)
 {
     return WriteFixedNumber(AValue);
 }
 
-qint32 TJvID3Stream::ReadFixedNumber(quint32 &AValue)
+qint32 Id3v2Stream::ReadFixedNumber(quint32 &AValue)
 {
     QByteArray b = ReadBytes(4);
     AValue = b.size() == 4 ? bigEndian(b) : 0;
     return qint32(b.size());
 }
 
-qint32 TJvID3Stream::WriteFixedNumber(quint32 AValue)
+qint32 Id3v2Stream::WriteFixedNumber(quint32 AValue)
 {
     const char b[4] = {char(AValue >> 24), char(AValue >> 16), char(AValue >> 8), char(AValue)};
     Write(b, 4);
     return 4;
 }
 
-qint32 TJvID3Stream::ReadFixedNumber3(quint32 &AValue)
+qint32 Id3v2Stream::ReadFixedNumber3(quint32 &AValue)
 {
     QByteArray b = ReadBytes(3);
     AValue = b.size() == 3 ? bigEndian(b) : 0;
     return qint32(b.size());
 }
 
-qint32 TJvID3Stream::WriteFixedNumber3(quint32 AValue)
+qint32 Id3v2Stream::WriteFixedNumber3(quint32 AValue)
 {
     if (AValue > 0xFFFFFF)
         ID3Assert("Cannot write value in v2.2; too big");
@@ -519,21 +519,21 @@ qint32 TJvID3Stream::WriteFixedNumber3(quint32 AValue)
     return 3;
 }
 
-qint32 TJvID3Stream::ReadFixedNumber2(quint16 &AValue)
+qint32 Id3v2Stream::ReadFixedNumber2(quint16 &AValue)
 {
     QByteArray b = ReadBytes(2);
     AValue = b.size() == 2 ? quint16(bigEndian(b)) : 0;
     return qint32(b.size());
 }
 
-qint32 TJvID3Stream::WriteFixedNumber2(quint16 AValue)
+qint32 Id3v2Stream::WriteFixedNumber2(quint16 AValue)
 {
     const char b[2] = {char(AValue >> 8), char(AValue)};
     Write(b, 2);
     return 2;
 }
 
-qint32 TJvID3Stream::ReadSyncSafeInteger(quint64 &AValue, int ASize)
+qint32 Id3v2Stream::ReadSyncSafeInteger(quint64 &AValue, int ASize)
 {
     QByteArray b = ReadBytes(ASize);
     AValue = 0;
@@ -542,7 +542,7 @@ qint32 TJvID3Stream::ReadSyncSafeInteger(quint64 &AValue, int ASize)
     return qint32(b.size());
 }
 
-qint32 TJvID3Stream::ReadSyncSafeInteger(quint32 &AValue, int ASize)
+qint32 Id3v2Stream::ReadSyncSafeInteger(quint32 &AValue, int ASize)
 {
     quint64 v = 0;
     qint32 n = ReadSyncSafeInteger(v, ASize);
@@ -550,7 +550,7 @@ qint32 TJvID3Stream::ReadSyncSafeInteger(quint32 &AValue, int ASize)
     return n;
 }
 
-qint32 TJvID3Stream::WriteSyncSafeInteger(quint64 AValue, int ASize)
+qint32 Id3v2Stream::WriteSyncSafeInteger(quint64 AValue, int ASize)
 {
     QByteArray b(ASize, '\0');
     for (int i = ASize - 1; i >= 0; --i) {
@@ -561,12 +561,12 @@ qint32 TJvID3Stream::WriteSyncSafeInteger(quint64 AValue, int ASize)
     return ASize;
 }
 
-qint32 TJvID3Stream::WriteSyncSafeInteger(quint32 AValue, int ASize)
+qint32 Id3v2Stream::WriteSyncSafeInteger(quint32 AValue, int ASize)
 {
     return WriteSyncSafeInteger(quint64(AValue), ASize);
 }
 
-qint32 TJvID3Stream::ReadDate(QDate &ADate)
+qint32 Id3v2Stream::ReadDate(QDate &ADate)
 {
     ADate = QDate();
     if (ReadLimit() - m_position < 8)
@@ -579,7 +579,7 @@ qint32 TJvID3Stream::ReadDate(QDate &ADate)
     return 8;
 }
 
-qint32 TJvID3Stream::WriteDate(const QDate &ADate)
+qint32 Id3v2Stream::WriteDate(const QDate &ADate)
 {
     QByteArray text = ADate.isValid()
                           ? QString::asprintf("%.4d%.2d%.2d", ADate.year(), ADate.month(), ADate.day()).toLatin1()
@@ -588,7 +588,7 @@ qint32 TJvID3Stream::WriteDate(const QDate &ADate)
     return 8;
 }
 
-void TJvID3Stream::WritePadding(qint64 Count)
+void Id3v2Stream::WritePadding(qint64 Count)
 {
     if (Count + m_position < 1 || Count <= 0)
         return;
@@ -598,14 +598,14 @@ void TJvID3Stream::WritePadding(qint64 Count)
     m_position += Count;
 }
 
-void TJvID3Stream::ReadFromStream(QIODevice &AStream, qint64 ASize)
+void Id3v2Stream::ReadFromStream(QIODevice &AStream, qint64 ASize)
 {
     Clear();
     m_data = AStream.read(qMax<qint64>(0, ASize));
     m_position = 0;
 }
 
-void TJvID3Stream::ReadFromStream(TJvID3Stream &AStream, qint64 ASize)
+void Id3v2Stream::ReadFromStream(Id3v2Stream &AStream, qint64 ASize)
 {
     QByteArray bytes(qMax<qint64>(0, qMin(ASize, AStream.Size() - AStream.Position())), Qt::Uninitialized);
     AStream.Read(bytes.data(), bytes.size());
@@ -618,7 +618,7 @@ void TJvID3Stream::ReadFromStream(TJvID3Stream &AStream, qint64 ASize)
 
 using Reader = std::function<qint64(char *, qint64)>;
 
-static void removeUnsync(const Reader &read, TJvID3Stream &dest, qint64 count, const QString &errorName)
+static void removeUnsync(const Reader &read, Id3v2Stream &dest, qint64 count, const QString &errorName)
 {
     constexpr qint64 kChunk = 61440;
     QByteArray in(qMin(count, kChunk), Qt::Uninitialized);
@@ -641,7 +641,7 @@ static void removeUnsync(const Reader &read, TJvID3Stream &dest, qint64 count, c
     }
 }
 
-static void applyUnsync(const Reader &read, TJvID3Stream &dest, qint64 count, const QString &errorName)
+static void applyUnsync(const Reader &read, Id3v2Stream &dest, qint64 count, const QString &errorName)
 {
     constexpr qint64 kChunk = 30720;
     QByteArray in(qMin(count, kChunk), Qt::Uninitialized);
@@ -665,29 +665,29 @@ static void applyUnsync(const Reader &read, TJvID3Stream &dest, qint64 count, co
     }
 }
 
-void RemoveUnsync(QIODevice &Source, TJvID3Stream &Dest, qint64 Count, const QString &errorName)
+void RemoveUnsync(QIODevice &Source, Id3v2Stream &Dest, qint64 Count, const QString &errorName)
 {
     removeUnsync([&](char *b, qint64 n) { return Source.read(b, n); }, Dest, Count, errorName);
 }
 
-void RemoveUnsync(TJvID3Stream &Source, TJvID3Stream &Dest, qint64 Count)
+void RemoveUnsync(Id3v2Stream &Source, Id3v2Stream &Dest, qint64 Count)
 {
     removeUnsync([&](char *b, qint64 n) { return Source.Read(b, n); }, Dest, Count, Source.ErrorName());
 }
 
-void ApplyUnsync(QIODevice &Source, TJvID3Stream &Dest, qint64 Count, const QString &errorName)
+void ApplyUnsync(QIODevice &Source, Id3v2Stream &Dest, qint64 Count, const QString &errorName)
 {
     applyUnsync([&](char *b, qint64 n) { return Source.read(b, n); }, Dest, Count, errorName);
 }
 
-void ApplyUnsync(TJvID3Stream &Source, TJvID3Stream &Dest, qint64 Count)
+void ApplyUnsync(Id3v2Stream &Source, Id3v2Stream &Dest, qint64 Count)
 {
     applyUnsync([&](char *b, qint64 n) { return Source.Read(b, n); }, Dest, Count, Source.ErrorName());
 }
 
 QByteArray ID3RemoveUnsync(const QByteArray &data)
 {
-    TJvID3Stream src, dst;
+    Id3v2Stream src, dst;
     src.SetData(data);
     if (!data.isEmpty())
         RemoveUnsync(src, dst, data.size());
@@ -696,7 +696,7 @@ QByteArray ID3RemoveUnsync(const QByteArray &data)
 
 QByteArray ID3ApplyUnsync(const QByteArray &data)
 {
-    TJvID3Stream src, dst;
+    Id3v2Stream src, dst;
     src.SetData(data);
     if (!data.isEmpty())
         ApplyUnsync(src, dst, data.size());

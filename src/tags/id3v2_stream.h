@@ -12,9 +12,9 @@
 
 class QIODevice;
 
-class TJvID3Stream {
+class Id3v2Stream {
 public:
-    TJvID3Stream() = default;
+    Id3v2Stream() = default;
 
     // Name of the owning controller, put in front of error messages.
     void SetErrorName(const QString &name) { m_errorName = name; }
@@ -46,13 +46,13 @@ public:
     qint64 BytesTillEndOfTag() const { return m_data.size() - m_position; }
 
     // Encodings.
-    void InitAllowedEncodings(TJvID3Version AVersion, TJvID3ForceEncoding AEncoding);
-    TJvID3Encoding SourceEncoding() const { return m_sourceEncoding; }
-    void SetSourceEncoding(TJvID3Encoding AEncoding);
-    TJvID3Encoding DestEncoding() const { return m_destEncoding; }
-    TJvID3Encodings AllowedEncodings() const { return m_allowedEncodings; }
+    void InitAllowedEncodings(Id3v2Version AVersion, Id3v2ForceEncoding AEncoding);
+    Id3v2Encoding SourceEncoding() const { return m_sourceEncoding; }
+    void SetSourceEncoding(Id3v2Encoding AEncoding);
+    Id3v2Encoding DestEncoding() const { return m_destEncoding; }
+    Id3v2Encodings AllowedEncodings() const { return m_allowedEncodings; }
 
-    qint32 ReadEnc(TJvID3Encoding &AEncoding);
+    qint32 ReadEnc(Id3v2Encoding &AEncoding);
     qint32 WriteEnc();
 
     // Strings in the current encoding.
@@ -96,12 +96,12 @@ public:
 
     // Replaces the whole content by ASize bytes of another stream; position 0 afterwards.
     void ReadFromStream(QIODevice &AStream, qint64 ASize);
-    void ReadFromStream(TJvID3Stream &AStream, qint64 ASize);
+    void ReadFromStream(Id3v2Stream &AStream, qint64 ASize);
     void SetData(const QByteArray &data);
 
     // Sizes of a string and of a terminator in an encoding, as the writer produces them.
-    static qint32 StringSize(const QString &S, TJvID3Encoding AEncoding);
-    static qint32 TerminatorSize(TJvID3Encoding AEncoding);
+    static qint32 StringSize(const QString &S, Id3v2Encoding AEncoding);
+    static qint32 TerminatorSize(Id3v2Encoding AEncoding);
 
 private:
     qint64 ReadLimit() const;
@@ -110,9 +110,9 @@ private:
     qint64 m_position = 0;
     bool m_readingFrame = false;
     bool m_writingFrame = false;
-    TJvID3Encoding m_sourceEncoding = ienISO_8859_1;
-    TJvID3Encoding m_destEncoding = ienISO_8859_1;
-    TJvID3Encodings m_allowedEncodings {ienISO_8859_1};
+    Id3v2Encoding m_sourceEncoding = ienISO_8859_1;
+    Id3v2Encoding m_destEncoding = ienISO_8859_1;
+    Id3v2Encodings m_allowedEncodings {ienISO_8859_1};
     qint32 m_startPosition = 0;
     qint32 m_currentFrameSize = 0;
     QString m_errorName;
@@ -127,10 +127,10 @@ bool ID3NeedsUnicode(const QString &text);
 
 // Unsynchronisation. Both read Count bytes from Source at its position and append the result to
 // Dest; an empty read raises "Could not read data from stream".
-void RemoveUnsync(QIODevice &Source, TJvID3Stream &Dest, qint64 Count, const QString &errorName = QString());
-void RemoveUnsync(TJvID3Stream &Source, TJvID3Stream &Dest, qint64 Count);
-void ApplyUnsync(QIODevice &Source, TJvID3Stream &Dest, qint64 Count, const QString &errorName = QString());
-void ApplyUnsync(TJvID3Stream &Source, TJvID3Stream &Dest, qint64 Count);
+void RemoveUnsync(QIODevice &Source, Id3v2Stream &Dest, qint64 Count, const QString &errorName = QString());
+void RemoveUnsync(Id3v2Stream &Source, Id3v2Stream &Dest, qint64 Count);
+void ApplyUnsync(QIODevice &Source, Id3v2Stream &Dest, qint64 Count, const QString &errorName = QString());
+void ApplyUnsync(Id3v2Stream &Source, Id3v2Stream &Dest, qint64 Count);
 
 // The same transforms over plain byte arrays (whole input).
 QByteArray ID3RemoveUnsync(const QByteArray &data);

@@ -631,16 +631,16 @@ constexpr int kLanguageCount = int(sizeof(kLanguages) / sizeof(kLanguages[0]));
 
 // Sorted look-up lists, built on first use.
 struct TermFinder {
-    QHash<QByteArray, TJvID3FrameID> shortIds, longIds;
+    QHash<QByteArray, Id3v2FrameID> shortIds, longIds;
     QHash<QString, int> codes, names;
 
     TermFinder()
     {
         for (int i = 0; i < kID3FrameIDCount; ++i) {
             if (*kFrameTexts[i].shortText)
-                shortIds.insert(kFrameTexts[i].shortText, TJvID3FrameID(i));
+                shortIds.insert(kFrameTexts[i].shortText, Id3v2FrameID(i));
             if (*kFrameTexts[i].longText)
-                longIds.insert(kFrameTexts[i].longText, TJvID3FrameID(i));
+                longIds.insert(kFrameTexts[i].longText, Id3v2FrameID(i));
         }
         for (int i = 0; i < kLanguageCount; ++i) {
             codes.insert(QString::fromLatin1(kLanguages[i].code), i);
@@ -664,21 +664,21 @@ bool validIdText(const QByteArray &s)
 
 } // namespace
 
-TJvID3FrameID ID3ShortTextToFrameID(const QByteArray &S)
+Id3v2FrameID ID3ShortTextToFrameID(const QByteArray &S)
 {
     if (!validIdText(S))
         return fiErrorFrame;
     return finder().shortIds.value(S, fiUnknownFrame);
 }
 
-TJvID3FrameID ID3LongTextToFrameID(const QByteArray &S)
+Id3v2FrameID ID3LongTextToFrameID(const QByteArray &S)
 {
     if (!validIdText(S))
         return fiErrorFrame;
     return finder().longIds.value(S, fiUnknownFrame);
 }
 
-TJvID3FrameID StringToFrameID(const QByteArray &S)
+Id3v2FrameID StringToFrameID(const QByteArray &S)
 {
     static constexpr char kZeros[4] = {};
     if (S.isEmpty() || ((S.size() == 3 || S.size() == 4) && std::memcmp(S.constData(), kZeros, size_t(S.size())) == 0))
@@ -690,7 +690,7 @@ TJvID3FrameID StringToFrameID(const QByteArray &S)
     return fiErrorFrame;
 }
 
-QByteArray FrameIDToString(TJvID3FrameID AFrameID, int ASize)
+QByteArray FrameIDToString(Id3v2FrameID AFrameID, int ASize)
 {
     if (ASize != 3 && ASize != 4)
         ID3Error(QStringLiteral("Frame ID size can only be 3 or 4"));

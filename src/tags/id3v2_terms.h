@@ -7,7 +7,7 @@
 #include <QString>
 #include <QStringList>
 
-enum TJvID3FrameID : quint8 {
+enum Id3v2FrameID : quint8 {
     fiErrorFrame,
     fiPaddingFrame,
     fiUnknownFrame,
@@ -110,13 +110,13 @@ inline constexpr int kID3FrameIDCount = 97;
 
 // Text to frame identity: empty, three or four zero bytes give fiPaddingFrame; a 3- or 4-character
 // text of "A".."Z" and "0".."9" gives its identity or fiUnknownFrame; anything else fiErrorFrame.
-TJvID3FrameID StringToFrameID(const QByteArray &S);
-TJvID3FrameID ID3ShortTextToFrameID(const QByteArray &S);
-TJvID3FrameID ID3LongTextToFrameID(const QByteArray &S);
+Id3v2FrameID StringToFrameID(const QByteArray &S);
+Id3v2FrameID ID3ShortTextToFrameID(const QByteArray &S);
+Id3v2FrameID ID3LongTextToFrameID(const QByteArray &S);
 
 // The identity's text for ASize 3 (version 2.2) or 4 (2.3 and 2.4); zero bytes where the
 // identity has no text in that version. Other sizes raise "Frame ID size can only be 3 or 4".
-QByteArray FrameIDToString(TJvID3FrameID AFrameID, int ASize);
+QByteArray FrameIDToString(Id3v2FrameID AFrameID, int ASize);
 
 // Languages: row of the list or -1.
 int ISO_639_2CodeToIndex(const QString &ACode);

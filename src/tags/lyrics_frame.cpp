@@ -13,7 +13,7 @@
 
 namespace {
 
-const QString kControllerName = QStringLiteral("JvID3v2");
+const QString kControllerName = QStringLiteral("Id3v2");
 
 bool isWav(const QString &ext)
 {
@@ -32,9 +32,9 @@ bool failed(QString *error, const QString &why)
     return false;
 }
 
-QString firstLyrics(TJvID3Controller &controller)
+QString firstLyrics(Id3v2Controller &controller)
 {
-    const TJvID3ContentFrame *frame = TJvID3ContentFrame::Find(&controller, fiUnsyncedLyrics);
+    const Id3v2ContentFrame *frame = Id3v2ContentFrame::Find(&controller, fiUnsyncedLyrics);
     return frame ? frame->Text() : QString();
 }
 
@@ -54,11 +54,11 @@ bool ReadId3v2Lyrics(const TAudioTagLibrary &lib, QString &lyrics, QString *erro
         ReadAtDevice device(lib.AnalysedFileSize(), [&lib](qint64 offset, char *buffer, qint64 length) {
             return lib.ReadAnalysedFile(offset, buffer, length);
         });
-        TJvID3Controller controller(kControllerName);
+        Id3v2Controller controller(kControllerName);
         controller.OpenFrameFromDevice(device, fiUnsyncedLyrics);
         lyrics = firstLyrics(controller);
         return true;
-    } catch (const EJvID3Error &e) {
+    } catch (const Id3v2Error &e) {
         return failed(error, e.message());
     }
 }
@@ -76,12 +76,12 @@ bool ReadId3v2Lyrics(const QString &path, QString &lyrics, QString *error)
         return true;
     }
     try {
-        TJvID3Controller controller(kControllerName);
+        Id3v2Controller controller(kControllerName);
         controller.SetFileName(path);
         controller.Open();
         lyrics = firstLyrics(controller);
         return true;
-    } catch (const EJvID3Error &e) {
+    } catch (const Id3v2Error &e) {
         return fail(e.message());
     }
 }
@@ -121,21 +121,21 @@ TagWriteResult WriteId3v2Lyrics(const QString &path, const QString &lyrics)
     if ((content != AudioContent::Mpeg && content != AudioContent::Tta) || !ContentMatchesExtension(content, ext))
         return TagWriteResult::failure(QStringLiteral("'%1' does not hold the audio its name says").arg(path));
     try {
-        TJvID3Controller controller(kControllerName);
+        Id3v2Controller controller(kControllerName);
         controller.SetOptions({coAutoCorrect, coRemoveEmptyFrames, coOnlyChangedFrames});
         controller.SetFileName(path);
         controller.Open();
-        TJvID3ContentFrame *frame = TJvID3ContentFrame::Find(&controller, fiUnsyncedLyrics);
+        Id3v2ContentFrame *frame = Id3v2ContentFrame::Find(&controller, fiUnsyncedLyrics);
         if (!frame && lyrics.isEmpty())
             return TagWriteResult::success();
         if (!frame)
-            frame = TJvID3ContentFrame::FindOrCreate(&controller, fiUnsyncedLyrics);
+            frame = Id3v2ContentFrame::FindOrCreate(&controller, fiUnsyncedLyrics);
         else if (frame->Text() == lyrics)
             return TagWriteResult::success();
         frame->SetText(lyrics);
         controller.WriteExpectation().expect({"id3v2:USLT/*"}, lyrics);
         return CommitId3v2Changes(controller, path);
-    } catch (const EJvID3Error &e) {
+    } catch (const Id3v2Error &e) {
         return TagWriteResult::failure(e.message());
     }
 }

@@ -127,7 +127,7 @@ Mp3Fields id3v2FieldsUnseenByLibrary(const QString &path, Mp3Fields fields)
 {
     Mp3Fields unseen;
     try {
-        TJvID3Controller c(QStringLiteral("JvID3v2"));
+        Id3v2Controller c(QStringLiteral("Id3v2"));
         c.SetFileName(path);
         c.Open();
         if (!c.ReadComplete() || c.Frames().Count() == 0)
@@ -140,7 +140,7 @@ Mp3Fields id3v2FieldsUnseenByLibrary(const QString &path, Mp3Fields fields)
             for (const char *name : {f.frame, f.other}) {
                 if (!*name)
                     continue;
-                const TJvID3FrameID id = ID3LongTextToFrameID(name);
+                const Id3v2FrameID id = ID3LongTextToFrameID(name);
                 for (int i = 0; i < c.Frames().Count() && !inTag; ++i)
                     inTag = c.Frames()[i]->FrameID() == id && !c.Frames()[i]->IsEmpty();
             }
@@ -155,7 +155,7 @@ Mp3Fields id3v2FieldsUnseenByLibrary(const QString &path, Mp3Fields fields)
             if (!seen)
                 unseen.add(f.field);
         }
-    } catch (const EJvID3Error &) {
+    } catch (const Id3v2Error &) {
         return Mp3Fields();
     }
     return unseen;

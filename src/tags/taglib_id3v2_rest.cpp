@@ -59,7 +59,7 @@ std::unique_ptr<ID3v2::Tag> ReadId3v2PastLibrary(const OpenedAudioFile &f, const
     try {
         ReadAtDevice device(
             f.size, [&f](qint64 offset, char *buffer, qint64 length) { return f.readInto(offset, buffer, length); });
-        TJvID3Controller own(QStringLiteral("JvID3v2"));
+        Id3v2Controller own(QStringLiteral("Id3v2"));
         own.OpenFromDevice(device);
         const unsigned major = libraryTag.header()->majorVersion();
         ID3v2::Header header;

@@ -27,14 +27,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             if (p.from >= 0 && (p.length < 0 || p.from + p.length > qint64(size)))
                 std::abort();
     }
-    TJvID3Controller controller(QStringLiteral("Fuzz"));
+    Id3v2Controller controller(QStringLiteral("Fuzz"));
     try {
         controller.OpenFromDevice(buffer);
-    } catch (const EJvID3Error &) {
+    } catch (const Id3v2Error &) {
         return 0;
     }
     // Touch what was read the way the lyrics code does, then serialise the whole tag.
-    if (const TJvID3ContentFrame *lyrics = TJvID3ContentFrame::Find(&controller, fiUnsyncedLyrics))
+    if (const Id3v2ContentFrame *lyrics = Id3v2ContentFrame::Find(&controller, fiUnsyncedLyrics))
         (void)lyrics->Text().size();
     for (int i = 0; i < controller.FrameCount(); ++i)
         (void)controller.Frames()[i]->FrameName();
@@ -48,9 +48,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         QByteArray copy = image;
         QBuffer again(&copy);
         again.open(QIODevice::ReadOnly);
-        TJvID3Controller second(QStringLiteral("Fuzz2"));
+        Id3v2Controller second(QStringLiteral("Fuzz2"));
         second.OpenFromDevice(again);
-    } catch (const EJvID3Error &) {
+    } catch (const Id3v2Error &) {
     }
     return 0;
 }

@@ -16,7 +16,7 @@ using namespace id3t;
 
 namespace {
 
-class Id3v2Controller : public ::testing::Test {
+class Id3v2ControllerTest : public ::testing::Test {
 protected:
     QString write(const QByteArray &bytes)
     {
@@ -50,25 +50,25 @@ protected:
 
     QTemporaryDir dir;
     QString path;
-    TJvID3Controller c {QStringLiteral("JvID3v2")};
+    Id3v2Controller c {QStringLiteral("Id3v2")};
 };
 
 } // namespace
 
-TEST_F(Id3v2Controller, PaddingSizes)
+TEST_F(Id3v2ControllerTest, PaddingSizes)
 {
     EXPECT_EQ(ID3PaddingSize(0, 100), 3996);
     EXPECT_EQ(ID3PaddingSize(4096, 4096), 4096);
     EXPECT_EQ((4000 + ID3PaddingSize(3000, 4000)) % 2048, 0);
 }
 
-TEST_F(Id3v2Controller, FileWithoutTagGetsA24TagInFrontOfTheUnchangedAudio)
+TEST_F(Id3v2ControllerTest, FileWithoutTagGetsA24TagInFrontOfTheUnchangedAudio)
 {
     const QByteArray a = audio();
     write(a);
     c.Open();
     EXPECT_EQ(c.FrameCount(), 0);
-    auto *f = TJvID3ContentFrame::FindOrCreate(&c, fiUnsyncedLyrics);
+    auto *f = Id3v2ContentFrame::FindOrCreate(&c, fiUnsyncedLyrics);
     f->SetText(QStringLiteral("words"));
     c.Commit();
     const QByteArray file = content();
@@ -79,16 +79,16 @@ TEST_F(Id3v2Controller, FileWithoutTagGetsA24TagInFrontOfTheUnchangedAudio)
     EXPECT_EQ(file.mid(10, 4), QByteArray("USLT"));
     c.Close();
     c.Open();
-    EXPECT_EQ(TJvID3ContentFrame::Find(&c, fiUnsyncedLyrics)->Text(), QStringLiteral("words"));
+    EXPECT_EQ(Id3v2ContentFrame::Find(&c, fiUnsyncedLyrics)->Text(), QStringLiteral("words"));
 }
 
-TEST_F(Id3v2Controller, SmallerTagKeepsItsSize)
+TEST_F(Id3v2ControllerTest, SmallerTagKeepsItsSize)
 {
     const QByteArray frames = frame23("TIT2", iso("title")) + frame23("TALB", iso(QByteArray(2000, 'a').constData()));
     const QByteArray a = audio();
     write(tag(3, frames, 4096 - 10 - frames.size()) + a);
     c.Open();
-    TJvID3TextFrame::Find(&c, fiAlbum)->SetText(QStringLiteral("short"));
+    Id3v2TextFrame::Find(&c, fiAlbum)->SetText(QStringLiteral("short"));
     c.Commit();
     const QByteArray file = content();
     EXPECT_EQ(file.size(), 4096 + a.size());
@@ -101,7 +101,7 @@ TEST_F(Id3v2Controller, SmallerTagKeepsItsSize)
     EXPECT_EQ(file.mid(4096), a);
 }
 
-TEST_F(Id3v2Controller, TagOfExactlyTheOldSizeIsRewrittenLarger)
+TEST_F(Id3v2ControllerTest, TagOfExactlyTheOldSizeIsRewrittenLarger)
 {
     const QByteArray frames = frame23("TIT2", iso("abc"));
     write(tag(3, frames) + audio());
@@ -113,7 +113,7 @@ TEST_F(Id3v2Controller, TagOfExactlyTheOldSizeIsRewrittenLarger)
     EXPECT_EQ(file.mid(tagSizeOf(file) + 10), audio());
 }
 
-TEST_F(Id3v2Controller, UnchangedTagIsWrittenBackInOrder)
+TEST_F(Id3v2ControllerTest, UnchangedTagIsWrittenBackInOrder)
 {
     const QByteArray frames = frame23("TPE1", iso("b")) + frame23("TIT2", iso("a")) + frame23("PRIV", "owner\0data")
                               + frame23("COMM", QByteArray("\0engdesc\0text", 13));
@@ -125,7 +125,7 @@ TEST_F(Id3v2Controller, UnchangedTagIsWrittenBackInOrder)
     EXPECT_EQ(file.size(), 10 + frames.size() + 500 + audio().size());
 }
 
-TEST_F(Id3v2Controller, TinyFileOpensWithoutFrames)
+TEST_F(Id3v2ControllerTest, TinyFileOpensWithoutFrames)
 {
     write(QByteArray("ID3\x03", 4));
     c.Open();
@@ -133,7 +133,7 @@ TEST_F(Id3v2Controller, TinyFileOpensWithoutFrames)
     EXPECT_TRUE(c.ReadComplete());
 }
 
-TEST_F(Id3v2Controller, EraseRemovesTheTagAndLeavesAFileWithoutOneAlone)
+TEST_F(Id3v2ControllerTest, EraseRemovesTheTagAndLeavesAFileWithoutOneAlone)
 {
     const QByteArray a = audio();
     write(a);
@@ -144,22 +144,22 @@ TEST_F(Id3v2Controller, EraseRemovesTheTagAndLeavesAFileWithoutOneAlone)
     EXPECT_EQ(content(), a);
 }
 
-TEST_F(Id3v2Controller, TagLargerThanTheFileIsClampedAndNeverWritten)
+TEST_F(Id3v2ControllerTest, TagLargerThanTheFileIsClampedAndNeverWritten)
 {
     const QByteArray bytes = header(3, 100000) + frame23("TIT2", iso("t")) + QByteArray(20, '\0');
     write(bytes);
     c.Open();
-    EXPECT_EQ(TJvID3TextFrame::Find(&c, fiTitle)->Text(), QStringLiteral("t"));
+    EXPECT_EQ(Id3v2TextFrame::Find(&c, fiTitle)->Text(), QStringLiteral("t"));
     EXPECT_FALSE(c.ReadComplete());
-    TJvID3TextFrame::Find(&c, fiTitle)->SetText(QStringLiteral("u"));
+    Id3v2TextFrame::Find(&c, fiTitle)->SetText(QStringLiteral("u"));
     EXPECT_EQ(errorOf([&] { c.Commit(); }),
-              QStringLiteral("JvID3v2: The tag of '%1' was not read completely (the tag claims more bytes than the "
+              QStringLiteral("Id3v2: The tag of '%1' was not read completely (the tag claims more bytes than the "
                              "file holds) and is not written")
                   .arg(path));
     EXPECT_EQ(content(), bytes);
 }
 
-TEST_F(Id3v2Controller, UnreadVersionIsNeverWritten)
+TEST_F(Id3v2ControllerTest, UnreadVersionIsNeverWritten)
 {
     const QByteArray bytes = tag(5, frame24("TIT2", iso("t")), 10) + audio();
     write(bytes);
@@ -170,7 +170,7 @@ TEST_F(Id3v2Controller, UnreadVersionIsNeverWritten)
     EXPECT_EQ(content(), bytes);
 }
 
-TEST_F(Id3v2Controller, JunkAfterTheFramesIsNotThrownAway)
+TEST_F(Id3v2ControllerTest, JunkAfterTheFramesIsNotThrownAway)
 {
     const QByteArray bytes = tag(3, frame23("TIT2", iso("t")) + "garbage!!!", 10) + audio();
     write(bytes);
@@ -181,15 +181,15 @@ TEST_F(Id3v2Controller, JunkAfterTheFramesIsNotThrownAway)
     EXPECT_EQ(content(), bytes);
 }
 
-TEST_F(Id3v2Controller, MalformedFrameMakesOpenFail)
+TEST_F(Id3v2ControllerTest, MalformedFrameMakesOpenFail)
 {
     write(tag(3, frame23("TIT2", QByteArray("\x07x", 2)), 10) + audio());
-    EXPECT_EQ(errorOf([&] { c.Open(); }), QStringLiteral("JvID3v2: Unknown encoding"));
+    EXPECT_EQ(errorOf([&] { c.Open(); }), QStringLiteral("Id3v2: Unknown encoding"));
     EXPECT_FALSE(c.Active());
     EXPECT_EQ(c.FrameCount(), 0);
 }
 
-TEST_F(Id3v2Controller, HeadersOfEachVersion)
+TEST_F(Id3v2ControllerTest, HeadersOfEachVersion)
 {
     struct Case {
         int major;
@@ -212,7 +212,7 @@ TEST_F(Id3v2Controller, HeadersOfEachVersion)
         c.Commit();
         EXPECT_EQ(content().left(original.size()),
                   header(k.major, quint32(k.frames.size() + 100), k.flagsOut) + k.frames + QByteArray(100, '\0'));
-        static_cast<TJvID3CustomTextFrame *>(c.Frames()[0])->SetText(QStringLiteral("y"));
+        static_cast<Id3v2CustomTextFrame *>(c.Frames()[0])->SetText(QStringLiteral("y"));
         c.Commit();
         EXPECT_EQ(content().left(original.size()),
                   header(k.major, quint32(k.frames.size() + 100), k.flagsOut) + k.changed + QByteArray(100, '\0'));
@@ -220,7 +220,7 @@ TEST_F(Id3v2Controller, HeadersOfEachVersion)
     }
 }
 
-TEST_F(Id3v2Controller, FooterAndCrcAreDroppedAndTheRealPaddingWritten)
+TEST_F(Id3v2ControllerTest, FooterAndCrcAreDroppedAndTheRealPaddingWritten)
 {
     // 2.3 with an extended header carrying a CRC and a wrong padding size.
     const QByteArray ext = be32(10) + QByteArray("\x80\x00", 2) + be32(7) + be32(0xDEADBEEF);
@@ -230,7 +230,7 @@ TEST_F(Id3v2Controller, FooterAndCrcAreDroppedAndTheRealPaddingWritten)
     EXPECT_TRUE(c.ExtendedHeader().Flags().has(hefCRCDataPresent));
     EXPECT_EQ(c.ExtendedHeader().SizeOfPadding(), 7u);
     EXPECT_EQ(c.ExtendedHeader().TotalFrameCRC(), 0xDEADBEEFu);
-    TJvID3TextFrame::Find(&c, fiTitle)->SetText(QStringLiteral("y"));
+    Id3v2TextFrame::Find(&c, fiTitle)->SetText(QStringLiteral("y"));
     c.Commit();
     const QByteArray file = content();
     const quint32 size = tagSizeOf(file);
@@ -253,23 +253,23 @@ TEST_F(Id3v2Controller, FooterAndCrcAreDroppedAndTheRealPaddingWritten)
     EXPECT_EQ(file4.mid(10, 8), ext4);
 }
 
-TEST_F(Id3v2Controller, FlagSettersRefuseFooterAndCrc)
+TEST_F(Id3v2ControllerTest, FlagSettersRefuseFooterAndCrc)
 {
     EXPECT_EQ(errorOf([&] { c.Header().SetFlags({hfFooterPresent}); }),
-              QStringLiteral("JvID3v2: Controller does not support footer"));
+              QStringLiteral("Id3v2: Controller does not support footer"));
     EXPECT_EQ(errorOf([&] { c.ExtendedHeader().SetFlags({hefCRCDataPresent}); }),
-              QStringLiteral("JvID3v2: Controller does not support CRC"));
+              QStringLiteral("Id3v2: Controller does not support CRC"));
     EXPECT_TRUE(c.Header().Flags().isEmpty());
     EXPECT_EQ(errorOf([&] { c.Header().ChangeToVersion(iveHigherThan2_4); }),
-              QStringLiteral("JvID3v2: Version not supported"));
+              QStringLiteral("Id3v2: Version not supported"));
     EXPECT_EQ(errorOf([&] { c.Frames().ChangeToVersion(iveLowerThan2_2); }),
-              QStringLiteral("JvID3v2: Version not supported"));
+              QStringLiteral("Id3v2: Version not supported"));
     c.SetWriteVersionAs(ifv2_3);
     EXPECT_EQ(errorOf([&] { c.SetWriteEncodingAs(ifeUTF_8); }),
-              QStringLiteral("JvID3v2: Encoding not supported in this version"));
+              QStringLiteral("Id3v2: Encoding not supported in this version"));
 }
 
-TEST_F(Id3v2Controller, HeaderOfAFileWithoutId3)
+TEST_F(Id3v2ControllerTest, HeaderOfAFileWithoutId3)
 {
     write(QByteArray("RIFF0000WAVEfmt ") + audio());
     c.Open();
@@ -278,12 +278,12 @@ TEST_F(Id3v2Controller, HeaderOfAFileWithoutId3)
     EXPECT_EQ(c.Header().Version(), iveLowerThan2_2);
 }
 
-TEST_F(Id3v2Controller, VersionChangeTo22)
+TEST_F(Id3v2ControllerTest, VersionChangeTo22)
 {
     write(tag(3, frame23("TIT2", iso("x")) + frame23("PRIV", "p") + frame23("TSSE", iso("enc")), 50) + audio());
     c.Open();
     c.SetVersion(ive2_2);
-    TJvID3TextFrame::Find(&c, fiTitle)->SetText(QStringLiteral("y"));
+    Id3v2TextFrame::Find(&c, fiTitle)->SetText(QStringLiteral("y"));
     c.Commit();
     const QByteArray file = content();
     EXPECT_EQ(quint8(file[3]), 2);
@@ -292,50 +292,50 @@ TEST_F(Id3v2Controller, VersionChangeTo22)
     EXPECT_EQ(file.mid(18, 6), QByteArray(6, '\0'));
 }
 
-TEST_F(Id3v2Controller, ReadOnlyFileKeepsItsExactMode)
+TEST_F(Id3v2ControllerTest, ReadOnlyFileKeepsItsExactMode)
 {
     write(tag(3, frame23("TIT2", iso("title")), 300) + audio());
     ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0444), 0);
     c.Open();
-    TJvID3TextFrame::Find(&c, fiTitle)->SetText(QStringLiteral("t2")); // fits: same tag size
+    Id3v2TextFrame::Find(&c, fiTitle)->SetText(QStringLiteral("t2")); // fits: same tag size
     c.Commit();
     EXPECT_EQ(mode(), mode_t(0444));
-    TJvID3TextFrame::Find(&c, fiTitle)->SetText(QString(400, QLatin1Char('x'))); // grows: new file
+    Id3v2TextFrame::Find(&c, fiTitle)->SetText(QString(400, QLatin1Char('x'))); // grows: new file
     c.Commit();
     EXPECT_EQ(mode(), mode_t(0444));
     c.Close();
     c.Open();
-    EXPECT_EQ(TJvID3TextFrame::Find(&c, fiTitle)->Text().size(), 400);
+    EXPECT_EQ(Id3v2TextFrame::Find(&c, fiTitle)->Text().size(), 400);
     EXPECT_EQ(content().right(audio().size()), audio());
 }
 
-TEST_F(Id3v2Controller, NoTemporaryFileIsLeftBehind)
+TEST_F(Id3v2ControllerTest, NoTemporaryFileIsLeftBehind)
 {
     write(audio());
     c.Open();
-    TJvID3ContentFrame::FindOrCreate(&c, fiUnsyncedLyrics)->SetText(QStringLiteral("x"));
+    Id3v2ContentFrame::FindOrCreate(&c, fiUnsyncedLyrics)->SetText(QStringLiteral("x"));
     c.Commit();
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
 }
 
-TEST_F(Id3v2Controller, StateErrors)
+TEST_F(Id3v2ControllerTest, StateErrors)
 {
-    EXPECT_EQ(errorOf([&] { c.CurrentStream(); }), QStringLiteral("JvID3v2: Not reading"));
-    EXPECT_EQ(errorOf([&] { c.BeginUseTempStream(); }), QStringLiteral("JvID3v2: No temp stream"));
-    EXPECT_EQ(errorOf([&] { c.EndUseTempStream(); }), QStringLiteral("JvID3v2: Not using temp stream"));
-    EXPECT_EQ(errorOf([&] { c.EnsureExists({fiTitle}); }), QStringLiteral("JvID3v2: Controller is not active"));
+    EXPECT_EQ(errorOf([&] { c.CurrentStream(); }), QStringLiteral("Id3v2: Not reading"));
+    EXPECT_EQ(errorOf([&] { c.BeginUseTempStream(); }), QStringLiteral("Id3v2: No temp stream"));
+    EXPECT_EQ(errorOf([&] { c.EndUseTempStream(); }), QStringLiteral("Id3v2: Not using temp stream"));
+    EXPECT_EQ(errorOf([&] { c.EnsureExists({fiTitle}); }), QStringLiteral("Id3v2: Controller is not active"));
     write(audio());
     c.Open();
     c.EnsureExists({fiTitle, fiPrivate, fiComment});
     EXPECT_EQ(c.FrameCount(), 2); // no skip frame for PRIV
     EXPECT_EQ(c.GetFrameCountFor(fiComment), 1);
-    TJvID3Frame *f = nullptr;
+    Id3v2Frame *f = nullptr;
     EXPECT_TRUE(c.FindFirstFrame(fiComment, f));
     EXPECT_FALSE(c.FindNextFrame(fiComment, f));
     EXPECT_EQ(f, nullptr);
 }
 
-TEST_F(Id3v2Controller, FileInfoOfTheAudioAfterTheTag)
+TEST_F(Id3v2ControllerTest, FileInfoOfTheAudioAfterTheTag)
 {
     QFile fixture(QString::fromLatin1(QUAVREL_TEST_SOURCE_DIR) + QStringLiteral("/tests/fixtures/audio/plain.mp3"));
     ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
@@ -347,32 +347,32 @@ TEST_F(Id3v2Controller, FileInfoOfTheAudioAfterTheTag)
     EXPECT_FALSE(c.FileInfo().HasID3v1Tag());
 }
 
-TEST_F(Id3v2Controller, FooterGoesWithTheOldTag)
+TEST_F(Id3v2ControllerTest, FooterGoesWithTheOldTag)
 {
     const QByteArray body = frame24("TIT2", iso("x"));
     const QByteArray footer = QByteArray("3DI\x04\x00\x10", 6) + syncsafe(quint32(body.size()));
     write(header(4, quint32(body.size()), 0x10) + body + footer + audio());
     c.Open();
-    TJvID3TextFrame::Find(&c, fiTitle)->SetText(QStringLiteral("longer title"));
+    Id3v2TextFrame::Find(&c, fiTitle)->SetText(QStringLiteral("longer title"));
     c.Commit();
     const QByteArray file = content();
     EXPECT_EQ(quint8(file[5]), 0x00);
     EXPECT_EQ(file.mid(10 + tagSizeOf(file)), audio());
 }
 
-TEST_F(Id3v2Controller, SizeLimitsAreCheckedBeforeTheFileIsTouched)
+TEST_F(Id3v2ControllerTest, SizeLimitsAreCheckedBeforeTheFileIsTouched)
 {
     const QByteArray original = tag(2, frame22("TT2", iso("x")), 10) + audio();
     write(original);
     c.Open();
-    TJvID3BinaryFrame::FindOrCreate(&c, fiCDID)->SetData(QByteArray(0x1000000, 'm'));
+    Id3v2BinaryFrame::FindOrCreate(&c, fiCDID)->SetData(QByteArray(0x1000000, 'm'));
     EXPECT_EQ(errorOf([&] { c.Commit(); }),
-              QStringLiteral("JvID3v2: Error in frame MCI (JvID3v2MCI), Frame size is too big"));
+              QStringLiteral("Id3v2: Error in frame MCI (Id3v2MCI), Frame size is too big"));
     EXPECT_EQ(content(), original);
     EXPECT_EQ(errorOf([] { ID3ForceToVersion(ifvDontCare); }), QStringLiteral("Unknown version"));
 }
 
-TEST_F(Id3v2Controller, Compressed22TagIsNeverWritten)
+TEST_F(Id3v2ControllerTest, Compressed22TagIsNeverWritten)
 {
     const QByteArray original = tag(2, frame22("TT2", iso("x")), 10, 0x40) + audio();
     write(original);
@@ -383,12 +383,12 @@ TEST_F(Id3v2Controller, Compressed22TagIsNeverWritten)
     EXPECT_EQ(content(), original);
 }
 
-TEST_F(Id3v2Controller, AFullDiskIsReportedWithTheSystemsReason)
+TEST_F(Id3v2ControllerTest, AFullDiskIsReportedWithTheSystemsReason)
 {
     const QByteArray before = audio();
     write(before);
     c.Open();
-    TJvID3ContentFrame::FindOrCreate(&c, fiUnsyncedLyrics)->SetText(QStringLiteral("words"));
+    Id3v2ContentFrame::FindOrCreate(&c, fiUnsyncedLyrics)->SetText(QStringLiteral("words"));
     for (const qint64 after : {qint64(0), qint64(100), qint64(5000)}) {
         fileops::faults::setWriteFailAfter(after);
         const QString error = errorOf([&] { c.Commit(); });

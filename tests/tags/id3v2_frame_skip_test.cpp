@@ -46,12 +46,12 @@ struct Seen {
     QString reason;
 };
 
-Seen lyricsOf(TJvID3Controller &c)
+Seen lyricsOf(Id3v2Controller &c)
 {
     Seen s;
     s.complete = c.ReadComplete();
     s.reason = c.IncompleteReason();
-    const TJvID3ContentFrame *f = TJvID3ContentFrame::Find(&c, fiUnsyncedLyrics);
+    const Id3v2ContentFrame *f = Id3v2ContentFrame::Find(&c, fiUnsyncedLyrics);
     s.frames = f ? 1 : 0;
     s.lyrics = f ? f->Text() : QString();
     return s;
@@ -98,13 +98,13 @@ TEST(Id3v2FrameSkip, OneFrameReadFindsWhatTheFullReadFindsWithoutReadingOtherBod
         SCOPED_TRACE(c.name);
         QByteArray bytes = c.file;
         CountingBuffer device(&bytes);
-        TJvID3Controller one;
+        Id3v2Controller one;
         one.OpenFrameFromDevice(device, fiUnsyncedLyrics);
         const Seen seenOne = lyricsOf(one);
 
         QBuffer whole(&bytes);
         whole.open(QIODevice::ReadOnly);
-        TJvID3Controller full;
+        Id3v2Controller full;
         full.OpenFromDevice(whole);
         const Seen seenFull = lyricsOf(full);
 

@@ -13,7 +13,7 @@ using namespace id3t;
 
 namespace {
 
-class Id3v2Frames : public ::testing::Test {
+class Id3v2FramesTest : public ::testing::Test {
 protected:
     QString write(const QByteArray &bytes, const QString &name = QStringLiteral("a.mp3"))
     {
@@ -46,15 +46,15 @@ protected:
 
     QTemporaryDir dir;
     QString path;
-    TJvID3Controller c {QStringLiteral("JvID3v2")};
+    Id3v2Controller c {QStringLiteral("Id3v2")};
 };
 
 } // namespace
 
-TEST_F(Id3v2Frames, LyricsFrameRoundTripKeepsLanguageDescriptionText)
+TEST_F(Id3v2FramesTest, LyricsFrameRoundTripKeepsLanguageDescriptionText)
 {
     open(QByteArray());
-    auto *f = TJvID3ContentFrame::FindOrCreate(&c, fiUnsyncedLyrics);
+    auto *f = Id3v2ContentFrame::FindOrCreate(&c, fiUnsyncedLyrics);
     f->SetLanguage("eng");
     f->SetDescription(QStringLiteral("d"));
     f->SetText(QStringLiteral("la la"));
@@ -62,17 +62,17 @@ TEST_F(Id3v2Frames, LyricsFrameRoundTripKeepsLanguageDescriptionText)
     expectFrames(frame24("USLT", QByteArray("\0eng", 4) + "d" + z() + "la la"));
     c.Close();
     c.Open();
-    auto *g = TJvID3ContentFrame::Find(&c, fiUnsyncedLyrics);
+    auto *g = Id3v2ContentFrame::Find(&c, fiUnsyncedLyrics);
     ASSERT_TRUE(g);
     EXPECT_EQ(g->Language(), QByteArray("eng"));
     EXPECT_EQ(g->Description(), QStringLiteral("d"));
     EXPECT_EQ(g->Text(), QStringLiteral("la la"));
 }
 
-TEST_F(Id3v2Frames, InvalidLanguageBecomesXXXThenLowerCaseOnTheNextCommit)
+TEST_F(Id3v2FramesTest, InvalidLanguageBecomesXXXThenLowerCaseOnTheNextCommit)
 {
     open(QByteArray());
-    auto *f = TJvID3ContentFrame::FindOrCreate(&c, fiUnsyncedLyrics);
+    auto *f = Id3v2ContentFrame::FindOrCreate(&c, fiUnsyncedLyrics);
     f->SetLanguage("en");
     f->SetText(QStringLiteral("x"));
     c.Commit();
@@ -83,32 +83,32 @@ TEST_F(Id3v2Frames, InvalidLanguageBecomesXXXThenLowerCaseOnTheNextCommit)
     expectFrames(frame24("USLT", QByteArray("\0xxx\0x", 6)));
 }
 
-TEST_F(Id3v2Frames, LanguageErrorUnderRaise)
+TEST_F(Id3v2FramesTest, LanguageErrorUnderRaise)
 {
     open(QByteArray());
     c.SetOptions({});
-    auto *f = TJvID3ContentFrame::FindOrCreate(&c, fiComment);
+    auto *f = Id3v2ContentFrame::FindOrCreate(&c, fiComment);
     f->SetLanguage("zz1");
     f->SetText(QStringLiteral("x"));
     EXPECT_EQ(errorOf([&] { c.Commit(); }),
-              QStringLiteral("JvID3v2: Error in frame COMM (JvID3v2COMM), 'zz1' is an invalid language value"));
+              QStringLiteral("Id3v2: Error in frame COMM (Id3v2COMM), 'zz1' is an invalid language value"));
     EXPECT_FALSE(f->CheckFrame(heBoolean));
 }
 
-TEST_F(Id3v2Frames, EmptyLyricsFrameIsDropped)
+TEST_F(Id3v2FramesTest, EmptyLyricsFrameIsDropped)
 {
     open(QByteArray());
-    auto *f = TJvID3ContentFrame::FindOrCreate(&c, fiUnsyncedLyrics);
+    auto *f = Id3v2ContentFrame::FindOrCreate(&c, fiUnsyncedLyrics);
     EXPECT_TRUE(f->IsEmpty());
     c.Commit();
     EXPECT_EQ(c.FrameCount(), 0);
     expectFrames(QByteArray());
 }
 
-TEST_F(Id3v2Frames, UnicodeLyricsAreWrittenAsUtf16WithMarks)
+TEST_F(Id3v2FramesTest, UnicodeLyricsAreWrittenAsUtf16WithMarks)
 {
     open(QByteArray());
-    auto *f = TJvID3ContentFrame::FindOrCreate(&c, fiUnsyncedLyrics);
+    auto *f = Id3v2ContentFrame::FindOrCreate(&c, fiUnsyncedLyrics);
     f->SetLanguage("eng");
     f->SetDescription(QStringLiteral("d"));
     f->SetText(QStringLiteral("\u0416"));
@@ -120,10 +120,10 @@ TEST_F(Id3v2Frames, UnicodeLyricsAreWrittenAsUtf16WithMarks)
                                      + utf16(QStringLiteral("\u0416"))));
 }
 
-TEST_F(Id3v2Frames, SimpleListSplitsAtSlash)
+TEST_F(Id3v2FramesTest, SimpleListSplitsAtSlash)
 {
     open(tag(3, frame23("TPE1", iso("A/B"))));
-    auto *f = TJvID3SimpleListFrame::Find(&c, fiLeadArtist);
+    auto *f = Id3v2SimpleListFrame::Find(&c, fiLeadArtist);
     ASSERT_TRUE(f);
     EXPECT_EQ(f->List(), QStringList({QStringLiteral("A"), QStringLiteral("B")}));
     f->SetList({QStringLiteral("A"), QStringLiteral("\u0416")});
@@ -131,12 +131,12 @@ TEST_F(Id3v2Frames, SimpleListSplitsAtSlash)
     expectFrames(frame23("TPE1", QByteArray("\x01", 1) + utf16(QStringLiteral("A/\u0416"))));
 }
 
-TEST_F(Id3v2Frames, OneCharacterGenreSurvives)
+TEST_F(Id3v2FramesTest, OneCharacterGenreSurvives)
 {
     open(tag(3, frame23("TCON", QByteArray("\0"
                                            "2",
                                            2))));
-    auto *f = TJvID3SimpleListFrame::Find(&c, fiContentType);
+    auto *f = Id3v2SimpleListFrame::Find(&c, fiContentType);
     ASSERT_TRUE(f);
     EXPECT_EQ(f->List(), QStringList({QStringLiteral("2")}));
     f->SetList({QStringLiteral("Rock"), QStringLiteral("2")});
@@ -146,11 +146,11 @@ TEST_F(Id3v2Frames, OneCharacterGenreSurvives)
                                             8)));
 }
 
-TEST_F(Id3v2Frames, DatesAreConvertedTo24)
+TEST_F(Id3v2FramesTest, DatesAreConvertedTo24)
 {
     open(tag(3, frame23("TYER", iso("1999")) + frame23("TDAT", iso("0512")) + frame23("TIME", iso("1330"))));
     c.SetVersion(ive2_4);
-    auto *f = TJvID3TimestampFrame::Find(&c, fiRecordingTime);
+    auto *f = Id3v2TimestampFrame::Find(&c, fiRecordingTime);
     ASSERT_TRUE(f);
     EXPECT_EQ(f->Text(), QStringLiteral("1999-12-05T13:30:00"));
     EXPECT_FALSE(c.HasFrame(fiYear));
@@ -160,30 +160,30 @@ TEST_F(Id3v2Frames, DatesAreConvertedTo24)
     expectFrames(frame24("TDRC", iso("1999-12-05T13:30:00")));
     // And back.
     c.SetVersion(ive2_3);
-    EXPECT_EQ(TJvID3NumberFrame::Find(&c, fiYear)->Text(), QStringLiteral("1999"));
-    EXPECT_EQ(TJvID3TextFrame::Find(&c, fiDate)->Text(), QStringLiteral("0512"));
-    EXPECT_EQ(TJvID3TextFrame::Find(&c, fiTime)->Text(), QStringLiteral("1330"));
+    EXPECT_EQ(Id3v2NumberFrame::Find(&c, fiYear)->Text(), QStringLiteral("1999"));
+    EXPECT_EQ(Id3v2TextFrame::Find(&c, fiDate)->Text(), QStringLiteral("0512"));
+    EXPECT_EQ(Id3v2TextFrame::Find(&c, fiTime)->Text(), QStringLiteral("1330"));
 }
 
-TEST_F(Id3v2Frames, PictureTypeAbove20ReadsAsOther)
+TEST_F(Id3v2FramesTest, PictureTypeAbove20ReadsAsOther)
 {
     open(tag(3, frame23("APIC", QByteArray("\0image/png\0\x19"
                                            "d\0PIX",
                                            17))));
-    auto *f = TJvID3PictureFrame::Find(&c, ptOther);
+    auto *f = Id3v2PictureFrame::Find(&c, ptOther);
     ASSERT_TRUE(f);
     EXPECT_EQ(f->MIMEType(), QByteArray("image/png"));
     EXPECT_EQ(f->Description(), QStringLiteral("d"));
     EXPECT_EQ(f->Data(), QByteArray("PIX"));
 }
 
-TEST_F(Id3v2Frames, V22PictureKeepsItsImageFormat)
+TEST_F(Id3v2FramesTest, V22PictureKeepsItsImageFormat)
 {
     const QByteArray pic = frame22("PIC", QByteArray("\0PNG\x03"
                                                      "cover\0DATA",
                                                      15));
     open(tag(2, pic, 20));
-    auto *f = TJvID3PictureFrame::Find(&c, ptCoverFront);
+    auto *f = Id3v2PictureFrame::Find(&c, ptCoverFront);
     ASSERT_TRUE(f);
     EXPECT_EQ(f->MIMEType(), QByteArray("image/png"));
     EXPECT_EQ(f->Description(), QStringLiteral("cover"));
@@ -194,67 +194,67 @@ TEST_F(Id3v2Frames, V22PictureKeepsItsImageFormat)
                                            15)));
     c.Close();
     c.Open();
-    EXPECT_EQ(TJvID3PictureFrame::Find(&c, ptCoverFront)->Description(), QStringLiteral("front"));
+    EXPECT_EQ(Id3v2PictureFrame::Find(&c, ptCoverFront)->Description(), QStringLiteral("front"));
 }
 
-TEST_F(Id3v2Frames, PictureDescriptionLimit)
+TEST_F(Id3v2FramesTest, PictureDescriptionLimit)
 {
     open(QByteArray());
-    auto *f = TJvID3PictureFrame::FindOrCreate(&c, ptCoverBack);
+    auto *f = Id3v2PictureFrame::FindOrCreate(&c, ptCoverBack);
     f->SetData(QByteArray("x"));
     f->SetMIMEType("image/jpeg");
     const QString longText(70, QLatin1Char('d'));
     f->SetDescription(longText);
     EXPECT_EQ(errorOf([&] { f->CheckFrame(heRaise); }),
-              QStringLiteral("JvID3v2: Error in frame APIC (JvID3v2APIC), '%1' is an invalid value. String is too long")
+              QStringLiteral("Id3v2: Error in frame APIC (Id3v2APIC), '%1' is an invalid value. String is too long")
                   .arg(longText));
     EXPECT_TRUE(f->CheckFrame(heAutoCorrect));
     EXPECT_EQ(f->Description().size(), 64);
 }
 
-TEST_F(Id3v2Frames, PictureLink)
+TEST_F(Id3v2FramesTest, PictureLink)
 {
     open(QByteArray());
-    auto *f = TJvID3PictureFrame::FindOrCreate(&c, ptCoverFront);
+    auto *f = Id3v2PictureFrame::FindOrCreate(&c, ptCoverFront);
     f->SetURL("http://x");
     c.Commit();
     expectFrames(frame24("APIC", QByteArray("\0-->\0\x03\0http://x", 15)));
 }
 
-TEST_F(Id3v2Frames, EveryFrameClassRoundTrips)
+TEST_F(Id3v2FramesTest, EveryFrameClassRoundTrips)
 {
     // Written by us from values, read back, compared with hand-built bytes.
     open(QByteArray());
     c.SetWriteVersionAs(ifv2_3);
-    auto *aenc = TJvID3AudioEncryptionFrame::FindOrCreate(&c, "own");
+    auto *aenc = Id3v2AudioEncryptionFrame::FindOrCreate(&c, "own");
     aenc->SetPreviewStart(1);
     aenc->SetPreviewLength(2);
     aenc->SetData("E");
-    auto *geob = TJvID3GeneralObjFrame::FindOrCreate(&c, QStringLiteral("desc"));
+    auto *geob = Id3v2GeneralObjFrame::FindOrCreate(&c, QStringLiteral("desc"));
     geob->SetMIMEType("a/b");
     geob->SetFileName(QStringLiteral("f.bin"));
     geob->SetData("G");
-    auto *ipls = TJvID3DoubleListFrame::FindOrCreate(&c, fiInvolvedPeople);
+    auto *ipls = Id3v2DoubleListFrame::FindOrCreate(&c, fiInvolvedPeople);
     ipls->SetList({QStringLiteral("mix=Bob")});
-    TJvID3BinaryFrame::FindOrCreate(&c, fiCDID)->SetData("CD");
-    auto *owne = TJvID3OwnershipFrame::FindOrCreate(&c);
+    Id3v2BinaryFrame::FindOrCreate(&c, fiCDID)->SetData("CD");
+    auto *owne = Id3v2OwnershipFrame::FindOrCreate(&c);
     owne->SetPricePayed("USD1");
     owne->SetDateOfPurch(QDate(2001, 2, 3));
     owne->SetSeller(QStringLiteral("s"));
-    TJvID3PlayCounterFrame::FindOrCreate(&c)->SetCounter(7);
-    auto *popm = TJvID3PopularimeterFrame::FindOrCreate(&c, "a@b");
+    Id3v2PlayCounterFrame::FindOrCreate(&c)->SetCounter(7);
+    auto *popm = Id3v2PopularimeterFrame::FindOrCreate(&c, "a@b");
     popm->SetRating(255);
     popm->SetCounter(3);
-    TJvID3NumberFrame::FindOrCreate(&c, fiSongLen)->SetText(QStringLiteral("1234"));
-    TJvID3TextFrame::FindOrCreate(&c, fiTrackNum)->SetText(QStringLiteral("3/12"));
-    auto *user = TJvID3TermsOfUseFrame::FindOrCreate(&c);
+    Id3v2NumberFrame::FindOrCreate(&c, fiSongLen)->SetText(QStringLiteral("1234"));
+    Id3v2TextFrame::FindOrCreate(&c, fiTrackNum)->SetText(QStringLiteral("3/12"));
+    auto *user = Id3v2TermsOfUseFrame::FindOrCreate(&c);
     user->SetLanguage("eng");
     user->SetText(QStringLiteral("t"));
-    TJvID3URLFrame::FindOrCreate(&c, fiWWWArtist)->SetURL("http://a");
-    auto *txxx = TJvID3UserFrame::FindOrCreate(&c, 0);
+    Id3v2URLFrame::FindOrCreate(&c, fiWWWArtist)->SetURL("http://a");
+    auto *txxx = Id3v2UserFrame::FindOrCreate(&c, 0);
     txxx->SetDescription(QStringLiteral("k"));
     txxx->SetValue(QStringLiteral("v"));
-    auto *wxxx = TJvID3URLUserFrame::FindOrCreate(&c, 0);
+    auto *wxxx = Id3v2URLUserFrame::FindOrCreate(&c, 0);
     wxxx->SetDescription(QStringLiteral("k"));
     wxxx->SetURL("http://u");
     c.Commit();
@@ -277,36 +277,36 @@ TEST_F(Id3v2Frames, EveryFrameClassRoundTrips)
     c.Close();
     c.Open();
     EXPECT_EQ(c.FrameCount(), 13);
-    EXPECT_EQ(TJvID3AudioEncryptionFrame::Find(&c, "own")->PreviewLength(), 2);
-    EXPECT_EQ(TJvID3GeneralObjFrame::Find(&c, QStringLiteral("desc"))->FileName(), QStringLiteral("f.bin"));
-    EXPECT_EQ(TJvID3DoubleListFrame::Find(&c, fiInvolvedPeople)->Values(0), QStringLiteral("Bob"));
-    EXPECT_EQ(TJvID3BinaryFrame::Find(&c, fiCDID)->Data(), QByteArray("CD"));
-    EXPECT_EQ(TJvID3OwnershipFrame::Find(&c)->DateOfPurch(), QDate(2001, 2, 3));
-    EXPECT_EQ(TJvID3PlayCounterFrame::Find(&c)->Counter(), 7u);
-    EXPECT_EQ(TJvID3PopularimeterFrame::Find(&c)->Rating(), 255);
-    EXPECT_EQ(TJvID3NumberFrame::Find(&c, fiSongLen)->Value(), 1234u);
-    EXPECT_EQ(TJvID3TermsOfUseFrame::Find(&c)->Text(), QStringLiteral("t"));
-    EXPECT_EQ(TJvID3URLFrame::Find(&c, fiWWWArtist)->URL(), QByteArray("http://a"));
-    EXPECT_EQ(TJvID3UserFrame::Find(&c, 0)->Value(), QStringLiteral("v"));
-    EXPECT_EQ(TJvID3URLUserFrame::Find(&c, 0)->URL(), QByteArray("http://u"));
+    EXPECT_EQ(Id3v2AudioEncryptionFrame::Find(&c, "own")->PreviewLength(), 2);
+    EXPECT_EQ(Id3v2GeneralObjFrame::Find(&c, QStringLiteral("desc"))->FileName(), QStringLiteral("f.bin"));
+    EXPECT_EQ(Id3v2DoubleListFrame::Find(&c, fiInvolvedPeople)->Values(0), QStringLiteral("Bob"));
+    EXPECT_EQ(Id3v2BinaryFrame::Find(&c, fiCDID)->Data(), QByteArray("CD"));
+    EXPECT_EQ(Id3v2OwnershipFrame::Find(&c)->DateOfPurch(), QDate(2001, 2, 3));
+    EXPECT_EQ(Id3v2PlayCounterFrame::Find(&c)->Counter(), 7u);
+    EXPECT_EQ(Id3v2PopularimeterFrame::Find(&c)->Rating(), 255);
+    EXPECT_EQ(Id3v2NumberFrame::Find(&c, fiSongLen)->Value(), 1234u);
+    EXPECT_EQ(Id3v2TermsOfUseFrame::Find(&c)->Text(), QStringLiteral("t"));
+    EXPECT_EQ(Id3v2URLFrame::Find(&c, fiWWWArtist)->URL(), QByteArray("http://a"));
+    EXPECT_EQ(Id3v2UserFrame::Find(&c, 0)->Value(), QStringLiteral("v"));
+    EXPECT_EQ(Id3v2URLUserFrame::Find(&c, 0)->URL(), QByteArray("http://u"));
     // Unchanged frames go back byte for byte.
     c.Commit();
     expectFrames(expected);
 }
 
-TEST_F(Id3v2Frames, PlayCounterOfFiveBytesReadsZero)
+TEST_F(Id3v2FramesTest, PlayCounterOfFiveBytesReadsZero)
 {
     open(tag(3, frame23("PCNT", QByteArray("\0\0\0\0\x05", 5)) + frame23("TIT2", iso("t"))));
-    EXPECT_EQ(TJvID3PlayCounterFrame::Find(&c)->Counter(), 0u);
-    EXPECT_EQ(TJvID3TextFrame::Find(&c, fiTitle)->Text(), QStringLiteral("t"));
+    EXPECT_EQ(Id3v2PlayCounterFrame::Find(&c)->Counter(), 0u);
+    EXPECT_EQ(Id3v2TextFrame::Find(&c, fiTitle)->Text(), QStringLiteral("t"));
 }
 
-TEST_F(Id3v2Frames, TextChecks)
+TEST_F(Id3v2FramesTest, TextChecks)
 {
     open(QByteArray());
     c.SetWriteVersionAs(ifv2_3);
     struct Case {
-        TJvID3FrameID id;
+        Id3v2FrameID id;
         const char *bad;
         const char *fixed;
         const char *message;
@@ -317,9 +317,9 @@ TEST_F(Id3v2Frames, TextChecks)
         {fiPartInSet, "a", "", "'a' is an invalid 'part in set' value"},
     };
     for (const Case &k : cases) {
-        auto *f = TJvID3TextFrame::FindOrCreate(&c, k.id);
+        auto *f = Id3v2TextFrame::FindOrCreate(&c, k.id);
         f->SetText(QString::fromLatin1(k.bad));
-        const QString expected = QStringLiteral("JvID3v2: Error in frame %1 (%2), %3")
+        const QString expected = QStringLiteral("Id3v2: Error in frame %1 (%2), %3")
                                      .arg(QString::fromLatin1(f->FrameName()), f->Name(),
                                           QString::fromLatin1(k.message));
         EXPECT_EQ(errorOf([&] { f->CheckFrame(heRaise); }), expected);
@@ -327,30 +327,29 @@ TEST_F(Id3v2Frames, TextChecks)
         EXPECT_TRUE(f->CheckFrame(heAutoCorrect));
         EXPECT_EQ(f->Text(), QString::fromLatin1(k.fixed));
     }
-    auto *year = TJvID3NumberFrame::FindOrCreate(&c, fiYear);
+    auto *year = Id3v2NumberFrame::FindOrCreate(&c, fiYear);
     year->SetValue(12345);
-    EXPECT_EQ(
-        errorOf([&] { year->CheckFrame(heRaise); }),
-        QStringLiteral("JvID3v2: Error in frame TYER (JvID3v2TYER), '12345' is an invalid value. Value is too big"));
+    EXPECT_EQ(errorOf([&] { year->CheckFrame(heRaise); }),
+              QStringLiteral("Id3v2: Error in frame TYER (Id3v2TYER), '12345' is an invalid value. Value is too big"));
     EXPECT_TRUE(year->CheckFrame(heAutoCorrect));
     EXPECT_EQ(year->Value(), 0u);
-    auto *list = TJvID3SimpleListFrame::FindOrCreate(&c, fiComposer);
+    auto *list = Id3v2SimpleListFrame::FindOrCreate(&c, fiComposer);
     list->SetList({QStringLiteral("a/b")});
     EXPECT_EQ(errorOf([&] { list->CheckFrame(heRaise); }),
-              QStringLiteral("JvID3v2: Error in frame TCOM (JvID3v2TCOM), Invalid char '/' in string 'a/b' in list"));
+              QStringLiteral("Id3v2: Error in frame TCOM (Id3v2TCOM), Invalid char '/' in string 'a/b' in list"));
     EXPECT_TRUE(list->CheckFrame(heAutoCorrect));
     EXPECT_EQ(list->List(), QStringList({QStringLiteral("ab")}));
-    auto *lan = TJvID3SimpleListFrame::FindOrCreate(&c, fiLanguage);
+    auto *lan = Id3v2SimpleListFrame::FindOrCreate(&c, fiLanguage);
     lan->SetText(QStringLiteral("engzzzfr"));
     EXPECT_EQ(lan->List(), QStringList({QStringLiteral("eng"), QStringLiteral("zzz")}));
     EXPECT_TRUE(lan->CheckFrame(heAutoCorrect));
     EXPECT_EQ(lan->List(), QStringList({QStringLiteral("eng"), QStringLiteral("XXX")}));
 }
 
-TEST_F(Id3v2Frames, TimestampText)
+TEST_F(Id3v2FramesTest, TimestampText)
 {
     open(QByteArray());
-    auto *f = TJvID3TimestampFrame::FindOrCreate(&c, fiRecordingTime);
+    auto *f = Id3v2TimestampFrame::FindOrCreate(&c, fiRecordingTime);
     f->SetText(QStringLiteral("2004"));
     EXPECT_EQ(f->Text(), QStringLiteral("2004-01-01"));
     f->SetText(QStringLiteral("2004-03-04T05:06:07"));
@@ -359,115 +358,115 @@ TEST_F(Id3v2Frames, TimestampText)
     EXPECT_EQ(f->Text(), QStringLiteral("2004-03-01"));
 }
 
-TEST_F(Id3v2Frames, DuplicatesUnderCheckFrames)
+TEST_F(Id3v2FramesTest, DuplicatesUnderCheckFrames)
 {
     const QByteArray comm = frame23("COMM", QByteArray("\0engd\0one", 9));
     const QByteArray comm2 = frame23("COMM", QByteArray("\0engd\0two", 9));
     open(tag(3, comm + comm2));
     ASSERT_EQ(c.FrameCount(), 2);
-    EXPECT_EQ(errorOf([&] { c.Frames().CheckFrames(heRaise); }),
-              QStringLiteral(
-                  "JvID3v2: Error in frame COMM (JvID3v2COMM2), Frame is a duplicate of another frame in the tag"));
+    EXPECT_EQ(
+        errorOf([&] { c.Frames().CheckFrames(heRaise); }),
+        QStringLiteral("Id3v2: Error in frame COMM (Id3v2COMM2), Frame is a duplicate of another frame in the tag"));
     EXPECT_FALSE(c.Frames().CheckFrames(heBoolean));
     EXPECT_EQ(c.FrameCount(), 2);
     EXPECT_TRUE(c.Frames().CheckFrames(heAutoCorrect));
     ASSERT_EQ(c.FrameCount(), 1);
-    EXPECT_EQ(static_cast<TJvID3ContentFrame *>(c.Frames()[0])->Text(), QStringLiteral("one"));
+    EXPECT_EQ(static_cast<Id3v2ContentFrame *>(c.Frames()[0])->Text(), QStringLiteral("one"));
 }
 
-TEST_F(Id3v2Frames, AddingRulesAndIdentityErrors)
+TEST_F(Id3v2FramesTest, AddingRulesAndIdentityErrors)
 {
     open(QByteArray());
     c.AddFrame(fiTitle);
-    EXPECT_EQ(errorOf([&] { c.AddFrame(fiTitle); }), QStringLiteral("JvID3v2: Tag already contains a 'TIT2' frame"));
+    EXPECT_EQ(errorOf([&] { c.AddFrame(fiTitle); }), QStringLiteral("Id3v2: Tag already contains a 'TIT2' frame"));
     EXPECT_NO_THROW(c.AddFrame(fiComment));
     EXPECT_NO_THROW(c.AddFrame(fiComment));
-    EXPECT_EQ(errorOf([&] { TJvID3ContentFrame::FindOrCreate(&c, fiTitle); }),
-              QStringLiteral("Frame class 'TJvID3ContentFrame' cannot be used to represent frame ID 'TIT2'"));
-    EXPECT_EQ(errorOf([&] { TJvID3ContentFrame::FindOrCreate(nullptr, fiComment); }),
+    EXPECT_EQ(errorOf([&] { Id3v2ContentFrame::FindOrCreate(&c, fiTitle); }),
+              QStringLiteral("Frame class 'Id3v2ContentFrame' cannot be used to represent frame ID 'TIT2'"));
+    EXPECT_EQ(errorOf([&] { Id3v2ContentFrame::FindOrCreate(nullptr, fiComment); }),
               QStringLiteral("No controller specified"));
     EXPECT_EQ(errorOf([&] { c.Frames()[0]->SetFrameID(fiComment); }),
-              QStringLiteral("JvID3v2: Frame ID 'COMM' not supported by this frame"));
+              QStringLiteral("Id3v2: Frame ID 'COMM' not supported by this frame"));
     EXPECT_EQ(errorOf([&] { c.Frames()[0]->SetFrameName("COMM"); }),
-              QStringLiteral("JvID3v2: Frame ID string 'COMM' not supported by this frame"));
-    EXPECT_EQ(errorOf([&] { c.Frames().FrameByID(fiAlbum); }), QStringLiteral("JvID3v2: Frame not found"));
+              QStringLiteral("Id3v2: Frame ID string 'COMM' not supported by this frame"));
+    EXPECT_EQ(errorOf([&] { c.Frames().FrameByID(fiAlbum); }), QStringLiteral("Id3v2: Frame not found"));
     EXPECT_EQ(errorOf([&] { c.Frames()[0]->SetFlags({fhfIsCompressed}); }),
-              QStringLiteral("JvID3v2: Controller does not support compression"));
+              QStringLiteral("Id3v2: Controller does not support compression"));
     EXPECT_EQ(errorOf([&] { c.Frames()[0]->SetFlags({fhfIsEncrypted}); }),
-              QStringLiteral("JvID3v2: Controller does not support encryption"));
-    EXPECT_EQ(c.Frames()[2]->Name(), QStringLiteral("JvID3v2COMM2"));
+              QStringLiteral("Id3v2: Controller does not support encryption"));
+    EXPECT_EQ(c.Frames()[2]->Name(), QStringLiteral("Id3v2COMM2"));
     c.Close();
-    EXPECT_EQ(errorOf([&] { c.AddFrame(fiTitle); }), QStringLiteral("JvID3v2: Controller is not active"));
-    EXPECT_EQ(errorOf([&] { c.Commit(); }), QStringLiteral("JvID3v2: Controller is not active"));
+    EXPECT_EQ(errorOf([&] { c.AddFrame(fiTitle); }), QStringLiteral("Id3v2: Controller is not active"));
+    EXPECT_EQ(errorOf([&] { c.Commit(); }), QStringLiteral("Id3v2: Controller is not active"));
 }
 
-TEST_F(Id3v2Frames, UnknownFrameKeepsItsIdAndBytes)
+TEST_F(Id3v2FramesTest, UnknownFrameKeepsItsIdAndBytes)
 {
     const QByteArray xyzw = frame23("XYZW", QByteArray("\x01\x02\x03", 3));
     open(tag(3, xyzw + frame23("TIT2", iso("a"))));
     ASSERT_EQ(c.FrameCount(), 2);
     EXPECT_EQ(c.Frames()[0]->FrameName(), QByteArray("XYZW"));
-    EXPECT_EQ(c.Frames()[0]->FrameClass(), TJvID3FrameClass::Skip);
-    TJvID3TextFrame::Find(&c, fiTitle)->SetText(QStringLiteral("b"));
+    EXPECT_EQ(c.Frames()[0]->FrameClass(), Id3v2FrameClass::Skip);
+    Id3v2TextFrame::Find(&c, fiTitle)->SetText(QStringLiteral("b"));
     c.Commit();
     expectFrames(xyzw + frame23("TIT2", iso("b")));
 }
 
-TEST_F(Id3v2Frames, CompressedFrameIsKeptRawWithFlags)
+TEST_F(Id3v2FramesTest, CompressedFrameIsKeptRawWithFlags)
 {
     // Compression flag, 4-byte decompressed size, then data (the size counts those 4 bytes).
     const QByteArray compressed = QByteArray("TIT2", 4) + be32(7) + QByteArray("\x00\x80", 2) + be32(99) + "zzz";
     open(tag(3, compressed + frame23("TALB", iso("x"))));
     ASSERT_EQ(c.FrameCount(), 2);
-    EXPECT_EQ(c.Frames()[0]->FrameClass(), TJvID3FrameClass::Skip);
-    TJvID3TextFrame::Find(&c, fiAlbum)->SetText(QStringLiteral("y"));
+    EXPECT_EQ(c.Frames()[0]->FrameClass(), Id3v2FrameClass::Skip);
+    Id3v2TextFrame::Find(&c, fiAlbum)->SetText(QStringLiteral("y"));
     c.Commit();
     expectFrames(compressed + frame23("TALB", iso("y")));
 }
 
-TEST_F(Id3v2Frames, PaddingEndsTheFrames)
+TEST_F(Id3v2FramesTest, PaddingEndsTheFrames)
 {
     open(tag(3, frame23("TIT2", iso("a")), 100));
     EXPECT_EQ(c.FrameCount(), 1);
     EXPECT_TRUE(c.ReadComplete());
 }
 
-TEST_F(Id3v2Frames, FrameBeyondTheTagEndsTheReading)
+TEST_F(Id3v2FramesTest, FrameBeyondTheTagEndsTheReading)
 {
     const QByteArray first = frame23("TIT2", iso("a"));
     const QByteArray second = QByteArray("TALB", 4) + be32(500) + QByteArray(2, '\0') + "\0abc";
     open(tag(3, first + second + frame23("TPE2", iso("c"))));
     ASSERT_EQ(c.FrameCount(), 2);
-    EXPECT_EQ(TJvID3TextFrame::Find(&c, fiTitle)->Text(), QStringLiteral("a"));
-    EXPECT_TRUE(TJvID3TextFrame::Find(&c, fiAlbum)->Text().isEmpty());
+    EXPECT_EQ(Id3v2TextFrame::Find(&c, fiTitle)->Text(), QStringLiteral("a"));
+    EXPECT_TRUE(Id3v2TextFrame::Find(&c, fiAlbum)->Text().isEmpty());
     EXPECT_FALSE(c.ReadComplete());
     const QByteArray before = read(path);
     EXPECT_TRUE(errorOf([&] { c.Commit(); }).contains(QLatin1String("was not read completely")));
     EXPECT_EQ(read(path), before);
 }
 
-TEST_F(Id3v2Frames, PerFrameUnsynchronisationIn24)
+TEST_F(Id3v2FramesTest, PerFrameUnsynchronisationIn24)
 {
     // Text "\xFF\xE0" stored unsynchronised as FF 00 E0 with the frame's flag.
     const QByteArray stored = QByteArray("\0\xFF\x00\xE0", 4);
     open(tag(4, frame24("TIT2", stored, 0x0002) + frame24("TALB", iso("a"))));
-    EXPECT_EQ(TJvID3TextFrame::Find(&c, fiTitle)->Text(), QStringLiteral("\u00FF\u00E0"));
-    TJvID3TextFrame::Find(&c, fiAlbum)->SetText(QStringLiteral("b"));
+    EXPECT_EQ(Id3v2TextFrame::Find(&c, fiTitle)->Text(), QStringLiteral("\u00FF\u00E0"));
+    Id3v2TextFrame::Find(&c, fiAlbum)->SetText(QStringLiteral("b"));
     c.Commit();
     expectFrames(frame24("TIT2", stored, 0x0002) + frame24("TALB", iso("b")));
     // A changed frame with the flag is written unsynchronised with its data length.
-    TJvID3TextFrame::Find(&c, fiTitle)->SetText(QStringLiteral("\u00FF\u00E1"));
+    Id3v2TextFrame::Find(&c, fiTitle)->SetText(QStringLiteral("\u00FF\u00E1"));
     c.Commit();
     expectFrames(frame24("TIT2", syncsafe(3) + QByteArray("\0\xFF\x00\xE1", 4), 0x0003) + frame24("TALB", iso("b")));
 }
 
-TEST_F(Id3v2Frames, WholeTagUnsynchronisationIn23)
+TEST_F(Id3v2FramesTest, WholeTagUnsynchronisationIn23)
 {
     const QByteArray frames = frame23("TIT2", QByteArray("\0\xFF\xE0", 3));
     const QByteArray body = ID3ApplyUnsync(frames);
     open(header(3, quint32(body.size() + 10), 0x80) + body + QByteArray(10, '\0'));
-    EXPECT_EQ(TJvID3TextFrame::Find(&c, fiTitle)->Text(), QStringLiteral("\u00FF\u00E0"));
-    TJvID3TextFrame::Find(&c, fiTitle)->SetText(QStringLiteral("\u00FF\u00E1"));
+    EXPECT_EQ(Id3v2TextFrame::Find(&c, fiTitle)->Text(), QStringLiteral("\u00FF\u00E0"));
+    Id3v2TextFrame::Find(&c, fiTitle)->SetText(QStringLiteral("\u00FF\u00E1"));
     c.Commit();
     const QByteArray written = c.LastWrittenTag();
     EXPECT_EQ(quint8(written[5]), 0x80);
@@ -475,12 +474,12 @@ TEST_F(Id3v2Frames, WholeTagUnsynchronisationIn23)
     EXPECT_TRUE(written.mid(10).contains(QByteArray("\xFF\x00\xE1", 3)));
 }
 
-TEST_F(Id3v2Frames, PicturesAreDecodedFromMemory)
+TEST_F(Id3v2FramesTest, PicturesAreDecodedFromMemory)
 {
     open(QByteArray());
     QImage image(3, 2, QImage::Format_RGB32);
     image.fill(Qt::red);
-    auto *f = TJvID3PictureFrame::FindOrCreate(&c, ptCoverFront);
+    auto *f = Id3v2PictureFrame::FindOrCreate(&c, ptCoverFront);
     ASSERT_TRUE(f->AssignFrom(image, "PNG"));
     EXPECT_EQ(f->MIMEType(), QByteArray("image/png"));
     QImage back;
@@ -491,16 +490,16 @@ TEST_F(Id3v2Frames, PicturesAreDecodedFromMemory)
     EXPECT_FALSE(f->AssignTo(back));
 }
 
-TEST_F(Id3v2Frames, CompressedAndEncryptedFramesOf24StayAsTheyAre)
+TEST_F(Id3v2FramesTest, CompressedAndEncryptedFramesOf24StayAsTheyAre)
 {
     // Group byte, encryption method, data length indicator, then the stored bytes.
     const QByteArray encrypted = QByteArray("COMM", 4) + syncsafe(9) + QByteArray("\x00\x45", 2)
                                  + QByteArray("\x07\x80", 2) + syncsafe(40) + "abc";
     open(tag(4, encrypted + frame24("TIT2", iso("t")), 20));
     ASSERT_EQ(c.FrameCount(), 2);
-    EXPECT_EQ(c.Frames()[0]->FrameClass(), TJvID3FrameClass::Skip);
-    EXPECT_FALSE(TJvID3ContentFrame::Find(&c, fiComment));
-    TJvID3TextFrame::Find(&c, fiTitle)->SetText(QStringLiteral("u"));
+    EXPECT_EQ(c.Frames()[0]->FrameClass(), Id3v2FrameClass::Skip);
+    EXPECT_FALSE(Id3v2ContentFrame::Find(&c, fiComment));
+    Id3v2TextFrame::Find(&c, fiTitle)->SetText(QStringLiteral("u"));
     c.Commit();
     expectFrames(encrypted + frame24("TIT2", iso("u")));
 }

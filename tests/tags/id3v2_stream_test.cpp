@@ -11,9 +11,9 @@ using id3t::errorOf;
 
 namespace {
 
-TJvID3Stream streamOf(const QByteArray &data)
+Id3v2Stream streamOf(const QByteArray &data)
 {
-    TJvID3Stream s;
+    Id3v2Stream s;
     s.SetData(data);
     return s;
 }
@@ -26,7 +26,7 @@ TEST(Id3v2Stream, Utf16ByteOrderMarksReadTheSameText)
                                               "A\0b\0",
                                               6),
                                    QByteArray("\xFE\xFF\0A\0b", 6)}) {
-        TJvID3Stream s = streamOf(data);
+        Id3v2Stream s = streamOf(data);
         s.InitAllowedEncodings(ive2_3, ifeAuto);
         s.SetSourceEncoding(ienUTF_16);
         s.BeginReadFrame(6);
@@ -39,7 +39,7 @@ TEST(Id3v2Stream, Utf16ByteOrderMarksReadTheSameText)
 
 TEST(Id3v2Stream, Utf16WithoutMarkReadsEmptyAndConsumesTwoBytes)
 {
-    TJvID3Stream s = streamOf(QByteArray("A\0b\0", 4));
+    Id3v2Stream s = streamOf(QByteArray("A\0b\0", 4));
     s.InitAllowedEncodings(ive2_3, ifeAuto);
     s.SetSourceEncoding(ienUTF_16);
     s.BeginReadFrame(4);
@@ -55,7 +55,7 @@ TEST(Id3v2Stream, Utf16TextsEndAtTerminatorFrameEndOrLastOddByte)
 {
     struct Case {
         QByteArray data;
-        TJvID3Encoding encoding;
+        Id3v2Encoding encoding;
         QString text;
         qint64 position;
     };
@@ -91,7 +91,7 @@ TEST(Id3v2Stream, Utf16TextsEndAtTerminatorFrameEndOrLastOddByte)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.data.toHex().toStdString());
-        TJvID3Stream s = streamOf(c.data);
+        Id3v2Stream s = streamOf(c.data);
         s.InitAllowedEncodings(ive2_4, ifeAuto);
         s.SetSourceEncoding(c.encoding);
         s.BeginReadFrame(c.data.size());
@@ -105,7 +105,7 @@ TEST(Id3v2Stream, Utf16TextsEndAtTerminatorFrameEndOrLastOddByte)
 
 TEST(Id3v2Stream, StringWithoutTerminatorEndsAtFrameEnd)
 {
-    TJvID3Stream s = streamOf(QByteArray("abcdef"));
+    Id3v2Stream s = streamOf(QByteArray("abcdef"));
     s.InitAllowedEncodings(ive2_3, ifeAuto);
     s.BeginReadFrame(4);
     QString text;
@@ -126,9 +126,9 @@ TEST(Id3v2Stream, Latin1TextIsDecodedAsUtf8WhenValidElseWindows1252)
 
 TEST(Id3v2Stream, ForcedUtf8In23IsWrittenAsUtf16WithMark)
 {
-    TJvID3Stream s;
+    Id3v2Stream s;
     s.InitAllowedEncodings(ive2_3, ifeUTF_8);
-    EXPECT_TRUE(s.AllowedEncodings() == TJvID3Encodings({ienUTF_16}));
+    EXPECT_TRUE(s.AllowedEncodings() == Id3v2Encodings({ienUTF_16}));
     s.SetSourceEncoding(ienUTF_8);
     EXPECT_EQ(s.DestEncoding(), ienUTF_16);
     s.WriteStringEnc(QStringLiteral("Hi"));
@@ -138,9 +138,9 @@ TEST(Id3v2Stream, ForcedUtf8In23IsWrittenAsUtf16WithMark)
 
 TEST(Id3v2Stream, AllowedEncodingsByVersion)
 {
-    TJvID3Stream s;
+    Id3v2Stream s;
     s.InitAllowedEncodings(ive2_4, ifeAuto);
-    EXPECT_TRUE(s.AllowedEncodings() == TJvID3Encodings({ienISO_8859_1, ienUTF_16, ienUTF_16BE, ienUTF_8}));
+    EXPECT_TRUE(s.AllowedEncodings() == Id3v2Encodings({ienISO_8859_1, ienUTF_16, ienUTF_16BE, ienUTF_8}));
     s.SetSourceEncoding(ienUTF_16BE);
     EXPECT_EQ(s.DestEncoding(), ienUTF_16BE);
     s.InitAllowedEncodings(ive2_2, ifeDontCare);
@@ -152,7 +152,7 @@ TEST(Id3v2Stream, StringWritersAndSizes)
 {
     const QString text = QStringLiteral("A\u0100");
     struct Case {
-        TJvID3Encoding enc;
+        Id3v2Encoding enc;
         QByteArray bytes;
     } cases[] = {
         {ienUTF_16, QByteArray("\xFF\xFE"
@@ -163,18 +163,18 @@ TEST(Id3v2Stream, StringWritersAndSizes)
         {ienISO_8859_1, QByteArray("A?")},
     };
     for (const Case &c : cases) {
-        TJvID3Stream s;
+        Id3v2Stream s;
         s.InitAllowedEncodings(ive2_4, ifeAuto);
         s.SetSourceEncoding(c.enc);
         EXPECT_EQ(s.WriteStringEnc(text), c.bytes.size());
         EXPECT_EQ(s.Data(), c.bytes);
-        EXPECT_EQ(TJvID3Stream::StringSize(text, c.enc), c.bytes.size());
+        EXPECT_EQ(Id3v2Stream::StringSize(text, c.enc), c.bytes.size());
     }
 }
 
 TEST(Id3v2Stream, UserStringReadsSecondOnlyWhenBytesRemain)
 {
-    TJvID3Stream s = streamOf(QByteArray("desc\0", 5));
+    Id3v2Stream s = streamOf(QByteArray("desc\0", 5));
     s.InitAllowedEncodings(ive2_3, ifeAuto);
     s.BeginReadFrame(5);
     QString a, b = QStringLiteral("x");
@@ -185,7 +185,7 @@ TEST(Id3v2Stream, UserStringReadsSecondOnlyWhenBytesRemain)
 
 TEST(Id3v2Stream, NumbersAndSyncSafeIntegers)
 {
-    TJvID3Stream s;
+    Id3v2Stream s;
     s.WriteFixedNumber(0x01020304);
     s.WriteFixedNumber3(0x050607);
     s.WriteSyncSafeInteger(quint32(0x0FFFFFFF));
@@ -207,7 +207,7 @@ TEST(Id3v2Stream, NumbersAndSyncSafeIntegers)
 
 TEST(Id3v2Stream, CounterNeedsExactlyFourBytes)
 {
-    TJvID3Stream s = streamOf(QByteArray("\0\0\0\x05\x01", 5));
+    Id3v2Stream s = streamOf(QByteArray("\0\0\0\x05\x01", 5));
     quint32 v = 99;
     EXPECT_EQ(errorOf([&] { s.ReadNumber(v); }), QStringLiteral("Not reading frame"));
     s.BeginReadFrame(5);
@@ -219,7 +219,7 @@ TEST(Id3v2Stream, CounterNeedsExactlyFourBytes)
 
 TEST(Id3v2Stream, DatesAndLanguages)
 {
-    TJvID3Stream s = streamOf(QByteArray("20240229x"));
+    Id3v2Stream s = streamOf(QByteArray("20240229x"));
     s.BeginReadFrame(9);
     QDate d;
     EXPECT_EQ(s.ReadDate(d), 8);
@@ -227,11 +227,11 @@ TEST(Id3v2Stream, DatesAndLanguages)
     EXPECT_EQ(s.ReadDate(d), 0);
     EXPECT_FALSE(d.isValid());
     s.EndReadFrame();
-    TJvID3Stream w;
+    Id3v2Stream w;
     w.WriteDate(QDate(1999, 1, 5));
     EXPECT_EQ(w.Data(), QByteArray("19990105"));
     EXPECT_EQ(errorOf([&] { w.WriteLanguage("en"); }), QStringLiteral("Language is not of length 3"));
-    TJvID3Stream r = streamOf(QByteArray("en"));
+    Id3v2Stream r = streamOf(QByteArray("en"));
     QByteArray lang = "x";
     r.ReadLanguage(lang);
     EXPECT_TRUE(lang.isEmpty());
@@ -239,7 +239,7 @@ TEST(Id3v2Stream, DatesAndLanguages)
 
 TEST(Id3v2Stream, PaddingOfZeroWritesNothing)
 {
-    TJvID3Stream s;
+    Id3v2Stream s;
     s.WritePadding(0);
     EXPECT_EQ(s.Size(), 0);
     s.WritePadding(3);
@@ -248,19 +248,19 @@ TEST(Id3v2Stream, PaddingOfZeroWritesNothing)
 
 TEST(Id3v2Stream, FrameBracketErrors)
 {
-    TJvID3Stream s = streamOf(QByteArray(10, 'a'));
-    s.SetErrorName(QStringLiteral("JvID3v2"));
-    EXPECT_EQ(errorOf([&] { s.EndReadFrame(); }), QStringLiteral("JvID3v2: Not reading frame"));
-    EXPECT_EQ(errorOf([&] { s.EndWriteFrame(); }), QStringLiteral("JvID3v2: Not writing frame"));
+    Id3v2Stream s = streamOf(QByteArray(10, 'a'));
+    s.SetErrorName(QStringLiteral("Id3v2"));
+    EXPECT_EQ(errorOf([&] { s.EndReadFrame(); }), QStringLiteral("Id3v2: Not reading frame"));
+    EXPECT_EQ(errorOf([&] { s.EndWriteFrame(); }), QStringLiteral("Id3v2: Not writing frame"));
     s.BeginReadFrame(4);
-    EXPECT_EQ(errorOf([&] { s.BeginWriteFrame(4); }), QStringLiteral("JvID3v2: Already reading/writing frame"));
+    EXPECT_EQ(errorOf([&] { s.BeginWriteFrame(4); }), QStringLiteral("Id3v2: Already reading/writing frame"));
     EXPECT_TRUE(s.CanRead(4));
     EXPECT_FALSE(s.CanRead(5));
     EXPECT_TRUE(s.InFrame(3));
     EXPECT_FALSE(s.InFrame(4));
     s.EndReadFrame();
     EXPECT_EQ(s.Position(), 4);
-    TJvID3Stream w;
+    Id3v2Stream w;
     w.BeginWriteFrame(3);
     EXPECT_EQ(errorOf([&] { w.CanRead(1); }), QStringLiteral("Cannot call CanRead while writing"));
     w.Write("ab", 2);
@@ -270,13 +270,13 @@ TEST(Id3v2Stream, FrameBracketErrors)
 
 TEST(Id3v2Stream, EncodingByte)
 {
-    TJvID3Stream s = streamOf(QByteArray("\x01\x04", 2));
+    Id3v2Stream s = streamOf(QByteArray("\x01\x04", 2));
     s.InitAllowedEncodings(ive2_3, ifeAuto);
-    TJvID3Encoding e;
+    Id3v2Encoding e;
     s.ReadEnc(e);
     EXPECT_EQ(e, ienUTF_16);
     EXPECT_EQ(errorOf([&] { s.ReadEnc(e); }), QStringLiteral("Unknown encoding"));
-    TJvID3Stream bad = streamOf(QByteArray("\xC3(", 2));
+    Id3v2Stream bad = streamOf(QByteArray("\xC3(", 2));
     bad.InitAllowedEncodings(ive2_4, ifeAuto);
     bad.SetSourceEncoding(ienUTF_8);
     QString text;
@@ -312,7 +312,7 @@ TEST(Id3v2Unsync, ShortSourceIsAnError)
     QByteArray data("\x01\x02", 2);
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
-    TJvID3Stream dest;
+    Id3v2Stream dest;
     EXPECT_EQ(errorOf([&] { RemoveUnsync(buffer, dest, 5); }), QStringLiteral("Could not read data from stream"));
 }
 

@@ -98,7 +98,7 @@ inline QString errorOf(const std::function<void()> &f)
 {
     try {
         f();
-    } catch (const EJvID3Error &e) {
+    } catch (const Id3v2Error &e) {
         return e.message();
     } catch (const std::logic_error &e) {
         return QString::fromLatin1(e.what());

@@ -126,7 +126,7 @@ TEST(Mp3OneRead, AOneFrameReadPassesOverTheOtherFramesAndKeepsTheirDamage)
     QByteArray bytes = testsupport::readAll(path);
     QBuffer whole(&bytes);
     whole.open(QIODevice::ReadOnly);
-    TJvID3Controller one;
+    Id3v2Controller one;
     one.OpenFrameFromDevice(whole, fiUnsyncedLyrics);
     EXPECT_EQ(one.FrameCount(), 1);
     EXPECT_TRUE(one.ReadComplete());
@@ -139,11 +139,11 @@ TEST(Mp3OneRead, AOneFrameReadPassesOverTheOtherFramesAndKeepsTheirDamage)
     bytes[apic + 5] = 0x40;
     QBuffer damaged(&bytes);
     damaged.open(QIODevice::ReadOnly);
-    TJvID3Controller cut;
+    Id3v2Controller cut;
     cut.OpenFrameFromDevice(damaged, fiUnsyncedLyrics);
     EXPECT_EQ(cut.FrameCount(), 0);
     EXPECT_FALSE(cut.ReadComplete());
-    TJvID3Controller fullRead;
+    Id3v2Controller fullRead;
     damaged.seek(0);
     fullRead.OpenFromDevice(damaged);
     EXPECT_FALSE(fullRead.ReadComplete());
