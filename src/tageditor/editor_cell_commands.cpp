@@ -2,12 +2,18 @@
 
 #include "platform/string_grid.h"
 #include "tageditor/tag_editor_columns.h"
+#include "tageditor/tag_kinds.h"
 
 bool IsEditorTagCell(bool v1, int col)
 {
     if (v1)
         return col >= V1Col::Artist && col <= V1Col::Comment;
     return (col >= EditCol::Artist && col <= EditCol::Lyrics) || col == EditCol::ImageComment;
+}
+
+bool EditorCellTakesText(const StringGrid &grid, bool v1, int col, int row)
+{
+    return row >= 1 && EditorKinds::SavesCell(v1, col, grid.cell(v1 ? V1Col::TagsVersion : EditCol::TagsVersion, row));
 }
 
 CellsUndoCommand::CellsUndoCommand(StringGrid &grid, QList<CellChange> changes, const QString &text,
@@ -50,7 +56,7 @@ QList<CellChange> ChangeTagCells(StringGrid &grid, bool v1, const QRect &area,
     grid.beginUpdate();
     for (int r = qMax(area.top(), 1); r <= area.bottom() && r < grid.rowCount(); ++r)
         for (int c = qMax(area.left(), 0); c <= area.right(); ++c) {
-            if (!IsEditorTagCell(v1, c))
+            if (!EditorCellTakesText(grid, v1, c, r))
                 continue;
             const QString before = grid.cell(c, r);
             const QString after = change(before);
@@ -73,6 +79,8 @@ CopyResult CopyBetweenTagVersions(StringGrid &v1, StringGrid &main, int top, int
     target.beginUpdate();
     for (int r = qMax(top, 1); r <= bottom && r < target.rowCount(); ++r)
         for (int c = V1Col::Artist; c <= V1Col::Comment; ++c) {
+            if (!EditorCellTakesText(target, !toV2, c, r))
+                continue;
             const QString before = target.cell(c, r);
             const QString text = source.cell(c, r);
             if (fillEmptyOnly && !before.isEmpty())
@@ -119,7 +127,7 @@ QList<CellChange> PasteCells(StringGrid &grid, bool v1, int left, int top, const
             const int c = qMax(left, 0) + j;
             if (c > lastCol)
                 break;
-            if (!IsEditorTagCell(v1, c) || grid.cell(c, r) == cells.at(j))
+            if (!EditorCellTakesText(grid, v1, c, r) || grid.cell(c, r) == cells.at(j))
                 continue;
             changes.append({c, r, grid.cell(c, r), cells.at(j)});
             grid.setCell(c, r, cells.at(j));

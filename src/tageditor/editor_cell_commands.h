@@ -18,6 +18,9 @@ class StringGrid;
 
 // A tag cell of the ID3v1 grid (v1) or of the main grid.
 bool IsEditorTagCell(bool v1, int col);
+// A tag cell that a save of its row writes (by the kind in the grid's Tags Version cell): only
+// these take text. A value put into any other would be dropped by the save.
+bool EditorCellTakesText(const StringGrid &grid, bool v1, int col, int row);
 
 // The cells one command changed: undo puts the old texts back, redo the new
 // ones.
@@ -43,12 +46,13 @@ private:
     bool m_first = true; // the change is made already when the command is pushed
 };
 
-// Runs change over the tag cells of area (one grid) and returns what changed.
+// Runs change over the tag cells of area (one grid) that take text and returns what changed.
 QList<CellChange> ChangeTagCells(StringGrid &grid, bool v1, const QRect &area,
                                  const std::function<QString(const QString &)> &change);
 
 // "ID3v1 <= ID3v2" (toV2 false) or "ID3v1 => ID3v2": fields 0 to 6 of rows
-// top..bottom from the other grid; with fillEmptyOnly only into empty cells. A
+// top..bottom from the other grid, into the cells that take text; with fillEmptyOnly only into
+// empty cells. A
 // genre goes into the ID3v1 grid only when v1Genres holds it (letter case
 // ignored; the empty genre is always there). The changes per grid.
 struct CopyResult {
@@ -61,7 +65,7 @@ CopyResult CopyBetweenTagVersions(StringGrid &v1, StringGrid &main, int top, int
 // The selection's cells as clipboard text: cells joined by tabs, rows by line
 // breaks.
 QString CellsClipboardText(const StringGrid &grid, const QRect &area);
-// Clipboard text pasted with its first cell at (left, top): only tag cells take
-// text, and rows or columns beyond the grid are dropped (a paste never adds
-// rows).
+// Clipboard text pasted with its first cell at (left, top): only tag cells that
+// take text are written, and rows or columns beyond the grid are dropped (a paste
+// never adds rows).
 QList<CellChange> PasteCells(StringGrid &grid, bool v1, int left, int top, const QString &text);

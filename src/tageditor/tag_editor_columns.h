@@ -26,6 +26,11 @@ inline constexpr int FilePath = 17;
 inline constexpr int Count = 18;
 // Beyond the shown columns: "1" while the row holds an edit of this grid that is not saved.
 inline constexpr int Unsaved = 18;
+// The header texts (the names of the fields).
+inline constexpr const char *Headers[Count] = {
+    "Artist",  "Title",    "Album",           "Year",         "Track",     "Genre",
+    "Comment", "Composer", "Original Artist", "Copyright",    "URL",       "Encoded by",
+    "Lyrics",  "Image",    "Image Comment",   "Tags Version", "File Name", "File Path"};
 } // namespace EditCol
 
 namespace V1Col {
@@ -45,4 +50,7 @@ inline constexpr int CatalogRow = 10;
 inline constexpr int Count = 10;
 // Beyond the shown columns: "1" while the row holds an edit of this grid that is not saved.
 inline constexpr int Unsaved = 11;
+// The header texts of the shown columns.
+inline constexpr const char *Headers[Count] = {"Artist", "Title",   "Album",        "Year",      "Track",
+                                               "Genre",  "Comment", "Tags Version", "File Name", "File Path"};
 } // namespace V1Col

@@ -223,9 +223,9 @@ QRect TfrmTagEdit::toolSelection() const
     return selectedCells(activeView(), selectionArea());
 }
 
-bool TfrmTagEdit::toolMayChange(int col, int) const
+bool TfrmTagEdit::toolMayChange(int col, int row) const
 {
-    return IsEditorTagCell(activeView() == sgid3v1, col);
+    return EditorCellTakesText(activeGrid(), activeView() == sgid3v1, col, row);
 }
 
 StringGrid &TfrmTagEdit::trackGrid()
@@ -292,7 +292,12 @@ void TfrmTagEdit::changeCellsRecorded(bool v1, const QRect &area, const QString 
     QList<CellChange> changes;
     for (CellChange c : before) {
         c.after = grid.cell(c.col, c.row);
-        if (c.after != c.before)
+        if (c.after == c.before)
+            continue;
+        // A cell no save of its row writes keeps its text (the track numbers go over all rows).
+        if (!EditorCellTakesText(grid, v1, c.col, c.row))
+            grid.setCell(c.col, c.row, c.before);
+        else
             changes.append(c);
     }
     pushCellChanges(v1, changes, what);
@@ -325,13 +330,14 @@ void TfrmTagEdit::mCopyFromID2Click()
     QStringList genres;
     for (int i = 0; i < cbGenre1->count(); ++i)
         genres << cbGenre1->itemText(i);
-    const CopyResult r = CopyBetweenTagVersions(v1Grid(), mainGrid(), area.top(), area.bottom(), false,
-                                                mReplaceOnlyEmpty->isChecked(), genres);
-    pushCellChanges(true, r.v1, QStringLiteral("ID3v1 <= ID3v2"));
+    // One row takes the ID3v1 tag first, so that its ID3v1 cells take the values.
     if (area.top() == area.bottom()) {
         cbID3v1->setChecked(true);
         cbID3v1Click();
     }
+    const CopyResult r = CopyBetweenTagVersions(v1Grid(), mainGrid(), area.top(), area.bottom(), false,
+                                                mReplaceOnlyEmpty->isChecked(), genres);
+    pushCellChanges(true, r.v1, QStringLiteral("ID3v1 <= ID3v2"));
     RefreshEditors();
     GridCellEditing = cellEditing;
     EditorsRefreshing = refreshing;
@@ -342,13 +348,14 @@ void TfrmTagEdit::mCopyToID2Click()
     const bool cellEditing = GridCellEditing, refreshing = EditorsRefreshing;
     GridCellEditing = EditorsRefreshing = false;
     const QRect area = selectionArea();
-    const CopyResult r = CopyBetweenTagVersions(v1Grid(), mainGrid(), area.top(), area.bottom(), true,
-                                                mReplaceOnlyEmpty->isChecked(), {});
-    pushCellChanges(false, r.main, QStringLiteral("ID3v1 => ID3v2"));
+    // One row takes its second tag first, so that its main cells take the values.
     if (area.top() == area.bottom()) {
         cbID3v2->setChecked(true);
         cbID3v2Click();
     }
+    const CopyResult r = CopyBetweenTagVersions(v1Grid(), mainGrid(), area.top(), area.bottom(), true,
+                                                mReplaceOnlyEmpty->isChecked(), {});
+    pushCellChanges(false, r.main, QStringLiteral("ID3v1 => ID3v2"));
     RefreshEditors();
     GridCellEditing = cellEditing;
     EditorsRefreshing = refreshing;

@@ -9,6 +9,7 @@
 #include "tageditor/tag_editor_columns.h"
 #include "tageditor/tag_kinds.h"
 #include "tags/tag_io.h"
+#include "tags/tag_readers.h"
 #include "tags/tag_records.h"
 
 #include <QFileInfo>
@@ -63,8 +64,22 @@ bool readForEditor(const QString &path, const QString &ext, int mode)
     return CurrentTags.HasTag != 0;
 }
 
-// Reads one file into row and returns its kind.
-QString loadFile(StringGrid &v1, StringGrid &main, const QString &path, int row)
+// The ID3v1 tag a True Audio, Musepack or WavPack file read from its APE tag carries beside it:
+// shown in the ID3v1 grid (a save of the row keeps it as it is).
+void putV1BesideApe(StringGrid &v1, const QString &path, const QString &ext, int row)
+{
+    if (ext != QLatin1String(".tta") && ext != QLatin1String(".mpc") && ext != QLatin1String(".wv"))
+        return;
+    ClearTagRecord();
+    ReadTagsMp3(path, 1);
+    CleanTagRecordSpaces();
+    if (CurrentTags.TagType == TagKind::ID3v1)
+        putV1Fields(v1, row);
+}
+
+} // namespace
+
+QString LoadEditorFile(StringGrid &v1, StringGrid &main, const QString &path, int row)
 {
     const QString ext = EditorKinds::ExtensionOf(path);
     // Only regular files are opened, whatever the source; types without a reader carry no tag.
@@ -90,10 +105,10 @@ QString loadFile(StringGrid &v1, StringGrid &main, const QString &path, int row)
             return TagKind::ID3v2;
         return CurrentTags.TagType.isEmpty() ? TagKind::NoTags : CurrentTags.TagType;
     }
+    if (first && label == TagKind::APE)
+        putV1BesideApe(v1, path, ext, row);
     return first ? label : TagKind::NoTags;
 }
-
-} // namespace
 
 QStringList EditorListedPaths(const StringGrid &main)
 {
@@ -180,7 +195,7 @@ EditorFillResult RunFillTagEditor(JobRunner &runner, EditorFillTarget &target, c
             v1.setCell(V1Col::FilePath, row, folder);
             main.setCell(EditCol::FileName, row, name);
             main.setCell(EditCol::FilePath, row, folder);
-            const QString kind = loadFile(v1, main, path, row);
+            const QString kind = LoadEditorFile(v1, main, path, row);
             main.setCell(EditCol::TagsVersion, row, kind);
             v1.setCell(V1Col::TagsVersion, row, kind);
             ++next;

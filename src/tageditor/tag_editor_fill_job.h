@@ -50,6 +50,10 @@ QList<EditorLoadEntry> PlainEntries(const QStringList &paths);
 // pathCol holds the whole path), catalog row the row index (rowCol < 0) or the text of rowCol.
 QList<EditorLoadEntry> GridEntries(const StringGrid &grid, int top, int bottom, int pathCol, int nameCol, int rowCol);
 
+// Reads one file into row of the two grids (its tag fields only) as the job loads it, and returns
+// its kind.
+QString LoadEditorFile(StringGrid &v1, StringGrid &main, const QString &path, int row);
+
 struct EditorFillResult {
     int firstNewRow = 1;
     int loaded = 0;

@@ -6,6 +6,7 @@
 #include "document/cells_change_lock.h"
 #include "tageditor/editor_catalog_ref.h"
 #include "tageditor/editor_texts.h"
+#include "tageditor/tag_editor_fill_job.h"
 #include "tageditor/tag_editor_columns.h"
 #include "tageditor/tag_kinds.h"
 #include "tags/lyrics_frame.h"
@@ -82,6 +83,57 @@ TagWriteResult lyricsNotStored(EditorTagWriters &writers, const QString &file, c
 bool apeCarrier(const QString &ext)
 {
     return ext == QLatin1String(".tta") || ext == QLatin1String(".mpc") || ext == QLatin1String(".wv");
+}
+
+// The first of columns first..last of a grid row whose text differs from values (missing values
+// count as empty); -1 when none does.
+int firstDiffering(const StringGrid &grid, int row, int first, int last, const QStringList &values)
+{
+    for (int c = first; c <= last; ++c)
+        if (grid.cell(c, row) != values.value(c))
+            return c;
+    return -1;
+}
+
+bool allEmpty(const QStringList &values)
+{
+    for (const QString &v : values)
+        if (!v.isEmpty())
+            return false;
+    return true;
+}
+
+// Values in cells the row's save does not write would be lost without a word: the row is refused
+// before anything is written when such a cell holds another value than the file shows there. Not
+// when the save removes that tag from the file (a tag switched off), which is what was asked.
+// Lyrics are checked on their own (lyricsNotStored).
+TagWriteResult valuesNotStored(EditorTagWriters &writers, const StringGrid &v1, const StringGrid &main, int row,
+                               const QString &file, const QString &ext, const QString &kind)
+{
+    const bool v1Unwritten = !EditorKinds::HasV1(kind), mainUnwritten = !EditorKinds::HasSecond(kind);
+    const bool removesV1 = kind == TagKind::ID3v2 || kind == TagKind::NoTags;
+    const bool removesMain = (kind == TagKind::ID3v1 && !keepsId3v2BesideId3v1(ext)) || kind == TagKind::NoTags;
+    const auto emptyCells = [row](const StringGrid &g, int last) { return firstDiffering(g, row, 0, last, {}) < 0; };
+    // Empty cells lose nothing where the save removes the tag; elsewhere the file may keep values
+    // the cells no longer show.
+    const bool checkV1 = v1Unwritten && (!emptyCells(v1, V1Col::Comment) || (!removesV1 && apeCarrier(ext)));
+    const bool checkMain = mainUnwritten && (!emptyCells(main, EditCol::EncodedBy) || !removesMain);
+    if (!checkV1 && !checkMain)
+        return TagWriteResult::success();
+    const std::optional<LoadedEditorRow> loaded = writers.loadedRow(file);
+    if (!loaded)
+        return TagWriteResult::success();
+    const QString reason = kind == TagKind::NoTags ? QStringLiteral("the row is set to carry no tag")
+                                                   : QStringLiteral("a row of kind %1 saves only its %1 tag").arg(kind);
+    if (checkV1 && !(removesV1 && (EditorKinds::HasV1(loaded->kind) || !allEmpty(loaded->v1))))
+        if (const int c = firstDiffering(v1, row, 0, V1Col::Comment, loaded->v1); c >= 0)
+            return TagWriteResult::failure(QStringLiteral("The ID3v1 field %1 cannot be saved: %2; nothing was written")
+                                               .arg(QLatin1String(V1Col::Headers[c]), reason));
+    if (checkMain && !(removesMain && EditorKinds::HasSecond(loaded->kind)))
+        if (const int c = firstDiffering(main, row, 0, EditCol::EncodedBy, loaded->main); c >= 0)
+            return TagWriteResult::failure(QStringLiteral("The field %1 cannot be saved: %2; nothing was written")
+                                               .arg(QLatin1String(EditCol::Headers[c]), reason));
+    return TagWriteResult::success();
 }
 
 } // namespace
@@ -163,6 +215,26 @@ std::optional<QString> EditorTagWriters::loadedLyrics(const QString &path)
     }
 }
 
+std::optional<LoadedEditorRow> EditorTagWriters::loadedRow(const QString &path)
+{
+    if (!QFileInfo(path).isFile())
+        return std::nullopt;
+    try {
+        StringGrid v1, main;
+        v1.setColCount(V1Col::Count);
+        main.setColCount(EditCol::Count);
+        v1.setRowCount(2);
+        main.setRowCount(2);
+        LoadedEditorRow row;
+        row.kind = LoadEditorFile(v1, main, path, 1);
+        row.v1 = v1.rowCells(1, V1Col::Comment + 1);
+        row.main = main.rowCells(1, EditCol::ImageComment + 1);
+        return row;
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
 EditorTagWriters &TagLayerWriters()
 {
     static EditorTagWriters writers;
@@ -182,6 +254,11 @@ TagWriteResult SaveEditorRow(EditorTagWriters &writers, StringGrid &v1, StringGr
     if ((kind == TagKind::ID3v1 && options.saveV1) || (kind == TagKind::NoTags && any))
         if (TagWriteResult refused = lyricsNotStored(writers, file, ext, kind, main.cell(EditCol::Lyrics, row));
             !refused.ok)
+            return refused;
+    // Only a row that is written: the save options leave the others alone as they are.
+    if ((kind == TagKind::ID3v1 && options.saveV1) || (kind == TagKind::ID3v2 && options.saveV2)
+        || ((EditorKinds::IsOtherSecond(kind) || kind == TagKind::NoTags) && any))
+        if (TagWriteResult refused = valuesNotStored(writers, v1, main, row, file, ext, kind); !refused.ok)
             return refused;
     if (kind == TagKind::ID3v1) {
         if (!options.saveV1)
@@ -263,8 +340,11 @@ bool WriteBackToCatalog(const StringGrid &v1, const StringGrid &main, int row, c
                 g->setCell(c, r, QString());
             g->setCell(ColRating, r, QString());
         } else {
+            // The ID3v1 tag beside the APE tag of a Musepack or WavPack file is not the one the
+            // catalog reads: the values of the other kinds' rows come from the main grid alone.
+            const bool withV1 = !EditorKinds::IsOtherSecond(kind);
             for (int c = 0; c <= V1Col::Comment; ++c) {
-                const QString a = v1.cell(c, row);
+                const QString a = withV1 ? v1.cell(c, row) : QString();
                 const QString b = main.cell(c, row);
                 g->setCell(c, r, a.size() > b.size() ? a : b);
             }

@@ -22,6 +22,13 @@ class StringGrid;
 StructTags EditorV1Values(const StringGrid &v1, int row);
 Mp3Fields EditorV1Fields();
 
+// A file as the editor shows it when it loads it now: its kind and the tag cells of its row.
+struct LoadedEditorRow {
+    QString kind;
+    QStringList v1;   // ID3v1 grid columns 0 to 6
+    QStringList main; // main grid columns 0 to 14
+};
+
 // The tag writers the job calls; tests record the calls instead.
 class EditorTagWriters {
 public:
@@ -41,6 +48,9 @@ public:
     // The lyrics the editor shows for the file when it loads it now (its second tag, read as the
     // editor's fill job reads it); nothing when the file cannot be read.
     virtual std::optional<QString> loadedLyrics(const QString &path);
+    // The row the editor shows for the file when it loads it now; nothing when the file cannot
+    // be read.
+    virtual std::optional<LoadedEditorRow> loadedRow(const QString &path);
 };
 // The writers of the tag layer.
 EditorTagWriters &TagLayerWriters();
@@ -54,7 +64,9 @@ struct EditorSaveOptions {
 // One row written by its kind. unknownKind is set for a kind outside the list (nothing written).
 // Returns the first failure, or success (also when nothing was to be written). A row whose kind
 // stores no lyrics ("ID3v1", "No Tags") while its Lyrics cell holds other lyrics than its file
-// shows is refused with the reason before anything is written.
+// shows is refused with the reason before anything is written; so is a row holding, in a cell its
+// save does not write, another value than its file shows there, unless the save removes the tag
+// that value belongs to (the ID3v1 grid of an "APE" row, the main grid of an "ID3v1" row).
 TagWriteResult SaveEditorRow(EditorTagWriters &writers, StringGrid &v1, StringGrid &main, int row,
                              const EditorSaveOptions &options, bool *unknownKind = nullptr);
 

@@ -25,6 +25,7 @@
 #include "platform/menu_builder.h"
 #include "platform/named_widgets.h"
 #include "shell/search_footer_commands.h"
+#include "tageditor/editor_cell_delegate.h"
 #include "tageditor/editor_genres.h"
 #include "tageditor/editor_rows.h"
 #include "tageditor/tag_editor_columns.h"
@@ -61,7 +62,6 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
-#include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QUndoStack>
 #include <QVBoxLayout>
@@ -70,11 +70,6 @@ TfrmTagEdit *frmTagEdit = nullptr;
 
 namespace {
 
-const char *const kV1Headers[] = {"Artist", "Title",   "Album",        "Year",      "Track",
-                                  "Genre",  "Comment", "Tags Version", "File Name", "File Path"};
-const char *const kMainHeaders[] = {"Artist",  "Title",    "Album",           "Year",         "Track",     "Genre",
-                                    "Comment", "Composer", "Original Artist", "Copyright",    "URL",       "Encoded by",
-                                    "Lyrics",  "Image",    "Image Comment",   "Tags Version", "File Name", "File Path"};
 const int kMainWidths[] = {100, 100, 80, 35, 40, 85, 85, 90, 85, 70, 75, 90, 125, 85, 73, 83, 115, 210};
 const int kV1Widths[] = {200, 150, 120, 35, 40, 100, 120, 87, 210, 180};
 
@@ -103,56 +98,6 @@ QColor kindColor(const QString &kind)
             return swatch->color();
     return TColors::toQColor(defaultKindColor(name));
 }
-
-// The in-place editor of both grids: refuses the columns that are not edited in place and tells
-// the window when an edit has been written.
-class EditorCellDelegate : public QStyledItemDelegate {
-public:
-    EditorCellDelegate(TfrmTagEdit *window, StringGridView *view, bool v1)
-        : QStyledItemDelegate(view)
-        , m_window(window)
-        , m_view(view)
-        , m_v1(v1)
-    {
-    }
-
-    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        const int col = m_view->gridModel()->gridColumn(index.column());
-        if (m_window->CellEditLocked)
-            return nullptr;
-        if (m_v1 ? (col >= V1Col::TagsVersion) : (col >= EditCol::Image))
-            return nullptr;
-        QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
-        // What the user types shows in the panel field of the cell as well.
-        if (auto *line = qobject_cast<QLineEdit *>(editor)) {
-            const int row = m_view->gridModel()->gridRow(index.row());
-            QObject::connect(
-                line, &QLineEdit::textEdited, m_window,
-                [w = m_window, v1 = m_v1, col, row](const QString &t) { w->GridEditChange(v1, col, row, t); });
-        }
-        return editor;
-    }
-
-    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
-    {
-        const QString before = index.data(Qt::EditRole).toString();
-        QStyledItemDelegate::setModelData(editor, model, index);
-        const QString after = index.data(Qt::EditRole).toString();
-        if (after == before)
-            return;
-        m_window->RecordCellEdit(m_v1, m_view->gridModel()->gridColumn(index.column()),
-                                 m_view->gridModel()->gridRow(index.row()), before, after);
-        m_window->GridCellEditing = true;
-        m_window->EditingDone(m_v1, m_view->gridModel()->gridColumn(index.column()),
-                              m_view->gridModel()->gridRow(index.row()));
-    }
-
-private:
-    TfrmTagEdit *m_window;
-    StringGridView *m_view;
-    bool m_v1;
-};
 
 QLineEdit *makeEdit(QWidget *parent, const char *name, int maxLength = 0, bool digits = false)
 {
@@ -664,8 +609,8 @@ void TfrmTagEdit::buildGrids()
         });
         return view;
     };
-    sgid3v1 = makeGrid("sgid3v1", V1Col::Count, kV1Headers, kV1Widths, true);
-    sg = makeGrid("sg", EditCol::Count, kMainHeaders, kMainWidths, false);
+    sgid3v1 = makeGrid("sgid3v1", V1Col::Count, V1Col::Headers, kV1Widths, true);
+    sg = makeGrid("sg", EditCol::Count, EditCol::Headers, kMainWidths, false);
 }
 
 void TfrmTagEdit::connectFields()
@@ -1027,6 +972,9 @@ void TfrmTagEdit::ApplyRowColors(bool highlight)
     }
     main.endUpdate();
     v1.endUpdate();
+    // The rows' kinds decide which cells are drawn greyed as well.
+    sg->viewport()->update();
+    sgid3v1->viewport()->update();
 }
 
 void TfrmTagEdit::mColorHighlightClick()
@@ -1333,12 +1281,13 @@ void TfrmTagEdit::mTagsRefreshClick()
         StringGrid &main = mainGrid();
         for (int r = qMax(area.top(), 1); r <= area.bottom() && r < main.rowCount(); ++r)
             for (int c = 0; c <= EditCol::ImageComment; ++c) {
-                if (IsV1TagColumn(c, true) && c <= V1Col::Comment) {
+                // Only the cells the save writes: the others show the file's values as they are.
+                if (IsV1TagColumn(c, true) && EditorCellTakesText(v1, true, c, r)) {
                     const QString t = TrimSpaces(v1.cell(c, r), trim);
                     if (t != v1.cell(c, r))
                         v1.setCell(c, r, t);
                 }
-                if (c != EditCol::Image) {
+                if (c != EditCol::Image && EditorCellTakesText(main, false, c, r)) {
                     const QString t = TrimSpaces(main.cell(c, r), trim);
                     if (t != main.cell(c, r))
                         main.setCell(c, r, t);

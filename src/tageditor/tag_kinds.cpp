@@ -1,6 +1,7 @@
 #include "tageditor/tag_kinds.h"
 
 #include "platform/file_extension.h"
+#include "tageditor/tag_editor_columns.h"
 #include "tags/tag_records.h"
 
 #include <QStringList>
@@ -35,6 +36,15 @@ bool IsOtherSecond(const QString &kind)
 bool HasSecond(const QString &kind)
 {
     return HasV2(kind) || IsOtherSecond(kind);
+}
+
+bool SavesCell(bool v1Grid, int col, const QString &kind)
+{
+    if (v1Grid)
+        return col >= V1Col::Artist && col <= V1Col::Comment && HasV1(kind);
+    if (col == EditCol::ImageComment)
+        return HasV2(kind);
+    return col >= EditCol::Artist && col <= EditCol::Lyrics && HasSecond(kind);
 }
 
 QString ExtensionOf(const QString &fileName)

@@ -15,6 +15,11 @@ bool IsOtherSecond(const QString &kind);
 // The kind holds fields of the main grid: contains "ID3v2" or is one of the five other kinds.
 bool HasSecond(const QString &kind);
 
+// A save of a row of the kind writes the tag cell col of the ID3v1 grid (v1Grid) or of the main
+// grid: the seven ID3v1 fields for kinds with ID3v1; Artist to Lyrics for kinds with a second tag;
+// Image Comment for kinds with ID3v2 (the only second kind that keeps pictures).
+bool SavesCell(bool v1Grid, int col, const QString &kind);
+
 // The lower-case extension with its dot of a file name (".mp3"); empty when there is none.
 QString ExtensionOf(const QString &fileName);
 

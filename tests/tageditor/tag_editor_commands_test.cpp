@@ -118,13 +118,16 @@ TEST_F(EditorCommandsTest, ClearDeleteKeyAndPasteKeepFileColumns)
     EXPECT_EQ(g.cell(V1Col::TagsVersion, 1), kind);
     EXPECT_EQ(g.cell(V1Col::FileName, 1), name);
     QApplication::clipboard()->setText("A\tT\nB\tU\nC\tV\nD\tW");
-    select(0, 2, 0, 2);
+    select(0, 1, 0, 1);
     w->PasteCellsFromClipboard();
-    EXPECT_EQ(g.cell(0, 2), "A");
-    EXPECT_EQ(g.cell(1, 3), "U");
+    EXPECT_EQ(g.cell(0, 1), "A");
+    EXPECT_EQ(g.cell(1, 1), "T");
+    // The rows of kinds without ID3v1 ("ID3v2", "OGG") take nothing into the ID3v1 grid.
+    EXPECT_EQ(g.cell(0, 2), "");
+    EXPECT_EQ(g.cell(1, 3), "");
     EXPECT_EQ(g.rowCount(), 4); // a paste never adds rows
     w->mUndoClick();
-    EXPECT_NE(g.cell(0, 2), "A");
+    EXPECT_NE(g.cell(0, 1), "A");
 }
 
 TEST_F(EditorCommandsTest, CopyFromId3v2TicksTheBoxForOneRow)
