@@ -225,17 +225,24 @@ void RunImportPlaylistFiles(JobRunner &runner, StringGrid &sg, const QString &pl
     sg.beginUpdate();
     sg.setRowCount(2);
     sg.clearRow(1); // nothing of the previous first row (user field, row map) joins the new one
-    const QStringList paths = PlaylistEntryPaths(playlistPath, lines,
-                                                 PlaylistKindOf(playlistPath) == PlaylistKind::Pls ? startRow : -1);
+    // The lines are resolved one by one as the rows are written: no list of all paths.
+    const PlaylistKind kind = PlaylistKindOf(playlistPath);
+    const QString folder = PlaylistEntryFolder(playlistPath);
+    const int entryCount = kind == PlaylistKind::Pls ? startRow : -1;
     int row = 1;
-    int total = paths.size() - 1;
-    if (total == 0)
+    int total = int(lines.size()) - 1;
+    if (total <= 0)
         total = 1;
-    if (!paths.isEmpty())
-        sg.setRowCount(1 + paths.size()); // one block; cut to the rows written below
-    int percent = 0, lastPercent = 0;
-    for (int i = 0; i < paths.size(); ++i) {
-        const QString &path = paths.at(i);
+    if (!lines.isEmpty())
+        sg.setRowCount(1 + int(lines.size())); // one block; cut to the rows written below
+    int percent = 0, lastPercent = 0, entries = 0;
+    QString path;
+    for (int i = 0; i < lines.size(); ++i) {
+        if (entryCount >= 0 && entries >= entryCount)
+            break;
+        if (!PlaylistLineEntry(kind, folder, lines.at(i), path))
+            continue;
+        ++entries;
         const int before = row;
         try {
             const QFileInfo info(path);

@@ -2,42 +2,51 @@
 
 #include "formats/m3u_playlist.h"
 
+bool PlaylistLineEntry(PlaylistKind kind, const QString &folder, QStringView line, QString &path)
+{
+    switch (kind) {
+    case PlaylistKind::Pls: {
+        const QStringView trimmed = line.trimmed();
+        if (!trimmed.startsWith(QLatin1String("file"), Qt::CaseInsensitive))
+            return false;
+        const qsizetype eq = trimmed.indexOf(QLatin1Char('='));
+        if (eq < 0)
+            return false;
+        const QStringView value = trimmed.sliced(eq + 1).trimmed();
+        if (value.isEmpty())
+            return false;
+        path = ResolvePlaylistEntry(value.toString(), folder);
+        return true;
+    }
+    case PlaylistKind::M3u: {
+        const QStringView trimmed = line.trimmed();
+        if (trimmed.isEmpty() || IsM3uDirectiveLine(trimmed))
+            return false;
+        path = ResolvePlaylistEntry(trimmed.toString(), folder);
+        return true;
+    }
+    case PlaylistKind::Wpl:
+        if (line.isEmpty())
+            return false;
+        path = ResolvePlaylistEntry(line.toString(), folder);
+        return true;
+    case PlaylistKind::Other:
+        break;
+    }
+    return false;
+}
+
 QStringList PlaylistEntryPaths(const QString &playlistPath, const QStringList &lines, int entryCount)
 {
     const QString folder = PlaylistEntryFolder(playlistPath);
+    const PlaylistKind kind = PlaylistKindOf(playlistPath);
     QStringList paths;
-    switch (PlaylistKindOf(playlistPath)) {
-    case PlaylistKind::Pls:
-        for (const QString &line : lines) {
-            if (entryCount >= 0 && paths.size() >= entryCount)
-                break;
-            const QString trimmed = line.trimmed();
-            if (!trimmed.startsWith(QLatin1String("file"), Qt::CaseInsensitive))
-                continue;
-            const int eq = trimmed.indexOf(QLatin1Char('='));
-            if (eq < 0)
-                continue;
-            const QString value = trimmed.mid(eq + 1).trimmed();
-            if (!value.isEmpty())
-                paths << ResolvePlaylistEntry(value, folder);
-        }
-        break;
-    case PlaylistKind::M3u:
-        for (const QString &line : lines) {
-            const QString trimmed = line.trimmed();
-            if (trimmed.isEmpty() || IsM3uDirectiveLine(trimmed))
-                continue;
-            paths << ResolvePlaylistEntry(trimmed, folder);
-        }
-        break;
-    case PlaylistKind::Wpl:
-        for (const QString &line : lines) {
-            if (!line.isEmpty())
-                paths << ResolvePlaylistEntry(line, folder);
-        }
-        break;
-    case PlaylistKind::Other:
-        break;
+    QString path;
+    for (const QString &line : lines) {
+        if (kind == PlaylistKind::Pls && entryCount >= 0 && paths.size() >= entryCount)
+            break;
+        if (PlaylistLineEntry(kind, folder, line, path))
+            paths << path;
     }
     return paths;
 }

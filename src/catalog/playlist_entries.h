@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 // The paths of a playlist's entries, from the lines the Import Playlist window hands over, each
 // resolved by ResolvePlaylistEntry against the playlist's folder (PlaylistEntryFolder):
@@ -15,3 +16,6 @@
 // WPL: one path per line.
 // Lines beyond the list are never read; an unknown kind gives no paths.
 QStringList PlaylistEntryPaths(const QString &playlistPath, const QStringList &lines, int entryCount);
+// One line of such a list, by the playlist's kind and folder: true with the entry's path when the
+// line gives one (the job resolves its lines one by one, without a list of all paths).
+bool PlaylistLineEntry(PlaylistKind kind, const QString &folder, QStringView line, QString &path);

@@ -337,9 +337,11 @@ FileResult AccessDatabase::readTable(const QString &table, StringGrid &grid, con
     if (!succeeded(SQLAllocHandle(SQL_HANDLE_STMT, h.dbc, &stmt.handle)))
         return odbcFailure(QStringLiteral("Cannot read the table"), SQL_HANDLE_DBC, h.dbc);
     QByteArray statement = query.toUtf8();
+    // The statement is a plain SELECT of a table the database lists: when the driver cannot run it
+    // ("Couldn't parse SQL"), it could not read what the file says of the table.
     if (!succeeded(
             SQLExecDirect(stmt.handle, reinterpret_cast<SQLCHAR *>(statement.data()), SQLINTEGER(statement.size()))))
-        return odbcFailure(QStringLiteral("Cannot read the table"), SQL_HANDLE_STMT, stmt.handle);
+        return odbcFailure(AccessDamagedText(), SQL_HANDLE_STMT, stmt.handle);
     SQLSMALLINT fields = 0;
     if (!succeeded(SQLNumResultCols(stmt.handle, &fields)) || fields <= 0)
         return odbcFailure(QStringLiteral("Cannot read the table"), SQL_HANDLE_STMT, stmt.handle);
@@ -385,6 +387,11 @@ FileResult AccessDatabase::readTable(const QString &table, StringGrid &grid, con
     grid.setRowCount(row);
     grid.endUpdate();
     if (r != SQL_NO_DATA)
-        return odbcFailure(QStringLiteral("Cannot read the table"), SQL_HANDLE_STMT, stmt.handle);
+        return odbcFailure(AccessDamagedText(), SQL_HANDLE_STMT, stmt.handle);
     return FileResult::success();
+}
+
+QString AccessDamagedText()
+{
+    return QStringLiteral("The database file is damaged or cut short");
 }

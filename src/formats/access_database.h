@@ -27,6 +27,10 @@ QString AccessTableQuery(const QString &table);
 // the system's ODBC folders; empty when neither is installed.
 QString AccessOdbcDriver();
 
+// What a reading says when the driver cannot read what the file says of a table (a damaged or cut
+// copy); the driver's own text follows it after a colon.
+QString AccessDamagedText();
+
 class AccessDatabase {
 public:
     AccessDatabase();

@@ -74,11 +74,31 @@ unsigned long addressSpacePages()
     return pages;
 }
 
+// The child's largest address space so far in pages, from the VmPeak line of /proc/self/status;
+// 0 when it cannot be read.
+unsigned long peakAddressSpacePages()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    const long pageSize = ::sysconf(_SC_PAGESIZE);
+    if (pageSize <= 0 || !status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmPeak:"))
+            return (unsigned long)(line.mid(7).trimmed().split(' ').value(0).toULongLong() * 1024 / quint64(pageSize));
+    return 0;
+}
+
+// Whether an address space of pages took more than a third of what the limit allows beyond the
+// child's start.
+bool tookMostOfTheLimit(unsigned long pages)
+{
+    return pages > s_startPages && s_limitPages > s_startPages
+           && (pages - s_startPages) * 3 > s_limitPages - s_startPages;
+}
+
 void crashed(int signal)
 {
-    const unsigned long pages = addressSpacePages();
-    if (pages > s_startPages && s_limitPages > s_startPages
-        && (pages - s_startPages) * 3 > s_limitPages - s_startPages) {
+    if (tookMostOfTheLimit(addressSpacePages())) {
         writeAnswer(OutOfMemoryReport, qsizetype(sizeof OutOfMemoryReport));
         ::_exit(OutOfMemoryExit);
     }
@@ -105,9 +125,20 @@ void reportCrashesOfMemory()
     for (int signal : {SIGSEGV, SIGBUS, SIGABRT, SIGTRAP, SIGILL})
         ::sigaction(signal, &action, nullptr);
 }
+
+// A failure that came after the child took most of what its limit allows: a library that could not
+// get memory gives up with a text of its own ("Couldn't parse SQL"), and its memory is freed again.
+bool failedForWantOfMemory()
+{
+    return tookMostOfTheLimit(peakAddressSpacePages());
+}
 #else
 // AddressSanitizer builds run the child without a memory limit, and the sanitizer reports crashes.
 void reportCrashesOfMemory() {}
+bool failedForWantOfMemory()
+{
+    return false;
+}
 #endif
 
 struct Answer {
@@ -342,6 +373,8 @@ int RunAccessReaderChild(const std::function<int()> &work)
 
 bool AnswerAccessReader(const FileResult &result, const QStringList &tables, const StringGrid *grid, int fields)
 {
+    if (!result.ok && failedForWantOfMemory())
+        return writeAnswer(OutOfMemoryReport, qsizetype(sizeof OutOfMemoryReport));
     QByteArray bytes;
     QDataStream out(&bytes, QIODevice::WriteOnly);
     out << Magic << quint8(Answered) << bool(result.ok);

@@ -39,7 +39,9 @@ int RunAccessReader(int argc, char **argv);
 // and on a crash after it took more than a third of what its memory limit allows beyond its start
 // (a buffer that doubles fails when less than twice its size is left).
 int RunAccessReaderChild(const std::function<int()> &work);
-// The child's one answer: a failure text, or the table list, or the cells of one table.
+// The child's one answer: a failure text, or the table list, or the cells of one table. A failure
+// that comes after the child's address space rose beyond that third of its limit at some time is
+// reported as the memory end it was (a library that gets no memory gives up with a text of its own).
 bool AnswerAccessReader(const FileResult &result, const QStringList &tables, const StringGrid *grid, int fields);
 
 // The program started as the reader: this executable by default; tests name the program built.

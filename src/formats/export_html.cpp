@@ -3,6 +3,7 @@
 #include "formats/cell_save_text.h"
 #include "formats/row_writer.h"
 #include "platform/string_grid.h"
+#include "platform/writable_target.h"
 #include "platform/textcodec.h"
 #include "formats/jpeg_file.h"
 
@@ -316,6 +317,9 @@ HtmlDocument BuildHtmlDocument(const StringGrid &grid, const GridCellLookFn &loo
 FileResult SaveToHTML(const StringGrid &grid, const QString &path, const GridCellLookFn &look,
                       const QVector<QImage> &images)
 {
+    // A read-only page is kept before any picture is written.
+    if (const FileResult writable = fileops::targetWritable(path); !writable)
+        return writable;
     const QString folder = QFileInfo(path).absolutePath();
     HtmlPageWriter writer(grid, look, images, folder);
     const QVector<int> &imageFiles = writer.imageFiles();

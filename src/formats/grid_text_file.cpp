@@ -2,6 +2,7 @@
 
 #include "platform/fileops.h"
 #include "platform/string_grid.h"
+#include "platform/writable_target.h"
 #include "platform/textcodec.h"
 
 #include <QCoreApplication>
@@ -681,6 +682,8 @@ Result SaveToFile(const StringGrid &grid, const QString &path, bool unicode)
     const QFileInfo info(path);
     if (info.exists() && !info.isFile())
         return Result::failure(QStringLiteral("%1 is not a regular file.").arg(path));
+    if (const FileResult writable = fileops::targetWritable(path); !writable)
+        return Result::failure(writable.error);
 
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))

@@ -14,3 +14,17 @@ inline constexpr qint64 MaxImportTextChars = MaxImportFileBytes;
 
 // The reason given when the cells would hold more than MaxImportTextChars characters.
 QString ImportTextTooLargeMessage();
+
+// What an import may cost in memory: ImportCostFactor times the bytes it reads, and never less than
+// ImportCostFloor (a small file's rows and the program's own buffers are no cost worth a refusal).
+// A row of the catalog takes about ImportRowBytes whatever its texts (the row, its cells' table and
+// the full copy the catalog keeps beside its view): a file of many short entries whose rows would
+// take more than its allowance is refused before anything changes.
+inline constexpr qint64 ImportCostFactor = 10;
+inline constexpr qint64 ImportCostFloor = qint64(64) << 20;
+inline constexpr qint64 ImportRowBytes = 384;
+qint64 ImportAllowance(qint64 bytesRead);
+// Whether rows catalog rows fit the allowance of an import of bytesRead bytes.
+bool ImportRowsFit(qint64 rows, qint64 bytesRead);
+// The reason given when they do not.
+QString ImportTooManyRowsMessage(qint64 rows, qint64 bytesRead);

@@ -3,8 +3,6 @@
 #include "formats/catalog_columns.h"
 #include "platform/string_grid.h"
 
-#include <optional>
-
 namespace {
 
 QString folderOf(const QString &path)
@@ -55,30 +53,36 @@ QStringList M3uLines(const StringGrid &grid, const QString &exportFile, QStringL
     return lines;
 }
 
-PlaylistFileRead ReadM3u(const QByteArray &data, const QString &playlistFolder, PlaylistReading reading)
+PlaylistScan ScanM3u(QStringView text, PlaylistReading reading, const PlaylistPump &pump, qsizetype keep)
 {
     const bool lenient = reading == PlaylistReading::Lenient;
-    const QString text = PlaylistText(data);
-    PlaylistLines lines(text);
-    PlaylistFileRead result;
-    std::optional<PlaylistFileRow> described; // lenient: the information line waiting for its path
+    PlaylistLines lines(text, &pump);
+    PlaylistScan result;
+    result.entries.setLimit(keep);
+    PlaylistEntryList &entries = result.entries;
+    // Lenient: the information line waiting for its path.
+    bool described = false;
+    QStringView describedTitle;
+    qint64 describedSeconds = 0;
     for (QStringView line; lines.next(line);) {
         if (IsM3uInformationLine(line)) {
             const int infoLine = lines.number();
             const QStringView info = M3uLineText(line);
             const qsizetype comma = info.indexOf(u',');
             if (comma < 0 && !lenient)
-                return PlaylistReadFailure(infoLine, QStringLiteral("an information line without a comma"));
+                return PlaylistScanFailure(infoLine, QStringLiteral("an information line without a comma"));
             const QStringView secondsText = info.mid(8, comma < 0 ? -1 : comma - 8);
             qint64 seconds = 0;
             if (!PlaylistWholeNumber(secondsText, seconds)) {
                 if (!lenient)
-                    return PlaylistReadFailure(infoLine, QStringLiteral("a length that is not a whole number"));
+                    return PlaylistScanFailure(infoLine, QStringLiteral("a length that is not a whole number"));
                 seconds = 0;
             }
-            const QString title = comma < 0 ? QString() : info.sliced(comma + 1).toString();
+            const QStringView title = comma < 0 ? QStringView() : info.sliced(comma + 1);
             if (lenient) {
-                described = PlaylistFileRow {title, PlaylistLengthText(seconds), QString()};
+                described = true;
+                describedTitle = title;
+                describedSeconds = seconds;
                 continue;
             }
             // The path line: the next line that is no other directive.
@@ -92,22 +96,31 @@ PlaylistFileRead ReadM3u(const QByteArray &data, const QString &playlistFolder, 
                     break;
                 }
             }
+            if (lines.stopped())
+                break;
             if (!found)
-                return PlaylistReadFailure(infoLine,
+                return PlaylistScanFailure(infoLine,
                                            QStringLiteral("an information line without a path line after it"));
-            AddPlaylistRow(result, title, PlaylistLengthText(seconds), pathLine.toString(), playlistFolder);
+            entries.append(pathLine, title, seconds);
         } else if (line.trimmed().isEmpty() || IsM3uDirectiveLine(line)) {
             continue;
         } else {
-            const QString entry = (lenient ? line.trimmed() : line).toString();
+            const QStringView entry = lenient ? line.trimmed() : line;
             if (described) {
-                AddPlaylistRow(result, described->title, described->length, entry, playlistFolder);
-                described.reset();
+                entries.append(entry, describedTitle, describedSeconds);
+                described = false;
             } else {
-                AddPlaylistRow(result, QString(), PlaylistLengthText(0), entry, playlistFolder);
-                result.rows.last().title = TitleFromFileName(result.rows.last().path);
+                entries.appendNamedByFile(entry, 0);
             }
         }
     }
+    if (lines.stopped())
+        return PlaylistScanStopped();
+    entries.squeeze();
     return result;
+}
+
+PlaylistFileRead ReadM3u(const QByteArray &data, const QString &playlistFolder, PlaylistReading reading)
+{
+    return PlaylistRowsOf(ScanM3u(PlaylistText(data), reading), playlistFolder);
 }

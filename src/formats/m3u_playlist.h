@@ -58,3 +58,7 @@ QStringList M3uLines(const StringGrid &grid, const QString &exportFile, QStringL
 // whole number is 0; path lines lose blanks at both ends. No error.
 PlaylistFileRead ReadM3u(const QByteArray &data, const QString &playlistFolder,
                          PlaylistReading reading = PlaylistReading::Strict);
+// The same reading of a decoded text into entries as the file writes them (paths not resolved),
+// keeping at most keep of them (PlaylistEntryList::setLimit).
+PlaylistScan ScanM3u(QStringView text, PlaylistReading reading, const PlaylistPump &pump = {},
+                     qsizetype keep = std::numeric_limits<qsizetype>::max());

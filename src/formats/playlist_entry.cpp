@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QStringBuilder>
 
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -23,17 +24,17 @@ bool allDigits(QStringView text)
     return true;
 }
 
-bool isDriveLetterEntry(const QString &entry)
+bool isDriveLetterEntry(QStringView entry)
 {
     return entry.size() >= 2 && entry.at(1) == QLatin1Char(':') && entry.at(0).isLetter()
            && entry.at(0).unicode() < 128;
 }
 
-QString joined(const QString &folder, const QString &rest)
+QString joined(const QString &folder, QStringView rest)
 {
     if (folder.endsWith(QLatin1Char('/')))
-        return folder + rest;
-    return folder + QLatin1Char('/') + rest;
+        return folder % rest;
+    return folder % QLatin1Char('/') % rest;
 }
 
 } // namespace
@@ -65,20 +66,26 @@ QString PlaylistEntryFolder(const QString &playlistPath)
     return slash < 0 ? QString() : path.left(slash);
 }
 
-QString ResolvePlaylistEntry(const QString &rawEntry, const QString &playlistFolder)
+QString ResolvePlaylistEntry(QStringView rawEntry, const QString &playlistFolder)
 {
-    QString entry = rawEntry;
-    entry.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    // "\" read as "/" (a copy only when there is one to change).
+    QString changed;
+    QStringView entry = rawEntry;
+    if (rawEntry.contains(QLatin1Char('\\'))) {
+        changed = rawEntry.toString();
+        changed.replace(QLatin1Char('\\'), QLatin1Char('/'));
+        entry = changed;
+    }
     if (entry.isEmpty())
-        return entry;
+        return QString();
     if (entry.startsWith(QLatin1Char('/')) || isDriveLetterEntry(entry))
-        return entry;
+        return changed.isNull() ? entry.toString() : changed;
 
     QString folder = playlistFolder;
     while (folder.size() > 1 && folder.endsWith(QLatin1Char('/')))
         folder.chop(1);
     // The steps are passed over, not cut off one by one: an entry of many steps costs one pass.
-    QStringView rest(entry);
+    QStringView rest = entry;
     for (;;) {
         if (rest.startsWith(QLatin1String("./"))) {
             rest = rest.sliced(2);
@@ -93,14 +100,19 @@ QString ResolvePlaylistEntry(const QString &rawEntry, const QString &playlistFol
             break;
         }
     }
-    return joined(folder, rest.toString());
+    return joined(folder, rest);
 }
 
 QString TitleFromFileName(const QString &path)
 {
-    const QString name = path.mid(path.lastIndexOf(u'/') + 1);
+    return TitleFromFileName(QStringView(path)).toString();
+}
+
+QStringView TitleFromFileName(QStringView path)
+{
+    const QStringView name = path.sliced(path.lastIndexOf(u'/') + 1);
     const qsizetype dot = name.lastIndexOf(u'.');
-    return dot > 0 ? name.left(dot) : name;
+    return dot > 0 ? name.first(dot) : name;
 }
 
 FileResult ReadPlaylistFile(const QString &path, QByteArray *data)
@@ -108,25 +120,41 @@ FileResult ReadPlaylistFile(const QString &path, QByteArray *data)
     return fileops::readWholeFile(path, MaxPlaylistBytes, data);
 }
 
-QString PlaylistText(const QByteArray &data)
+QString PlaylistText(const QByteArray &data, const PlaylistPump &pump)
 {
-    QString text;
     const TextCodec::Bom bom = TextCodec::detectBom(QByteArrayView(data).first(std::min<qsizetype>(data.size(), 4)));
-    if (!bom.found) {
-        text = TextCodec::decode8Bit(data);
-    } else {
-        TextCodec::StreamDecoder decoder(bom.encoding);
-        decoder.decode(QByteArrayView(data).sliced(bom.length), text);
-        decoder.finish(text);
+    if (!bom.found && !pump)
+        return TextCodec::decode8Bit(data);
+    const QByteArrayView bytes = QByteArrayView(data).sliced(bom.length);
+    const TextCodec::Encoding encoding = bom.found ? bom.encoding : TextCodec::detect8Bit(bytes);
+    const bool utf16 = encoding == TextCodec::Encoding::Utf16LE || encoding == TextCodec::Encoding::Utf16BE;
+    QString text;
+    // At most a character a byte (two bytes a character in UTF-16), and the decoder's few spare ones.
+    text.reserve((utf16 ? bytes.size() / 2 : bytes.size()) + 8);
+    TextCodec::StreamDecoder decoder(encoding);
+    // Pieces of the pump's step, in characters, so the pump is called as often as the line reader calls it.
+    const qsizetype piece = PlaylistPumpStep * (utf16 ? 2 : 1);
+    for (qsizetype at = 0; at < bytes.size(); at += piece) {
+        decoder.decode(bytes.sliced(at, std::min(piece, bytes.size() - at)), text);
+        if (pump && !pump(0.5 * double(at + piece) / double(bytes.size())))
+            return QString();
     }
+    decoder.finish(text);
     return text;
 }
 
 bool PlaylistLines::next(QStringView &line)
 {
     const qsizetype size = m_text.size();
-    if (m_at >= size)
+    if (m_at >= size || m_stopped)
         return false;
+    if (m_pump && *m_pump && m_at >= m_pumpAt) {
+        m_pumpAt = m_at + PlaylistPumpStep;
+        if (!(*m_pump)(0.5 + 0.5 * double(m_at) / double(size))) {
+            m_stopped = true;
+            return false;
+        }
+    }
     qsizetype end = m_at;
     while (end < size && m_text[end] != u'\r' && m_text[end] != u'\n')
         ++end;
@@ -136,6 +164,113 @@ bool PlaylistLines::next(QStringView &line)
     m_at = end;
     ++m_number;
     return true;
+}
+
+void PlaylistEntryList::append(QStringView entry, QStringView title, qint64 seconds)
+{
+    if (over())
+        return;
+    m_text.append(entry);
+    const qsizetype titleStart = m_text.size();
+    m_text.append(title);
+    m_items.push_back({titleStart, m_text.size(), seconds});
+}
+
+void PlaylistEntryList::appendNamedByFile(QStringView entry, qint64 seconds)
+{
+    if (over())
+        return;
+    m_text.append(entry);
+    m_items.push_back({-1, m_text.size(), seconds});
+}
+
+QStringView PlaylistEntryList::entry(qsizetype i) const
+{
+    const Item &item = m_items[size_t(i)];
+    const qsizetype start = startOf(i);
+    return QStringView(m_text).sliced(start, (item.titleStart < 0 ? item.end : item.titleStart) - start);
+}
+
+QStringView PlaylistEntryList::title(qsizetype i, QStringView path) const
+{
+    const Item &item = m_items[size_t(i)];
+    if (item.titleStart < 0)
+        return TitleFromFileName(path);
+    return QStringView(m_text).sliced(item.titleStart, item.end - item.titleStart);
+}
+
+void PlaylistEntryList::trimEntries()
+{
+    // In place: what is kept moves towards the front, never past what is still to be read.
+    QChar *text = m_text.data();
+    qsizetype write = 0, readStart = 0;
+    size_t kept = 0;
+    for (const Item item : m_items) {
+        const qsizetype entryEnd = item.titleStart < 0 ? item.end : item.titleStart;
+        const QStringView entry = QStringView(text + readStart, entryEnd - readStart).trimmed();
+        readStart = item.end;
+        if (entry.isEmpty())
+            continue;
+        std::memmove(text + write, entry.data(), size_t(entry.size()) * sizeof(QChar));
+        write += entry.size();
+        qsizetype titleStart = -1;
+        if (item.titleStart >= 0) {
+            titleStart = write;
+            std::memmove(text + write, text + item.titleStart, size_t(item.end - item.titleStart) * sizeof(QChar));
+            write += item.end - item.titleStart;
+        }
+        m_items[kept++] = {titleStart, write, item.seconds};
+    }
+    m_items.resize(kept);
+    m_text.truncate(write);
+}
+
+void PlaylistEntryList::clear()
+{
+    m_text = QString();
+    m_items = {};
+    m_over = 0;
+}
+
+void PlaylistEntryList::squeeze()
+{
+    m_text.squeeze();
+    m_items.shrink_to_fit();
+}
+
+PlaylistScan PlaylistScanFailure(int line, const QString &error)
+{
+    PlaylistScan scan;
+    scan.ok = false;
+    scan.errorLine = line;
+    scan.error = error;
+    return scan;
+}
+
+PlaylistScan PlaylistScanStopped()
+{
+    PlaylistScan scan;
+    scan.ok = false;
+    scan.stopped = true;
+    return scan;
+}
+
+PlaylistFileRead PlaylistRowsOf(const PlaylistScan &scan, const QString &playlistFolder)
+{
+    PlaylistFileRead read;
+    read.ok = scan.ok;
+    read.errorLine = scan.errorLine;
+    read.error = scan.error;
+    const PlaylistEntryList &entries = scan.entries;
+    read.rows.reserve(entries.size());
+    read.entries.reserve(entries.size());
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const QString entry = entries.entry(i).toString();
+        const QString path = ResolvePlaylistEntry(entry, playlistFolder);
+        read.rows.append({entries.title(i, path).toString(), PlaylistLengthText(entries.seconds(i)), path});
+        read.entries.append(entry);
+    }
+    return read;
 }
 
 QStringList PlaylistTextLines(const QByteArray &data)
@@ -211,22 +346,6 @@ bool PlaylistWholeNumber(QStringView text, qint64 &value)
     bool ok = false;
     value = text.trimmed().toLongLong(&ok);
     return ok;
-}
-
-PlaylistFileRead PlaylistReadFailure(int line, const QString &error)
-{
-    PlaylistFileRead r;
-    r.ok = false;
-    r.errorLine = line;
-    r.error = error;
-    return r;
-}
-
-void AddPlaylistRow(PlaylistFileRead &read, const QString &title, const QString &length, const QString &entry,
-                    const QString &playlistFolder)
-{
-    read.rows.append({title, length, ResolvePlaylistEntry(entry, playlistFolder)});
-    read.entries.append(entry);
 }
 
 bool TakePlaylistPath(const QString &path, QStringList *leftOut)

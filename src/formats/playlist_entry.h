@@ -16,6 +16,8 @@
 #include <QStringView>
 
 #include <functional>
+#include <limits>
+#include <vector>
 
 class StringGrid;
 
@@ -37,11 +39,12 @@ QString PlaylistEntryFolder(const QString &playlistPath);
 // (never above "/"); any other relative entry lies in the playlist's folder, whether or not its
 // file is there (playlists copied without their files, a disk not mounted); an empty entry is an
 // empty path. playlistFolder is the folder of the playlist (with or without a trailing "/").
-QString ResolvePlaylistEntry(const QString &entry, const QString &playlistFolder);
+QString ResolvePlaylistEntry(QStringView entry, const QString &playlistFolder);
 
 // The file name of a path without its extension: the text before the last "." (a name without a
 // "." after its first character stays whole).
 QString TitleFromFileName(const QString &path);
+QStringView TitleFromFileName(QStringView path);
 
 // One playlist row as the files hold it.
 struct PlaylistFileRow {
@@ -68,24 +71,98 @@ inline constexpr qint64 MaxPlaylistBytes = MaxImportFileBytes;
 // Reads a playlist file whole: a regular file of at most MaxPlaylistBytes (fileops::readWholeFile).
 FileResult ReadPlaylistFile(const QString &path, QByteArray *data);
 
-// A playlist file's text, decoded as described above.
-QString PlaylistText(const QByteArray &data);
+// What a long reading calls now and then (every PlaylistPumpStep characters of text it went
+// through), so that the program's windows stay alive and a Cancel is seen: false stops the reading.
+// done is the part of the work done so far, from 0 to 1.
+using PlaylistPump = std::function<bool(double done)>;
+inline constexpr qsizetype PlaylistPumpStep = qsizetype(1) << 20;
+
+// A playlist file's text, decoded as described above; decoded in pieces when a pump is given, which
+// is called between them (the first half of the work). Empty when the pump stopped it.
+QString PlaylistText(const QByteArray &data, const PlaylistPump &pump = {});
 // The lines of a text one after the other, each a view into the text, without a list of them (a
 // file of blank lines costs no memory per line); CR LF, CR and LF all end a line, and the end of
-// the text ends the last one.
+// the text ends the last one. With a pump, every PlaylistPumpStep characters call it (the second
+// half of the work); once it answered false, there is no next line and stopped() holds.
 class PlaylistLines {
 public:
-    explicit PlaylistLines(QStringView text) : m_text(text) {}
+    explicit PlaylistLines(QStringView text, const PlaylistPump *pump = nullptr) : m_text(text), m_pump(pump) {}
     // The next line; false after the last.
     bool next(QStringView &line);
     // The 1-based number of the line next() gave last.
     int number() const { return m_number; }
+    bool stopped() const { return m_stopped; }
 
 private:
     QStringView m_text;
+    const PlaylistPump *m_pump = nullptr;
     qsizetype m_at = 0;
+    qsizetype m_pumpAt = PlaylistPumpStep;
     int m_number = 0;
+    bool m_stopped = false;
 };
+
+// The entries a reader found, kept in one text: per entry the path as the file writes it, its title
+// and its length in seconds. An entry costs its characters and a few numbers, whatever the count of
+// entries, so that a reading costs a few times its file and no more.
+class PlaylistEntryList {
+public:
+    // Appends an entry with the title the file gives it.
+    void append(QStringView entry, QStringView title, qint64 seconds);
+    // Appends an entry that the file gives no title: its title is its file's name without the
+    // extension (an M3U path without an information line).
+    void appendNamedByFile(QStringView entry, qint64 seconds);
+    qsizetype size() const { return qsizetype(m_items.size()); }
+    bool isEmpty() const { return m_items.empty(); }
+    QStringView entry(qsizetype i) const;
+    qint64 seconds(qsizetype i) const { return m_items[size_t(i)].seconds; }
+    // The title of entry i, whose path resolved to path (TitleFromFileName of it for an entry named
+    // by its file): a view into this list or into path.
+    QStringView title(qsizetype i, QStringView path) const;
+    // Each entry without the blanks at its ends; entries left empty are removed (their titles too).
+    void trimEntries();
+    // Keeps at most limit entries: those after it are counted (count()) but not kept, so that a file
+    // of more entries than its reading may keep costs no more than that many.
+    void setLimit(qsizetype limit) { m_limit = limit; }
+    // The entries appended, the ones not kept included.
+    qsizetype count() const { return size() + m_over; }
+    void clear();
+    void squeeze();
+
+private:
+    struct Item {
+        qsizetype titleStart; // -1: named by its file (the entry ends where the title would start)
+        qsizetype end;        // the end of the entry's texts in m_text
+        qint64 seconds;
+    };
+    qsizetype startOf(qsizetype i) const { return i == 0 ? 0 : m_items[size_t(i - 1)].end; }
+    bool over()
+    {
+        if (size() < m_limit)
+            return false;
+        ++m_over;
+        return true;
+    }
+    QString m_text;
+    std::vector<Item> m_items;
+    qsizetype m_limit = std::numeric_limits<qsizetype>::max();
+    qsizetype m_over = 0;
+};
+
+// What a reader of a playlist's text found: its entries, or the fault that made it give up, or
+// the pump's stop.
+struct PlaylistScan {
+    bool ok = true;
+    bool stopped = false; // the pump stopped the reading (ok is false then)
+    int errorLine = 0;    // 1-based line of the fault
+    QString error;        // what is wrong there
+    PlaylistEntryList entries;
+};
+PlaylistScan PlaylistScanFailure(int line, const QString &error);
+PlaylistScan PlaylistScanStopped();
+// The rows of a reading: each entry's path resolved against playlistFolder, the entries as written
+// beside them.
+PlaylistFileRead PlaylistRowsOf(const PlaylistScan &scan, const QString &playlistFolder);
 // The lines of a playlist file's text, decoded as described above, as a list.
 QStringList PlaylistTextLines(const QByteArray &data);
 
@@ -104,11 +181,6 @@ QString PlaylistLeftOutMessage(const QString &playlistFile, const QStringList &l
 
 // Whole decimal number, optionally signed, blanks around allowed.
 bool PlaylistWholeNumber(QStringView text, qint64 &value);
-// A read that failed at a 1-based line.
-PlaylistFileRead PlaylistReadFailure(int line, const QString &error);
-// Appends one row read: its path resolved against playlistFolder, the entry as written beside it.
-void AddPlaylistRow(PlaylistFileRead &read, const QString &title, const QString &length, const QString &entry,
-                    const QString &playlistFolder);
 // Whether a path can stand in a playlist (PlaylistPathFits); one that cannot is added to leftOut.
 bool TakePlaylistPath(const QString &path, QStringList *leftOut);
 

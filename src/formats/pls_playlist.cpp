@@ -3,7 +3,6 @@
 #include "formats/catalog_columns.h"
 #include "platform/string_grid.h"
 
-#include <QHash>
 #include <QStringBuilder>
 
 #include <algorithm>
@@ -17,22 +16,21 @@ QString seconds(const StringGrid &grid, int row)
     return QString::number(DurationSeconds(grid.cellView(ColDuration, row)));
 }
 
-// A value of the file: its text after the first "=", and its 1-based line (0: not in the file).
-struct Value {
-    QStringView text;
-    int line = 0;
-};
-
-// What the file says of entry N: the values of FileN, TitleN and LengthN.
-struct Entry {
-    Value file, title, length;
+// One key line of an entry: FileN, TitleN or LengthN, where its value lies in the text and on which
+// 1-based line.
+enum Field : quint8 { FileField, TitleField, LengthField };
+struct KeyLine {
+    qint64 n;
+    Field field;
+    int line;
+    qsizetype start, size; // the value, in the text
 };
 
 // The keys of an entry, by their names before N.
-const std::pair<QLatin1String, Value Entry::*> EntryKeys[] = {
-    {QLatin1String("file"), &Entry::file},
-    {QLatin1String("title"), &Entry::title},
-    {QLatin1String("length"), &Entry::length},
+const std::pair<QLatin1String, Field> EntryKeys[] = {
+    {QLatin1String("file"), FileField},
+    {QLatin1String("title"), TitleField},
+    {QLatin1String("length"), LengthField},
 };
 
 // The N of an entry key: a whole number from 1, written as QString::number writes it (digits, no
@@ -87,10 +85,9 @@ QStringList PlsLines(const StringGrid &grid, QStringList *leftOut)
     return lines;
 }
 
-PlaylistFileRead ReadPls(const QByteArray &data, const QString &playlistFolder, PlaylistReading reading)
+PlaylistScan ScanPls(QStringView text, PlaylistReading reading, const PlaylistPump &pump, qsizetype keep)
 {
     const bool lenient = reading == PlaylistReading::Lenient;
-    const QString text = PlaylistText(data);
     int header = 0; // the [playlist] line; 0: none
     {
         PlaylistLines lines(text);
@@ -99,13 +96,14 @@ PlaylistFileRead ReadPls(const QByteArray &data, const QString &playlistFolder, 
                 header = lines.number();
     }
     if (header == 0 && !lenient)
-        return PlaylistReadFailure(1, QStringLiteral("no [playlist] line"));
+        return PlaylistScanFailure(1, QStringLiteral("no [playlist] line"));
 
-    // Only the keys that make entries are kept, each value a view into the text: the work and the
-    // memory follow the entries the file holds, whatever number of entries it claims.
-    QHash<qint64, Entry> entries; // by N
-    Value count;
-    PlaylistLines lines(text);
+    // Only the lines of keys that make entries are kept, each a few numbers: the work and the
+    // memory follow the lines the file holds, whatever number of entries it claims.
+    std::vector<KeyLine> keys;
+    int countLine = 0; // the first NumberOfEntries line
+    QStringView countText;
+    PlaylistLines lines(text, &pump);
     for (QStringView line; lines.next(line);) {
         if (lines.number() <= header)
             continue;
@@ -115,51 +113,65 @@ PlaylistFileRead ReadPls(const QByteArray &data, const QString &playlistFolder, 
         if (eq < 0)
             continue;
         const QStringView key = line.first(eq).trimmed();
-        const Value value {line.sliced(eq + 1), lines.number()};
+        const QStringView value = line.sliced(eq + 1);
         if (key.compare(QLatin1String("numberofentries"), Qt::CaseInsensitive) == 0) {
-            if (count.line == 0)
-                count = value;
+            if (countLine == 0) {
+                countLine = lines.number();
+                countText = value;
+            }
             continue;
         }
         for (const auto &[name, field] : EntryKeys) {
             qint64 n = 0;
             if (key.startsWith(name, Qt::CaseInsensitive) && entryNumber(key.sliced(name.size()), n)) {
-                Value &slot = entries[n].*field;
-                if (slot.line == 0)
-                    slot = value;
+                keys.push_back({n, field, lines.number(), value.data() - text.data(), value.size()});
                 break;
             }
         }
     }
+    if (lines.stopped())
+        return PlaylistScanStopped();
 
     qint64 highest = std::numeric_limits<qint64>::max(); // no count: every entry
-    if (count.line != 0 && (!PlaylistWholeNumber(count.text, highest) || highest < 0)) {
+    if (countLine != 0 && (!PlaylistWholeNumber(countText, highest) || highest < 0)) {
         if (!lenient)
-            return PlaylistReadFailure(count.line, QStringLiteral("a number of entries that is not a whole number"));
+            return PlaylistScanFailure(countLine, QStringLiteral("a number of entries that is not a whole number"));
         highest = std::numeric_limits<qint64>::max();
-    } else if (count.line == 0 && !lenient) {
+    } else if (countLine == 0 && !lenient) {
         highest = 0;
     }
-    // A number without a FileN key makes no entry.
-    QList<qint64> numbers;
-    for (auto it = entries.cbegin(); it != entries.cend(); ++it)
-        if (it.key() <= highest && it->file.line != 0)
-            numbers << it.key();
-    std::sort(numbers.begin(), numbers.end());
+    // By entry and key, the first line of each key first.
+    std::stable_sort(keys.begin(), keys.end(),
+                     [](const KeyLine &a, const KeyLine &b) { return a.n != b.n ? a.n < b.n : a.field < b.field; });
 
-    PlaylistFileRead result;
-    result.rows.reserve(numbers.size());
-    result.entries.reserve(numbers.size());
-    for (const qint64 n : numbers) {
-        const Entry &entry = entries[n];
+    PlaylistScan result;
+    result.entries.setLimit(keep);
+    for (size_t k = 0; k < keys.size();) {
+        const qint64 n = keys[k].n;
+        const KeyLine *found[3] = {};
+        for (; k < keys.size() && keys[k].n == n; ++k)
+            if (!found[keys[k].field])
+                found[keys[k].field] = &keys[k];
+        // A number without a FileN key makes no entry.
+        if (n > highest || !found[FileField])
+            continue;
+        const auto valueOf = [text](const KeyLine *key) {
+            return key ? text.sliced(key->start, key->size) : QStringView();
+        };
         qint64 seconds = 0;
-        if (entry.length.line != 0 && !PlaylistWholeNumber(entry.length.text, seconds)) {
+        if (found[LengthField] && !PlaylistWholeNumber(valueOf(found[LengthField]), seconds)) {
             if (!lenient)
-                return PlaylistReadFailure(entry.length.line, QStringLiteral("a length that is not a whole number"));
+                return PlaylistScanFailure(found[LengthField]->line,
+                                           QStringLiteral("a length that is not a whole number"));
             seconds = 0;
         }
-        AddPlaylistRow(result, entry.title.text.toString(), PlaylistLengthText(seconds), entry.file.text.toString(),
-                       playlistFolder);
+        result.entries.append(valueOf(found[FileField]), valueOf(found[TitleField]), seconds);
     }
+    result.entries.squeeze();
     return result;
+}
+
+PlaylistFileRead ReadPls(const QByteArray &data, const QString &playlistFolder, PlaylistReading reading)
+{
+    return PlaylistRowsOf(ScanPls(PlaylistText(data), reading), playlistFolder);
 }

@@ -31,3 +31,7 @@ QStringList PlsLines(const StringGrid &grid, QStringList *leftOut = nullptr);
 // FileN values are resolved against playlistFolder.
 PlaylistFileRead ReadPls(const QByteArray &data, const QString &playlistFolder,
                          PlaylistReading reading = PlaylistReading::Strict);
+// The same reading of a decoded text into entries as the file writes them (paths not resolved),
+// keeping at most keep of them (PlaylistEntryList::setLimit).
+PlaylistScan ScanPls(QStringView text, PlaylistReading reading, const PlaylistPump &pump = {},
+                     qsizetype keep = std::numeric_limits<qsizetype>::max());

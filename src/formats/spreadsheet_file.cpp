@@ -2,6 +2,7 @@
 
 #include "formats/cell_save_text.h"
 #include "platform/string_grid.h"
+#include "platform/writable_target.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,6 +37,9 @@ FileResult SaveToXLS(const StringGrid &grid, const QString &path, SpreadsheetSav
     if (columns.size() > SpreadsheetMaxCols)
         return FileResult::failure(QStringLiteral("Too many columns for a spreadsheet."));
 
+    // A read-only target is kept, as every save keeps it.
+    if (const FileResult writable = fileops::targetWritable(target); !writable)
+        return writable;
     // A temporary file beside the target, renamed over it when the workbook is complete.
     const QFileInfo info(target);
     QTemporaryFile temp(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));

@@ -3,8 +3,6 @@
 #include "formats/catalog_columns.h"
 #include "platform/string_grid.h"
 
-#include <QRegularExpression>
-
 QString XmlEscapedText(const QString &text)
 {
     QString out = text;
@@ -102,31 +100,102 @@ QStringList WplLines(const StringGrid &grid, const QString &exportFile, const QS
     return lines;
 }
 
-QStringList WplMediaSources(QStringView text)
+namespace {
+
+bool isWordCharacter(QChar c)
 {
-    static const QRegularExpression media(QStringLiteral(R"re(<media\b[^>]*?\bsrc\s*=\s*(?:"([^"]*)"|'([^']*)'))re"),
-                                          QRegularExpression::CaseInsensitiveOption);
-    QStringList sources;
-    PlaylistLines lines(text);
-    for (QStringView line; lines.next(line);) {
-        if (!line.contains(QLatin1String("<media"), Qt::CaseInsensitive))
-            continue;
-        for (auto it = media.globalMatch(line); it.hasNext();) {
-            const QRegularExpressionMatch m = it.next();
-            sources << XmlUnescapedText(m.capturedLength(1) > 0 ? m.capturedView(1) : m.capturedView(2));
+    const char16_t u = c.unicode();
+    return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'_';
+}
+
+bool isBlank(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u == u' ' || u == u'\t' || u == u'\n' || u == u'\v' || u == u'\f' || u == u'\r';
+}
+
+// The src value of a media element that starts at from in line ("<media" followed by no word
+// character, then, before any ">", a src attribute standing as a word, "=" with blanks around it and
+// a value in double or single quotes): the value and where the match ends; false when the element
+// has none.
+bool mediaSource(QStringView line, qsizetype from, QStringView &value, qsizetype &end)
+{
+    const qsizetype size = line.size();
+    qsizetype at = from + 6;
+    if (at < size && isWordCharacter(line[at]))
+        return false;
+    for (; at < size && line[at] != u'>'; ++at) {
+        if (!isWordCharacter(line[at - 1]) && line.sliced(at).startsWith(QLatin1String("src"), Qt::CaseInsensitive)) {
+            qsizetype k = at + 3;
+            while (k < size && isBlank(line[k]))
+                ++k;
+            if (k >= size || line[k] != u'=')
+                continue;
+            ++k;
+            while (k < size && isBlank(line[k]))
+                ++k;
+            if (k >= size || (line[k] != u'"' && line[k] != u'\''))
+                continue;
+            const qsizetype close = line.indexOf(line[k], k + 1);
+            if (close < 0)
+                continue;
+            value = line.sliced(k + 1, close - k - 1);
+            end = close + 1;
+            return true;
         }
     }
+    return false;
+}
+
+// Calls take(value) for the src value of every media element of the lines, in file order.
+template<typename Take>
+void forEachMediaSource(PlaylistLines &lines, Take &&take)
+{
+    for (QStringView line; lines.next(line);) {
+        for (qsizetype at = line.indexOf(QLatin1String("<media"), 0, Qt::CaseInsensitive); at >= 0;
+             at = line.indexOf(QLatin1String("<media"), at, Qt::CaseInsensitive)) {
+            QStringView value;
+            qsizetype end = 0;
+            if (mediaSource(line, at, value, end)) {
+                take(value);
+                at = end;
+            } else {
+                at += 1;
+            }
+        }
+    }
+}
+
+} // namespace
+
+QStringList WplMediaSources(QStringView text)
+{
+    QStringList sources;
+    PlaylistLines lines(text);
+    forEachMediaSource(lines, [&sources](QStringView value) { sources << XmlUnescapedText(value); });
     return sources;
+}
+
+PlaylistScan ScanWpl(QStringView text, const PlaylistPump &pump, qsizetype keep)
+{
+    PlaylistScan scan;
+    scan.entries.setLimit(keep);
+    PlaylistLines lines(text, &pump);
+    forEachMediaSource(lines, [&scan](QStringView value) {
+        if (value.isEmpty())
+            return;
+        if (value.contains(u'&'))
+            scan.entries.append(XmlUnescapedText(value), {}, 0);
+        else
+            scan.entries.append(value, {}, 0);
+    });
+    if (lines.stopped())
+        return PlaylistScanStopped();
+    scan.entries.squeeze();
+    return scan;
 }
 
 PlaylistFileRead ReadWpl(const QByteArray &data, const QString &playlistFolder)
 {
-    PlaylistFileRead read;
-    for (const QString &source : WplMediaSources(PlaylistText(data))) {
-        if (source.isEmpty())
-            continue;
-        read.rows.append({QString(), PlaylistLengthText(0), ResolvePlaylistEntry(source, playlistFolder)});
-        read.entries.append(source);
-    }
-    return read;
+    return PlaylistRowsOf(ScanWpl(PlaylistText(data)), playlistFolder);
 }

@@ -31,3 +31,7 @@ QStringList WplMediaSources(QStringView text);
 // A WPL file read: one row per media element with a non-empty src (no title, 0:00), its path
 // resolved against playlistFolder (ResolvePlaylistEntry). Never an error.
 PlaylistFileRead ReadWpl(const QByteArray &data, const QString &playlistFolder);
+// The same reading of a decoded text into entries as the file writes them (paths not resolved),
+// keeping at most keep of them (PlaylistEntryList::setLimit).
+PlaylistScan ScanWpl(QStringView text, const PlaylistPump &pump = {},
+                     qsizetype keep = std::numeric_limits<qsizetype>::max());

@@ -85,6 +85,7 @@ constexpr ShownText Texts[] = {
     {"AutoUpdate", 15, "Internet access is denied. Please check your internet connection"},
     {"CopyMoveFiles", 7, "<Multiple files>"},
     {"CopyMoveFiles", 11, "The specified folder does not exist. Do you want to create it?"},
+    {"ImportPlaylist", 10, "Reading the playlist..."},
     {"Main", 96, "Unknown File Format"},
     {"NewCatalog", 15, "% Scan complete"},
     {"Options", 25, "General Preferences"},

@@ -1,4 +1,5 @@
 #include "platform/fileops.h"
+#include "platform/writable_target.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -238,6 +239,18 @@ FileResult writeAll(QFileDevice &file, QByteArrayView bytes)
     return FileResult::success();
 }
 
+FileResult targetWritable(const QString &path)
+{
+    const QByteArray name = native(path);
+    struct stat st;
+    if (::stat(name.constData(), &st) != 0)
+        return FileResult::success(); // made new (or refused by the write for its own reason)
+    // The owner's write bit is the file's read-only mark; access() alone lets the superuser through.
+    if (S_ISREG(st.st_mode) && ((st.st_mode & S_IWUSR) == 0 || ::access(name.constData(), W_OK) != 0))
+        return FileResult::failure(QSaveFile::tr("Existing file %1 is not writable").arg(path));
+    return FileResult::success();
+}
+
 FileResult saveWholeFile(const QString &path, const QByteArray &bytes)
 {
     return saveWholeFile(path, bytes, -1);
@@ -248,6 +261,8 @@ FileResult saveWholeFile(const QString &path, const QByteArray &bytes, int mode)
     struct stat st;
     if (::stat(native(path).constData(), &st) == 0 && !S_ISREG(st.st_mode))
         return FileResult::failure(kNotRegular);
+    if (const FileResult writable = targetWritable(path); !writable)
+        return writable;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return FileResult::failure(file.errorString());
@@ -277,7 +292,9 @@ SaveStream::SaveStream(const QString &path) : d(std::make_unique<Impl>(path))
     struct stat st;
     if (::stat(native(path).constData(), &st) == 0 && !S_ISREG(st.st_mode))
         d->result = FileResult::failure(kNotRegular);
-    else if (!d->file.open(QIODevice::WriteOnly))
+    else
+        d->result = targetWritable(path);
+    if (d->result && !d->file.open(QIODevice::WriteOnly))
         d->result = FileResult::failure(d->file.errorString());
     m_buffer.reserve(FlushAt + FlushAt / 4);
 }
@@ -437,6 +454,10 @@ FileResult saveWholeFiles(const QVector<QPair<QString, QByteArray>> &files)
         discardGroup();
         return FileResult::failure(QStringLiteral("Cannot write file \"%1\". %2").arg(path, why));
     };
+    // A read-only target refuses the whole batch before anything is written.
+    for (const auto &[path, bytes] : files)
+        if (const FileResult writable = targetWritable(path); !writable)
+            return writable;
     for (qsizetype start = 0; start < files.size(); start += kGroup) {
         const qsizetype end = std::min(files.size(), start + kGroup);
         for (qsizetype i = start; i < end; ++i) {
@@ -582,6 +603,11 @@ FileResult saveWholeFilesSharing(const QVector<QByteArray> &contents, const QVec
             return errno;
         return 0;
     };
+
+    // A read-only name refuses the whole batch before anything is written.
+    for (const auto &[path, content] : files)
+        if (const FileResult writable = targetWritable(path); !writable)
+            return writable;
 
     quint64 serial = 0;
     QString lastFolderOf; // the path text before the last "/" of the previous name, and its folder

@@ -1,6 +1,7 @@
 #include "player/playlist_editor.h"
 
 #include "catalog/folder_scan.h"
+#include "catalog/playlist_read_progress.h"
 #include "language/language_ini.h"
 #include "platform/dialog_filter.h"
 #include "platform/dialogs.h"
@@ -215,23 +216,43 @@ bool PlaylistEditor::OpenFile(const QString &path)
         playlist.endUpdate();
         RestorePlaylistColumns(playlist);
     } else {
-        // The same limit as the catalog's playlist import.
+        // The same limit as the catalog's playlist import, and the same progress window and
+        // Cancel for a large file (a cancelled reading leaves the playlist as it was).
         QByteArray data;
         if (const FileResult read = ReadPlaylistFile(path, &data); !read.ok)
             return refuse(read.error);
+        const qint64 bytes = data.size();
+        PlaylistReadProgress progress(path);
+        progress.setFileSize(bytes);
+        QString text = PlaylistText(data, progress.pump());
+        data = QByteArray();
+        if (progress.cancelled())
+            return false;
+        // No more entries are kept than the rows a reading of the file may make.
+        const qsizetype keep = ImportAllowance(bytes) / ImportRowBytes + 1;
+        const PlaylistScan scan = kind == EditorFileKind::M3u
+                                      ? ScanM3u(text, PlaylistReading::Strict, progress.pump(), keep)
+                                      : ScanPls(text, PlaylistReading::Strict, progress.pump(), keep);
+        text = QString();
+        progress.close();
+        if (scan.stopped)
+            return false;
+        if (!scan.ok)
+            return refuse(QStringLiteral("line %1 holds %2").arg(scan.errorLine).arg(scan.error));
+        if (!ImportRowsFit(scan.entries.count(), bytes))
+            return refuse(ImportTooManyRowsMessage(scan.entries.count(), bytes));
         // Relative entries lie in the playlist's folder, by the one rule of every playlist reader.
         const QString folder = PlaylistEntryFolder(path);
-        const PlaylistFileRead read = kind == EditorFileKind::M3u ? ReadM3u(data, folder) : ReadPls(data, folder);
-        if (!read.ok)
-            return refuse(QStringLiteral("line %1 holds %2").arg(read.errorLine).arg(read.error));
+        const PlaylistEntryList &entries = scan.entries;
         playlist.beginUpdate();
-        playlist.setRowCount(int(read.rows.size()) + 1);
-        for (int i = 0; i < read.rows.size(); ++i) {
-            const int r = i + 1;
+        playlist.setRowCount(int(entries.size()) + 1);
+        for (qsizetype i = 0; i < entries.size(); ++i) {
+            const int r = int(i) + 1;
+            const QString entryPath = ResolvePlaylistEntry(entries.entry(i).toString(), folder);
             playlist.clearRow(r);
-            playlist.setCell(PlaylistColumn::Title, r, read.rows[i].title);
-            playlist.setCell(PlaylistColumn::Length, r, read.rows[i].length);
-            playlist.setCell(PlaylistColumn::Path, r, read.rows[i].path);
+            playlist.setCell(PlaylistColumn::Title, r, entries.title(i, entryPath));
+            playlist.setCell(PlaylistColumn::Length, r, PlaylistLengthText(entries.seconds(i)));
+            playlist.setCell(PlaylistColumn::Path, r, entryPath);
         }
         playlist.endUpdate();
     }

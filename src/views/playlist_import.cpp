@@ -2,6 +2,7 @@
 
 #include "catalog/catalog_add_jobs.h"
 #include "catalog/job_runner.h"
+#include "catalog/playlist_read_progress.h"
 #include "catalog/process_param.h"
 #include "catalog/scan_groups_hooks.h"
 #include "language/language_ini.h"
@@ -16,19 +17,9 @@
 #include "shell/import_catalog_file.h"
 #include "formats/wpl_playlist.h"
 
+#include <QStringBuilder>
+
 namespace {
-
-std::pair<QString, QString> splitAt(const QString &text, qsizetype at, qsizetype separatorSize)
-{
-    return {text.left(at), text.mid(at + separatorSize)};
-}
-
-// Folder (with its trailing "/") and name of a resolved path.
-std::pair<QString, QString> folderAndName(const QString &path)
-{
-    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-    return {path.left(slash + 1), path.mid(slash + 1)};
-}
 
 // The sg grid emptied down to its header row, the scan root and the sub-folder mark included.
 void emptyCatalogGrid(StringGrid &sg)
@@ -41,35 +32,47 @@ void emptyCatalogGrid(StringGrid &sg)
 
 } // namespace
 
-QList<PlaylistImportEntry> PlaylistImportEntries(PlaylistKind kind, const QByteArray &data)
+PlaylistImportRead ReadPlaylistTextForImport(PlaylistKind kind, QStringView text, const PlaylistPump &pump,
+                                             qsizetype keep)
 {
     // The entries as the file writes them; they are resolved when the rows are written.
-    QList<PlaylistImportEntry> entries;
-    const auto take = [&entries](const PlaylistFileRead &read, bool trim) {
-        entries.reserve(read.rows.size());
-        for (qsizetype i = 0; i < read.rows.size(); ++i) {
-            const QString entry = trim ? read.entries[i].trimmed() : read.entries[i];
-            if (!entry.isEmpty())
-                entries.append({entry, read.rows[i].title, read.rows[i].length});
-        }
-    };
+    PlaylistImportRead read;
+    read.kind = kind;
+    PlaylistScan scan;
     switch (kind) {
     case PlaylistKind::M3u:
-        take(ReadM3u(data, QString(), PlaylistReading::Lenient), true);
+        scan = ScanM3u(text, PlaylistReading::Lenient, pump, keep);
         break;
     case PlaylistKind::Pls:
-        take(ReadPls(data, QString(), PlaylistReading::Lenient), true);
+        scan = ScanPls(text, PlaylistReading::Lenient, pump, keep);
         break;
     case PlaylistKind::Wpl:
-        take(ReadWpl(data, QString()), false);
+        scan = ScanWpl(text, pump, keep);
         break;
     case PlaylistKind::Other:
         break;
     }
-    return entries;
+    read.cancelled = scan.stopped;
+    read.ok = !scan.stopped;
+    read.entries = std::move(scan.entries);
+    if (kind != PlaylistKind::Wpl)
+        read.entries.trimEntries();
+    return read;
 }
 
-PlaylistImportRead ReadPlaylistForImport(const QString &path)
+QList<PlaylistImportEntry> PlaylistImportEntries(PlaylistKind kind, const QByteArray &data)
+{
+    const PlaylistEntryList entries = ReadPlaylistTextForImport(kind, PlaylistText(data)).entries;
+    QList<PlaylistImportEntry> list;
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const QString entry = entries.entry(i).toString();
+        list.append({entry, entries.title(i, ResolvePlaylistEntry(entry, QString())).toString(),
+                     PlaylistLengthText(entries.seconds(i))});
+    }
+    return list;
+}
+
+PlaylistImportRead ReadPlaylistForImport(const QString &path, PlaylistReadProgress *progress)
 {
     PlaylistImportRead read;
     read.kind = PlaylistKindOf(path);
@@ -85,47 +88,89 @@ PlaylistImportRead ReadPlaylistForImport(const QString &path)
         read.error = result.error;
         return read;
     }
-    read.entries = PlaylistImportEntries(read.kind, data);
+    // A large file is read with the progress window, its bytes given up once they are text.
+    PlaylistReadProgress ownProgress(path);
+    if (!progress)
+        progress = &ownProgress;
+    const qint64 bytes = data.size();
+    progress->setFileSize(bytes);
+    const QString text = PlaylistText(data, progress->pump());
+    data = QByteArray();
+    if (progress->cancelled()) {
+        read.ok = false;
+        read.cancelled = true;
+        return read;
+    }
+    // Many short entries would make a catalog far larger than the file: refused before it changes,
+    // and only the entries the catalog could take are kept meanwhile.
+    read = ReadPlaylistTextForImport(read.kind, text, progress->pump(), ImportAllowance(bytes) / ImportRowBytes + 1);
+    if (read.ok && !ImportRowsFit(read.entries.count(), bytes)) {
+        read.ok = false;
+        read.error = ImportTooManyRowsMessage(read.entries.count(), bytes);
+        read.entries.clear();
+    }
     return read;
 }
 
-std::pair<QString, QString> SplitM3uDisplayName(const QString &display)
+namespace {
+
+std::pair<QStringView, QStringView> splitViewAt(QStringView text, qsizetype at, qsizetype separatorSize)
+{
+    return {text.first(at), text.sliced(at + separatorSize)};
+}
+
+std::pair<QStringView, QStringView> splitM3uDisplayName(QStringView display)
 {
     static const QLatin1String separators[] = {QLatin1String(" - "), QLatin1String("_-_"), QLatin1String("-"),
                                                QLatin1String(" . "), QLatin1String(". "),  QLatin1String(".")};
     for (const QLatin1String &separator : separators) {
         const qsizetype at = display.indexOf(separator);
         if (at >= 0)
-            return splitAt(display, at, separator.size());
+            return splitViewAt(display, at, separator.size());
     }
-    return {QString(), display};
+    return {QStringView(), display};
+}
+
+std::pair<QStringView, QStringView> splitPlsTitle(QStringView title)
+{
+    const qsizetype at = title.indexOf(QLatin1String(" - "));
+    if (at < 0)
+        return {QStringView(), title};
+    return splitViewAt(title, at, 3);
+}
+
+std::pair<QString, QString> strings(std::pair<QStringView, QStringView> views)
+{
+    return {views.first.toString(), views.second.toString()};
+}
+
+} // namespace
+
+std::pair<QString, QString> SplitM3uDisplayName(const QString &display)
+{
+    return strings(splitM3uDisplayName(display));
 }
 
 std::pair<QString, QString> SplitPlsTitle(const QString &title)
 {
-    const qsizetype at = title.indexOf(QLatin1String(" - "));
-    if (at < 0)
-        return {QString(), title};
-    return splitAt(title, at, 3);
+    return strings(splitPlsTitle(title));
 }
 
-QStringList PlaylistJobLines(PlaylistKind kind, const QList<PlaylistImportEntry> &entries)
+QStringList PlaylistJobLines(PlaylistKind kind, const PlaylistEntryList &entries)
 {
     QStringList lines;
     lines.reserve(entries.size());
-    int n = 0;
-    for (const PlaylistImportEntry &e : entries) {
-        ++n;
+    for (qsizetype i = 0; i < entries.size(); ++i) {
         // No M3U entry is a directive line: the reader took such lines for directives already.
         if (kind == PlaylistKind::Pls)
-            lines << QStringLiteral("File%1=%2").arg(n).arg(e.entry);
+            lines << (u"File" % QString::number(i + 1) % u'=' % entries.entry(i));
         else
-            lines << e.entry;
+            lines << entries.entry(i).toString();
     }
     return lines;
 }
 
-int PlaylistJobStartRow(PlaylistKind kind, const QList<PlaylistImportEntry> &entries)
+int PlaylistJobStartRow(PlaylistKind kind, const PlaylistEntryList &entries)
 {
     switch (kind) {
     case PlaylistKind::Pls:
@@ -141,32 +186,41 @@ int PlaylistJobStartRow(PlaylistKind kind, const QList<PlaylistImportEntry> &ent
 }
 
 int WriteSkipScanningRows(StringGrid &sg, const QString &playlistPath, const PlaylistImportRead &read,
-                          bool existingOnly, const FileExistsFn &exists)
+                          bool existingOnly, const FileExistsFn &exists, const std::function<bool(double)> &step)
 {
     // Each entry's path and its metadata come from the one reading; the playlist job resolves the
     // same entries by the same rule.
     const QString folder = PlaylistEntryFolder(playlistPath);
-    sg.setRowCount(1 + int(read.entries.size()));
+    const PlaylistEntryList &entries = read.entries;
+    sg.setRowCount(1 + int(entries.size()));
     const QString noSize = FileSizeText(0.0f);
+    const QString zero = QStringLiteral("0");
+    const QString noLength = PlaylistLengthText(0);
+    // The step is asked every so many entries: a pass over a few thousand rows is short.
+    constexpr qsizetype StepEntries = 4096;
     int row = 1;
-    for (const PlaylistImportEntry &entry : read.entries) {
-        const QString path = ResolvePlaylistEntry(entry.entry, folder);
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        if (step && i % StepEntries == StepEntries - 1 && !step(double(i) / double(entries.size())))
+            break;
+        const QString path = ResolvePlaylistEntry(entries.entry(i), folder);
         if (existingOnly && !(exists && exists(path)))
             continue;
-        const auto [folder, name] = folderAndName(path);
-        sg.setCell(ColFilePath, row, folder);
-        sg.setCell(ColFileName, row, name);
+        const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+        const QStringView folderText = QStringView(path).first(slash + 1), name = QStringView(path).sliced(slash + 1);
+        // The row's cells in one piece (its texts are views: a long entry is copied once, into the row).
         if (read.kind == PlaylistKind::Wpl) {
-            sg.setCell(ColBitrate, row, QStringLiteral("0"));
-            sg.setCell(ColFrequency, row, QStringLiteral("0"));
-            sg.setCell(ColFileSize, row, noSize);
+            const int columns[] = {ColBitrate, ColFrequency, ColDuration, ColFileName, ColFilePath, ColFileSize};
+            const QStringView texts[] = {zero, zero, noLength, name, folderText, noSize};
+            sg.loadRowCells(row, columns, texts, qsizetype(std::size(columns)));
         } else {
-            const auto [artist, title] = read.kind == PlaylistKind::Pls ? SplitPlsTitle(entry.display)
-                                                                        : SplitM3uDisplayName(entry.display);
-            sg.setCell(ColArtist, row, artist);
-            sg.setCell(ColTitle, row, title);
+            const QStringView display = entries.title(i, path);
+            const auto [artist, title] = read.kind == PlaylistKind::Pls ? splitPlsTitle(display)
+                                                                        : splitM3uDisplayName(display);
+            const QString length = PlaylistLengthText(entries.seconds(i));
+            const int columns[] = {ColArtist, ColTitle, ColDuration, ColFileName, ColFilePath};
+            const QStringView texts[] = {artist, title, length, name, folderText};
+            sg.loadRowCells(row, columns, texts, qsizetype(std::size(columns)));
         }
-        sg.setCell(ColDuration, row, entry.length);
         ++row;
     }
     sg.setRowCount(row);
@@ -182,7 +236,12 @@ PlaylistImportResult ImportPlaylistIntoCatalog(CatalogDocument &doc, const QStri
         result.kind = PlaylistImportResult::Refused;
         return result;
     }
-    const PlaylistImportRead read = ReadPlaylistForImport(path);
+    PlaylistReadProgress progress(path);
+    PlaylistImportRead read = ReadPlaylistForImport(path, &progress);
+    if (read.cancelled) {
+        result.kind = PlaylistImportResult::Cancelled;
+        return result;
+    }
     if (!read.ok) {
         result.kind = PlaylistImportResult::Failed;
         result.message = QStringLiteral("Cannot import \"%1\": %2").arg(path, read.error);
@@ -193,6 +252,8 @@ PlaylistImportResult ImportPlaylistIntoCatalog(CatalogDocument &doc, const QStri
         result.message = QStringLiteral("The playlist \"%1\" holds no entries.").arg(path);
         return result;
     }
+    // The save question and the playlist job have windows of their own.
+    progress.close();
     if (settleCatalog && !settleCatalog()) {
         result.kind = PlaylistImportResult::Cancelled;
         return result;
@@ -223,12 +284,16 @@ PlaylistImportResult ImportPlaylistIntoCatalog(CatalogDocument &doc, const QStri
         emptyCatalogGrid(sg);
         doc.sgtmp().setRowCount(1);
         if (mode == PlaylistImportMode::SkipScanning) {
-            WriteSkipScanningRows(sg, path, read, existingOnly);
+            // Many rows are written with the progress window, whose Cancel keeps the rows written.
+            WriteSkipScanningRows(sg, path, read, existingOnly, RegularFileExists,
+                                  [&progress](double done) { return progress.step(done); });
+            progress.close();
         } else {
             StartProgressJob(Lang(QStringLiteral("Strings"), 22, QStringLiteral("Scanning Tags...")), QString(),
                              ProgressJobCode::ImportPlaylistFiles, 0, false);
             ProcessParam.StartRow = PlaylistJobStartRow(read.kind, read.entries);
             ProcessParam.FileList = PlaylistJobLines(read.kind, read.entries);
+            read.entries.clear(); // the job's lines hold them now
             // The job asks for the playlist and the option through its hooks: this import's.
             hooks.playlistFileName = [path] { return path; };
             hooks.importExistingOnly = [existingOnly] { return existingOnly; };

@@ -14,9 +14,11 @@
 #include <QStringList>
 
 #include <functional>
+#include <limits>
 #include <utility>
 
 class CatalogDocument;
+class PlaylistReadProgress;
 class StringGrid;
 
 // One entry as the playlist writes it.
@@ -29,16 +31,25 @@ struct PlaylistImportEntry {
 struct PlaylistImportRead {
     PlaylistKind kind = PlaylistKind::Other;
     bool ok = true;
-    QString error; // why the file could not be read
-    QList<PlaylistImportEntry> entries;
+    bool cancelled = false;    // the user's Cancel stopped the reading
+    QString error;             // why the file could not be read
+    PlaylistEntryList entries; // paths as written, trimmed (M3U, PLS), none empty
 };
 
-// The entries of a playlist's bytes as the file writes them, by kind, read by the readers the
-// player uses (M3U and PLS in their lenient form; WPL by its media elements). Entries without a
-// path are left out.
+// The entries of a playlist's decoded text as the file writes them, by kind, read by the readers
+// the player uses (M3U and PLS in their lenient form; WPL by its media elements). Entries without
+// a path are left out. The pump is called as PlaylistLines calls it; at most keep entries are kept
+// (PlaylistEntryList::setLimit).
+PlaylistImportRead ReadPlaylistTextForImport(PlaylistKind kind, QStringView text, const PlaylistPump &pump = {},
+                                             qsizetype keep = std::numeric_limits<qsizetype>::max());
+// The same for a playlist's bytes, as a list (a display name of an M3U path without an information
+// line is its file's name without the extension).
 QList<PlaylistImportEntry> PlaylistImportEntries(PlaylistKind kind, const QByteArray &data);
-// Reads the playlist file at path (its kind by the extension).
-PlaylistImportRead ReadPlaylistForImport(const QString &path);
+// Reads the playlist file at path (its kind by the extension). A large file is read with the
+// progress window shown and Cancel (PlaylistReadProgress; the caller's, when given), which stops
+// it: cancelled, nothing read. More entries than the rows an import of the file may make
+// (ImportRowsFit) are refused with the reason.
+PlaylistImportRead ReadPlaylistForImport(const QString &path, PlaylistReadProgress *progress = nullptr);
 
 // Artist and title from an M3U display name: split at the first occurrence of the first separator
 // found among " - ", "_-_", "-", " . ", ". " and "."; without one the artist is empty.
@@ -48,14 +59,16 @@ std::pair<QString, QString> SplitPlsTitle(const QString &title);
 
 // The lines the playlist job takes for the entries (its FileList), and the count it takes with them
 // (its StartRow): PLS "FileN=" lines and their number, M3U and WPL one path per line.
-QStringList PlaylistJobLines(PlaylistKind kind, const QList<PlaylistImportEntry> &entries);
-int PlaylistJobStartRow(PlaylistKind kind, const QList<PlaylistImportEntry> &entries);
+QStringList PlaylistJobLines(PlaylistKind kind, const PlaylistEntryList &entries);
+int PlaylistJobStartRow(PlaylistKind kind, const PlaylistEntryList &entries);
 
 // Skip Scanning into a grid that holds only its header row: one row per entry, in order, at the
 // resolved path; with existingOnly an entry whose file is not a regular file gets no row. Returns
-// the number of rows written (the grid then has that many data rows).
+// the number of rows written (the grid then has that many data rows). step, when given, is called
+// now and then with the part done (0 to 1); false stops the writing, and the rows written stay.
 int WriteSkipScanningRows(StringGrid &sg, const QString &playlistPath, const PlaylistImportRead &read,
-                          bool existingOnly, const FileExistsFn &exists = RegularFileExists);
+                          bool existingOnly, const FileExistsFn &exists = RegularFileExists,
+                          const std::function<bool(double)> &step = {});
 
 enum class PlaylistImportMode { ScanTags, SkipScanning };
 
@@ -64,17 +77,19 @@ struct PlaylistImportResult {
         Imported,  // the catalog holds the playlist's entries now
         Empty,     // the playlist holds no entry: the catalog is unchanged
         Failed,    // the file could not be read, or is no playlist: the catalog is unchanged
-        Cancelled, // the user kept the modified catalog: unchanged
+        Cancelled, // the user kept the modified catalog, or cancelled the reading: unchanged
         Refused,   // a job, load or save is running
     } kind = Imported;
     QString message; // for Empty and Failed: what to tell the user
 };
 
-// The import on a catalog document. The playlist is read first; only then settleCatalog settles a
-// modified catalog (false: keep it, nothing happens; empty: nothing to settle). Then the groups
-// panel goes back to all files, the catalog is emptied (its scan root too), the entries are written
-// by the chosen way (runJob shows the progress window for the playlist job; empty: the job runs
-// at once), and the new catalog is made unnamed and unsaved.
+// The import on a catalog document. The playlist is read first (a large one with the progress
+// window and Cancel, which keeps the catalog); only then settleCatalog settles a modified catalog
+// (false: keep it, nothing happens; empty: nothing to settle). Then the groups panel goes back to
+// all files, the catalog is emptied (its scan root too), the entries are written by the chosen way
+// (runJob shows the progress window for the playlist job; empty: the job runs at once; Skip
+// Scanning of many entries shows the progress window, and its Cancel keeps the rows written), and
+// the new catalog is made unnamed and unsaved.
 PlaylistImportResult ImportPlaylistIntoCatalog(CatalogDocument &doc, const QString &path, PlaylistImportMode mode,
                                                bool existingOnly, const std::function<bool()> &settleCatalog,
                                                const std::function<void()> &runJob);

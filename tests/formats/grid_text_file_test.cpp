@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "formats/catalog_columns.h"
+#include "formats/catalog_file.h"
 #include "formats/grid_text_file.h"
+#include "formats/player_playlist_file.h"
 #include "platform/string_grid.h"
 #include "support/test_support.h"
 
@@ -12,6 +15,7 @@
 #include <QTimer>
 
 #include <climits>
+#include <functional>
 
 using namespace GridTextFile;
 using testsupport::readAll;
@@ -502,4 +506,39 @@ TEST(GridTextFileHelpers, TokensAndEscape)
     EXPECT_EQ(DecodeCellLineBreaks(u"a\t\bb\x01", true), QString(QStringLiteral("a\r\nb") + nul));
     EXPECT_EQ(DecodeCellLineBreaks(u"a\tb", true), QStringLiteral("a\tb")); // no BS: unchanged
     EXPECT_EQ(DecodeCellLineBreaks(u"x\t\by", false), QStringLiteral("x"));
+}
+
+TEST(GridTextFileSave, AReadOnlyFileIsKeptByCatalogAndPlaylistSaves)
+{
+    // Save As of a catalog, the player's own playlist file and any grid text file meet a read-only
+    // file alike: refused with the text of a save of it, the file as it was and still read-only.
+    QTemporaryDir dir;
+    StringGrid grid;
+    grid.setColCount(CatalogColumnCount);
+    grid.setRowCount(2);
+    grid.setCell(0, 1, QStringLiteral("x"));
+    const QByteArray before("kept as it is\r\n");
+    const struct {
+        const char *name;
+        std::function<QString(const QString &)> save; // the refusal's text, empty when saved
+    } saves[] = {
+        {"grid text file", [&](const QString &p) { return SaveToFile(grid, p, true).error; }},
+        {"catalog",
+         [&](const QString &p) {
+             QString error;
+             return WriteCatalogGrid(grid, p, &error) ? QString() : error;
+         }},
+        {"player's playlist", [&](const QString &p) { return SavePlayerPlaylist(grid, p).error; }},
+    };
+    for (const auto &s : saves) {
+        SCOPED_TRACE(s.name);
+        const QString file = QDir(dir.path()).filePath(QString::fromLatin1(s.name));
+        ASSERT_TRUE(writeAll(file, before));
+        ASSERT_TRUE(QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadGroup));
+        EXPECT_EQ(s.save(file), QStringLiteral("Existing file %1 is not writable").arg(file));
+        EXPECT_EQ(readAll(file), before);
+        // The owner's, group's and others' bits (not this user's, which the superuser has all of).
+        EXPECT_EQ(QFile::permissions(file) & QFile::Permissions(0x7077), QFile::ReadOwner | QFile::ReadGroup);
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 3);
 }

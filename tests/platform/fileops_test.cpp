@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
 #include "platform/fileops.h"
+#include "platform/writable_target.h"
 #include "support/test_support.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <functional>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -56,6 +60,53 @@ TEST_F(FileOpsTest, SaveWholeFileKeepsTheModeAndReportsFailures)
     const FileResult r = fileops::saveWholeFile(path(QStringLiteral("missing/x.txt")), "x");
     EXPECT_FALSE(r.ok);
     EXPECT_FALSE(r.error.isEmpty());
+}
+
+TEST_F(FileOpsTest, EveryWholeFileSaveKeepsAReadOnlyFile)
+{
+    // A file without its owner's write bit is read-only for every save, the superuser's too: each
+    // way of writing whole files refuses it with the text of a save of it, before anything is
+    // written, and leaves it as it was.
+    const QString kept = make(QStringLiteral("kept.txt"), "old");
+    setMode(kept, 0444);
+    const QString refusal = QStringLiteral("Existing file %1 is not writable").arg(kept);
+    EXPECT_EQ(fileops::targetWritable(kept).error, refusal);
+    EXPECT_TRUE(fileops::targetWritable(path(QStringLiteral("new.txt"))).ok);
+    const QString fresh = path(QStringLiteral("fresh.txt"));
+    const struct {
+        const char *name;
+        std::function<FileResult()> save;
+    } saves[] = {
+        {"whole file", [&] { return fileops::saveWholeFile(kept, "new"); }},
+        {"whole file with its mode", [&] { return fileops::saveWholeFile(kept, "new", 0644); }},
+        {"in pieces",
+         [&] {
+             fileops::SaveStream stream(kept);
+             stream.buffer() = "new";
+             return stream.commit();
+         }},
+        {"batch",
+         [&] {
+             return fileops::saveWholeFiles({{fresh, "a"}, {kept, "b"}});
+         }},
+        {"shared contents",
+         [&] {
+             return fileops::saveWholeFilesSharing({"a"}, {{fresh, 0}, {kept, 0}});
+         }},
+    };
+    for (const auto &s : saves) {
+        SCOPED_TRACE(s.name);
+        const FileResult r = s.save();
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.error, refusal);
+        EXPECT_EQ(readAll(kept), QByteArray("old"));
+        EXPECT_EQ(modeOf(kept), mode_t(0444));
+        EXPECT_EQ(entries(), QStringList {QStringLiteral("kept.txt")});
+    }
+    // Its owner's write bit alone makes it writable again.
+    setMode(kept, 0644);
+    EXPECT_TRUE(fileops::saveWholeFile(kept, "new").ok);
+    EXPECT_EQ(readAll(kept), QByteArray("new"));
 }
 
 TEST_F(FileOpsTest, SaveWholeFilesWritesABatchInGroupsAndStopsAtTheFirstFailure)

@@ -238,6 +238,10 @@ TEST_F(AccessImportTest, AReaderEndedByItsMemoryLimitIsToldSo)
         {"grows", MemoryLimitText(512)},
         {"grows-in-c", MemoryLimitText(512)},
         {"aborts", QStringLiteral("The database is damaged or cannot be read (the reader stopped)")},
+        // A library that gets no memory gives up with a text of its own: the limit ended it all the
+        // same; the same text without the memory it took is the library's own answer.
+        {"gives-up", MemoryLimitText(512)},
+        {"fails", QStringLiteral("Cannot read the table: Couldn't parse SQL")},
     };
     for (const auto &reader : readers) {
         SCOPED_TRACE(reader.behaviour);
@@ -405,5 +409,20 @@ TEST_F(AccessImportTest, ItsTextsComeFromTheLanguageFile)
     }
 #endif
     frmProgress = nullptr;
+    expectPreviousCatalog();
+}
+
+TEST_F(AccessImportTest, ACutCopyIsToldAsDamagedOrCutWithTheLibrarysText)
+{
+    // The sample cut short: the tables it still lists cannot be read; the user is told the file is
+    // damaged or cut, the database library's own text after it, and the catalog stays.
+    const QString path = copyOfAccessSample(dir, QStringLiteral("cut.mdb"));
+    ASSERT_TRUE(QFile::resize(path, 516096));
+    testsupport::GtestDialogs dialogs;
+    dialogs.expectItem(QStringLiteral("Shippers"));
+    dialogs.expectMessage(
+        QStringLiteral("Cannot import \"%1\": The database file is damaged or cut short: Couldn't parse SQL").arg(path),
+        Dialogs::Ok);
+    EXPECT_FALSE(ImportCatalogFile(doc, path, true));
     expectPreviousCatalog();
 }

@@ -164,9 +164,9 @@ TEST_F(ExportWindowTest, LineBreaksInTitlesAndPathsAddNoEntry)
         const PlaylistImportRead read = ReadPlaylistForImport(file);
         ASSERT_TRUE(read.ok);
         ASSERT_EQ(read.entries.size(), 1);
-        EXPECT_TRUE(read.entries[0].entry.endsWith(QStringLiteral("1.mp3")));
+        EXPECT_TRUE(read.entries.entry(0).endsWith(QStringLiteral("1.mp3")));
         if (format != 9) {
-            EXPECT_EQ(read.entries[0].display,
+            EXPECT_EQ(read.entries.title(0, QString()).toString(),
                       QStringLiteral("Artist 1 - Title 1  #EXTINF:1,x  http://example.invalid/x.mp3"));
         }
     }

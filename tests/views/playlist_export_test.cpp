@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 namespace {
@@ -81,4 +82,33 @@ TEST(ExportRun, WritesFilesAndReportsAMissingFolder)
     // All Files writes nothing.
     EXPECT_TRUE(ExportGridToFile(g, dir.path() + QStringLiteral("/none"), 10).ok);
     EXPECT_FALSE(QFileInfo::exists(dir.path() + QStringLiteral("/none")));
+}
+
+TEST(ExportRun, AReadOnlyTargetIsKeptByEveryFormat)
+{
+    // Every export format meets an existing read-only file the same way: refused with the text a save
+    // gives for it, the file byte for byte as it was and still read-only; the superuser too.
+    QTemporaryDir dir;
+    StringGrid g;
+    fill(g, {{"A", "1", "", "1:00", "1.mp3", "/m/"}});
+    const QByteArray before("the user's own file\r\n");
+    const QFile::Permissions readOnly = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+    for (int format : {1, 2, 3, 4, 5, 6, 7, 8, 9}) {
+        SCOPED_TRACE(format);
+        const QString file = ExportFileName(dir.path() + QStringLiteral("/kept"), format);
+        ASSERT_TRUE(testsupport::writeAll(file, before));
+        ASSERT_TRUE(QFile::setPermissions(file, readOnly));
+        const FileResult r = ExportGridToFile(g, file, format);
+        EXPECT_FALSE(r.ok);
+        EXPECT_TRUE(r.error.contains(QStringLiteral("Existing file %1 is not writable").arg(file)))
+            << r.error.toStdString();
+        EXPECT_EQ(testsupport::readAll(file), before);
+        // The owner's, group's and others' bits (not this user's, which the superuser has all of).
+        EXPECT_EQ(QFile::permissions(file) & QFile::Permissions(0x7077), readOnly);
+        // Nothing is left beside it (a temporary file, the web page's pictures).
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList {QFileInfo(file).fileName()});
+        QFile::setPermissions(file, readOnly | QFile::WriteOwner);
+        QFile::remove(file);
+    }
 }

@@ -1,5 +1,6 @@
 #include "catalog/catalog_add_jobs.h"
 #include "catalog/job_runner.h"
+#include "catalog/progress_window.h"
 #include "catalog/process_param.h"
 #include "platform/string_grid.h"
 #include "document/add_file_row.h"
@@ -13,11 +14,13 @@
 #include "formats/pls_playlist.h"
 #include "formats/wpl_playlist.h"
 
+#include "support/peak_memory.h"
 #include "support/test_support.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -460,4 +463,161 @@ TEST_F(PlaylistImportCatalog, ScanTagsCancelledKeepsTheRowsRead)
     EXPECT_FALSE(CatalogSaved);
     EXPECT_EQ(sgtmp.rowCount(), 3);
     ProgressCancelled = false;
+}
+
+namespace {
+
+// A playlist of count entries of each kind, made at test time: WPL media lines, an M3U with
+// information lines, a PLS with its numbers going down from the largest a count can name.
+QByteArray manyEntries(PlaylistKind kind, int count, const QByteArray &folder = "/m/")
+{
+    QByteArray out;
+    out.reserve(qsizetype(count) * 48);
+    if (kind == PlaylistKind::Wpl)
+        out += "<?wpl version=\"1.0\"?>\r\n<smil><body><seq>\r\n";
+    else if (kind == PlaylistKind::Pls)
+        out += "[playlist]\r\n";
+    for (int i = 0; i < count; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        switch (kind) {
+        case PlaylistKind::Wpl:
+            out += "<media src=\"" + folder + n + ".mp3\"/>\r\n";
+            break;
+        case PlaylistKind::M3u:
+            out += "#EXTINF:1,A - " + n + "\r\n" + folder + n + ".mp3\r\n";
+            break;
+        case PlaylistKind::Pls:
+            out += "File" + QByteArray::number(2147483647 - i) + "=" + folder + n + ".mp3\r\n";
+            break;
+        case PlaylistKind::Other:
+            break;
+        }
+    }
+    return out;
+}
+
+// One line of bytes characters: a path (M3U) or the value of a PLS FileN key.
+QByteArray oneLongLine(PlaylistKind kind, qsizetype bytes)
+{
+    const QByteArray path = "/m/" + QByteArray(bytes, 'x') + ".mp3";
+    return kind == PlaylistKind::Pls ? "[playlist]\r\nFile1=" + path + "\r\nNumberOfEntries=1\r\n" : path + "\r\n";
+}
+
+// Watches the progress window while an import reads: the messages are let through (the runner's
+// pump) with the window shown, and Cancel is pressed at the pump named.
+struct ReadingWatch {
+    explicit ReadingWatch(int cancelAt = -1)
+    {
+        frmProgress = &window;
+        JobRunner::instance().setPump([this, cancelAt] {
+            ++pumps;
+            if (window.isVisible())
+                ++shownPumps;
+            caption = window.caption();
+            if (pumps == cancelAt)
+                window.btnCancel->click();
+        });
+    }
+    ~ReadingWatch()
+    {
+        frmProgress = nullptr;
+        JobRunner::instance().setPump([] {});
+    }
+    TfrmProgress window;
+    int pumps = 0, shownPumps = 0;
+    QString caption;
+};
+
+} // namespace
+
+TEST_F(PlaylistImportCatalog, ALargePlaylistIsReadInTheProgressWindowAndItsCancelKeepsTheCatalog)
+{
+    // Megabytes of entries of each kind: the reading lets the program's messages through with the
+    // progress window shown, every mebibyte of text; Cancel there stops it, and the catalog stays
+    // as it was, saved. Uncancelled, both ways import every entry.
+    sg().setRowCount(2);
+    sg().setCell(ColTitle, 1, QStringLiteral("kept"));
+    TheCatalog()->backupGrid();
+    for (const auto &[name, kind] :
+         {std::pair {"l.wpl", PlaylistKind::Wpl}, {"l.m3u", PlaylistKind::M3u}, {"l.pls", PlaylistKind::Pls}}) {
+        SCOPED_TRACE(name);
+        const QByteArray bytes = manyEntries(kind, 120000);
+        ASSERT_GT(bytes.size(), 2 * PlaylistPumpStep);
+        const QString playlist = write(QString::fromLatin1(name), bytes);
+        {
+            CatalogSaved = true;
+            ReadingWatch watch(2);
+            EXPECT_EQ(import(playlist, PlaylistImportMode::SkipScanning).kind, PlaylistImportResult::Cancelled);
+            EXPECT_EQ(watch.pumps, 2);
+            EXPECT_EQ(watch.shownPumps, 2);
+            EXPECT_EQ(watch.caption, QStringLiteral("Reading the playlist..."));
+            EXPECT_FALSE(watch.window.isVisible());
+            EXPECT_EQ(sg().rowCount(), 2);
+            EXPECT_EQ(sg().cell(ColTitle, 1), QStringLiteral("kept"));
+            EXPECT_TRUE(CatalogSaved);
+            EXPECT_FALSE(CatalogDocument::busy());
+        }
+        for (PlaylistImportMode mode : {PlaylistImportMode::SkipScanning, PlaylistImportMode::ScanTags}) {
+            ReadingWatch watch;
+            ASSERT_EQ(import(playlist, mode).kind, PlaylistImportResult::Imported) << int(mode);
+            EXPECT_GE(watch.shownPumps, 3) << int(mode);
+            EXPECT_FALSE(watch.window.isVisible());
+            EXPECT_EQ(sg().rowCount(), 120001) << int(mode);
+            EXPECT_EQ(sg().cell(ColFileName, 120000),
+                      kind == PlaylistKind::Pls ? QStringLiteral("0.mp3") : QStringLiteral("119999.mp3"));
+            sg().setRowCount(2);
+            sg().setCell(ColTitle, 1, QStringLiteral("kept"));
+            TheCatalog()->backupGrid();
+        }
+    }
+    // A small playlist is read at once, with nothing shown.
+    ReadingWatch watch;
+    ASSERT_EQ(
+        import(write(QStringLiteral("small.m3u"), manyEntries(PlaylistKind::M3u, 10)), PlaylistImportMode::SkipScanning)
+            .kind,
+        PlaylistImportResult::Imported);
+    EXPECT_EQ(watch.shownPumps, 0);
+}
+
+TEST_F(PlaylistImportCatalog, AnImportCostsAtMostTenTimesItsFile)
+{
+    // One long line, and many entries with the paths of a music folder: either way of importing
+    // takes at most ten times the file's bytes, the catalog it makes included. Many short entries,
+    // whose rows alone would take more, are refused with the reason, and the catalog stays.
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        bool imported;
+    } cases[] = {
+        {"line.m3u", oneLongLine(PlaylistKind::M3u, 16 << 20), true},
+        {"line.pls", oneLongLine(PlaylistKind::Pls, 16 << 20), true},
+        {"music.wpl", manyEntries(PlaylistKind::Wpl, 100000, "/music/Some Artist/Some Album/Some Title Of A Song "),
+         true},
+        {"music.pls", manyEntries(PlaylistKind::Pls, 100000, "/music/Some Artist/Some Album/Some Title Of A Song "),
+         true},
+        {"short.wpl", manyEntries(PlaylistKind::Wpl, 400000), false},
+        {"short.m3u", QByteArray(400000 * 4, 'a').replace("aaaa", "a.a\n"), false},
+    };
+    for (const auto &c : cases) {
+        const QString playlist = write(QString::fromLatin1(c.name), c.bytes);
+        for (PlaylistImportMode mode : {PlaylistImportMode::SkipScanning, PlaylistImportMode::ScanTags}) {
+            SCOPED_TRACE(std::string(c.name) + (mode == PlaylistImportMode::ScanTags ? " scan" : " skip"));
+            sg().setRowCount(2);
+            sg().setCell(ColTitle, 1, QStringLiteral("kept"));
+            TheCatalog()->backupGrid();
+            PlaylistImportResult result;
+            const qint64 grown = testsupport::peakMemoryGrowth([&] { result = import(playlist, mode); });
+            if (c.imported) {
+                ASSERT_EQ(result.kind, PlaylistImportResult::Imported) << result.message.toStdString();
+            } else {
+                EXPECT_EQ(result.kind, PlaylistImportResult::Failed);
+                EXPECT_TRUE(result.message.contains(QStringLiteral("400,000 entries"))) << result.message.toStdString();
+                EXPECT_EQ(sg().rowCount(), 2);
+                EXPECT_EQ(sg().cell(ColTitle, 1), QStringLiteral("kept"));
+            }
+            if (grown >= 0) {
+                EXPECT_LT(grown, 10 * c.bytes.size()) << grown / double(c.bytes.size());
+            }
+        }
+    }
 }

@@ -6,6 +6,9 @@
 //   grows        takes memory with new until there is none
 //   grows-in-c   takes memory with malloc until there is none, then gives up as a C library does
 //   aborts       gives up at once, having taken no memory
+//   gives-up     takes memory with malloc until there is none, frees it and answers a failure of its
+//                own, as the database library does ("Couldn't parse SQL")
+//   fails        answers that failure at once, having taken no memory
 //   no-tables    answers that the database holds no tables
 
 #include "formats/access_reader_process.h"
@@ -49,6 +52,27 @@ int growInC()
     }
 }
 
+// Takes pieces until malloc gives none, then frees them all.
+void growUntilRefused()
+{
+    std::vector<void *> taken;
+    taken.reserve(1 << 16);
+    while (void *piece = std::malloc(Piece)) {
+        std::memset(piece, 1, 4096);
+        taken.push_back(piece);
+    }
+    for (void *piece : taken)
+        std::free(piece);
+}
+
+int answerFailure()
+{
+    return AnswerAccessReader(FileResult::failure(QStringLiteral("Cannot read the table: Couldn't parse SQL")), {},
+                              nullptr, 0)
+               ? 0
+               : 1;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -66,6 +90,13 @@ int main(int argc, char **argv)
         return RunAccessReaderChild(growInC);
     if (std::strcmp(behaviour, "no-tables") == 0)
         return RunAccessReaderChild([] { return AnswerAccessReader(FileResult::success(), {}, nullptr, 0) ? 0 : 1; });
+    if (std::strcmp(behaviour, "gives-up") == 0)
+        return RunAccessReaderChild([] {
+            growUntilRefused();
+            return answerFailure();
+        });
+    if (std::strcmp(behaviour, "fails") == 0)
+        return RunAccessReaderChild(answerFailure);
     if (std::strcmp(behaviour, "aborts") == 0)
         return RunAccessReaderChild([]() -> int { std::abort(); });
     return 2;

@@ -1,0 +1,67 @@
+#include "catalog/playlist_read_progress.h"
+
+#include "catalog/job_runner.h"
+#include "catalog/process_param.h"
+#include "catalog/progress_window.h"
+#include "document/catalog_busy_scope.h"
+#include "language/language_ini.h"
+
+#include <QtGlobal>
+
+PlaylistReadProgress::PlaylistReadProgress(const QString &path) : m_path(path) {}
+
+void PlaylistReadProgress::setFileSize(qint64 bytes)
+{
+    if (bytes >= PlaylistPumpStep)
+        m_pump = [this](double done) { return step(done); };
+}
+
+PlaylistReadProgress::~PlaylistReadProgress()
+{
+    close();
+}
+
+bool PlaylistReadProgress::step(double done)
+{
+    if (!m_pump)
+        return true;
+    if (!m_shown)
+        show();
+    if (m_window)
+        m_window->setBarPosition(int(qBound(0.0, done, 1.0) * 100));
+    JobRunner::instance().pumpMessages();
+    m_cancelled = m_cancelled || ProgressCancelled;
+    return !m_cancelled;
+}
+
+void PlaylistReadProgress::show()
+{
+    m_shown = true;
+    ProgressCancelled = false;
+    m_busy = std::make_unique<CatalogBusyScope>();
+    m_window = frmProgress;
+    if (!m_window)
+        return;
+    m_cancel = QObject::connect(m_window.data(), &TfrmProgress::cancelled, m_window.data(),
+                                [this] { m_cancelled = true; });
+    m_window->ShowOwnWork(PlaylistReadingText(), m_path);
+    m_window->setMarquee(false);
+    m_window->setBarPosition(0);
+}
+
+void PlaylistReadProgress::close()
+{
+    QObject::disconnect(m_cancel);
+    if (m_window && m_window->isVisible())
+        m_window->CloseProgress();
+    m_window = nullptr;
+    if (m_shown)
+        ProgressCancelled = false;
+    m_shown = false;
+    m_busy.reset();
+}
+
+QString PlaylistReadingText()
+{
+    return Lang(QStringLiteral("ImportPlaylist"), 10, QStringLiteral("Reading the playlist..."));
+}
