@@ -431,3 +431,27 @@ TEST_F(PlayerDropTest, PrintButtonPrintsWithoutThePaths)
     EXPECT_EQ(g->cell(PlaylistColumn::Path, 1), QStringLiteral("/music/1.mp3"));
     SetPrintDialogRunner({});
 }
+
+TEST_F(PlaylistEditorTest, ManyShortEntriesAreRefusedAndAReadOnlyFileIsKept)
+{
+    // An M3U of a few bytes an entry whose rows alone would take more than ten times the file: the
+    // reading keeps no more entries than it may, the file is refused with the reason, and the
+    // playlist stays as it was. A read-only playlist file is kept by Save.
+    core.AddFilesToPlaylist({file("a.wav")});
+    const QStringList before = column(3);
+    const QString many = dir.filePath("many.m3u");
+    ASSERT_TRUE(testsupport::writeAll(many, QByteArray(400000 * 4, 'a').replace("aaaa", "a.a\n")));
+    dialogs.expectMessage(QStringLiteral("The file holds 400,000 entries in 1,600,000 bytes"), Dialogs::Ok);
+    EXPECT_FALSE(editor.OpenFile(many));
+    EXPECT_EQ(column(3), before);
+
+    for (const char *name : {"kept.m3u", "kept.pls", "kept.qvp"}) {
+        SCOPED_TRACE(name);
+        const QString kept = dir.filePath(QString::fromLatin1(name));
+        ASSERT_TRUE(testsupport::writeAll(kept, "old\r\n"));
+        ASSERT_TRUE(QFile::setPermissions(kept, QFile::ReadOwner));
+        dialogs.expectMessage(QStringLiteral("Existing file %1 is not writable").arg(kept), Dialogs::Ok);
+        EXPECT_FALSE(editor.SaveFile(kept));
+        EXPECT_EQ(testsupport::readAll(kept), QByteArray("old\r\n"));
+    }
+}
