@@ -153,8 +153,10 @@ CatalogDocument::CatalogDocument(StringGrid &sg, StringGrid &sgtmp, QObject *par
 
 CatalogDocument::~CatalogDocument()
 {
-    if (s_current == this)
+    if (s_current == this) {
         s_current = nullptr;
+        s_partOfFile = false; // the program's catalog is gone
+    }
 }
 
 CatalogDocument *CatalogDocument::current()
