@@ -10,6 +10,7 @@
 #include "document/catalog_data_folder.h"
 #include "formats/catalog_file.h"
 #include "document/catalog_hooks.h"
+#include "document/catalog_part_of_file.h"
 #include "document/catalog_state.h"
 #include "document/cells_change_lock.h"
 #include "formats/data_file_kind.h"
@@ -22,6 +23,7 @@ namespace {
 bool s_busy = false;
 bool s_jobRunning = false;
 CatalogDocument *s_current = nullptr;
+bool s_partOfFile = false; // the catalog is the part of a file cut short
 
 // Keeps a second load or save from starting while one runs (the grid reader pumps events).
 class BusyGuard {
@@ -71,6 +73,60 @@ QString formatCount(QString text, int count)
     return text.replace(QStringLiteral("%d"), QString::number(count));
 }
 
+// Brings a catalog read from a file of another column count to 25 columns; with offerSave the user
+// is asked whether to write it back to path at once.
+void upgradeColumns(StringGrid &sg, const QString &path, int fileColumns, bool offerSave)
+{
+    if (!UpgradeCatalogColumns(sg, fileColumns, CatalogColumnCaption(ColRating)) || !offerSave)
+        return;
+    const int answer = Dialogs::messageBox(
+        LangText(QStringLiteral("Strings"), 55, QStringLiteral("Catalog updated to new version. Save it now?")),
+        Dialogs::Icon::Question, Dialogs::Yes | Dialogs::No, Dialogs::NoButton, dialogParent());
+    QString error;
+    if (answer == Dialogs::Yes && !WriteCatalogGrid(sg, path, &error))
+        Dialogs::messageBox(QStringLiteral("Cannot save the catalog \"%1\": %2").arg(path, error), Dialogs::Icon::Error,
+                            Dialogs::Ok, Dialogs::NoButton, dialogParent());
+}
+
+// Makes the catalog read from a file cut short unnamed and modified, and says what is missing.
+void takePartOfFile(const QString &path, const CatalogFileShortfall &shortfall)
+{
+    CatalogFileName.clear();
+    statusText(StatusPanelName, CatalogFileName);
+    CatalogSaved = false;
+    s_partOfFile = true;
+    Dialogs::messageBox(CatalogShortfallMessage(path, shortfall), Dialogs::Icon::Warning, Dialogs::Ok,
+                        Dialogs::NoButton, dialogParent());
+}
+
+// The version test and upgrade for a catalog the start-up has read into sg already.
+void checkCatalogVersion(CatalogDocument &doc, const QString &path, const CatalogFileShortfall &shortfall)
+{
+    StringGrid &sg = doc.sg();
+    const CatalogFileHeader header = ReadCatalogFileHeader(path);
+    if (header.status == CatalogFileHeader::UnknownFormat) {
+        Dialogs::messageBox(QStringLiteral("Unknown catalog format"), Dialogs::Icon::Error, Dialogs::Ok,
+                            Dialogs::NoButton, dialogParent());
+        return;
+    }
+    {
+        CellsChangeLock lock;
+        if (header.status == CatalogFileHeader::Ok)
+            upgradeColumns(sg, path, header.columns, !shortfall.cut);
+        if (sg.totalColCount() < CatalogColumnCount)
+            sg.setColCount(CatalogColumnCount - sg.hiddenColCount());
+        NormalizeCatalogPaths(sg);
+        sg.hideColumn(ColFileDate);
+        sg.hideColumn(ColEditedMark);
+    }
+    ExplorerStale = true;
+    doc.updateItemCount();
+    doc.backupGrid();
+    s_partOfFile = false;
+    if (shortfall.cut)
+        takePartOfFile(path, shortfall);
+}
+
 } // namespace
 
 CatalogHooks &catalogHooks()
@@ -97,8 +153,10 @@ CatalogDocument::CatalogDocument(StringGrid &sg, StringGrid &sgtmp, QObject *par
 
 CatalogDocument::~CatalogDocument()
 {
-    if (s_current == this)
+    if (s_current == this) {
         s_current = nullptr;
+        s_partOfFile = false; // the program's catalog is gone
+    }
 }
 
 CatalogDocument *CatalogDocument::current()
@@ -339,6 +397,7 @@ bool CatalogDocument::load(const QString &path)
     if (catalogHooks().catalogLoading)
         catalogHooks().catalogLoading();
     bool opened = false;
+    CatalogFileShortfall shortfall;
     {
         CellsLock lock;
         UpdateBracket bracket(m_sg);
@@ -349,7 +408,7 @@ bool CatalogDocument::load(const QString &path)
         m_sg.clearRowColors();
         m_sg.setMultilineCells(true);
         QString error;
-        opened = ReadCatalogGrid(m_sg, path, &error);
+        opened = ReadCatalogGrid(m_sg, path, &error, &shortfall);
         if (!opened) {
             // The file went bad between the first look and the reading: the previous catalog
             // comes back from the full copy.
@@ -361,63 +420,42 @@ bool CatalogDocument::load(const QString &path)
             Dialogs::messageBox(QStringLiteral("Cannot open the catalog \"%1\": %2").arg(path, error),
                                 Dialogs::Icon::Error, Dialogs::Ok, Dialogs::NoButton, dialogParent());
         } else {
-            if (UpgradeCatalogColumns(m_sg, header.columns, CatalogColumnCaption(ColRating))) {
-                const int answer = Dialogs::messageBox(
-                    LangText(QStringLiteral("Strings"), 55,
-                             QStringLiteral("Catalog updated to new version. Save it now?")),
-                    Dialogs::Icon::Question, Dialogs::Yes | Dialogs::No, Dialogs::NoButton, dialogParent());
-                if (answer == Dialogs::Yes && !WriteCatalogGrid(m_sg, path, &error))
-                    Dialogs::messageBox(QStringLiteral("Cannot save the catalog \"%1\": %2").arg(path, error),
-                                        Dialogs::Icon::Error, Dialogs::Ok, Dialogs::NoButton, dialogParent());
-            }
+            upgradeColumns(m_sg, path, header.columns, !shortfall.cut);
             NormalizeCatalogPaths(m_sg);
             m_sg.hideColumn(ColFileDate);
             m_sg.hideColumn(ColEditedMark);
             hideUntickedColumns();
-            CatalogFileName = path;
+            CatalogFileName = shortfall.cut ? QString() : path;
             showName();
         }
         ExplorerStale = true;
     }
     if (opened) {
         CatalogSaved = true;
+        s_partOfFile = false;
         backupGrid();
     }
     if (catalogHooks().catalogLoaded)
         catalogHooks().catalogLoaded(opened);
     updateItemCount();
+    if (shortfall.cut && opened)
+        takePartOfFile(path, shortfall);
     return opened;
 }
 
 void CatalogDocument::checkVersion(const QString &path)
 {
-    const CatalogFileHeader header = ReadCatalogFileHeader(path);
-    if (header.status == CatalogFileHeader::UnknownFormat) {
-        Dialogs::messageBox(QStringLiteral("Unknown catalog format"), Dialogs::Icon::Error, Dialogs::Ok,
-                            Dialogs::NoButton, dialogParent());
-        return;
-    }
-    {
-        CellsLock lock;
-        if (header.status == CatalogFileHeader::Ok
-            && UpgradeCatalogColumns(m_sg, header.columns, CatalogColumnCaption(ColRating))) {
-            const int answer = Dialogs::messageBox(
-                LangText(QStringLiteral("Strings"), 55, QStringLiteral("Catalog updated to new version. Save it now?")),
-                Dialogs::Icon::Question, Dialogs::Yes | Dialogs::No, Dialogs::NoButton, dialogParent());
-            QString error;
-            if (answer == Dialogs::Yes && !WriteCatalogGrid(m_sg, path, &error))
-                Dialogs::messageBox(QStringLiteral("Cannot save the catalog \"%1\": %2").arg(path, error),
-                                    Dialogs::Icon::Error, Dialogs::Ok, Dialogs::NoButton, dialogParent());
-        }
-        if (m_sg.totalColCount() < CatalogColumnCount)
-            m_sg.setColCount(CatalogColumnCount - m_sg.hiddenColCount());
-        NormalizeCatalogPaths(m_sg);
-        m_sg.hideColumn(ColFileDate);
-        m_sg.hideColumn(ColEditedMark);
-    }
-    ExplorerStale = true;
-    updateItemCount();
-    backupGrid();
+    checkCatalogVersion(*this, path, CatalogFileShortfall());
+}
+
+void CheckCutCatalogVersion(CatalogDocument &doc, const QString &path, const CatalogFileShortfall &shortfall)
+{
+    checkCatalogVersion(doc, path, shortfall);
+}
+
+bool CatalogHoldsPartOfFile()
+{
+    return s_partOfFile;
 }
 
 bool CatalogDocument::writeTo(const QString &path)
@@ -466,6 +504,7 @@ bool CatalogDocument::saveUnder(const QString &path)
     CatalogFileName = path;
     showName();
     CatalogSaved = true;
+    s_partOfFile = false;
     return true;
 }
 
@@ -587,6 +626,7 @@ bool CatalogDocument::newEmpty()
     ExplorerStale = true;
     backupGrid();
     CatalogSaved = true;
+    s_partOfFile = false;
     updateItemCount();
     return true;
 }

@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace {
 
 // Enough bytes for any first line a catalog can have.
@@ -30,6 +32,11 @@ QString decodeHead(const QByteArray &head)
     if (nul >= 0)
         text.truncate(nul);
     return text;
+}
+
+QString cutEmptyReason(const CatalogFileShortfall &cut)
+{
+    return QStringLiteral("the file is cut short and holds no whole item (it should hold %1)").arg(cut.declaredItems);
 }
 
 } // namespace
@@ -109,7 +116,7 @@ bool NormalizeCatalogPaths(StringGrid &grid)
     return changed;
 }
 
-bool ReadCatalogGrid(StringGrid &grid, const QString &path, QString *error)
+bool ReadCatalogGrid(StringGrid &grid, const QString &path, QString *error, CatalogFileShortfall *shortfall)
 {
     // Only a catalog is read: a file of another kind must never take the catalog's place (and
     // later be overwritten by a save under its name).
@@ -120,13 +127,45 @@ bool ReadCatalogGrid(StringGrid &grid, const QString &path, QString *error)
                                                                     : QStringLiteral("Unknown catalog format");
         return false;
     }
-    const GridTextFile::Result result = GridTextFile::LoadFromFile(grid, path);
+    GridTextFile::LoadReport report;
+    const GridTextFile::Result result = GridTextFile::LoadFromFile(grid, path, &report);
     if (!result) {
         if (error)
             *error = result.error;
         return false;
     }
+    // Rows the first line counts but no cell line names; an empty catalog's blank row is one.
+    const int rowsMissing = header.rows - 1 - report.lastCellRow;
+    const bool whole = !report.cut && report.widthLines >= header.columns
+                       && (rowsMissing <= 0 || (rowsMissing == 1 && header.rows == 2));
+    if (whole)
+        return true;
+    CatalogFileShortfall cut;
+    cut.cut = true;
+    cut.declaredItems = std::max(header.rows - 1, 0);
+    // Rows before the last one named are whole: a later line followed them.
+    cut.wholeItems = std::max(std::min(report.lastCellRow, header.rows) - 1, 0);
+    if (shortfall)
+        *shortfall = cut;
+    if (cut.wholeItems == 0) {
+        if (error)
+            *error = cutEmptyReason(cut);
+        return false;
+    }
+    grid.setRowCount(cut.wholeItems + 1);
     return true;
+}
+
+QString CatalogShortfallMessage(const QString &path, const CatalogFileShortfall &shortfall)
+{
+    if (shortfall.wholeItems == 0)
+        return QStringLiteral("Cannot open the catalog \"%1\": %2.").arg(path, cutEmptyReason(shortfall));
+    return QStringLiteral("The catalog file \"%1\" is cut short: it should hold %2 items, but only the first %3 "
+                          "are whole. They are opened as a new catalog without a name, so that saving does not "
+                          "replace the file; use Save As to keep them under another name.")
+        .arg(path)
+        .arg(shortfall.declaredItems)
+        .arg(shortfall.wholeItems);
 }
 
 bool WriteCatalogGrid(StringGrid &grid, const QString &path, QString *error)

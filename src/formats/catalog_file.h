@@ -33,9 +33,27 @@ bool UpgradeCatalogColumns(StringGrid &grid, int fileColumns, const QString &rat
 // scanned root folder in the header get "/" instead. True when anything changed.
 bool NormalizeCatalogPaths(StringGrid &grid);
 
+// A catalog file that ends before its writer's end: a copy broken off, a disk that filled up. The
+// writer ends the file with a whole line after its last row, so a file whose text ends inside a line
+// or a character, that lacks width lines, or whose rows stop before the row count of its first line
+// (but for the blank row of an empty catalog) was cut short.
+struct CatalogFileShortfall {
+    bool cut = false;
+    int declaredItems = 0; // the rows of the first line, less the header row
+    int wholeItems = 0;    // the items read whole
+};
+
 // Reads a catalog file into the grid (which the caller has emptied). Only a file whose first line
-// is that of a catalog is read. False with a reason in *error on failure; the grid is unchanged then.
-bool ReadCatalogGrid(StringGrid &grid, const QString &path, QString *error = nullptr);
+// is that of a catalog is read. False with a reason in *error on failure; the grid is unchanged when
+// the file is refused before reading, else it may hold part of the file. A file cut short leaves
+// only its whole items in the grid (the last item it names may lack cells, so it goes as well) and
+// says so in *shortfall; one that holds no whole item is a failure (told in *shortfall too).
+bool ReadCatalogGrid(StringGrid &grid, const QString &path, QString *error = nullptr,
+                     CatalogFileShortfall *shortfall = nullptr);
+// The message for a catalog read from a file cut short: what is missing, and that the items read
+// are opened as an unnamed catalog so that no save replaces the file; for a file that holds no whole
+// item, that it cannot be opened and why.
+QString CatalogShortfallMessage(const QString &path, const CatalogFileShortfall &shortfall);
 // Writes the grid to a file as UTF-16 with byte-order mark, replacing it only when the new file is
 // complete. A grid of 25 columns in all, or of 25 shown columns, gives a file of exactly those 25
 // columns whatever its hidden-cells switch (which is left as it was). False with a reason in

@@ -246,6 +246,8 @@ public:
             }
             const bool atEnd = i == n || p[i] == NUL;
             QStringView piece(p + pos, i - pos);
+            // The text ends inside this line: no line break closes it.
+            m_openLine = atEnd && (!piece.isEmpty() || !m_carry.isEmpty());
             bool go;
             if (!m_carry.isEmpty()) {
                 m_carry.append(piece);
@@ -276,10 +278,15 @@ public:
         return true;
     }
 
+    // True while onLine is given a last line that no line break ends (the text was cut within it),
+    // and after it.
+    bool openLine() const { return m_openLine; }
+
 private:
     QString m_carry;
     bool m_skipLF = false;
     bool m_ended = false;
+    bool m_openLine = false;
 };
 
 qsizetype indexOfChar(QStringView s, char16_t ch, qsizetype from = 0)
@@ -322,6 +329,7 @@ public:
     }
 
     QString error() const { return m_error; }
+    const LoadReport &report() const { return m_report; }
 
 private:
     void header(QStringView text)
@@ -337,6 +345,8 @@ private:
         } else {
             rows = ReadNumber(text);
         }
+        m_report.columns = cols;
+        m_report.rows = rows;
         m_grid->setColCount(cols);
         m_grid->setRowCount(rows);
     }
@@ -346,6 +356,7 @@ private:
         const qsizetype comma = indexOfChar(text, u',');
         const int col = comma > 3 ? ReadNumber(text.mid(3, comma - 3)) : 0;
         const int w = ReadNumber(text.mid(comma + 1, 255));
+        ++m_report.widthLines;
         if (col >= 0 && col < m_grid->colCount())
             m_grid->setColWidth(col, w);
     }
@@ -380,6 +391,7 @@ private:
             g.loadCell(col, row, DecodeCellLineBreaks(text, g.multilineCells()));
         m_lastCol = col;
         m_lastCellRow = row;
+        m_report.lastCellRow = std::max(m_report.lastCellRow, row);
     }
 
     void exact(QStringView text)
@@ -434,6 +446,7 @@ private:
     QPointer<StringGrid> m_grid;
     QElapsedTimer m_pumpClock;
     QString m_error;
+    LoadReport m_report;
     bool m_firstLine = true;
     int m_lastRow = -1; // row being filled, squeezed when the next one starts
     int m_lastCol = -1; // cell taken from the previous line (for an exact-text line), or -1
@@ -503,7 +516,10 @@ bool fileIsUtf8(QFile &file, qint64 offset, bool *readFailed)
             break;
         }
         if (reader.block().isEmpty()) {
-            valid = pending.isEmpty() || TextCodec::isValidUtf8(pending);
+            // What is left is the start of a sequence the end of the file cut off (see wholeUtf8End):
+            // a file cut within a character is still UTF-8 text.
+            const auto lead = pending.isEmpty() ? 0 : static_cast<unsigned char>(pending[0]);
+            valid = pending.isEmpty() || (lead >= 0xC2 && lead <= 0xF4);
             break;
         }
         QByteArrayView bytes = reader.block();
@@ -735,7 +751,7 @@ Result SaveToFile(const StringGrid &grid, const QString &path, bool unicode)
     return {};
 }
 
-Result LoadFromFile(StringGrid &grid, const QString &path)
+Result LoadFromFile(StringGrid &grid, const QString &path, LoadReport *report)
 {
     if (isBusy())
         return Result::failure(busyMessage());
@@ -768,9 +784,12 @@ Result LoadFromFile(StringGrid &grid, const QString &path)
     }
 
     Loader loader(grid);
+    LineSplitter splitter;
     bool headerChecked = false;
     Result refused;
     const auto onLine = [&](QStringView line) {
+        if (report && splitter.openLine())
+            return false; // cut within: not read
         if (!headerChecked) {
             headerChecked = true;
             refused = checkHeader(line, file.size());
@@ -781,8 +800,8 @@ Result LoadFromFile(StringGrid &grid, const QString &path)
         return loader.line(line);
     };
 
-    LineSplitter splitter;
     bool readFailed = false;
+    bool partialCharacter = false;
     QByteArrayView body = QByteArrayView(reader.block()).sliced(bom.length);
     if (encoding == TextCodec::Encoding::Utf16LE && QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
         // The file's text is in our own form: each block is read in place (an odd byte at the end of a
@@ -811,6 +830,7 @@ Result LoadFromFile(StringGrid &grid, const QString &path)
         }
         if (going && !readFailed)
             splitter.feed(QStringView(), true, onLine); // an odd last byte is no character
+        partialCharacter = !odd.isEmpty();
     } else {
         TextCodec::StreamDecoder decoder(encoding);
         QString block;
@@ -832,6 +852,10 @@ Result LoadFromFile(StringGrid &grid, const QString &path)
     }
     if (!refused)
         return refused;
+    if (report) {
+        *report = loader.report();
+        report->cut = splitter.openLine() || partialCharacter;
+    }
     if (!headerChecked && !readFailed) { // an empty file: nothing changes
         grid.reportCellsChanged(QRect(QPoint(0, 0), QPoint(grid.colCount(), grid.rowCount())));
         return {};

@@ -29,8 +29,8 @@
 //
 // Encodings: written as UTF-16LE with the mark FF FE when the Unicode flag is on, else as UTF-8 without
 // a mark. Read by the byte-order mark (FF FE UTF-16LE, FE FF UTF-16BE, EF BB BF UTF-8); a file without
-// a mark is UTF-8 when it is well-formed UTF-8, else Windows-1252. Lines end at CR LF, a lone CR or a
-// lone LF; a NUL character ends the text.
+// a mark is UTF-8 when it is well-formed UTF-8 (but for a character cut off by its end), else
+// Windows-1252. Lines end at CR LF, a lone CR or a lone LF; a NUL character ends the text.
 //
 // Failures never throw: the functions return a Result whose error holds the system's message (or
 // a plain message of ours for the few failures the system does not know).
@@ -67,7 +67,20 @@ Result SaveToFile(const StringGrid &grid, const QString &path, bool unicode);
 // exhausting memory). A read error further on stops the load with the
 // system's reason and leaves the cells read so far (callers read into a grid they can drop or restore).
 // Should the grid be destroyed while events are processed, the load stops with an error.
-Result LoadFromFile(StringGrid &grid, const QString &path);
+//
+// The writer ends every line, the last one included, with CR LF. A caller that must know whether the
+// file is whole (a catalog) passes a report: it then learns the counts of the first line, how many
+// width lines and which rows the file held, and whether the text ends inside a line or a character
+// (the file was cut short). With a report, such a last line is not read: its text is cut, and a cell
+// line cut before its row number would name a cell of row 0. Without one it is read like any other.
+struct LoadReport {
+    int columns = 0; // the counts of the first line
+    int rows = 0;
+    int widthLines = 0;   // "cw" lines read
+    int lastCellRow = -1; // the last row a cell line was taken into
+    bool cut = false;     // the text ends inside a line, or with part of a character
+};
+Result LoadFromFile(StringGrid &grid, const QString &path, LoadReport *report = nullptr);
 
 constexpr int MaxRows = 5'000'000;
 constexpr int MaxColumns = 10'000;

@@ -6,7 +6,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 #include <QProcess>
+#include <QStandardPaths>
+#include <QWidget>
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -55,13 +58,22 @@ QString UrlOpenFailureReason(const QUrl &url)
                             : QStringLiteral("no program is set up to open .%1 files").arg(suffix);
 }
 
-bool OpenUrlOrReport(const QUrl &url, const QString &failed, QWidget *parent)
+void OpenUrlOrReport(const QUrl &url, const QString &failed, QWidget *parent)
 {
-    if (platformShell().openUrl(url))
-        return true;
-    Dialogs::messageBox(QStringLiteral("%1: %2.").arg(failed, UrlOpenFailureReason(url)), Dialogs::Icon::Warning,
-                        Dialogs::Ok, Dialogs::NoButton, parent);
-    return false;
+    // The answer may come after the window that asked is gone: the message then has no owner.
+    const QPointer<QWidget> owner(parent);
+    platformShell().openUrlThen(url, [url, failed, owner](bool opened) {
+        if (!opened)
+            Dialogs::messageBox(QStringLiteral("%1: %2.").arg(failed, UrlOpenFailureReason(url)),
+                                Dialogs::Icon::Warning, Dialogs::Ok, Dialogs::NoButton, owner.data());
+    });
+}
+
+void PlatformShell::openUrlThen(const QUrl &url, std::function<void(bool opened)> done)
+{
+    const bool opened = openUrl(url);
+    if (done)
+        done(opened);
 }
 
 PlatformShell &platformShell()
@@ -97,6 +109,47 @@ bool SystemShell::openUrl(const QUrl &url)
     if (!isAllowedUrl(url))
         return false;
     return QDesktopServices::openUrl(url);
+}
+
+QString SystemShell::desktopOpener()
+{
+    if (QFileInfo::exists(QStringLiteral("/.flatpak-info")) || !qEnvironmentVariableIsEmpty("SNAP"))
+        return QString();
+    return QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+}
+
+void SystemShell::openUrlThen(const QUrl &url, std::function<void(bool opened)> done)
+{
+    const auto answer = [&done](bool opened) {
+        if (done)
+            done(opened);
+    };
+    if (!isAllowedUrl(url))
+        return answer(false);
+    const QString opener = desktopOpener();
+    if (opener.isEmpty())
+        return answer(QDesktopServices::openUrl(url));
+    // Qt starts xdg-open detached and counts its start as success; xdg-open that finds no program for
+    // the address complains on standard error and exits with an error, which only its parent sees.
+    // The process is never ended by the program: a browser that xdg-open waits for outlives it.
+    auto *process = new QProcess;
+    process->setProgram(opener);
+    process->setArguments({QString::fromUtf8(url.toEncoded())});
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    QObject::connect(process, &QProcess::finished, process, [process, done](int code, QProcess::ExitStatus status) {
+        process->deleteLater();
+        if (done)
+            done(status == QProcess::NormalExit && code == 0);
+    });
+    QObject::connect(process, &QProcess::errorOccurred, process, [process, done](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart)
+            return;
+        process->deleteLater();
+        if (done)
+            done(false);
+    });
+    process->start();
 }
 
 bool SystemShell::showInFileManager(const QString &path)

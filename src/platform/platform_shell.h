@@ -11,6 +11,8 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <functional>
+
 class QWidget;
 
 class PlatformShell {
@@ -20,6 +22,12 @@ public:
     // Opens an http, https, ftp or mailto address, or a local file or folder (file URL), with the
     // desktop's default program. Other schemes are refused. False when nothing was opened.
     virtual bool openUrl(const QUrl &url) = 0;
+    // Opens url as openUrl does and tells done (when given) whether it was opened: at once when that
+    // is known at once, else from the event loop once the desktop's opener has answered. The system's
+    // shell runs xdg-open and reads its exit status (xdg-open finds no browser: it exits with an
+    // error); an opener that is still running (waiting for the program it started) never answers.
+    // This one answers openUrl's result at once.
+    virtual void openUrlThen(const QUrl &url, std::function<void(bool opened)> done);
     // Shows the file (or folder) selected in the file manager (freedesktop FileManager1 over D-Bus);
     // where that service is missing or fails, opens the folder that holds it.
     virtual bool showInFileManager(const QString &path) = 0;
@@ -38,9 +46,9 @@ public:
 // for that kind of address ("no program is set up to open web pages"), a missing file, an address
 // of a kind the program does not open.
 QString UrlOpenFailureReason(const QUrl &url);
-// Opens url through the shell in force. When nothing opened it, a warning of one line says what
-// failed and why ("<failed>: <reason>.") and the answer is false.
-bool OpenUrlOrReport(const QUrl &url, const QString &failed, QWidget *parent);
+// Opens url through the shell in force (openUrlThen). When nothing opened it, a warning of one line
+// says what failed and why ("<failed>: <reason>."), at once or when the opener has answered.
+void OpenUrlOrReport(const QUrl &url, const QString &failed, QWidget *parent);
 
 // The shell in force: the installed one, else the system's.
 PlatformShell &platformShell();
@@ -52,6 +60,7 @@ PlatformShell *installedPlatformShell();
 class SystemShell final : public PlatformShell {
 public:
     bool openUrl(const QUrl &url) override;
+    void openUrlThen(const QUrl &url, std::function<void(bool opened)> done) override;
     bool showInFileManager(const QString &path) override;
     bool showItemProperties(const QString &path) override;
     FileResult moveToTrash(const QString &path) override;
@@ -59,6 +68,9 @@ public:
                             const QString &workingDirectory = QString()) override;
     // Whether openUrl accepts the address.
     static bool isAllowedUrl(const QUrl &url);
+    // The desktop's opener that openUrlThen runs and waits for: xdg-open found on PATH; empty in a
+    // sandbox (Flatpak, Snap), where Qt asks the desktop portal instead and no exit status comes back.
+    static QString desktopOpener();
 };
 
 // For tests: records every request instead of acting on it. Installs itself in its constructor and

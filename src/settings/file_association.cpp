@@ -297,6 +297,34 @@ QString desktopEntryValue(const QStringList &lines, const QString &key)
     return QString();
 }
 
+// Whether the desktop entry of that file name (a desktop file ID) is found below folder: as
+// folder/id, or in a sub-folder whose name and "-" begin the ID (the ID of applications/kde/a.desktop
+// is kde-a.desktop).
+bool desktopEntryIn(const QString &folder, const QString &id)
+{
+    if (QFileInfo(folder + QLatin1Char('/') + id).isFile())
+        return true;
+    for (qsizetype dash = id.indexOf(QLatin1Char('-')); dash > 0; dash = id.indexOf(QLatin1Char('-'), dash + 1)) {
+        const QString sub = folder + QLatin1Char('/') + id.left(dash);
+        if (QFileInfo(sub).isDir() && desktopEntryIn(sub, id.mid(dash + 1)))
+            return true;
+    }
+    return false;
+}
+
+// Whether a desktop entry of that ID is in an applications folder of the desktop ($XDG_DATA_HOME,
+// then $XDG_DATA_DIRS). A default application naming none (its program was removed) is no claim.
+bool desktopEntryExists(const QString &id)
+{
+    if (id.isEmpty() || id.contains(QLatin1Char('/')) || id.startsWith(QLatin1Char('.')))
+        return false;
+    const QStringList dataFolders = QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation);
+    for (const QString &data : dataFolders)
+        if (desktopEntryIn(data + QStringLiteral("/applications"), id))
+            return true;
+    return false;
+}
+
 // Whether two paths name the same existing file (symbolic links followed).
 bool sameFile(const QString &a, const QString &b)
 {
@@ -423,7 +451,12 @@ void RemoveCatalogAssociation(const QString &executable)
 {
     removeClassKeys();
     const CatalogAssociationFiles f = CatalogAssociationPaths();
-    updateMimeApps(f.mimeAppsList, QString(), ownEntries(InstalledDesktopEntryFor(executable)));
+    QStringList ours = ownEntries(InstalledDesktopEntryFor(executable));
+    // The installed program's entry left as the default after the program was removed goes too.
+    const QString packaged = QLatin1String(AppDesktopId) + QStringLiteral(".desktop");
+    if (!ours.contains(packaged) && !desktopEntryExists(packaged))
+        ours << packaged;
+    updateMimeApps(f.mimeAppsList, QString(), ours);
     removeOwnUserFiles(f);
 }
 
@@ -434,7 +467,7 @@ CatalogAssociationOwner CatalogAssociationOwnerNow(const QString &executable)
     const QString cls = extensionClass();
     const QString app = mimeAppsDefault(f.mimeAppsList);
     if ((!cls.isEmpty() && cls != QLatin1String(CatalogClassName))
-        || (!app.isEmpty() && !ownEntries(installed).contains(app)))
+        || (!app.isEmpty() && !ownEntries(installed).contains(app) && desktopEntryExists(app)))
         return CatalogAssociationOwner::Other;
     if (cls != QLatin1String(CatalogClassName))
         return CatalogAssociationOwner::None;

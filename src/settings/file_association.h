@@ -12,7 +12,8 @@
 // the freedesktop way below $XDG_DATA_HOME and $XDG_CONFIG_HOME: a shared-mime-info package that
 // gives "*.qv" its own type, a desktop entry that opens such files with this executable, and the
 // type's default application in mimeapps.list. Removing takes away what registering wrote, and
-// only when it is the program's own. Neither reports a failure; a step that fails ends the routine.
+// only when it is the program's own (and a default naming the installed entry once no applications
+// folder holds that entry any more). Neither reports a failure; a step that fails ends the routine.
 //
 // An installed program (cmake --install, the Debian package) has its desktop entry and catalog type
 // in the desktop's data folders already. When those point at the running executable, registering
@@ -55,8 +56,9 @@ QString CatalogAssociationClass(const QString &executable = ProgramExecutablePat
 
 // Whose registration catalog files have, by what the program's own places hold: the program's
 // (all of it: class keys, default application, desktop entry and type), another program's (the
-// extension names another class, or the type's default application is another entry), or none
-// (nothing, or only part of the program's own).
+// extension names another class, or the type's default application is another entry that an
+// applications folder of the desktop holds), or none (nothing, only part of the program's own, or
+// a default naming an entry that exists nowhere, such as that of a removed package).
 enum class CatalogAssociationOwner { None, Program, Other };
 CatalogAssociationOwner CatalogAssociationOwnerNow(const QString &executable = ProgramExecutablePath());
 

@@ -10,6 +10,7 @@
 #include "language/language_menu.h"
 #include "nametools/tag_to_filename_window.h"
 #include "platform/apptitle.h"
+#include "platform/dialogs.h"
 #include "platform/string_grid.h"
 #include "platform/string_grid_view.h"
 #include "player/audio_output.h"
@@ -23,6 +24,7 @@
 #include "document/catalog_document.h"
 #include "shell/catalog_grid_wiring.h"
 #include "document/catalog_hooks.h"
+#include "document/catalog_part_of_file.h"
 #include "document/catalog_state.h"
 #include "shell/catalog_view_hooks.h"
 #include "shell/import_export_menus.h"
@@ -350,13 +352,22 @@ bool TfrmMain::LoadStartupCatalog(const StartupCatalogChoice &choice)
         // Reading fills cells: no row counts as edited by it.
         const bool locked = CellsChangeLocked;
         CellsChangeLocked = true;
-        const bool read = ReadStartupCatalog(choice, *sg->grid());
+        CatalogFileShortfall shortfall;
+        const bool read = ReadStartupCatalog(choice, *sg->grid(), &shortfall);
         CellsChangeLocked = locked;
-        if (!read)
+        if (!read) {
+            // Other failures pass without a word; a catalog file cut short is worth one.
+            if (shortfall.cut)
+                Dialogs::messageBox(CatalogShortfallMessage(choice.readPath, shortfall), Dialogs::Icon::Error,
+                                    Dialogs::Ok, Dialogs::NoButton, this);
             return false;
+        }
         CatalogFileName = choice.catalogName;
         SetStatusText(StatusPanelName, choice.catalogName);
-        catalog->checkVersion(choice.catalogName);
+        if (shortfall.cut)
+            CheckCutCatalogVersion(*catalog, choice.catalogName, shortfall);
+        else
+            catalog->checkVersion(choice.catalogName);
         return true;
     } catch (const std::exception &) {
         CatalogDocument::InitCatalogGrid(*sg->grid());
@@ -380,7 +391,7 @@ void TfrmMain::FormShow()
         m_firstShowPending = false;
         ++m_firstShowRuns;
         catalog->updateItemCount();
-        CatalogSaved = true;
+        CatalogSaved = !CatalogHoldsPartOfFile();
         const int mode = StartupSettingInt(QStringLiteral("ToolBar"), QStringLiteral("ButtonsText"), 1);
         if (mode == 2)
             pToolBarNoTextClick();

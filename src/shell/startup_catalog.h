@@ -4,6 +4,7 @@
 #include <QStringList>
 
 class StringGrid;
+struct CatalogFileShortfall;
 
 // Which catalog the program opens while it starts: the catalog file named by the first
 // command-line argument, else the last catalog when the start-up option asks for it.
@@ -40,5 +41,7 @@ inline bool NewCatalogAtStartup(int onStartup, bool firstRun)
 
 // Reads the chosen catalog into grid, which holds the designed empty catalog. Nothing is shown on
 // failure: the grid is left as it was and false is returned. On success the caller names the
-// catalog and runs the version check.
-bool ReadStartupCatalog(const StartupCatalogChoice &choice, StringGrid &grid);
+// catalog and runs the version check. A file cut short is told in *shortfall, whether it was read
+// (its whole items) or refused (none whole): the caller says so.
+bool ReadStartupCatalog(const StartupCatalogChoice &choice, StringGrid &grid,
+                        CatalogFileShortfall *shortfall = nullptr);

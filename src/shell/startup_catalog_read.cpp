@@ -7,11 +7,11 @@
 #include "platform/string_grid.h"
 #include "document/catalog_document.h"
 
-bool ReadStartupCatalog(const StartupCatalogChoice &choice, StringGrid &grid)
+bool ReadStartupCatalog(const StartupCatalogChoice &choice, StringGrid &grid, CatalogFileShortfall *shortfall)
 {
     if (choice.source == StartupCatalogChoice::None)
         return false;
-    if (ReadCatalogGrid(grid, choice.readPath))
+    if (ReadCatalogGrid(grid, choice.readPath, nullptr, shortfall))
         return true;
     // A file that could not be read leaves the designed empty catalog.
     CatalogDocument::InitCatalogGrid(grid);

@@ -542,3 +542,51 @@ TEST(GridTextFileSave, AReadOnlyFileIsKeptByCatalogAndPlaylistSaves)
     }
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 3);
 }
+
+// A caller that asks for a report learns what the file held and whether it ends inside a line or a
+// character (cut short); the cut line is then not read. Without a report the last line reads as
+// ever.
+TEST_F(GridTextFileTest, AReportTellsWhatTheFileHeldAndWhetherItWasCutShort)
+{
+    const QString text = QStringLiteral("2,4\r\ncw 0,50\r\ncw 1,60\r\n0,0,A\r\n1,0,B\r\n0,1,C\r\n5,1,x\r\n1,2,Dé\r\n");
+    const qsizetype lastLine = text.indexOf(QStringLiteral("1,2,"));
+    struct Case {
+        const char *what;
+        QByteArray bytes;
+        bool cut;
+        int widthLines;
+        int lastCellRow;
+        QString cell12; // cell (1, 2) after the load
+    } cases[] = {
+        {"whole, UTF-16", utf16le(text), false, 2, 2, QStringLiteral("Dé")},
+        {"whole, UTF-8", text.toUtf8(), false, 2, 2, QStringLiteral("Dé")},
+        {"whole, 8-bit", text.toLatin1(), false, 2, 2, QStringLiteral("Dé")},
+        {"cut inside the last line", utf16le(text.left(text.size() - 3)), true, 2, 1, QString()},
+        {"cut before the row number", utf16le(text.left(lastLine + 2)), true, 2, 1, QString()},
+        {"cut within a character, UTF-16", utf16le(text).left(utf16le(text).size() - 5), true, 2, 1, QString()},
+        {"cut within a character, UTF-8", text.toUtf8().left(text.toUtf8().size() - 3), true, 2, 1, QString()},
+        {"cut after a line break and one byte", utf16le(text) + 'x', true, 2, 2, QStringLiteral("Dé")},
+        {"cut in the width lines", utf16le(text.left(text.indexOf(QStringLiteral("cw 1")))), false, 1, -1, QString()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        StringGrid g;
+        writeAll(path(QStringLiteral("in.qv")), c.bytes);
+        LoadReport report;
+        ASSERT_TRUE(LoadFromFile(g, path(QStringLiteral("in.qv")), &report));
+        EXPECT_EQ(report.columns, 2);
+        EXPECT_EQ(report.rows, 4);
+        EXPECT_EQ(report.cut, c.cut);
+        EXPECT_EQ(report.widthLines, c.widthLines);
+        EXPECT_EQ(report.lastCellRow, c.lastCellRow);
+        EXPECT_EQ(g.cell(1, 2), c.cell12);
+        EXPECT_EQ(g.cell(0, 0), c.lastCellRow >= 0 ? QStringLiteral("A") : QString());
+    }
+    // Without a report the cut last line is read as the format reads any line: "1," names column 1
+    // and, without a second comma, row 0.
+    StringGrid g;
+    ASSERT_TRUE(load(g, utf16le(text.left(lastLine + 2))));
+    EXPECT_EQ(g.cell(1, 0), QString());
+    ASSERT_TRUE(load(g, utf16le(text.left(lastLine + 3))));
+    EXPECT_EQ(g.cell(1, 0), QStringLiteral("2"));
+}

@@ -27,10 +27,16 @@ done
 contents=$(dpkg-deb -c "$deb" | awk '{print $6}')
 for f in ./usr/bin/quavrel ./usr/share/quavrel/Quavrel.html ./usr/share/quavrel/Languages/ \
          "./usr/share/applications/$id.desktop" "./usr/share/mime/packages/$id.xml" \
-         "./usr/share/metainfo/$id.metainfo.xml" "./usr/share/icons/hicolor/48x48/apps/$id.png"; do
+         "./usr/share/metainfo/$id.metainfo.xml" "./usr/share/icons/hicolor/48x48/apps/$id.png" \
+         ./usr/share/doc/quavrel/copyright ./usr/share/doc/quavrel/changelog.Debian.gz \
+         ./usr/share/man/man1/quavrel.1.gz; do
   grep -qxF "$f" <<< "$contents" || fail "package lacks $f"
 done
 if grep -v '^\./usr/' <<< "$contents" | grep -qv '^\./$'; then
   fail "files outside /usr: $(grep -v '^\./usr/' <<< "$contents")"
 fi
+
+# Debian's own checks of the package: no error and no warning.
+lintian --allow-root --fail-on error,warning --tag-display-limit 0 "$deb" || fail "lintian"
+
 echo "Debian package OK: $(basename "$deb")"

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "platform/dialogs.h"
 #include "platform/platform_shell.h"
+#include "support/gtest_dialogs.h"
+#include "support/scoped_env.h"
 #include "support/test_support.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QThread>
@@ -90,4 +94,50 @@ TEST(SystemShell, StartingAMissingProgramReportsWhy)
     for (int i = 0; i < 200 && !QFileInfo::exists(marker); ++i)
         QThread::msleep(10);
     EXPECT_TRUE(QFileInfo::exists(marker));
+}
+
+// xdg-open tells by its exit status whether it opened the address: without a browser it complains
+// and exits with 3. That answer decides, not the start of xdg-open.
+TEST(SystemShell, TheDesktopOpenersExitStatusTellsWhetherTheAddressOpened)
+{
+    QTemporaryDir bin;
+    const QString log = bin.filePath(QStringLiteral("opened"));
+    const QString opener = bin.filePath(QStringLiteral("xdg-open"));
+    ASSERT_TRUE(testsupport::writeAll(opener, "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + log.toLocal8Bit()
+                                                  + "'\necho \"xdg-open: no method available for opening '$1'\" >&2\n"
+                                                    "exit \"$OPENER_EXIT\"\n"));
+    QFile::setPermissions(opener, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const testsupport::ScopedEnv path("PATH", bin.path().toLocal8Bit() + ':' + qgetenv("PATH"));
+    ASSERT_EQ(SystemShell::desktopOpener(), opener);
+    const QString page = bin.filePath(QStringLiteral("Quavrel.html"));
+    ASSERT_TRUE(testsupport::writeAll(page, "<html></html>"));
+    const QUrl url = QUrl::fromLocalFile(page);
+
+    SystemShell shell;
+    for (const auto &[exitStatus, opened] : {std::pair {"0", true}, std::pair {"3", false}}) {
+        SCOPED_TRACE(exitStatus);
+        const testsupport::ScopedEnv status("OPENER_EXIT", exitStatus);
+        int answers = 0;
+        bool answer = !opened;
+        shell.openUrlThen(url, [&](bool o) {
+            ++answers;
+            answer = o;
+        });
+        ASSERT_TRUE(testsupport::waitFor([&] { return answers > 0; }));
+        EXPECT_EQ(answers, 1);
+        EXPECT_EQ(answer, opened);
+    }
+    EXPECT_EQ(testsupport::readAll(log), (url.toEncoded() + '\n').repeated(2));
+
+    // What the program opens through the shell in force says when nothing was opened.
+    const testsupport::ScopedEnv status("OPENER_EXIT", "3");
+    setPlatformShell(&shell);
+    testsupport::GtestDialogs dialogs;
+    dialogs.expectMessage(QStringLiteral("The help file %1 could not be opened: no program is set up to open web "
+                                         "pages.")
+                              .arg(page),
+                          Dialogs::Ok);
+    OpenUrlOrReport(url, QStringLiteral("The help file %1 could not be opened").arg(page), nullptr);
+    EXPECT_TRUE(testsupport::waitFor([&] { return dialogs.pendingCount() == 0; }));
+    setPlatformShell(nullptr);
 }

@@ -1,13 +1,19 @@
 #include "platform/registry.h"
 #include "settings/file_association.h"
+#include "support/scoped_env.h"
 #include "support/test_support.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 namespace {
+
+const QByteArray otherEntry = "[Desktop Entry]\nType=Application\nName=Other\nExec=other %f\n"
+                              "MimeType=application/x-quavrel-catalog;\n";
 
 QString defaultValue(const QString &key)
 {
@@ -157,6 +163,8 @@ TEST_F(FileAssociationTest, TheStartupRepairBringsTheRegistrationInLineWithTheBo
             break;
         case Before::OtherDefault:
             testsupport::writeAll(paths.mimeAppsList, otherDefault);
+            QDir().mkpath(paths.applications);
+            testsupport::writeAll(paths.applications + QStringLiteral("/other.desktop"), otherEntry);
             break;
         case Before::OtherClass: {
             TRegistry reg;
@@ -205,6 +213,68 @@ TEST_F(FileAssociationTest, TheStartupRepairMendsAPartialRegistration)
     EXPECT_EQ(defaultValue(QStringLiteral("\\Software\\Classes\\.qv")), QStringLiteral("<missing>"));
     EXPECT_FALSE(QFileInfo::exists(f.desktopEntry));
     EXPECT_FALSE(QFileInfo::exists(f.mimePackage));
+}
+
+// A default application naming a desktop entry that no applications folder holds (the Debian
+// package's entry after the package was removed) is no claim: the box ticked takes the catalog type
+// back, cleared takes the program's stale name away. An entry that exists, in a sub-folder too, is
+// another program's claim and stays.
+TEST_F(FileAssociationTest, ADefaultNamingAnEntryThatExistsNowhereIsNoClaim)
+{
+    struct Case {
+        const char *name;
+        const char *entry;         // the default in mimeapps.list
+        const char *existingEntry; // a file below $XDG_DATA_DIRS/applications, or null
+        bool ticked;
+        CatalogAssociationOwner after;
+        bool defaultKept;
+    };
+    const Case cases[] = {
+        {"removed package, ticked", "org.quavrel.Quavrel.desktop", nullptr, true, CatalogAssociationOwner::Program,
+         false},
+        {"removed package, cleared", "org.quavrel.Quavrel.desktop", nullptr, false, CatalogAssociationOwner::None,
+         false},
+        {"another program removed, ticked", "gone.desktop", nullptr, true, CatalogAssociationOwner::Program, false},
+        {"another program removed, cleared", "gone.desktop", nullptr, false, CatalogAssociationOwner::None, true},
+        {"entry in the machine's folder", "other.desktop", "other.desktop", true, CatalogAssociationOwner::Other, true},
+        {"entry in a sub-folder", "kde-other.desktop", "kde/other.desktop", true, CatalogAssociationOwner::Other, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::ScopedXdgHome fresh;
+        QTemporaryDir machine;
+        const testsupport::ScopedEnv machineData("XDG_DATA_DIRS", machine.path().toLocal8Bit());
+        const CatalogAssociationFiles paths = CatalogAssociationPaths();
+        // What a run of the installed program left: its class keys and its entry as the default.
+        {
+            TRegistry reg;
+            ASSERT_TRUE(reg.OpenKey(QStringLiteral("\\Software\\Classes\\.qv"), true));
+            reg.WriteString(QString(), QStringLiteral("Quavrel"));
+        }
+        const QByteArray list = "[Default Applications]\napplication/x-quavrel-catalog=" + QByteArray(c.entry) + ";\n";
+        testsupport::writeAll(paths.mimeAppsList, list);
+        if (c.existingEntry) {
+            const QString entry = machine.filePath(QStringLiteral("applications/")) + QLatin1String(c.existingEntry);
+            QDir().mkpath(QFileInfo(entry).absolutePath());
+            ASSERT_TRUE(testsupport::writeAll(entry, otherEntry));
+        }
+        toolRuns.clear();
+
+        RepairCatalogAssociation(c.ticked, exe);
+
+        EXPECT_EQ(CatalogAssociationOwnerNow(exe), c.after);
+        const QByteArray after = testsupport::readAll(paths.mimeAppsList);
+        EXPECT_EQ(after.contains("=" + QByteArray(c.entry) + ";"), c.defaultKept) << after.constData();
+        if (c.after == CatalogAssociationOwner::Program) {
+            EXPECT_TRUE(after.contains("application/x-quavrel-catalog=quavrel-catalog.desktop;"));
+            EXPECT_TRUE(testsupport::readAll(paths.desktopEntry).contains("Exec=\"/opt/My Apps/quavrel\" %f\n"));
+        }
+        if (c.after == CatalogAssociationOwner::Other) {
+            EXPECT_EQ(after, list);
+            EXPECT_FALSE(QFileInfo::exists(paths.desktopEntry));
+            EXPECT_TRUE(toolRuns.isEmpty());
+        }
+    }
 }
 
 } // namespace

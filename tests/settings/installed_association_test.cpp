@@ -2,6 +2,7 @@
 // the desktop's data folders serve, and nothing of them is duplicated in the user's folders.
 #include "platform/registry.h"
 #include "settings/file_association.h"
+#include "support/scoped_env.h"
 #include "support/test_support.h"
 
 #include <QDir>
@@ -15,29 +16,7 @@
 
 namespace {
 
-// Sets an environment variable for the lifetime of the object.
-class ScopedEnv {
-public:
-    ScopedEnv(const char *name, const QByteArray &value)
-        : m_name(name)
-        , m_had(qEnvironmentVariableIsSet(name))
-        , m_old(qgetenv(name))
-    {
-        qputenv(name, value);
-    }
-    ~ScopedEnv()
-    {
-        if (m_had)
-            qputenv(m_name, m_old);
-        else
-            qunsetenv(m_name);
-    }
-
-private:
-    const char *m_name;
-    bool m_had;
-    QByteArray m_old;
-};
+using testsupport::ScopedEnv;
 
 const QByteArray InstalledEntry = "[Desktop Entry]\nType=Application\nName=Quavrel\nExec=quavrel %f\n"
                                   "MimeType=application/x-quavrel-catalog;\n";

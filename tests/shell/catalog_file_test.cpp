@@ -6,8 +6,10 @@
 #include "formats/catalog_columns.h"
 #include "formats/catalog_file.h"
 #include "document/catalog_hooks.h"
+#include "document/catalog_part_of_file.h"
 #include "document/catalog_state.h"
 #include "document/recent_catalogs.h"
+#include "language/catalog_column_captions.h"
 #include "support/gtest_dialogs.h"
 #include "support/test_support.h"
 
@@ -484,4 +486,162 @@ TEST_F(CatalogFileTest, AFailedSaveInTheQuestionKeepsTheCatalog)
     dialogs.expectMessage(QStringLiteral("Cannot save the catalog"), Dialogs::Ok);
     EXPECT_FALSE(doc.querySave());
     EXPECT_FALSE(CatalogSaved);
+}
+
+// A catalog file cut short (a copy broken off, a full disk) never opens as a whole, saved catalog:
+// its whole items open unnamed and modified with a message, or it is refused and the open
+// catalog stays.
+TEST_F(CatalogFileTest, ACatalogCutShortIsNeverTakenForTheWholeFile)
+{
+    // A catalog of 20 items saved by the program; row 10 holds a character outside the basic plane
+    // (two UTF-16 units) and one of two bytes.
+    CellsChangeLocked = true;
+    sg.setRowCount(21);
+    for (int r = 1; r <= 20; ++r) {
+        sg.setCell(ColArtist, r, r == 10 ? QStringLiteral("Clef \U0001D11E Äb") : QStringLiteral("Artist %1").arg(r));
+        sg.setCell(ColFileName, r, QStringLiteral("%1.mp3").arg(r));
+        sg.setCell(ColFilePath, r, QStringLiteral("/m/"));
+    }
+    CellsChangeLocked = false;
+    doc.backupGrid();
+    const QString whole = path(QStringLiteral("whole.qv"));
+    {
+        testsupport::GtestDialogs dialogs;
+        ASSERT_TRUE(doc.saveUnder(whole));
+    }
+    const QByteArray bytes = readAll(whole);
+    ASSERT_TRUE(bytes.endsWith(QByteArray("\r\0\n\0", 4)));
+    const QString text = decodeUtf16(bytes);
+    // Byte offsets in the file of a place in its text.
+    const auto at = [](qsizetype textIndex) { return 2 + 2 * textIndex; };
+    const qsizetype row10 = text.indexOf(QStringLiteral("\r\n0,10,")) + 2;
+    const qsizetype clef = text.indexOf(QChar(0xD834));
+    const qsizetype row11 = text.indexOf(QStringLiteral("\r\n0,11,")) + 2;
+    const qsizetype headerRow = text.indexOf(QStringLiteral("\r\n0,0,")) + 2;
+    const qsizetype row1 = text.indexOf(QStringLiteral("\r\n0,1,")) + 2;
+    ASSERT_GT(row10, 2);
+    ASSERT_GT(clef, row10);
+
+    // The last item a file cut short names may lack cells: only the items before it are whole.
+    struct Case {
+        const char *what;
+        qsizetype bytes;
+        int wholeItems; // 0: refused
+    } cases[] = {
+        {"mid-row, inside the row's last cell", at(row11) - 6, 9},
+        {"mid-row, before the row number", at(row10 + 2), 8},
+        {"within a character", at(clef) + 1, 8},
+        {"between the two halves of a character", at(clef + 1), 8},
+        {"between two rows, at a line end", at(row11), 9},
+        {"within the last row", bytes.size() - 6, 19},
+        // The reader refuses a first line that asks for more than such a small file holds.
+        {"right after the first line", at(text.indexOf(QStringLiteral("\r\n")) + 2), 0},
+        {"within the width lines", at(headerRow) - 7, 0},
+        {"right after the header row", at(row1), 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString cut = path(QStringLiteral("cut.qv"));
+        writeAll(cut, bytes.left(c.bytes));
+        // The open catalog: named, saved, one item.
+        makeCatalog();
+        const QString named = path(QStringLiteral("named.qv"));
+        CatalogFileName = named;
+        CatalogSaved = true;
+        const QStringList before = sg.rowCells(1, CatalogColumnCount);
+
+        testsupport::GtestDialogs dialogs;
+        if (c.wholeItems == 0) {
+            const bool firstLineOnly = c.bytes == at(text.indexOf(QStringLiteral("\r\n")) + 2);
+            dialogs.expectMessage(QStringLiteral("Cannot open the catalog \"%1\": %2")
+                                      .arg(cut, firstLineOnly ? QStringLiteral("The file is damaged or no grid file")
+                                                              : QStringLiteral("the file is cut short and holds no "
+                                                                               "whole item (it should hold 20)")),
+                                  Dialogs::Ok);
+            EXPECT_FALSE(doc.load(cut));
+            EXPECT_EQ(CatalogFileName, named);
+            EXPECT_TRUE(CatalogSaved);
+            EXPECT_EQ(sg.rowCells(1, CatalogColumnCount), before);
+            EXPECT_EQ(sgtmp.rowCells(1, CatalogColumnCount), before);
+        } else {
+            dialogs.expectMessage(QStringLiteral("The catalog file \"%1\" is cut short: it should hold 20 items, but "
+                                                 "only the first %2 are whole.")
+                                      .arg(cut)
+                                      .arg(c.wholeItems),
+                                  Dialogs::Ok);
+            EXPECT_TRUE(doc.load(cut));
+            EXPECT_EQ(CatalogFileName, QString());
+            EXPECT_EQ(status[StatusPanelName], QString());
+            EXPECT_FALSE(CatalogSaved);
+            EXPECT_TRUE(CatalogHoldsPartOfFile());
+            EXPECT_EQ(sg.rowCount(), c.wholeItems + 1);
+            EXPECT_EQ(status[StatusPanelItems], QStringLiteral("Items in database: %1").arg(c.wholeItems));
+            EXPECT_EQ(sg.cell(ColArtist, 0), CatalogColumnCaption(ColArtist));
+            EXPECT_EQ(sg.cell(ColArtist, 8), "Artist 8");
+            EXPECT_EQ(sg.cell(ColFileName, c.wholeItems), QStringLiteral("%1.mp3").arg(c.wholeItems));
+            EXPECT_EQ(sgtmp.rowCount(), c.wholeItems + 1);
+            // Save asks for a name; the file cut short is never written over unasked.
+            dialogs.expectFiles({});
+            EXPECT_FALSE(doc.save());
+        }
+        EXPECT_EQ(readAll(cut), bytes.left(c.bytes));
+    }
+
+    // The whole file opens as before, named and saved.
+    testsupport::GtestDialogs dialogs;
+    ASSERT_TRUE(doc.load(whole));
+    EXPECT_EQ(CatalogFileName, whole);
+    EXPECT_TRUE(CatalogSaved);
+    EXPECT_FALSE(CatalogHoldsPartOfFile());
+    EXPECT_EQ(sg.rowCount(), 21);
+    EXPECT_EQ(sg.cell(ColArtist, 10), QStringLiteral("Clef \U0001D11E Äb"));
+}
+
+// Files of older versions cut short: 8-bit text, 24 columns. The columns are brought to 25 without
+// the offer to save (which would write over the file); an empty catalog's blank row is no cut.
+TEST_F(CatalogFileTest, AnOlderCatalogCutShortIsUpgradedWithoutTheOfferToSave)
+{
+    QByteArray bytes = catalogText(24, 6).toLatin1();
+    bytes.replace("0.3\r\n", "0.3 \xE9\r\n");
+    const QString f = path(QStringLiteral("old.qv"));
+    const QByteArray cut = bytes.left(bytes.indexOf("5,5,5.5"));
+    writeAll(f, cut);
+    testsupport::GtestDialogs dialogs;
+    dialogs.expectMessage(QStringLiteral("it should hold 6 items, but only the first 4 are whole"), Dialogs::Ok);
+    ASSERT_TRUE(doc.load(f));
+    EXPECT_EQ(sg.totalColCount(), 25);
+    EXPECT_EQ(sg.rowCount(), 5);
+    EXPECT_EQ(sg.cell(ColArtist, 3), QStringLiteral("0.3 é"));
+    EXPECT_EQ(sg.cell(ColRating, 0), "Rating");
+    EXPECT_EQ(readAll(f), cut);
+    EXPECT_FALSE(CatalogSaved);
+
+    // The start-up read: the same message, an unnamed and modified catalog.
+    CatalogDocument::InitCatalogGrid(sg);
+    CatalogFileShortfall shortfall;
+    ASSERT_TRUE(ReadCatalogGrid(sg, f, nullptr, &shortfall));
+    EXPECT_TRUE(shortfall.cut);
+    EXPECT_EQ(shortfall.declaredItems, 6);
+    EXPECT_EQ(shortfall.wholeItems, 4);
+    CatalogFileName = f;
+    CatalogSaved = true;
+    dialogs.expectMessage(QStringLiteral("only the first 4 are whole"), Dialogs::Ok);
+    CheckCutCatalogVersion(doc, f, shortfall);
+    EXPECT_EQ(CatalogFileName, QString());
+    EXPECT_FALSE(CatalogSaved);
+    EXPECT_TRUE(CatalogHoldsPartOfFile());
+    EXPECT_EQ(sg.totalColCount(), 25);
+    EXPECT_EQ(readAll(f), cut);
+
+    // Whole files read as whole: an empty catalog, an 8-bit one.
+    const QString empty = path(QStringLiteral("empty.qv"));
+    CatalogDocument::InitCatalogGrid(sg);
+    ASSERT_TRUE(doc.saveUnder(empty));
+    const QString eight = path(QStringLiteral("eight.qv"));
+    writeAll(eight, catalogText(25, 3).toLatin1());
+    for (const QString &file : {empty, eight}) {
+        CatalogFileShortfall none;
+        ASSERT_TRUE(ReadCatalogGrid(sg, file, nullptr, &none)) << file.toStdString();
+        EXPECT_FALSE(none.cut) << file.toStdString();
+    }
 }

@@ -331,6 +331,51 @@ TEST_F(MainWindowTest, MissingCommandLineCatalogLeavesItUnnamed)
     EXPECT_TRUE(CatalogDocument::IsEmptyCatalog(*window->sg->grid()));
 }
 
+// A command-line catalog cut short: its whole items, unnamed, and still modified after the first
+// show; one with no whole item is refused with the reason, and the catalog stays the empty one.
+TEST_F(MainWindowTest, SplashOpensTheWholeItemsOfACatalogCutShortUnnamedAndModified)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("start.qv"));
+    StringGrid written;
+    CatalogDocument::InitCatalogGrid(written);
+    written.setRowCount(4);
+    for (int r = 1; r <= 3; ++r) {
+        written.setCell(1, r, QStringLiteral("Title %1").arg(r));
+        written.setCell(21, r, QStringLiteral("/music/"));
+    }
+    ASSERT_TRUE(WriteCatalogGrid(written, path));
+    const QByteArray whole = testsupport::readAll(path);
+    ASSERT_TRUE(testsupport::writeAll(path, whole.left(whole.size() - 5))); // within the last row
+
+    const QStringList args = {path};
+    SetStartupArgumentsForTest(&args);
+    TfrmSplashScr::fadeStepMs = 0;
+    CatalogFileName.clear();
+    dialogs.expectMessage(QStringLiteral("it should hold 3 items, but only the first 2 are whole"), Dialogs::Ok);
+    auto splash = std::make_unique<TfrmSplashScr>();
+    frmSplashScr = splash.get();
+    EXPECT_EQ(window->sg->grid()->rowCount(), 3);
+    EXPECT_EQ(window->sg->grid()->cell(1, 2), QStringLiteral("Title 2"));
+    EXPECT_TRUE(CatalogFileName.isEmpty());
+    EXPECT_TRUE(window->AdvStatusBar->panelText(StatusPanelName).isEmpty());
+    showAndSettle(1);
+    EXPECT_FALSE(CatalogSaved);
+
+    // Nothing whole: refused, the designed empty catalog.
+    ASSERT_TRUE(testsupport::writeAll(path, whole.left(whole.indexOf(QByteArray("1\0,\0\x31\0,\0", 8)))));
+    dialogs.expectMessage(QStringLiteral("Cannot open the catalog \"%1\": the file is cut short").arg(path),
+                          Dialogs::Ok);
+    splash.reset();
+    splash = std::make_unique<TfrmSplashScr>();
+    frmSplashScr = splash.get();
+    SetStartupArgumentsForTest(nullptr);
+    EXPECT_TRUE(CatalogFileName.isEmpty());
+    EXPECT_TRUE(CatalogDocument::IsEmptyCatalog(*window->sg->grid()));
+    frmSplashScr = nullptr;
+    CatalogSaved = true;
+}
+
 TEST(MainWindowRecent, OpenButtonArrowFollowsTheSaveRecentOption)
 {
     testsupport::ScopedXdgHome home;

@@ -165,9 +165,13 @@ TEST_F(SearchFooterTest, HelpOpensTheShippedPageOrSaysItIsMissing)
     EXPECT_EQ(shell.targetsOf(RecordingShell::Call::OpenUrl),
               QStringList {QUrl::fromLocalFile(folder.filePath(QStringLiteral("Quavrel.html"))).toString()});
 
-    // The file is there but nothing opens web pages: the message says so, in one line.
+    // The file is there but nothing opens web pages: the message says so and where the page is, in one
+    // line.
     shell.setSucceeds(false);
-    dialogs.expectMessage(QStringLiteral("could not be opened: no program is set up to open web pages."), Dialogs::Ok);
+    dialogs.expectMessage(
+        QStringLiteral("The help file %1 could not be opened: no program is set up to open web pages.")
+            .arg(folder.filePath(QStringLiteral("Quavrel.html"))),
+        Dialogs::Ok);
     window->mHelpProgram->trigger();
     EXPECT_FALSE(dialogs.messages().last().text.contains(u'\n'));
     ProgramFolder = saved;
