@@ -11,6 +11,7 @@
 #include "platform/apptitle.h"
 #include "platform/dialogs.h"
 #include "platform/platform_shell.h"
+#include "platform/cell_text_delegate.h"
 #include "platform/string_grid.h"
 #include "platform/string_grid_view.h"
 #include "settings/color_swatch.h"
@@ -61,7 +62,6 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
-#include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QUndoStack>
 #include <QVBoxLayout>
@@ -106,10 +106,10 @@ QColor kindColor(const QString &kind)
 
 // The in-place editor of both grids: refuses the columns that are not edited in place and tells
 // the window when an edit has been written.
-class EditorCellDelegate : public QStyledItemDelegate {
+class EditorCellDelegate : public CellTextDelegate {
 public:
     EditorCellDelegate(TfrmTagEdit *window, StringGridView *view, bool v1)
-        : QStyledItemDelegate(view)
+        : CellTextDelegate(view)
         , m_window(window)
         , m_view(view)
         , m_v1(v1)
@@ -123,7 +123,7 @@ public:
             return nullptr;
         if (m_v1 ? (col >= V1Col::TagsVersion) : (col >= EditCol::Image))
             return nullptr;
-        QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+        QWidget *editor = CellTextDelegate::createEditor(parent, option, index);
         // What the user types shows in the panel field of the cell as well.
         if (auto *line = qobject_cast<QLineEdit *>(editor)) {
             const int row = m_view->gridModel()->gridRow(index.row());
@@ -137,7 +137,7 @@ public:
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
     {
         const QString before = index.data(Qt::EditRole).toString();
-        QStyledItemDelegate::setModelData(editor, model, index);
+        CellTextDelegate::setModelData(editor, model, index);
         const QString after = index.data(Qt::EditRole).toString();
         if (after == before)
             return;
@@ -556,6 +556,7 @@ void TfrmTagEdit::buildPanels()
     sbtnDelPic = named(new QPushButton(QStringLiteral("Delete"), PanelTextPic), "sbtnDelPic");
     ThList = named(new QListWidget(PanelTextPic), "ThList");
     ThList->setViewMode(QListView::IconMode);
+    ThList->setItemDelegate(new CellTextDelegate(ThList));
     ThList->setFixedHeight(64);
     edPicComment = makeEdit(PanelTextPic, "edPicComment");
     lblPicNoChange = named(new QLabel(QStringLiteral("<No changes>"), PanelTextPic), "lblPicNoChange");
