@@ -17,6 +17,7 @@
 #include "nametools/tool_row_actions.h"
 #include "nametools/trim_spaces_window.h"
 #include "platform/dialogs.h"
+#include "platform/cell_text_delegate.h"
 #include "platform/string_grid.h"
 #include "platform/string_grid_view.h"
 #include "player/player_hand_over.h"
@@ -45,7 +46,6 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QStatusBar>
-#include <QStyledItemDelegate>
 #include <QTabBar>
 
 TfrmFNameTag *frmFNameTag = nullptr;
@@ -94,10 +94,10 @@ const char *const v2Headers[FNameCol::V2Count] = {"File Name", "Artist", "Title"
                                                   "Copyright", "URL",    "Encoded by"};
 
 // The cell editor of a grid: refuses what the window does not allow, digits only in the Year column.
-class FNameCellDelegate : public QStyledItemDelegate {
+class FNameCellDelegate : public CellTextDelegate {
 public:
     FNameCellDelegate(StringGridView *view, int yearColumn, std::function<bool(int col)> canEdit)
-        : QStyledItemDelegate(view)
+        : CellTextDelegate(view)
         , m_view(view)
         , m_year(yearColumn)
         , m_canEdit(std::move(canEdit))
@@ -109,7 +109,7 @@ public:
         const int col = m_view->gridModel()->gridColumn(index.column());
         if (!m_canEdit(col))
             return nullptr;
-        QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+        QWidget *editor = CellTextDelegate::createEditor(parent, option, index);
         if (auto *line = qobject_cast<QLineEdit *>(editor); line && col == m_year)
             line->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), line));
         return editor;

@@ -16,6 +16,7 @@
 #include "nametools/trim_spaces_window.h"
 #include "platform/dialogs.h"
 #include "platform/shared_routines.h"
+#include "platform/cell_text_delegate.h"
 #include "platform/string_grid.h"
 #include "platform/string_grid_view.h"
 #include "settings/color_swatch.h"
@@ -46,7 +47,6 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QStatusBar>
-#include <QStyledItemDelegate>
 
 TfrmTagFName *frmTagFName = nullptr;
 
@@ -61,11 +61,11 @@ QString T(int key, const char *english)
 
 // The cell editor of both grids: refuses the cells the window does not allow and reports each
 // committed edit.
-class RenameCellDelegate : public QStyledItemDelegate {
+class RenameCellDelegate : public CellTextDelegate {
 public:
     RenameCellDelegate(StringGridView *view, std::function<bool(int col, int row)> canEdit,
                        std::function<void(int col, int row)> committed)
-        : QStyledItemDelegate(view)
+        : CellTextDelegate(view)
         , m_view(view)
         , m_canEdit(std::move(canEdit))
         , m_committed(std::move(committed))
@@ -77,12 +77,12 @@ public:
         const StringGridModel *m = m_view->gridModel();
         if (!m_canEdit(m->gridColumn(index.column()), m->gridRow(index.row())))
             return nullptr;
-        return QStyledItemDelegate::createEditor(parent, option, index);
+        return CellTextDelegate::createEditor(parent, option, index);
     }
 
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
     {
-        QStyledItemDelegate::setModelData(editor, model, index);
+        CellTextDelegate::setModelData(editor, model, index);
         const StringGridModel *m = m_view->gridModel();
         m_committed(m->gridColumn(index.column()), m->gridRow(index.row()));
     }

@@ -1,8 +1,10 @@
 #include "platform/string_grid_view.h"
 
+#include "platform/cell_text_delegate.h"
 #include "platform/grid_appearance.h"
 #include "platform/grid_cell_look.h"
 #include "platform/grid_search_footer.h"
+#include "platform/shown_text.h"
 #include "platform/string_grid.h"
 
 #include <QChildEvent>
@@ -157,36 +159,14 @@ QVariant StringGridModel::data(const QModelIndex &index, int role) const
     if (col < 0)
         return {};
     switch (role) {
-    case Qt::DisplayRole: {
-        // One line of a multi-line text is shown.
-        const QStringView text = m_grid->cellView(col, row);
-        qsizetype end = 0;
-        while (end < text.size() && text[end] != u'\r' && text[end] != u'\n')
-            ++end;
-        return text.first(end).toString();
-    }
+    case Qt::DisplayRole:
+        // One line of a multi-line text is shown, and of a long line no more than a cell shows.
+        return ShownFirstLine(m_grid->cellView(col, row));
     case Qt::EditRole:
         return m_grid->cell(col, row);
     case Qt::ForegroundRole:
-        if (!m_highlight.isEmpty() && m_grid->cellView(col, row).contains(m_highlight, m_highlightCase))
-            return QColor(Qt::black);
-        return {};
-    case Qt::BackgroundRole: {
-        if (!m_highlight.isEmpty() && m_grid->cellView(col, row).contains(m_highlight, m_highlightCase))
-            return highlightColor();
-        if (!m_appearance) {
-            const QColor c = m_grid->rowColor(row);
-            return c.isValid() ? QVariant(c) : QVariant();
-        }
-        const GridAppearanceValues &a = m_appearance->values();
-        QColor c = CellOwnBackground(a, m_grid, row, m_activeRow);
-        if (!c.isValid())
-            return {};
-        // Over a background picture the cells' own colours let it show through.
-        if (!a.backgroundBitmap.isNull() && a.backgroundCells != GridAppearanceValues::bcFixed)
-            c.setAlpha(170);
-        return c;
-    }
+    case Qt::BackgroundRole:
+        return colourData(row, role, isHighlighted(col, row));
     case Qt::TextAlignmentRole: {
         const auto it = m_alignments.constFind(col);
         return it == m_alignments.constEnd() ? QVariant() : QVariant(*it);
@@ -206,6 +186,48 @@ QVariant StringGridModel::data(const QModelIndex &index, int role) const
     default:
         return {};
     }
+}
+
+void StringGridModel::multiData(const QModelIndex &index, QModelRoleDataSpan roleDataSpan) const
+{
+    // A cell's two colours are asked together when it is painted: its text is searched once.
+    const int col = m_grid && index.isValid() ? gridColumn(index.column()) : -1;
+    const int row = gridRow(index.row());
+    int highlighted = -1;
+    for (QModelRoleData &d : roleDataSpan) {
+        if (col >= 0 && (d.role() == Qt::ForegroundRole || d.role() == Qt::BackgroundRole)) {
+            if (highlighted < 0)
+                highlighted = isHighlighted(col, row) ? 1 : 0;
+            d.setData(colourData(row, d.role(), highlighted == 1));
+        } else {
+            d.setData(data(index, d.role()));
+        }
+    }
+}
+
+bool StringGridModel::isHighlighted(int col, int row) const
+{
+    return !m_highlight.isEmpty() && m_grid->cellView(col, row).contains(m_highlight, m_highlightCase);
+}
+
+QVariant StringGridModel::colourData(int row, int role, bool highlighted) const
+{
+    if (role == Qt::ForegroundRole)
+        return highlighted ? QVariant(QColor(Qt::black)) : QVariant();
+    if (highlighted)
+        return highlightColor();
+    if (!m_appearance) {
+        const QColor c = m_grid->rowColor(row);
+        return c.isValid() ? QVariant(c) : QVariant();
+    }
+    const GridAppearanceValues &a = m_appearance->values();
+    QColor c = CellOwnBackground(a, m_grid, row, m_activeRow);
+    if (!c.isValid())
+        return {};
+    // Over a background picture the cells' own colours let it show through.
+    if (!a.backgroundBitmap.isNull() && a.backgroundCells != GridAppearanceValues::bcFixed)
+        c.setAlpha(170);
+    return c;
 }
 
 bool StringGridModel::setData(const QModelIndex &index, const QVariant &value, int role)
@@ -239,7 +261,7 @@ QVariant StringGridModel::headerData(int section, Qt::Orientation orientation, i
     if (!m_headerRow)
         return section + 1;
     const int col = gridColumn(section);
-    return col < 0 ? QVariant() : QVariant(m_grid->cell(col, 0));
+    return col < 0 ? QVariant() : QVariant(CutToShown(m_grid->cellView(col, 0), LongestShownLine, Qt::ElideRight));
 }
 
 Qt::ItemFlags StringGridModel::flags(const QModelIndex &index) const
@@ -325,6 +347,7 @@ void StringGridView::init(StringGrid *grid)
 {
     m_model = new StringGridModel(grid, this);
     setModel(m_model);
+    setItemDelegate(new CellTextDelegate(this));
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);

@@ -65,7 +65,10 @@ public:
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    // The display text is the cell's first line, of a long line no more than a cell shows
+    // (ShownFirstLine); the edit text is the whole cell.
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    void multiData(const QModelIndex &index, QModelRoleDataSpan roleDataSpan) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
@@ -75,6 +78,8 @@ Q_SIGNALS:
     void checkBoxToggled(int gridRow, bool checked);
 
 private:
+    bool isHighlighted(int col, int row) const;
+    QVariant colourData(int row, int role, bool highlighted) const;
     void onCellsChanged(const QRect &area);
     void onLayoutChanged();
     void resetNow();

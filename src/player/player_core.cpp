@@ -2,6 +2,7 @@
 
 #include "player/audio_engine.h"
 #include "player/playlist_model.h"
+#include "platform/shown_text.h"
 #include "platform/string_grid.h"
 #include "player/playlist_current_row.h"
 
@@ -64,7 +65,8 @@ bool PlayerCore::PlayPlaylistRow(int row)
     if (m_engine)
         m_engine->stop(state.PlayerChannel);
 
-    const QString title = grid.cell(PlaylistColumn::Title, row);
+    // The title line shows no more of a long title than a line can hold.
+    const QString title = CutToShown(grid.cellView(PlaylistColumn::Title, row), LongestShownLine, Qt::ElideRight);
     const bool builtIn = PlayerTarget() == TargetBuiltIn;
     if (builtIn) {
         if (surface.setTitle)

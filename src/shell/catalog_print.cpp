@@ -1,6 +1,7 @@
 #include "shell/catalog_print.h"
 
 #include "platform/fileops.h"
+#include "platform/shown_text.h"
 #include "platform/string_grid.h"
 #include "formats/catalog_columns.h"
 #include "document/catalog_data_folder.h"
@@ -35,16 +36,18 @@ QString boolText(bool on)
     return on ? QStringLiteral("1") : QStringLiteral("0");
 }
 
-// The text a printed cell shows: one line; a rating as its stars.
+// The text a printed cell shows: one line, of a long text no more than a cell shows; a rating as
+// its stars.
 QString printedText(const StringGrid &grid, int col, int row)
 {
-    QString text = grid.cell(col, row);
+    const QStringView cell = grid.cellView(col, row);
     if (row > 0 && col == ColRating) {
         for (int stars = 5; stars >= 1; --stars)
-            if (text.contains(QChar(u'0' + stars)))
+            if (cell.contains(QChar(u'0' + stars)))
                 return QString(stars, QChar(0x2605));
         return {};
     }
+    QString text = CutToShown(cell, LongestShownLine, Qt::ElideRight);
     text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
     text.replace(QLatin1Char('\n'), QLatin1Char(' '));
     text.replace(QLatin1Char('\r'), QLatin1Char(' '));

@@ -8,7 +8,7 @@
 #include <QLineEdit>
 
 EditorCellDelegate::EditorCellDelegate(TfrmTagEdit *window, StringGridView *view, bool v1)
-    : QStyledItemDelegate(view)
+    : CellTextDelegate(view)
     , m_window(window)
     , m_view(view)
     , m_v1(v1)
@@ -29,7 +29,7 @@ QWidget *EditorCellDelegate::createEditor(QWidget *parent, const QStyleOptionVie
     // The picture comments are edited with the pictures, never in place.
     if (m_window->CellEditLocked || !takesText(index) || (!m_v1 && col >= EditCol::Image))
         return nullptr;
-    QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+    QWidget *editor = CellTextDelegate::createEditor(parent, option, index);
     // What the user types shows in the panel field of the cell as well.
     if (auto *line = qobject_cast<QLineEdit *>(editor)) {
         const int row = m_view->gridModel()->gridRow(index.row());
@@ -42,7 +42,7 @@ QWidget *EditorCellDelegate::createEditor(QWidget *parent, const QStyleOptionVie
 void EditorCellDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
 {
     const QString before = index.data(Qt::EditRole).toString();
-    QStyledItemDelegate::setModelData(editor, model, index);
+    CellTextDelegate::setModelData(editor, model, index);
     const QString after = index.data(Qt::EditRole).toString();
     if (after == before)
         return;
@@ -55,7 +55,7 @@ void EditorCellDelegate::setModelData(QWidget *editor, QAbstractItemModel *model
 
 void EditorCellDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const
 {
-    QStyledItemDelegate::initStyleOption(option, index);
+    CellTextDelegate::initStyleOption(option, index);
     // A tag cell whose value no save would write is drawn disabled.
     if (IsEditorTagCell(m_v1, m_view->gridModel()->gridColumn(index.column())) && !takesText(index))
         option->state &= ~QStyle::State_Enabled;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QStyledItemDelegate>
+#include "platform/cell_text_delegate.h"
 
 class StringGridView;
 class TfrmTagEdit;
@@ -8,7 +8,7 @@ class TfrmTagEdit;
 // The in-place editor of the tag editor's grids: opens only on the tag cells that a save of their
 // row writes, draws the other tag cells greyed as the disabled panel fields are, and tells the
 // window when an edit has been written.
-class EditorCellDelegate : public QStyledItemDelegate {
+class EditorCellDelegate : public CellTextDelegate {
     Q_OBJECT
 public:
     EditorCellDelegate(TfrmTagEdit *window, StringGridView *view, bool v1);

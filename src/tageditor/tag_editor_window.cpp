@@ -11,6 +11,7 @@
 #include "platform/apptitle.h"
 #include "platform/dialogs.h"
 #include "platform/platform_shell.h"
+#include "platform/cell_text_delegate.h"
 #include "platform/string_grid.h"
 #include "platform/string_grid_view.h"
 #include "settings/color_swatch.h"
@@ -501,6 +502,7 @@ void TfrmTagEdit::buildPanels()
     sbtnDelPic = named(new QPushButton(QStringLiteral("Delete"), PanelTextPic), "sbtnDelPic");
     ThList = named(new QListWidget(PanelTextPic), "ThList");
     ThList->setViewMode(QListView::IconMode);
+    ThList->setItemDelegate(new CellTextDelegate(ThList));
     ThList->setFixedHeight(64);
     edPicComment = makeEdit(PanelTextPic, "edPicComment");
     lblPicNoChange = named(new QLabel(QStringLiteral("<No changes>"), PanelTextPic), "lblPicNoChange");

@@ -1,6 +1,7 @@
 #include "views/explorer_page.h"
 
 #include "language/language_ini.h"
+#include "platform/cell_text_delegate.h"
 #include "platform/dialogs.h"
 #include "platform/string_grid.h"
 #include "platform/string_grid_view.h"
@@ -55,6 +56,7 @@ ExplorerPage::ExplorerPage(TfrmMain *window) : QObject(window), m_w(window), m_m
     lv->setEditTriggers(QAbstractItemView::NoEditTriggers);
     lv->setUniformItemSizes(true);
     lv->setResizeMode(QListView::Adjust);
+    lv->setItemDelegate(new CellTextDelegate(lv));
     lv->installEventFilter(this);
     m_w->cbAddress->installEventFilter(this);
     if (QLineEdit *edit = m_w->cbAddress->lineEdit())

@@ -1,6 +1,7 @@
 #include "views/groups_panel.h"
 
 #include "language/language_ini.h"
+#include "platform/cell_text_delegate.h"
 #include "platform/string_grid.h"
 #include "formats/catalog_columns.h"
 #include "document/catalog_state.h"
@@ -13,7 +14,6 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QStyle>
-#include <QStyledItemDelegate>
 #include <QToolButton>
 
 #include <algorithm>
@@ -49,13 +49,13 @@ QIcon groupIcon(int group)
 }
 
 // The value list draws the search hit with a one-pixel black frame.
-class ValueDelegate : public QStyledItemDelegate {
+class ValueDelegate : public CellTextDelegate {
 public:
-    ValueDelegate(const GroupsPanel *panel, QObject *parent) : QStyledItemDelegate(parent), m_panel(panel) {}
+    ValueDelegate(const GroupsPanel *panel, QObject *parent) : CellTextDelegate(parent), m_panel(panel) {}
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
-        QStyledItemDelegate::paint(painter, option, index);
+        CellTextDelegate::paint(painter, option, index);
         if (index.row() == m_panel->searchIndex()) {
             painter->save();
             painter->setPen(Qt::black);
