@@ -131,11 +131,13 @@ qsizetype RegistryTree::count(Id owner, bool keys) const
 RegistryTree::Id RegistryTree::find(Id owner, const FoldedName &name, bool keys) const
 {
     if (indexed(owner, keys)) {
-        const std::vector<Slot> &cells = table(keys);
-        const size_t mask = cells.size() - 1;
-        for (size_t i = slotHash(owner, name.hash()) & mask; cells[i].owner != None; i = (i + 1) & mask)
-            if (cells[i].owner == owner && folded(nameOf(cells[i].item, keys)) == name)
-                return cells[i].item;
+        const Table &t = table(keys);
+        const size_t mask = t.cells.size() - 1;
+        const size_t hash = slotHash(owner, name.hash());
+        const quint8 tag = tagOf(hash);
+        for (size_t i = hash & mask; t.cells[i].owner != None; i = (i + 1) & mask)
+            if (t.tags[i] == tag && t.cells[i].owner == owner && folded(nameOf(t.cells[i].item, keys)) == name)
+                return t.cells[i].item;
         return None;
     }
     const Id lastItem = last(owner, keys);
@@ -147,41 +149,43 @@ RegistryTree::Id RegistryTree::find(Id owner, const FoldedName &name, bool keys)
 
 void RegistryTree::tableInsert(Id owner, Id item, bool keys)
 {
-    std::vector<Slot> &cells = table(keys);
-    qsizetype &used = keys ? m_keyTableUsed : m_valueTableUsed;
-    if (qsizetype(cells.size()) * 7 <= (used + 1) * 10) {
+    Table &t = table(keys);
+    if (qsizetype(t.cells.size()) * 7 <= (t.used + 1) * 10) {
         // Grown (or cleared of removed cells) to twice the items it holds.
         std::vector<Slot> old;
-        old.swap(cells);
+        old.swap(t.cells);
         qsizetype live = 1;
-        for (const Slot &s : old)
-            live += s.owner != None && s.owner != Removed;
+        for (const Slot &c : old)
+            live += c.owner != None && c.owner != Removed;
         size_t size = 16;
         while (qsizetype(size) < live * 2)
             size *= 2;
-        cells.assign(size, Slot());
-        used = 0;
-        for (const Slot &s : old)
-            if (s.owner != None && s.owner != Removed)
-                tableInsert(s.owner, s.item, keys);
+        t.cells.assign(size, Slot());
+        t.tags.assign(size, 0);
+        t.used = 0;
+        for (const Slot &c : old)
+            if (c.owner != None && c.owner != Removed)
+                tableInsert(c.owner, c.item, keys);
     }
-    const size_t mask = cells.size() - 1;
-    size_t i = slotHash(owner, folded(nameOf(item, keys)).hash()) & mask;
-    while (cells[i].owner != None && cells[i].owner != Removed)
+    const size_t mask = t.cells.size() - 1;
+    const size_t hash = slotHash(owner, folded(nameOf(item, keys)).hash());
+    size_t i = hash & mask;
+    while (t.cells[i].owner != None && t.cells[i].owner != Removed)
         i = (i + 1) & mask;
-    if (cells[i].owner == None)
-        ++used;
-    cells[i] = Slot {owner, item};
+    if (t.cells[i].owner == None)
+        ++t.used;
+    t.cells[i] = Slot {owner, item};
+    t.tags[i] = tagOf(hash);
 }
 
 void RegistryTree::tableRemove(Id owner, Id item, bool keys)
 {
-    std::vector<Slot> &cells = table(keys);
-    const size_t mask = cells.size() - 1;
-    for (size_t i = slotHash(owner, folded(nameOf(item, keys)).hash()) & mask; cells[i].owner != None;
+    Table &t = table(keys);
+    const size_t mask = t.cells.size() - 1;
+    for (size_t i = slotHash(owner, folded(nameOf(item, keys)).hash()) & mask; t.cells[i].owner != None;
          i = (i + 1) & mask) {
-        if (cells[i].owner == owner && cells[i].item == item) {
-            cells[i].owner = Removed;
+        if (t.cells[i].owner == owner && t.cells[i].item == item) {
+            t.cells[i].owner = Removed;
             return;
         }
     }

@@ -109,8 +109,16 @@ private:
 
     // The table of the owners with long lists.
     static size_t slotHash(Id owner, size_t nameHash);
-    std::vector<Slot> &table(bool keys) { return keys ? m_keyTable : m_valueTable; }
-    const std::vector<Slot> &table(bool keys) const { return keys ? m_keyTable : m_valueTable; }
+    struct Table {
+        std::vector<Slot> cells;
+        // The top byte of each cell's hash: most cells of other names are passed over without
+        // reading their names.
+        std::vector<quint8> tags;
+        qsizetype used = 0; // cells taken or removed
+    };
+    static quint8 tagOf(size_t hash) { return quint8(hash >> 56); }
+    Table &table(bool keys) { return keys ? m_keyTable : m_valueTable; }
+    const Table &table(bool keys) const { return keys ? m_keyTable : m_valueTable; }
     void tableInsert(Id owner, Id item, bool keys);
     void tableRemove(Id owner, Id item, bool keys);
     void indexAll(Id owner, bool keys);
@@ -125,10 +133,8 @@ private:
     std::vector<bool> m_childrenIndexed;
     std::vector<bool> m_valuesIndexed;
     QHash<quint64, qsizetype> m_indexedCounts;
-    std::vector<Slot> m_keyTable;
-    std::vector<Slot> m_valueTable;
-    qsizetype m_keyTableUsed = 0; // slots taken or removed
-    qsizetype m_valueTableUsed = 0;
+    Table m_keyTable;
+    Table m_valueTable;
     qsizetype m_unusedBytes = 0; // pool bytes no record refers to any more
     qsizetype m_unusedRecords = 0;
 };
