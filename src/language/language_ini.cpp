@@ -2,9 +2,11 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QStringDecoder>
 #include <QStringView>
 
+#include <limits>
+
+#include "platform/folded_name.h"
 #include "platform/textcodec.h"
 
 namespace {
@@ -20,13 +22,13 @@ struct LanguageOwner {
 };
 LanguageOwner g_owner;
 
-bool isTrimmed(QChar c)
+bool isTrimmed(char c)
 {
-    return c.unicode() < 33;
+    return uchar(c) < 33;
 }
 
 // Removes characters with codes below 33 (blank, tab, the other control characters) at both ends.
-QStringView trimLow(QStringView s)
+QByteArrayView trimLow(QByteArrayView s)
 {
     qsizetype begin = 0;
     qsizetype end = s.size();
@@ -37,9 +39,94 @@ QStringView trimLow(QStringView s)
     return s.sliced(begin, end - begin);
 }
 
-QString foldName(QStringView name)
+// The lines of text from offset begin on, each trimmed, with the offset where it starts. Lines end
+// with CR LF, LF or CR.
+template<typename F>
+void forEachLine(QByteArrayView text, qsizetype begin, F f)
 {
-    return name.toString().toCaseFolded();
+    const char *data = text.data();
+    const qsizetype size = text.size();
+    qsizetype pos = begin;
+    while (pos < size) {
+        qsizetype end = pos;
+        while (end < size && data[end] != '\r' && data[end] != '\n')
+            ++end;
+        qsizetype first = pos;
+        while (first < end && isTrimmed(data[first]))
+            ++first;
+        f(first, trimLow(text.sliced(first, end - first)));
+        pos = end;
+        if (pos < size && data[pos] == '\r')
+            ++pos;
+        if (pos < size && data[pos] == '\n')
+            ++pos;
+    }
+}
+
+// The trimmed line that starts at offset pos.
+QByteArrayView lineAt(QByteArrayView text, qsizetype pos)
+{
+    qsizetype end = pos;
+    while (end < text.size() && text[end] != '\r' && text[end] != '\n')
+        ++end;
+    return trimLow(text.sliced(pos, end - pos));
+}
+
+bool isHeader(QByteArrayView line)
+{
+    return line.size() >= 2 && line.front() == '[' && line.back() == ']';
+}
+
+QByteArrayView sectionName(QByteArrayView header)
+{
+    return trimLow(header.sliced(1, header.size() - 2));
+}
+
+// An entry's key, or a null view for a line that is no entry.
+QByteArrayView entryKey(QByteArrayView line)
+{
+    if (line.isEmpty() || line.front() == ';')
+        return {};
+    const qsizetype eq = line.indexOf('=');
+    return eq < 0 ? QByteArrayView() : trimLow(line.first(eq));
+}
+
+QByteArrayView entryText(QByteArrayView line)
+{
+    return trimLow(line.sliced(line.indexOf('=') + 1));
+}
+
+quint64 mixed(size_t hash)
+{
+    quint64 h = hash;
+    h ^= h >> 31;
+    h *= 0x9E3779B97F4A7C15ULL;
+    h ^= h >> 29;
+    return h;
+}
+
+// The slot of a table of size slots where a search for hash starts.
+qsizetype firstSlot(size_t hash, qsizetype size)
+{
+    return qsizetype(((mixed(hash) >> 32) * quint64(size)) >> 32);
+}
+
+// Eight other bits of the hash, kept beside each slot: most slots of other names are passed over
+// without reading their lines.
+char tagOf(size_t hash)
+{
+    return char(mixed(hash));
+}
+
+size_t entryHash(size_t keyHash, quint32 block)
+{
+    return keyHash ^ (size_t(block) * 0xC2B2AE3D27D4EB4FULL);
+}
+
+// A table with a third of its slots left free, so that searches stay short.
+qsizetype tableSize(qsizetype items)
+{
+    return items + items / 2 + 1;
 }
 
 } // namespace
@@ -49,7 +136,9 @@ TLanguageIni *LanguageIni = &g_emptyLanguage;
 std::unique_ptr<TLanguageIni> TLanguageIni::fromFile(const QString &fileName)
 {
     std::unique_ptr<TLanguageIni> ini;
-    if (!fileName.isEmpty() && QFileInfo(fileName).isFile()) {
+    const QFileInfo info(fileName);
+    // Offsets into the text are 32 bits wide: a larger file is no language file.
+    if (!fileName.isEmpty() && info.isFile() && info.size() < qint64(std::numeric_limits<quint32>::max())) {
         QFile file(fileName);
         if (file.open(QIODevice::ReadOnly))
             ini = fromBytes(file.readAll());
@@ -66,65 +155,113 @@ std::unique_ptr<TLanguageIni> TLanguageIni::fromBytes(const QByteArray &bytes)
     QByteArrayView data(bytes);
     if (data.startsWith("\xEF\xBB\xBF"))
         data = data.sliced(3);
-    if (TextCodec::isValidUtf8(data)) {
-        // Only the one mark dropped above is skipped; a further one stays in the text.
-        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
-        ini->parse(decoder.decode(data));
+    if (bytes.size() < qsizetype(std::numeric_limits<quint32>::max()) && TextCodec::isValidUtf8(data)) {
+        ini->m_text = bytes;
+        ini->parse();
     }
     return ini;
 }
 
-void TLanguageIni::parse(const QString &text)
+void TLanguageIni::parse()
 {
-    QHash<QString, QString> *block = nullptr;
-    const QStringView all(text);
-    qsizetype pos = 0;
-    const qsizetype size = all.size();
-    while (pos < size) {
-        qsizetype end = pos;
-        while (end < size && all[end] != u'\r' && all[end] != u'\n')
-            ++end;
-        const QStringView line = trimLow(all.sliced(pos, end - pos));
-        // Line ends: CR LF, LF or CR.
-        pos = end;
-        if (pos < size && all[pos] == u'\r')
-            ++pos;
-        if (pos < size && all[pos] == u'\n')
-            ++pos;
+    const QByteArrayView all(m_text);
+    // Only the one mark is skipped; a further one stays in the text.
+    const qsizetype begin = all.startsWith("\xEF\xBB\xBF") ? 3 : 0;
 
-        if (line.isEmpty() || line.front() == u';')
-            continue;
-        if (line.size() >= 2 && line.front() == u'[' && line.back() == u']') {
-            // A repeated name starts a new block that hides the earlier ones.
-            block = &m_sections[foldName(trimLow(line.sliced(1, line.size() - 2)))];
-            block->clear();
-            continue;
+    // Counting the headers and entries first sizes the tables once.
+    qsizetype headers = 0;
+    qsizetype entries = 0;
+    forEachLine(all, begin, [&](qsizetype, QByteArrayView line) {
+        if (isHeader(line))
+            ++headers;
+        else if (headers > 0 && !entryKey(line).isNull())
+            ++entries;
+    });
+    if (headers == 0) {
+        m_text.clear();
+        return;
+    }
+    m_sections.fill(0, tableSize(headers));
+    m_sectionTags.fill(0, tableSize(headers));
+    m_entries.fill(Entry(), tableSize(entries));
+    m_entryTags.fill(0, tableSize(entries));
+
+    quint32 block = 0;
+    forEachLine(all, begin, [&](qsizetype offset, QByteArrayView line) {
+        if (isHeader(line)) {
+            // A repeated name starts a new block that hides the earlier ones: their entries stay in
+            // the table under the block they were read in, which no section names any more.
+            const FoldedName name = FoldedName::fromUtf8(sectionName(line));
+            const size_t hash = name.hash();
+            const qsizetype slot = findSection(name.view(), hash);
+            if (m_sections[slot] == 0)
+                ++m_sectionCount;
+            block = quint32(offset) + 1;
+            m_sections[slot] = block;
+            m_sectionTags[slot] = tagOf(hash);
+            return;
         }
-        if (!block)
-            continue;
-        const qsizetype eq = line.indexOf(u'=');
-        if (eq < 0)
-            continue;
-        block->insert(foldName(trimLow(line.first(eq))), trimLow(line.sliced(eq + 1)).toString());
+        const QByteArrayView key = entryKey(line);
+        if (block == 0 || key.isNull())
+            return;
+        const FoldedName name = FoldedName::fromUtf8(key);
+        // Inside a block the last line of a key counts.
+        const size_t hash = entryHash(name.hash(), block);
+        const qsizetype slot = findEntry(block, name.view(), hash);
+        m_entries[slot] = Entry {block, quint32(offset)};
+        m_entryTags[slot] = tagOf(hash);
+    });
+}
+
+qsizetype TLanguageIni::findSection(QStringView folded, size_t hash) const
+{
+    const qsizetype size = m_sections.size();
+    const char tag = tagOf(hash);
+    for (qsizetype slot = firstSlot(hash, size);; slot = slot + 1 == size ? 0 : slot + 1) {
+        const quint32 header = m_sections[slot];
+        if (header == 0)
+            return slot;
+        if (m_sectionTags[slot] == tag
+            && FoldedName::fromUtf8(sectionName(lineAt(m_text, header - 1))).view() == folded)
+            return slot;
+    }
+}
+
+qsizetype TLanguageIni::findEntry(quint32 block, QStringView folded, size_t hash) const
+{
+    const qsizetype size = m_entries.size();
+    const char tag = tagOf(hash);
+    for (qsizetype slot = firstSlot(hash, size);; slot = slot + 1 == size ? 0 : slot + 1) {
+        const Entry &e = m_entries[slot];
+        if (e.block == 0)
+            return slot;
+        if (e.block == block && m_entryTags[slot] == tag
+            && FoldedName::fromUtf8(entryKey(lineAt(m_text, e.line))).view() == folded)
+            return slot;
     }
 }
 
 QString TLanguageIni::ReadString(const QString &section, const QString &key, const QString &defaultText) const
 {
-    if (m_sections.isEmpty())
+    if (m_sectionCount == 0)
         return defaultText;
-    const auto s = m_sections.constFind(section.toCaseFolded());
-    if (s == m_sections.constEnd())
+    const FoldedName folded(section);
+    const quint32 block = m_sections[findSection(folded.view(), folded.hash())];
+    if (block == 0)
         return defaultText;
-    const auto k = s->constFind(key.toCaseFolded());
-    if (k == s->constEnd())
+    const FoldedName keyName(key);
+    const Entry &e = m_entries[findEntry(block, keyName.view(), entryHash(keyName.hash(), block))];
+    if (e.block == 0)
         return defaultText;
-    return *k;
+    return TextCodec::decodeUtf8Piece(entryText(lineAt(m_text, e.line)));
 }
 
 bool TLanguageIni::SectionExists(const QString &section) const
 {
-    return m_sections.contains(section.toCaseFolded());
+    if (m_sectionCount == 0)
+        return false;
+    const FoldedName name(section);
+    return m_sections[findSection(name.view(), name.hash())] != 0;
 }
 
 void SetLanguageIni(std::unique_ptr<TLanguageIni> object)

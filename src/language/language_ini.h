@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QHash>
+#include <QByteArray>
+#include <QList>
 #include <QString>
 
 #include <memory>
@@ -17,7 +18,13 @@
 //   - "key=text" inside a block is an entry (key and text trimmed); a line without "=" is no entry;
 //   - section names and keys match without regard to case; when a section heads several blocks
 //     only the last block counts, and inside a block the last line of a key counts;
-//   - a file holding any byte sequence that is not valid UTF-8 gives no texts at all.
+//   - a file holding any byte sequence that is not valid UTF-8, and a file of 4 GiB or more, give no
+//     texts at all.
+//
+// The object keeps the file's bytes and two tables of line offsets into them: the sections (each at
+// the header of its last block) and the entries of those blocks, found by section and case-folded
+// key. A text is decoded when it is looked up. So the object takes a few times its file at most,
+// however small the file's lines are, and reading it takes time in proportion to the file.
 class TLanguageIni {
 public:
     // An empty object: every lookup yields its default.
@@ -34,16 +41,29 @@ public:
     QString ReadString(const QString &section, const QString &key, const QString &defaultText) const;
     bool SectionExists(const QString &section) const;
 
-    bool isEmpty() const { return m_sections.isEmpty(); }
+    bool isEmpty() const { return m_sectionCount == 0; }
     // The file the object was read from (empty for an object made without a file).
     QString fileName() const { return m_fileName; }
 
 private:
-    void parse(const QString &text);
+    struct Entry {
+        quint32 block = 0; // offset of its block's header line, plus one; 0: a free slot
+        quint32 line = 0;  // offset of its line
+    };
+    void parse();
+    qsizetype findSection(QStringView folded, size_t hash) const;
+    qsizetype findEntry(quint32 block, QStringView folded, size_t hash) const;
 
     QString m_fileName;
-    // Case-folded section name -> (case-folded key -> text).
-    QHash<QString, QHash<QString, QString>> m_sections;
+    // The file's text (a leading byte-order mark included): every table points into it.
+    QByteArray m_text;
+    // Open-addressing tables: the header line offset plus one of each section's last block (0: a
+    // free slot), and that block's entries.
+    QList<quint32> m_sections;
+    QList<Entry> m_entries;
+    QByteArray m_sectionTags; // a few bits of each slot's hash
+    QByteArray m_entryTags;
+    qsizetype m_sectionCount = 0;
 };
 
 // The current language. Never null: until a language is applied it points at an empty object,

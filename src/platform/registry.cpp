@@ -1,18 +1,17 @@
 #include "platform/registry.h"
 
 #include "platform/fileops.h"
+#include "platform/registry_tree.h"
+#include "platform/textcodec.h"
 
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <QStandardPaths>
 #include <QStringDecoder>
 #include <QTimer>
-
-#include <vector>
 
 RegistryError::RegistryError(const QString &message) : std::runtime_error(message.toStdString()) {}
 
@@ -27,79 +26,6 @@ bool sameName(const QString &a, const QString &b)
 {
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
-
-struct Value {
-    QString name;
-    RegDataType type = RegDataType::String;
-    QString text;       // String: the text; Other: the data as written after "="
-    quint32 number = 0; // Integer
-};
-
-// Names are looked up through a hash of their case-folded form, so that loading and filling a key
-// with many values or sub-keys stays linear.
-QString nameKey(const QString &n)
-{
-    return n.toCaseFolded();
-}
-
-// Removes the entry named n from items and its index; the index is made again for the entries after it.
-template<typename Items, typename NameOf>
-bool removeIndexed(Items &items, QHash<QString, size_t> &index, const QString &n, NameOf name)
-{
-    const auto it = index.constFind(nameKey(n));
-    if (it == index.cend())
-        return false;
-    items.erase(items.begin() + qsizetype(*it));
-    index.clear();
-    for (size_t i = 0; i < items.size(); ++i)
-        index.insert(nameKey(name(items[i])), i);
-    return true;
-}
-
-struct Key {
-    QString name;
-    std::vector<std::unique_ptr<Key>> keys;
-    std::vector<Value> values;
-    QHash<QString, size_t> keyIndex;
-    QHash<QString, size_t> valueIndex;
-
-    Key *child(const QString &n) const
-    {
-        const auto it = keyIndex.constFind(nameKey(n));
-        return it == keyIndex.cend() ? nullptr : keys[*it].get();
-    }
-    Key *childOrCreate(const QString &n)
-    {
-        if (Key *k = child(n))
-            return k;
-        keyIndex.insert(nameKey(n), keys.size());
-        keys.push_back(std::make_unique<Key>());
-        keys.back()->name = n;
-        return keys.back().get();
-    }
-    bool removeChild(const QString &n)
-    {
-        return removeIndexed(keys, keyIndex, n,
-                             [](const std::unique_ptr<Key> &k) -> const QString & { return k->name; });
-    }
-    const Value *value(const QString &n) const
-    {
-        const auto it = valueIndex.constFind(nameKey(n));
-        return it == valueIndex.cend() ? nullptr : &values[*it];
-    }
-    Value &valueOrCreate(const QString &n)
-    {
-        if (const Value *v = value(n))
-            return values[size_t(v - values.data())];
-        valueIndex.insert(nameKey(n), values.size());
-        values.push_back(Value {n, RegDataType::String, QString(), 0});
-        return values.back();
-    }
-    bool removeValue(const QString &n)
-    {
-        return removeIndexed(values, valueIndex, n, [](const Value &v) -> const QString & { return v.name; });
-    }
-};
 
 QStringList splitPath(const QString &path)
 {
@@ -197,21 +123,55 @@ bool parseHexBytes(const QString &list, QByteArray &out)
     return true;
 }
 
-QString decodeFileText(const QByteArray &bytes)
-{
-    if (bytes.startsWith("\xff\xfe"))
-        return QStringDecoder(QStringDecoder::Utf16LE)(bytes.mid(2));
-    if (bytes.startsWith("\xef\xbb\xbf"))
-        return QString::fromUtf8(bytes.mid(3));
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = utf8(bytes);
-    if (!utf8.hasError())
-        return text;
-    QStringDecoder cp1252("windows-1252");
-    if (cp1252.isValid())
-        return cp1252(bytes);
-    return QString::fromLatin1(bytes);
-}
+// The lines of a registry file, one at a time, without their line breaks (LF, with a CR before it
+// dropped). The file is UTF-16 after an FF FE mark, else UTF-8 when it is valid UTF-8 (after an
+// optional mark; with the mark, faulty sequences read as replacement characters), else
+// Windows-1252. UTF-8 lines are decoded one by one, so that reading costs no second copy of the file.
+class LineReader {
+public:
+    explicit LineReader(const QByteArray &bytes) : m_bytes(bytes)
+    {
+        if (bytes.startsWith("\xff\xfe")) {
+            m_text = QStringDecoder(QStringDecoder::Utf16LE)(QByteArrayView(bytes).sliced(2));
+        } else if (bytes.startsWith("\xef\xbb\xbf")) {
+            // The text after the mark is read as QString::fromUtf8 reads it: a second mark goes too.
+            m_pos = QByteArrayView(bytes).sliced(3).startsWith("\xef\xbb\xbf") ? 6 : 3;
+        } else if (!TextCodec::isValidUtf8(bytes)) {
+            QStringDecoder cp1252("windows-1252");
+            m_text = cp1252.isValid() ? cp1252(bytes) : QString::fromLatin1(bytes);
+        }
+        m_utf8 = m_text.isNull();
+        m_size = m_utf8 ? bytes.size() : m_text.size();
+        m_atEnd = m_pos > m_size;
+    }
+
+    // The next line, false after the last one (a file ending in a line break has an empty last line).
+    bool next(QString &line)
+    {
+        if (m_atEnd)
+            return false;
+        qsizetype end = m_utf8 ? m_bytes.indexOf('\n', m_pos) : m_text.indexOf(u'\n', m_pos);
+        if (end < 0) {
+            end = m_size;
+            m_atEnd = true;
+        }
+        qsizetype stop = end;
+        if (stop > m_pos && (m_utf8 ? m_bytes.at(stop - 1) == '\r' : m_text.at(stop - 1) == u'\r'))
+            --stop;
+        line = m_utf8 ? TextCodec::decodeUtf8Piece(QByteArrayView(m_bytes).sliced(m_pos, stop - m_pos))
+                      : m_text.sliced(m_pos, stop - m_pos);
+        m_pos = end + 1;
+        return true;
+    }
+
+private:
+    const QByteArray &m_bytes;
+    QString m_text; // the decoded file, when it is not UTF-8
+    bool m_utf8 = true;
+    qsizetype m_pos = 0;
+    qsizetype m_size = 0;
+    bool m_atEnd = false;
+};
 
 class Parser {
 public:
@@ -221,17 +181,15 @@ public:
     static constexpr size_t MaxValuesPerKey = RegistryStore::MaxValuesPerKey;
     static constexpr qsizetype MaxProblems = 100;
 
-    Parser(Key &root, QStringList &problems) : m_root(root), m_problems(problems) {}
+    Parser(RegistryTree &tree, QStringList &problems) : m_tree(tree), m_problems(problems) {}
 
-    void parse(const QString &text)
+    void parse(const QByteArray &bytes)
     {
-        QStringList lines = text.split(u'\n');
-        for (QString &l : lines)
-            if (l.endsWith(u'\r'))
-                l.chop(1);
+        LineReader lines(bytes);
         bool headerSeen = false;
-        for (qsizetype i = 0; i < lines.size(); ++i) {
-            const QString line = lines.at(i).trimmed();
+        QString read;
+        for (qsizetype i = 0; lines.next(read); ++i) {
+            const QString line = read.trimmed();
             if (line.isEmpty() || line.startsWith(u';'))
                 continue;
             if (!headerSeen) {
@@ -262,7 +220,7 @@ private:
 
     void keyLine(qsizetype index, const QString &line)
     {
-        m_current = nullptr;
+        m_current = RegistryTree::None;
         m_skipping = true;
         const qsizetype close = line.lastIndexOf(u']');
         if (close < 0) {
@@ -292,33 +250,34 @@ private:
         if (remove) {
             if (parts.isEmpty())
                 return;
-            Key *k = &m_root;
+            RegistryTree::Id k = RegistryTree::Root;
             const QString last = parts.takeLast();
             for (const QString &p : parts) {
-                k = k->child(p);
-                if (!k)
+                k = m_tree.child(k, p);
+                if (k == RegistryTree::None)
                     return;
             }
-            k->removeChild(last);
+            m_tree.removeChild(k, last);
             return;
         }
-        Key *k = &m_root;
+        RegistryTree::Id k = RegistryTree::Root;
         for (const QString &p : std::as_const(parts))
-            k = k->childOrCreate(p);
+            k = m_tree.childOrCreate(k, p);
         m_current = k;
         m_skipping = false;
     }
 
-    void valueLine(qsizetype &index, const QString &first, const QStringList &lines)
+    void valueLine(qsizetype &index, const QString &first, LineReader &lines)
     {
         QString line = first;
         // Hex data continues on the next lines after a trailing backslash.
-        while (line.endsWith(u'\\') && line.contains(QLatin1String("=hex"), Qt::CaseInsensitive)
-               && index + 1 < lines.size()) {
+        QString more;
+        while (line.endsWith(u'\\') && line.contains(QLatin1String("=hex"), Qt::CaseInsensitive) && lines.next(more)) {
+            ++index;
             line.chop(1);
-            line += lines.at(++index).trimmed();
+            line += more.trimmed();
         }
-        if (!m_current) {
+        if (m_current == RegistryTree::None) {
             // The values of a key that could not be read were counted with its header line.
             if (!m_skipping)
                 problem(index, QStringLiteral("value outside a key"));
@@ -340,7 +299,7 @@ private:
         }
         const QString data = line.mid(pos + 1).trimmed();
         if (data == QLatin1String("-")) {
-            m_current->removeValue(name);
+            m_tree.removeValue(m_current, name);
             return;
         }
         if (data.startsWith(u'"')) {
@@ -391,58 +350,60 @@ private:
 
     void set(qsizetype index, const QString &name, RegDataType type, const QString &text, quint32 number)
     {
-        if (m_current->values.size() >= MaxValuesPerKey && !m_current->value(name)) {
+        if (size_t(m_tree.valueCount(m_current)) >= MaxValuesPerKey
+            && m_tree.value(m_current, name) == RegistryTree::None) {
             problem(index, QStringLiteral("more than %1 values in one key").arg(MaxValuesPerKey));
             return;
         }
-        Value &v = m_current->valueOrCreate(name);
-        v.type = type;
-        v.text = text;
-        v.number = number;
+        m_tree.setValue(m_tree.valueOrCreate(m_current, name), type, text, number);
     }
 
-    Key &m_root;
+    RegistryTree &m_tree;
     QStringList &m_problems;
-    Key *m_current = nullptr;
+    RegistryTree::Id m_current = RegistryTree::None;
     bool m_skipping = false;
     qsizetype m_moreProblems = 0;
 };
 
-void writeValue(QString &out, const Value &v)
+void writeValue(QByteArray &out, const RegistryTree &tree, RegistryTree::Id v)
 {
-    QString line = v.name.isEmpty() ? QStringLiteral("@=") : u'"' + escapeQuoted(v.name) + QStringLiteral("\"=");
-    switch (v.type) {
+    const QString name = tree.valueName(v);
+    const QString text = tree.valueText(v);
+    QString line = name.isEmpty() ? QStringLiteral("@=") : u'"' + escapeQuoted(name) + QStringLiteral("\"=");
+    switch (tree.valueType(v)) {
     case RegDataType::String:
-        if (v.text.contains(u'\n') || v.text.contains(u'\r')) {
+        if (text.contains(u'\n') || text.contains(u'\r')) {
             // Line breaks cannot stand in a quoted string of this syntax: the UTF-16 form it has for them.
-            QByteArray bytes(reinterpret_cast<const char *>(v.text.utf16()), v.text.size() * 2);
+            QByteArray bytes(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
             bytes.append(2, '\0');
             line += QStringLiteral("hex(1):");
             line += hexBytes(bytes, int(line.size()));
         } else {
-            line += u'"' + escapeQuoted(v.text) + u'"';
+            line += u'"' + escapeQuoted(text) + u'"';
         }
         break;
     case RegDataType::Integer:
-        line += QStringLiteral("dword:") + QString::asprintf("%08x", v.number);
+        line += QStringLiteral("dword:") + QString::asprintf("%08x", tree.valueNumber(v));
         break;
     case RegDataType::Other:
     case RegDataType::Unknown:
-        line += v.text;
+        line += text;
         break;
     }
-    out += line;
-    out += u'\n';
+    TextCodec::appendUtf8(out, line);
+    out += '\n';
 }
 
-void writeKey(QString &out, const Key &key, const QString &path)
+void writeKey(QByteArray &out, const RegistryTree &tree, RegistryTree::Id key, const QString &path)
 {
-    out += u'[' + path + QStringLiteral("]\n");
-    for (const Value &v : key.values)
-        writeValue(out, v);
-    out += u'\n';
-    for (const auto &k : key.keys)
-        writeKey(out, *k, path + u'\\' + k->name);
+    out += '[';
+    TextCodec::appendUtf8(out, path);
+    out += "]\n";
+    for (RegistryTree::Id v = tree.firstValue(key); v != RegistryTree::None; v = tree.nextValue(key, v))
+        writeValue(out, tree, v);
+    out += '\n';
+    for (RegistryTree::Id k = tree.firstChild(key); k != RegistryTree::None; k = tree.nextChild(key, k))
+        writeKey(out, tree, k, path + u'\\' + tree.keyName(k));
 }
 
 } // namespace
@@ -451,7 +412,7 @@ void writeKey(QString &out, const Key &key, const QString &path)
 
 struct RegistryStore::Data {
     QString filePath;
-    Key root;
+    RegistryTree tree;
     bool dirty = false;
     bool isInstance = false;
     QString lastError;
@@ -462,14 +423,13 @@ struct RegistryStore::Data {
     QString backupPath;
     std::unique_ptr<QTimer> timer;
 
-    Key *walk(const QStringList &path, bool create)
+    RegistryTree::Id walk(const QStringList &path, bool create)
     {
-        Key *k = &root;
+        RegistryTree::Id k = RegistryTree::Root;
         for (const QString &p : path) {
-            Key *next = create ? k->childOrCreate(p) : k->child(p);
-            if (!next)
-                return nullptr;
-            k = next;
+            k = create ? tree.childOrCreate(k, p) : tree.child(k, p);
+            if (k == RegistryTree::None)
+                break;
         }
         return k;
     }
@@ -486,13 +446,16 @@ RegistryStore::RegistryStore(const QString &filePath) : d(std::make_unique<Data>
                 d->originalUnreadable = true;
                 d->problems << QStringLiteral("cannot read the file: %1").arg(file.errorString());
             } else {
-                Parser(d->root, d->problems).parse(decodeFileText(d->originalBytes));
+                Parser(d->tree, d->problems).parse(d->originalBytes);
             }
         } else {
             d->originalUnreadable = true;
             d->problems << QStringLiteral("cannot read the file: %1").arg(file.errorString());
         }
         d->damaged = !d->problems.isEmpty();
+        // The original is kept only to be copied aside before a save replaces it.
+        if (!d->damaged || d->originalUnreadable)
+            d->originalBytes.clear();
         if (d->damaged)
             qWarning().noquote() << "Registry file" << filePath
                                  << "could not be read completely:" << d->problems.join(QStringLiteral("; "));
@@ -572,14 +535,17 @@ QString RegistryStore::backupPath() const
 
 QByteArray RegistryStore::toRegText() const
 {
-    QString out = kHeader + QStringLiteral("\n\n");
-    for (const auto &k : d->root.keys)
-        writeKey(out, *k, kCurrentUser + u'\\' + k->name);
-    return out.toUtf8();
+    QByteArray out = kHeader.toUtf8() + "\n\n";
+    const RegistryTree &tree = d->tree;
+    for (RegistryTree::Id k = tree.firstChild(RegistryTree::Root); k != RegistryTree::None;
+         k = tree.nextChild(RegistryTree::Root, k))
+        writeKey(out, tree, k, kCurrentUser + u'\\' + tree.keyName(k));
+    return out;
 }
 
 void RegistryStore::changed()
 {
+    d->tree.compactWhenWasteful();
     d->dirty = true;
     if (d->timer && !d->timer->isActive())
         d->timer->start();
@@ -672,20 +638,21 @@ QStringList TRegistry::absolute(const QStringList &rel) const
 bool TRegistry::OpenKey(const QString &key, bool canCreate)
 {
     const QStringList rel = resolve(key);
-    Key *k = store().d->walk(absolute(rel), false);
-    if (!k && canCreate) {
-        store().d->walk(absolute(rel), true);
+    RegistryStore::Data &d = *store().d;
+    RegistryTree::Id k = d.walk(absolute(rel), false);
+    if (k == RegistryTree::None && canCreate) {
+        d.walk(absolute(rel), true);
         store().changed();
-        k = store().d->walk(absolute(rel), false);
+        k = d.walk(absolute(rel), false);
     }
-    if (!k)
+    if (k == RegistryTree::None)
         return false;
     // Keep the stored spelling of each level.
     QStringList spelled;
-    Key *walker = store().d->walk(absolute({}), false);
+    RegistryTree::Id walker = d.walk(absolute({}), false);
     for (const QString &p : rel) {
-        walker = walker->child(p);
-        spelled << walker->name;
+        walker = d.tree.child(walker, p);
+        spelled << d.tree.keyName(walker);
     }
     m_path = spelled;
     m_open = true;
@@ -710,7 +677,7 @@ void TRegistry::CloseKey()
 
 bool TRegistry::KeyExists(const QString &key) const
 {
-    return store().d->walk(absolute(resolve(key)), false) != nullptr;
+    return store().d->walk(absolute(resolve(key)), false) != RegistryTree::None;
 }
 
 bool TRegistry::DeleteKey(const QString &key)
@@ -719,52 +686,55 @@ bool TRegistry::DeleteKey(const QString &key)
     if (path.isEmpty() || (m_root == HKEY_CLASSES_ROOT && path.size() <= 2))
         return false;
     const QString last = path.takeLast();
-    Key *parent = store().d->walk(path, false);
-    if (!parent || !parent->removeChild(last))
+    const RegistryTree::Id parent = store().d->walk(path, false);
+    if (parent == RegistryTree::None || !store().d->tree.removeChild(parent, last))
         return false;
     store().changed();
     return true;
 }
 
 namespace {
-const Value *findValue(RegistryStore::Data &d, const QStringList &path, bool open, const QString &name)
+// The value name of the open key, or None.
+RegistryTree::Id findValue(RegistryStore::Data &d, const QStringList &path, bool open, const QString &name)
 {
     if (!open)
-        return nullptr;
-    const Key *k = d.walk(path, false);
-    return k ? k->value(name) : nullptr;
+        return RegistryTree::None;
+    const RegistryTree::Id k = d.walk(path, false);
+    return k == RegistryTree::None ? RegistryTree::None : d.tree.value(k, name);
 }
 } // namespace
 
 bool TRegistry::ValueExists(const QString &name) const
 {
-    return findValue(*store().d, absolute(m_path), m_open, name) != nullptr;
+    return findValue(*store().d, absolute(m_path), m_open, name) != RegistryTree::None;
 }
 
 RegDataType TRegistry::GetDataType(const QString &name) const
 {
-    const Value *v = findValue(*store().d, absolute(m_path), m_open, name);
-    return v ? v->type : RegDataType::Unknown;
+    const RegistryTree::Id v = findValue(*store().d, absolute(m_path), m_open, name);
+    return v == RegistryTree::None ? RegDataType::Unknown : store().d->tree.valueType(v);
 }
 
 QString TRegistry::ReadString(const QString &name) const
 {
-    const Value *v = findValue(*store().d, absolute(m_path), m_open, name);
-    if (!v)
+    const RegistryTree::Id v = findValue(*store().d, absolute(m_path), m_open, name);
+    if (v == RegistryTree::None)
         return QString();
-    if (v->type != RegDataType::String)
+    const RegistryTree &tree = store().d->tree;
+    if (tree.valueType(v) != RegDataType::String)
         throw RegistryError(QStringLiteral("Invalid data type for '%1'").arg(name));
-    return v->text;
+    return tree.valueText(v);
 }
 
 int TRegistry::ReadInteger(const QString &name) const
 {
-    const Value *v = findValue(*store().d, absolute(m_path), m_open, name);
-    if (!v)
+    const RegistryTree::Id v = findValue(*store().d, absolute(m_path), m_open, name);
+    if (v == RegistryTree::None)
         throw RegistryError(QStringLiteral("Failed to get data for '%1'").arg(name));
-    if (v->type != RegDataType::Integer)
+    const RegistryTree &tree = store().d->tree;
+    if (tree.valueType(v) != RegDataType::Integer)
         throw RegistryError(QStringLiteral("Invalid data type for '%1'").arg(name));
-    return int(v->number);
+    return int(tree.valueNumber(v));
 }
 
 bool TRegistry::ReadBool(const QString &name) const
@@ -772,41 +742,29 @@ bool TRegistry::ReadBool(const QString &name) const
     return ReadInteger(name) != 0;
 }
 
-namespace {
-// The value to write, created when missing; *created tells whether it is new.
-Value &writableValue(RegistryStore::Data &d, const QStringList &path, bool open, bool readOnly, const QString &name,
-                     bool *created)
+void TRegistry::writeValue(const QString &name, RegDataType type, const QString &text, quint32 number)
 {
-    Key *k = open && !readOnly ? d.walk(path, false) : nullptr;
-    if (!k)
+    RegistryStore::Data &d = *store().d;
+    const RegistryTree::Id k = m_open && !m_readOnly ? d.walk(absolute(m_path), false) : RegistryTree::None;
+    if (k == RegistryTree::None)
         throw RegistryError(QStringLiteral("Failed to set data for '%1'").arg(name));
-    *created = k->value(name) == nullptr;
-    return k->valueOrCreate(name);
+    bool created = false;
+    const RegistryTree::Id v = d.tree.valueOrCreate(k, name, &created);
+    // Nothing changes, and no save is due, when the value holds that already.
+    if (!created && d.tree.valueEquals(v, type, text, number))
+        return;
+    d.tree.setValue(v, type, text, number);
+    store().changed();
 }
-} // namespace
 
 void TRegistry::WriteString(const QString &name, const QString &value)
 {
-    bool created = false;
-    Value &v = writableValue(*store().d, absolute(m_path), m_open, m_readOnly, name, &created);
-    if (!created && v.type == RegDataType::String && v.text == value)
-        return;
-    v.type = RegDataType::String;
-    v.text = value;
-    v.number = 0;
-    store().changed();
+    writeValue(name, RegDataType::String, value, 0);
 }
 
 void TRegistry::WriteInteger(const QString &name, int value)
 {
-    bool created = false;
-    Value &v = writableValue(*store().d, absolute(m_path), m_open, m_readOnly, name, &created);
-    if (!created && v.type == RegDataType::Integer && v.number == quint32(value))
-        return;
-    v.type = RegDataType::Integer;
-    v.text.clear();
-    v.number = quint32(value);
-    store().changed();
+    writeValue(name, RegDataType::Integer, QString(), quint32(value));
 }
 
 void TRegistry::WriteBool(const QString &name, bool value)
@@ -818,8 +776,8 @@ bool TRegistry::DeleteValue(const QString &name)
 {
     if (!m_open || m_readOnly)
         return false;
-    Key *k = store().d->walk(absolute(m_path), false);
-    if (!k || !k->removeValue(name))
+    const RegistryTree::Id k = store().d->walk(absolute(m_path), false);
+    if (k == RegistryTree::None || !store().d->tree.removeValue(k, name))
         return false;
     store().changed();
     return true;
@@ -830,18 +788,22 @@ QStringList TRegistry::GetValueNames() const
     QStringList names;
     if (!m_open)
         return names;
-    if (const Key *k = store().d->walk(absolute(m_path), false))
-        for (const Value &v : k->values)
-            names << v.name;
+    const RegistryTree &tree = store().d->tree;
+    const RegistryTree::Id k = store().d->walk(absolute(m_path), false);
+    if (k != RegistryTree::None)
+        for (RegistryTree::Id v = tree.firstValue(k); v != RegistryTree::None; v = tree.nextValue(k, v))
+            names << tree.valueName(v);
     return names;
 }
 
 QStringList TRegistry::GetKeyNames() const
 {
     QStringList names;
-    if (const Key *k = store().d->walk(absolute(m_open ? m_path : QStringList()), false))
-        for (const auto &c : k->keys)
-            names << c->name;
+    const RegistryTree &tree = store().d->tree;
+    const RegistryTree::Id k = store().d->walk(absolute(m_open ? m_path : QStringList()), false);
+    if (k != RegistryTree::None)
+        for (RegistryTree::Id c = tree.firstChild(k); c != RegistryTree::None; c = tree.nextChild(k, c))
+            names << tree.keyName(c);
     return names;
 }
 

@@ -137,6 +137,8 @@ private:
     QStringList resolve(const QString &key) const;
     QStringList absolute(const QStringList &rel) const;
     RegistryStore &store() const;
+    // Creates or replaces the value name of the open key.
+    void writeValue(const QString &name, RegDataType type, const QString &text, quint32 number);
 
     RegistryStore *m_store = nullptr; // nullptr: the program's store
     RegRootKey m_root = HKEY_CURRENT_USER;

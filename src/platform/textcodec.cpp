@@ -199,6 +199,12 @@ QString decode8Bit(QByteArrayView bytes)
     return decodeWindows1252(bytes);
 }
 
+QString decodeUtf8Piece(QByteArrayView bytes)
+{
+    QStringDecoder dec(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    return dec(bytes);
+}
+
 Bom detectBom(QByteArrayView head)
 {
     const auto *b = reinterpret_cast<const unsigned char *>(head.data());

@@ -34,6 +34,9 @@ void appendUtf8(QByteArray &out, QStringView text);
 // the end of what was written.
 char *writeUtf8(char *out, QStringView text);
 QString decode8Bit(QByteArrayView bytes);
+// A piece of UTF-8 text: a byte-order mark at its start is a character of the text, where
+// QString::fromUtf8 would drop it. Malformed input decodes to U+FFFD.
+QString decodeUtf8Piece(QByteArrayView bytes);
 Encoding detect8Bit(QByteArrayView bytes); // Utf8 when valid, else Windows1252
 
 // Byte-order mark at the start of a file: FF FE UTF-16LE, FE FF UTF-16BE, EF BB BF UTF-8.

@@ -5,7 +5,10 @@
 
 #include "language/language_ini.h"
 #include "platform/textcodec.h"
+#include "support/peak_memory.h"
 #include "support/test_support.h"
+
+#include <functional>
 
 namespace {
 
@@ -72,6 +75,11 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase {"utf-8 letters",
                    B("[S]\n1=\xD0\x9D\xD0\xB0\xD0\xB9\xD0\xB4\xD0\xB5\xD0\xBD\xD0\xBE \xF0\x9F\x8E\xB5\n"), "S", "1",
                    "\xD0\x9D\xD0\xB0\xD0\xB9\xD0\xB4\xD0\xB5\xD0\xBD\xD0\xBE \xF0\x9F\x8E\xB5"},
+        ParseCase {"mark before a key is part of it",
+                   B("[S]\n\xEF\xBB\xBF"
+                     "1=x\n"),
+                   "S", "1", "DEFAULT"},
+        ParseCase {"letters folded in a section name", B("[\xC3\x84RGER]\n1=x\n"), "\xC3\xA4rger", "1", "x"},
         ParseCase {"one 8-bit letter empties all", B("[S]\n1=ok\n2=caf\xE9\n"), "S", "1", "DEFAULT"},
         ParseCase {"UTF-16 file reads empty", B("\xFF\xFE[\0S\0]\0\n\0001\0=\0x\0\n\0"), "S", "1", "DEFAULT"},
         ParseCase {"truncated sequence at end", B("[S]\n1=ok\n\xD0"), "S", "1", "DEFAULT"},
@@ -84,6 +92,16 @@ TEST(LanguageFile, NulInsideATextStaysInIt)
 {
     const auto ini = TLanguageIni::fromBytes(QByteArray("[S]\n1=a\0b\n", 10));
     EXPECT_EQ(read(*ini, "S", "1"), QString::fromUtf16(u"a\0b", 3));
+}
+
+TEST(LanguageFile, MarkInsideTheFileIsAText)
+{
+    const auto ini = TLanguageIni::fromBytes("[S]\n1=\xEF\xBB\xBF"
+                                             "x\n\xEF\xBB\xBF"
+                                             "2=y\n");
+    const QString mark(QChar(0xFEFF));
+    EXPECT_EQ(ini->ReadString(QStringLiteral("S"), QStringLiteral("1"), QString()), mark + u'x');
+    EXPECT_EQ(ini->ReadString(QStringLiteral("S"), mark + u'2', QString()), QStringLiteral("y"));
 }
 
 TEST(LanguageFile, WithAndWithoutBomGiveTheSameTexts)
@@ -193,3 +211,68 @@ TEST(Utf8Check, AcceptsWellFormedAndRejectsTheRest)
 }
 
 } // namespace
+
+namespace {
+
+struct LargeLanguageFile {
+    const char *what;
+    std::function<QByteArray()> make;
+    std::function<void(const TLanguageIni &)> check;
+};
+
+QByteArray repeated(int count, const std::function<QByteArray(int)> &piece)
+{
+    QByteArray out;
+    for (int i = 0; i < count; ++i)
+        out += piece(i);
+    return out;
+}
+
+} // namespace
+
+// Files of many small entries, made here: reading one and holding what it read take at most ten
+// times the file, whatever the entries are like.
+TEST(LanguageFile, ManyEntriesCostAFewTimesTheFile)
+{
+    const LargeLanguageFile cases[] = {
+        {"100,000 sections",
+         [] {
+             return repeated(
+                 100000, [](int i) { return "[S" + QByteArray::number(i) + "]\n1=T" + QByteArray::number(i) + "\n"; });
+         },
+         [](const TLanguageIni &ini) {
+             EXPECT_EQ(read(ini, "s0", "1"), QStringLiteral("T0"));
+             EXPECT_EQ(read(ini, "S99999", "1"), QStringLiteral("T99999"));
+             EXPECT_EQ(read(ini, "S100000", "1"), QStringLiteral("DEFAULT"));
+             EXPECT_TRUE(ini.SectionExists(QStringLiteral("s54321")));
+         }},
+        {"300,000 tiny keys in one section",
+         [] { return "[S]\r\n" + repeated(300000, [](int i) { return QByteArray::number(i, 36) + "=\r\n"; }); },
+         [](const TLanguageIni &ini) {
+             EXPECT_EQ(read(ini, "S", "6FHB"), QString());
+             EXPECT_EQ(read(ini, "S", "6fhc"), QStringLiteral("DEFAULT"));
+         }},
+        {"one section in 200,000 blocks",
+         [] { return repeated(200000, [](int i) { return "[a]\n" + QByteArray::number(i % 2) + "=\n"; }); },
+         [](const TLanguageIni &ini) {
+             EXPECT_EQ(read(ini, "A", "1"), QString());
+             EXPECT_EQ(read(ini, "A", "0"), QStringLiteral("DEFAULT"));
+         }},
+        {"500,000 empty keys", [] { return "[]\n" + QByteArray(1000000, '=').replace("==", "=\n"); },
+         [](const TLanguageIni &ini) { EXPECT_EQ(read(ini, "", ""), QString()); }},
+    };
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const LargeLanguageFile &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = dir.filePath(QStringLiteral("Large.lng"));
+        const QByteArray bytes = c.make();
+        ASSERT_TRUE(testsupport::writeAll(path, bytes));
+        std::unique_ptr<TLanguageIni> ini;
+        const qint64 grown = testsupport::peakMemoryGrowth([&] { ini = TLanguageIni::fromFile(path); });
+        c.check(*ini);
+        if (grown >= 0) {
+            EXPECT_LE(grown, 10 * bytes.size()) << bytes.size() << " bytes";
+        }
+    }
+}

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
 #include "platform/registry.h"
+#include "support/peak_memory.h"
 #include "support/test_support.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <functional>
+#include <memory>
 
 using testsupport::readAll;
 using testsupport::writeAll;
@@ -330,4 +334,131 @@ TEST(RegistryInstance, AnAccessObjectFollowsTheStoreInForce)
     testsupport::ScopedXdgHome home;
     EXPECT_FALSE(reg.ValueExists(QStringLiteral("X")));
     EXPECT_FALSE(reg.KeyExists(QStringLiteral("\\Software\\Quavrel")));
+}
+
+namespace {
+
+// The file the store writes for keys under HKEY_CURRENT_USER\Software\Quavrel\Test, each with its
+// values, in the order given.
+QByteArray generatedStore(int keys, const std::function<QByteArray(int)> &values)
+{
+    QByteArray text = "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Software]\n\n"
+                      "[HKEY_CURRENT_USER\\Software\\Quavrel]\n\n[HKEY_CURRENT_USER\\Software\\Quavrel\\Test]\n\n";
+    for (int i = 0; i < keys; ++i)
+        text += "[HKEY_CURRENT_USER\\Software\\Quavrel\\Test\\Key" + QByteArray::number(i) + "]\n" + values(i) + "\n";
+    return text;
+}
+
+} // namespace
+
+// Stores of many keys or many tiny values, made here: loading one and holding it take at most ten
+// times the file, and a save writes the file as it was.
+TEST_F(RegistryTest, ManyKeysCostAFewTimesTheFileAndSaveAsTheyWere)
+{
+    const struct {
+        const char *what;
+        QByteArray text;
+        const char *key;
+        const char *value;
+        const char *expected;
+        bool savedAsRead = true;
+    } cases[] = {
+        {"300,000 keys",
+         generatedStore(300000,
+                        [](int i) {
+                            return "\"Name\"=\"Value of the key number " + QByteArray::number(i)
+                                   + "\"\n\"Count\"=dword:" + QByteArray::number(i, 16).rightJustified(8, '0') + "\n";
+                        }),
+         "KEY299999", "name", "Value of the key number 299999"},
+        {"30 keys of 10,000 tiny values",
+         generatedStore(30,
+                        [](int) {
+                            QByteArray values;
+                            for (int v = 0; v < 10000; ++v)
+                                values += '"' + QByteArray::number(v, 36) + "\"=\"\"\n";
+                            return values;
+                        }),
+         "Key29", "7PR", ""},
+        {"200,000 keys of one number", generatedStore(200000, [](int) { return QByteArray("@=dword:00000001\n"); }),
+         "key12345", "", nullptr},
+        // Each header line makes 32 keys, of one letter each.
+        {"20,000 paths 32 keys deep",
+         generatedStore(
+             20000,
+             [](int i) {
+                 return "[HKEY_CURRENT_USER\\Software\\Quavrel\\Test\\Key" + QByteArray::number(i)
+                        + "\\a\\b\\c\\d\\e\\f\\g\\h\\i\\j\\k\\l\\m\\n\\o\\p\\q\\r\\s\\t\\u\\v\\w\\x\\y\\z\\0\\1]\n";
+             }),
+         "Key19999\\A\\B\\C\\D\\E\\F\\G\\H\\I\\J\\K\\L\\M\\N\\O\\P\\Q\\R\\S\\T\\U\\V\\W\\X\\Y\\Z\\0\\1", "", "", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(writeAll(file(), c.text));
+        std::unique_ptr<RegistryStore> store;
+        const qint64 grown = testsupport::peakMemoryGrowth([&] { store = std::make_unique<RegistryStore>(file()); });
+        EXPECT_TRUE(store->loadProblems().isEmpty()) << qPrintable(store->loadProblems().join(u'|').left(200));
+        if (grown >= 0) {
+            EXPECT_LE(grown, 10 * c.text.size()) << c.text.size() << " bytes";
+        }
+        TRegistry reg(*store);
+        ASSERT_TRUE(reg.OpenKey(QStringLiteral("\\Software\\Quavrel\\Test\\") + QLatin1String(c.key), false));
+        if (c.expected)
+            EXPECT_EQ(reg.ReadString(QLatin1String(c.value)), QLatin1String(c.expected));
+        else
+            EXPECT_EQ(reg.ReadInteger(QLatin1String(c.value)), 1);
+        if (c.savedAsRead) {
+            EXPECT_TRUE(store->toRegText() == c.text);
+        }
+    }
+}
+
+// Replacing and deleting many values and keys: the store stays in insertion order with the first
+// spellings, and what it no longer holds is given back.
+TEST_F(RegistryTest, ReplacingAndDeletingKeepOrderAndSpelling)
+{
+    RegistryStore store(file());
+    TRegistry reg(store);
+    const QString long100(100, u'x');
+    ASSERT_TRUE(reg.OpenKey(QStringLiteral("\\Software\\Quavrel\\Lists"), true));
+    for (int i = 0; i < 20; ++i)
+        reg.WriteString(QStringLiteral("Item%1").arg(i), long100);
+    for (int round = 0; round < 2000; ++round)
+        for (int i = 0; i < 20; i += 3)
+            reg.WriteString(QStringLiteral("ITEM%1").arg(i), long100 + QString::number(round));
+    for (int i = 1; i < 20; i += 2)
+        EXPECT_TRUE(reg.DeleteValue(QStringLiteral("item%1").arg(i)));
+    reg.WriteInteger(QStringLiteral("item1"), 1); // comes back last, in its new spelling
+    for (int k = 0; k < 5000; ++k) {
+        ASSERT_TRUE(reg.OpenKey(QStringLiteral("\\Software\\Quavrel\\Keys\\K%1\\Sub").arg(k), true));
+        reg.WriteString(QStringLiteral("\u00c4rger \u4e2d"), QString::number(k));
+    }
+    ASSERT_TRUE(reg.OpenKey(QStringLiteral("\\Software\\Quavrel\\Keys"), false));
+    for (int k = 0; k < 5000; k += 2)
+        EXPECT_TRUE(reg.DeleteKey(QStringLiteral("k%1").arg(k)));
+
+    const auto check = [&](TRegistry &r) {
+        ASSERT_TRUE(r.OpenKey(QStringLiteral("\\software\\QUAVREL\\lists"), false));
+        QStringList expected;
+        for (int i = 0; i < 20; i += 2)
+            expected << QStringLiteral("Item%1").arg(i);
+        expected << QStringLiteral("item1");
+        EXPECT_EQ(r.GetValueNames(), expected);
+        EXPECT_EQ(r.ReadString(QStringLiteral("item18")), long100 + QStringLiteral("1999"));
+        EXPECT_EQ(r.ReadString(QStringLiteral("item2")), long100);
+        EXPECT_EQ(r.ReadInteger(QStringLiteral("ITEM1")), 1);
+        ASSERT_TRUE(r.OpenKey(QStringLiteral("\\Software\\Quavrel\\Keys"), false));
+        const QStringList keys = r.GetKeyNames();
+        ASSERT_EQ(keys.size(), 2500);
+        EXPECT_EQ(keys.front(), QStringLiteral("K1"));
+        EXPECT_EQ(keys.back(), QStringLiteral("K4999"));
+        ASSERT_TRUE(r.OpenKey(QStringLiteral("K4321\\SUB"), false));
+        EXPECT_EQ(r.ReadString(QStringLiteral("\u00e4RGER \u4e2d")), QStringLiteral("4321"));
+        EXPECT_FALSE(r.KeyExists(QStringLiteral("\\Software\\Quavrel\\Keys\\K4320")));
+    };
+    check(reg);
+    ASSERT_TRUE(store.flush());
+    RegistryStore again(file());
+    TRegistry reread(again);
+    check(reread);
+    EXPECT_EQ(again.toRegText(), store.toRegText());
 }
