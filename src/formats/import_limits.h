@@ -5,6 +5,10 @@
 // makes hold at most MaxImportTextChars characters in all, each cell's text counted where it lands:
 // a workbook whose cells use one long shared text many times makes as much text as a CSV file
 // that writes it out every time, and is refused like such a file, before the grid changes.
+//
+// What a packed file unpacks counts as read: a workbook part is inflated, and an old binary
+// workbook's sheet laid out as a table of cells, to at most MaxImportUnpackedBytes(file size). XML
+// parts are read as a stream, their elements nested at most MaxImportXmlDepth deep.
 
 #include <QString>
 #include <QtGlobal>
@@ -14,3 +18,16 @@ inline constexpr qint64 MaxImportTextChars = MaxImportFileBytes;
 
 // The reason given when the cells would hold more than MaxImportTextChars characters.
 QString ImportTextTooLargeMessage();
+
+// What a packed file of fileSize bytes may unpack to: 64 times its size (real workbook parts pack
+// 10 to 20 times; deflate reaches 1000), at least 32 MiB, at most 256 MiB.
+qint64 MaxImportUnpackedBytes(qint64 fileSize);
+
+// Real workbooks nest their XML elements less than a dozen deep.
+inline constexpr int MaxImportXmlDepth = 256;
+// The reason given for elements nested deeper.
+QString ImportXmlTooDeepMessage();
+
+// The reason given for a sheet whose declared rows and columns make a table of cells larger than
+// MaxImportUnpackedBytes of its file.
+QString ImportSheetTooLargeMessage(qint64 rows, qint64 columns);
