@@ -31,6 +31,12 @@ QString ImportXmlTooDeepMessage()
         .arg(MaxImportXmlDepth);
 }
 
+QString ImportXmlTooManyAttributesMessage()
+{
+    return QStringLiteral("An element of the file holds more than %1 attributes, more than an import takes.")
+        .arg(number(MaxImportXmlAttributes));
+}
+
 QString ImportSheetTooLargeMessage(qint64 rows, qint64 columns)
 {
     return QStringLiteral("The sheet declares %1 rows by %2 columns, more cells than an import of a file this "

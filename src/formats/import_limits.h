@@ -8,7 +8,8 @@
 //
 // What a packed file unpacks counts as read: a workbook part is inflated, and an old binary
 // workbook's sheet laid out as a table of cells, to at most MaxImportUnpackedBytes(file size). XML
-// parts are read as a stream, their elements nested at most MaxImportXmlDepth deep.
+// parts are read as a stream, their elements nested at most MaxImportXmlDepth deep and holding at
+// most MaxImportXmlAttributes attributes each.
 
 #include <QString>
 #include <QtGlobal>
@@ -27,6 +28,11 @@ qint64 MaxImportUnpackedBytes(qint64 fileSize);
 inline constexpr int MaxImportXmlDepth = 256;
 // The reason given for elements nested deeper.
 QString ImportXmlTooDeepMessage();
+// Real workbook elements hold a few dozen attributes at most; Qt's XML reader checks each attribute
+// of an element against every other, so their number is bounded before it sees them.
+inline constexpr int MaxImportXmlAttributes = 1000;
+// The reason given for an element with more.
+QString ImportXmlTooManyAttributesMessage();
 
 // The reason given for a sheet whose declared rows and columns make a table of cells larger than
 // MaxImportUnpackedBytes of its file.

@@ -7,6 +7,7 @@
 #include "formats/spreadsheet_dates.h"
 #include "formats/spreadsheet_file.h"
 #include "formats/xls_binary_reader.h"
+#include "formats/xml_attribute_scan.h"
 #include "formats/zip_entry_device.h"
 
 #include <QFile>
@@ -29,7 +30,7 @@ using Zip = std::unique_ptr<void, ZipCloser>;
 // The reading of one .xlsx workbook: its archive, what one part may inflate to, how far the reading
 // is over the parts it reads, and why it stopped early.
 struct WorkbookReading {
-    enum class Stop { None, TooDeep, Cancelled };
+    enum class Stop { None, TooDeep, TooManyAttributes, Cancelled };
 
     WorkbookReading(unzFile archive, qint64 partLimit, const QString &path)
         : zip(archive)
@@ -51,6 +52,8 @@ struct WorkbookReading {
         switch (stop) {
         case Stop::TooDeep:
             return FileResult::failure(ImportXmlTooDeepMessage());
+        case Stop::TooManyAttributes:
+            return FileResult::failure(ImportXmlTooManyAttributesMessage());
         case Stop::Cancelled:
             return FileResult::failure(QString());
         case Stop::None:
@@ -70,12 +73,14 @@ struct WorkbookReading {
 };
 
 // One XML part of the workbook read as a stream: its elements nested at most MaxImportXmlDepth
-// deep, the progress told every few hundred tokens, the user's Cancel taken.
+// deep and holding at most MaxImportXmlAttributes attributes, the progress told every few hundred
+// tokens, the user's Cancel taken.
 class PartXml {
 public:
     PartXml(WorkbookReading &reading, const QString &name) : m_reading(reading), m_device(reading.zip)
     {
         m_opened = m_device.openEntry(name, reading.limit);
+        m_device.setScan(&m_scan);
         if (m_opened)
             xml.setDevice(&m_device);
     }
@@ -97,6 +102,8 @@ public:
         } else if (xml.isEndElement()) {
             --m_depth;
         }
+        if (m_device.refused())
+            stop(WorkbookReading::Stop::TooManyAttributes);
         if ((++m_tokens & 255) == 0 && !m_reading.progress.at(m_reading.done + m_device.delivered(), m_reading.total))
             stop(WorkbookReading::Stop::Cancelled);
     }
@@ -117,6 +124,7 @@ private:
     }
 
     WorkbookReading &m_reading;
+    XmlAttributeScan m_scan {MaxImportXmlAttributes};
     ZipEntryDevice m_device;
     bool m_opened = false;
     int m_depth = 0;

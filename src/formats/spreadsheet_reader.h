@@ -14,11 +14,12 @@
 // stream, first to find its used range and add up its texts, then to place its cells, so that no
 // cell is held anywhere but in the grid. No archive part is inflated beyond
 // MaxImportUnpackedBytes(file size) nor beyond what it declares; a part whose elements nest deeper
-// than MaxImportXmlDepth is refused with ImportXmlTooDeepMessage(), and cells whose texts add up to
-// more than MaxImportTextChars with ImportTextTooLargeMessage(), the grid unchanged. A long reading
-// shows its progress (read_progress.h); the user's Cancel ends it with a failure without a text,
-// and one cancelled while the cells are placed leaves those placed so far (the import reads into a
-// grid of its own).
+// than MaxImportXmlDepth is refused with ImportXmlTooDeepMessage(), one whose element holds more
+// than MaxImportXmlAttributes attributes with ImportXmlTooManyAttributesMessage(), and cells whose
+// texts add up to more than MaxImportTextChars with ImportTextTooLargeMessage(), the grid
+// unchanged. A long reading shows its progress (read_progress.h); the user's Cancel ends it with a
+// failure without a text, and one cancelled while the cells are placed leaves those placed so far
+// (the import reads into a grid of its own).
 
 #include "platform/fileops.h"
 

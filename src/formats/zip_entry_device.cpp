@@ -1,5 +1,7 @@
 #include "formats/zip_entry_device.h"
 
+#include "formats/xml_attribute_scan.h"
+
 #include <unzip.h>
 
 #include <algorithm>
@@ -15,7 +17,7 @@ bool ZipEntryDevice::openEntry(const QString &name, qint64 limit)
 {
     close();
     m_size = m_delivered = 0;
-    m_complete = m_broken = false;
+    m_complete = m_broken = m_refused = false;
     if (unzLocateFile(m_zip, name.toUtf8().constData(), 1) != UNZ_OK)
         return false;
     unz_file_info64 info {};
@@ -62,6 +64,10 @@ qint64 ZipEntryDevice::readData(char *data, qint64 maxSize)
     if (n <= 0) {
         // Shorter than declared, or damaged.
         m_broken = true;
+        return -1;
+    }
+    if (m_scan && !m_scan->feed(data, n)) {
+        m_refused = m_broken = true;
         return -1;
     }
     m_delivered += n;

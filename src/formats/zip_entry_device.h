@@ -8,6 +8,8 @@
 
 #include <QIODevice>
 
+class XmlAttributeScan;
+
 class ZipEntryDevice : public QIODevice {
 public:
     // zip: an open unzFile, which must outlive the device.
@@ -22,6 +24,10 @@ public:
     bool isSequential() const override { return true; }
     // The size the entry declares.
     qint64 size() const override { return m_size; }
+    // Has every block scanned before it is handed out: a block the scan refuses ends the entry
+    // with an error, and refused() tells it.
+    void setScan(XmlAttributeScan *scan) { m_scan = scan; }
+    bool refused() const { return m_refused; }
     // The bytes handed out so far.
     qint64 delivered() const { return m_delivered; }
     // Reads what is left (its reader stopped at its document's end) and checks the whole entry;
@@ -36,6 +42,8 @@ private:
     bool finishEntry();
 
     void *m_zip;
+    XmlAttributeScan *m_scan = nullptr;
+    bool m_refused = false;
     qint64 m_size = 0;
     qint64 m_delivered = 0;
     bool m_entryOpen = false;

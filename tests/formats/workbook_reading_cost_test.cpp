@@ -75,17 +75,32 @@ struct ProgressWatchScope {
 
 TEST(WorkbookReadingCost, WorkbooksThatAskForFarMoreThanTheyHoldAreRefusedBeforeTheyCostMemory)
 {
-    // An 8 KB workbook nesting one element a million deep, and a 6 KB .xls whose two cells at A1 and
-    // IV65536 make freexl keep a table of 16.7 million cells (256 MB).
+    // An 8 KB workbook nesting one element a million deep, a 6 KB .xls whose two cells at A1 and
+    // IV65536 make freexl keep a table of 16.7 million cells (256 MB), and a cell of 100,000
+    // attributes.
     QTemporaryDir dir;
     const QString deep = dir.filePath(QStringLiteral("deep.xlsx"));
     ASSERT_TRUE(testsupport::writeCostlyWorkbook(deep, CostlyWorkbook::DeepNesting));
     const QString sparse = writeXlsCells(dir, QStringLiteral("sparse.xls"), {{0, 0}, {65535, 255}});
     ASSERT_LT(QFileInfo(sparse).size(), 64 * 1024);
+    // One cell of 100,000 attributes: Qt's XML reader checks each against every other, minutes
+    // inside one step.
+    const QString attributes = dir.filePath(QStringLiteral("attributes.xlsx"));
+    QByteArray cell = "<worksheet><sheetData><row><c r=\"A1\"";
+    for (int i = 0; i < 100000; ++i)
+        cell += " a" + QByteArray::number(i) + "=\"\"";
+    ASSERT_TRUE(testsupport::writeZip(
+        attributes, {{"xl/workbook.xml", R"(<workbook><sheets><sheet name="One" r:id="rId1"
+             xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"/></sheets></workbook>)"},
+                     {"xl/_rels/workbook.xml.rels",
+                      R"(<Relationships><Relationship Id="rId1" Target="worksheets/sheet1.xml"/></Relationships>)"},
+                     {"xl/worksheets/sheet1.xml", cell + "><v>1</v></c></row></sheetData></worksheet>"}}));
     const struct {
         QString path;
         QString reason;
-    } cases[] = {{deep, ImportXmlTooDeepMessage()}, {sparse, ImportSheetTooLargeMessage(65536, 256)}};
+    } cases[] = {{deep, ImportXmlTooDeepMessage()},
+                 {sparse, ImportSheetTooLargeMessage(65536, 256)},
+                 {attributes, ImportXmlTooManyAttributesMessage()}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.path.toStdString());
         StringGrid g;
