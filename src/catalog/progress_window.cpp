@@ -213,3 +213,27 @@ void TfrmProgress::closeNow()
 {
     CloseProgress();
 }
+
+TfrmProgress *OwnWorkProgress::begin(const QString &caption, const QString &text, const std::function<void()> &onCancel)
+{
+    end();
+    m_window = frmProgress;
+    if (!m_window)
+        return nullptr;
+    m_cancel = QObject::connect(m_window, &TfrmProgress::cancelled, m_window, onCancel);
+    m_window->ShowOwnWork(caption, text);
+    return m_window;
+}
+
+TfrmProgress *OwnWorkProgress::window() const
+{
+    return m_window && m_window->isVisible() ? m_window.data() : nullptr;
+}
+
+void OwnWorkProgress::end()
+{
+    QObject::disconnect(m_cancel);
+    if (m_window && m_window->isVisible())
+        m_window->CloseProgress();
+    m_window = nullptr;
+}

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 #include <QString>
+
+#include <functional>
 
 #include "catalog/job_runner.h"
 
@@ -72,3 +75,24 @@ private:
 };
 
 extern TfrmProgress *frmProgress;
+
+// The progress window (frmProgress) shown for work its caller waits for itself (ShowOwnWork), for
+// as long as the caller wants it: closed by end() or when the object goes.
+class OwnWorkProgress {
+public:
+    OwnWorkProgress() = default;
+    ~OwnWorkProgress() { end(); }
+    OwnWorkProgress(const OwnWorkProgress &) = delete;
+    OwnWorkProgress &operator=(const OwnWorkProgress &) = delete;
+
+    // Shows the window, when the program has one, with the caption and the text; onCancel is
+    // called when the user presses Cancel. The window shown, or null.
+    TfrmProgress *begin(const QString &caption, const QString &text, const std::function<void()> &onCancel);
+    // The window while it is shown, else null.
+    TfrmProgress *window() const;
+    void end();
+
+private:
+    QPointer<TfrmProgress> m_window;
+    QMetaObject::Connection m_cancel;
+};

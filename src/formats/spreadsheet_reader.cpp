@@ -3,9 +3,12 @@
 #include "platform/string_grid.h"
 #include "formats/csv_file.h"
 #include "formats/import_limits.h"
+#include "formats/read_progress.h"
 #include "formats/spreadsheet_dates.h"
 #include "formats/spreadsheet_file.h"
 #include "formats/xls_binary_reader.h"
+#include "formats/xml_attribute_scan.h"
+#include "formats/zip_entry_device.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -16,121 +19,192 @@
 #include <unzip.h>
 
 #include <memory>
-#include <optional>
 
 namespace {
-
-constexpr quint64 MaxEntry = 256ull * 1024 * 1024;
-// What one entry may inflate to: XML parts of real workbooks pack 10 to 20 times; a part that packs
-// far better than that (deflate reaches 1000 times) is refused before it costs gigabytes.
-constexpr quint64 MinEntryLimit = 32ull * 1024 * 1024;
-constexpr quint64 MaxInflation = 64;
-
-quint64 entryLimit(qint64 fileSize)
-{
-    return std::min(MaxEntry, std::max(MinEntryLimit, quint64(std::max<qint64>(fileSize, 0)) * MaxInflation));
-}
 
 struct ZipCloser {
     void operator()(void *zip) const { unzClose(zip); }
 };
 using Zip = std::unique_ptr<void, ZipCloser>;
 
-// One entry of the archive; nullopt when it is missing, too large or broken.
-std::optional<QByteArray> readEntry(unzFile zip, const QString &name, quint64 limit)
-{
-    if (unzLocateFile(zip, name.toUtf8().constData(), 1) != UNZ_OK)
-        return std::nullopt;
-    unz_file_info64 info {};
-    if (unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK
-        || info.uncompressed_size > limit)
-        return std::nullopt;
-    if (unzOpenCurrentFile(zip) != UNZ_OK)
-        return std::nullopt;
-    QByteArray data;
-    data.resize(qsizetype(info.uncompressed_size));
-    qint64 got = 0;
-    while (got < data.size()) {
-        const int n = unzReadCurrentFile(zip, data.data() + got,
-                                         unsigned(std::min<qint64>(data.size() - got, 1 << 20)));
-        if (n <= 0)
-            break;
-        got += n;
+// The reading of one .xlsx workbook: its archive, what one part may inflate to, how far the reading
+// is over the parts it reads, and why it stopped early.
+struct WorkbookReading {
+    enum class Stop { None, TooDeep, TooManyAttributes, Cancelled };
+
+    WorkbookReading(unzFile archive, qint64 partLimit, const QString &path)
+        : zip(archive)
+        , limit(partLimit)
+        , progress(path)
+    {
     }
-    // Never more than declared: a longer entry is broken.
-    char extra = 0;
-    const bool longer = unzReadCurrentFile(zip, &extra, 1) > 0;
-    const bool crcOk = unzCloseCurrentFile(zip) == UNZ_OK;
-    if (got != data.size() || longer || !crcOk)
-        return std::nullopt;
-    return data;
-}
+    unzFile zip;
+    qint64 limit;
+    ReadProgress progress;
+    qint64 done = 0;  // bytes of the parts read so far
+    qint64 total = 0; // bytes of the parts the reading reads (the sheet twice)
+    Stop stop = Stop::None;
+
+    bool stopped() const { return stop != Stop::None; }
+    // A part that could not be read: why.
+    FileResult failure() const
+    {
+        switch (stop) {
+        case Stop::TooDeep:
+            return FileResult::failure(ImportXmlTooDeepMessage());
+        case Stop::TooManyAttributes:
+            return FileResult::failure(ImportXmlTooManyAttributesMessage());
+        case Stop::Cancelled:
+            return FileResult::failure(QString());
+        case Stop::None:
+            break;
+        }
+        return FileResult::failure(QString::fromLatin1(IncorrectXlsFile));
+    }
+    // The declared size of a part (0 when missing), for the progress.
+    qint64 partSize(const QString &name) const
+    {
+        unz_file_info64 info {};
+        if (unzLocateFile(zip, name.toUtf8().constData(), 1) != UNZ_OK
+            || unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
+            return 0;
+        return qint64(std::min<quint64>(info.uncompressed_size, quint64(limit)));
+    }
+};
+
+// One XML part of the workbook read as a stream: its elements nested at most MaxImportXmlDepth
+// deep and holding at most MaxImportXmlAttributes attributes, the progress told every few hundred
+// tokens, the user's Cancel taken.
+class PartXml {
+public:
+    PartXml(WorkbookReading &reading, const QString &name) : m_reading(reading), m_device(reading.zip)
+    {
+        m_opened = m_device.openEntry(name, reading.limit);
+        m_device.setScan(&m_scan);
+        if (m_opened)
+            xml.setDevice(&m_device);
+    }
+    ~PartXml() { m_reading.done += m_device.delivered(); }
+    PartXml(const PartXml &) = delete;
+    PartXml &operator=(const PartXml &) = delete;
+
+    // False when the part is missing or larger than a part may inflate to.
+    bool opened() const { return m_opened; }
+    bool atEnd() const { return xml.atEnd(); }
+    // QXmlStreamReader::readNext(); an element nested too deep or the user's Cancel ends the part
+    // with an error.
+    void next()
+    {
+        xml.readNext();
+        if (xml.isStartElement()) {
+            if (++m_depth > MaxImportXmlDepth)
+                stop(WorkbookReading::Stop::TooDeep);
+        } else if (xml.isEndElement()) {
+            --m_depth;
+        }
+        if (m_device.refused())
+            stop(WorkbookReading::Stop::TooManyAttributes);
+        if ((++m_tokens & 255) == 0 && !m_reading.progress.at(m_reading.done + m_device.delivered(), m_reading.total))
+            stop(WorkbookReading::Stop::Cancelled);
+    }
+    // Whether the part holds what it declares, its checksum right (what its reader left unread is
+    // read now).
+    bool whole() { return m_opened && m_device.complete(); }
+    // Whether the part was read to its end, well-formed and whole.
+    bool ok() { return !xml.hasError() && whole(); }
+
+    QXmlStreamReader xml;
+
+private:
+    void stop(WorkbookReading::Stop why)
+    {
+        if (m_reading.stop == WorkbookReading::Stop::None)
+            m_reading.stop = why;
+        xml.raiseError(QStringLiteral("stopped"));
+    }
+
+    WorkbookReading &m_reading;
+    XmlAttributeScan m_scan {MaxImportXmlAttributes};
+    ZipEntryDevice m_device;
+    bool m_opened = false;
+    int m_depth = 0;
+    quint32 m_tokens = 0;
+};
 
 // Appends the text of the current element, its children's included, to out.
-void appendElementText(QXmlStreamReader &xml, QString &out)
+void appendElementText(PartXml &x, QString &out)
 {
     int depth = 1;
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (xml.isCharacters() || xml.isEntityReference())
-            out.append(xml.text());
-        else if (xml.isStartElement())
+    while (!x.atEnd()) {
+        x.next();
+        if (x.xml.isCharacters() || x.xml.isEntityReference())
+            out.append(x.xml.text());
+        else if (x.xml.isStartElement())
             ++depth;
-        else if (xml.isEndElement() && --depth == 0)
+        else if (x.xml.isEndElement() && --depth == 0)
             return;
     }
 }
 
 // Appends the text of every <t> inside the current element to out (rich runs joined; phonetic runs
 // left out).
-void appendTextOf(QXmlStreamReader &xml, QLatin1String end, QString &out)
+void appendTextOf(PartXml &x, QLatin1String end, QString &out)
 {
     int skip = 0;
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (xml.isStartElement()) {
-            if (xml.name() == QLatin1String("rPh"))
+    while (!x.atEnd()) {
+        x.next();
+        if (x.xml.isStartElement()) {
+            if (x.xml.name() == QLatin1String("rPh"))
                 ++skip;
-            else if (xml.name() == QLatin1String("t") && skip == 0)
-                appendElementText(xml, out);
-        } else if (xml.isEndElement()) {
-            if (xml.name() == QLatin1String("rPh"))
+            else if (x.xml.name() == QLatin1String("t") && skip == 0)
+                appendElementText(x, out);
+        } else if (x.xml.isEndElement()) {
+            if (x.xml.name() == QLatin1String("rPh"))
                 --skip;
-            else if (xml.name() == end)
+            else if (x.xml.name() == end)
                 break;
         }
     }
 }
 
-QString textOf(QXmlStreamReader &xml, QLatin1String end)
-{
-    QString text;
-    appendTextOf(xml, end, text);
-    return text;
-}
-
-QStringList sharedStrings(const QByteArray &data)
-{
-    QStringList list;
-    QXmlStreamReader xml(data);
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (xml.isStartElement() && xml.name() == QLatin1String("si"))
-            list << textOf(xml, QLatin1String("si"));
+// The shared strings, kept one after another in one text: no text of its own per string.
+class SharedStrings {
+public:
+    qsizetype size() const { return m_ends.size(); }
+    QStringView at(qsizetype i) const
+    {
+        const qsizetype start = i == 0 ? 0 : m_ends[i - 1];
+        return QStringView(m_texts).sliced(start, m_ends[i] - start);
     }
-    return list;
-}
+    // Reads the shared-strings part (as far as it is well-formed).
+    void read(PartXml &x)
+    {
+        while (!x.atEnd()) {
+            x.next();
+            if (x.xml.isStartElement() && x.xml.name() == QLatin1String("si")) {
+                appendTextOf(x, QLatin1String("si"), m_texts);
+                m_ends.append(m_texts.size());
+            }
+        }
+        m_texts.squeeze();
+        m_ends.squeeze();
+    }
+
+private:
+    QString m_texts;
+    QVector<qsizetype> m_ends;
+};
 
 // Which cell styles show their numbers as dates: by the style's number format, built-in or declared
 // in the styles part.
-QVector<bool> dateStyles(const QByteArray &styles)
+QVector<bool> dateStyles(PartXml &x)
 {
     QHash<int, QString> codes;
     QVector<bool> dates;
-    QXmlStreamReader xml(styles);
     bool inCellXfs = false;
-    while (!xml.atEnd()) {
-        xml.readNext();
+    while (!x.atEnd()) {
+        x.next();
+        QXmlStreamReader &xml = x.xml;
         if (xml.isEndElement() && xml.name() == QLatin1String("cellXfs"))
             inCellXfs = false;
         if (!xml.isStartElement())
@@ -148,16 +222,16 @@ QVector<bool> dateStyles(const QByteArray &styles)
     return dates;
 }
 
-// The path of the active sheet's part, from the workbook and its relations; date1904 tells the
-// workbook's date system.
-QString activeSheetPart(const QByteArray &workbook, const QByteArray &rels, bool &date1904)
+// The id of the active sheet's relation, from the workbook part; date1904 tells the workbook's date
+// system.
+QString activeSheetId(PartXml &x, bool &date1904)
 {
     int active = 0;
     QStringList ids;
     date1904 = false;
-    QXmlStreamReader xml(workbook);
-    while (!xml.atEnd()) {
-        xml.readNext();
+    while (!x.atEnd()) {
+        x.next();
+        QXmlStreamReader &xml = x.xml;
         if (!xml.isStartElement())
             continue;
         if (xml.name() == QLatin1String("workbookPr")) {
@@ -173,10 +247,15 @@ QString activeSheetPart(const QByteArray &workbook, const QByteArray &rels, bool
     }
     if (ids.isEmpty())
         return QString();
-    const QString id = ids.value(active >= 0 && active < ids.size() ? active : 0);
-    QXmlStreamReader r(rels);
-    while (!r.atEnd()) {
-        r.readNext();
+    return ids.value(active >= 0 && active < ids.size() ? active : 0);
+}
+
+// The path of the part the relation id names, from the workbook's relations part.
+QString relationTarget(PartXml &x, const QString &id)
+{
+    while (!x.atEnd()) {
+        x.next();
+        QXmlStreamReader &r = x.xml;
         if (r.isStartElement() && r.name() == QLatin1String("Relationship")
             && r.attributes().value(QLatin1String("Id")) == id) {
             QString target = r.attributes().value(QLatin1String("Target")).toString();
@@ -188,15 +267,14 @@ QString activeSheetPart(const QByteArray &workbook, const QByteArray &rels, bool
     return QString();
 }
 
-using Cell = SpreadsheetCell;
-
 // The text of the current <v> element into value, reusing its buffer; like readElementText(), a
 // child element is an error.
-void readValue(QXmlStreamReader &xml, QString &value)
+void readValue(PartXml &x, QString &value)
 {
     value.resize(0);
-    while (!xml.atEnd()) {
-        xml.readNext();
+    while (!x.atEnd()) {
+        x.next();
+        QXmlStreamReader &xml = x.xml;
         if (xml.isCharacters() || xml.isEntityReference())
             value.append(xml.text());
         else if (xml.isEndElement())
@@ -206,80 +284,191 @@ void readValue(QXmlStreamReader &xml, QString &value)
     }
 }
 
-// The cells of a sheet as read: texts of their own kept one after another in one buffer, so that
-// reading a sheet makes no text per cell, and a shared string kept as its index, so that a text
-// used by many cells is held once.
-struct SheetCells {
-    struct Entry {
-        int col, row;
-        int shared; // index into the shared strings, or -1: the text lies in texts
-        qsizetype start, length;
-    };
-    QVector<Entry> entries;
-    QString texts;
-
-    void append(int col, int row, QStringView text)
-    {
-        entries.append({col, row, -1, texts.size(), text.size()});
-        texts.append(text);
-    }
-    void appendShared(int col, int row, int index) { entries.append({col, row, index, 0, 0}); }
-    QStringView text(const Entry &e, const QStringList &shared) const
-    {
-        return e.shared >= 0 ? QStringView(shared[e.shared]) : QStringView(texts).sliced(e.start, e.length);
-    }
-    // Room for the cells the sheet's declared range holds, never more than its XML could hold (a
-    // cell takes at least 16 bytes); the declared range is only a hint.
-    void reserve(QStringView ref, qsizetype xmlSize)
-    {
-        const qsizetype colon = ref.indexOf(u':');
-        int left = 0, top = 0, right = 0, bottom = 0;
-        if (colon < 0 || !SpreadsheetCellRef(ref.left(colon), left, top)
-            || !SpreadsheetCellRef(ref.mid(colon + 1), right, bottom) || right < left || bottom < top)
-            return;
-        const qint64 area = qint64(right - left + 1) * (bottom - top + 1);
-        entries.reserve(qsizetype(std::min<qint64>(area, xmlSize / 16)));
-    }
+// What a sheet's cells are read with besides the sheet itself.
+struct SheetContext {
+    SharedStrings shared;
+    QVector<bool> dates; // by cell style: whether its numbers show as dates
+    bool date1904 = false;
 };
 
-// Places the used range of cells at the top left of the grid; text(cell) gives a cell's text. The
-// range's first row goes into the header row, its column j into the grid column
-// CsvFile::ReadColumns(grid)[j] (the shown columns in display order, then the hidden ones), as a
-// CSV file's field j does; a range wider than the grid gets shown columns added for the rest.
-// Cells whose texts add up to more than an import takes are refused before the grid changes.
-template<typename Cells, typename TextOf>
-FileResult placeCells(StringGrid &grid, const Cells &cells, TextOf text)
+// Reads the cells of a sheet part, calling cell(col, row, text) for each non-empty one, rows in
+// order; the text is valid during the call. False when the part is broken or stopped.
+template<typename Cell>
+bool readSheetCells(PartXml &x, const SheetContext &context, Cell &&cell)
 {
-    if (cells.isEmpty())
-        return FileResult::success();
+    QString value; // reused by every cell, so that reading a value allocates nothing
+    QString made;  // a text made from the value, when it is not the value itself
+    while (!x.atEnd()) {
+        x.next();
+        if (!x.xml.isStartElement() || x.xml.name() != QLatin1String("c"))
+            continue;
+        int col = 0, row = 0;
+        const QXmlStreamAttributes attributes = x.xml.attributes();
+        const bool placed = SpreadsheetCellRef(attributes.value(QLatin1String("r")), col, row);
+        const QStringView type = attributes.value(QLatin1String("t"));
+        const int style = attributes.value(QLatin1String("s")).toInt();
+        value.resize(0);
+        bool inlineText = false;
+        while (!x.atEnd()) {
+            x.next();
+            if (x.xml.isStartElement() && x.xml.name() == QLatin1String("v")) {
+                readValue(x, value);
+            } else if (x.xml.isStartElement() && x.xml.name() == QLatin1String("is")) {
+                value.resize(0);
+                appendTextOf(x, QLatin1String("is"), value);
+                inlineText = true;
+            } else if (x.xml.isEndElement() && x.xml.name() == QLatin1String("c")) {
+                break;
+            }
+        }
+        // Cells beyond the sheet's limits and error cells are passed over.
+        if (!placed || type == QLatin1String("e"))
+            continue;
+        QStringView text;
+        if (type == QLatin1String("s")) {
+            bool ok = false;
+            const int index = value.toInt(&ok);
+            if (!ok || index < 0 || index >= context.shared.size())
+                return false;
+            text = context.shared.at(index);
+        } else if (type == QLatin1String("b")) {
+            text = value == QLatin1String("1") ? u"TRUE" : u"FALSE";
+        } else if (inlineText || type == QLatin1String("str") || type == QLatin1String("inlineStr")) {
+            text = value;
+        } else if (type == QLatin1String("d")) {
+            made = IsoDateTimeText(value);
+            text = made;
+        } else {
+            bool number = false;
+            const double serial = value.toDouble(&number);
+            if (number) {
+                made = SpreadsheetNumberText(serial);
+                if (style >= 0 && style < context.dates.size() && context.dates[style]) {
+                    const QString date = SpreadsheetDateText(serial, context.date1904);
+                    if (!date.isEmpty())
+                        made = date;
+                }
+                text = made;
+            } else {
+                text = value;
+            }
+        }
+        if (!text.isEmpty())
+            cell(col, row, text);
+    }
+    return x.ok();
+}
+
+// The used range of a sheet's cells (the smallest rectangle holding every non-empty one) and the
+// characters they hold, found by a first pass over them.
+struct UsedRange {
     int left = SpreadsheetMaxCols, top = SpreadsheetMaxRows, right = -1, bottom = -1;
     qint64 characters = 0;
-    for (const auto &c : cells) {
-        left = std::min(left, c.col);
-        top = std::min(top, c.row);
-        right = std::max(right, c.col);
-        bottom = std::max(bottom, c.row);
-        characters += text(c).size();
+
+    void add(int col, int row, qsizetype length)
+    {
+        left = std::min(left, col);
+        top = std::min(top, row);
+        right = std::max(right, col);
+        bottom = std::max(bottom, row);
+        characters += length;
     }
-    if (characters > MaxImportTextChars)
+    bool isEmpty() const { return right < 0; }
+    bool contains(int col, int row) const { return col >= left && col <= right && row >= top && row <= bottom; }
+};
+
+// Places the cells of a used range at the top left of the grid, in a second pass over them. The
+// range's first row goes into the header row, its column j into the grid column
+// CsvFile::ReadColumns(grid)[j] (the shown columns in display order, then the hidden ones), as a
+// CSV file's field j does; a range wider than the grid gets shown columns added for the rest. Cells
+// that land in a column at or right of keptColumns are passed over. A row's cells are gathered and
+// stored in one piece; one notice at the end.
+class CellPlacer {
+public:
+    CellPlacer(StringGrid &grid, const UsedRange &range, int keptColumns)
+        : m_grid(grid)
+        , m_range(range)
+        , m_kept(keptColumns < 0 ? SpreadsheetMaxCols : keptColumns)
+    {
+        const int cols = range.right - range.left + 1;
+        m_columns = CsvFile::ReadColumns(grid);
+        grid.beginUpdate();
+        grid.setRowCount(range.bottom - range.top + 1);
+        if (m_columns.size() < cols) {
+            const int total = grid.totalColCount();
+            grid.setColCount(grid.colCount() + cols - total);
+            for (int c = total; c < grid.totalColCount(); ++c)
+                m_columns << c;
+        }
+    }
+    ~CellPlacer()
+    {
+        flushRow();
+        m_grid.endUpdate();
+        m_grid.reportCellsChanged(QRect(0, 0, m_grid.colCount(), m_grid.rowCount()));
+    }
+    CellPlacer(const CellPlacer &) = delete;
+    CellPlacer &operator=(const CellPlacer &) = delete;
+
+    void place(int col, int row, QStringView text)
+    {
+        if (!m_range.contains(col, row))
+            return;
+        const int target = m_columns[col - m_range.left];
+        if (target >= m_kept)
+            return;
+        if (row - m_range.top != m_row) {
+            flushRow();
+            m_row = row - m_range.top;
+        }
+        m_text.append(text);
+        m_cols.append(target);
+        m_ends.append(m_text.size());
+    }
+
+private:
+    void flushRow()
+    {
+        if (m_cols.isEmpty())
+            return;
+        m_views.resize(m_cols.size());
+        for (qsizetype i = 0, start = 0; i < m_cols.size(); start = m_ends[i++])
+            m_views[i] = QStringView(m_text).sliced(start, m_ends[i] - start);
+        m_grid.loadRowCells(m_row, m_cols.constData(), m_views.constData(), m_cols.size());
+        m_text.resize(0);
+        m_cols.resize(0);
+        m_ends.resize(0);
+    }
+
+    StringGrid &m_grid;
+    UsedRange m_range;
+    int m_kept;
+    QVector<int> m_columns;
+    int m_row = -1; // the grid row being gathered
+    QString m_text;
+    QVector<int> m_cols;
+    QVector<qsizetype> m_ends;
+    QVector<QStringView> m_views;
+};
+
+// Reads a sheet in two passes over its cells: the first finds the used range and counts the
+// characters, the second places the cells. pass(cell) runs one pass, calling cell(col, row, text)
+// for every non-empty cell, and answers its failure. Cells that would hold more than
+// MaxImportTextChars characters are refused before the grid changes; a pass stopped while the
+// cells are placed leaves those placed so far.
+template<typename Pass>
+FileResult readInTwoPasses(StringGrid &grid, int keptColumns, Pass &&pass)
+{
+    UsedRange range;
+    if (const FileResult r = pass([&range](int col, int row, QStringView text) { range.add(col, row, text.size()); });
+        !r)
+        return r;
+    if (range.isEmpty())
+        return FileResult::success();
+    if (range.characters > MaxImportTextChars)
         return FileResult::failure(ImportTextTooLargeMessage());
-    const int cols = right - left + 1;
-    QVector<int> columns = CsvFile::ReadColumns(grid);
-    grid.beginUpdate();
-    grid.setRowCount(bottom - top + 1);
-    if (columns.size() < cols) {
-        const int total = grid.totalColCount();
-        grid.setColCount(grid.colCount() + cols - total);
-        for (int c = total; c < grid.totalColCount(); ++c)
-            columns << c;
-    }
-    // Cells come row by row, left to right, so a cell of a shown column is appended to its row; one
-    // notice at the end.
-    for (const auto &c : cells)
-        grid.loadCell(columns[c.col - left], c.row - top, text(c));
-    grid.endUpdate();
-    grid.reportCellsChanged(QRect(0, 0, grid.colCount(), grid.rowCount()));
-    return FileResult::success();
+    CellPlacer placer(grid, range, keptColumns);
+    return pass([&placer](int col, int row, QStringView text) { placer.place(col, row, text); });
 }
 
 // An old binary workbook: an OLE2 compound file.
@@ -290,16 +479,85 @@ bool isCompoundFile(const QString &path)
     return file.open(QIODevice::ReadOnly) && file.read(8) == signature;
 }
 
+FileResult loadXls(StringGrid &grid, const QString &path, int keptColumns)
+{
+    XlsBinaryBook book;
+    if (const FileResult opened = book.open(path); !opened)
+        return opened;
+    ReadProgress progress(path);
+    int passes = 0;
+    return readInTwoPasses(grid, keptColumns, [&](const auto &cell) {
+        const qint64 base = qint64(passes++) * book.rowCount();
+        const bool read = book.forEachCell(
+            cell, [&](int row) { return progress.at(base + row, 2 * qint64(book.rowCount())); });
+        if (progress.cancelled())
+            return FileResult::failure(QString());
+        return read ? FileResult::success() : FileResult::failure(QString::fromLatin1(IncorrectXlsFile));
+    });
+}
+
+FileResult loadXlsx(StringGrid &grid, const QString &path, int keptColumns)
+{
+    const FileResult incorrect = FileResult::failure(QString::fromLatin1(IncorrectXlsFile));
+    Zip zip(unzOpen64(QFile::encodeName(path).constData()));
+    if (!zip)
+        return incorrect;
+    WorkbookReading reading(zip.get(), MaxImportUnpackedBytes(QFileInfo(path).size()), path);
+    const QString workbookName = QStringLiteral("xl/workbook.xml"),
+                  relsName = QStringLiteral("xl/_rels/workbook.xml.rels"),
+                  sharedName = QStringLiteral("xl/sharedStrings.xml"), stylesName = QStringLiteral("xl/styles.xml");
+    reading.total = reading.partSize(workbookName) + reading.partSize(relsName);
+    SheetContext context;
+    QString id;
+    {
+        PartXml workbook(reading, workbookName);
+        id = workbook.opened() ? activeSheetId(workbook, context.date1904) : QString();
+        if (reading.stopped() || !workbook.whole())
+            return reading.failure();
+    }
+    QString part;
+    {
+        PartXml rels(reading, relsName);
+        part = rels.opened() ? relationTarget(rels, id) : QString();
+        if (reading.stopped() || !rels.whole())
+            return reading.failure();
+    }
+    if (id.isEmpty() || part.isEmpty())
+        return incorrect;
+    const qint64 sheetSize = reading.partSize(part);
+    reading.total += reading.partSize(sharedName) + reading.partSize(stylesName) + 2 * sheetSize;
+    // The shared strings and the styles are optional; a broken part of them counts as missing.
+    {
+        PartXml strings(reading, sharedName);
+        if (strings.opened())
+            context.shared.read(strings);
+        if (reading.stopped())
+            return reading.failure();
+        if (!strings.whole())
+            context.shared = SharedStrings();
+    }
+    {
+        PartXml styles(reading, stylesName);
+        if (styles.opened())
+            context.dates = dateStyles(styles);
+        if (reading.stopped())
+            return reading.failure();
+        if (!styles.whole())
+            context.dates.clear();
+    }
+    return readInTwoPasses(grid, keptColumns, [&](const auto &cell) {
+        PartXml sheet(reading, part);
+        if (!sheet.opened())
+            return incorrect;
+        return readSheetCells(sheet, context, cell) ? FileResult::success() : reading.failure();
+    });
+}
+
 } // namespace
 
 QString SpreadsheetNumberText(double value)
 {
     return QLocale::c().toString(value, 'g', 15);
-}
-
-FileResult PlaceSpreadsheetCells(StringGrid &grid, const QVector<SpreadsheetCell> &cells)
-{
-    return placeCells(grid, cells, [](const Cell &c) { return QStringView(c.text); });
 }
 
 bool SpreadsheetCellRef(QStringView ref, int &col, int &row)
@@ -323,104 +581,10 @@ bool SpreadsheetCellRef(QStringView ref, int &col, int &row)
 
 FileResult LoadFromXLS(StringGrid &grid, const QString &path)
 {
-    const FileResult incorrect = FileResult::failure(QString::fromLatin1(IncorrectXlsFile));
-    if (isCompoundFile(path)) {
-        QVector<Cell> cells;
-        return ReadXlsBinaryCells(path, cells) ? PlaceSpreadsheetCells(grid, cells) : incorrect;
-    }
-    Zip zip(unzOpen64(QFile::encodeName(path).constData()));
-    if (!zip)
-        return incorrect;
-    const quint64 limit = entryLimit(QFileInfo(path).size());
-    const auto workbook = readEntry(zip.get(), QStringLiteral("xl/workbook.xml"), limit);
-    const auto rels = readEntry(zip.get(), QStringLiteral("xl/_rels/workbook.xml.rels"), limit);
-    if (!workbook || !rels)
-        return incorrect;
-    bool date1904 = false;
-    const QString part = activeSheetPart(*workbook, *rels, date1904);
-    const auto sheet = part.isEmpty() ? std::nullopt : readEntry(zip.get(), part, limit);
-    if (!sheet)
-        return incorrect;
-    QStringList shared;
-    if (const auto strings = readEntry(zip.get(), QStringLiteral("xl/sharedStrings.xml"), limit))
-        shared = sharedStrings(*strings);
-    QVector<bool> dates;
-    if (const auto styles = readEntry(zip.get(), QStringLiteral("xl/styles.xml"), limit))
-        dates = dateStyles(*styles);
+    return LoadFromXLSColumns(grid, path, -1);
+}
 
-    SheetCells cells;
-    QString value; // reused by every cell, so that reading a value allocates nothing
-    QXmlStreamReader xml(*sheet);
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (!xml.isStartElement())
-            continue;
-        if (xml.name() == QLatin1String("dimension")) {
-            cells.reserve(xml.attributes().value(QLatin1String("ref")), sheet->size());
-            continue;
-        }
-        if (xml.name() != QLatin1String("c"))
-            continue;
-        int col = 0, row = 0;
-        const QXmlStreamAttributes attributes = xml.attributes();
-        const bool placed = SpreadsheetCellRef(attributes.value(QLatin1String("r")), col, row);
-        const QStringView type = attributes.value(QLatin1String("t"));
-        const int style = attributes.value(QLatin1String("s")).toInt();
-        value.resize(0);
-        bool inlineText = false;
-        while (!xml.atEnd()) {
-            xml.readNext();
-            if (xml.isStartElement() && xml.name() == QLatin1String("v")) {
-                readValue(xml, value);
-            } else if (xml.isStartElement() && xml.name() == QLatin1String("is")) {
-                value.resize(0);
-                appendTextOf(xml, QLatin1String("is"), value);
-                inlineText = true;
-            } else if (xml.isEndElement() && xml.name() == QLatin1String("c")) {
-                break;
-            }
-        }
-        // Cells beyond the sheet's limits and error cells are passed over.
-        if (!placed || type == QLatin1String("e"))
-            continue;
-        QStringView text;
-        QString made; // a text made from the value, when it is not the value itself
-        if (type == QLatin1String("s")) {
-            bool ok = false;
-            const int index = value.toInt(&ok);
-            if (!ok || index < 0 || index >= shared.size())
-                return incorrect;
-            if (!shared[index].isEmpty())
-                cells.appendShared(col, row, index);
-            continue;
-        } else if (type == QLatin1String("b")) {
-            text = value == QLatin1String("1") ? u"TRUE" : u"FALSE";
-        } else if (inlineText || type == QLatin1String("str") || type == QLatin1String("inlineStr")) {
-            text = value;
-        } else if (type == QLatin1String("d")) {
-            made = IsoDateTimeText(value);
-            text = made;
-        } else {
-            bool number = false;
-            const double serial = value.toDouble(&number);
-            if (number) {
-                made = SpreadsheetNumberText(serial);
-                if (style >= 0 && style < dates.size() && dates[style]) {
-                    const QString date = SpreadsheetDateText(serial, date1904);
-                    if (!date.isEmpty())
-                        made = date;
-                }
-                text = made;
-            } else {
-                text = value;
-            }
-        }
-        if (text.isEmpty())
-            continue;
-        cells.append(col, row, text);
-    }
-    if (xml.hasError())
-        return incorrect;
-    return placeCells(grid, cells.entries,
-                      [&cells, &shared](const SheetCells::Entry &c) { return cells.text(c, shared); });
+FileResult LoadFromXLSColumns(StringGrid &grid, const QString &path, int keptColumns)
+{
+    return isCompoundFile(path) ? loadXls(grid, path, keptColumns) : loadXlsx(grid, path, keptColumns);
 }

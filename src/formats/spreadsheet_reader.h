@@ -8,11 +8,18 @@
 // display order, then the hidden ones, as a CSV file is read), so that a workbook exported from the
 // shown columns comes back into them; a range wider than the grid gets shown columns added.
 // Shared and inline strings, numbers (as text without trailing zeros) and booleans are read; error
-// cells are skipped. Cells outside the range keep their text. No archive entry is inflated beyond
-// 64 times the file's size (at least 32 MiB, at most 256 MiB), nor beyond what it declares. A text
-// shared by many cells is held once while reading; cells whose texts add up to more than
-// MaxImportTextChars (import_limits.h) are refused with ImportTextTooLargeMessage(), the grid
-// unchanged.
+// cells are skipped. Cells outside the range keep their text.
+//
+// What a reading costs is bounded by what it reads (import_limits.h): the sheet is read twice, as a
+// stream, first to find its used range and add up its texts, then to place its cells, so that no
+// cell is held anywhere but in the grid. No archive part is inflated beyond
+// MaxImportUnpackedBytes(file size) nor beyond what it declares; a part whose elements nest deeper
+// than MaxImportXmlDepth is refused with ImportXmlTooDeepMessage(), one whose element holds more
+// than MaxImportXmlAttributes attributes with ImportXmlTooManyAttributesMessage(), and cells whose
+// texts add up to more than MaxImportTextChars with ImportTextTooLargeMessage(), the grid
+// unchanged. A long reading shows its progress (read_progress.h); the user's Cancel ends it with a
+// failure without a text, and one cancelled while the cells are placed leaves those placed so far
+// (the import reads into a grid of its own).
 
 #include "platform/fileops.h"
 
@@ -26,16 +33,15 @@ inline constexpr const char *IncorrectXlsFile = "Incorrect XLS file";
 
 // ".xlsx" and binary ".xls" files; any other file gives "Incorrect XLS file".
 FileResult LoadFromXLS(StringGrid &grid, const QString &path);
+// The same, storing only the cells that land in a grid column below keptColumns (the import, which
+// takes no other column of its grid); the other cells count for the range all the same.
+FileResult LoadFromXLSColumns(StringGrid &grid, const QString &path, int keptColumns);
 
 // One non-empty cell of a sheet, 0-based.
 struct SpreadsheetCell {
     int col, row;
     QString text;
 };
-
-// Places the cells' used range at the top left of the grid as above; refused, the grid unchanged,
-// when their texts add up to more than MaxImportTextChars.
-FileResult PlaceSpreadsheetCells(StringGrid &grid, const QVector<SpreadsheetCell> &cells);
 
 // A number as a cell's text: up to 15 significant digits, no trailing zeros.
 QString SpreadsheetNumberText(double value);

@@ -382,7 +382,7 @@ bool cellInside(const Record &record, qint64 rows, qint64 cols)
 // and sheet names, in every sheet. The record walk must reach the stream's last record, every record
 // must hold what the library reads of it, a label may only name a shared string that exists, and a
 // cell must lie within its sheet's dimensions.
-bool stringsFit(const QByteArray &stream, bool biff8)
+bool stringsFit(const QByteArray &stream, bool biff8, XlsBiffFacts &facts)
 {
     qint64 pos = 0;
     qint64 shared = -1;
@@ -410,6 +410,11 @@ bool stringsFit(const QByteArray &stream, bool biff8)
             cols = u16(d, biff8 ? 10 : 6);
             if (rows > 65536 || cols > 256 || firstRow > rows || firstCol > cols)
                 return false;
+            if (rows * cols > facts.largestSheetCells) {
+                facts.largestSheetCells = rows * cols;
+                facts.largestSheetRows = rows;
+                facts.largestSheetColumns = cols;
+            }
             break;
         }
         case Number:
@@ -531,7 +536,7 @@ bool ScanXlsBiff(const QString &path, XlsBiffFacts &facts)
     if (!recordAt(stream, pos, record) || record.type != Bof || record.data.size() < 2)
         return false;
     const bool biff8 = u16(record.data, 0) == 0x0600;
-    if (!stringsFit(stream, biff8))
+    if (!stringsFit(stream, biff8, facts))
         return false;
     QVector<Sheet> sheets;
     int activeTab = 0;

@@ -13,6 +13,10 @@ struct XlsBiffFacts {
     // Boolean and error cells of that sheet, by (row << 16 | column): "TRUE", "FALSE", or a null
     // text for an error cell. Formula cells whose last result was a boolean or an error count too.
     QHash<quint64, QString> specialCells;
+    // The most cells a sheet of the workbook declares (its rows times its columns): the .xls library
+    // keeps a table of that many cells for a sheet it reads.
+    qint64 largestSheetCells = 0;
+    qint64 largestSheetRows = 0, largestSheetColumns = 0;
 };
 
 inline quint64 XlsCellKey(unsigned int row, unsigned int col)

@@ -78,6 +78,7 @@ constexpr ShownText Texts[] = {
      "Reading the database needed more than %d MB of memory and was stopped. The file may be damaged or too large "
      "to import."},
     {"AddItems", 10, "<Multiple files>"},
+    {"WorkbookImport", 1, "Reading the workbook..."},
     {"AutoUpdate", 10, "The program update is not required"},
     {"AutoUpdate", 11, "You are using the latest version"},
     {"AutoUpdate", 12, "A new version of the program available"},

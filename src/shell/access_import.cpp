@@ -8,7 +8,6 @@
 #include "document/catalog_hooks.h"
 
 #include <QFileInfo>
-#include <QPointer>
 #include <QStringList>
 
 namespace {
@@ -58,22 +57,11 @@ public:
 private:
     void begin(const QString &path, const std::function<void()> &cancel)
     {
-        m_window = frmProgress;
-        if (!m_window)
-            return;
-        m_cancel = QObject::connect(m_window, &TfrmProgress::cancelled, m_window, cancel);
-        m_window->ShowOwnWork(text(1, "Reading the database..."), path);
+        m_progress.begin(text(1, "Reading the database..."), path, cancel);
     }
-    void end()
-    {
-        QObject::disconnect(m_cancel);
-        if (m_window && m_window->isVisible())
-            m_window->CloseProgress();
-        m_window = nullptr;
-    }
+    void end() { m_progress.end(); }
 
-    QPointer<TfrmProgress> m_window;
-    QMetaObject::Connection m_cancel;
+    OwnWorkProgress m_progress;
 };
 
 } // namespace

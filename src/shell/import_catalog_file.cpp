@@ -1,7 +1,7 @@
 #include "shell/import_catalog_file.h"
 #include "formats/access_database.h"
 #include "shell/access_import.h"
-#include "formats/spreadsheet_reader.h"
+#include "shell/workbook_import.h"
 
 #include "catalog/job_runner.h"
 #include "formats/csv_file.h"
@@ -19,6 +19,8 @@
 #include "shell/drop_files.h"
 #include "document/recent_catalogs.h"
 #include "platform/file_extension.h"
+
+#include <memory>
 
 namespace {
 
@@ -152,7 +154,7 @@ bool RunImportDialog(int filterIndex)
 
 DataFileReaders &dataFileReaders()
 {
-    static DataFileReaders readers {LoadFromXLS, LoadFromMDBSQL, IsAccessDatabase};
+    static DataFileReaders readers {LoadWorkbookForImport, LoadFromMDBSQL, IsAccessDatabase};
     return readers;
 }
 
@@ -207,15 +209,15 @@ bool ImportCatalogFile(CatalogDocument &doc, const QString &path, bool askSave)
         return false;
     ImportDialog().fileName = path;
 
-    StringGrid imported;
-    copyLayout(doc.sg(), imported);
-    ClearGridForImport(imported);
+    auto imported = std::make_unique<StringGrid>();
+    copyLayout(doc.sg(), *imported);
+    ClearGridForImport(*imported);
     FileResult result;
     {
-        // A reader may let events through while it waits (the database's child process): open, save,
-        // drops and jobs wait until it is done.
+        // A reader may let events through while it waits (the database's child process, the
+        // progress window of a long reading): open, save, drops and jobs wait until it is done.
         const CatalogBusyScope busy;
-        result = readDataFile(kind, imported, path);
+        result = readDataFile(kind, *imported, path);
     }
     if (!result) {
         // A reader that the user cancelled (the table choice of a database) has nothing to report.
@@ -227,8 +229,11 @@ bool ImportCatalogFile(CatalogDocument &doc, const QString &path, bool askSave)
     }
     {
         CellsChangeLock lock;
-        takeImportedRows(imported, doc.sg());
+        takeImportedRows(*imported, doc.sg());
     }
+    // Gone before the catalog makes its full copy: the two never stand beside a third grid of the
+    // same rows.
+    imported.reset();
     ExplorerStale = true;
     AfterImport(doc, path);
     doc.showRatingImages();

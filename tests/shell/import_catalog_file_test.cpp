@@ -5,6 +5,9 @@
 #include "platform/string_grid.h"
 #include "formats/access_database.h"
 #include "shell/access_import.h"
+#include "shell/workbook_import.h"
+#include "catalog/progress_window.h"
+#include "formats/read_progress.h"
 #include "formats/catalog_columns.h"
 #include "document/catalog_commands.h"
 #include "document/catalog_document.h"
@@ -26,7 +29,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -457,4 +464,98 @@ TEST(ImportExportMenus, DialogIndexes)
     EXPECT_EQ(dialogs.fileRequests().at(0).selectedFilter, "Excel Book [*.xls] (*.xls *.xlsx)");
     EXPECT_TRUE(dialogs.fileRequests().at(0).filter.contains(QLatin1String("SQL-File [*.sql] (*.sql *.mdb)")));
     EXPECT_EQ(dialogs.fileRequests().at(0).caption, "Import");
+}
+
+// Workbooks that ask for far more than they hold are refused with the reason, within bounded
+// memory, and the catalog stays as it was.
+TEST_F(ImportTest, AWorkbookTooCostlyToReadKeepsThePreviousCatalog)
+{
+    dataFileReaders().xls = LoadWorkbookForImport;
+    const QString deep = dir.filePath(QStringLiteral("deep.xlsx"));
+    ASSERT_TRUE(testsupport::writeCostlyWorkbook(deep, testsupport::CostlyWorkbook::DeepNesting));
+    SCOPED_TRACE(deep.toStdString());
+    testsupport::GtestDialogs dialogs;
+    dialogs.expectMessage(ImportXmlTooDeepMessage(), Dialogs::Ok);
+    bool imported = true;
+    const qint64 grown = testsupport::peakMemoryGrowth([&] { imported = ImportCatalogFile(doc, deep, true); });
+    EXPECT_FALSE(imported);
+    EXPECT_GE(grown, 0);
+    EXPECT_LT(grown, qint64(16) << 20);
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_TRUE(dialogs.messages().at(0).text.contains(deep));
+    expectPreviousCatalog();
+}
+
+// A long reading of a workbook shows the progress window, whose bar moves while the program's
+// events go on; Cancel ends the reading, nothing is told and the catalog stays as it was. A reading
+// run to its end closes the window and replaces the catalog.
+TEST_F(ImportTest, ALongWorkbookReadingShowsProgressAndCancelKeepsTheCatalog)
+{
+    dataFileReaders().xls = LoadWorkbookForImport;
+    const QString path = dir.filePath(QStringLiteral("empty.xlsx"));
+    ASSERT_TRUE(testsupport::writeCostlyWorkbook(path, testsupport::CostlyWorkbook::EmptyCells));
+    SetReadProgressTiming(0, 0);
+    TfrmProgress window;
+    frmProgress = &window;
+    for (const bool pressCancel : {true, false}) {
+        SCOPED_TRACE(pressCancel);
+        int ticksWhileShown = 0;
+        int lastBar = -1;
+        bool barMoved = false, pressed = false;
+        QString shownPath;
+        QTimer clock;
+        QObject::connect(&clock, &QTimer::timeout, &window, [&] {
+            if (!window.isVisible())
+                return;
+            ++ticksWhileShown;
+            barMoved = barMoved || (lastBar >= 0 && window.barPosition() > lastBar);
+            lastBar = window.barPosition();
+            shownPath = window.lblProgress->text();
+            if (pressCancel && ticksWhileShown == 20) {
+                pressed = true;
+                QTest::mouseClick(window.btnCancel, Qt::LeftButton);
+            }
+        });
+        clock.start(0);
+        testsupport::GtestDialogs dialogs;
+        const bool imported = ImportCatalogFile(doc, path, false);
+        clock.stop();
+        EXPECT_GE(ticksWhileShown, 20);
+        EXPECT_TRUE(barMoved || pressCancel);
+        EXPECT_EQ(shownPath, path);
+        EXPECT_FALSE(window.isVisible());
+        EXPECT_TRUE(dialogs.messages().isEmpty());
+        if (pressCancel) {
+            EXPECT_TRUE(pressed);
+            EXPECT_FALSE(imported);
+            expectPreviousCatalog();
+        } else {
+            // The sheet holds no value: the catalog is the header row and a blank row.
+            EXPECT_TRUE(imported);
+            EXPECT_EQ(sg.rowCount(), 2);
+        }
+    }
+    frmProgress = nullptr;
+    SetReadProgressTiming(300, 50);
+}
+
+// A value at column XFD in each of a million rows: the catalog takes its 25 columns only, so the
+// import stores no cell right of them, the reading holds no copy of the sheet or its cells, and the
+// import's own grid is gone before the catalog makes its full copy: the import peaks little above
+// what the catalog keeps.
+TEST_F(ImportTest, AWorkbookWithAValueAtItsLastColumnInEveryRowCostsWhatTheCatalogKeeps)
+{
+    dataFileReaders().xls = LoadWorkbookForImport;
+    const QString path = dir.filePath(QStringLiteral("lastcol.xlsx"));
+    ASSERT_TRUE(testsupport::writeCostlyWorkbook(path, testsupport::CostlyWorkbook::LastColumnRows));
+    testsupport::GtestDialogs dialogs;
+    bool imported = false;
+    const testsupport::MemoryUse use = testsupport::memoryUse([&] { imported = ImportCatalogFile(doc, path, false); });
+    ASSERT_TRUE(imported);
+    EXPECT_EQ(sg.rowCount(), 1000000);
+    EXPECT_EQ(sg.cell(ColArtist, 0), "Artist");
+    EXPECT_TRUE(sg.isCellEmpty(ColArtist, 1));
+    ASSERT_GE(use.peakGrowth, 0);
+    ASSERT_GE(use.kept, 0);
+    EXPECT_LT(use.peakGrowth, use.kept + (qint64(32) << 20)) << use.kept;
 }

@@ -2,19 +2,28 @@
 
 #include <QFile>
 
+#include <malloc.h>
+
 namespace testsupport {
 
 namespace {
 
-qint64 peakMemoryBytes()
+// A line of /proc/self/status in bytes ("VmHWM:" the peak resident size, "VmRSS:" the current one).
+qint64 statusBytes(const char *key)
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return -1;
+    const qsizetype keyLength = qsizetype(qstrlen(key));
     for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
+        if (line.startsWith(key))
+            return line.mid(keyLength).trimmed().split(' ').value(0).toLongLong() * 1024;
     return -1;
+}
+
+qint64 peakMemoryBytes()
+{
+    return statusBytes("VmHWM:");
 }
 
 } // namespace
@@ -29,6 +38,20 @@ qint64 peakMemoryGrowth(const std::function<void()> &f)
     f();
     const qint64 after = peakMemoryBytes();
     return reset && before >= 0 && after >= 0 ? after - before : -1;
+}
+
+MemoryUse memoryUse(const std::function<void()> &f)
+{
+    // Memory freed before f but still resident would be taken up again by f without counting, and
+    // its release during f would count against what f keeps: hand it back first.
+    malloc_trim(0);
+    const qint64 before = statusBytes("VmRSS:");
+    MemoryUse use;
+    use.peakGrowth = peakMemoryGrowth(f);
+    const qint64 after = statusBytes("VmRSS:");
+    if (use.peakGrowth >= 0 && before >= 0 && after >= 0)
+        use.kept = after - before;
+    return use;
 }
 
 } // namespace testsupport

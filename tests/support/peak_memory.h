@@ -13,4 +13,13 @@ namespace testsupport {
 // the system does not tell it (or cannot set the peak back).
 qint64 peakMemoryGrowth(const std::function<void()> &f);
 
+// The same, with how far the resident memory stays above its use before f once f is done (what f
+// made and kept, a grid it filled): a reader that holds nothing but what it keeps peaks little
+// above it.
+struct MemoryUse {
+    qint64 peakGrowth = -1;
+    qint64 kept = -1;
+};
+MemoryUse memoryUse(const std::function<void()> &f);
+
 } // namespace testsupport

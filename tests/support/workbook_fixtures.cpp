@@ -47,6 +47,44 @@ bool writeSharedTextXlsx(const QString &path, qsizetype textLength, int cells)
                            {"xl/worksheets/sheet1.xml", sheet}});
 }
 
+bool writeCostlyWorkbook(const QString &path, CostlyWorkbook kind)
+{
+    static const char *kScript = R"(import sys, zipfile
+workbook = ('<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" '
+            'xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">'
+            '<sheets><sheet name="One" sheetId="1" r:id="rId1"/></sheets></workbook>')
+rels = ('<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">'
+        '<Relationship Id="rId1" Target="worksheets/sheet1.xml"/></Relationships>')
+kind = sys.argv[2]
+if kind == "deep":
+    rows = ["<a>" * 1000000, "</a>" * 1000000]
+elif kind == "inline":
+    rows = ['<row r="%d"><c r="A%d" t="inlineStr"><is><t>%08d%s</t></is></c></row>' % (r, r, r, "x" * 92)
+            for r in range(1, 250001)]
+elif kind == "lastcol":
+    rows = ['<row r="1"><c r="A1" t="inlineStr"><is><t>Artist</t></is></c><c r="XFD1"><v>1</v></c></row>']
+    rows += ['<row r="%d"><c r="XFD%d"><v>%d</v></c></row>' % (r, r, r % 10) for r in range(2, 1000001)]
+else:
+    rows = ["<row>", "<c/>" * 8000000, "</row>"]
+sheet = "<worksheet><sheetData>" + "".join(rows) + "</sheetData></worksheet>"
+with zipfile.ZipFile(sys.argv[1], "w", zipfile.ZIP_DEFLATED) as z:
+    z.writestr("xl/workbook.xml", workbook)
+    z.writestr("xl/_rels/workbook.xml.rels", rels)
+    z.writestr("xl/worksheets/sheet1.xml", sheet)
+)";
+    const char *names[] = {"deep", "inline", "lastcol", "empty"};
+    runPython(QString::fromLatin1(kScript), {path, QString::fromLatin1(names[int(kind)])});
+    return QFile::exists(path);
+}
+
+qint64 inflatedSize(const QString &path)
+{
+    static const char *kScript = R"(import sys, zipfile
+print(sum(i.file_size for i in zipfile.ZipFile(sys.argv[1]).infolist()))
+)";
+    return runPython(QString::fromLatin1(kScript), {path}).trimmed().toLongLong();
+}
+
 bool writeXls(const QString &path, const QList<QStringList> &rows)
 {
     static const char *kScript = R"(import json, sys, xlwt

@@ -21,6 +21,19 @@ bool writeZip(const QString &path, const ZipEntries &entries);
 // (a column of them, from A1).
 bool writeSharedTextXlsx(const QString &path, qsizetype textLength, int cells);
 
+// Large workbooks that cost more to read than they weigh, made by python3's zipfile at test time.
+enum class CostlyWorkbook {
+    DeepNesting,    // 8 KB: one element nested 1,000,000 deep in the sheet (7 MB inflated)
+    InlineTexts,    // 2 MB: 250,000 rows of one inline text of 100 characters in column A (43 MB
+                    // inflated)
+    LastColumnRows, // 5 MB: "Artist" in A1, then a number at column XFD in each of 1,000,000 rows (51 MB
+                    // inflated)
+    EmptyCells,     // 32 KB: 8,000,000 empty cells in one row (32 MB inflated)
+};
+bool writeCostlyWorkbook(const QString &path, CostlyWorkbook kind);
+// The bytes a workbook's parts inflate to, all together.
+qint64 inflatedSize(const QString &path);
+
 // An .xls workbook of one sheet holding rows from A1, every non-empty cell a text (line breaks as
 // they are: a workbook keeps LF alone).
 bool writeXls(const QString &path, const QList<QStringList> &rows);

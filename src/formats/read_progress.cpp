@@ -1,0 +1,59 @@
+#include "formats/read_progress.h"
+
+namespace {
+
+ReadProgressWatch &watchInForce()
+{
+    static ReadProgressWatch watch;
+    return watch;
+}
+
+int s_startAfterMs = 300;
+int s_stepEveryMs = 50;
+
+} // namespace
+
+void SetReadProgressWatch(const ReadProgressWatch &watch)
+{
+    watchInForce() = watch;
+}
+
+void SetReadProgressTiming(int startAfterMs, int stepEveryMs)
+{
+    s_startAfterMs = std::max(startAfterMs, 0);
+    s_stepEveryMs = std::max(stepEveryMs, 0);
+}
+
+ReadProgress::ReadProgress(const QString &path) : m_path(path)
+{
+    m_clock.start();
+}
+
+ReadProgress::~ReadProgress()
+{
+    if (m_started && watchInForce().finished)
+        watchInForce().finished();
+}
+
+bool ReadProgress::at(qint64 done, qint64 total)
+{
+    if (m_cancelled)
+        return false;
+    const ReadProgressWatch &watch = watchInForce();
+    if (!watch.step)
+        return true;
+    const qint64 now = m_clock.elapsed();
+    if (!m_started) {
+        if (now < s_startAfterMs)
+            return true;
+        m_started = true;
+        if (watch.started)
+            watch.started(m_path);
+    } else if (now - m_lastStep < s_stepEveryMs) {
+        return true;
+    }
+    m_lastStep = now;
+    const int percent = total > 0 ? int(std::clamp<qint64>(done * 100 / total, 0, 100)) : 0;
+    m_cancelled = !watch.step(percent);
+    return !m_cancelled;
+}

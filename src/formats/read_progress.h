@@ -1,0 +1,49 @@
+#pragma once
+
+// A long reading of a data file shows how far it is and can be cancelled. The reader makes one
+// ReadProgress for the file and tells it often how far it is (at(), cheap enough for every few
+// cells); once the reading has run for a while the watch in force is started (the program shows
+// its progress window, which blocks the other windows), then given the position and a chance to
+// let events through now and then. The watch's answer false is the user's Cancel: the reader stops
+// and fails without a text. Without a watch a reading shows nothing and runs to its end.
+
+#include <QElapsedTimer>
+#include <QString>
+#include <QtGlobal>
+
+#include <functional>
+
+struct ReadProgressWatch {
+    // The reading of path has run long enough to be shown.
+    std::function<void(const QString &path)> started;
+    // Shows the percentage reached and lets pending events through; false: the user cancelled.
+    std::function<bool(int percent)> step;
+    // The reading is over, however it ended (told only after started).
+    std::function<void()> finished;
+};
+
+// The watch in force (an empty one: readings show nothing).
+void SetReadProgressWatch(const ReadProgressWatch &watch);
+
+// How long a reading runs before the watch is started, and how often it is then stepped, in
+// milliseconds (defaults 300 and 50; 0 and 0: started at the first position, stepped at every one).
+void SetReadProgressTiming(int startAfterMs, int stepEveryMs);
+
+class ReadProgress {
+public:
+    explicit ReadProgress(const QString &path);
+    ~ReadProgress();
+    ReadProgress(const ReadProgress &) = delete;
+    ReadProgress &operator=(const ReadProgress &) = delete;
+
+    // The reading has come to done of total; false once the user cancelled.
+    bool at(qint64 done, qint64 total);
+    bool cancelled() const { return m_cancelled; }
+
+private:
+    QString m_path;
+    QElapsedTimer m_clock;
+    qint64 m_lastStep = 0;
+    bool m_started = false;
+    bool m_cancelled = false;
+};

@@ -1,0 +1,52 @@
+#pragma once
+
+// One entry of a zip archive (minizip) read as a stream: inflated a block at a time as its reader
+// asks, so that reading a part of a workbook never holds the whole inflated part. Never more than
+// the entry declares is inflated, and an entry declaring more than a limit is not opened. An entry
+// that holds more or fewer bytes than it declares, or fails its checksum, is broken: the device
+// then reports an error (its reader sees the document end early) and complete() stays false.
+
+#include <QIODevice>
+
+class XmlAttributeScan;
+
+class ZipEntryDevice : public QIODevice {
+public:
+    // zip: an open unzFile, which must outlive the device.
+    explicit ZipEntryDevice(void *zip);
+    ~ZipEntryDevice() override;
+
+    // Opens the entry name for reading; false when it is missing, declares more than limit bytes
+    // or cannot be opened.
+    bool openEntry(const QString &name, qint64 limit);
+    void close() override;
+
+    bool isSequential() const override { return true; }
+    // The size the entry declares.
+    qint64 size() const override { return m_size; }
+    // Has every block scanned before it is handed out: a block the scan refuses ends the entry
+    // with an error, and refused() tells it.
+    void setScan(XmlAttributeScan *scan) { m_scan = scan; }
+    bool refused() const { return m_refused; }
+    // The bytes handed out so far.
+    qint64 delivered() const { return m_delivered; }
+    // Reads what is left (its reader stopped at its document's end) and checks the whole entry;
+    // true when it held exactly what it declares and its checksum is right.
+    bool complete();
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override;
+    qint64 writeData(const char *data, qint64 maxSize) override;
+
+private:
+    bool finishEntry();
+
+    void *m_zip;
+    XmlAttributeScan *m_scan = nullptr;
+    bool m_refused = false;
+    qint64 m_size = 0;
+    qint64 m_delivered = 0;
+    bool m_entryOpen = false;
+    bool m_complete = false;
+    bool m_broken = false;
+};

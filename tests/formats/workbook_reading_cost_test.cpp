@@ -1,0 +1,239 @@
+// What reading a workbook costs is bounded by what it reads: elements nested too deep and old
+// binary sheets that declare more cells than their file could hold are refused before they cost
+// memory; a sheet is read as a stream, so that reading holds little beyond the grid it fills, and
+// cells of columns the caller does not keep are not stored; a long reading tells its progress and
+// stops at the user's Cancel.
+
+#include "platform/string_grid.h"
+#include "formats/import_limits.h"
+#include "formats/read_progress.h"
+#include "formats/spreadsheet_reader.h"
+#include "support/peak_memory.h"
+#include "support/test_support.h"
+#include "support/workbook_fixtures.h"
+
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using testsupport::CostlyWorkbook;
+
+constexpr qint64 MiB = qint64(1) << 20;
+
+// A grid of the catalog's width holding one cell, as the import's grid does before a reading.
+void prepare(StringGrid &g)
+{
+    g.setColCount(25);
+    g.setRowCount(1);
+    g.setCell(0, 0, QStringLiteral("before"));
+}
+
+void expectUnchanged(const StringGrid &g)
+{
+    EXPECT_EQ(g.rowCount(), 1);
+    EXPECT_EQ(g.totalColCount(), 25);
+    EXPECT_EQ(g.cell(0, 0), QStringLiteral("before"));
+}
+
+// An .xls workbook with a number in each of the given cells (row, column).
+QString writeXlsCells(const QTemporaryDir &dir, const QString &name, const QList<QPair<int, int>> &cells)
+{
+    const QString path = dir.filePath(name);
+    QStringList args {path};
+    for (const auto &[row, col] : cells)
+        args << QString::number(row) << QString::number(col);
+    testsupport::runPython(QStringLiteral(R"(import sys, xlwt
+book = xlwt.Workbook(encoding="utf-8")
+sheet = book.add_sheet("One")
+at = [int(a) for a in sys.argv[2:]]
+for i in range(0, len(at), 2):
+    sheet.write(at[i], at[i + 1], i + 1)
+book.save(sys.argv[1])
+)"),
+                           args);
+    return path;
+}
+
+// Restores the default watch and timing of readings.
+struct ProgressWatchScope {
+    explicit ProgressWatchScope(const ReadProgressWatch &watch)
+    {
+        SetReadProgressWatch(watch);
+        SetReadProgressTiming(0, 0);
+    }
+    ~ProgressWatchScope()
+    {
+        SetReadProgressWatch({});
+        SetReadProgressTiming(300, 50);
+    }
+};
+
+} // namespace
+
+TEST(WorkbookReadingCost, WorkbooksThatAskForFarMoreThanTheyHoldAreRefusedBeforeTheyCostMemory)
+{
+    // An 8 KB workbook nesting one element a million deep, a 6 KB .xls whose two cells at A1 and
+    // IV65536 make freexl keep a table of 16.7 million cells (256 MB), and a cell of 100,000
+    // attributes.
+    QTemporaryDir dir;
+    const QString deep = dir.filePath(QStringLiteral("deep.xlsx"));
+    ASSERT_TRUE(testsupport::writeCostlyWorkbook(deep, CostlyWorkbook::DeepNesting));
+    const QString sparse = writeXlsCells(dir, QStringLiteral("sparse.xls"), {{0, 0}, {65535, 255}});
+    ASSERT_LT(QFileInfo(sparse).size(), 64 * 1024);
+    // One cell of 100,000 attributes: Qt's XML reader checks each against every other, minutes
+    // inside one step.
+    const QString attributes = dir.filePath(QStringLiteral("attributes.xlsx"));
+    QByteArray cell = "<worksheet><sheetData><row><c r=\"A1\"";
+    for (int i = 0; i < 100000; ++i)
+        cell += " a" + QByteArray::number(i) + "=\"\"";
+    ASSERT_TRUE(testsupport::writeZip(
+        attributes, {{"xl/workbook.xml", R"(<workbook><sheets><sheet name="One" r:id="rId1"
+             xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"/></sheets></workbook>)"},
+                     {"xl/_rels/workbook.xml.rels",
+                      R"(<Relationships><Relationship Id="rId1" Target="worksheets/sheet1.xml"/></Relationships>)"},
+                     {"xl/worksheets/sheet1.xml", cell + "><v>1</v></c></row></sheetData></worksheet>"}}));
+    const struct {
+        QString path;
+        QString reason;
+    } cases[] = {{deep, ImportXmlTooDeepMessage()},
+                 {sparse, ImportSheetTooLargeMessage(65536, 256)},
+                 {attributes, ImportXmlTooManyAttributesMessage()}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        StringGrid g;
+        prepare(g);
+        FileResult r;
+        const qint64 grown = testsupport::peakMemoryGrowth([&] { r = LoadFromXLS(g, c.path); });
+        EXPECT_FALSE(r);
+        EXPECT_EQ(r.error, c.reason);
+        EXPECT_GE(grown, 0);
+        EXPECT_LT(grown, 16 * MiB);
+        expectUnchanged(g);
+    }
+    EXPECT_TRUE(ImportSheetTooLargeMessage(65536, 256).contains(QLatin1String("65,536 rows by 256 columns")));
+
+    // Nesting within the limit, and a sparse sheet whose table is within what its file may unpack,
+    // are read.
+    const QString nested = dir.filePath(QStringLiteral("nested.xlsx"));
+    const QByteArray deepText = QByteArray("<b>").repeated(200) + "deep" + QByteArray("</b>").repeated(200);
+    ASSERT_TRUE(testsupport::writeZip(
+        nested, {{"xl/workbook.xml", R"(<workbook><sheets><sheet name="One" r:id="rId1"
+             xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"/></sheets></workbook>)"},
+                 {"xl/_rels/workbook.xml.rels",
+                  R"(<Relationships><Relationship Id="rId1" Target="worksheets/sheet1.xml"/></Relationships>)"},
+                 {"xl/worksheets/sheet1.xml", "<worksheet><sheetData><row><c r=\"A1\" t=\"inlineStr\"><is><t>"
+                                                  + deepText + "</t></is></c></row></sheetData></worksheet>"}}));
+    StringGrid g;
+    const FileResult r = LoadFromXLS(g, nested);
+    ASSERT_TRUE(r) << r.error.toStdString();
+    EXPECT_EQ(g.cell(0, 0), QStringLiteral("deep"));
+    StringGrid x;
+    const FileResult rx = LoadFromXLS(x, writeXlsCells(dir, QStringLiteral("some.xls"), {{0, 0}, {999, 25}}));
+    ASSERT_TRUE(rx) << rx.error.toStdString();
+    EXPECT_EQ(x.rowCount(), 1000);
+    EXPECT_EQ(x.cell(25, 999), QStringLiteral("3"));
+}
+
+TEST(WorkbookReadingCost, ReadingHoldsLittleBeyondTheGridItFills)
+{
+    // 250,000 inline texts of 100 characters (43 MB inflated): the grid holds them once, and
+    // reading them holds neither the inflated sheet nor a copy of the cells beside it. A value at
+    // column XFD in each of a million rows under "Artist" in A1 (51 MB inflated), read for the
+    // catalog's 25 columns: the range is 16,384 columns wide, the cells right of them are not
+    // stored, and the rows cost what empty rows cost. 8 million empty cells (32 MB inflated) cost
+    // nothing. Each within 10 times what it reads, and little above what the grid keeps.
+    QTemporaryDir dir;
+    const struct {
+        CostlyWorkbook kind;
+        const char *name;
+        int keptColumns;
+        int rows;
+    } cases[] = {{CostlyWorkbook::InlineTexts, "inline.xlsx", -1, 250000},
+                 {CostlyWorkbook::LastColumnRows, "lastcol.xlsx", 25, 1000000},
+                 {CostlyWorkbook::EmptyCells, "empty.xlsx", 25, 1}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(QLatin1String(c.name));
+        ASSERT_TRUE(testsupport::writeCostlyWorkbook(path, c.kind));
+        const qint64 read = QFileInfo(path).size() + testsupport::inflatedSize(path);
+        auto g = std::make_unique<StringGrid>();
+        prepare(*g);
+        FileResult r;
+        const testsupport::MemoryUse use = testsupport::memoryUse(
+            [&] { r = LoadFromXLSColumns(*g, path, c.keptColumns); });
+        ASSERT_TRUE(r) << r.error.toStdString();
+        EXPECT_EQ(g->rowCount(), c.rows);
+        ASSERT_GE(use.peakGrowth, 0);
+        ASSERT_GE(use.kept, 0);
+        EXPECT_LT(use.peakGrowth, 10 * read);
+        EXPECT_LT(use.peakGrowth, use.kept + 24 * MiB) << use.kept;
+        if (c.kind == CostlyWorkbook::InlineTexts) {
+            EXPECT_EQ(g->cell(0, 0), QStringLiteral("00000001") + QString(92, QLatin1Char('x')));
+            EXPECT_EQ(g->cell(0, 249999), QStringLiteral("00250000") + QString(92, QLatin1Char('x')));
+        } else if (c.kind == CostlyWorkbook::LastColumnRows) {
+            EXPECT_EQ(g->cell(0, 0), QStringLiteral("Artist"));
+            EXPECT_EQ(g->totalColCount(), 16384);
+            EXPECT_TRUE(g->isCellEmpty(16383, 0));
+            EXPECT_TRUE(g->isCellEmpty(16383, 999999));
+        } else {
+            EXPECT_EQ(g->cell(0, 0), QStringLiteral("before"));
+        }
+    }
+    // Read with every column kept, the last column's cells are stored.
+    StringGrid all;
+    ASSERT_TRUE(LoadFromXLS(all, dir.filePath(QStringLiteral("lastcol.xlsx"))));
+    EXPECT_EQ(all.cell(16383, 1), QStringLiteral("2"));
+    EXPECT_EQ(all.cell(16383, 999999), QStringLiteral("0"));
+}
+
+TEST(WorkbookReadingCost, ALongReadingTellsItsProgressAndStopsAtCancel)
+{
+    // Started once, stepped with a percentage that only grows, told when it is over; a watch that
+    // answers false (the user's Cancel) stops the reading: a failure without a text, the grid as
+    // it was. The same for an old binary workbook.
+    QTemporaryDir dir;
+    const QString xlsx = dir.filePath(QStringLiteral("empty.xlsx"));
+    ASSERT_TRUE(testsupport::writeCostlyWorkbook(xlsx, CostlyWorkbook::EmptyCells));
+    const QString xls = dir.filePath(QStringLiteral("rows.xls"));
+    ASSERT_TRUE(testsupport::writeSharedTextXls(xls, 10, 2000, 4));
+    for (const QString &path : {xlsx, xls}) {
+        SCOPED_TRACE(path.toStdString());
+        QStringList started;
+        QList<int> steps;
+        int finished = 0;
+        int cancelAt = -1;
+        ReadProgressWatch watch;
+        watch.started = [&](const QString &p) { started << p; };
+        watch.step = [&](int percent) {
+            steps << percent;
+            return steps.size() != cancelAt;
+        };
+        watch.finished = [&] { ++finished; };
+        const ProgressWatchScope scope(watch);
+
+        StringGrid g;
+        prepare(g);
+        ASSERT_TRUE(LoadFromXLS(g, path));
+        EXPECT_EQ(started, QStringList {path});
+        EXPECT_EQ(finished, 1);
+        EXPECT_GT(steps.size(), 100);
+        EXPECT_TRUE(std::is_sorted(steps.begin(), steps.end()));
+        EXPECT_GE(steps.last(), 45); // a sheet without a value is read once
+        EXPECT_LE(steps.last(), 100);
+
+        steps.clear();
+        finished = 0;
+        cancelAt = 5;
+        StringGrid cancelled;
+        prepare(cancelled);
+        const FileResult r = LoadFromXLS(cancelled, path);
+        EXPECT_FALSE(r);
+        EXPECT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+        EXPECT_EQ(steps.size(), 5);
+        EXPECT_EQ(finished, 1);
+        expectUnchanged(cancelled);
+    }
+}
