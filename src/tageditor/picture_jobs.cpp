@@ -83,10 +83,11 @@ std::function<void(JobRunner &)> &deleteBody()
 // A picture write of an MP3, True Audio or wave file that the tag library refused (it would not
 // carry the tag over whole: frames of the other version, frames it cannot parse) goes through our
 // own ID3v2 writer, which keeps every other frame as it is and passes the same check; when that
-// refuses too, the library's reason is given with its own.
+// refuses too, the library's reason is given with its own. A file refused as such (damaged, its tag
+// not at its start) is refused by our writer for the same reason, which is given once.
 TagWriteResult orOwnWriter(const QString &file, const TagWriteResult &library, const Id3v2PictureChange &change)
 {
-    if (library.ok || !OwnId3v2WriterTakes(file))
+    if (library.ok || library.fileRefused || !OwnId3v2WriterTakes(file))
         return library;
     const TagWriteResult own = WriteId3v2PicturesOwn(file, change);
     return own.ok ? own : TagWriteResult::failure(library.error + QStringLiteral("; ") + own.error);

@@ -23,6 +23,7 @@ TagWriteResult RewriteAudioFile(const QString &path, const std::function<TagWrit
         return TagWriteResult::failure(QStringLiteral("The file is write-protected and belongs to another user"));
 
     QString editError;
+    bool fileRefused = false;
     const FileResult r = fileops::replaceFileSafely(
         path, true,
         [&](const QString &copy) {
@@ -36,6 +37,7 @@ TagWriteResult RewriteAudioFile(const QString &path, const std::function<TagWrit
             if (e.ok)
                 return FileResult::success();
             editError = e.error;
+            fileRefused = e.fileRefused;
             // The tag library does not report failed writes: a full disk is told by the room left.
             if (const QString full = fileops::fullDiskReason(copy); !full.isEmpty())
                 editError = full + QStringLiteral(": ") + info.fileName();
@@ -52,5 +54,7 @@ TagWriteResult RewriteAudioFile(const QString &path, const std::function<TagWrit
         });
     if (r.ok)
         return TagWriteResult::success();
+    if (fileRefused)
+        return TagWriteResult::fileRefusal(editError);
     return TagWriteResult::failure(editError.isEmpty() ? r.error : editError);
 }

@@ -43,7 +43,7 @@ TagWriteResult writeMp3Rating(const QString &path, quint8 value)
         controller.WriteExpectation().allow("id3v2:POPM");
         return CommitId3v2Changes(controller, path);
     } catch (const Id3v2Error &e) {
-        return TagWriteResult::failure(e.message());
+        return TagWriteResult::failure(e.reason());
     }
 }
 

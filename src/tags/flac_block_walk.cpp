@@ -126,7 +126,7 @@ FlacBlocks WalkFlacBlocks(qint64 fileSize, const std::function<QByteArray(qint64
     return {};
 }
 
-bool FlacCommentBlockShort(qint64 fileSize, const std::function<QByteArray(qint64, qint64)> &readAt, qint64 fieldsRead)
+FlacCommentPlace FindFlacCommentBlock(qint64 fileSize, const std::function<QByteArray(qint64, qint64)> &readAt)
 {
     qint64 at = 0;
     const QByteArray id3 = readAt(0, 10);
@@ -136,27 +136,93 @@ bool FlacCommentBlockShort(qint64 fileSize, const std::function<QByteArray(qint6
         at += 10 + ((quint8(id3[5]) & 0x10) ? 10 : 0);
     }
     if (readAt(at, 4) != "fLaC")
-        return false;
+        return {};
     at += 4;
     for (;;) {
         const QByteArray header = readAt(at, 4);
         if (header.size() < 4)
-            return false;
+            return {};
         const qint64 length = be24(header, 1);
-        if ((quint8(header[0]) & 0x7F) == 4) {
-            // A comment whose fields were all read is whole: its count is all that is read of it.
-            const QByteArray vendor = readAt(at + 4, 4);
-            if (vendor.size() < 4)
-                return false;
-            const QByteArray count = readAt(at + 8 + qint64(le32(vendor, 0)), 4);
-            if (count.size() < 4 || qint64(le32(count, 0)) <= fieldsRead)
-                return false;
-            return commentLengthAt(readAt, at + 4, qMin(kMaxBlock, fileSize - at - 4)) > length;
-        }
+        if ((quint8(header[0]) & 0x7F) == 4)
+            return {true, at + 4, length};
         if ((quint8(header[0]) & 0x80) || at + 4 + length > fileSize)
-            return false;
+            return {};
         at += 4 + length;
     }
+}
+
+bool FlacCommentBlockShort(qint64 fileSize, const std::function<QByteArray(qint64, qint64)> &readAt, qint64 fieldsRead)
+{
+    return FlacCommentBlockShort(FindFlacCommentBlock(fileSize, readAt), fileSize, readAt, fieldsRead);
+}
+
+bool FlacCommentBlockShort(const FlacCommentPlace &place, qint64 fileSize,
+                           const std::function<QByteArray(qint64, qint64)> &readAt, qint64 fieldsRead)
+{
+    if (!place.found)
+        return false;
+    // A comment whose fields were all read is whole: its count is all that is read of it.
+    const QByteArray vendor = readAt(place.at, 4);
+    if (vendor.size() < 4)
+        return false;
+    const QByteArray count = readAt(place.at + 4 + qint64(le32(vendor, 0)), 4);
+    if (count.size() < 4 || qint64(le32(count, 0)) <= fieldsRead)
+        return false;
+    return commentLengthAt(readAt, place.at, qMin(kMaxBlock, fileSize - place.at)) > place.length;
+}
+
+namespace {
+
+// Where the count of the comment in block stands; -1 when the vendor string runs past the block.
+qint64 countAt(const QByteArray &block)
+{
+    if (block.size() < 8)
+        return -1;
+    const qint64 at = 4 + qint64(le32(block, 0));
+    return at + 4 <= block.size() ? at : -1;
+}
+
+} // namespace
+
+QList<QByteArray> FieldsPastCommentCount(const QByteArray &block)
+{
+    const qint64 count = countAt(block);
+    if (count < 0)
+        return {};
+    const qint64 counted = commentLength(block, block.size());
+    if (counted < 0 || counted >= block.size())
+        return {};
+    QList<QByteArray> fields;
+    for (qint64 at = counted; at < block.size();) {
+        if (at + 4 > block.size())
+            return {};
+        const qint64 length = le32(block, at);
+        if (length > block.size() - at - 4)
+            return {};
+        const QByteArray field = block.mid(at + 4, length);
+        // A field is a name of printable ASCII but '=', then '=' and the value.
+        const qsizetype eq = field.indexOf('=');
+        if (eq <= 0)
+            return {};
+        for (qsizetype i = 0; i < eq; ++i)
+            if (field[i] < 0x20 || field[i] > 0x7D)
+                return {};
+        fields.append(field);
+        at += 4 + length;
+    }
+    return fields;
+}
+
+QByteArray WithEveryCommentCounted(const QByteArray &block, qsizetype fieldsPastCount)
+{
+    const qint64 at = countAt(block);
+    if (at < 0 || fieldsPastCount <= 0)
+        return block;
+    QByteArray out = block;
+    const quint32 count = le32(block, at) + quint32(fieldsPastCount);
+    for (int i = 0; i < 4; ++i)
+        out[at + i] = char((count >> (8 * i)) & 0xFF);
+    return out;
 }
 
 RawStreamProps FlacStreamProps(const FlacBlocks &blocks, qint64 audioBytes)

@@ -4,11 +4,13 @@
 // walk: a STREAMINFO block that declares a size other than the 34 bytes it always has sends the
 // library's walk into the middle of the block, and it finds no Vorbis comment, or rejects the file;
 // a VORBIS_COMMENT block that declares fewer bytes than its comment takes leaves the library with
-// the comment's first bytes only.
+// the comment's first bytes only, and one whose count names fewer fields than it holds leaves the
+// library with the counted fields only.
 
 #include "tags/raw_stream.h"
 
 #include <QByteArray>
+#include <QList>
 
 #include <functional>
 
@@ -28,10 +30,31 @@ struct FlacBlocks {
 // its end).
 FlacBlocks WalkFlacBlocks(qint64 fileSize, const std::function<QByteArray(qint64, qint64)> &readAt);
 
-// Whether the first VORBIS_COMMENT block, found by the declared sizes of the blocks before it,
-// declares fewer bytes than its comment takes. fieldsRead is the number of fields a reader of the
-// block found: when the comment counts no more, only the block headers and that count are read.
+// The first VORBIS_COMMENT block, found by the declared sizes of the blocks before it: where its
+// data starts and the bytes it declares. found is false without one.
+struct FlacCommentPlace {
+    bool found = false;
+    qint64 at = 0;
+    qint64 length = 0;
+};
+FlacCommentPlace FindFlacCommentBlock(qint64 fileSize, const std::function<QByteArray(qint64, qint64)> &readAt);
+
+// Whether the first VORBIS_COMMENT block declares fewer bytes than its comment takes. fieldsRead is
+// the number of fields a reader of the block found: when the comment counts no more, only the block
+// headers and that count are read.
 bool FlacCommentBlockShort(qint64 fileSize, const std::function<QByteArray(qint64, qint64)> &readAt, qint64 fieldsRead);
+// The same for the block found at place.
+bool FlacCommentBlockShort(const FlacCommentPlace &place, qint64 fileSize,
+                           const std::function<QByteArray(qint64, qint64)> &readAt, qint64 fieldsRead);
+
+// The fields ("NAME=value") a Vorbis comment block holds after those its count names: some writers
+// store a count smaller than the fields they write, and the block's length still holds them all.
+// Empty unless the bytes after the counted fields are whole fields, each with a name, that end
+// exactly at the block's end.
+QList<QByteArray> FieldsPastCommentCount(const QByteArray &block);
+
+// The block with its count raised to every field it holds (see above), as a reader takes it.
+QByteArray WithEveryCommentCounted(const QByteArray &block, qsizetype fieldsPastCount);
 
 // The stream values of STREAMINFO: sample rate, duration from the sample count, and the average
 // bitrate of the audio (from its first frame to the end of the file, less an ID3v1 tag).

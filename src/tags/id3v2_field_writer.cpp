@@ -262,7 +262,7 @@ TagWriteResult WriteId3v2PicturesOwn(const QString &path, const Id3v2PictureChan
                                                    QStringLiteral("pictures"));
         return CommitId3v2Changes(c, path);
     } catch (const Id3v2Error &e) {
-        return TagWriteResult::failure(e.message());
+        return TagWriteResult::failure(e.reason());
     } catch (const Unsupported &u) {
         return unsupportedResult(u, path);
     }
@@ -319,7 +319,7 @@ TagWriteResult WriteId3v2FieldsOwn(const QString &path, const StructTags &t, Mp3
         setId3v1(c, path, v1Step, v1Values, v1Fields);
         return CommitId3v2Changes(c, path);
     } catch (const Id3v2Error &e) {
-        return TagWriteResult::failure(e.message());
+        return TagWriteResult::failure(e.reason());
     } catch (const Unsupported &u) {
         return unsupportedResult(u, path);
     }

@@ -223,8 +223,10 @@ void Id3v2Frame::Assign(const Id3v2Frame *Source)
 
 void Id3v2Frame::ErrorFrame(const QString &message) const
 {
-    ID3Error(QStringLiteral("Error in frame %1 (%2), %3").arg(QString::fromLatin1(FrameName()), FName, message),
-             FController ? FController->Name() : QString());
+    const QString frame = QString::fromLatin1(FrameName());
+    ID3Error(QStringLiteral("Error in frame %1 (%2), %3").arg(frame, FName, message),
+             FController ? FController->Name() : QString(),
+             QStringLiteral("Error in frame %1, %2").arg(frame, message));
 }
 
 Id3v2Stream &Id3v2Frame::Stream() const

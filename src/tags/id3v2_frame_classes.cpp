@@ -25,8 +25,10 @@ T *findFirst(Id3v2Controller *c, C cls, Pred pred)
 
 [[noreturn]] void classError(const char *className, Id3v2FrameID id)
 {
+    const QString frame = QString::fromLatin1(FrameIDToString(id, 4));
     ID3Error(QStringLiteral("Frame class '%1' cannot be used to represent frame ID '%2'")
-                 .arg(QString::fromLatin1(className), QString::fromLatin1(FrameIDToString(id, 4))));
+                 .arg(QString::fromLatin1(className), frame),
+             QString(), QStringLiteral("A frame %1 cannot be made as a frame of another kind").arg(frame));
 }
 
 void requireController(Id3v2Controller *c)

@@ -7,11 +7,12 @@
 #include <algorithm>
 #include <functional>
 
-void ID3Error(const QString &message, const QString &controllerName)
+void ID3Error(const QString &message, const QString &controllerName, const QString &reason)
 {
+    const QString why = reason.isNull() ? message : reason;
     if (controllerName.isEmpty())
-        throw Id3v2Error(message);
-    throw Id3v2Error(QStringLiteral("%1: %2").arg(controllerName, message));
+        throw Id3v2Error(message, why);
+    throw Id3v2Error(QStringLiteral("%1: %2").arg(controllerName, message), why);
 }
 
 void ID3Assert(const char *message)

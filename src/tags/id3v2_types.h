@@ -94,19 +94,30 @@ using Id3v2ControllerStates = Id3v2Set<Id3v2ControllerState>;
 
 enum Id3v2Event { ideFrameChange, ideID3Change, ideFrameListChange };
 
-// Every error of the ID3v2 reader and writer. The message is complete (controller name and frame
-// prefixes already applied).
+// Every error of the ID3v2 reader and writer. message() is the reader's own form of it, with the
+// controller's name and the frame's component name in front where they are known ("Id3v2: Error in
+// frame COMM (Id3v2COMM), ..."); reason() says what went wrong without them, in the words the
+// program shows, and is what() as well.
 class Id3v2Error : public std::runtime_error {
 public:
-    explicit Id3v2Error(const QString &message) : std::runtime_error(message.toStdString()), m_message(message) {}
+    explicit Id3v2Error(const QString &message, const QString &reason = QString())
+        : std::runtime_error((reason.isNull() ? message : reason).toStdString())
+        , m_message(message)
+        , m_reason(reason.isNull() ? message : reason)
+    {
+    }
     const QString &message() const { return m_message; }
+    const QString &reason() const { return m_reason; }
 
 private:
     QString m_message;
+    QString m_reason;
 };
 
-// Raises an Id3v2Error, with "name: " in front when the owning controller has a name.
-[[noreturn]] void ID3Error(const QString &message, const QString &controllerName = QString());
+// Raises an Id3v2Error, with "name: " in front of its message when the owning controller has a
+// name; the reason is the message alone, or reason when one is given.
+[[noreturn]] void ID3Error(const QString &message, const QString &controllerName = QString(),
+                           const QString &reason = QString());
 
 // Conditions that only a programming error can produce.
 [[noreturn]] void ID3Assert(const char *message);

@@ -59,7 +59,7 @@ bool ReadId3v2Lyrics(const TAudioTagLibrary &lib, QString &lyrics, QString *erro
         lyrics = firstLyrics(controller);
         return true;
     } catch (const Id3v2Error &e) {
-        return failed(error, e.message());
+        return failed(error, e.reason());
     }
 }
 
@@ -82,7 +82,7 @@ bool ReadId3v2Lyrics(const QString &path, QString &lyrics, QString *error)
         lyrics = firstLyrics(controller);
         return true;
     } catch (const Id3v2Error &e) {
-        return fail(e.message());
+        return fail(e.reason());
     }
 }
 
@@ -136,7 +136,7 @@ TagWriteResult WriteId3v2Lyrics(const QString &path, const QString &lyrics)
         controller.WriteExpectation().expect({"id3v2:USLT/*"}, lyrics);
         return CommitId3v2Changes(controller, path);
     } catch (const Id3v2Error &e) {
-        return TagWriteResult::failure(e.message());
+        return TagWriteResult::failure(e.reason());
     }
 }
 

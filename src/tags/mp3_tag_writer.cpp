@@ -294,7 +294,7 @@ TagWriteResult WriteTagsMp3(const QString &path, int mode, int exclusive, const 
             const Id3v2Plan plan = planId3v2Write(path, values, fields);
             recordId3v2(lib, path, values, plan.fields);
             const TagWriteResult r = lib.ID3SaveChangesToFileW(path, Id3Step::Write, other);
-            if (r.ok || !OwnId3v2WriterTakes(path))
+            if (r.ok || r.fileRefused || !OwnId3v2WriterTakes(path))
                 return r;
             // Refused (the library would not carry the tag over whole): our own writer keeps every
             // frame it does not change as it was; its write passes the same check. When it refuses
@@ -315,7 +315,7 @@ TagWriteResult WriteTagsMp3Both(const QString &path, const StructTags &v2Values,
         recordId3v2(lib, path, v2Values, plan.fields);
         recordId3v1(lib, v1Values, v1Fields);
         const TagWriteResult r = lib.ID3SaveChangesToFileW(path, Id3Step::Write, Id3Step::Write);
-        if (r.ok || !OwnId3v2WriterTakes(path))
+        if (r.ok || r.fileRefused || !OwnId3v2WriterTakes(path))
             return r;
         const TagWriteResult own = WriteId3v2FieldsOwn(path, plan.ownValues, plan.fields, Id3Step::Write, v1Values,
                                                        v1Fields);

@@ -24,6 +24,7 @@
 #include <taglib/attachedpictureframe.h>
 #include <taglib/commentsframe.h>
 #include <taglib/flacfile.h>
+#include <taglib/flacpicture.h>
 #include <taglib/id3v2tag.h>
 #include <taglib/mp4file.h>
 #include <taglib/mpcfile.h>
@@ -858,9 +859,11 @@ struct TAudioTagLibrary::Private {
         if (!flacWalked) {
             flacWalked = true;
             const auto readAt = [this](qint64 at, qint64 len) { return of->readAt(at, len); };
+            const bool libraryComment = of && of->flac && of->flac->hasXiphComment();
+            const FlacCommentPlace place = libraryComment ? FindFlacCommentBlock(of->size, readAt) : FlacCommentPlace();
             // A comment block shorter than its comment leaves the library with its first fields.
-            const bool shortComment = of && of->flac && of->flac->hasXiphComment()
-                                      && FlacCommentBlockShort(of->size, readAt,
+            const bool shortComment = libraryComment
+                                      && FlacCommentBlockShort(place, of->size, readAt,
                                                                qint64(of->flac->xiphComment(false)->fieldCount()));
             if (of
                 && ((of->flac && !of->flac->hasXiphComment()) || (!of->flac && of->rejected == AudioContent::Flac)
@@ -869,8 +872,46 @@ struct TAudioTagLibrary::Private {
             if (flacBlocks.ok && !flacBlocks.vorbisComment.isEmpty())
                 flacCommentPast = std::make_unique<Ogg::XiphComment>(ByteVector(
                     flacBlocks.vorbisComment.constData(), static_cast<unsigned>(flacBlocks.vorbisComment.size())));
+            else if (libraryComment && !shortComment)
+                flacCommentPast = commentPastCount(*of, place);
         }
         return flacBlocks;
+    }
+
+    // Before a save of such a file, the library's comment takes back the fields past the count, so
+    // that the block it writes holds them all (and counts them).
+    static void takeBackFieldsPastCount(OpenedAudioFile &f)
+    {
+        if (!f.flac->hasXiphComment())
+            return;
+        const FlacCommentPlace place = FindFlacCommentBlock(f.size,
+                                                            [&f](qint64 at, qint64 len) { return f.readAt(at, len); });
+        const std::unique_ptr<Ogg::XiphComment> whole = commentPastCount(f, place);
+        if (!whole)
+            return;
+        Ogg::XiphComment *x = f.flac->xiphComment(false);
+        x->removeAllFields();
+        for (const auto &[key, values] : whole->fieldListMap())
+            for (const String &value : values)
+                x->addField(key, value, false);
+        x->removeAllPictures();
+        for (const FLAC::Picture *picture : whole->pictureList())
+            x->addPicture(new FLAC::Picture(picture->render()));
+    }
+
+    // A comment block whose count names fewer fields than its length holds leaves the library with
+    // the counted fields: the whole block, read with every field counted. Null for every other file
+    // (told by the size of what the library read, without reading the block again).
+    static std::unique_ptr<Ogg::XiphComment> commentPastCount(const OpenedAudioFile &f, const FlacCommentPlace &place)
+    {
+        if (!place.found || qint64(f.flac->xiphComment(false)->render(false).size()) >= place.length)
+            return nullptr;
+        const QByteArray block = f.readAt(place.at, place.length);
+        const QList<QByteArray> past = FieldsPastCommentCount(block);
+        if (past.isEmpty())
+            return nullptr;
+        const QByteArray whole = WithEveryCommentCounted(block, past.size());
+        return std::make_unique<Ogg::XiphComment>(ByteVector(whole.constData(), static_cast<unsigned>(whole.size())));
     }
 
     const Ogg::XiphComment *xiph() const
@@ -912,26 +953,30 @@ struct TAudioTagLibrary::Private {
         return content == AudioContent::Tta || content == AudioContent::Ac3 || (of && ownApeTrailer(*of));
     }
 
-    QString apeGet(const QString &key) const
+    QStringList apeShown(const QString &key) const
     {
         if (ownTrailer()) {
             loadTrailer();
-            return JoinFieldValues(trailer.values(key));
+            return trailer.values(key);
         }
-        return JoinFieldValues(apeValues(of ? of->apeTag(false) : nullptr, key));
+        return apeValues(of ? of->apeTag(false) : nullptr, key);
     }
+
+    QString apeGet(const QString &key) const { return JoinFieldValues(apeShown(key)); }
 
     QString xiphGet(const QString &key) const { return JoinFieldValues(xiphValues(xiph(), key)); }
 
-    QString wmaGet(const QString &key) const
+    QStringList wmaShown(const QString &key) const
     {
         const ASF::Tag *t = of && of->asf ? of->asf->tag() : nullptr;
         if (t && !asfExtended) {
             const qint64 size = AsfHeaderSize(of->readAt(0, 24));
             asfExtended = AsfExtendedDescriptionTexts(size > 0 ? of->readAt(0, size) : QByteArray());
         }
-        return JoinFieldValues(wmaValues(t, key, t ? *asfExtended : QHash<QString, QString>()));
+        return wmaValues(t, key, t ? *asfExtended : QHash<QString, QString>());
     }
+
+    QString wmaGet(const QString &key) const { return JoinFieldValues(wmaShown(key)); }
 
     void loadRaw() const
     {
@@ -972,17 +1017,17 @@ struct TAudioTagLibrary::Private {
     static TagWriteResult checkTarget(const QString &target)
     {
         if (target.isEmpty())
-            return TagWriteResult::failure(QStringLiteral("No file given"));
+            return TagWriteResult::fileRefusal(QStringLiteral("No file given"));
         if (!QFileInfo(target).isFile())
-            return TagWriteResult::failure(toLibraryError(QStringLiteral("File not found"), target));
+            return TagWriteResult::fileRefusal(toLibraryError(QStringLiteral("File not found"), target));
         const AudioContent content = DetectAudioContent(target);
         if (!ContentMatchesExtension(content, LowerExtension(target)))
-            return TagWriteResult::failure(
+            return TagWriteResult::fileRefusal(
                 toLibraryError(QStringLiteral("The file does not hold the audio its extension names"), target));
         // The library rewrites a wave file chunk by chunk and loses the tag of one that holds no
         // other chunk: a file without the format chunk every wave file begins with is damaged.
         if (content == AudioContent::Wav && IsWaveWithoutFormatChunk(target))
-            return TagWriteResult::failure(toLibraryError(WaveWithoutFormatChunkText(), target));
+            return TagWriteResult::fileRefusal(toLibraryError(WaveWithoutFormatChunkText(), target));
         return TagWriteResult::success();
     }
 
@@ -1083,14 +1128,14 @@ struct TAudioTagLibrary::Private {
         return e;
     }
 
-    static void expectXiph(TagWriteExpectation &e, const QString &key, const QString &value)
+    // The items of a Vorbis comment field: a comment the file holds as DESCRIPTION stays there
+    // when it is not changed.
+    static QList<QByteArray> xiphKeys(const QString &key)
     {
         const QByteArray k = "xiph:" + key.toUpper().toUtf8();
-        // A comment the file holds as DESCRIPTION stays there when it is not changed.
         if (k == "xiph:COMMENT")
-            e.expect({k, "xiph:DESCRIPTION"}, value);
-        else
-            e.expect({k}, value);
+            return {k, "xiph:DESCRIPTION"};
+        return {k};
     }
 
     void applyId3(ID3v2::Tag *t, bool withGeneric) const
@@ -1189,7 +1234,7 @@ struct TAudioTagLibrary::Private {
             return TagWriteResult::failure(
                 toLibraryError(QStringLiteral("An ID3v2 tag is not written into Musepack or WavPack files"), target));
         if (f.mpeg && FindMisplacedId3v2(f.readAt(0, 4096)) > 0)
-            return TagWriteResult::failure(toLibraryError(
+            return TagWriteResult::fileRefusal(toLibraryError(
                 QStringLiteral("The ID3v2 tag does not start at the beginning of the file; it is not written"),
                 target));
         ID3v2::Tag *t = f.id3v2(true);
@@ -1424,33 +1469,54 @@ TagWriteResult TAudioTagLibrary::Private::saveFamily(const QString &target, Fami
         for (const auto &[key, value] : sets)
             add(key, value);
     };
+    // A writer sets every field it holds; one set to the text the file shows for it was not asked to
+    // change and is written as it was (FieldValuesToWrite): it must show that text after the write,
+    // and a write that changes it anyway is refused as a change of a field not asked to change.
+    const bool readHere = of && target == path;
+    const auto unchanged = [readHere](const QStringList &shown, const QString &value) {
+        return readHere && !FieldValuesToWrite(shown, value);
+    };
+    const auto expectText = [&](const QList<QByteArray> &keys, const QStringList &shown, const QString &v) {
+        if (unchanged(shown, v))
+            e.keep(keys);
+        else
+            e.expect(keys, v);
+    };
     switch (family) {
     case Family::Ogg:
-    case Family::Flac:
+    case Family::Flac: {
         // Whichever list the file's kind takes (see below).
-        fieldSets(oggSets, oggKeyOf, [&](const QString &k, const QString &v) { expectXiph(e, k, v); });
-        fieldSets(flacSets, oggKeyOf, [&](const QString &k, const QString &v) { expectXiph(e, k, v); });
+        const auto add = [&](const QString &k, const QString &v) { expectText(xiphKeys(k), xiphValues(xiph(), k), v); };
+        fieldSets(oggSets, oggKeyOf, add);
+        fieldSets(flacSets, oggKeyOf, add);
         break;
+    }
     case Family::Ape:
-        fieldSets(apeSets, apeKeyOf,
-                  [&](const QString &k, const QString &v) { e.expect({"ape:" + k.toUpper().toUtf8()}, v); });
+        fieldSets(apeSets, apeKeyOf, [&](const QString &k, const QString &v) {
+            expectText({"ape:" + k.toUpper().toUtf8()}, apeShown(k), v);
+        });
         break;
     case Family::Wma:
         fieldSets(wmaSets, wmaKeyOf, [&](const QString &k, const QString &v) {
             // A content-description field's further values are attributes of its name.
             if (k.startsWith(QChar(1)))
-                e.expect({"wma:" + k.toUtf8(), "wma:" + k.mid(1).toUtf8()}, v);
+                expectText({"wma:" + k.toUtf8(), "wma:" + k.mid(1).toUtf8()}, wmaShown(k), v);
             else
-                e.expect({"wma:" + k.toUtf8()}, v);
+                expectText({"wma:" + k.toUtf8()}, wmaShown(k), v);
         });
         break;
     case Family::Mp4: {
         if (mp4Clear)
             e.allow("mp4:*");
+        const MP4::Tag *stored = of && of->mp4 ? of->mp4->tag() : nullptr;
         auto add = [&](const QByteArray &atom, const QString &v) {
+            // Numbers, pairs and genres are stored in forms of their own: they are only looked for.
             const bool coded = atom == "trkn" || atom == "disk" || atom == "tmpo" || atom == "rate"
                                || atom == "\xA9gen";
-            e.expect({"mp4:" + atom}, v, coded ? M::Present : M::Exact);
+            if (coded)
+                e.expect({"mp4:" + atom}, v, M::Present);
+            else
+                expectText({"mp4:" + atom}, mp4Values(stored, atom), v);
             if (atom == "\xA9gen")
                 e.allow("mp4:gnre");
         };
@@ -1478,6 +1544,7 @@ TagWriteResult TAudioTagLibrary::Private::saveFamily(const QString &target, Fami
                     return f.file->save() ? TagWriteResult::success() : TagWriteResult::failure(QString());
                 }
                 if (f.flac) {
+                    takeBackFieldsPastCount(f);
                     applyXiph(f.flac->xiphComment(true), withGeneric, family == Family::Flac ? flacSets : oggSets,
                               oggKeyOf);
                     return f.flac->save() ? TagWriteResult::success() : TagWriteResult::failure(QString());

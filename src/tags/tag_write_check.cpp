@@ -3,6 +3,7 @@
 #include "tags/ape_trailer.h"
 #include "tags/asf_header.h"
 #include "tags/field_values.h"
+#include "tags/flac_block_walk.h"
 #include "tags/tag_field_names.h"
 #include "tags/id3v1_codec.h"
 
@@ -385,13 +386,23 @@ void snapshotTaggedAtBothEnds(const QByteArray &b, TagSnapshot &s)
 
 // ---- Vorbis comments ------------------------------------------------------------------------
 
-// The fields of a Vorbis comment (vendor string, count, fields) from offset at.
-void parseVorbisComment(const QByteArray &b, qint64 at, qint64 end, TagSnapshot &s)
+void addVorbisField(TagSnapshot &s, const QByteArray &field)
+{
+    const qsizetype eq = field.indexOf('=');
+    const QByteArray name = (eq < 0 ? field : field.left(eq)).toUpper();
+    const QByteArray value = eq < 0 ? QByteArray() : field.mid(eq + 1);
+    addItem(s, "xiph:" + name, value, QString::fromUtf8(value));
+}
+
+// The fields of a Vorbis comment (vendor string, count, fields) from offset at. A FLAC comment
+// block (block) is read to its end: the fields it holds after those its count names are fields too.
+void parseVorbisComment(const QByteArray &b, qint64 at, qint64 end, TagSnapshot &s, bool block = false)
 {
     static const QByteArray family = "xiph:";
     auto fail = [&] {
         markIncomplete(s, QStringLiteral("the comment block is shorter than the fields it counts"), family);
     };
+    const QList<QByteArray> past = block ? FieldsPastCommentCount(b.mid(at, end - at)) : QList<QByteArray>();
     if (at + 4 > end)
         return fail();
     const qint64 vendor = le32(b, at);
@@ -407,13 +418,11 @@ void parseVorbisComment(const QByteArray &b, qint64 at, qint64 end, TagSnapshot 
         at += 4;
         if (at + len > end)
             return fail();
-        const QByteArray field = b.mid(at, len);
+        addVorbisField(s, b.mid(at, len));
         at += len;
-        const qsizetype eq = field.indexOf('=');
-        const QByteArray name = (eq < 0 ? field : field.left(eq)).toUpper();
-        const QByteArray value = eq < 0 ? QByteArray() : field.mid(eq + 1);
-        addItem(s, "xiph:" + name, value, QString::fromUtf8(value));
     }
+    for (const QByteArray &field : past)
+        addVorbisField(s, field);
 }
 
 void snapshotFlac(const QByteArray &b, TagSnapshot &s)
@@ -438,7 +447,7 @@ void snapshotFlac(const QByteArray &b, TagSnapshot &s)
             return;
         }
         if (type == 4)
-            parseVorbisComment(b, body, body + len, s);
+            parseVorbisComment(b, body, body + len, s, true);
         else if (type != 1)
             addItem(s, "flac:block" + QByteArray::number(type), b.mid(body, len));
         at = body + len;
@@ -887,6 +896,13 @@ void TagWriteExpectation::expect(const QList<QByteArray> &keys, const QString &t
     m_values.append({keys, text, match});
 }
 
+void TagWriteExpectation::keep(const QList<QByteArray> &keys)
+{
+    for (const QByteArray &k : keys)
+        allow(k);
+    m_kept.append(keys);
+}
+
 void TagWriteExpectation::expectRemoved(const QByteArray &prefix)
 {
     allow(prefix + '*');
@@ -910,6 +926,7 @@ void TagWriteExpectation::merge(const TagWriteExpectation &other)
     for (const QByteArray &k : other.m_allowed)
         allow(k);
     m_values += other.m_values;
+    m_kept += other.m_kept;
     m_removed += other.m_removed;
     m_counts += other.m_counts;
 }
@@ -951,6 +968,23 @@ namespace {
 bool keyMatches(const QByteArray &pattern, const QByteArray &key)
 {
     return pattern.endsWith('*') ? key.startsWith(QByteArrayView(pattern).chopped(1)) : key == pattern;
+}
+
+// The values an item's text holds (zero characters between them).
+QStringList itemValues(const TagItem &i)
+{
+    QStringList values = i.text.split(QChar(0));
+    while (!values.isEmpty() && values.last().isEmpty())
+        values.removeLast();
+    return values;
+}
+
+// The refusal of a write that changes a field it was not asked to change.
+QString notAsked(const QByteArray &key, bool lost)
+{
+    const QString field = TagFieldName(QByteArray(key).replace('*', ""));
+    return lost ? QStringLiteral("The write would lose the field %1, which it was not asked to change").arg(field)
+                : QStringLiteral("The write would change the field %1, which it was not asked to change").arg(field);
 }
 
 } // namespace
@@ -999,11 +1033,22 @@ QString TagWriteExpectation::verifyWith(const TagSnapshot &before, const TagSnap
         QList<QByteArray> a = old.value(k), b = now.value(k);
         std::sort(a.begin(), a.end());
         std::sort(b.begin(), b.end());
-        if (a != b) {
-            if (b.isEmpty())
-                return QStringLiteral("The write would lose the field %1").arg(TagFieldName(k));
-            return QStringLiteral("The write would change the field %1").arg(TagFieldName(k));
-        }
+        if (a != b)
+            return notAsked(k, b.isEmpty());
+    }
+    // Fields written with the text they show still show it.
+    for (const QList<QByteArray> &keys : m_kept) {
+        const auto shown = [&keys](const TagSnapshot &s) {
+            QList<std::pair<QByteArray, QStringList>> out;
+            for (const TagItem &i : s.items)
+                if (std::any_of(keys.begin(), keys.end(), [&i](const QByteArray &k) { return keyMatches(k, i.key); }))
+                    out.append({i.key, itemValues(i)});
+            std::stable_sort(out.begin(), out.end(), [](const auto &x, const auto &y) { return x.first < y.first; });
+            return out;
+        };
+        const auto was = shown(before), now = shown(after);
+        if (was != now)
+            return notAsked(keys.first(), now.isEmpty());
     }
 
     // Every field the write names holds its new value. A field of several values (zero characters
@@ -1015,9 +1060,7 @@ QString TagWriteExpectation::verifyWith(const TagSnapshot &before, const TagSnap
         for (const TagItem &i : after.items) {
             if (std::none_of(v.keys.begin(), v.keys.end(), [&i](const QByteArray &k) { return keyMatches(k, i.key); }))
                 continue;
-            QStringList values = i.text.split(QChar(0));
-            while (!values.isEmpty() && values.last().isEmpty())
-                values.removeLast();
+            const QStringList values = itemValues(i);
             allValues += values;
             const QString got = JoinFieldValues(values).trimmed();
             if (want.isEmpty()) {

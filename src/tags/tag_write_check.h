@@ -66,6 +66,10 @@ public:
     // After the write, one item with one of the keys holds text (matched as asked); an empty text
     // asks that none of them holds text. Every key is allowed to change.
     void expect(const QList<QByteArray> &keys, const QString &text, Match match = Match::Exact);
+    // The field with these keys is written with the text it shows: the write was not asked to change
+    // it. Its items may take another form, but after the write they show the text they showed before.
+    // Every key is allowed to change.
+    void keep(const QList<QByteArray> &keys);
     // The whole tag family with this prefix ("id3v1:") must be gone.
     void expectRemoved(const QByteArray &prefix);
     // After the write, the file holds as many items with this key as before plus delta (fewer when
@@ -79,7 +83,8 @@ public:
     bool allows(const QByteArray &key) const;
     bool isEmpty() const
     {
-        return m_allowed.isEmpty() && m_values.isEmpty() && m_removed.isEmpty() && m_counts.isEmpty();
+        return m_allowed.isEmpty() && m_values.isEmpty() && m_kept.isEmpty() && m_removed.isEmpty()
+               && m_counts.isEmpty();
     }
 
     // The empty string when the new file keeps the promise, else the reason.
@@ -103,6 +108,7 @@ private:
     };
     QList<QByteArray> m_allowed;
     QList<Value> m_values;
+    QList<QList<QByteArray>> m_kept;
     QList<QByteArray> m_removed;
     QList<Count> m_counts;
 };

@@ -6,8 +6,12 @@
 struct TagWriteResult {
     bool ok = true;
     QString error;
+    // The file itself is refused (missing, of another kind than its name says, damaged, its tag not
+    // where a tag is written): every other writer would refuse it for the same reason.
+    bool fileRefused = false;
 
     static TagWriteResult success() { return {}; }
     static TagWriteResult failure(const QString &why) { return {false, why}; }
+    static TagWriteResult fileRefusal(const QString &why) { return {false, why, true}; }
     explicit operator bool() const { return ok; }
 };

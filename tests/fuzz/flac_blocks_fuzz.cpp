@@ -1,6 +1,6 @@
 // libFuzzer target: our walk of the metadata blocks of a FLAC file, the stream values of the
-// STREAMINFO block it finds and the measure of its comment block. What it reports must lie within
-// the file.
+// STREAMINFO block it finds, the measure of its comment block and the comments it holds past its
+// count. What it reports must lie within the file.
 
 #include "tags/flac_block_walk.h"
 
@@ -18,6 +18,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     };
     const FlacBlocks blocks = WalkFlacBlocks(bytes.size(), readAt);
     (void)FlacCommentBlockShort(bytes.size(), readAt, 0);
+    // The comments past the count lie within the block; counted, they read as the same block.
+    const FlacCommentPlace place = FindFlacCommentBlock(bytes.size(), readAt);
+    if (place.found) {
+        const QByteArray block = readAt(place.at, place.length);
+        const QList<QByteArray> past = FieldsPastCommentCount(block);
+        qint64 held = 0;
+        for (const QByteArray &field : past)
+            held += 4 + field.size();
+        if (held > block.size() || WithEveryCommentCounted(block, past.size()).size() != block.size())
+            std::abort();
+    }
     if (blocks.ok
         && (blocks.streamInfo.size() != 34 || blocks.audioStart < 8 || blocks.audioStart + 2 > bytes.size()
             || blocks.vorbisComment.size() > bytes.size()))

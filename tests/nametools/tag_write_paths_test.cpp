@@ -18,6 +18,7 @@
 #include "tags/file_rating.h"
 #include "tags/id3v2_test_bytes.h"
 #include "tags/lyrics_frame.h"
+#include "tags/riff_test_bytes.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -324,4 +325,40 @@ TEST(TagWritePaths, EveryMp3WriteKeepsWhatItDoesNotName)
         EXPECT_TRUE(stored) << "new value missing; fields: "
                             << QStringList(now.keys()).join(QLatin1Char(' ')).toStdString();
     }
+}
+
+// A write refused for the file itself gives its reason once, in the program's words: no name of a
+// component or class of the program, and the file left as it was.
+TEST(TagWritePaths, RefusalsGiveTheirReasonOnce)
+{
+    const QByteArray oldTag = tag(3, frame23("TIT2", iso("Old Title")) + frame23("TPE1", iso("Old Artist")), 64);
+    const struct {
+        const char *name;
+        const char *ext;
+        QByteArray bytes;
+        const char *reason;
+    } files[] = {
+        {"tag-after-junk", ".mp3", QByteArray(100, '\x01') + oldTag + fixtureBytes("plain.mp3"),
+         "does not start at the beginning of the file"},
+        {"wave-without-format-chunk", ".wav", rifft::wave({{"id3 ", oldTag}, {"data", audio(64)}}), "no format chunk"},
+    };
+    for (const auto &f : files)
+        for (const WritePath &w : writePaths()) {
+            // Ratings and our own lyrics writer take MP3 files only.
+            const bool mp3Only = QLatin1String(w.name) == QLatin1String("rating")
+                                 || QLatin1String(w.name) == QLatin1String("lyrics");
+            if (mp3Only && QLatin1String(f.ext) != QLatin1String(".mp3"))
+                continue;
+            SCOPED_TRACE(std::string(f.name) + " x " + w.name);
+            QTemporaryDir dir;
+            const QString path = dir.filePath(QStringLiteral("song") + QLatin1String(f.ext));
+            ASSERT_TRUE(testsupport::writeAll(path, f.bytes));
+            const TagWriteResult r = w.write(path);
+            if (r.ok && QLatin1String(w.name) == QLatin1String("file-name-to-tag"))
+                continue; // a wave file's name-to-tag apply may find nothing to write
+            ASSERT_FALSE(r.ok);
+            EXPECT_EQ(r.error.count(QLatin1String(f.reason)), 1) << r.error.toStdString();
+            EXPECT_FALSE(r.error.contains(QLatin1String("Id3v2"))) << r.error.toStdString();
+            EXPECT_EQ(testsupport::readAll(path), f.bytes);
+        }
 }

@@ -321,6 +321,13 @@ TEST_F(Id3v2ControllerTest, NoTemporaryFileIsLeftBehind)
 TEST_F(Id3v2ControllerTest, StateErrors)
 {
     EXPECT_EQ(errorOf([&] { c.CurrentStream(); }), QStringLiteral("Id3v2: Not reading"));
+    // What the program shows of an error carries no component name.
+    EXPECT_EQ(reasonOf([&] { c.CurrentStream(); }), QStringLiteral("Not reading"));
+    try {
+        c.CurrentStream();
+    } catch (const std::exception &e) {
+        EXPECT_STREQ(e.what(), "Not reading");
+    }
     EXPECT_EQ(errorOf([&] { c.BeginUseTempStream(); }), QStringLiteral("Id3v2: No temp stream"));
     EXPECT_EQ(errorOf([&] { c.EndUseTempStream(); }), QStringLiteral("Id3v2: Not using temp stream"));
     EXPECT_EQ(errorOf([&] { c.EnsureExists({fiTitle}); }), QStringLiteral("Id3v2: Controller is not active"));
@@ -368,6 +375,7 @@ TEST_F(Id3v2ControllerTest, SizeLimitsAreCheckedBeforeTheFileIsTouched)
     Id3v2BinaryFrame::FindOrCreate(&c, fiCDID)->SetData(QByteArray(0x1000000, 'm'));
     EXPECT_EQ(errorOf([&] { c.Commit(); }),
               QStringLiteral("Id3v2: Error in frame MCI (Id3v2MCI), Frame size is too big"));
+    EXPECT_EQ(reasonOf([&] { c.Commit(); }), QStringLiteral("Error in frame MCI, Frame size is too big"));
     EXPECT_EQ(content(), original);
     EXPECT_EQ(errorOf([] { ID3ForceToVersion(ifvDontCare); }), QStringLiteral("Unknown version"));
 }

@@ -92,6 +92,7 @@ TEST_F(Id3v2FramesTest, LanguageErrorUnderRaise)
     f->SetText(QStringLiteral("x"));
     EXPECT_EQ(errorOf([&] { c.Commit(); }),
               QStringLiteral("Id3v2: Error in frame COMM (Id3v2COMM), 'zz1' is an invalid language value"));
+    EXPECT_EQ(reasonOf([&] { c.Commit(); }), QStringLiteral("Error in frame COMM, 'zz1' is an invalid language value"));
     EXPECT_FALSE(f->CheckFrame(heBoolean));
 }
 

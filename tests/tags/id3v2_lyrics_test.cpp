@@ -171,10 +171,11 @@ TEST_F(Id3v2Lyrics, ReadFailureKeepsTheRecordAndIsReported)
     EXPECT_EQ(CurrentTags.Lyrics, QStringLiteral("kept"));
     QString lyrics, error;
     EXPECT_FALSE(ReadId3v2Lyrics(path, lyrics, &error));
-    EXPECT_EQ(error, QStringLiteral("Id3v2: Unknown encoding"));
+    // The reason as the program shows it: no component name in front.
+    EXPECT_EQ(error, QStringLiteral("Unknown encoding"));
     const TagWriteResult r = WriteId3v2Lyrics(path, QStringLiteral("x"));
     EXPECT_FALSE(r.ok);
-    EXPECT_EQ(r.error, QStringLiteral("Id3v2: Unknown encoding"));
+    EXPECT_EQ(r.error, QStringLiteral("Unknown encoding"));
     EXPECT_FALSE(WriteId3v2Lyrics(dir.filePath(QStringLiteral("missing.mp3")), QStringLiteral("x")).ok);
 }
 

@@ -106,4 +106,16 @@ inline QString errorOf(const std::function<void()> &f)
     return QString();
 }
 
+// The reason of the error f raises: the text the program shows (and what()), without component
+// names.
+inline QString reasonOf(const std::function<void()> &f)
+{
+    try {
+        f();
+    } catch (const Id3v2Error &e) {
+        return e.reason();
+    }
+    return QString();
+}
+
 } // namespace id3t

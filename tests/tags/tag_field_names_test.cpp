@@ -73,9 +73,9 @@ TEST(TagFieldNames, RefusalsNameTheField)
     after.items = {{"mp4:covr", "y", QString()}};
     const auto audioSame = [] { return true; };
     EXPECT_EQ(TagWriteExpectation().verifyWith(before, after, audioSame),
-              QStringLiteral("The write would lose the field Year"));
+              QStringLiteral("The write would lose the field Year, which it was not asked to change"));
     TagWriteExpectation yearAllowed;
     yearAllowed.allow("id3v2:TDRC");
     EXPECT_EQ(yearAllowed.verifyWith(before, after, audioSame),
-              QStringLiteral("The write would change the field Cover picture"));
+              QStringLiteral("The write would change the field Cover picture, which it was not asked to change"));
 }

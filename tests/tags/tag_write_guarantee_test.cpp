@@ -620,9 +620,106 @@ TEST(TagWriteGuarantee, CheckRefusesALostFieldAndChangedAudio)
         return e.verify(TakeTagSnapshot(before), TakeTagSnapshot(after), before, after);
     };
     EXPECT_EQ(verify(good), QString());
-    EXPECT_EQ(verify(lost), QStringLiteral("The write would lose the field Artist"));
+    EXPECT_EQ(verify(lost), QStringLiteral("The write would lose the field Artist, which it was not asked to change"));
     EXPECT_EQ(verify(noisy), QStringLiteral("The write would change the audio data"));
     EXPECT_EQ(verify(unstored), QStringLiteral("The new value of the field Title was not stored"));
+}
+
+// A writer sets every field it holds; a field set to the text it shows was not asked to change. It
+// may be stored in another form, but a write that changes its text is refused as a change of a field
+// not asked to change, not as a value that was not stored.
+TEST(TagWriteGuarantee, CheckTellsAFieldNotAskedToChangeFromOneNotStored)
+{
+    const auto item = [](const char *key, const QByteArray &text) {
+        return TagItem {key, text, QString::fromUtf8(text)};
+    };
+    const QByteArray twoArtists("A1\0A2", 5);
+    TagSnapshot before;
+    before.items = {item("mp4:\xA9nam", "Old"),
+                    item("mp4:\xA9"
+                         "ART",
+                         twoArtists),
+                    item("mp4:\xA9"
+                         "alb",
+                         "Album")};
+    TagWriteExpectation e;
+    e.expect({"mp4:\xA9nam"}, QStringLiteral("New"));
+    e.keep({"mp4:\xA9"
+            "ART"});
+    e.keep({"mp4:\xA9"
+            "alb"});
+    const auto verify = [&](const QList<TagItem> &items) {
+        TagSnapshot after;
+        after.items = items;
+        return e.verifyWith(before, after, [] { return true; });
+    };
+    // Kept fields may change their form, not their text.
+    TagItem otherForm = item("mp4:\xA9"
+                             "alb",
+                             "Album");
+    otherForm.value = "\0\0\0\1Album";
+    EXPECT_EQ(verify({item("mp4:\xA9nam", "New"),
+                      item("mp4:\xA9"
+                           "ART",
+                           twoArtists),
+                      otherForm}),
+              QString());
+    EXPECT_EQ(verify({item("mp4:\xA9nam", "New"),
+                      item("mp4:\xA9"
+                           "ART",
+                           "A1"),
+                      item("mp4:\xA9"
+                           "alb",
+                           "Album")}),
+              QStringLiteral("The write would change the field Artist, which it was not asked to change"));
+    EXPECT_EQ(verify({item("mp4:\xA9nam", "New"), item("mp4:\xA9"
+                                                       "ART",
+                                                       twoArtists)}),
+              QStringLiteral("The write would lose the field Album, which it was not asked to change"));
+    EXPECT_EQ(verify({item("mp4:\xA9nam", "Old"),
+                      item("mp4:\xA9"
+                           "ART",
+                           twoArtists),
+                      item("mp4:\xA9"
+                           "alb",
+                           "Album")}),
+              QStringLiteral("The new value of the field Title was not stored"));
+}
+
+// A FLAC comment block whose count names fewer comments than its length holds: the check reads every
+// comment the block holds, so a write that keeps the counted ones only is refused.
+TEST(TagWriteGuarantee, CheckReadsTheCommentsPastTheCount)
+{
+    const auto flac = [](const QList<QByteArray> &fields, quint32 count) {
+        QByteArray comment = QByteArray(4, '\0') + QByteArray(4, '\0');
+        qToLittleEndian<quint32>(count, comment.data() + 4);
+        for (const QByteArray &f : fields) {
+            QByteArray length(4, '\0');
+            qToLittleEndian<quint32>(quint32(f.size()), length.data());
+            comment += length + f;
+        }
+        QByteArray head(4, '\0');
+        qToBigEndian<quint32>(quint32(comment.size()), head.data());
+        head[0] = char(0x84);
+        return QByteArray("fLaC\0\0\0\x22", 8) + QByteArray(34, '\x11') + head + comment
+               + "\xFF\xF8"
+                 "audio";
+    };
+    const QList<QByteArray> fields = {"TITLE=Old", "ARTIST=A", "DATE=2004", "GENRE=Blues"};
+    const QByteArray before = flac(fields, 2);
+    const TagSnapshot snapshot = TakeTagSnapshot(before);
+    ASSERT_TRUE(snapshot.complete);
+    EXPECT_EQ(std::count_if(snapshot.items.begin(), snapshot.items.end(),
+                            [](const TagItem &i) { return i.key.startsWith("xiph:"); }),
+              4);
+    TagWriteExpectation e;
+    e.expect({"xiph:TITLE"}, QStringLiteral("New"));
+    const auto verify = [&](const QByteArray &after) {
+        return e.verify(snapshot, TakeTagSnapshot(after), before, after);
+    };
+    EXPECT_EQ(verify(flac({"TITLE=New", "ARTIST=A", "DATE=2004", "GENRE=Blues"}, 4)), QString());
+    EXPECT_EQ(verify(flac({"TITLE=New", "ARTIST=A"}, 2)),
+              QStringLiteral("The write would lose the field Year, which it was not asked to change"));
 }
 
 TEST(TagWriteGuarantee, LeftoversOfInterruptedWritesGoAtTheNextWriteButNotWhileTheirWriterRuns)
