@@ -90,12 +90,12 @@ QByteArray coverPng()
 
 // A valid ID3v2.3 tag with an extended header (its size 6, no flags, no padding announced) before
 // TIT2, TPE1 in UTF-16, TALB, TYER, APIC and COMM, unsynchronised on request (the whole tag after
-// its header, as 2.3 does it). mutagen reads every frame; the tag library misreads the extended
-// header's size and reads none.
-QByteArray extendedHeaderTag(bool unsync)
+// its header, as 2.3 does it), or without the extended header its flag announces. mutagen reads every frame; the tag
+// library misreads the extended header's size and reads none.
+QByteArray extendedHeaderTag(bool unsync, bool extended = true)
 {
     QByteArray body =
-        be32(6) + QByteArray(2, '\0') + be32(0) + frame23("TIT2", iso("Extended Title"))
+        (extended ? be32(6) + QByteArray(2, '\0') + be32(0) : QByteArray()) + frame23("TIT2", iso("Extended Title"))
         + frame23("TPE1", QByteArray(1, '\1') + utf16(QStringLiteral("Extended \u00C1rtist")) + QByteArray(2, '\0'))
         + frame23("TALB", iso("Extended Album")) + frame23("TYER", iso("2009"))
         + frame23("APIC", QByteArray(1, '\0') + "image/png" + '\0' + char(3) + "Cover" + '\0' + coverPng())
@@ -182,6 +182,11 @@ const QList<Case> &cases()
         {"id3v23-extended-header-tta", "extended.tta",
          [] { return extendedHeaderTag(false) + fixtureBytes("plain.tta"); }, nullptr, 5, true, true},
         {"id3v23-extended-header-wav", "extended.wav", extendedHeaderWave, nullptr, 5, true, true},
+        // The flag without the extended header, as some taggers write it: the frames follow the
+        // header, and the tag library reads them. (Its saves are refused: the tag counts as read in
+        // part.)
+        {"id3v23-extended-header-flag-only", "flagonly.mp3",
+         [] { return extendedHeaderTag(false, false) + fixtureBytes("plain.mp3"); }, nullptr, 5, true, false},
     };
     return list;
 }
