@@ -2,6 +2,7 @@
 
 #include "tags/id3v2_controller.h"
 #include "tags/read_at_device.h"
+#include "tags/riff_id3_chunk.h"
 #include "tags/taglib_open.h"
 
 #include <taglib/id3v2extendedheader.h>
@@ -9,6 +10,8 @@
 #include <taglib/id3v2framefactory.h>
 #include <taglib/id3v2header.h>
 #include <taglib/id3v2tag.h>
+
+#include <QBuffer>
 
 #include <algorithm>
 
@@ -21,6 +24,31 @@ constexpr qint64 kHeaderSize = 10;
 bool tagAtStart(const OpenedAudioFile &f)
 {
     return (f.mpeg || f.tta) && f.readAt(0, 3) == "ID3";
+}
+
+// The library takes the size of an ID3v2.3 extended header as 2.4 defines it, counting its own
+// four bytes, which 2.3 leaves out: its walk of the frames starts four bytes early, at the
+// extended header's padding size, which it takes for padding, so it reads no frame at all.
+bool libraryMisplacesFrames(const ID3v2::Header &h)
+{
+    return h.majorVersion() == 3 && h.extendedHeader();
+}
+
+// Our reader's reading of the file's tag: the one at the start of an MPEG or TTA file, or the body
+// of a wave file's ID3 chunk.
+void readOwn(const OpenedAudioFile &f, Id3v2Controller &own)
+{
+    ReadAtDevice device(
+        f.size, [&f](qint64 offset, char *buffer, qint64 length) { return f.readInto(offset, buffer, length); });
+    if (!f.wav) {
+        own.OpenFromDevice(device);
+        return;
+    }
+    const RiffId3Chunk chunk = FindRiffId3Chunk(device);
+    QByteArray body = chunk.found ? f.readAt(chunk.header + 8, chunk.size) : QByteArray();
+    QBuffer tag(&body);
+    tag.open(QIODevice::ReadOnly);
+    own.OpenFromDevice(tag);
 }
 
 } // namespace
@@ -54,13 +82,14 @@ bool LibraryStoppedShort(const OpenedAudioFile &f, const ID3v2::Tag &t)
 
 std::unique_ptr<ID3v2::Tag> ReadId3v2PastLibrary(const OpenedAudioFile &f, const ID3v2::Tag &libraryTag)
 {
-    if (!LibraryStoppedShort(f, libraryTag))
+    // Decided from the header the library has read: a file whose tag has no extended header pays
+    // nothing here.
+    const bool misplaced = libraryMisplacesFrames(*libraryTag.header()) && (tagAtStart(f) || f.wav);
+    if (!misplaced && !LibraryStoppedShort(f, libraryTag))
         return nullptr;
     try {
-        ReadAtDevice device(
-            f.size, [&f](qint64 offset, char *buffer, qint64 length) { return f.readInto(offset, buffer, length); });
         Id3v2Controller own(QStringLiteral("Id3v2"));
-        own.OpenFromDevice(device);
+        readOwn(f, own);
         const unsigned major = libraryTag.header()->majorVersion();
         ID3v2::Header header;
         header.setMajorVersion(major);

@@ -3,6 +3,7 @@
 // The ID3v2 frames the tag library does not read. The library walks a tag's frames one after the
 // other and stops for good at a frame it cannot take (a frame of no size, say), so every frame after
 // such a frame is lost to it, although our own reader, which passes over such a frame, reads them.
+// It also misreads the size of an ID3v2.3 extended header and then finds no frame at all.
 
 #include <memory>
 
@@ -17,10 +18,12 @@ class Tag;
 // file), so it can run for every file.
 bool LibraryStoppedShort(const OpenedAudioFile &file, const TagLib::ID3v2::Tag &libraryTag);
 
-// For the ID3v2 tag at the start of an MPEG or TTA file whose library reading stopped short: the
-// frames our own reader finds, each made into a library frame by the library's own frame factory
-// (so every field reads as the library would read that frame). Null when the library read the
-// whole tag, when the file's tag does not start at byte 0 (our reader reads it there), or when our
-// reader finds no more frames than the library.
+// For the ID3v2 tag at the start of an MPEG or TTA file whose library reading stopped short, and
+// for an ID3v2.3 tag with an extended header there or in a wave file's ID3 chunk (the library
+// looks for its frames in the wrong place and reads none): the frames our own reader finds, each
+// made into a library frame by the library's own frame factory (so every field reads as the library
+// would read that frame). Null when the library read the whole tag, when an MPEG or TTA file's tag
+// does not start at byte 0 (our reader reads it there), or when our reader finds no more frames
+// than the library.
 std::unique_ptr<TagLib::ID3v2::Tag> ReadId3v2PastLibrary(const OpenedAudioFile &file,
                                                          const TagLib::ID3v2::Tag &libraryTag);

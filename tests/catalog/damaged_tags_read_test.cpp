@@ -1,7 +1,8 @@
-// Damaged tags that the tag library reads only in part or not at all, read through the program's
-// real paths (the catalog reader, a New Catalog scan into a catalog document, the tag editor's fill)
-// and compared with python3-mutagen: ID3v2 tags with frames of no size before the others or with
-// frames too short for the data length their flags announce, a FLAC file whose Vorbis comment block
+// Tags that the tag library reads only in part or not at all, read through the program's real paths
+// (the catalog reader, a New Catalog scan into a catalog document, the tag editor's fill) and
+// compared with python3-mutagen: ID3v2 tags with frames of no size before the others or with
+// frames too short for the data length their flags announce, ID3v2.3 tags with an extended header
+// (in MPEG, True Audio and wave files, and unsynchronised), a FLAC file whose Vorbis comment block
 // declares fewer bytes than its comment takes, and one whose STREAMINFO block declares too short a
 // size (which mutagen cannot read either: its values are compared with mutagen's reading of the
 // undamaged file).
@@ -13,10 +14,13 @@
 #include "document/catalog_document.h"
 #include "support/mutagen_dump.h"
 #include "support/test_support.h"
+#include "tageditor/editor_pictures.h"
 #include "tageditor/editor_test_grids.h"
+#include "tageditor/picture_fixtures.h"
 #include "tageditor/tag_editor_fill_job.h"
 #include "tageditor/tag_editor_save_job.h"
 #include "tags/id3v2_test_bytes.h"
+#include "tags/riff_test_bytes.h"
 #include "tags/tag_io.h"
 #include "tags/tag_records.h"
 
@@ -25,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 using namespace id3t;
@@ -78,6 +83,50 @@ QByteArray shortFlaggedFrames()
     return t + fixtureBytes("plain.mp3");
 }
 
+QByteArray coverPng()
+{
+    return picturefixtures::imageBytes("PNG", 4, 4);
+}
+
+// A valid ID3v2.3 tag with an extended header (its size 6, no flags, no padding announced) before
+// TIT2, TPE1 in UTF-16, TALB, TYER, APIC and COMM, unsynchronised on request (the whole tag after
+// its header, as 2.3 does it), or without the extended header its flag announces. mutagen reads every frame; the tag
+// library misreads the extended header's size and reads none.
+QByteArray extendedHeaderTag(bool unsync, bool extended = true)
+{
+    QByteArray body =
+        (extended ? be32(6) + QByteArray(2, '\0') + be32(0) : QByteArray()) + frame23("TIT2", iso("Extended Title"))
+        + frame23("TPE1", QByteArray(1, '\1') + utf16(QStringLiteral("Extended \u00C1rtist")) + QByteArray(2, '\0'))
+        + frame23("TALB", iso("Extended Album")) + frame23("TYER", iso("2009"))
+        + frame23("APIC", QByteArray(1, '\0') + "image/png" + '\0' + char(3) + "Cover" + '\0' + coverPng())
+        + frame23("COMM", comm("Extended comment")) + QByteArray(64, '\0');
+    if (unsync)
+        body = unsynchronised(body);
+    return header(3, quint32(body.size()), unsync ? 0xC0 : 0x40) + body;
+}
+
+// A file whose unsynchronised ID3v2.3 tag (at its start) mutagen cannot read: the same file with
+// the tag's unsynchronisation undone and its flag cleared.
+QByteArray withoutUnsynchronisation(const QByteArray &file)
+{
+    quint32 size = 0;
+    for (int i = 6; i < 10; ++i)
+        size = (size << 7) | (quint8(file[i]) & 0x7F);
+    const QByteArray body = resynchronised(file.mid(10, size));
+    return header(3, quint32(body.size()), quint8(file[5]) & 0x7F) + body + file.mid(10 + size);
+}
+
+// pcm.wav with that tag in an "id3 " chunk after its format chunk. (mutagen reads as many bytes
+// after an extended header as the tag's size gives, ten more than the tag holds: a chunk at the end
+// of the file would be cut short for it.)
+QByteArray extendedHeaderWave()
+{
+    QByteArray b = fixtureBytes("pcm.wav");
+    EXPECT_EQ(b.mid(12, 8), QByteArray("fmt \x10\0\0\0", 8));
+    b.insert(36, rifft::chunk("id3 ", extendedHeaderTag(false)));
+    return rifft::withRiffSize(b);
+}
+
 // tagged.flac whose Vorbis comment block declares 48 bytes: the comment runs on past them, and the
 // blocks after it follow the comment's end, as mutagen reads them.
 QByteArray shortCommentBlock()
@@ -107,17 +156,37 @@ struct Case {
     const char *name;
     const char *fileName;
     std::function<QByteArray()> make;
-    const char *mutagenSource; // the undamaged fixture mutagen reads instead, or null for the file itself
+    // The file mutagen reads instead, or null for the file itself: an undamaged fixture, or the file
+    // of another case.
+    const char *mutagenSource;
+    int fieldCount = 7;      // of the fields below, how many the file holds
+    bool picture = false;    // the tag holds coverPng() as its one picture
+    bool titleSaves = false; // a title save must change the title and keep every other frame
 };
 
 const QList<Case> &cases()
 {
     static const QList<Case> list = {
-        {"id3v23-zero-size-frames", "zero23.mp3", [] { return zeroSizeFrames(3); }, nullptr},
-        {"id3v24-zero-size-frames", "zero24.mp3", [] { return zeroSizeFrames(4); }, nullptr},
+        {"id3v23-zero-size-frames", "zero23.mp3", [] { return zeroSizeFrames(3); }, nullptr, 7, false, true},
+        {"id3v24-zero-size-frames", "zero24.mp3", [] { return zeroSizeFrames(4); }, nullptr, 7, false, true},
         {"flac-short-streaminfo", "short.flac", shortStreamInfo, "tagged.flac"},
         {"id3v24-short-flagged-frames", "flagged24.mp3", shortFlaggedFrames, nullptr},
         {"flac-short-comment-block", "comment.flac", shortCommentBlock, nullptr},
+        {"id3v23-extended-header", "extended.mp3", [] { return extendedHeaderTag(false) + fixtureBytes("plain.mp3"); },
+         nullptr, 5, true, true},
+        // mutagen reads ten bytes past the end of a tag with an extended header and, as those (the
+        // audio's sync bytes) do not decode, leaves the whole tag unsynchronised: it reads the same
+        // tag without unsynchronisation instead.
+        {"id3v23-extended-header-unsynchronised", "unsynchronised.mp3",
+         [] { return extendedHeaderTag(true) + fixtureBytes("plain.mp3"); }, "extended.mp3", 5, true, true},
+        {"id3v23-extended-header-tta", "extended.tta",
+         [] { return extendedHeaderTag(false) + fixtureBytes("plain.tta"); }, nullptr, 5, true, true},
+        {"id3v23-extended-header-wav", "extended.wav", extendedHeaderWave, nullptr, 5, true, true},
+        // The flag without the extended header, as some taggers write it: the frames follow the
+        // header, and the tag library reads them. (Its saves are refused: the tag counts as read in
+        // part.)
+        {"id3v23-extended-header-flag-only", "flagonly.mp3",
+         [] { return extendedHeaderTag(false, false) + fixtureBytes("plain.mp3"); }, nullptr, 5, true, false},
     };
     return list;
 }
@@ -178,17 +247,23 @@ protected:
             const QString path = dir.filePath(QLatin1String(c.fileName));
             ASSERT_TRUE(testsupport::writeAll(path, c.make()));
             paths << path;
-            read << (c.mutagenSource ? testsupport::sourcePath(QStringLiteral("tests/fixtures/audio/")
-                                                               + QLatin1String(c.mutagenSource))
-                                     : path);
+            const bool ofCase = c.mutagenSource && std::any_of(cases().begin(), cases().end(), [&c](const Case &o) {
+                                    return qstrcmp(o.fileName, c.mutagenSource) == 0;
+                                });
+            read << (!c.mutagenSource ? path
+                     : ofCase         ? dir.filePath(QLatin1String(c.mutagenSource))
+                                      : testsupport::sourcePath(QStringLiteral("tests/fixtures/audio/")
+                                                                + QLatin1String(c.mutagenSource)));
         }
         const auto dumps = testsupport::mutagenTagDump(read);
         for (const QString &p : read)
             expected << dumps.value(p);
+        mutagenPaths = read;
     }
 
     QTemporaryDir dir;
     QStringList paths;
+    QStringList mutagenPaths;                   // the files mutagen read, by case
     QList<QMap<QString, QStringList>> expected; // mutagen's fields, by case
 };
 
@@ -207,7 +282,7 @@ TEST_F(DamagedTagRead, CatalogReaderReadsWhatMutagenReads)
             ++compared;
             EXPECT_EQ(CurrentTags.*f.member, want) << f.name;
         }
-        EXPECT_GE(compared, 7);
+        EXPECT_GE(compared, cases()[i].fieldCount);
         EXPECT_EQ(CurrentTags.HasTag, 1);
     }
     // The damaged FLAC file's stream values are those of the undamaged one.
@@ -271,26 +346,67 @@ TEST_F(DamagedTagRead, TagEditorFillShowsTheFields)
     }
 }
 
-// A title saved from the editor into a file with frames of no size changes the title only: every
-// frame after the empty ones stays as mutagen reads it.
+// The picture of such a tag is in the catalog reader's record, the editor's Image cells and the
+// editor's picture list, with its bytes, type and description.
+TEST_F(DamagedTagRead, PicturesAreListed)
+{
+    const QByteArray png = coverPng();
+    for (int i = 0; i < cases().size(); ++i) {
+        if (!cases()[i].picture)
+            continue;
+        SCOPED_TRACE(cases()[i].name);
+        ReadTagsByExtension(paths[i]);
+        const QString catalogPictures = CurrentTags.Pictures;
+        EXPECT_TRUE(catalogPictures.startsWith(QStringLiteral("png, %1 ").arg(png.size())))
+            << catalogPictures.toStdString();
+        BareEditorTarget e;
+        RunFillTagEditor(JobRunner::instance(), e, PlainEntries({paths[i]}), {});
+        EXPECT_EQ(e.b.cell(EditCol::Image, 1), catalogPictures);
+        EXPECT_EQ(e.b.cell(EditCol::ImageComment, 1), QStringLiteral("Cover"));
+        const QList<EditorPicture> pictures = ReadEditorPictures(paths[i], e.b.cell(EditCol::ImageComment, 1));
+        ASSERT_EQ(pictures.size(), 1);
+        EXPECT_EQ(pictures[0].data, png);
+        EXPECT_EQ(pictures[0].mime, QStringLiteral("image/png"));
+        EXPECT_EQ(pictures[0].caption, QStringLiteral("Cover"));
+        EXPECT_EQ(pictures[0].dimensions, QSize(4, 4));
+    }
+}
+
+// A title saved from the editor into a file with frames of no size, or with an extended header,
+// changes the title only: every other frame stays as mutagen reads it (in the file mutagen reads
+// for the case before the save).
 TEST_F(DamagedTagRead, EditorTitleSaveKeepsEveryOtherFrame)
 {
-    for (int major : {3, 4}) {
-        SCOPED_TRACE(major);
-        const QString path = dir.filePath(QStringLiteral("save%1.mp3").arg(major));
-        const QString copy = dir.filePath(QStringLiteral("copy%1.mp3").arg(major));
-        ASSERT_TRUE(testsupport::writeAll(path, zeroSizeFrames(major)));
-        ASSERT_TRUE(testsupport::writeAll(copy, zeroSizeFrames(major)));
+    for (int i = 0; i < cases().size(); ++i) {
+        const Case &c = cases()[i];
+        if (!c.titleSaves)
+            continue;
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(QStringLiteral("save-") + QLatin1String(c.fileName));
+        const QString copy = dir.filePath(QStringLiteral("copy-") + QLatin1String(c.fileName));
+        const QByteArray original = c.make();
+        ASSERT_TRUE(testsupport::writeAll(path, original));
+        ASSERT_TRUE(testsupport::writeAll(copy, original));
         BareEditorTarget e;
         RunFillTagEditor(JobRunner::instance(), e, PlainEntries({path}), {});
         e.b.setCell(EditCol::Title, 1, QStringLiteral("New Title"));
         const TagWriteResult r = SaveEditorRow(TagLayerWriters(), e.a, e.b, 1, {true, true, false});
         ASSERT_TRUE(r.ok) << r.error.toStdString();
-        const auto dumps = testsupport::mutagenTagDump({copy, path});
-        QMap<QString, QStringList> before = dumps.value(copy), after = dumps.value(path);
+        // A saved tag that is still unsynchronised is read by mutagen with that undone, as the
+        // original was.
+        const QString reference = c.mutagenSource ? mutagenPaths[i] : copy;
+        QString saved = path;
+        if (const QByteArray bytes = testsupport::readAll(path);
+            bytes.startsWith("ID3\x03") && (quint8(bytes[5]) & 0x80)) {
+            saved = dir.filePath(QStringLiteral("resynchronised-") + QLatin1String(c.fileName));
+            ASSERT_TRUE(testsupport::writeAll(saved, withoutUnsynchronisation(bytes)));
+        }
+        const auto dumps = testsupport::mutagenTagDump({reference, saved});
+        QMap<QString, QStringList> before = dumps.value(reference), after = dumps.value(saved);
         EXPECT_EQ(after.value(QStringLiteral("v2:TIT2")), QStringList {"New Title"});
         before.remove(QStringLiteral("v2:TIT2"));
         after.remove(QStringLiteral("v2:TIT2"));
+        EXPECT_GE(before.size(), c.fieldCount);
         EXPECT_EQ(before, after);
     }
 }

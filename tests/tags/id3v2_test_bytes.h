@@ -55,6 +55,31 @@ inline QByteArray tag(int major, const QByteArray &body, int padding = 0, quint8
     return header(major, quint32(body.size() + padding), flags) + body + QByteArray(padding, '\0');
 }
 
+// The bytes unsynchronised: a zero byte after every FF that a byte of E0 or more, a zero byte or
+// the end follows.
+inline QByteArray unsynchronised(const QByteArray &b)
+{
+    QByteArray out;
+    for (qsizetype i = 0; i < b.size(); ++i) {
+        out += b[i];
+        if (quint8(b[i]) == 0xFF && (i + 1 == b.size() || quint8(b[i + 1]) >= 0xE0 || b[i + 1] == '\0'))
+            out += '\0';
+    }
+    return out;
+}
+
+// The unsynchronisation of the bytes undone: the zero byte after every FF dropped.
+inline QByteArray resynchronised(const QByteArray &b)
+{
+    QByteArray out;
+    for (qsizetype i = 0; i < b.size(); ++i) {
+        out += b[i];
+        if (quint8(b[i]) == 0xFF && i + 1 < b.size() && b[i + 1] == '\0')
+            ++i;
+    }
+    return out;
+}
+
 // Bytes that stand for the audio after the tag (two MPEG-1 layer III frame headers and filler).
 inline QByteArray audio(int size = 5000)
 {
