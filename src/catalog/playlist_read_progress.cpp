@@ -27,8 +27,8 @@ bool PlaylistReadProgress::step(double done)
         return true;
     if (!m_shown)
         show();
-    if (m_window)
-        m_window->setBarPosition(int(qBound(0.0, done, 1.0) * 100));
+    if (TfrmProgress *window = m_progress.window())
+        window->setBarPosition(int(qBound(0.0, done, 1.0) * 100));
     JobRunner::instance().pumpMessages();
     m_cancelled = m_cancelled || ProgressCancelled;
     return !m_cancelled;
@@ -39,22 +39,15 @@ void PlaylistReadProgress::show()
     m_shown = true;
     ProgressCancelled = false;
     m_busy = std::make_unique<CatalogBusyScope>();
-    m_window = frmProgress;
-    if (!m_window)
-        return;
-    m_cancel = QObject::connect(m_window.data(), &TfrmProgress::cancelled, m_window.data(),
-                                [this] { m_cancelled = true; });
-    m_window->ShowOwnWork(PlaylistReadingText(), m_path);
-    m_window->setMarquee(false);
-    m_window->setBarPosition(0);
+    if (TfrmProgress *window = m_progress.begin(PlaylistReadingText(), m_path, [this] { m_cancelled = true; })) {
+        window->setMarquee(false);
+        window->setBarPosition(0);
+    }
 }
 
 void PlaylistReadProgress::close()
 {
-    QObject::disconnect(m_cancel);
-    if (m_window && m_window->isVisible())
-        m_window->CloseProgress();
-    m_window = nullptr;
+    m_progress.end();
     if (m_shown)
         ProgressCancelled = false;
     m_shown = false;

@@ -6,16 +6,14 @@
 // through; Cancel stops it. A smaller file is read at once, with nothing shown. While the window is
 // shown, open, save, drops and jobs wait (CatalogBusyScope).
 
+#include "catalog/progress_window.h"
 #include "formats/playlist_entry.h"
 
-#include <QMetaObject>
-#include <QPointer>
 #include <QString>
 
 #include <memory>
 
 class CatalogBusyScope;
-class TfrmProgress;
 
 class PlaylistReadProgress {
 public:
@@ -40,8 +38,7 @@ private:
     QString m_path;
     PlaylistPump m_pump;
     std::unique_ptr<CatalogBusyScope> m_busy;
-    QPointer<TfrmProgress> m_window;
-    QMetaObject::Connection m_cancel;
+    OwnWorkProgress m_progress;
     bool m_shown = false;
     bool m_cancelled = false;
 };
