@@ -2,6 +2,7 @@
 
 #include "platform/apptitle.h"
 
+#include <QApplication>
 #include <QColorDialog>
 #include <QDir>
 #include <QFileDialog>
@@ -81,6 +82,13 @@ public:
                         request.caption.isEmpty() ? QString::fromLatin1(AppTitle) : request.caption, request.text,
                         toQtButtons(buttons), parent);
         box.setTextFormat(Qt::PlainText); // texts carry file names and tag values, never markup
+        // A message shown while a window that stays on top is up (the splash window at start) would
+        // open behind it.
+        const QWidgetList tops = QApplication::topLevelWidgets();
+        if (std::any_of(tops.cbegin(), tops.cend(), [](const QWidget *w) {
+                return w->isVisible() && w->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+            }))
+            box.setWindowFlag(Qt::WindowStaysOnTopHint);
         for (const ButtonPair &b : kButtons)
             if (request.defaultButton == b.ours && (buttons & b.ours))
                 box.setDefaultButton(b.qt);

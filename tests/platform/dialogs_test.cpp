@@ -236,6 +236,30 @@ TEST(QtDialogs, MessageBoxShowsPlainTextWithTheProgramsCaptionAndMapsButtons)
     EXPECT_TRUE(hasYes && hasNo && !hasOk);
 }
 
+TEST(QtDialogs, AMessageShownWhileAWindowStaysOnTopIsAboveIt)
+{
+    // The splash window at start stays on top: a message of the catalog it loads must not open
+    // behind it. Without such a window a message is an ordinary window.
+    ASSERT_EQ(Dialogs::installedResponder(), nullptr);
+    const auto onTopOfMessage = [] {
+        bool onTop = false;
+        QTimer::singleShot(0, [&] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                onTop = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+                box->accept();
+            }
+        });
+        Dialogs::messageBox(QStringLiteral("Cut short"), Dialogs::Icon::Warning, Dialogs::Ok, Dialogs::Ok);
+        return onTop;
+    };
+    EXPECT_FALSE(onTopOfMessage());
+    QWidget splash(nullptr, Qt::SplashScreen | Qt::WindowStaysOnTopHint);
+    splash.show();
+    EXPECT_TRUE(onTopOfMessage());
+    splash.hide();
+    EXPECT_FALSE(onTopOfMessage());
+}
+
 namespace {
 
 // HOME pointed at a temporary folder, and the folders last used forgotten, for one test.
