@@ -151,11 +151,6 @@ FlacCommentPlace FindFlacCommentBlock(qint64 fileSize, const std::function<QByte
     }
 }
 
-bool FlacCommentBlockShort(qint64 fileSize, const std::function<QByteArray(qint64, qint64)> &readAt, qint64 fieldsRead)
-{
-    return FlacCommentBlockShort(FindFlacCommentBlock(fileSize, readAt), fileSize, readAt, fieldsRead);
-}
-
 bool FlacCommentBlockShort(const FlacCommentPlace &place, qint64 fileSize,
                            const std::function<QByteArray(qint64, qint64)> &readAt, qint64 fieldsRead)
 {

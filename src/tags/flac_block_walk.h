@@ -39,11 +39,9 @@ struct FlacCommentPlace {
 };
 FlacCommentPlace FindFlacCommentBlock(qint64 fileSize, const std::function<QByteArray(qint64, qint64)> &readAt);
 
-// Whether the first VORBIS_COMMENT block declares fewer bytes than its comment takes. fieldsRead is
-// the number of fields a reader of the block found: when the comment counts no more, only the block
-// headers and that count are read.
-bool FlacCommentBlockShort(qint64 fileSize, const std::function<QByteArray(qint64, qint64)> &readAt, qint64 fieldsRead);
-// The same for the block found at place.
+// Whether the VORBIS_COMMENT block found at place declares fewer bytes than its comment takes.
+// fieldsRead is the number of fields a reader of the block found: when the comment counts no more,
+// only its count is read.
 bool FlacCommentBlockShort(const FlacCommentPlace &place, qint64 fileSize,
                            const std::function<QByteArray(qint64, qint64)> &readAt, qint64 fieldsRead);
 

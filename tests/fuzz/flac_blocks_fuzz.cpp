@@ -17,9 +17,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return at < 0 || at >= bytes.size() ? QByteArray() : bytes.mid(at, len);
     };
     const FlacBlocks blocks = WalkFlacBlocks(bytes.size(), readAt);
-    (void)FlacCommentBlockShort(bytes.size(), readAt, 0);
     // The comments past the count lie within the block; counted, they read as the same block.
     const FlacCommentPlace place = FindFlacCommentBlock(bytes.size(), readAt);
+    (void)FlacCommentBlockShort(place, bytes.size(), readAt, 0);
     if (place.found) {
         const QByteArray block = readAt(place.at, place.length);
         const QList<QByteArray> past = FieldsPastCommentCount(block);
