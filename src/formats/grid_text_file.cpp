@@ -356,7 +356,6 @@ private:
         const qsizetype comma = indexOfChar(text, u',');
         const int col = comma > 3 ? ReadNumber(text.mid(3, comma - 3)) : 0;
         const int w = ReadNumber(text.mid(comma + 1, 255));
-        ++m_report.widthLines;
         if (col >= 0 && col < m_grid->colCount())
             m_grid->setColWidth(col, w);
     }

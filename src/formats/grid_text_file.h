@@ -69,14 +69,13 @@ Result SaveToFile(const StringGrid &grid, const QString &path, bool unicode);
 // Should the grid be destroyed while events are processed, the load stops with an error.
 //
 // The writer ends every line, the last one included, with CR LF. A caller that must know whether the
-// file is whole (a catalog) passes a report: it then learns the counts of the first line, how many
-// width lines and which rows the file held, and whether the text ends inside a line or a character
+// file is whole (a catalog) passes a report: it then learns the counts of the first line, the last
+// row the file held, and whether the text ends inside a line or a character
 // (the file was cut short). With a report, such a last line is not read: its text is cut, and a cell
 // line cut before its row number would name a cell of row 0. Without one it is read like any other.
 struct LoadReport {
     int columns = 0; // the counts of the first line
     int rows = 0;
-    int widthLines = 0;   // "cw" lines read
     int lastCellRow = -1; // the last row a cell line was taken into
     bool cut = false;     // the text ends inside a line, or with part of a character
 };

@@ -554,19 +554,18 @@ TEST_F(GridTextFileTest, AReportTellsWhatTheFileHeldAndWhetherItWasCutShort)
         const char *what;
         QByteArray bytes;
         bool cut;
-        int widthLines;
         int lastCellRow;
         QString cell12; // cell (1, 2) after the load
     } cases[] = {
-        {"whole, UTF-16", utf16le(text), false, 2, 2, QStringLiteral("Dé")},
-        {"whole, UTF-8", text.toUtf8(), false, 2, 2, QStringLiteral("Dé")},
-        {"whole, 8-bit", text.toLatin1(), false, 2, 2, QStringLiteral("Dé")},
-        {"cut inside the last line", utf16le(text.left(text.size() - 3)), true, 2, 1, QString()},
-        {"cut before the row number", utf16le(text.left(lastLine + 2)), true, 2, 1, QString()},
-        {"cut within a character, UTF-16", utf16le(text).left(utf16le(text).size() - 5), true, 2, 1, QString()},
-        {"cut within a character, UTF-8", text.toUtf8().left(text.toUtf8().size() - 3), true, 2, 1, QString()},
-        {"cut after a line break and one byte", utf16le(text) + 'x', true, 2, 2, QStringLiteral("Dé")},
-        {"cut in the width lines", utf16le(text.left(text.indexOf(QStringLiteral("cw 1")))), false, 1, -1, QString()},
+        {"whole, UTF-16", utf16le(text), false, 2, QStringLiteral("Dé")},
+        {"whole, UTF-8", text.toUtf8(), false, 2, QStringLiteral("Dé")},
+        {"whole, 8-bit", text.toLatin1(), false, 2, QStringLiteral("Dé")},
+        {"cut inside the last line", utf16le(text.left(text.size() - 3)), true, 1, QString()},
+        {"cut before the row number", utf16le(text.left(lastLine + 2)), true, 1, QString()},
+        {"cut within a character, UTF-16", utf16le(text).left(utf16le(text).size() - 5), true, 1, QString()},
+        {"cut within a character, UTF-8", text.toUtf8().left(text.toUtf8().size() - 3), true, 1, QString()},
+        {"cut after a line break and one byte", utf16le(text) + 'x', true, 2, QStringLiteral("Dé")},
+        {"cut in the width lines", utf16le(text.left(text.indexOf(QStringLiteral("cw 1")))), false, -1, QString()},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -577,7 +576,6 @@ TEST_F(GridTextFileTest, AReportTellsWhatTheFileHeldAndWhetherItWasCutShort)
         EXPECT_EQ(report.columns, 2);
         EXPECT_EQ(report.rows, 4);
         EXPECT_EQ(report.cut, c.cut);
-        EXPECT_EQ(report.widthLines, c.widthLines);
         EXPECT_EQ(report.lastCellRow, c.lastCellRow);
         EXPECT_EQ(g.cell(1, 2), c.cell12);
         EXPECT_EQ(g.cell(0, 0), c.lastCellRow >= 0 ? QStringLiteral("A") : QString());

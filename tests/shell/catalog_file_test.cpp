@@ -17,9 +17,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
+#include <QSet>
 #include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QTimer>
+
+#include <functional>
 
 using testsupport::readAll;
 using testsupport::writeAll;
@@ -38,11 +42,12 @@ QString decodeUtf16(const QByteArray &bytes)
     return QString::fromUtf16(reinterpret_cast<const char16_t *>(bytes.constData() + 2), (bytes.size() - 2) / 2);
 }
 
-// A catalog file text with the given column count and data rows (cell c of row r is "c.r").
-QString catalogText(int columns, int rows)
+// A catalog file text with the given column count and data rows (cell c of row r is "c.r"), and
+// width lines for the first widthLines columns (all of them when negative).
+QString catalogText(int columns, int rows, int widthLines = -1)
 {
     QString text = QStringLiteral("%1,%2\r\n").arg(columns).arg(rows + 1);
-    for (int c = 0; c < columns; ++c)
+    for (int c = 0; c < (widthLines < 0 ? columns : widthLines); ++c)
         text += QStringLiteral("cw %1,64\r\n").arg(c);
     for (int c = 0; c < columns; ++c)
         text += QStringLiteral("%1,0,H%1\r\n").arg(c);
@@ -643,5 +648,234 @@ TEST_F(CatalogFileTest, AnOlderCatalogCutShortIsUpgradedWithoutTheOfferToSave)
         CatalogFileShortfall none;
         ASSERT_TRUE(ReadCatalogGrid(sg, file, nullptr, &none)) << file.toStdString();
         EXPECT_FALSE(none.cut) << file.toStdString();
+    }
+}
+
+namespace {
+
+// Cell (c, r) of a catalog read from catalogText(fileColumns, items, ...) and brought to 25 columns.
+QString expectedCell(int fileColumns, int items, int c, int r)
+{
+    if (r > items)
+        return QString();
+    int fileColumn = c;
+    if (fileColumns == 24 && c == ColRating)
+        return r == 0 ? QStringLiteral("Rating") : QString();
+    if (fileColumns == 24 && c > ColRating)
+        fileColumn = c - 1;
+    if (fileColumn >= fileColumns)
+        return QString();
+    return r == 0 ? QStringLiteral("H%1").arg(fileColumn) : QStringLiteral("%1.%2").arg(fileColumn).arg(r);
+}
+
+} // namespace
+
+// Width lines come before every cell and say nothing about the end of the file: a catalog written
+// by another tool with some or none of them opens whole and named, its rows as with width lines and
+// its other columns at the grid's width; an older layout is upgraded with the offer to save.
+TEST_F(CatalogFileTest, ACatalogWithoutWidthLinesOpensAsTheWholeFile)
+{
+    const auto withLineEnds = [](QString text, const char *end) {
+        return text.replace(QStringLiteral("\r\n"), QLatin1String(end));
+    };
+    QString someWidths = catalogText(25, 2, 10);
+    someWidths.replace(QStringLiteral("cw 3,64"), QStringLiteral("cw 3,90"));
+    QString blankRow = catalogText(25, 0, 0);
+    blankRow.replace(QStringLiteral("25,1\r\n"), QStringLiteral("25,2\r\n"));
+    struct Case {
+        const char *what;
+        QByteArray bytes;
+        int fileColumns;
+        int rows;                // of the grid, header row included
+        int items;               // in the status bar
+        Dialogs::Button upgrade; // the answer to the offer to save the upgraded file, if it comes
+        int width3;              // of column 3
+    } cases[] = {
+        {"two items, UTF-16", utf16(catalogText(25, 2, 0)), 25, 3, 2, Dialogs::NoButton, 64},
+        {"one item, UTF-16", utf16(catalogText(25, 1, 0)), 25, 2, 1, Dialogs::NoButton, 64},
+        {"three items, UTF-8 with its mark, LF line ends",
+         QByteArray("\xEF\xBB\xBF") + withLineEnds(catalogText(25, 3, 0), "\n").toUtf8(), 25, 4, 3, Dialogs::NoButton,
+         64},
+        {"two items, UTF-8 without a mark, CR line ends", withLineEnds(catalogText(25, 2, 0), "\r").toUtf8(), 25, 3, 2,
+         Dialogs::NoButton, 64},
+        {"one item, 8-bit", catalogText(25, 1, 0).toLatin1(), 25, 2, 1, Dialogs::NoButton, 64},
+        {"width lines of the first ten columns", utf16(someWidths), 25, 3, 2, Dialogs::NoButton, 90},
+        {"no item, the empty catalog's blank row", utf16(blankRow), 25, 2, 0, Dialogs::NoButton, 64},
+        {"no item, the header row alone", utf16(catalogText(25, 0, 0)), 25, 1, 0, Dialogs::NoButton, 64},
+        {"older version, one item, 8-bit", catalogText(24, 1, 0).toLatin1(), 24, 2, 1, Dialogs::Yes, 64},
+        {"older version, two items, UTF-16", utf16(catalogText(24, 2, 0)), 24, 3, 2, Dialogs::No, 64},
+    };
+    const QString f = path(QStringLiteral("tool.qv"));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        writeAll(f, c.bytes);
+        // The start-up read takes the file whole too.
+        {
+            StringGrid read;
+            read.setMultilineCells(true);
+            CatalogFileShortfall shortfall;
+            QString error;
+            ASSERT_TRUE(ReadCatalogGrid(read, f, &error, &shortfall)) << error.toStdString();
+            EXPECT_FALSE(shortfall.cut);
+            EXPECT_EQ(read.rowCount(), c.rows);
+        }
+        CatalogDocument::InitCatalogGrid(sg);
+        for (int p = 0; p < sg.colCount(); ++p)
+            sg.setColWidth(p, StringGrid::DefaultColWidth);
+        CatalogSaved = true;
+        RecentFiles.clear();
+        {
+            testsupport::GtestDialogs dialogs;
+            dialogs.expectFiles({f});
+            if (c.upgrade != Dialogs::NoButton)
+                dialogs.expectMessage(QStringLiteral("Catalog updated to new version. Save it now?"), c.upgrade);
+            doc.open();
+        }
+        EXPECT_EQ(CatalogFileName, f);
+        EXPECT_EQ(status[StatusPanelName], f);
+        EXPECT_TRUE(CatalogSaved);
+        EXPECT_FALSE(CatalogHoldsPartOfFile());
+        EXPECT_EQ(RecentFiles, QStringList {f});
+        EXPECT_EQ(status[StatusPanelItems], QStringLiteral("Items in database: %1").arg(c.items));
+        ASSERT_EQ(sg.rowCount(), c.rows);
+        ASSERT_EQ(sg.totalColCount(), CatalogColumnCount);
+        for (int r = 0; r < c.rows; ++r)
+            for (int col = 0; col < CatalogColumnCount; ++col)
+                EXPECT_EQ(sg.cell(col, r), expectedCell(c.fileColumns, c.items, col, r)) << col << "," << r;
+        EXPECT_EQ(sgtmp.rowCells(c.rows - 1, CatalogColumnCount), sg.rowCells(c.rows - 1, CatalogColumnCount));
+        for (int col = 0; col < ColFileDate; ++col)
+            EXPECT_EQ(sg.colWidth(sg.positionOfColumn(col)), col == 3 ? c.width3 : StringGrid::DefaultColWidth) << col;
+        if (c.upgrade == Dialogs::Yes) {
+            const QString saved = decodeUtf16(readAll(f));
+            EXPECT_TRUE(saved.startsWith(QStringLiteral("25,%1\r\ncw 0,64\r\n").arg(c.rows)));
+            EXPECT_TRUE(saved.contains(QStringLiteral("\r\n16,0,Rating\r\n")));
+        } else {
+            EXPECT_EQ(readAll(f), c.bytes);
+        }
+    }
+
+    // Without the line break after its last row, the file ends inside a line, which may be cut: told.
+    QByteArray open = utf16(catalogText(25, 2, 0));
+    open.chop(4);
+    writeAll(f, open);
+    testsupport::GtestDialogs dialogs;
+    dialogs.expectMessage(QStringLiteral("it should hold 2 items, but only the first 1 are whole"), Dialogs::Ok);
+    ASSERT_TRUE(doc.load(f));
+    EXPECT_EQ(CatalogFileName, QString());
+    EXPECT_TRUE(CatalogHoldsPartOfFile());
+    EXPECT_EQ(sg.rowCount(), 2);
+    EXPECT_EQ(readAll(f), open);
+}
+
+// Every cut of a catalog file is told, whether it has width lines or not, in every encoding: a cut
+// file is refused, or read in part with only rows that are as in the whole file. The one cut that
+// cannot be told is at a line end within the last row: the writer leaves empty cells out, so that
+// is a whole file whose last row holds fewer cells.
+TEST_F(CatalogFileTest, EveryCutOfACatalogFileIsTold)
+{
+    // Three items saved by the program: a character outside the basic plane, one of two bytes, lyrics
+    // with line breaks, and texts that take an exact-text line.
+    CellsChangeLocked = true;
+    sg.setRowCount(4);
+    for (int r = 1; r <= 3; ++r) {
+        sg.setCell(ColArtist, r, QStringLiteral("Artist %1").arg(r));
+        sg.setCell(ColFileName, r, QStringLiteral("%1.mp3").arg(r));
+        sg.setCell(ColFilePath, r, QStringLiteral("/m/"));
+    }
+    sg.setCell(ColTitle, 2, QStringLiteral("Clef \U0001D11E Äb"));
+    sg.setCell(ColLyrics, 2, QStringLiteral("one\r\ntwo"));
+    sg.setCell(ColComment, 1, QStringLiteral("lone\nbreak"));
+    sg.setCell(ColComment, 3, QStringLiteral("last\nrow"));
+    CellsChangeLocked = false;
+    doc.backupGrid();
+    const QString saved = path(QStringLiteral("saved.qv"));
+    {
+        testsupport::GtestDialogs dialogs;
+        ASSERT_TRUE(doc.saveUnder(saved));
+    }
+    const QString text = decodeUtf16(readAll(saved));
+    QString noWidths = text;
+    noWidths.remove(QRegularExpression(QStringLiteral("cw \\d+,\\d+\\r\\n")));
+    ASSERT_LT(noWidths.size(), text.size());
+    QString older = catalogText(24, 3);
+    older.replace(QStringLiteral("0.2\r\n"), QStringLiteral("0.2 \u00E9\r\n"));
+
+    using Encode = std::function<QByteArray(const QString &)>;
+    const Encode utf16le = [](const QString &t) { return utf16(t); };
+    const Encode utf8Marked = [](const QString &t) { return QByteArray("\xEF\xBB\xBF") + t.toUtf8(); };
+    const Encode utf8 = [](const QString &t) { return t.toUtf8(); };
+    const Encode latin1 = [](const QString &t) { return t.toLatin1(); };
+    const struct Variant {
+        const char *what;
+        QString text;
+        Encode encode;
+    } variants[] = {
+        {"saved, UTF-16", text, utf16le},
+        {"saved, UTF-8", text, utf8Marked},
+        {"older version, 8-bit", older, latin1},
+        {"no width lines, UTF-16", noWidths, utf16le},
+        {"no width lines, UTF-8 without a mark, LF line ends",
+         QString(noWidths).replace(QStringLiteral("\r\n"), QStringLiteral("\n")), utf8},
+    };
+    static const QRegularExpression lastRowLine(QStringLiteral("^\\d+,3,"));
+    const QString cut = path(QStringLiteral("cut.qv"));
+    for (const Variant &v : variants) {
+        SCOPED_TRACE(v.what);
+        const QByteArray bytes = v.encode(v.text);
+        writeAll(cut, bytes);
+        StringGrid whole;
+        whole.setMultilineCells(true);
+        CatalogFileShortfall none;
+        ASSERT_TRUE(ReadCatalogGrid(whole, cut, nullptr, &none));
+        ASSERT_FALSE(none.cut);
+        ASSERT_EQ(whole.rowCount(), 4);
+        const int columns = whole.colCount();
+
+        // Byte counts that end the text just past a line break, and the first that ends a line of the
+        // last row.
+        QSet<qsizetype> lineEnds;
+        qsizetype lastRowFrom = -1;
+        qsizetype lineStart = 0;
+        for (qsizetype i = 0; i < v.text.size(); ++i) {
+            if (v.text[i] != u'\r' && v.text[i] != u'\n')
+                continue;
+            const qsizetype end = v.encode(v.text.left(i + 1)).size();
+            lineEnds.insert(end);
+            if (lastRowFrom < 0 && lastRowLine.match(v.text.mid(lineStart, i - lineStart)).hasMatch())
+                lastRowFrom = end;
+            lineStart = i + 1;
+        }
+        ASSERT_GT(lastRowFrom, 0);
+
+        QList<qsizetype> wrong;
+        int told = 0;
+        for (qsizetype n = 0; n < bytes.size(); ++n) {
+            QFile::remove(cut); // a new file each time: the file system flushes a file cut to 0 bytes on close
+            writeAll(cut, bytes.left(n));
+            StringGrid g;
+            g.setMultilineCells(true);
+            CatalogFileShortfall shortfall;
+            QString error;
+            const bool read = ReadCatalogGrid(g, cut, &error, &shortfall);
+            const auto rowsAsInTheWhole = [&](int lastRow) {
+                for (int r = 0; r <= lastRow; ++r)
+                    if (g.rowCells(r, columns) != whole.rowCells(r, columns))
+                        return false;
+                return true;
+            };
+            bool right;
+            if (lineEnds.contains(n) && n >= lastRowFrom) {
+                right = read && !shortfall.cut && g.rowCount() == 4 && rowsAsInTheWhole(2);
+            } else {
+                ++told;
+                right = read ? shortfall.cut && shortfall.declaredItems == 3 && shortfall.wholeItems >= 1
+                                   && g.rowCount() == shortfall.wholeItems + 1 && rowsAsInTheWhole(shortfall.wholeItems)
+                             : !error.isEmpty();
+            }
+            if (!right)
+                wrong.append(n);
+        }
+        EXPECT_EQ(wrong, QList<qsizetype>()) << "of " << bytes.size() << " bytes";
+        EXPECT_GT(told, bytes.size() / 2);
     }
 }

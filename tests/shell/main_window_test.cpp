@@ -376,6 +376,45 @@ TEST_F(MainWindowTest, SplashOpensTheWholeItemsOfACatalogCutShortUnnamedAndModif
     CatalogSaved = true;
 }
 
+// A command-line catalog another tool wrote without width lines is whole: an older layout of one
+// item is upgraded with the offer to save, and the catalog is named after its file.
+TEST_F(MainWindowTest, SplashOpensACatalogWithoutWidthLinesWhole)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("tool.qv"));
+    QByteArray bytes("24,2\r\n");
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 24; ++c)
+            bytes += QStringLiteral("%1,%2,%3\r\n")
+                         .arg(c)
+                         .arg(r)
+                         .arg(r == 0 ? QStringLiteral("H%1").arg(c) : QString::number(c))
+                         .toLatin1();
+    ASSERT_TRUE(testsupport::writeAll(path, bytes));
+
+    const QStringList args = {path};
+    SetStartupArgumentsForTest(&args);
+    TfrmSplashScr::fadeStepMs = 0;
+    CatalogFileName.clear();
+    dialogs.expectMessage(QStringLiteral("Catalog updated to new version. Save it now?"), Dialogs::No);
+    auto splash = std::make_unique<TfrmSplashScr>();
+    frmSplashScr = splash.get();
+    SetStartupArgumentsForTest(nullptr);
+    const StringGrid &grid = *window->sg->grid();
+    EXPECT_EQ(grid.rowCount(), 2);
+    EXPECT_EQ(grid.totalColCount(), 25);
+    EXPECT_EQ(grid.cell(16, 0), QStringLiteral("Rating"));
+    EXPECT_EQ(grid.cell(17, 1), QStringLiteral("16"));
+    EXPECT_EQ(grid.cell(0, 1), QStringLiteral("0"));
+    EXPECT_EQ(CatalogFileName, path);
+    EXPECT_EQ(window->AdvStatusBar->panelText(StatusPanelName), path);
+    showAndSettle(1);
+    EXPECT_TRUE(CatalogSaved);
+    EXPECT_EQ(testsupport::readAll(path), bytes);
+    frmSplashScr = nullptr;
+    CatalogFileName.clear();
+}
+
 TEST(MainWindowRecent, OpenButtonArrowFollowsTheSaveRecentOption)
 {
     testsupport::ScopedXdgHome home;
