@@ -135,8 +135,9 @@ bool ReadCatalogGrid(StringGrid &grid, const QString &path, QString *error, Cata
         return false;
     }
     // Rows the first line counts but no cell line names; an empty catalog's blank row is one. The
-    // header row is always named (a grid has at least that row). Width lines say nothing about the
-    // end of the file: they come before every cell, and other tools may leave some or all of them out.
+    // header row is always there, even when the first line counts no row (the grid keeps one). Width
+    // lines say nothing about the end of the file: they come before every cell, and other tools may
+    // leave some or all of them out.
     const int rowsMissing = std::max(header.rows, 1) - 1 - report.lastCellRow;
     const bool whole = !report.cut && (rowsMissing <= 0 || (rowsMissing == 1 && header.rows == 2));
     if (whole)

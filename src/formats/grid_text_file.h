@@ -70,8 +70,8 @@ Result SaveToFile(const StringGrid &grid, const QString &path, bool unicode);
 //
 // The writer ends every line, the last one included, with CR LF. A caller that must know whether the
 // file is whole (a catalog) passes a report: it then learns the counts of the first line, the last
-// row the file held, and whether the text ends inside a line or a character
-// (the file was cut short). With a report, such a last line is not read: its text is cut, and a cell
+// row the file held, and whether the text ends inside a line or a character (the file was cut
+// short). With a report, such a last line is not read: its text is cut, and a cell
 // line cut before its row number would name a cell of row 0. Without one it is read like any other.
 struct LoadReport {
     int columns = 0; // the counts of the first line
