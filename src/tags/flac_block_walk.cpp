@@ -179,33 +179,24 @@ qint64 countAt(const QByteArray &block)
 
 } // namespace
 
-QList<QByteArray> FieldsPastCommentCount(const QByteArray &block)
+CommentsPastCount FieldsPastCommentCount(const QByteArray &block)
 {
-    const qint64 count = countAt(block);
-    if (count < 0)
-        return {};
+    CommentsPastCount past;
+    if (countAt(block) < 0)
+        return past;
     const qint64 counted = commentLength(block, block.size());
-    if (counted < 0 || counted >= block.size())
-        return {};
-    QList<QByteArray> fields;
-    for (qint64 at = counted; at < block.size();) {
-        if (at + 4 > block.size())
-            return {};
+    if (counted < 0)
+        return past;
+    qint64 at = counted;
+    while (at + 4 <= block.size()) {
         const qint64 length = le32(block, at);
         if (length > block.size() - at - 4)
-            return {};
-        const QByteArray field = block.mid(at + 4, length);
-        // A field is a name of printable ASCII but '=', then '=' and the value.
-        const qsizetype eq = field.indexOf('=');
-        if (eq <= 0)
-            return {};
-        for (qsizetype i = 0; i < eq; ++i)
-            if (field[i] < 0x20 || field[i] > 0x7D)
-                return {};
-        fields.append(field);
+            break;
+        past.fields.append(block.mid(at + 4, length));
         at += 4 + length;
     }
-    return fields;
+    past.rest = block.size() - at;
+    return past;
 }
 
 QByteArray WithEveryCommentCounted(const QByteArray &block, qsizetype fieldsPastCount)

@@ -45,11 +45,20 @@ FlacCommentPlace FindFlacCommentBlock(qint64 fileSize, const std::function<QByte
 bool FlacCommentBlockShort(const FlacCommentPlace &place, qint64 fileSize,
                            const std::function<QByteArray(qint64, qint64)> &readAt, qint64 fieldsRead);
 
-// The fields ("NAME=value") a Vorbis comment block holds after those its count names: some writers
-// store a count smaller than the fields they write, and the block's length still holds them all.
-// Empty unless the bytes after the counted fields are whole fields, each with a name, that end
-// exactly at the block's end.
-QList<QByteArray> FieldsPastCommentCount(const QByteArray &block);
+// What a Vorbis comment block holds after the fields its count names: some writers store a count
+// smaller than the fields they write, and the block's length still holds them all.
+struct CommentsPastCount {
+    // Every whole field after the counted ones, in order, as stored: "NAME=value", or a text without
+    // '=' or an empty one, which a reader drops as it drops such a counted field.
+    QList<QByteArray> fields;
+    // The bytes after them that are no whole field: a Vorbis framing bit, or a field whose length
+    // runs past the end of the block (cut after its length when there are more than four).
+    qint64 rest = 0;
+    // Whether those bytes hold part of a field's text: more than its length, which runs past the
+    // end of the block. Fewer hold no text (a framing bit, a cut length).
+    bool restHoldsText() const { return rest > 4; }
+};
+CommentsPastCount FieldsPastCommentCount(const QByteArray &block);
 
 // The block with its count raised to every field it holds (see above), as a reader takes it.
 QByteArray WithEveryCommentCounted(const QByteArray &block, qsizetype fieldsPastCount);

@@ -907,7 +907,7 @@ struct TAudioTagLibrary::Private {
         if (!place.found || qint64(f.flac->xiphComment(false)->render(false).size()) >= place.length)
             return nullptr;
         const QByteArray block = f.readAt(place.at, place.length);
-        const QList<QByteArray> past = FieldsPastCommentCount(block);
+        const QList<QByteArray> past = FieldsPastCommentCount(block).fields;
         if (past.isEmpty())
             return nullptr;
         const QByteArray whole = WithEveryCommentCounted(block, past.size());

@@ -386,8 +386,11 @@ void snapshotTaggedAtBothEnds(const QByteArray &b, TagSnapshot &s)
 
 // ---- Vorbis comments ------------------------------------------------------------------------
 
+// A field without '=' is named by its whole text; an empty one holds nothing and is no field.
 void addVorbisField(TagSnapshot &s, const QByteArray &field)
 {
+    if (field.isEmpty())
+        return;
     const qsizetype eq = field.indexOf('=');
     const QByteArray name = (eq < 0 ? field : field.left(eq)).toUpper();
     const QByteArray value = eq < 0 ? QByteArray() : field.mid(eq + 1);
@@ -395,14 +398,15 @@ void addVorbisField(TagSnapshot &s, const QByteArray &field)
 }
 
 // The fields of a Vorbis comment (vendor string, count, fields) from offset at. A FLAC comment
-// block (block) is read to its end: the fields it holds after those its count names are fields too.
+// block (block) is read to its end: the whole fields it holds after those its count names are fields
+// too, and it is read in part when it ends inside the text of one more.
 void parseVorbisComment(const QByteArray &b, qint64 at, qint64 end, TagSnapshot &s, bool block = false)
 {
     static const QByteArray family = "xiph:";
     auto fail = [&] {
         markIncomplete(s, QStringLiteral("the comment block is shorter than the fields it counts"), family);
     };
-    const QList<QByteArray> past = block ? FieldsPastCommentCount(b.mid(at, end - at)) : QList<QByteArray>();
+    const CommentsPastCount past = block ? FieldsPastCommentCount(b.mid(at, end - at)) : CommentsPastCount();
     if (at + 4 > end)
         return fail();
     const qint64 vendor = le32(b, at);
@@ -421,8 +425,10 @@ void parseVorbisComment(const QByteArray &b, qint64 at, qint64 end, TagSnapshot 
         addVorbisField(s, b.mid(at, len));
         at += len;
     }
-    for (const QByteArray &field : past)
+    for (const QByteArray &field : past.fields)
         addVorbisField(s, field);
+    if (past.restHoldsText())
+        markIncomplete(s, QStringLiteral("the comment block ends inside a field"), family);
 }
 
 void snapshotFlac(const QByteArray &b, TagSnapshot &s)

@@ -1,7 +1,10 @@
 // A FLAC file whose Vorbis comment block has the right length but a count smaller than the comments
-// it holds (six comments, counted as three, before two pictures): the catalog, the tag editor and
-// File Name to Tag show every comment, and their saves keep every comment the block holds. mutagen
-// refuses such a file, so the written block is checked byte by byte.
+// it holds (seven comments, counted as three, before two pictures), and after them what else such a
+// block ends with: a framing bit, a cut length, zero bytes, a comment without '=', a comment whose
+// length runs past the block. The catalog, the tag editor and File Name to Tag show every comment;
+// their saves keep every comment the block holds, or are refused with the file left as it was when
+// the block holds what a save cannot keep. mutagen refuses such a file, so the written block is
+// checked byte by byte.
 
 #include "support/test_support.h"
 #include "write_path_steps.h"
@@ -39,8 +42,9 @@ QByteArray le32(quint32 v)
     return b;
 }
 
-const QList<QByteArray> kComments = {"TITLE=Old Title", "ARTIST=Old Artist", "ALBUM=Old Album",
-                                     "DATE=2004",       "GENRE=Blues",       "COMMENT=Old comment"};
+const QList<QByteArray> kComments = {"ENCODER=Lavf60.16.100", "TITLE=Old Title", "ARTIST=Old Artist",
+                                     "ALBUM=Old Album",       "DATE=2004",       "GENRE=Blues",
+                                     "COMMENT=Old comment"};
 
 QByteArray comment(const QList<QByteArray> &fields, quint32 count)
 {
@@ -95,13 +99,32 @@ Stream taggedFlacStream()
     return s;
 }
 
-// The file: STREAMINFO, the comment block holding six comments and counting three, two pictures.
-QByteArray countedShort()
+// The file: STREAMINFO, the comment block holding seven comments and counting three, then the bytes
+// after; two pictures.
+QByteArray countedShort(const QByteArray &after = QByteArray())
 {
     const Stream s = taggedFlacStream();
-    return "fLaC" + block(0, s.info) + block(4, comment(kComments, 3)) + block(6, picture("front"))
+    return "fLaC" + block(0, s.info) + block(4, comment(kComments, 3) + after) + block(6, picture("front"))
            + block(6, picture("back"), true) + s.audio;
 }
+
+// What a comment block holds after its last whole comment, and what a save of it must do.
+struct Ending {
+    const char *name;
+    QByteArray bytes;
+    const char *refusal; // the reason a save is refused for, with the file left as it was; null: saved
+};
+
+const QList<Ending> kEndings = {
+    {"nothing", {}, nullptr},
+    {"framing bit", "\x01", nullptr},
+    {"cut length", QByteArray("\x08\x00", 2), nullptr},
+    {"length without text", QByteArray("\x09\x00\x00\x00", 4), nullptr},
+    {"zero bytes", QByteArray(6, '\0'), nullptr},
+    {"comment without '='", le32(8) + "baretext", "would lose the field BARETEXT"},
+    {"framing bit, then a comment without '='", "\x01" + le32(8) + "baretext", "the comment block ends inside a field"},
+    {"comment running past the block", le32(40) + "LABEL=Cut", "the comment block ends inside a field"},
+};
 
 // The blocks of a FLAC file by type, in order, and what follows them.
 struct Blocks {
@@ -149,20 +172,25 @@ struct Save {
 
 TEST(FlacCommentsPastCount, CatalogAndEditorShowEveryComment)
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("counted.flac"));
-    ASSERT_TRUE(testsupport::writeAll(path, countedShort()));
-    ReadTagsByExtension(path);
-    EXPECT_EQ(CurrentTags.Title, QStringLiteral("Old Title"));
-    EXPECT_EQ(CurrentTags.Year, QStringLiteral("2004"));
-    EXPECT_EQ(CurrentTags.Genre, QStringLiteral("Blues"));
-    EXPECT_EQ(CurrentTags.Comment, QStringLiteral("Old comment"));
-    EditorRow e;
-    e.load(path);
-    EXPECT_EQ(e.b.cell(EditCol::Artist, 1), QStringLiteral("Old Artist"));
-    EXPECT_EQ(e.b.cell(EditCol::Year, 1), QStringLiteral("2004"));
-    EXPECT_EQ(e.b.cell(EditCol::Genre, 1), QStringLiteral("Blues"));
-    EXPECT_EQ(e.b.cell(EditCol::Comment, 1), QStringLiteral("Old comment"));
+    for (const Ending &ending : kEndings) {
+        SCOPED_TRACE(ending.name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("counted.flac"));
+        ASSERT_TRUE(testsupport::writeAll(path, countedShort(ending.bytes)));
+        ReadTagsByExtension(path);
+        EXPECT_EQ(CurrentTags.Title, QStringLiteral("Old Title"));
+        EXPECT_EQ(CurrentTags.Album, QStringLiteral("Old Album"));
+        EXPECT_EQ(CurrentTags.Year, QStringLiteral("2004"));
+        EXPECT_EQ(CurrentTags.Genre, QStringLiteral("Blues"));
+        EXPECT_EQ(CurrentTags.Comment, QStringLiteral("Old comment"));
+        EditorRow e;
+        e.load(path);
+        EXPECT_EQ(e.b.cell(EditCol::Artist, 1), QStringLiteral("Old Artist"));
+        EXPECT_EQ(e.b.cell(EditCol::Album, 1), QStringLiteral("Old Album"));
+        EXPECT_EQ(e.b.cell(EditCol::Year, 1), QStringLiteral("2004"));
+        EXPECT_EQ(e.b.cell(EditCol::Genre, 1), QStringLiteral("Blues"));
+        EXPECT_EQ(e.b.cell(EditCol::Comment, 1), QStringLiteral("Old comment"));
+    }
 }
 
 TEST(FlacCommentsPastCount, SavesKeepEveryComment)
@@ -177,37 +205,47 @@ TEST(FlacCommentsPastCount, SavesKeepEveryComment)
              return ApplyFileNameTitle(path, QStringLiteral("New Title"), {true, true, false});
          },
          "TITLE=New Title"},
+        {"year", [](const QString &path) { return SaveEditorCell(path, EditCol::Year, QStringLiteral("2010")); },
+         "DATE=2010"},
     };
-    const QByteArray original = countedShort();
-    const Blocks before = blocksOf(original);
-    for (const Save &save : saves) {
-        SCOPED_TRACE(save.name);
-        QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("counted.flac"));
-        ASSERT_TRUE(testsupport::writeAll(path, original));
-        const TagWriteResult r = save.write(path);
-        ASSERT_TRUE(r.ok) << r.error.toStdString();
-        const Blocks after = blocksOf(testsupport::readAll(path));
-        EXPECT_EQ(after.audio, before.audio);
-        QList<QByteArray> comments;
-        QList<QByteArray> pictures;
-        for (const auto &[type, data] : after.list) {
-            if (type == 4) {
-                EXPECT_TRUE(countedComments(data, comments)) << "the count names every comment the block holds";
+    for (const Ending &ending : kEndings) {
+        const QByteArray original = countedShort(ending.bytes);
+        const Blocks before = blocksOf(original);
+        for (const Save &save : saves) {
+            SCOPED_TRACE(std::string(ending.name) + ", " + save.name);
+            QTemporaryDir dir;
+            const QString path = dir.filePath(QStringLiteral("counted.flac"));
+            ASSERT_TRUE(testsupport::writeAll(path, original));
+            const TagWriteResult r = save.write(path);
+            if (ending.refusal) {
+                EXPECT_FALSE(r.ok);
+                EXPECT_TRUE(r.error.contains(QLatin1String(ending.refusal))) << r.error.toStdString();
+                EXPECT_EQ(testsupport::readAll(path), original);
+                continue;
             }
-            if (type == 6)
-                pictures.append(data);
+            ASSERT_TRUE(r.ok) << r.error.toStdString();
+            const Blocks after = blocksOf(testsupport::readAll(path));
+            EXPECT_EQ(after.audio, before.audio);
+            QList<QByteArray> comments;
+            QList<QByteArray> pictures;
+            for (const auto &[type, data] : after.list) {
+                if (type == 4) {
+                    EXPECT_TRUE(countedComments(data, comments)) << "the count names every comment the block holds";
+                }
+                if (type == 6)
+                    pictures.append(data);
+            }
+            EXPECT_EQ(pictures, QList<QByteArray>({before.list[2].second, before.list[3].second}));
+            // Every comment the save did not name is there as it was, and the new one.
+            QList<QByteArray> want;
+            const QByteArray name = save.changed.left(save.changed.indexOf('=') + 1);
+            for (const QByteArray &c : kComments)
+                if (!c.startsWith(name))
+                    want.append(c);
+            want.append(save.changed);
+            std::sort(want.begin(), want.end());
+            std::sort(comments.begin(), comments.end());
+            EXPECT_EQ(comments, want);
         }
-        EXPECT_EQ(pictures, QList<QByteArray>({before.list[2].second, before.list[3].second}));
-        // Every comment the save did not name is there as it was, and the new one.
-        QList<QByteArray> want;
-        const QByteArray name = save.changed.left(save.changed.indexOf('=') + 1);
-        for (const QByteArray &c : kComments)
-            if (!c.startsWith(name))
-                want.append(c);
-        want.append(save.changed);
-        std::sort(want.begin(), want.end());
-        std::sort(comments.begin(), comments.end());
-        EXPECT_EQ(comments, want);
     }
 }

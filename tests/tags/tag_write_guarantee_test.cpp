@@ -687,17 +687,20 @@ TEST(TagWriteGuarantee, CheckTellsAFieldNotAskedToChangeFromOneNotStored)
 }
 
 // A FLAC comment block whose count names fewer comments than its length holds: the check reads every
-// comment the block holds, so a write that keeps the counted ones only is refused.
+// whole comment the block holds, so a write that keeps the counted ones only is refused. Bytes after
+// the last whole comment are no field unless they hold text after a length that runs past the block.
 TEST(TagWriteGuarantee, CheckReadsTheCommentsPastTheCount)
 {
-    const auto flac = [](const QList<QByteArray> &fields, quint32 count) {
-        QByteArray comment = QByteArray(4, '\0') + QByteArray(4, '\0');
-        qToLittleEndian<quint32>(count, comment.data() + 4);
-        for (const QByteArray &f : fields) {
-            QByteArray length(4, '\0');
-            qToLittleEndian<quint32>(quint32(f.size()), length.data());
-            comment += length + f;
-        }
+    const auto le32 = [](quint32 v) {
+        QByteArray b(4, '\0');
+        qToLittleEndian<quint32>(v, b.data());
+        return b;
+    };
+    const auto flac = [&le32](const QList<QByteArray> &fields, quint32 count, const QByteArray &rest = {}) {
+        QByteArray comment = QByteArray(4, '\0') + le32(count);
+        for (const QByteArray &f : fields)
+            comment += le32(quint32(f.size())) + f;
+        comment += rest;
         QByteArray head(4, '\0');
         qToBigEndian<quint32>(quint32(comment.size()), head.data());
         head[0] = char(0x84);
@@ -720,6 +723,51 @@ TEST(TagWriteGuarantee, CheckReadsTheCommentsPastTheCount)
     EXPECT_EQ(verify(flac({"TITLE=New", "ARTIST=A", "DATE=2004", "GENRE=Blues"}, 4)), QString());
     EXPECT_EQ(verify(flac({"TITLE=New", "ARTIST=A"}, 2)),
               QStringLiteral("The write would lose the field Year, which it was not asked to change"));
+
+    // What follows the comments: the fields the check sees past the two counted, and whether the
+    // block reads whole. An empty comment holds nothing to lose, counted or not.
+    struct Rest {
+        const char *name;
+        QList<QByteArray> fields;
+        quint32 count;
+        QByteArray rest;
+        QList<QByteArray> seen;
+        bool complete;
+    };
+    const QList<Rest> rests = {
+        {"framing bit", fields, 2, "\x01", {"xiph:DATE", "xiph:GENRE"}, true},
+        {"cut length", fields, 2, QByteArray("\x09\x00\x00", 3), {"xiph:DATE", "xiph:GENRE"}, true},
+        {"comment without '='",
+         fields + QList<QByteArray> {"baretext"},
+         2,
+         {},
+         {"xiph:DATE", "xiph:GENRE", "xiph:BARETEXT"},
+         true},
+        {"empty comments",
+         QList<QByteArray> {"", "TITLE=Old", "ARTIST=A", "", "DATE=2004"},
+         3,
+         {},
+         {"xiph:DATE"},
+         true},
+        {"comment past the block", fields, 2, le32(40) + "LABEL=Cut", {"xiph:DATE", "xiph:GENRE"}, false},
+        {"counted comments, then a comment past the block",
+         fields,
+         4,
+         le32(9) + "LABEL=",
+         {"xiph:DATE", "xiph:GENRE"},
+         false},
+    };
+    for (const Rest &r : rests) {
+        SCOPED_TRACE(r.name);
+        const TagSnapshot s = TakeTagSnapshot(flac(r.fields, r.count, r.rest));
+        QList<QByteArray> seen;
+        for (const TagItem &i : s.items)
+            if (i.key.startsWith("xiph:") && i.key != "xiph:TITLE" && i.key != "xiph:ARTIST")
+                seen.append(i.key);
+        EXPECT_EQ(seen, r.seen);
+        EXPECT_EQ(s.complete, r.complete);
+        EXPECT_EQ(s.incompleteReason, r.complete ? QString() : QStringLiteral("the comment block ends inside a field"));
+    }
 }
 
 TEST(TagWriteGuarantee, LeftoversOfInterruptedWritesGoAtTheNextWriteButNotWhileTheirWriterRuns)
