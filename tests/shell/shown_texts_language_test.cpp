@@ -2,6 +2,7 @@
 
 #include "formats/catalog_file.h"
 #include "formats/import_limits.h"
+#include "formats/pls_playlist.h"
 #include "language/language_ini.h"
 #include "language/shown_texts.h"
 #include "platform/platform_shell.h"
@@ -48,6 +49,8 @@ const Case cases[] = {
      "Nicht geöffnet /m/a.qv: the file is cut short and holds no whole item (it should hold 5)"},
     {"OpenPage", 3, "Kein Mailprogramm", [] { return UrlOpenFailureReason(QUrl(QStringLiteral("mailto:a@b.c"))); },
      "Kein Mailprogramm"},
+    {"PlaylistFile", 1, "Keine [playlist]-Zeile",
+     [] { return ScanPls(u"File1=a.mp3\n", PlaylistReading::Strict).error; }, "Keine [playlist]-Zeile"},
     {"TagEditorSave", 7, "WAV ohne ID3", [] { return LyricsNotTakenReason(QStringLiteral(".wav"), TagKind::NoTags); },
      "WAV ohne ID3"},
 };
