@@ -153,14 +153,10 @@ struct Answer {
     AccessReaderLimits limits;
 };
 
-QString readerText(int key, const char *englishDefault)
-{
-    return LanguageText("AccessReader", key, englishDefault);
-}
-
 FileResult damaged(const QString &why)
 {
-    return FileResult::failure(LangFormat(readerText(1, "The database is damaged or cannot be read (%s)"), {why}));
+    return FileResult::failure(
+        LangFormat(LanguageText("AccessReader", 1, "The database is damaged or cannot be read (%s)"), {why}));
 }
 
 Answer stopped(AccessReaderStop stop, const AccessReaderLimits &limits)
@@ -226,7 +222,8 @@ Answer runChild(const QStringList &arguments)
     a.limits = limits;
     AnswerPipe pipe;
     if (pipe.readEnd < 0) {
-        a.result = damaged(LangFormat(readerText(2, "the reader could not be started: %s"), {qt_error_string(errno)}));
+        a.result = damaged(LangFormat(LanguageText("AccessReader", 2, "the reader could not be started: %s"),
+                                      {qt_error_string(errno)}));
         return a;
     }
     QProcess child;
@@ -263,7 +260,8 @@ Answer runChild(const QStringList &arguments)
     // Only the child writes: the answer ends when the child (and whatever it left behind) is gone.
     pipe.closeWriteEnd();
     if (!started) {
-        a.result = damaged(LangFormat(readerText(2, "the reader could not be started: %s"), {child.errorString()}));
+        a.result = damaged(
+            LangFormat(LanguageText("AccessReader", 2, "the reader could not be started: %s"), {child.errorString()}));
         return a;
     }
     // The wait lets events through: the program's windows stay alive, and the watch may end it.
@@ -307,7 +305,7 @@ Answer runChild(const QStringList &arguments)
     if (!tooLarge)
         pipe.take(bytes);
     if (bytes.size() > MaxAnswerBytes) {
-        a.result = damaged(readerText(3, "the table is too large"));
+        a.result = damaged(LanguageText("AccessReader", 3, "the table is too large"));
         return a;
     }
     QDataStream in(bytes);
@@ -320,12 +318,13 @@ Answer runChild(const QStringList &arguments)
     if (child.exitStatus() == QProcess::CrashExit && child.exitCode() == SIGXCPU)
         return stopped(AccessReaderStop::TimeLimit, limits); // its processor time (QProcess gives the signal)
     if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
-        a.result = damaged(child.exitStatus() == QProcess::CrashExit ? readerText(4, "the reader stopped")
-                                                                     : readerText(5, "the reader failed"));
+        a.result = damaged(child.exitStatus() == QProcess::CrashExit
+                               ? LanguageText("AccessReader", 4, "the reader stopped")
+                               : LanguageText("AccessReader", 5, "the reader failed"));
         return a;
     }
     if (!hasAnswer || kind != Answered) {
-        a.result = damaged(readerText(6, "no answer from the reader"));
+        a.result = damaged(LanguageText("AccessReader", 6, "no answer from the reader"));
         return a;
     }
     bool ok = false;
@@ -333,7 +332,8 @@ Answer runChild(const QStringList &arguments)
     if (!ok) {
         QString error;
         in >> error;
-        a.result = in.status() == QDataStream::Ok ? FileResult::failure(error) : damaged(readerText(7, "a cut answer"));
+        a.result = in.status() == QDataStream::Ok ? FileResult::failure(error)
+                                                  : damaged(LanguageText("AccessReader", 7, "a cut answer"));
         return a;
     }
     in >> a.tables;
@@ -341,7 +341,7 @@ Answer runChild(const QStringList &arguments)
         in >> a.fields >> a.rows;
         const qint64 cells = qint64(a.fields) * a.rows;
         if (a.fields < 0 || a.rows < 0 || cells > bytes.size() / 4) {
-            a.result = damaged(readerText(7, "a cut answer"));
+            a.result = damaged(LanguageText("AccessReader", 7, "a cut answer"));
             return a;
         }
         a.cells.reserve(qsizetype(cells));
@@ -351,7 +351,8 @@ Answer runChild(const QStringList &arguments)
             a.cells << text;
         }
     }
-    a.result = in.status() == QDataStream::Ok ? FileResult::success() : damaged(readerText(7, "a cut answer"));
+    a.result = in.status() == QDataStream::Ok ? FileResult::success()
+                                              : damaged(LanguageText("AccessReader", 7, "a cut answer"));
     return a;
 }
 

@@ -52,11 +52,6 @@ EditorFileKind kindOf(const QString &path)
     }
 }
 
-QString playlistText(int key, const char *englishDefault)
-{
-    return LanguageText("PlayerPlaylist", key, englishDefault);
-}
-
 QString folderOf(const QString &path)
 {
     return path.left(path.lastIndexOf(u'/') + 1);
@@ -207,14 +202,15 @@ bool PlaylistEditor::OpenFile(const QString &path)
 {
     const EditorFileKind kind = kindOf(path);
     auto refuse = [&](const QString &why) {
-        Dialogs::showError(LangFormat(playlistText(1, "Cannot open the playlist \"%s\": %s."), {path, why}),
-                           parentWidget());
+        Dialogs::showError(
+            LangFormat(LanguageText("PlayerPlaylist", 1, "Cannot open the playlist \"%s\": %s."), {path, why}),
+            parentWidget());
         return false;
     };
     if (kind == EditorFileKind::Other)
-        return refuse(playlistText(2, "only .qvp, .m3u and .pls playlists can be opened"));
+        return refuse(LanguageText("PlayerPlaylist", 2, "only .qvp, .m3u and .pls playlists can be opened"));
     if (!QFileInfo(path).isFile())
-        return refuse(playlistText(3, "the file does not exist"));
+        return refuse(LanguageText("PlayerPlaylist", 3, "the file does not exist"));
 
     StringGrid &playlist = *m_core->playlist();
     if (kind == EditorFileKind::Own) {
@@ -251,10 +247,11 @@ bool PlaylistEditor::OpenFile(const QString &path)
         if (scan.stopped)
             return false;
         if (!scan.ok)
-            return refuse(LangFormat(playlistText(4, "line %d holds %s"), {scan.errorLine, scan.error}));
+            return refuse(
+                LangFormat(LanguageText("PlayerPlaylist", 4, "line %d holds %s"), {scan.errorLine, scan.error}));
         // A file of no entries (none of its lines or keys names one) leaves the playlist as it was.
         if (scan.entries.count() == 0)
-            return refuse(playlistText(7, "it holds no entries"));
+            return refuse(LanguageText("PlayerPlaylist", 7, "it holds no entries"));
         if (!ImportRowsFit(scan.entries.count(), bytes))
             return refuse(ImportTooManyRowsMessage(scan.entries.count(), bytes));
         // Relative entries lie in the playlist's folder, by the one rule of every playlist reader.
@@ -285,8 +282,9 @@ bool PlaylistEditor::SaveFile(const QString &path)
 {
     const EditorFileKind kind = kindOf(path);
     if (kind == EditorFileKind::Other) {
-        Dialogs::showError(LangFormat(playlistText(5, "Cannot save the playlist \"%s\": only .qvp, .m3u and .pls "
-                                                      "playlists can be written."),
+        Dialogs::showError(LangFormat(LanguageText("PlayerPlaylist", 5,
+                                                   "Cannot save the playlist \"%s\": only .qvp, .m3u and .pls "
+                                                   "playlists can be written."),
                                       {path}),
                            parentWidget());
         return false;
@@ -308,8 +306,9 @@ bool PlaylistEditor::SaveFile(const QString &path)
             error = result.error;
     }
     if (!error.isEmpty()) {
-        Dialogs::showError(LangFormat(playlistText(6, "Cannot save the playlist \"%s\": %s"), {path, error}),
-                           parentWidget());
+        Dialogs::showError(
+            LangFormat(LanguageText("PlayerPlaylist", 6, "Cannot save the playlist \"%s\": %s"), {path, error}),
+            parentWidget());
         return false;
     }
     if (!leftOut.isEmpty())

@@ -9,11 +9,6 @@
 
 namespace {
 
-QString storeText(int key, const char *englishDefault)
-{
-    return LanguageText("SettingsStore", key, englishDefault);
-}
-
 // What the user has been told in this run: the damaged files and the reasons a save failed. The
 // close's second save, or a failure the start has told already, brings no second message.
 QSet<QString> &told()
@@ -29,18 +24,21 @@ QString DamagedSettingsStoreMessage(RegistryStore &store)
     const QStringList problems = store.loadProblems();
     if (problems.isEmpty())
         return QString();
-    const QString reason = problems.size() == 1
-                               ? problems.first()
-                               : LangFormat(storeText(2, "%s, and %d more"), {problems.first(), problems.size() - 1});
-    QString text = LangFormat(storeText(1, "The settings file \"%s\" could not be read completely: %s."),
-                              {store.filePath(), reason});
+    const QString reason = problems.size() == 1 ? problems.first()
+                                                : LangFormat(LanguageText("SettingsStore", 2, "%s, and %d more"),
+                                                             {problems.first(), problems.size() - 1});
+    QString text = LangFormat(
+        LanguageText("SettingsStore", 1, "The settings file \"%s\" could not be read completely: %s."),
+        {store.filePath(), reason});
     if (store.keepDamagedOriginal() && !store.backupPath().isEmpty())
         return text + QStringLiteral("\n\n")
-               + LangFormat(storeText(3, "The settings that could be read are used. The file was kept as \"%s\" and "
+               + LangFormat(LanguageText("SettingsStore", 3,
+                                         "The settings that could be read are used. The file was kept as \"%s\" and "
                                          "a new one takes its place."),
                             {store.backupPath()});
     return text + QStringLiteral("\n\n") + store.lastError() + QStringLiteral("\n\n")
-           + storeText(4, "The settings that could be read are used; what is changed in this run is not kept.");
+           + LanguageText("SettingsStore", 4,
+                          "The settings that could be read are used; what is changed in this run is not kept.");
 }
 
 QString UnsavedSettingsStoreMessage(const RegistryStore &store)
@@ -48,7 +46,7 @@ QString UnsavedSettingsStoreMessage(const RegistryStore &store)
     if (!store.hasPendingChanges() || store.lastError().isEmpty())
         return QString();
     return store.lastError() + QStringLiteral("\n\n")
-           + storeText(5, "The settings changed in this run could not be kept.");
+           + LanguageText("SettingsStore", 5, "The settings changed in this run could not be kept.");
 }
 
 void TellDamagedSettingsStore(RegistryStore &store, QWidget *parent)
