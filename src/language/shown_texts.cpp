@@ -169,6 +169,19 @@ constexpr ShownText Texts[] = {
     {"TagEditorSave", 7, "WAV files keep lyrics only in an ID3 chunk, and this row has none"},
     {"TagEditorSave", 8, "Musepack and WavPack files keep lyrics only in an APE tag, and this row has none"},
     {"TagEditorSave", 9, "an ID3v1 tag holds no lyrics; they are stored in the ID3v2 tag"},
+    {"TagWriteCheck", 1, "The write would lose the field %s, which it was not asked to change"},
+    {"TagWriteCheck", 2, "The write would change the field %s, which it was not asked to change"},
+    {"TagWriteCheck", 3, "The tag of the file cannot be read completely (%s); it is not written"},
+    {"TagWriteCheck", 4, "The new tag cannot be read back (%s)"},
+    {"TagWriteCheck", 5, "The new file no longer holds the same kind of audio"},
+    {"TagWriteCheck", 6, "The write would change the audio data"},
+    {"TagWriteCheck", 7, "The field %s was not removed"},
+    {"TagWriteCheck", 8, "The new value of the field %s was not stored"},
+    {"TagWriteCheck", 9, "The tag was not removed (%s is still there)"},
+    {"TagWriteCheck", 10, "The new file would hold %d %s instead of %d"},
+    {"TagWriteCheck", 11, "The written file cannot be read back"},
+    {"TagWriteCheck", 12, "The WAV file has no format chunk (it is damaged); its tags are not written"},
+    {"TagWriteCheck", 13, "pictures"},
 };
 
 } // namespace

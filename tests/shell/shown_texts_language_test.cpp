@@ -7,6 +7,7 @@
 #include "language/shown_texts.h"
 #include "platform/platform_shell.h"
 #include "tageditor/editor_texts.h"
+#include "tags/riff_id3_chunk.h"
 #include "tags/tag_records.h"
 
 #include <QUrl>
@@ -51,6 +52,7 @@ const Case cases[] = {
      "Kein Mailprogramm"},
     {"PlaylistFile", 1, "Keine [playlist]-Zeile",
      [] { return ScanPls(u"File1=a.mp3\n", PlaylistReading::Strict).error; }, "Keine [playlist]-Zeile"},
+    {"TagWriteCheck", 12, "WAV ohne Formatblock", [] { return WaveWithoutFormatChunkText(); }, "WAV ohne Formatblock"},
     {"TagEditorSave", 7, "WAV ohne ID3", [] { return LyricsNotTakenReason(QStringLiteral(".wav"), TagKind::NoTags); },
      "WAV ohne ID3"},
 };
