@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "language/language_ini.h"
 #include "language/language_menu.h"
 #include "language/program_folder.h"
 #include "platform/apptitle.h"
@@ -38,8 +39,10 @@ void reportDataFolders()
 int main(int argc, char *argv[])
 {
     // Started by ourselves to read an Access database apart from the program.
-    if (IsAccessReaderCall(argc, argv))
+    if (IsAccessReaderCall(argc, argv)) {
+        LoadLanguageFile(qEnvironmentVariable(AccessReaderLanguageVariable)); // the parent's language
         return RunAccessReader(argc, argv);
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromLatin1(AppTitle));
     QApplication::setWindowIcon(AppIcon());

@@ -3,6 +3,8 @@
 
 #include "language/language_ini.h"
 #include "platform/dialogs.h"
+#include "platform/lang_format.h"
+#include "platform/language_text.h"
 #include "formats/grid_text_file.h"
 #include "platform/string_grid.h"
 #include "formats/catalog_columns.h"
@@ -84,8 +86,9 @@ void upgradeColumns(StringGrid &sg, const QString &path, int fileColumns, bool o
         Dialogs::Icon::Question, Dialogs::Yes | Dialogs::No, Dialogs::NoButton, dialogParent());
     QString error;
     if (answer == Dialogs::Yes && !WriteCatalogGrid(sg, path, &error))
-        Dialogs::messageBox(QStringLiteral("Cannot save the catalog \"%1\": %2").arg(path, error), Dialogs::Icon::Error,
-                            Dialogs::Ok, Dialogs::NoButton, dialogParent());
+        Dialogs::messageBox(
+            LangFormat(LanguageText("CatalogFile", 4, "Cannot save the catalog \"%s\": %s"), {path, error}),
+            Dialogs::Icon::Error, Dialogs::Ok, Dialogs::NoButton, dialogParent());
 }
 
 // Makes the catalog read from a file cut short unnamed and modified, and says what is missing.
@@ -105,7 +108,7 @@ void checkCatalogVersion(CatalogDocument &doc, const QString &path, const Catalo
     StringGrid &sg = doc.sg();
     const CatalogFileHeader header = ReadCatalogFileHeader(path);
     if (header.status == CatalogFileHeader::UnknownFormat) {
-        Dialogs::messageBox(QStringLiteral("Unknown catalog format"), Dialogs::Icon::Error, Dialogs::Ok,
+        Dialogs::messageBox(LanguageText("CatalogFile", 6, "Unknown catalog format"), Dialogs::Icon::Error, Dialogs::Ok,
                             Dialogs::NoButton, dialogParent());
         return;
     }
@@ -384,12 +387,13 @@ bool CatalogDocument::load(const QString &path)
     case CatalogFileHeader::Ok:
         break;
     case CatalogFileHeader::Unreadable:
-        Dialogs::messageBox(QStringLiteral("Cannot open the catalog \"%1\": %2").arg(path, header.error),
-                            Dialogs::Icon::Error, Dialogs::Ok, Dialogs::NoButton, dialogParent());
+        Dialogs::messageBox(
+            LangFormat(LanguageText("CatalogFile", 5, "Cannot open the catalog \"%s\": %s"), {path, header.error}),
+            Dialogs::Icon::Error, Dialogs::Ok, Dialogs::NoButton, dialogParent());
         return false;
     case CatalogFileHeader::NotACatalog:
     case CatalogFileHeader::UnknownFormat:
-        Dialogs::messageBox(QStringLiteral("Unknown catalog format"), Dialogs::Icon::Error, Dialogs::Ok,
+        Dialogs::messageBox(LanguageText("CatalogFile", 6, "Unknown catalog format"), Dialogs::Icon::Error, Dialogs::Ok,
                             Dialogs::NoButton, dialogParent());
         return false;
     }
@@ -417,8 +421,9 @@ bool CatalogDocument::load(const QString &path)
             m_sg.hideColumn(ColFileDate);
             m_sg.hideColumn(ColEditedMark);
             hideUntickedColumns();
-            Dialogs::messageBox(QStringLiteral("Cannot open the catalog \"%1\": %2").arg(path, error),
-                                Dialogs::Icon::Error, Dialogs::Ok, Dialogs::NoButton, dialogParent());
+            Dialogs::messageBox(
+                LangFormat(LanguageText("CatalogFile", 5, "Cannot open the catalog \"%s\": %s"), {path, error}),
+                Dialogs::Icon::Error, Dialogs::Ok, Dialogs::NoButton, dialogParent());
         } else {
             upgradeColumns(m_sg, path, header.columns, !shortfall.cut);
             NormalizeCatalogPaths(m_sg);
@@ -491,8 +496,9 @@ bool CatalogDocument::writeTo(const QString &path)
         endCatalogSave();
     }
     if (!written)
-        Dialogs::messageBox(QStringLiteral("Cannot save the catalog \"%1\": %2").arg(path, error), Dialogs::Icon::Error,
-                            Dialogs::Ok, Dialogs::NoButton, dialogParent());
+        Dialogs::messageBox(
+            LangFormat(LanguageText("CatalogFile", 4, "Cannot save the catalog \"%s\": %s"), {path, error}),
+            Dialogs::Icon::Error, Dialogs::Ok, Dialogs::NoButton, dialogParent());
     return written;
 }
 

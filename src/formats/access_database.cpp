@@ -1,5 +1,6 @@
 #include "formats/access_database.h"
 
+#include "platform/language_text.h"
 #include "platform/string_grid.h"
 #include "platform/textcodec.h"
 #include "formats/spreadsheet_dates.h"
@@ -393,5 +394,5 @@ FileResult AccessDatabase::readTable(const QString &table, StringGrid &grid, con
 
 QString AccessDamagedText()
 {
-    return QStringLiteral("The database file is damaged or cut short");
+    return LanguageText("AccessReader", 8, "The database file is damaged or cut short");
 }

@@ -3,6 +3,8 @@
 #include "platform/string_grid.h"
 #include "formats/access_database.h"
 #include "formats/import_limits.h"
+#include "platform/lang_format.h"
+#include "platform/language_text.h"
 
 #include <QCoreApplication>
 #include <QDataStream>
@@ -10,6 +12,7 @@
 #include <QFile>
 #include <QLocale>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QSocketNotifier>
 #include <QTimer>
 
@@ -152,7 +155,8 @@ struct Answer {
 
 FileResult damaged(const QString &why)
 {
-    return FileResult::failure(QStringLiteral("The database is damaged or cannot be read (%1)").arg(why));
+    return FileResult::failure(
+        LangFormat(LanguageText("AccessReader", 1, "The database is damaged or cannot be read (%s)"), {why}));
 }
 
 Answer stopped(AccessReaderStop stop, const AccessReaderLimits &limits)
@@ -218,12 +222,17 @@ Answer runChild(const QStringList &arguments)
     a.limits = limits;
     AnswerPipe pipe;
     if (pipe.readEnd < 0) {
-        a.result = damaged(QStringLiteral("the reader could not be started: %1").arg(qt_error_string(errno)));
+        a.result = damaged(LangFormat(LanguageText("AccessReader", 2, "the reader could not be started: %s"),
+                                      {qt_error_string(errno)}));
         return a;
     }
     QProcess child;
     child.setProgram(s_program.isEmpty() ? QCoreApplication::applicationFilePath() : s_program);
     child.setArguments(QStringList {QString::fromLatin1(AccessReaderArgument), QLocale().name()} + arguments);
+    // The child words its texts in the parent's language.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(AccessReaderLanguageVariable), LanguageFileInForce());
+    child.setProcessEnvironment(environment);
     // What the driver prints goes nowhere; the answer has its own descriptor.
     child.setStandardOutputFile(QProcess::nullDevice());
     child.setStandardErrorFile(QProcess::nullDevice());
@@ -251,7 +260,8 @@ Answer runChild(const QStringList &arguments)
     // Only the child writes: the answer ends when the child (and whatever it left behind) is gone.
     pipe.closeWriteEnd();
     if (!started) {
-        a.result = damaged(QStringLiteral("the reader could not be started: %1").arg(child.errorString()));
+        a.result = damaged(
+            LangFormat(LanguageText("AccessReader", 2, "the reader could not be started: %s"), {child.errorString()}));
         return a;
     }
     // The wait lets events through: the program's windows stay alive, and the watch may end it.
@@ -295,7 +305,7 @@ Answer runChild(const QStringList &arguments)
     if (!tooLarge)
         pipe.take(bytes);
     if (bytes.size() > MaxAnswerBytes) {
-        a.result = damaged(QStringLiteral("the table is too large"));
+        a.result = damaged(LanguageText("AccessReader", 3, "the table is too large"));
         return a;
     }
     QDataStream in(bytes);
@@ -308,12 +318,13 @@ Answer runChild(const QStringList &arguments)
     if (child.exitStatus() == QProcess::CrashExit && child.exitCode() == SIGXCPU)
         return stopped(AccessReaderStop::TimeLimit, limits); // its processor time (QProcess gives the signal)
     if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
-        a.result = damaged(child.exitStatus() == QProcess::CrashExit ? QStringLiteral("the reader stopped")
-                                                                     : QStringLiteral("the reader failed"));
+        a.result = damaged(child.exitStatus() == QProcess::CrashExit
+                               ? LanguageText("AccessReader", 4, "the reader stopped")
+                               : LanguageText("AccessReader", 5, "the reader failed"));
         return a;
     }
     if (!hasAnswer || kind != Answered) {
-        a.result = damaged(QStringLiteral("no answer from the reader"));
+        a.result = damaged(LanguageText("AccessReader", 6, "no answer from the reader"));
         return a;
     }
     bool ok = false;
@@ -322,7 +333,7 @@ Answer runChild(const QStringList &arguments)
         QString error;
         in >> error;
         a.result = in.status() == QDataStream::Ok ? FileResult::failure(error)
-                                                  : damaged(QStringLiteral("a cut answer"));
+                                                  : damaged(LanguageText("AccessReader", 7, "a cut answer"));
         return a;
     }
     in >> a.tables;
@@ -330,7 +341,7 @@ Answer runChild(const QStringList &arguments)
         in >> a.fields >> a.rows;
         const qint64 cells = qint64(a.fields) * a.rows;
         if (a.fields < 0 || a.rows < 0 || cells > bytes.size() / 4) {
-            a.result = damaged(QStringLiteral("a cut answer"));
+            a.result = damaged(LanguageText("AccessReader", 7, "a cut answer"));
             return a;
         }
         a.cells.reserve(qsizetype(cells));
@@ -340,7 +351,8 @@ Answer runChild(const QStringList &arguments)
             a.cells << text;
         }
     }
-    a.result = in.status() == QDataStream::Ok ? FileResult::success() : damaged(QStringLiteral("a cut answer"));
+    a.result = in.status() == QDataStream::Ok ? FileResult::success()
+                                              : damaged(LanguageText("AccessReader", 7, "a cut answer"));
     return a;
 }
 

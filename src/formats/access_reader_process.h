@@ -26,6 +26,9 @@ class StringGrid;
 inline constexpr const char *AccessReaderArgument = "--quavrel-access-reader";
 // The child's descriptor for its answer: a pipe to the parent, open at the child's start.
 inline constexpr int AccessReaderAnswerDescriptor = 3;
+// The environment variable that names the parent's language file to the child, which words its
+// texts in it (the program's main loads it before the reading).
+inline constexpr const char *AccessReaderLanguageVariable = "QUAVREL_READER_LANGUAGE";
 
 // Whether the program was started as a database reader, and its run in that case (call before any
 // application object exists; answers the process's exit code). Arguments after the hidden one:

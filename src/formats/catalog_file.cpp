@@ -1,6 +1,8 @@
 #include "formats/catalog_file.h"
 
 #include "formats/grid_text_file.h"
+#include "platform/lang_format.h"
+#include "platform/language_text.h"
 #include "platform/string_grid.h"
 #include "platform/textcodec.h"
 #include "formats/catalog_columns.h"
@@ -36,7 +38,9 @@ QString decodeHead(const QByteArray &head)
 
 QString cutEmptyReason(const CatalogFileShortfall &cut)
 {
-    return QStringLiteral("the file is cut short and holds no whole item (it should hold %1)").arg(cut.declaredItems);
+    return LangFormat(
+        LanguageText("CatalogFile", 1, "the file is cut short and holds no whole item (it should hold %d)"),
+        {cut.declaredItems});
 }
 
 } // namespace
@@ -123,8 +127,9 @@ bool ReadCatalogGrid(StringGrid &grid, const QString &path, QString *error, Cata
     const CatalogFileHeader header = ReadCatalogFileHeader(path);
     if (header.status != CatalogFileHeader::Ok) {
         if (error)
-            *error = header.status == CatalogFileHeader::Unreadable ? header.error
-                                                                    : QStringLiteral("Unknown catalog format");
+            *error = header.status == CatalogFileHeader::Unreadable
+                         ? header.error
+                         : LanguageText("CatalogFile", 6, "Unknown catalog format");
         return false;
     }
     GridTextFile::LoadReport report;
@@ -161,13 +166,13 @@ bool ReadCatalogGrid(StringGrid &grid, const QString &path, QString *error, Cata
 QString CatalogShortfallMessage(const QString &path, const CatalogFileShortfall &shortfall)
 {
     if (shortfall.wholeItems == 0)
-        return QStringLiteral("Cannot open the catalog \"%1\": %2.").arg(path, cutEmptyReason(shortfall));
-    return QStringLiteral("The catalog file \"%1\" is cut short: it should hold %2 items, but only the first %3 "
-                          "are whole. They are opened as a new catalog without a name, so that saving does not "
-                          "replace the file; use Save As to keep them under another name.")
-        .arg(path)
-        .arg(shortfall.declaredItems)
-        .arg(shortfall.wholeItems);
+        return LangFormat(LanguageText("CatalogFile", 2, "Cannot open the catalog \"%s\": %s."),
+                          {path, cutEmptyReason(shortfall)});
+    return LangFormat(LanguageText("CatalogFile", 3,
+                                   "The catalog file \"%s\" is cut short: it should hold %d items, but only the first "
+                                   "%d are whole. They are opened as a new catalog without a name, so that saving does "
+                                   "not replace the file; use Save As to keep them under another name."),
+                      {path, shortfall.declaredItems, shortfall.wholeItems});
 }
 
 bool WriteCatalogGrid(StringGrid &grid, const QString &path, QString *error)

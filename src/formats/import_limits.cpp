@@ -1,5 +1,8 @@
 #include "formats/import_limits.h"
 
+#include "platform/lang_format.h"
+#include "platform/language_text.h"
+
 #include <QLocale>
 
 #include <algorithm>
@@ -15,8 +18,9 @@ QString number(qint64 n)
 
 QString ImportTextTooLargeMessage()
 {
-    return QStringLiteral("The cells hold more than %1 characters of text in all, more than an import takes.")
-        .arg(number(MaxImportTextChars));
+    return LangFormat(LanguageText("ImportLimits", 1,
+                                   "The cells hold more than %s characters of text in all, more than an import takes."),
+                      {number(MaxImportTextChars)});
 }
 
 qint64 MaxImportUnpackedBytes(qint64 fileSize)
@@ -27,21 +31,24 @@ qint64 MaxImportUnpackedBytes(qint64 fileSize)
 
 QString ImportXmlTooDeepMessage()
 {
-    return QStringLiteral("The file nests its elements more than %1 deep, more than an import takes.")
-        .arg(MaxImportXmlDepth);
+    return LangFormat(
+        LanguageText("ImportLimits", 2, "The file nests its elements more than %d deep, more than an import takes."),
+        {MaxImportXmlDepth});
 }
 
 QString ImportXmlTooManyAttributesMessage()
 {
-    return QStringLiteral("An element of the file holds more than %1 attributes, more than an import takes.")
-        .arg(number(MaxImportXmlAttributes));
+    return LangFormat(LanguageText("ImportLimits", 3,
+                                   "An element of the file holds more than %s attributes, more than an import takes."),
+                      {number(MaxImportXmlAttributes)});
 }
 
 QString ImportSheetTooLargeMessage(qint64 rows, qint64 columns)
 {
-    return QStringLiteral("The sheet declares %1 rows by %2 columns, more cells than an import of a file this "
-                          "small takes.")
-        .arg(number(rows), number(columns));
+    return LangFormat(LanguageText("ImportLimits", 4,
+                                   "The sheet declares %s rows by %s columns, more cells than an import of a file this "
+                                   "small takes."),
+                      {number(rows), number(columns)});
 }
 
 qint64 ImportAllowance(qint64 bytesRead)
@@ -56,7 +63,8 @@ bool ImportRowsFit(qint64 rows, qint64 bytesRead)
 
 QString ImportTooManyRowsMessage(qint64 rows, qint64 bytesRead)
 {
-    return QStringLiteral("The file holds %1 entries in %2 bytes: their rows would take more than ten times its "
-                          "size in memory")
-        .arg(number(rows), number(bytesRead));
+    return LangFormat(LanguageText("ImportLimits", 5,
+                                   "The file holds %s entries in %s bytes: their rows would take more than ten times "
+                                   "its size in memory"),
+                      {number(rows), number(bytesRead)});
 }

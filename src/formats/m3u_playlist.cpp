@@ -1,6 +1,7 @@
 #include "formats/m3u_playlist.h"
 
 #include "formats/catalog_columns.h"
+#include "platform/language_text.h"
 #include "platform/string_grid.h"
 
 namespace {
@@ -70,12 +71,14 @@ PlaylistScan ScanM3u(QStringView text, PlaylistReading reading, const PlaylistPu
             const QStringView info = M3uLineText(line);
             const qsizetype comma = info.indexOf(u',');
             if (comma < 0 && !lenient)
-                return PlaylistScanFailure(infoLine, QStringLiteral("an information line without a comma"));
+                return PlaylistScanFailure(infoLine,
+                                           LanguageText("PlaylistFile", 4, "an information line without a comma"));
             const QStringView secondsText = info.mid(8, comma < 0 ? -1 : comma - 8);
             qint64 seconds = 0;
             if (!PlaylistWholeNumber(secondsText, seconds)) {
                 if (!lenient)
-                    return PlaylistScanFailure(infoLine, QStringLiteral("a length that is not a whole number"));
+                    return PlaylistScanFailure(infoLine,
+                                               LanguageText("PlaylistFile", 3, "a length that is not a whole number"));
                 seconds = 0;
             }
             const QStringView title = comma < 0 ? QStringView() : info.sliced(comma + 1);
@@ -99,8 +102,8 @@ PlaylistScan ScanM3u(QStringView text, PlaylistReading reading, const PlaylistPu
             if (lines.stopped())
                 break;
             if (!found)
-                return PlaylistScanFailure(infoLine,
-                                           QStringLiteral("an information line without a path line after it"));
+                return PlaylistScanFailure(
+                    infoLine, LanguageText("PlaylistFile", 5, "an information line without a path line after it"));
             entries.append(pathLine, title, seconds);
         } else if (line.trimmed().isEmpty() || IsM3uDirectiveLine(line)) {
             continue;

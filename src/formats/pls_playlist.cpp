@@ -1,6 +1,7 @@
 #include "formats/pls_playlist.h"
 
 #include "formats/catalog_columns.h"
+#include "platform/language_text.h"
 #include "platform/string_grid.h"
 
 #include <QStringBuilder>
@@ -96,7 +97,7 @@ PlaylistScan ScanPls(QStringView text, PlaylistReading reading, const PlaylistPu
                 header = lines.number();
     }
     if (header == 0 && !lenient)
-        return PlaylistScanFailure(1, QStringLiteral("no [playlist] line"));
+        return PlaylistScanFailure(1, LanguageText("PlaylistFile", 1, "no [playlist] line"));
 
     // Only the lines of keys that make entries are kept, each a few numbers: the work and the
     // memory follow the lines the file holds, whatever number of entries it claims.
@@ -135,7 +136,8 @@ PlaylistScan ScanPls(QStringView text, PlaylistReading reading, const PlaylistPu
     qint64 highest = std::numeric_limits<qint64>::max(); // no count: every entry
     if (countLine != 0 && (!PlaylistWholeNumber(countText, highest) || highest < 0)) {
         if (!lenient)
-            return PlaylistScanFailure(countLine, QStringLiteral("a number of entries that is not a whole number"));
+            return PlaylistScanFailure(
+                countLine, LanguageText("PlaylistFile", 2, "a number of entries that is not a whole number"));
         highest = std::numeric_limits<qint64>::max();
     } else if (countLine == 0 && !lenient) {
         highest = 0;
@@ -162,7 +164,7 @@ PlaylistScan ScanPls(QStringView text, PlaylistReading reading, const PlaylistPu
         if (found[LengthField] && !PlaylistWholeNumber(valueOf(found[LengthField]), seconds)) {
             if (!lenient)
                 return PlaylistScanFailure(found[LengthField]->line,
-                                           QStringLiteral("a length that is not a whole number"));
+                                           LanguageText("PlaylistFile", 3, "a length that is not a whole number"));
             seconds = 0;
         }
         result.entries.append(valueOf(found[FileField]), valueOf(found[TitleField]), seconds);

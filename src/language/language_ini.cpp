@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "platform/folded_name.h"
+#include "platform/language_text.h"
 #include "platform/textcodec.h"
 
 namespace {
@@ -270,6 +271,8 @@ void SetLanguageIni(std::unique_ptr<TLanguageIni> object)
     std::unique_ptr<TLanguageIni> previous = std::move(g_owner.object);
     g_owner.object = std::move(object);
     LanguageIni = g_owner.object ? g_owner.object.get() : &g_emptyLanguage;
+    // The code below the language library looks its texts up here from now on.
+    SetLanguageLookup(static_cast<LanguageLookup>(&Lang), LanguageIni->fileName());
 }
 
 void LoadLanguageFile(const QString &fileName)

@@ -1,6 +1,8 @@
 #include "platform/platform_shell.h"
 
 #include "platform/dialogs.h"
+#include "platform/lang_format.h"
+#include "platform/language_text.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -40,22 +42,23 @@ bool existsOrIsLink(const QString &path)
 QString UrlOpenFailureReason(const QUrl &url)
 {
     if (!SystemShell::isAllowedUrl(url))
-        return QStringLiteral("addresses of this kind are not opened");
+        return LanguageText("OpenPage", 2, "addresses of this kind are not opened");
     const QString scheme = url.scheme().toLower();
     if (scheme == QLatin1String("mailto"))
-        return QStringLiteral("no program is set up to write mail");
+        return LanguageText("OpenPage", 3, "no program is set up to write mail");
     if (scheme != QLatin1String("file"))
-        return QStringLiteral("no program is set up to open web pages");
+        return LanguageText("OpenPage", 4, "no program is set up to open web pages");
     const QFileInfo info(url.toLocalFile());
     if (!info.exists())
-        return QStringLiteral("the file does not exist");
+        return LanguageText("OpenPage", 5, "the file does not exist");
     if (info.isDir())
-        return QStringLiteral("no file manager is set up");
+        return LanguageText("OpenPage", 6, "no file manager is set up");
     const QString suffix = info.suffix().toLower();
     if (suffix == QLatin1String("html") || suffix == QLatin1String("htm"))
-        return QStringLiteral("no program is set up to open web pages");
-    return suffix.isEmpty() ? QStringLiteral("no program is set up to open this file")
-                            : QStringLiteral("no program is set up to open .%1 files").arg(suffix);
+        return LanguageText("OpenPage", 4, "no program is set up to open web pages");
+    return suffix.isEmpty()
+               ? LanguageText("OpenPage", 7, "no program is set up to open this file")
+               : LangFormat(LanguageText("OpenPage", 8, "no program is set up to open .%s files"), {suffix});
 }
 
 void OpenUrlOrReport(const QUrl &url, const QString &failed, QWidget *parent)
@@ -64,7 +67,7 @@ void OpenUrlOrReport(const QUrl &url, const QString &failed, QWidget *parent)
     const QPointer<QWidget> owner(parent);
     platformShell().openUrlThen(url, [url, failed, owner](bool opened) {
         if (!opened)
-            Dialogs::messageBox(QStringLiteral("%1: %2.").arg(failed, UrlOpenFailureReason(url)),
+            Dialogs::messageBox(LangFormat(LanguageText("OpenPage", 1, "%s: %s."), {failed, UrlOpenFailureReason(url)}),
                                 Dialogs::Icon::Warning, Dialogs::Ok, Dialogs::NoButton, owner.data());
     });
 }

@@ -1,6 +1,8 @@
 #include "platform/registry.h"
 
 #include "platform/fileops.h"
+#include "platform/lang_format.h"
+#include "platform/language_text.h"
 #include "platform/registry_tree.h"
 #include "platform/textcodec.h"
 
@@ -554,7 +556,9 @@ void RegistryStore::changed()
 bool RegistryStore::backupUnreadableOriginal()
 {
     if (d->originalUnreadable) {
-        d->lastError = QStringLiteral("The registry file %1 could not be read; it is left as it is.").arg(d->filePath);
+        d->lastError = LangFormat(
+            LanguageText("SettingsFile", 1, "The settings file \"%s\" could not be read; it is left as it is."),
+            {d->filePath});
         return false;
     }
     QString target = d->filePath + QStringLiteral(".bad");
@@ -562,12 +566,23 @@ bool RegistryStore::backupUnreadableOriginal()
         target = d->filePath + QStringLiteral(".bad%1").arg(n);
     const FileResult kept = fileops::saveWholeFile(target, d->originalBytes);
     if (!kept) {
-        d->lastError = QStringLiteral("The damaged registry file %1 could not be kept as %2: %3")
-                           .arg(d->filePath, target, kept.error);
+        d->lastError = LangFormat(
+            LanguageText("SettingsFile", 2, "The damaged settings file \"%s\" could not be kept as \"%s\": %s"),
+            {d->filePath, target, kept.error});
         return false;
     }
     d->backupPath = target;
     qWarning().noquote() << "The damaged registry file was kept as" << target;
+    return true;
+}
+
+bool RegistryStore::keepDamagedOriginal()
+{
+    if (!d->damaged)
+        return true;
+    if (!backupUnreadableOriginal())
+        return false;
+    d->damaged = false;
     return true;
 }
 
@@ -581,15 +596,13 @@ bool RegistryStore::flush()
         d->dirty = false; // the configuration folder changed under us (tests): nothing to save here
         return false;
     }
-    if (d->damaged) {
-        if (!backupUnreadableOriginal())
-            return false;
-        d->damaged = false;
-    }
+    if (!keepDamagedOriginal())
+        return false;
     QDir().mkpath(QFileInfo(d->filePath).absolutePath());
     const FileResult saved = fileops::saveWholeFile(d->filePath, toRegText());
     if (!saved) {
-        d->lastError = QStringLiteral("The registry file %1 could not be written: %2").arg(d->filePath, saved.error);
+        d->lastError = LangFormat(LanguageText("SettingsFile", 3, "The settings file \"%s\" could not be written: %s"),
+                                  {d->filePath, saved.error});
         qWarning().noquote() << d->lastError;
         return false;
     }

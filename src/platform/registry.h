@@ -68,6 +68,9 @@ public:
     QStringList loadProblems() const;
     // Where the unreadable original was kept, once it has been copied; else empty.
     QString backupPath() const;
+    // Copies a damaged original aside now, as the first save would (a clean store has nothing to
+    // keep). False, with lastError(), when it could not be kept: the file is then never overwritten.
+    bool keepDamagedOriginal();
     // The whole store in the file's syntax, as the next save would write it.
     QByteArray toRegText() const;
 

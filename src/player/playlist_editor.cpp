@@ -6,6 +6,8 @@
 #include "platform/dialog_filter.h"
 #include "platform/dialogs.h"
 #include "platform/fileops.h"
+#include "platform/lang_format.h"
+#include "platform/language_text.h"
 #include "formats/grid_text_file.h"
 #include "platform/string_grid.h"
 #include "platform/string_grid_view.h"
@@ -170,10 +172,9 @@ void PlaylistEditor::Open()
                                                   &selected);
     if (path.isEmpty())
         return;
-    m_lastName = path;
-    if (hooks.rememberPlaylist)
-        hooks.rememberPlaylist(path);
-    OpenFile(path);
+    // Only a playlist that was read takes the file's name.
+    if (OpenFile(path))
+        remember(path);
 }
 
 void PlaylistEditor::Save()
@@ -185,23 +186,31 @@ void PlaylistEditor::Save()
         return;
     if (QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".qvp");
+    // Only a playlist that was written takes the file's name.
+    if (SaveFile(path))
+        remember(path);
+}
+
+void PlaylistEditor::remember(const QString &path)
+{
     m_lastName = path;
     if (hooks.rememberPlaylist)
         hooks.rememberPlaylist(path);
-    SaveFile(path);
 }
 
 bool PlaylistEditor::OpenFile(const QString &path)
 {
     const EditorFileKind kind = kindOf(path);
     auto refuse = [&](const QString &why) {
-        Dialogs::showError(QStringLiteral("Cannot open the playlist \"%1\": %2.").arg(path, why), parentWidget());
+        Dialogs::showError(
+            LangFormat(LanguageText("PlayerPlaylist", 1, "Cannot open the playlist \"%s\": %s."), {path, why}),
+            parentWidget());
         return false;
     };
     if (kind == EditorFileKind::Other)
-        return refuse(QStringLiteral("only .qvp, .m3u and .pls playlists can be opened"));
+        return refuse(LanguageText("PlayerPlaylist", 2, "only .qvp, .m3u and .pls playlists can be opened"));
     if (!QFileInfo(path).isFile())
-        return refuse(QStringLiteral("the file does not exist"));
+        return refuse(LanguageText("PlayerPlaylist", 3, "the file does not exist"));
 
     StringGrid &playlist = *m_core->playlist();
     if (kind == EditorFileKind::Own) {
@@ -238,7 +247,11 @@ bool PlaylistEditor::OpenFile(const QString &path)
         if (scan.stopped)
             return false;
         if (!scan.ok)
-            return refuse(QStringLiteral("line %1 holds %2").arg(scan.errorLine).arg(scan.error));
+            return refuse(
+                LangFormat(LanguageText("PlayerPlaylist", 4, "line %d holds %s"), {scan.errorLine, scan.error}));
+        // A file of no entries (none of its lines or keys names one) leaves the playlist as it was.
+        if (scan.entries.count() == 0)
+            return refuse(LanguageText("PlayerPlaylist", 7, "it holds no entries"));
         if (!ImportRowsFit(scan.entries.count(), bytes))
             return refuse(ImportTooManyRowsMessage(scan.entries.count(), bytes));
         // Relative entries lie in the playlist's folder, by the one rule of every playlist reader.
@@ -269,9 +282,10 @@ bool PlaylistEditor::SaveFile(const QString &path)
 {
     const EditorFileKind kind = kindOf(path);
     if (kind == EditorFileKind::Other) {
-        Dialogs::showError(QStringLiteral("Cannot save the playlist \"%1\": only .qvp, .m3u and .pls playlists "
-                                          "can be written.")
-                               .arg(path),
+        Dialogs::showError(LangFormat(LanguageText("PlayerPlaylist", 5,
+                                                   "Cannot save the playlist \"%s\": only .qvp, .m3u and .pls "
+                                                   "playlists can be written."),
+                                      {path}),
                            parentWidget());
         return false;
     }
@@ -292,7 +306,9 @@ bool PlaylistEditor::SaveFile(const QString &path)
             error = result.error;
     }
     if (!error.isEmpty()) {
-        Dialogs::showError(QStringLiteral("Cannot save the playlist \"%1\": %2").arg(path, error), parentWidget());
+        Dialogs::showError(
+            LangFormat(LanguageText("PlayerPlaylist", 6, "Cannot save the playlist \"%s\": %s"), {path, error}),
+            parentWidget());
         return false;
     }
     if (!leftOut.isEmpty())

@@ -69,6 +69,8 @@ public:
 private:
     QWidget *parentWidget() const;
     void afterRowsChanged();
+    // The playlist takes the name of the file it was read from or written to.
+    void remember(const QString &path);
     PlayerCore *m_core;
     StringGridView *m_view;
     QString m_lastName; // the name the two playlist dialogs share

@@ -7,6 +7,7 @@
 #include "language/program_folder.h"
 #include "platform/dialogs.h"
 #include "platform/fixed_border.h"
+#include "platform/registry.h"
 #include "settings/color_swatch.h"
 #include "settings/file_association.h"
 #include "settings/grid_appearance_wiring.h"
@@ -15,6 +16,7 @@
 #include "settings/settings_ini.h"
 #include "settings/settings_loader.h"
 #include "settings/settings_saver.h"
+#include "settings/settings_store_notice.h"
 #include "settings/tcolor.h"
 #include "settings/up_down.h"
 #include "settings/window_lookup.h"
@@ -982,6 +984,8 @@ void TfrmOptions::lblAcColFontClick(QLabel *sample)
 void TfrmOptions::saveSettingsAtClose()
 {
     SaveAllSettings();
+    // The windows are closing: the message stands on its own.
+    TellUnsavedSettingsStore(RegistryStore::instance(), nullptr);
 }
 
 bool TfrmOptions::eventFilter(QObject *watched, QEvent *event)

@@ -7,6 +7,8 @@
 #include "nametools/filename_to_tag_window.h"
 #include "platform/apptitle.h"
 #include "platform/fixed_border.h"
+#include "platform/lang_format.h"
+#include "platform/language_text.h"
 #include "platform/platform_shell.h"
 #include "shell/alert_window.h"
 #include "shell/app_icon.h"
@@ -215,7 +217,10 @@ void TfrmAbout::openWebSite(const char *refer)
     const QUrl url = WebSiteUrl(lblHomepage->text(), QStringLiteral("/index.php?refer=") + QString::fromLatin1(refer)
                                                          + QStringLiteral("&v=") + lblVersion->text());
     if (url.isValid())
-        OpenUrlOrReport(url, QStringLiteral("The web page %1 could not be opened").arg(url.toDisplayString()), this);
+        OpenUrlOrReport(
+            url,
+            LangFormat(LanguageText("OpenPage", 11, "The web page %s could not be opened"), {url.toDisplayString()}),
+            this);
 }
 
 void TfrmAbout::lblHomepageClick()

@@ -8,6 +8,8 @@
 #include "platform/apptitle.h"
 #include "platform/dialogs.h"
 #include "platform/fixed_border.h"
+#include "platform/lang_format.h"
+#include "platform/language_text.h"
 #include "platform/platform_shell.h"
 #include "shell/app_icon.h"
 #include "shell/main_window.h"
@@ -240,7 +242,9 @@ void TfrmAutoUpdate::btnOKClick()
 {
     const QUrl url = WebSiteUrl(WebSiteHost(), QString::fromLatin1(DownloadPagePath));
     if (url.isValid())
-        OpenUrlOrReport(url, QStringLiteral("The download page %1 could not be opened").arg(url.toDisplayString()),
+        OpenUrlOrReport(url,
+                        LangFormat(LanguageText("OpenPage", 12, "The download page %s could not be opened"),
+                                   {url.toDisplayString()}),
                         parentWidget());
     close();
 }

@@ -8,6 +8,8 @@
 #include "language/language_ini.h"
 #include "nametools/copy_move_window.h"
 #include "nametools/filename_to_tag_window.h"
+#include "platform/lang_format.h"
+#include "platform/language_text.h"
 #include "platform/platform_shell.h"
 #include "platform/string_grid.h"
 #include "platform/string_grid_view.h"
@@ -260,7 +262,10 @@ void WireMainLaunchers(TfrmMain *w)
 
     QObject::connect(w->mQvWWW, &QAction::triggered, w, [w] {
         const QUrl url(HomePageAddress(), QUrl::StrictMode);
-        OpenUrlOrReport(url, QStringLiteral("The web page %1 could not be opened").arg(url.toDisplayString()), w);
+        OpenUrlOrReport(
+            url,
+            LangFormat(LanguageText("OpenPage", 11, "The web page %s could not be opened"), {url.toDisplayString()}),
+            w);
     });
     QObject::connect(w->mTellFriend, &QAction::triggered, w, [w] {
         OpenUrlOrReport(QUrl(TellFriendAddress(), QUrl::StrictMode),

@@ -11,6 +11,7 @@
 #include "nametools/tag_to_filename_window.h"
 #include "platform/apptitle.h"
 #include "platform/dialogs.h"
+#include "platform/registry.h"
 #include "platform/string_grid.h"
 #include "platform/string_grid_view.h"
 #include "player/audio_output.h"
@@ -31,6 +32,7 @@
 #include "player/playlist_current_row.h"
 #include "document/recent_catalogs.h"
 #include "settings/settings_ini.h"
+#include "settings/settings_store_notice.h"
 #include "shell/splash_window.h"
 #include "shell/startup_catalog.h"
 #include "shell/startup_settings.h"
@@ -428,6 +430,10 @@ void TfrmMain::TimerAfterShowProcessTimer()
 
     const bool first = m_firstAfterShowPending;
     m_firstAfterShowPending = false;
+
+    // A settings file the start could not read completely is told once the window is up.
+    if (first)
+        TellDamagedSettingsStore(RegistryStore::instance(), this);
 
     // Bring back the playlist editor that was open at the last close (once: a return from the tray
     // keeps the editor as the user left it).

@@ -5,6 +5,8 @@
 #include "language/program_folder.h"
 #include "platform/dialogs.h"
 #include "platform/grid_search_footer.h"
+#include "platform/lang_format.h"
+#include "platform/language_text.h"
 #include "platform/platform_shell.h"
 #include "platform/string_grid.h"
 #include "platform/string_grid_view.h"
@@ -125,12 +127,13 @@ void ShowProgramHelp(QWidget *parent)
 {
     const QString path = HelpFilePath();
     if (path.isEmpty()) {
-        Dialogs::messageBox(QStringLiteral("The help file %1 was not found beside the program or in its shared "
-                                           "folder.")
-                                .arg(QString::fromLatin1(HelpFileName)),
+        Dialogs::messageBox(LangFormat(LanguageText("OpenPage", 9,
+                                                    "The help file %s was not found beside the program or in its "
+                                                    "shared folder."),
+                                       {HelpFileName}),
                             Dialogs::Icon::Warning, Dialogs::Ok, Dialogs::NoButton, parent);
         return;
     }
-    OpenUrlOrReport(QUrl::fromLocalFile(path), QStringLiteral("The help file %1 could not be opened").arg(path),
-                    parent);
+    OpenUrlOrReport(QUrl::fromLocalFile(path),
+                    LangFormat(LanguageText("OpenPage", 10, "The help file %s could not be opened"), {path}), parent);
 }

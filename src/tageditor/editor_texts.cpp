@@ -2,6 +2,7 @@
 
 #include "formats/rich_text_plain.h"
 #include "platform/fileops.h"
+#include "platform/language_text.h"
 #include "platform/string_grid.h"
 #include "platform/textcodec.h"
 #include "tageditor/tag_editor_columns.h"
@@ -36,14 +37,15 @@ bool LyricsTakenByKind(const QString &kind)
 QString LyricsNotTakenReason(const QString &ext, const QString &kind)
 {
     if (ext == QLatin1String(".aac"))
-        return QStringLiteral("raw AAC (.aac) files take no lyrics");
+        return LanguageText("TagEditorSave", 6, "raw AAC (.aac) files take no lyrics");
     if (ext == QLatin1String(".wav"))
-        return QStringLiteral("WAV files keep lyrics only in an ID3 chunk, and this row has none");
+        return LanguageText("TagEditorSave", 7, "WAV files keep lyrics only in an ID3 chunk, and this row has none");
     if (ext == QLatin1String(".mpc") || ext == QLatin1String(".wv"))
-        return QStringLiteral("Musepack and WavPack files keep lyrics only in an APE tag, and this row has none");
+        return LanguageText("TagEditorSave", 8,
+                            "Musepack and WavPack files keep lyrics only in an APE tag, and this row has none");
     if (kind == TagKind::ID3v1)
-        return QStringLiteral("an ID3v1 tag holds no lyrics; they are stored in the ID3v2 tag");
-    return QStringLiteral("the row is set to carry no tag");
+        return LanguageText("TagEditorSave", 9, "an ID3v1 tag holds no lyrics; they are stored in the ID3v2 tag");
+    return LanguageText("TagEditorSave", 4, "the row is set to carry no tag");
 }
 
 int WriteLyricsToRows(StringGrid &main, int top, int bottom, const QString &text)

@@ -1,6 +1,8 @@
 #include "tageditor/tag_editor_save_job.h"
 
 #include "catalog/job_runner.h"
+#include "platform/lang_format.h"
+#include "platform/language_text.h"
 #include "platform/string_grid.h"
 #include "formats/catalog_columns.h"
 #include "document/cells_change_lock.h"
@@ -77,7 +79,8 @@ TagWriteResult lyricsNotStored(EditorTagWriters &writers, const QString &file, c
     if (!loaded || *loaded == cell || JoinLinesCrLf(*loaded) == cell)
         return TagWriteResult::success();
     return TagWriteResult::failure(
-        QStringLiteral("The lyrics cannot be saved: %1; nothing was written").arg(LyricsNotTakenReason(ext, kind)));
+        LangFormat(LanguageText("TagEditorSave", 1, "The lyrics cannot be saved: %s; nothing was written"),
+                   {LyricsNotTakenReason(ext, kind)}));
 }
 
 bool apeCarrier(const QString &ext)
@@ -123,16 +126,20 @@ TagWriteResult valuesNotStored(EditorTagWriters &writers, const StringGrid &v1, 
     const std::optional<LoadedEditorRow> loaded = writers.loadedRow(file);
     if (!loaded)
         return TagWriteResult::success();
-    const QString reason = kind == TagKind::NoTags ? QStringLiteral("the row is set to carry no tag")
-                                                   : QStringLiteral("a row of kind %1 saves only its %1 tag").arg(kind);
+    const QString reason = kind == TagKind::NoTags
+                               ? LanguageText("TagEditorSave", 4, "the row is set to carry no tag")
+                               : LangFormat(LanguageText("TagEditorSave", 5, "a row of kind %s saves only its %s tag"),
+                                            {kind, kind});
     if (checkV1 && !(removesV1 && (EditorKinds::HasV1(loaded->kind) || !allEmpty(loaded->v1))))
         if (const int c = firstDiffering(v1, row, 0, V1Col::Comment, loaded->v1); c >= 0)
-            return TagWriteResult::failure(QStringLiteral("The ID3v1 field %1 cannot be saved: %2; nothing was written")
-                                               .arg(QLatin1String(V1Col::Headers[c]), reason));
+            return TagWriteResult::failure(LangFormat(
+                LanguageText("TagEditorSave", 2, "The ID3v1 field %s cannot be saved: %s; nothing was written"),
+                {V1Col::Headers[c], reason}));
     if (checkMain && !(removesMain && EditorKinds::HasSecond(loaded->kind)))
         if (const int c = firstDiffering(main, row, 0, EditCol::EncodedBy, loaded->main); c >= 0)
-            return TagWriteResult::failure(QStringLiteral("The field %1 cannot be saved: %2; nothing was written")
-                                               .arg(QLatin1String(EditCol::Headers[c]), reason));
+            return TagWriteResult::failure(
+                LangFormat(LanguageText("TagEditorSave", 3, "The field %s cannot be saved: %s; nothing was written"),
+                           {EditCol::Headers[c], reason}));
     return TagWriteResult::success();
 }
 

@@ -11,6 +11,7 @@
 #include "tags/tag_field_names.h"
 #include "tags/tag_write_check.h"
 #include "platform/file_extension.h"
+#include "platform/language_text.h"
 
 #include <QFile>
 #include <QStringList>
@@ -123,7 +124,7 @@ void setPictures(Id3v2Controller &c, const StructTags &t, Mp3Fields fields)
     if (fields.has(Mp3Field::Pictures) && t.Pictures.isEmpty()) {
         for (Id3v2PictureFrame *f : pictures)
             delete f;
-        c.WriteExpectation().expectCount("id3v2:APIC", 0, QStringLiteral("pictures"));
+        c.WriteExpectation().expectCount("id3v2:APIC", 0, LanguageText("TagWriteCheck", 13, "pictures"));
         return;
     }
     if (!fields.has(Mp3Field::PictureComments))
@@ -256,10 +257,10 @@ TagWriteResult WriteId3v2PicturesOwn(const QString &path, const Id3v2PictureChan
         c.WriteExpectation().allow("id3v2:APIC*");
         const int added = change.addData.isEmpty() ? 0 : 1;
         if (change.removeAll)
-            c.WriteExpectation().expectCount("id3v2:APIC", added, QStringLiteral("pictures"));
+            c.WriteExpectation().expectCount("id3v2:APIC", added, LanguageText("TagWriteCheck", 13, "pictures"));
         else
             c.WriteExpectation().expectCountChange("id3v2:APIC", added - int(change.removePlaces.size()),
-                                                   QStringLiteral("pictures"));
+                                                   LanguageText("TagWriteCheck", 13, "pictures"));
         return CommitId3v2Changes(c, path);
     } catch (const Id3v2Error &e) {
         return TagWriteResult::failure(e.reason());

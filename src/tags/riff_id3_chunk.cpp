@@ -1,5 +1,7 @@
 #include "tags/riff_id3_chunk.h"
 
+#include "platform/language_text.h"
+
 #include <QFile>
 #include <QIODevice>
 #include <QtEndian>
@@ -64,7 +66,8 @@ bool IsWaveWithoutFormatChunk(const QString &path)
 
 QString WaveWithoutFormatChunkText()
 {
-    return QStringLiteral("The WAV file has no format chunk (it is damaged); its tags are not written");
+    return LanguageText("TagWriteCheck", 12,
+                        "The WAV file has no format chunk (it is damaged); its tags are not written");
 }
 
 QList<FilePiece> RiffId3ChunkReplacement(const RiffId3Chunk &chunk, qint64 fileSize, quint32 riffSize,

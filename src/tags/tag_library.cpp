@@ -13,6 +13,7 @@
 #include "tags/tag_write_check.h"
 #include "tags/taglib_open.h"
 #include "platform/file_extension.h"
+#include "platform/language_text.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -1072,7 +1073,7 @@ struct TAudioTagLibrary::Private {
             e.allow("id3v2:APIC*");
         // The pictures added and deleted are counted in the new file: a save that loses the
         // tag's chunk or drops a picture is not taken for done.
-        const QString pictures = QStringLiteral("pictures");
+        const QString pictures = LanguageText("TagWriteCheck", 13, "pictures");
         if (id3DeleteAll.contains("APIC")) {
             e.expectCount("id3v2:APIC", int(pictureAdds.size()), pictures);
         } else {

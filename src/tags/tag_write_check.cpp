@@ -1,5 +1,8 @@
 #include "tags/tag_write_check.h"
 
+#include "platform/lang_format.h"
+#include "platform/language_text.h"
+
 #include "tags/ape_trailer.h"
 #include "tags/asf_header.h"
 #include "tags/field_values.h"
@@ -989,8 +992,11 @@ QStringList itemValues(const TagItem &i)
 QString notAsked(const QByteArray &key, bool lost)
 {
     const QString field = TagFieldName(QByteArray(key).replace('*', ""));
-    return lost ? QStringLiteral("The write would lose the field %1, which it was not asked to change").arg(field)
-                : QStringLiteral("The write would change the field %1, which it was not asked to change").arg(field);
+    return LangFormat(
+        lost
+            ? LanguageText("TagWriteCheck", 1, "The write would lose the field %s, which it was not asked to change")
+            : LanguageText("TagWriteCheck", 2, "The write would change the field %s, which it was not asked to change"),
+        {field});
 }
 
 } // namespace
@@ -1013,14 +1019,16 @@ QString TagWriteExpectation::verifyWith(const TagSnapshot &before, const TagSnap
     // (when the write is about another tag).
     const bool keptAsItWas = !after.complete && after.incompleteReason == before.incompleteReason;
     if (!before.complete && !allows(before.incompleteFamily + '*') && !keptAsItWas)
-        return QStringLiteral("The tag of the file cannot be read completely (%1); it is not written")
-            .arg(before.incompleteReason);
+        return LangFormat(
+            LanguageText("TagWriteCheck", 3, "The tag of the file cannot be read completely (%s); it is not written"),
+            {before.incompleteReason});
     if (!after.complete && before.complete)
-        return QStringLiteral("The new tag cannot be read back (%1)").arg(after.incompleteReason);
+        return LangFormat(LanguageText("TagWriteCheck", 4, "The new tag cannot be read back (%s)"),
+                          {after.incompleteReason});
     if (before.content != after.content)
-        return QStringLiteral("The new file no longer holds the same kind of audio");
+        return LanguageText("TagWriteCheck", 5, "The new file no longer holds the same kind of audio");
     if (!audioEqual())
-        return QStringLiteral("The write would change the audio data");
+        return LanguageText("TagWriteCheck", 6, "The write would change the audio data");
 
     // Every field the write does not name keeps its values.
     QHash<QByteArray, QList<QByteArray>> old, now;
@@ -1071,7 +1079,8 @@ QString TagWriteExpectation::verifyWith(const TagSnapshot &before, const TagSnap
             const QString got = JoinFieldValues(values).trimmed();
             if (want.isEmpty()) {
                 if (!got.isEmpty())
-                    return QStringLiteral("The field %1 was not removed").arg(TagFieldName(i.key));
+                    return LangFormat(LanguageText("TagWriteCheck", 7, "The field %s was not removed"),
+                                      {TagFieldName(i.key)});
                 continue;
             }
             switch (v.match) {
@@ -1091,13 +1100,15 @@ QString TagWriteExpectation::verifyWith(const TagSnapshot &before, const TagSnap
         if (!found && v.match == Match::Exact && allValues.size() > 1)
             found = JoinFieldValues(allValues).trimmed() == want;
         if (!want.isEmpty() && !found)
-            return QStringLiteral("The new value of the field %1 was not stored")
-                .arg(TagFieldName(v.keys.isEmpty() ? QByteArray() : QByteArray(v.keys.first()).replace('*', "")));
+            return LangFormat(
+                LanguageText("TagWriteCheck", 8, "The new value of the field %s was not stored"),
+                {TagFieldName(v.keys.isEmpty() ? QByteArray() : QByteArray(v.keys.first()).replace('*', ""))});
     }
     for (const QByteArray &prefix : m_removed)
         for (const TagItem &i : after.items)
             if (i.key.startsWith(prefix))
-                return QStringLiteral("The tag was not removed (%1 is still there)").arg(TagFieldName(i.key));
+                return LangFormat(LanguageText("TagWriteCheck", 9, "The tag was not removed (%s is still there)"),
+                                  {TagFieldName(i.key)});
     // Items added or deleted are counted in the new file.
     for (const Count &c : m_counts) {
         const auto held = [&c](const TagSnapshot &s) {
@@ -1107,7 +1118,8 @@ QString TagWriteExpectation::verifyWith(const TagSnapshot &before, const TagSnap
         const int want = c.relative ? held(before) + c.count : c.count;
         const int got = held(after);
         if (got != want)
-            return QStringLiteral("The new file would hold %1 %2 instead of %3").arg(got).arg(c.what).arg(want);
+            return LangFormat(LanguageText("TagWriteCheck", 10, "The new file would hold %d %s instead of %d"),
+                              {got, c.what, want});
     }
     return QString();
 }
@@ -1127,7 +1139,7 @@ QString CheckTagWrite(const QString &original, const QString &temp, const TagWri
         return QString();
     const MappedFile before(original), after(temp);
     if (!before.ok() || !after.ok())
-        return QStringLiteral("The written file cannot be read back");
+        return LanguageText("TagWriteCheck", 11, "The written file cannot be read back");
     const TagSnapshot a = TakeTagSnapshot(before.bytes(), original);
     const TagSnapshot b = TakeTagSnapshot(after.bytes(), temp);
     return expectation.verifyWith(a, b, [&] { return filesEqual(before.fd(), a.audio, after.fd(), b.audio); });

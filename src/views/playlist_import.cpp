@@ -6,6 +6,8 @@
 #include "catalog/process_param.h"
 #include "catalog/scan_groups_hooks.h"
 #include "language/language_ini.h"
+#include "platform/lang_format.h"
+#include "platform/language_text.h"
 #include "platform/string_grid.h"
 #include "formats/m3u_playlist.h"
 #include "formats/pls_playlist.h"
@@ -244,12 +246,12 @@ PlaylistImportResult ImportPlaylistIntoCatalog(CatalogDocument &doc, const QStri
     }
     if (!read.ok) {
         result.kind = PlaylistImportResult::Failed;
-        result.message = QStringLiteral("Cannot import \"%1\": %2").arg(path, read.error);
+        result.message = LangFormat(LanguageText("PlaylistImport", 1, "Cannot import \"%s\": %s"), {path, read.error});
         return result;
     }
     if (read.entries.isEmpty()) {
         result.kind = PlaylistImportResult::Empty;
-        result.message = QStringLiteral("The playlist \"%1\" holds no entries.").arg(path);
+        result.message = LangFormat(LanguageText("PlaylistImport", 2, "The playlist \"%s\" holds no entries."), {path});
         return result;
     }
     // The save question and the playlist job have windows of their own.

@@ -226,12 +226,60 @@ TEST_F(PlaylistEditorTest, ADamagedPlsGivesTheEntriesItHoldsAndAnOversizedFileIs
     }
 }
 
-TEST_F(PlaylistEditorTest, OpenDialogRemembersTheChoiceFirst)
+TEST_F(PlaylistEditorTest, OnlyAPlaylistReadOrWrittenTakesTheFilesName)
 {
+    // A file that could not be read or written leaves the playlist the name it had: after a restart
+    // its panel would be titled with a file that was never written.
+    core.AddFilesToPlaylist({file("a.wav")});
+    const QString readOnly = dir.filePath("kept.m3u");
+    ASSERT_TRUE(testsupport::writeAll(readOnly, "old\r\n"));
+    ASSERT_TRUE(QFile::setPermissions(readOnly, QFile::ReadOwner));
+    dialogs.expectFiles({readOnly});
+    dialogs.expectMessage(
+        QStringLiteral("Cannot save the playlist \"%1\": Existing file %1 is not writable").arg(readOnly), Dialogs::Ok);
+    editor.Save();
     dialogs.expectFiles({dir.filePath("nothing.pls")});
     dialogs.expectMessage(QStringLiteral("does not exist"), Dialogs::Ok);
     editor.Open();
-    EXPECT_EQ(remembered, dir.filePath("nothing.pls"));
+    EXPECT_TRUE(remembered.isEmpty()) << qPrintable(remembered);
+    EXPECT_TRUE(title.isEmpty()) << qPrintable(title);
+    EXPECT_EQ(testsupport::readAll(readOnly), QByteArray("old\r\n"));
+    // A playlist written takes its file's name, and the next dialog starts there.
+    const QString saved = dir.filePath("saved.pls");
+    dialogs.expectFiles({saved});
+    editor.Save();
+    EXPECT_EQ(remembered, saved);
+    EXPECT_EQ(title, QStringLiteral("saved.pls"));
+    dialogs.expectFiles({});
+    editor.Open();
+    EXPECT_EQ(dialogs.fileRequests().last().directory, saved);
+}
+
+TEST_F(PlaylistEditorTest, APlaylistFileOfNoEntriesIsToldAndChangesNothing)
+{
+    // Keys that hold zero bytes name no entry, as in the catalog's playlist import: the file is
+    // refused with the reason, and the playlist keeps its rows and its name.
+    core.AddFilesToPlaylist({file("a.wav")});
+    const QStringList before = column(3);
+    title = QStringLiteral("before");
+    const struct {
+        const char *name;
+        QByteArray bytes;
+    } cases[] = {
+        {"zero keys.pls", QByteArray("[playlist]\r\nFi\0le1=a.wav\r\nTitle\0\x31=A\r\nNumberOfEntries=1\r\n", 56)},
+        {"no entries.pls", "[playlist]\r\nNumberOfEntries=0\r\nVersion=2\r\n"},
+        {"comments only.m3u", "#EXTM3U\r\n# no entries yet\r\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(QString::fromLatin1(c.name));
+        ASSERT_TRUE(testsupport::writeAll(path, c.bytes));
+        dialogs.expectMessage(QStringLiteral("Cannot open the playlist \"%1\": it holds no entries.").arg(path),
+                              Dialogs::Ok);
+        EXPECT_FALSE(editor.OpenFile(path));
+        EXPECT_EQ(column(3), before);
+        EXPECT_EQ(title, QStringLiteral("before"));
+    }
 }
 
 TEST_F(PlaylistEditorTest, HandOverEntryPointsNeedAPlayer)

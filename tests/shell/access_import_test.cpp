@@ -425,4 +425,24 @@ TEST_F(AccessImportTest, ACutCopyIsToldAsDamagedOrCutWithTheLibrarysText)
         Dialogs::Ok);
     EXPECT_FALSE(ImportCatalogFile(doc, path, true));
     expectPreviousCatalog();
+    // The reader words it in the user's language, as the program does (its file is handed to it);
+    // a reader that stops is told in it too.
+    const QString language = dir.filePath(QStringLiteral("Deutsch.lng"));
+    ASSERT_TRUE(testsupport::writeAll(language, "[AccessReader]\n1=Datenbank unlesbar (%s)\n4=Leser beendet\n"
+                                                "8=Datenbank beschädigt oder gekürzt\n"));
+    LoadLanguageFile(language);
+    {
+        testsupport::GtestDialogs german;
+        german.expectItem(QStringLiteral("Shippers"));
+        german.expectMessage(QStringLiteral("\"%1\": Datenbank beschädigt oder gekürzt: Couldn't parse SQL").arg(path),
+                             Dialogs::Ok);
+        EXPECT_FALSE(ImportCatalogFile(doc, path, true));
+    }
+    {
+        SetAccessReaderProgram(standIn(QStringLiteral("aborts")));
+        testsupport::GtestDialogs german;
+        german.expectMessage(QStringLiteral("Datenbank unlesbar (Leser beendet)"), Dialogs::Ok);
+        EXPECT_FALSE(ImportCatalogFile(doc, path, true));
+    }
+    expectPreviousCatalog();
 }

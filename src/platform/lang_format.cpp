@@ -1,4 +1,4 @@
-#include "language/lang_format.h"
+#include "platform/lang_format.h"
 
 #include <QLocale>
 

@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include "formats/catalog_file.h"
+#include "formats/import_limits.h"
+#include "formats/pls_playlist.h"
+#include "language/language_ini.h"
+#include "language/shown_texts.h"
+#include "platform/platform_shell.h"
+#include "tageditor/editor_texts.h"
+#include "tags/riff_id3_chunk.h"
+#include "tags/tag_records.h"
+
+#include <QUrl>
+
+#include <functional>
+
+// The refusals and notices that code below the language library words (file formats, the desktop
+// shell) and the tag editor's refusals: a language file that gives another text shows it, and the
+// English language file holds each English text.
+
+namespace {
+
+struct Case {
+    const char *section;
+    int key;
+    const char *translation;
+    std::function<QString()> text;
+    const char *shown; // the text with the translation in force
+};
+
+QString cutCatalog(int whole)
+{
+    CatalogFileShortfall cut;
+    cut.cut = true;
+    cut.declaredItems = 5;
+    cut.wholeItems = whole;
+    return CatalogShortfallMessage(QStringLiteral("/m/a.qv"), cut);
+}
+
+const Case cases[] = {
+    {"ImportLimits", 1, "Zu viel Text (%s)", [] { return ImportTextTooLargeMessage(); },
+     "Zu viel Text (1,073,741,824)"},
+    {"ImportLimits", 2, "Zu tief: %d", [] { return ImportXmlTooDeepMessage(); }, "Zu tief: 256"},
+    {"ImportLimits", 3, "Attribute: %s", [] { return ImportXmlTooManyAttributesMessage(); }, "Attribute: 1,000"},
+    {"ImportLimits", 4, "Blatt %s x %s", [] { return ImportSheetTooLargeMessage(7, 8); }, "Blatt 7 x 8"},
+    {"ImportLimits", 5, "%s Einträge, %s Bytes", [] { return ImportTooManyRowsMessage(3000, 10); },
+     "3,000 Einträge, 10 Bytes"},
+    {"CatalogFile", 3, "%s: %d/%d", [] { return cutCatalog(2); }, "/m/a.qv: 5/2"},
+    {"CatalogFile", 2, "Nicht geöffnet %s: %s", [] { return cutCatalog(0); },
+     "Nicht geöffnet /m/a.qv: the file is cut short and holds no whole item (it should hold 5)"},
+    {"OpenPage", 3, "Kein Mailprogramm", [] { return UrlOpenFailureReason(QUrl(QStringLiteral("mailto:a@b.c"))); },
+     "Kein Mailprogramm"},
+    {"PlaylistFile", 1, "Keine [playlist]-Zeile",
+     [] { return ScanPls(u"File1=a.mp3\n", PlaylistReading::Strict).error; }, "Keine [playlist]-Zeile"},
+    {"TagWriteCheck", 12, "WAV ohne Formatblock", [] { return WaveWithoutFormatChunkText(); }, "WAV ohne Formatblock"},
+    {"TagEditorSave", 7, "WAV ohne ID3", [] { return LyricsNotTakenReason(QStringLiteral(".wav"), TagKind::NoTags); },
+     "WAV ohne ID3"},
+};
+
+TEST(ShownTextsLanguage, ALanguageFileGivesTheRefusalsOtherTexts)
+{
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.section) + " " + std::to_string(c.key));
+        const QString english = c.text();
+        // The English text is the one the English language file holds for the key.
+        bool listed = false;
+        for (const ShownText &t : ShownTexts())
+            listed = listed || (QLatin1String(t.section) == QLatin1String(c.section) && t.key == c.key);
+        EXPECT_TRUE(listed);
+        SetLanguageIni(TLanguageIni::fromBytes(QByteArray("[") + c.section + "]\n" + QByteArray::number(c.key) + '='
+                                               + c.translation + '\n'));
+        EXPECT_EQ(c.text(), QString::fromUtf8(c.shown));
+        SetLanguageIni(nullptr);
+        EXPECT_EQ(c.text(), english);
+    }
+}
+
+} // namespace
