@@ -9,6 +9,7 @@
 #include "tageditor/tag_editor_fill_job.h"
 #include "tageditor/tag_editor_columns.h"
 #include "tageditor/tag_kinds.h"
+#include "tags/id3v1_codec.h"
 #include "tags/lyrics_frame.h"
 #include "tags/tag_io.h"
 #include "tags/tag_library.h"
@@ -136,6 +137,18 @@ TagWriteResult valuesNotStored(EditorTagWriters &writers, const StringGrid &v1, 
     return TagWriteResult::success();
 }
 
+// An ID3v1 tag stores a genre by its number in the list: a row whose genre is not in it (pasted or
+// put there by a tool the editor does not know) is refused before anything is written, as the
+// writer would leave the file's genre as it is.
+TagWriteResult genreNotStored(const StringGrid &v1, int row)
+{
+    if (Id3v1StoresGenre(v1.cell(V1Col::Genre, row)))
+        return TagWriteResult::success();
+    return TagWriteResult::failure(
+        QStringLiteral("The ID3v1 field %1 cannot be saved: it holds no genre of the ID3v1 list; nothing was written")
+            .arg(QLatin1String(V1Col::Headers[V1Col::Genre])));
+}
+
 } // namespace
 
 StructTags EditorV1Values(const StringGrid &v1, int row)
@@ -259,6 +272,9 @@ TagWriteResult SaveEditorRow(EditorTagWriters &writers, StringGrid &v1, StringGr
     if ((kind == TagKind::ID3v1 && options.saveV1) || (kind == TagKind::ID3v2 && options.saveV2)
         || ((EditorKinds::IsOtherSecond(kind) || kind == TagKind::NoTags) && any))
         if (TagWriteResult refused = valuesNotStored(writers, v1, main, row, file, ext, kind); !refused.ok)
+            return refused;
+    if (EditorKinds::HasV1(kind) && options.saveV1)
+        if (TagWriteResult refused = genreNotStored(v1, row); !refused.ok)
             return refused;
     if (kind == TagKind::ID3v1) {
         if (!options.saveV1)
