@@ -1,14 +1,13 @@
 // An ID3v1 tag stores its genre as a number of the genre list. Every way a text reaches a genre
 // cell of the ID3v1 grid (typing, paste, the replace list, letter case, the character tools, the
 // copy from the other version) takes only a name of the list, spelled as the list has it; a
-// save of a row whose ID3v1 genre is not in the list is refused and writes nothing.
+// save of a row whose ID3v1 genre is not in the list is refused and writes nothing. The tools in
+// the window: tag_editor_commands_test.cpp.
 
 #include "tageditor/tag_editor_window.h"
 
 #include "catalog/job_runner.h"
 #include "editor_test_grids.h"
-#include "nametools/add_characters_window.h"
-#include "nametools/replace_list_window.h"
 #include "platform/string_grid.h"
 #include "platform/string_grid_view.h"
 #include "support/gtest_dialogs.h"
@@ -20,11 +19,8 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QLineEdit>
-#include <QRadioButton>
 #include <QTabBar>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -86,18 +82,13 @@ TEST(Id3v1GenreCommands, OnlyNamesOfTheListReachTheCell)
 
 class Id3v1GenreCells : public ::testing::Test {
 protected:
+    Id3v1GenreCells() { frmTagEdit = w; }
+    ~Id3v1GenreCells() override { frmTagEdit = nullptr; }
     void SetUp() override
     {
         if (!testsupport::mutagenAvailable())
             GTEST_SKIP() << "python3-mutagen is not installed";
         ASSERT_TRUE(dir.isValid());
-        w = new TfrmTagEdit;
-        frmTagEdit = w;
-    }
-    void TearDown() override
-    {
-        delete w;
-        frmTagEdit = nullptr;
     }
     // id3v1.mp3 (kind "ID3v1") and both.mp3 (kind "ID3v1, ID3v2") with the ID3v1 genre Rock.
     QStringList load()
@@ -129,16 +120,9 @@ protected:
         return RunSaveTagEditor(JobRunner::instance(), TagLayerWriters(), w->v1Grid(), w->mainGrid(), 1,
                                 w->mainGrid().rowCount() - 1, {true, true, false});
     }
-    template<class F>
-    void whenShown(F answer)
-    {
-        QTimer::singleShot(0, [answer] {
-            if (auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
-                answer(d);
-        });
-    }
     QTemporaryDir dir;
-    TfrmTagEdit *w = nullptr;
+    TfrmTagEdit window;
+    TfrmTagEdit *const w = &window;
 };
 
 } // namespace
@@ -169,44 +153,6 @@ TEST_F(Id3v1GenreCells, PastedGenreOutsideTheListIsToldAndNeverSaved)
         EXPECT_EQ(tags.value("v1:title"), QStringList {"Pasted Title"});
         EXPECT_EQ(tags.value("v1:comment"), QStringList {"Pasted comment"});
     }
-}
-
-// The replace list and the character tools in the window: a genre they would turn into a name
-// outside the list stays as it was, with the message; one they turn into a listed name is taken.
-TEST_F(Id3v1GenreCells, ToolsLeaveNoGenreOutsideTheList)
-{
-    load();
-    testsupport::GtestDialogs dialogs;
-    TfrmSymbReplace list;
-    frmSymbReplace = &list;
-    StringGrid &pairs = *list.sg->grid();
-    pairs.setRowCount(3);
-    pairs.setCell(0, 1, "Rock");
-    pairs.setCell(1, 1, "Rocky");
-    pairs.setCell(0, 2, "Blues");
-    pairs.setCell(1, 2, "jazz");
-    w->v1Grid().setCell(V1Col::Genre, 2, "Blues");
-    select(V1Col::Genre, 1, V1Col::Genre, 2);
-    dialogs.expectMessage("Wrong Genre", Dialogs::Ok);
-    w->mAutorepaceClick();
-    EXPECT_EQ(w->v1Grid().cell(V1Col::Genre, 1), "Rock");
-    EXPECT_EQ(w->v1Grid().cell(V1Col::Genre, 2), "Jazz");
-    frmSymbReplace = nullptr;
-
-    TfrmSymbAdd add;
-    frmSymbAdd = &add;
-    select(V1Col::Genre, 1, V1Col::Comment, 1);
-    whenShown([](QDialog *d) {
-        auto *a = static_cast<TfrmSymbAdd *>(d);
-        a->edSymbols->setText("-");
-        a->rbAddToEnd->setChecked(true);
-        a->btnAddClick();
-    });
-    dialogs.expectMessage("Wrong Genre", Dialogs::Ok);
-    w->mAddSymbolsClick();
-    EXPECT_EQ(w->v1Grid().cell(V1Col::Genre, 1), "Rock");
-    EXPECT_TRUE(w->v1Grid().cell(V1Col::Comment, 1).endsWith(u'-'));
-    frmSymbAdd = nullptr;
 }
 
 // A genre that reached the cell some other way: the save refuses the row naming Genre and leaves the
