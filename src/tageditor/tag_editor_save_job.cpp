@@ -137,16 +137,21 @@ TagWriteResult valuesNotStored(EditorTagWriters &writers, const StringGrid &v1, 
     return TagWriteResult::success();
 }
 
-// An ID3v1 tag stores a genre by its number in the list: a row whose genre is not in it (pasted or
-// put there by a tool the editor does not know) is refused before anything is written, as the
-// writer would leave the file's genre as it is.
-TagWriteResult genreNotStored(const StringGrid &v1, int row)
+// An ID3v1 tag stores its genre by its number in the genre list and its track as a number up to
+// 255: a row whose ID3v1 cells hold another genre or track (put there by a way the editor does not
+// check) is refused before anything is written, as the writer would keep the file's genre or drop
+// the track.
+TagWriteResult id3v1ValuesNotStored(const StringGrid &v1, int row)
 {
-    if (Id3v1StoresGenre(v1.cell(V1Col::Genre, row)))
-        return TagWriteResult::success();
-    return TagWriteResult::failure(
-        QStringLiteral("The ID3v1 field %1 cannot be saved: it holds no genre of the ID3v1 list; nothing was written")
-            .arg(QLatin1String(V1Col::Headers[V1Col::Genre])));
+    const auto refused = [](int col, const char *why) {
+        return TagWriteResult::failure(QStringLiteral("The ID3v1 field %1 cannot be saved: %2; nothing was written")
+                                           .arg(QLatin1String(V1Col::Headers[col]), QLatin1String(why)));
+    };
+    if (!Id3v1StoresGenre(v1.cell(V1Col::Genre, row)))
+        return refused(V1Col::Genre, "it holds no genre of the ID3v1 list");
+    if (!Id3v1StoresTrack(v1.cell(V1Col::Track, row)))
+        return refused(V1Col::Track, "an ID3v1 tag holds a track number from 1 to 255");
+    return TagWriteResult::success();
 }
 
 } // namespace
@@ -274,7 +279,7 @@ TagWriteResult SaveEditorRow(EditorTagWriters &writers, StringGrid &v1, StringGr
         if (TagWriteResult refused = valuesNotStored(writers, v1, main, row, file, ext, kind); !refused.ok)
             return refused;
     if (EditorKinds::HasV1(kind) && options.saveV1)
-        if (TagWriteResult refused = genreNotStored(v1, row); !refused.ok)
+        if (TagWriteResult refused = id3v1ValuesNotStored(v1, row); !refused.ok)
             return refused;
     if (kind == TagKind::ID3v1) {
         if (!options.saveV1)

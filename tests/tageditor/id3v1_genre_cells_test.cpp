@@ -155,27 +155,44 @@ TEST_F(Id3v1GenreCells, PastedGenreOutsideTheListIsToldAndNeverSaved)
     }
 }
 
-// A genre that reached the cell some other way: the save refuses the row naming Genre and leaves the
-// file byte for byte as it was.
-TEST_F(Id3v1GenreCells, SaveRefusesAGenreOutsideTheList)
+// A genre or a track the ID3v1 tag cannot hold, reached the cell some other way: the save refuses
+// the row naming the field and leaves the file byte for byte as it was.
+TEST_F(Id3v1GenreCells, SaveRefusesWhatTheId3v1TagCannotHold)
 {
     const QStringList paths = load();
-    for (int row : {1, 2}) {
-        SCOPED_TRACE(row);
-        const QByteArray before = testsupport::readAll(paths.at(row - 1));
-        w->v1Grid().setCell(V1Col::Title, row, "New Title");
-        w->v1Grid().setCell(V1Col::Genre, row, "Pasted5");
-        const TagWriteResult r = SaveEditorRow(TagLayerWriters(), w->v1Grid(), w->mainGrid(), row, {});
-        EXPECT_FALSE(r.ok) << "a genre the file cannot hold reported as saved";
-        EXPECT_TRUE(r.error.contains("ID3v1 field Genre")) << r.error.toStdString();
-        EXPECT_TRUE(r.error.contains("nothing was written")) << r.error.toStdString();
-        EXPECT_EQ(testsupport::readAll(paths.at(row - 1)), before);
-        // Saved without the ID3v1 tag the genre goes nowhere: the ID3v2 save of the other row is
-        // not refused for it.
-        if (row == 2) {
-            const TagWriteResult v2 = SaveEditorRow(TagLayerWriters(), w->v1Grid(), w->mainGrid(), row,
-                                                    {false, true, false});
-            EXPECT_TRUE(v2.ok) << v2.error.toStdString();
+    const struct {
+        int col;
+        const char *text;
+        const char *field;
+    } cases[] = {
+        {V1Col::Genre, "Pasted5", "ID3v1 field Genre"},
+        {V1Col::Track, "abc", "ID3v1 field Track"},
+        {V1Col::Track, "300", "ID3v1 field Track"},
+    };
+    for (const auto &c : cases)
+        for (int row : {1, 2}) {
+            SCOPED_TRACE(std::string(c.text) + " in row " + std::to_string(row));
+            const QByteArray before = testsupport::readAll(paths.at(row - 1));
+            const QString kept = w->v1Grid().cell(c.col, row);
+            w->v1Grid().setCell(V1Col::Title, row, "New Title");
+            w->v1Grid().setCell(c.col, row, c.text);
+            const TagWriteResult r = SaveEditorRow(TagLayerWriters(), w->v1Grid(), w->mainGrid(), row, {});
+            EXPECT_FALSE(r.ok) << "a value the file cannot hold reported as saved";
+            EXPECT_TRUE(r.error.contains(c.field)) << r.error.toStdString();
+            EXPECT_TRUE(r.error.contains("nothing was written")) << r.error.toStdString();
+            EXPECT_EQ(testsupport::readAll(paths.at(row - 1)), before);
+            // Saved without the ID3v1 tag the value goes nowhere: the ID3v2 save of the other row is
+            // not refused for it.
+            if (row == 2) {
+                const TagWriteResult v2 = SaveEditorRow(TagLayerWriters(), w->v1Grid(), w->mainGrid(), row,
+                                                        {false, true, false});
+                EXPECT_TRUE(v2.ok) << v2.error.toStdString();
+            }
+            w->v1Grid().setCell(c.col, row, kept);
         }
-    }
+    // A track the tag holds: "3/12" is saved as 3.
+    w->v1Grid().setCell(V1Col::Track, 1, "3/12");
+    const TagWriteResult r = SaveEditorRow(TagLayerWriters(), w->v1Grid(), w->mainGrid(), 1, {});
+    EXPECT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(testsupport::mutagenTagDump({paths.at(0)}).value(paths.at(0)).value("v1:track"), QStringList {"3"});
 }

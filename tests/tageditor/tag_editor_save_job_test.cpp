@@ -55,13 +55,15 @@ struct RecordingWriters : EditorTagWriters {
     }
 };
 
-// Editor grids whose ID3v1 genres are names of the genre list, as the rows of loaded files hold
-// them (a save refuses any other).
+// Editor grids whose ID3v1 genres and tracks are values an ID3v1 tag holds, as the rows of loaded
+// files hold them (a save refuses any other).
 struct SavableGrids : EditorGrids {
     explicit SavableGrids(const EditorRows &rows) : EditorGrids(rows)
     {
-        for (int r = 1; r < v1.rowCount(); ++r)
+        for (int r = 1; r < v1.rowCount(); ++r) {
             v1.setCell(V1Col::Genre, r, QStringLiteral("Rock"));
+            v1.setCell(V1Col::Track, r, QString::number(r));
+        }
     }
 };
 
