@@ -1,6 +1,7 @@
 #include "tageditor/editor_cell_commands.h"
 
 #include "platform/string_grid.h"
+#include "tageditor/editor_genres.h"
 #include "tageditor/tag_editor_columns.h"
 #include "tageditor/tag_kinds.h"
 
@@ -15,6 +16,37 @@ bool EditorCellTakesText(const StringGrid &grid, bool v1, int col, int row)
 {
     return row >= 1 && EditorKinds::SavesCell(v1, col, grid.cell(v1 ? V1Col::TagsVersion : EditCol::TagsVersion, row));
 }
+
+std::optional<QString> EditorCellTextTaken(const StringGrid &grid, bool v1, int col, int row, const QString &text,
+                                           CellsRefused *refused)
+{
+    if (!EditorCellTakesText(grid, v1, col, row))
+        return std::nullopt;
+    if (!v1 || col != V1Col::Genre)
+        return text;
+    std::optional<QString> genre = ListedV1Genre(text);
+    if (!genre && refused)
+        refused->genre = true;
+    return genre;
+}
+
+namespace {
+
+// Puts text into the cell as far as it takes it; a change is recorded.
+void putText(StringGrid &grid, bool v1, int col, int row, const QString &text, QList<CellChange> &changes,
+             CellsRefused *refused)
+{
+    const std::optional<QString> taken = EditorCellTextTaken(grid, v1, col, row, text, refused);
+    if (!taken)
+        return;
+    const QString before = grid.cell(col, row);
+    if (*taken == before)
+        return;
+    grid.setCell(col, row, *taken);
+    changes.append({col, row, before, *taken});
+}
+
+} // namespace
 
 CellsUndoCommand::CellsUndoCommand(StringGrid &grid, QList<CellChange> changes, const QString &text,
                                    std::function<void()> afterChange)
@@ -50,7 +82,7 @@ void CellsUndoCommand::redo()
 }
 
 QList<CellChange> ChangeTagCells(StringGrid &grid, bool v1, const QRect &area,
-                                 const std::function<QString(const QString &)> &change)
+                                 const std::function<QString(const QString &)> &change, CellsRefused *refused)
 {
     QList<CellChange> changes;
     grid.beginUpdate();
@@ -60,17 +92,14 @@ QList<CellChange> ChangeTagCells(StringGrid &grid, bool v1, const QRect &area,
                 continue;
             const QString before = grid.cell(c, r);
             const QString after = change(before);
-            if (after != before) {
-                grid.setCell(c, r, after);
-                changes.append({c, r, before, after});
-            }
+            if (after != before)
+                putText(grid, v1, c, r, after, changes, refused);
         }
     grid.endUpdate();
     return changes;
 }
 
-CopyResult CopyBetweenTagVersions(StringGrid &v1, StringGrid &main, int top, int bottom, bool toV2, bool fillEmptyOnly,
-                                  const QStringList &v1Genres)
+CopyResult CopyBetweenTagVersions(StringGrid &v1, StringGrid &main, int top, int bottom, bool toV2, bool fillEmptyOnly)
 {
     CopyResult result;
     StringGrid &target = toV2 ? main : v1;
@@ -79,18 +108,9 @@ CopyResult CopyBetweenTagVersions(StringGrid &v1, StringGrid &main, int top, int
     target.beginUpdate();
     for (int r = qMax(top, 1); r <= bottom && r < target.rowCount(); ++r)
         for (int c = V1Col::Artist; c <= V1Col::Comment; ++c) {
-            if (!EditorCellTakesText(target, !toV2, c, r))
+            if (fillEmptyOnly && !target.isCellEmpty(c, r))
                 continue;
-            const QString before = target.cell(c, r);
-            const QString text = source.cell(c, r);
-            if (fillEmptyOnly && !before.isEmpty())
-                continue;
-            if (!toV2 && c == V1Col::Genre && !text.isEmpty() && !v1Genres.contains(text, Qt::CaseInsensitive))
-                continue;
-            if (text != before) {
-                target.setCell(c, r, text);
-                changes.append({c, r, before, text});
-            }
+            putText(target, !toV2, c, r, source.cell(c, r), changes, nullptr);
         }
     target.endUpdate();
     return result;
@@ -108,7 +128,7 @@ QString CellsClipboardText(const StringGrid &grid, const QRect &area)
     return rows.join(QLatin1Char('\n'));
 }
 
-QList<CellChange> PasteCells(StringGrid &grid, bool v1, int left, int top, const QString &text)
+QList<CellChange> PasteCells(StringGrid &grid, bool v1, int left, int top, const QString &text, CellsRefused *refused)
 {
     QList<CellChange> changes;
     QString body = text;
@@ -127,10 +147,7 @@ QList<CellChange> PasteCells(StringGrid &grid, bool v1, int left, int top, const
             const int c = qMax(left, 0) + j;
             if (c > lastCol)
                 break;
-            if (!EditorCellTakesText(grid, v1, c, r) || grid.cell(c, r) == cells.at(j))
-                continue;
-            changes.append({c, r, grid.cell(c, r), cells.at(j)});
-            grid.setCell(c, r, cells.at(j));
+            putText(grid, v1, c, r, cells.at(j), changes, refused);
         }
     }
     grid.endUpdate();

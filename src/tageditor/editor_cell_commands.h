@@ -13,6 +13,7 @@
 #include <QUndoCommand>
 
 #include <functional>
+#include <optional>
 
 class StringGrid;
 
@@ -21,6 +22,16 @@ bool IsEditorTagCell(bool v1, int col);
 // A tag cell that a save of its row writes (by the kind in the grid's Tags Version cell): only
 // these take text. A value put into any other would be dropped by the save.
 bool EditorCellTakesText(const StringGrid &grid, bool v1, int col, int row);
+// What a command did not put into the cells it went over.
+struct CellsRefused {
+    bool genre = false; // an ID3v1 genre that is not in the list
+};
+
+// What such a cell keeps when a command puts text into it: the text, an ID3v1 genre spelled as
+// the genre list has it (matched as typing matches it). Nothing when the cell takes no text, or
+// when an ID3v1 genre is not in the list (the save could not store it; told in refused).
+std::optional<QString> EditorCellTextTaken(const StringGrid &grid, bool v1, int col, int row, const QString &text,
+                                           CellsRefused *refused = nullptr);
 
 // The cells one command changed: undo puts the old texts back, redo the new
 // ones.
@@ -46,26 +57,28 @@ private:
     bool m_first = true; // the change is made already when the command is pushed
 };
 
-// Runs change over the tag cells of area (one grid) that take text and returns what changed.
+// Runs change over the tag cells of area (one grid) that take text and returns what changed; a
+// new text a cell does not take leaves it as it was and is told in refused.
 QList<CellChange> ChangeTagCells(StringGrid &grid, bool v1, const QRect &area,
-                                 const std::function<QString(const QString &)> &change);
+                                 const std::function<QString(const QString &)> &change,
+                                 CellsRefused *refused = nullptr);
 
-// "ID3v1 <= ID3v2" (toV2 false) or "ID3v1 => ID3v2": fields 0 to 6 of rows
-// top..bottom from the other grid, into the cells that take text; with fillEmptyOnly only into
-// empty cells. A
-// genre goes into the ID3v1 grid only when v1Genres holds it (letter case
-// ignored; the empty genre is always there). The changes per grid.
+// "ID3v1 <= ID3v2" (toV2 false) or "ID3v1 => ID3v2": fields 0 to 6 of rows top..bottom from the
+// other grid, into the cells that take them (EditorCellTextTaken: a genre goes into the ID3v1
+// grid only when the list holds it, spelled as there); with fillEmptyOnly only into empty cells.
+// The changes per grid.
 struct CopyResult {
     QList<CellChange> v1;
     QList<CellChange> main;
 };
-CopyResult CopyBetweenTagVersions(StringGrid &v1, StringGrid &main, int top, int bottom, bool toV2, bool fillEmptyOnly,
-                                  const QStringList &v1Genres);
+CopyResult CopyBetweenTagVersions(StringGrid &v1, StringGrid &main, int top, int bottom, bool toV2, bool fillEmptyOnly);
 
 // The selection's cells as clipboard text: cells joined by tabs, rows by line
 // breaks.
 QString CellsClipboardText(const StringGrid &grid, const QRect &area);
-// Clipboard text pasted with its first cell at (left, top): only tag cells that
-// take text are written, and rows or columns beyond the grid are dropped (a paste
-// never adds rows).
-QList<CellChange> PasteCells(StringGrid &grid, bool v1, int left, int top, const QString &text);
+// Clipboard text pasted with its first cell at (left, top): only tag cells that take text are
+// written, each with what it takes of its text (EditorCellTextTaken; a text it does not take
+// leaves it as it was and is told in refused), and rows or columns beyond the grid are dropped (a
+// paste never adds rows).
+QList<CellChange> PasteCells(StringGrid &grid, bool v1, int left, int top, const QString &text,
+                             CellsRefused *refused = nullptr);

@@ -56,7 +56,11 @@ void EditorCellDelegate::setModelData(QWidget *editor, QAbstractItemModel *model
 void EditorCellDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const
 {
     CellTextDelegate::initStyleOption(option, index);
-    // A tag cell whose value no save would write is drawn disabled.
-    if (IsEditorTagCell(m_v1, m_view->gridModel()->gridColumn(index.column())) && !takesText(index))
+    // A tag cell whose value no save would write is drawn disabled, in the grey of the window's
+    // disabled fields: the grid's palette gives every colour group its one text colour.
+    if (IsEditorTagCell(m_v1, m_view->gridModel()->gridColumn(index.column())) && !takesText(index)) {
         option->state &= ~QStyle::State_Enabled;
+        option->palette.setColor(QPalette::Disabled, QPalette::Text,
+                                 m_window->palette().color(QPalette::Disabled, QPalette::Text));
+    }
 }

@@ -13,6 +13,30 @@ QStringList EditorV1GenreList()
     return ID3Genres(true);
 }
 
+std::optional<QString> ListedV1Genre(const QString &text, const QStringList &list)
+{
+    if (text.isEmpty())
+        return QString();
+    const auto listed = [&list](const QString &genre) -> std::optional<QString> {
+        for (const QString &name : list)
+            if (!name.isEmpty() && name.compare(genre, Qt::CaseInsensitive) == 0)
+                return name;
+        return std::nullopt;
+    };
+    if (std::optional<QString> name = listed(text))
+        return name;
+    const int id = ID3GenreToID(text, true);
+    if (id == Genres::kNone)
+        return std::nullopt;
+    return listed(GenreIDToText(id, true));
+}
+
+std::optional<QString> ListedV1Genre(const QString &text)
+{
+    static const QStringList list = EditorV1GenreList();
+    return ListedV1Genre(text, list);
+}
+
 QStringList EditorSecondGenreList(const QList<QPair<const StringGrid *, int>> &sources)
 {
     QStringList standard = ID3Genres(true);

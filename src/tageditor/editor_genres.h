@@ -7,10 +7,19 @@
 #include <QList>
 #include <QStringList>
 
+#include <optional>
+
 class StringGrid;
 
 // The ID3v1 box: an empty item, then the 148 standard names sorted.
 QStringList EditorV1GenreList();
+
+// The name of list (an ID3v1 box's items) that text stands for, spelled as the list has it: the
+// same name without regard to case, or another spelling of it that the tag layer knows
+// ("Psychedelic"). The empty text stands for no genre. Nothing when the list holds no such name.
+std::optional<QString> ListedV1Genre(const QString &text, const QStringList &list);
+// The same against EditorV1GenreList().
+std::optional<QString> ListedV1Genre(const QString &text);
 
 // The second box: the standard names, "-----", then every non-empty text of column col of the
 // grids (rows 1 on) that is neither a standard name nor already listed (compared without regard

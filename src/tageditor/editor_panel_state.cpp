@@ -4,7 +4,7 @@
 #include "platform/string_grid.h"
 #include "tageditor/tag_editor_columns.h"
 #include "tageditor/tag_kinds.h"
-#include "tags/genres.h"
+#include "tageditor/editor_genres.h"
 #include "tags/tag_records.h"
 
 #include <QRegularExpression>
@@ -332,21 +332,8 @@ V1CellCheck CheckV1Cell(int col, const QString &text, const QStringList &genreLi
 {
     V1CellCheck out {text, 0};
     if (col == V1Col::Genre && !text.isEmpty()) {
-        const auto listed = [&genreList](const QString &genre) {
-            for (const QString &name : genreList)
-                if (!name.isEmpty() && name.compare(genre, Qt::CaseInsensitive) == 0)
-                    return name;
-            return QString();
-        };
-        QString name = listed(text);
-        // A genre typed in another spelling of the same genre ("Psychadelic") takes the list's.
-        if (name.isEmpty()) {
-            const int id = ID3GenreToID(text, true);
-            if (id != Genres::kNone)
-                name = listed(GenreIDToText(id, true));
-        }
-        if (!name.isEmpty())
-            return {name, 0};
+        if (std::optional<QString> name = ListedV1Genre(text, genreList))
+            return {*name, 0};
         return {QString(), 53};
     }
     if ((col == V1Col::Track || col == V1Col::Year) && !text.isEmpty()) {

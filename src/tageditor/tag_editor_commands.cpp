@@ -290,17 +290,22 @@ void TfrmTagEdit::changeCellsRecorded(bool v1, const QRect &area, const QString 
                 before.append({c, r, grid.cell(c, r), QString()});
     change();
     QList<CellChange> changes;
+    CellsRefused refused;
     for (CellChange c : before) {
-        c.after = grid.cell(c.col, c.row);
-        if (c.after == c.before)
+        const QString after = grid.cell(c.col, c.row);
+        if (after == c.before)
             continue;
-        // A cell no save of its row writes keeps its text (the track numbers go over all rows).
-        if (!EditorCellTakesText(grid, v1, c.col, c.row))
-            grid.setCell(c.col, c.row, c.before);
-        else
+        // A cell no save of its row writes keeps its text (the track numbers go over all rows), and
+        // so does an ID3v1 genre cell given a name that is not in the list.
+        const std::optional<QString> taken = EditorCellTextTaken(grid, v1, c.col, c.row, after, &refused);
+        c.after = taken.value_or(c.before);
+        if (c.after != after)
+            grid.setCell(c.col, c.row, c.after);
+        if (c.after != c.before)
             changes.append(c);
     }
     pushCellChanges(v1, changes, what);
+    tellRefused(refused);
 }
 
 void TfrmTagEdit::RecordCellEdit(bool v1, int col, int row, const QString &before, const QString &after)
@@ -327,16 +332,13 @@ void TfrmTagEdit::mCopyFromID2Click()
     const bool cellEditing = GridCellEditing, refreshing = EditorsRefreshing;
     GridCellEditing = EditorsRefreshing = false;
     const QRect area = selectionArea();
-    QStringList genres;
-    for (int i = 0; i < cbGenre1->count(); ++i)
-        genres << cbGenre1->itemText(i);
     // One row takes the ID3v1 tag first, so that its ID3v1 cells take the values.
     if (area.top() == area.bottom()) {
         cbID3v1->setChecked(true);
         cbID3v1Click();
     }
     const CopyResult r = CopyBetweenTagVersions(v1Grid(), mainGrid(), area.top(), area.bottom(), false,
-                                                mReplaceOnlyEmpty->isChecked(), genres);
+                                                mReplaceOnlyEmpty->isChecked());
     pushCellChanges(true, r.v1, QStringLiteral("ID3v1 <= ID3v2"));
     RefreshEditors();
     GridCellEditing = cellEditing;
@@ -354,7 +356,7 @@ void TfrmTagEdit::mCopyToID2Click()
         cbID3v2Click();
     }
     const CopyResult r = CopyBetweenTagVersions(v1Grid(), mainGrid(), area.top(), area.bottom(), true,
-                                                mReplaceOnlyEmpty->isChecked(), {});
+                                                mReplaceOnlyEmpty->isChecked());
     pushCellChanges(false, r.main, QStringLiteral("ID3v1 => ID3v2"));
     RefreshEditors();
     GridCellEditing = cellEditing;
@@ -364,10 +366,12 @@ void TfrmTagEdit::mCopyToID2Click()
 void TfrmTagEdit::CaseCommand(NameCase mode)
 {
     const bool v1 = activeView() == sgid3v1;
-    const QList<CellChange> changes = ChangeTagCells(activeGrid(), v1, toolSelection(),
-                                                     [mode](const QString &t) { return ApplyTextCase(t, mode); });
+    CellsRefused refused;
+    const QList<CellChange> changes = ChangeTagCells(
+        activeGrid(), v1, toolSelection(), [mode](const QString &t) { return ApplyTextCase(t, mode); }, &refused);
     pushCellChanges(v1, changes, QStringLiteral("Case"));
     afterCellCommand();
+    tellRefused(refused);
 }
 
 void TfrmTagEdit::mAutorepaceClick()
@@ -377,10 +381,13 @@ void TfrmTagEdit::mAutorepaceClick()
     const ReplacePairs pairs = ReplacePairsOf(*frmSymbReplace->sg->grid());
     const bool matchCase = frmSymbReplace->cbCase->isChecked();
     const bool v1 = activeView() == sgid3v1;
+    CellsRefused refused;
     const QList<CellChange> changes = ChangeTagCells(
-        activeGrid(), v1, toolSelection(), [&](const QString &t) { return ApplyReplacePairs(t, pairs, matchCase); });
+        activeGrid(), v1, toolSelection(), [&](const QString &t) { return ApplyReplacePairs(t, pairs, matchCase); },
+        &refused);
     pushCellChanges(v1, changes, QStringLiteral("Replace"));
     afterCellCommand();
+    tellRefused(refused);
 }
 
 void TfrmTagEdit::mAutorepListClick()
@@ -459,7 +466,9 @@ void TfrmTagEdit::PasteCellsFromClipboard()
         return;
     const bool v1 = activeView() == sgid3v1;
     const QRect area = toolSelection();
-    const QList<CellChange> changes = PasteCells(activeGrid(), v1, area.left(), area.top(), text);
+    CellsRefused refused;
+    const QList<CellChange> changes = PasteCells(activeGrid(), v1, area.left(), area.top(), text, &refused);
     pushCellChanges(v1, changes, QStringLiteral("Paste"));
     afterCellCommand();
+    tellRefused(refused);
 }

@@ -11,6 +11,7 @@
 #include "tageditor/tag_editor_fill_job.h"
 #include "tageditor/tag_editor_columns.h"
 #include "tageditor/tag_kinds.h"
+#include "tags/id3v1_codec.h"
 #include "tags/lyrics_frame.h"
 #include "tags/tag_io.h"
 #include "tags/tag_library.h"
@@ -143,6 +144,23 @@ TagWriteResult valuesNotStored(EditorTagWriters &writers, const StringGrid &v1, 
     return TagWriteResult::success();
 }
 
+// An ID3v1 tag stores its genre by its number in the genre list and its track as a number up to
+// 255: a row whose ID3v1 cells hold another genre or track (put there by a way the editor does not
+// check) is refused before anything is written, as the writer would keep the file's genre or drop
+// the track.
+TagWriteResult id3v1ValuesNotStored(const StringGrid &v1, int row)
+{
+    const auto refused = [](int col, const char *why) {
+        return TagWriteResult::failure(QStringLiteral("The ID3v1 field %1 cannot be saved: %2; nothing was written")
+                                           .arg(QLatin1String(V1Col::Headers[col]), QLatin1String(why)));
+    };
+    if (!Id3v1StoresGenre(v1.cell(V1Col::Genre, row)))
+        return refused(V1Col::Genre, "it holds no genre of the ID3v1 list");
+    if (!Id3v1StoresTrack(v1.cell(V1Col::Track, row)))
+        return refused(V1Col::Track, "an ID3v1 tag holds a track number from 1 to 255");
+    return TagWriteResult::success();
+}
+
 } // namespace
 
 StructTags EditorV1Values(const StringGrid &v1, int row)
@@ -266,6 +284,9 @@ TagWriteResult SaveEditorRow(EditorTagWriters &writers, StringGrid &v1, StringGr
     if ((kind == TagKind::ID3v1 && options.saveV1) || (kind == TagKind::ID3v2 && options.saveV2)
         || ((EditorKinds::IsOtherSecond(kind) || kind == TagKind::NoTags) && any))
         if (TagWriteResult refused = valuesNotStored(writers, v1, main, row, file, ext, kind); !refused.ok)
+            return refused;
+    if (EditorKinds::HasV1(kind) && options.saveV1)
+        if (TagWriteResult refused = id3v1ValuesNotStored(v1, row); !refused.ok)
             return refused;
     if (kind == TagKind::ID3v1) {
         if (!options.saveV1)

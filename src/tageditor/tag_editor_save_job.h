@@ -66,7 +66,9 @@ struct EditorSaveOptions {
 // stores no lyrics ("ID3v1", "No Tags") while its Lyrics cell holds other lyrics than its file
 // shows is refused with the reason before anything is written; so is a row holding, in a cell its
 // save does not write, another value than its file shows there, unless the save removes the tag
-// that value belongs to (the ID3v1 grid of an "APE" row, the main grid of an "ID3v1" row).
+// that value belongs to (the ID3v1 grid of an "APE" row, the main grid of an "ID3v1" row), and a
+// row whose ID3v1 tag is to be written with a genre that is not in the ID3v1 list or a track it
+// cannot hold.
 TagWriteResult SaveEditorRow(EditorTagWriters &writers, StringGrid &v1, StringGrid &main, int row,
                              const EditorSaveOptions &options, bool *unknownKind = nullptr);
 

@@ -1049,9 +1049,7 @@ void TfrmTagEdit::EditingDone(bool v1Grid, int col, int row)
         if (check.text != g.cell(col, row))
             g.setCell(col, row, check.text);
         if (check.messageKey == 53)
-            Dialogs::messageBox(Lang(QStringLiteral("Strings"), 53, QStringLiteral("Wrong Genre")),
-                                Dialogs::Icon::Error, Dialogs::Ok, Dialogs::NoButton, this,
-                                QString::fromLatin1(AppTitle));
+            showWrongGenre();
         else if (check.messageKey == 54)
             Dialogs::messageBox(Lang(QStringLiteral("Strings"), 54, QStringLiteral("You can only type a number here")),
                                 Dialogs::Icon::Error, Dialogs::Ok, Dialogs::NoButton, this,
@@ -1061,6 +1059,18 @@ void TfrmTagEdit::EditingDone(bool v1Grid, int col, int row)
     EditorsRefreshing = true;
     RefreshEditors();
     EditorsRefreshing = false;
+}
+
+void TfrmTagEdit::showWrongGenre()
+{
+    Dialogs::messageBox(Lang(QStringLiteral("Strings"), 53, QStringLiteral("Wrong Genre")), Dialogs::Icon::Error,
+                        Dialogs::Ok, Dialogs::NoButton, this, QString::fromLatin1(AppTitle));
+}
+
+void TfrmTagEdit::tellRefused(const CellsRefused &refused)
+{
+    if (refused.genre)
+        showWrongGenre();
 }
 
 void TfrmTagEdit::GridEditChange(bool v1Grid, int col, int row, const QString &text)
@@ -1284,15 +1294,17 @@ void TfrmTagEdit::mTagsRefreshClick()
         for (int r = qMax(area.top(), 1); r <= area.bottom() && r < main.rowCount(); ++r)
             for (int c = 0; c <= EditCol::ImageComment; ++c) {
                 // Only the cells the save writes: the others show the file's values as they are.
-                if (IsV1TagColumn(c, true) && EditorCellTakesText(v1, true, c, r)) {
-                    const QString t = TrimSpaces(v1.cell(c, r), trim);
-                    if (t != v1.cell(c, r))
-                        v1.setCell(c, r, t);
+                if (IsV1TagColumn(c, true)) {
+                    const std::optional<QString> t = EditorCellTextTaken(v1, true, c, r,
+                                                                         TrimSpaces(v1.cell(c, r), trim));
+                    if (t && *t != v1.cell(c, r))
+                        v1.setCell(c, r, *t);
                 }
-                if (c != EditCol::Image && EditorCellTakesText(main, false, c, r)) {
-                    const QString t = TrimSpaces(main.cell(c, r), trim);
-                    if (t != main.cell(c, r))
-                        main.setCell(c, r, t);
+                if (c != EditCol::Image) {
+                    const std::optional<QString> t = EditorCellTextTaken(main, false, c, r,
+                                                                         TrimSpaces(main.cell(c, r), trim));
+                    if (t && *t != main.cell(c, r))
+                        main.setCell(c, r, *t);
                 }
             }
     }

@@ -263,6 +263,9 @@ private:
     void changeCellsRecorded(bool v1, const QRect &area, const QString &what, const std::function<void()> &change);
     void pushCellChanges(bool v1, const QList<CellChange> &changes, const QString &what);
     void afterCellCommand();
+    // The "Wrong Genre" message: a genre not in the ID3v1 list was typed or left out.
+    void showWrongGenre();
+    void tellRefused(const CellsRefused &refused);
     // Shows one of the character dialogs aimed (by aim) at this editor, recording what it changed.
     void runCharacterTool(QDialog *dialog, const std::function<void()> &aim, const QString &what);
     void connectPicturesAndTexts();

@@ -38,6 +38,25 @@ bool Id3v1StoresGenre(const QString &genre)
     return g.isEmpty() || ID3GenreToID(g, true) != Genres::kNone;
 }
 
+namespace {
+
+// The track number of a track text ("3/12" gives 3); ok is false when there is none.
+int trackNumber(const QString &track, bool *ok)
+{
+    return track.section(QLatin1Char('/'), 0, 0).trimmed().toInt(ok);
+}
+
+} // namespace
+
+bool Id3v1StoresTrack(const QString &track)
+{
+    if (track.trimmed().isEmpty())
+        return true;
+    bool ok = false;
+    const int number = trackNumber(track, &ok);
+    return ok && number >= 0 && number <= 255;
+}
+
 bool ParseId3v1(const QByteArray &b, Id3v1Tag &tag)
 {
     if (b.size() < kId3v1Size || !b.startsWith("TAG"))
@@ -70,7 +89,7 @@ QByteArray RenderId3v1(const Id3v1Tag &tag)
     put(out, 93, 4, tag.Year);
     // The track may be written as "3/12": its number is what comes before the slash.
     bool ok = false;
-    const int track = tag.Track.section(QLatin1Char('/'), 0, 0).trimmed().toInt(&ok);
+    const int track = trackNumber(tag.Track, &ok);
     if (ok && track >= 1 && track <= 255) {
         put(out, 97, 28, tag.Comment);
         out[125] = '\0';

@@ -18,6 +18,10 @@ inline constexpr int kId3v1Size = 128;
 // stands in the way of the other fields.
 bool Id3v1StoresGenre(const QString &genre);
 
+// True when the tag can store the track: none (the empty text) or a number from 0 (none) to 255,
+// alone or before a "/" ("3/12").
+bool Id3v1StoresTrack(const QString &track);
+
 // Parses 128 bytes; false when they do not start with "TAG".
 bool ParseId3v1(const QByteArray &bytes, Id3v1Tag &tag);
 // Renders a tag: version 1.1 when the track is a number from 1 to 255, else 1.0 with a 30-byte

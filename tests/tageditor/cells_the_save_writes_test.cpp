@@ -8,6 +8,7 @@
 
 #include "catalog/job_runner.h"
 #include "editor_test_grids.h"
+#include "platform/grid_appearance.h"
 #include "platform/string_grid.h"
 #include "platform/string_grid_view.h"
 #include "support/mutagen_dump.h"
@@ -20,6 +21,8 @@
 #include "tags/tag_records.h"
 
 #include <QFileInfo>
+#include <QImage>
+#include <QLineEdit>
 #include <QStyleOptionViewItem>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -69,7 +72,33 @@ protected:
         testsupport::runPython(QString::fromLatin1(kApeAndId3v1), {path});
         return path;
     }
+    // The window holding an "APE" WavPack row with an ID3v1 tag beside it, an "ID3v1" row and a
+    // "No Tags" row, shown.
+    void loadThreeKinds(TfrmTagEdit &w)
+    {
+        const QString ape = apeAndId3v1("plain.wv", "ape.wv");
+        RunFillTagEditor(JobRunner::instance(), w, PlainEntries({ape, fixture("id3v1.mp3"), fixture("plain.mp3")}), {});
+        ASSERT_EQ(w.mainGrid().cell(EditCol::TagsVersion, 1), "APE");
+        ASSERT_EQ(w.mainGrid().cell(EditCol::TagsVersion, 2), "ID3v1");
+        ASSERT_EQ(w.mainGrid().cell(EditCol::TagsVersion, 3), "No Tags");
+        w.show();
+    }
     QTemporaryDir dir;
+};
+
+// Tag cells of those three rows, and whether a save of their row writes them.
+const struct TagCell {
+    bool v1Grid;
+    int col, row;
+    bool takes;
+    std::string name() const
+    {
+        return QStringLiteral("%1 %2 %3").arg(v1Grid ? "v1" : "main").arg(col).arg(row).toStdString();
+    }
+} kCells[] = {
+    {true, V1Col::Title, 1, false},     {true, V1Col::Comment, 1, false},   {true, V1Col::Title, 2, true},
+    {true, V1Col::Title, 3, false},     {false, EditCol::Title, 1, true},   {false, EditCol::Lyrics, 1, true},
+    {false, EditCol::Artist, 2, false}, {false, EditCol::Lyrics, 2, false}, {false, EditCol::Title, 3, false},
 };
 
 TagWriteResult saveRow(BareEditorTarget &t)
@@ -167,23 +196,9 @@ TEST_F(CellsTheSaveWrites, CellsTheSaveDoesNotWriteTakeNoTyping)
 {
     TfrmTagEdit w;
     frmTagEdit = &w;
-    const QString ape = apeAndId3v1("plain.wv", "ape.wv");
-    RunFillTagEditor(JobRunner::instance(), w, PlainEntries({ape, fixture("id3v1.mp3"), fixture("plain.mp3")}), {});
-    ASSERT_EQ(w.mainGrid().cell(EditCol::TagsVersion, 1), "APE");
-    ASSERT_EQ(w.mainGrid().cell(EditCol::TagsVersion, 2), "ID3v1");
-    ASSERT_EQ(w.mainGrid().cell(EditCol::TagsVersion, 3), "No Tags");
-    w.show();
-    const struct {
-        bool v1Grid;
-        int col, row;
-        bool takes;
-    } cells[] = {
-        {true, V1Col::Title, 1, false},     {true, V1Col::Comment, 1, false},   {true, V1Col::Title, 2, true},
-        {true, V1Col::Title, 3, false},     {false, EditCol::Title, 1, true},   {false, EditCol::Lyrics, 1, true},
-        {false, EditCol::Artist, 2, false}, {false, EditCol::Lyrics, 2, false}, {false, EditCol::Title, 3, false},
-    };
-    for (const auto &c : cells) {
-        SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(c.v1Grid ? "v1" : "main").arg(c.col).arg(c.row).toStdString());
+    ASSERT_NO_FATAL_FAILURE(loadThreeKinds(w));
+    for (const TagCell &c : kCells) {
+        SCOPED_TRACE(c.name());
         w.AdvTabSet->setCurrentIndex(c.v1Grid ? 0 : 1);
         StringGridView *view = c.v1Grid ? w.sgid3v1 : w.sg;
         view->setCurrentGridCell(c.col, c.row);
@@ -215,6 +230,60 @@ TEST_F(CellsTheSaveWrites, CellsTheSaveDoesNotWriteTakeNoTyping)
     frmTagEdit = nullptr;
 }
 
+int colourDistance(const QColor &a, const QColor &b)
+{
+    return qAbs(a.red() - b.red()) + qAbs(a.green() - b.green()) + qAbs(a.blue() - b.blue());
+}
+
+// The colour a cell's text is drawn in: of the pixels inside the cell's grid lines in the grab of
+// the view, the one farthest from the cell's background (its top left pixel there).
+QColor inkOf(const QImage &image, const QRect &cellWithLines)
+{
+    const QRect cell = cellWithLines.adjusted(2, 2, -2, -2);
+    const QColor background = image.pixelColor(cell.topLeft());
+    QColor ink = background;
+    for (int y = cell.top(); y <= cell.bottom(); ++y)
+        for (int x = cell.left(); x <= cell.right(); ++x)
+            if (const QColor c = image.pixelColor(x, y);
+                colourDistance(c, background) > colourDistance(ink, background))
+                ink = c;
+    return ink;
+}
+
+// Greyed cells are drawn in the text colour of the disabled panel fields, the others in the
+// grid's own, whatever text colour the grid's appearance gives.
+TEST_F(CellsTheSaveWrites, CellsTheSaveDoesNotWriteAreDrawnGreyed)
+{
+    TfrmTagEdit w;
+    frmTagEdit = &w;
+    ASSERT_NO_FATAL_FAILURE(loadThreeKinds(w));
+    w.resize(900, 600);
+    const QColor greyed = w.edArtist1->palette().color(QPalette::Disabled, QPalette::Text);
+    for (const QColor text : {QColor(Qt::black), QColor(0x80, 0x00, 0x40)}) {
+        ASSERT_NE(text, greyed);
+        for (const TagCell &c : kCells) {
+            SCOPED_TRACE(c.name() + " in " + text.name().toStdString());
+            w.AdvTabSet->setCurrentIndex(c.v1Grid ? 0 : 1);
+            StringGridView *view = c.v1Grid ? w.sgid3v1 : w.sg;
+            GridAppearance::of(view->grid())->change([&text](GridAppearanceValues &v) { v.fontColor = text; });
+            // Neither selected nor in the current row: those draw in colours of their own.
+            view->setCurrentGridCell(c.v1Grid ? V1Col::FileName : EditCol::FileName, c.row == 3 ? 1 : 3);
+            view->grid()->setCell(c.col, c.row, QStringLiteral("IIII HHHH"));
+            const QModelIndex index = view->gridModel()->index(view->gridModel()->modelRow(c.row),
+                                                               view->gridModel()->modelColumn(c.col));
+            view->scrollTo(index);
+            const QImage image = view->viewport()->grab().toImage();
+            const QRect rect = view->visualRect(index) & image.rect();
+            ASSERT_GT(rect.width(), 20);
+            // The strokes' inner pixels: antialiasing may blend them with the background by a step.
+            const QColor ink = inkOf(image, rect), expected = c.takes ? text : greyed;
+            EXPECT_LE(colourDistance(ink, expected), 12)
+                << ink.name().toStdString() << " drawn, " << expected.name().toStdString() << " expected";
+        }
+    }
+    frmTagEdit = nullptr;
+}
+
 // The cell commands on plain grids: case, paste and the copy between the versions.
 TEST(CellsTheSaveWritesCommands, CommandsChangeOnlyCellsTheSaveWrites)
 {
@@ -242,11 +311,11 @@ TEST(CellsTheSaveWritesCommands, CommandsChangeOnlyCellsTheSaveWrites)
     EXPECT_EQ(g.main.cell(EditCol::ImageComment, 4), "c4");
     // "ID3v1 <= ID3v2" into the rows that keep ID3v1 values; "ID3v1 => ID3v2" into the rows with a
     // second tag.
-    CopyBetweenTagVersions(g.v1, g.main, 1, 4, false, false, {});
+    CopyBetweenTagVersions(g.v1, g.main, 1, 4, false, false);
     EXPECT_EQ(g.v1.cell(V1Col::Title, 1), "v1-1-1");
     EXPECT_EQ(g.v1.cell(V1Col::Title, 2), "m-1-2");
     EXPECT_EQ(g.v1.cell(V1Col::Title, 3), "v1-1-3");
-    CopyBetweenTagVersions(g.v1, g.main, 1, 4, true, false, {});
+    CopyBetweenTagVersions(g.v1, g.main, 1, 4, true, false);
     EXPECT_EQ(g.main.cell(EditCol::Album, 1), "v1-2-1");
     EXPECT_EQ(g.main.cell(EditCol::Album, 2), "m-2-2");
     EXPECT_EQ(g.main.cell(EditCol::Album, 3), "m-2-3");

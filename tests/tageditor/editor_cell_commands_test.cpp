@@ -53,15 +53,14 @@ TEST(EditorCellCommands, CaseCommands)
 TEST(EditorCellCommands, CopyBetweenTagVersions)
 {
     EditorGrids g(EditorRows {{"a.mp3", "ID3v1, ID3v2"}, {"b.mp3", "ID3v1, ID3v2"}, {"c.mp3", "ID3v1, ID3v2"}});
-    const QStringList genres = {"", "Blues", "Rock"};
     g.main.setCell(EditCol::Genre, 1, "rock");
     g.main.setCell(EditCol::Genre, 2, "Trip Hop Fusion");
     g.main.setCell(EditCol::Genre, 3, "");
     g.main.setCell(EditCol::Title, 1, QString(40, QLatin1Char('t')));
     g.v1.setCell(V1Col::Album, 2, " ");
     g.v1.setCell(V1Col::Artist, 2, "");
-    CopyResult r = CopyBetweenTagVersions(g.v1, g.main, 1, 3, false, false, genres);
-    EXPECT_EQ(g.v1.cell(V1Col::Genre, 1), "rock");
+    CopyResult r = CopyBetweenTagVersions(g.v1, g.main, 1, 3, false, false);
+    EXPECT_EQ(g.v1.cell(V1Col::Genre, 1), "Rock"); // spelled as the list has it
     EXPECT_EQ(g.v1.cell(V1Col::Genre, 2),
               "v1-5-2");                              // not in the list: left as it was
     EXPECT_EQ(g.v1.cell(V1Col::Genre, 3), "");        // an empty genre empties
@@ -73,14 +72,14 @@ TEST(EditorCellCommands, CopyBetweenTagVersions)
     h.v1.setCell(V1Col::Album, 1, " ");
     h.v1.setCell(V1Col::Artist, 1, "");
     h.main.setCell(EditCol::Genre, 1, "");
-    r = CopyBetweenTagVersions(h.v1, h.main, 1, 1, false, true, genres);
+    r = CopyBetweenTagVersions(h.v1, h.main, 1, 1, false, true);
     EXPECT_EQ(h.v1.cell(V1Col::Album, 1), " ");
     EXPECT_EQ(h.v1.cell(V1Col::Artist, 1), "m-0-1");
     EXPECT_EQ(h.v1.cell(V1Col::Genre, 1), "v1-5-1");
     ASSERT_EQ(r.v1.size(), 1);
     // The other way round copies the genre like any other field.
     h.v1.setCell(V1Col::Genre, 1, "Whatever");
-    CopyBetweenTagVersions(h.v1, h.main, 1, 1, true, false, {});
+    CopyBetweenTagVersions(h.v1, h.main, 1, 1, true, false);
     EXPECT_EQ(h.main.cell(EditCol::Genre, 1), "Whatever");
     EXPECT_EQ(h.main.cell(EditCol::Composer, 1), "m-7-1");
 }

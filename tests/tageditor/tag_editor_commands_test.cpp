@@ -191,6 +191,45 @@ TEST_F(EditorCommandsTest, CharacterToolsAndTrackNumbering)
     frmTagTrackNum = nullptr;
 }
 
+// The replace list and the character tools on an ID3v1 genre: a name outside the list leaves the
+// cell as it was, with the message typing gives; a name of the list is taken as the list spells it.
+TEST_F(EditorCommandsTest, ToolsLeaveNoGenreOutsideTheList)
+{
+    testsupport::GtestDialogs dialogs;
+    w->AdvTabSet->setCurrentIndex(0);
+    StringGrid &g = w->v1Grid();
+    ASSERT_EQ(g.cell(V1Col::Genre, 1), "Pop");
+    TfrmSymbReplace list;
+    frmSymbReplace = &list;
+    StringGrid &pairs = *list.sg->grid();
+    pairs.setRowCount(2);
+    pairs.setCell(0, 1, "Pop");
+    pairs.setCell(1, 1, "Poppy");
+    select(V1Col::Genre, 1, V1Col::Genre, 1);
+    dialogs.expectMessage("Wrong Genre", Dialogs::Ok);
+    w->mAutorepaceClick();
+    EXPECT_EQ(g.cell(V1Col::Genre, 1), "Pop");
+    pairs.setCell(1, 1, "jazz");
+    w->mAutorepaceClick();
+    EXPECT_EQ(g.cell(V1Col::Genre, 1), "Jazz");
+    frmSymbReplace = nullptr;
+
+    TfrmSymbAdd add;
+    frmSymbAdd = &add;
+    select(V1Col::Genre, 1, V1Col::Comment, 1);
+    whenShown([](QDialog *d) {
+        auto *a = static_cast<TfrmSymbAdd *>(d);
+        a->edSymbols->setText("-");
+        a->rbAddToEnd->setChecked(true);
+        a->btnAddClick();
+    });
+    dialogs.expectMessage("Wrong Genre", Dialogs::Ok);
+    w->mAddSymbolsClick();
+    EXPECT_EQ(g.cell(V1Col::Genre, 1), "Jazz");
+    EXPECT_TRUE(g.cell(V1Col::Comment, 1).endsWith(u'-'));
+    frmSymbAdd = nullptr;
+}
+
 // Typing in a cell editor shows the text in the panel field of the cell (by the row's kind)
 // without writing it into any row; Escape gives the panels the cell's text back.
 TEST_F(EditorCommandsTest, InPlaceEditShowsInThePanels)

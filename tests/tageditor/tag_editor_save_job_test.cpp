@@ -55,6 +55,18 @@ struct RecordingWriters : EditorTagWriters {
     }
 };
 
+// Editor grids whose ID3v1 genres and tracks are values an ID3v1 tag holds, as the rows of loaded
+// files hold them (a save refuses any other).
+struct SavableGrids : EditorGrids {
+    explicit SavableGrids(const EditorRows &rows) : EditorGrids(rows)
+    {
+        for (int r = 1; r < v1.rowCount(); ++r) {
+            v1.setCell(V1Col::Genre, r, QStringLiteral("Rock"));
+            v1.setCell(V1Col::Track, r, QString::number(r));
+        }
+    }
+};
+
 } // namespace
 
 // The write plan: kind x Save ID3v1 x Save ID3v2.
@@ -87,7 +99,7 @@ TEST(EditorSave, WritePlanTable)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.name) + " " + c.kind + (c.v1 ? " v1" : "") + (c.v2 ? " v2" : ""));
-        EditorGrids g(std::vector<std::pair<QString, QString>> {{c.name, c.kind}});
+        SavableGrids g(EditorRows {{c.name, c.kind}});
         RecordingWriters w;
         bool unknown = false;
         EXPECT_TRUE(SaveEditorRow(w, g.v1, g.main, 1, {c.v1, c.v2, true}, &unknown).ok);
@@ -121,7 +133,7 @@ TEST(EditorSave, WritePlanTable)
 
 TEST(EditorSave, GridChangesAfterTheWrite)
 {
-    EditorGrids g({{"a.mp3", "ID3v1"}, {"b.mp3", "No Tags"}});
+    SavableGrids g({{"a.mp3", "ID3v1"}, {"b.mp3", "No Tags"}});
     RecordingWriters w;
     SaveEditorRow(w, g.v1, g.main, 1, {true, true, true});
     SaveEditorRow(w, g.v1, g.main, 2, {true, true, true});
@@ -208,7 +220,7 @@ TEST(EditorSave, GroupViewGoesThroughTheRowMap)
 
 TEST(EditorSave, FailedRowSkipsWriteBackAndIsReported)
 {
-    EditorGrids g({{"a.mp3", "ID3v1"}, {"b.mp3", "ID3v2"}});
+    SavableGrids g({{"a.mp3", "ID3v1"}, {"b.mp3", "ID3v2"}});
     RecordingWriters w;
     w.failFor = "mp3 1";
     QList<int> backs;
