@@ -169,6 +169,8 @@ constexpr ShownText Texts[] = {
     {"TagEditorSave", 7, "WAV files keep lyrics only in an ID3 chunk, and this row has none"},
     {"TagEditorSave", 8, "Musepack and WavPack files keep lyrics only in an APE tag, and this row has none"},
     {"TagEditorSave", 9, "an ID3v1 tag holds no lyrics; they are stored in the ID3v2 tag"},
+    {"TagEditorSave", 10, "it holds no genre of the ID3v1 list"},
+    {"TagEditorSave", 11, "an ID3v1 tag holds a track number from 1 to 255"},
     {"TagWriteCheck", 1, "The write would lose the field %s, which it was not asked to change"},
     {"TagWriteCheck", 2, "The write would change the field %s, which it was not asked to change"},
     {"TagWriteCheck", 3, "The tag of the file cannot be read completely (%s); it is not written"},

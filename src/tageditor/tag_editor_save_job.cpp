@@ -150,14 +150,16 @@ TagWriteResult valuesNotStored(EditorTagWriters &writers, const StringGrid &v1, 
 // the track.
 TagWriteResult id3v1ValuesNotStored(const StringGrid &v1, int row)
 {
-    const auto refused = [](int col, const char *why) {
-        return TagWriteResult::failure(QStringLiteral("The ID3v1 field %1 cannot be saved: %2; nothing was written")
-                                           .arg(QLatin1String(V1Col::Headers[col]), QLatin1String(why)));
+    const auto refused = [](int col, const QString &why) {
+        return TagWriteResult::failure(
+            LangFormat(LanguageText("TagEditorSave", 2, "The ID3v1 field %s cannot be saved: %s; nothing was written"),
+                       {V1Col::Headers[col], why}));
     };
     if (!Id3v1StoresGenre(v1.cell(V1Col::Genre, row)))
-        return refused(V1Col::Genre, "it holds no genre of the ID3v1 list");
+        return refused(V1Col::Genre, LanguageText("TagEditorSave", 10, "it holds no genre of the ID3v1 list"));
     if (!Id3v1StoresTrack(v1.cell(V1Col::Track, row)))
-        return refused(V1Col::Track, "an ID3v1 tag holds a track number from 1 to 255");
+        return refused(V1Col::Track,
+                       LanguageText("TagEditorSave", 11, "an ID3v1 tag holds a track number from 1 to 255"));
     return TagWriteResult::success();
 }
 
