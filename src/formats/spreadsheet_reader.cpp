@@ -19,6 +19,7 @@
 #include <unzip.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -372,9 +373,7 @@ public:
         top = std::min(top, row);
         right = std::max(right, col);
         bottom = std::max(bottom, row);
-        if (m_columns.size() <= col)
-            m_columns.resize(col + 1);
-        Column &column = m_columns[col];
+        Column &column = m_columns[size_t(col)];
         column.bottom = std::max(column.bottom, row);
         column.characters += length;
     }
@@ -388,10 +387,11 @@ public:
         qint64 characters = 0;
         int last = -1;
         for (int col = std::max(left, 0); col <= right; ++col) {
-            if (m_columns[col].bottom < 0 || !kept(col))
+            const Column &column = m_columns[size_t(col)];
+            if (column.bottom < 0 || !kept(col))
                 continue;
-            last = std::max(last, m_columns[col].bottom);
-            characters += m_columns[col].characters;
+            last = std::max(last, column.bottom);
+            characters += column.characters;
         }
         bottom = last;
         return characters;
@@ -402,7 +402,7 @@ private:
         int bottom = -1;
         qint64 characters = 0;
     };
-    QVector<Column> m_columns;
+    std::vector<Column> m_columns = std::vector<Column>(SpreadsheetMaxCols);
 };
 
 // Where the cells of a used range go: the range's column j into the grid column
