@@ -271,7 +271,8 @@ FileResult AccessDatabase::open(const QString &path)
     if (!succeeded(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &h.env))
         || !succeeded(SQLSetEnvAttr(h.env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0))
         || !succeeded(SQLAllocHandle(SQL_HANDLE_DBC, h.env, &h.dbc)))
-        return FileResult::failure(QStringLiteral("Cannot start ODBC"));
+        return FileResult::failure(QStringLiteral(
+            "The database cannot be opened: the system's database access library (unixODBC) did not start"));
     const QByteArray connection = QByteArrayLiteral("DRIVER=") + QFile::encodeName(driver) + QByteArrayLiteral(";DBQ=")
                                   + QFile::encodeName(link) + ';';
     SQLCHAR out[1024];

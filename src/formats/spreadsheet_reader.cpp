@@ -19,6 +19,7 @@
 #include <unzip.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -359,11 +360,12 @@ bool readSheetCells(PartXml &x, const SheetContext &context, Cell &&cell)
     return x.ok();
 }
 
-// The used range of a sheet's cells (the smallest rectangle holding every non-empty one) and the
-// characters they hold, found by a first pass over them.
-struct UsedRange {
+// The used range of a sheet's cells (the smallest rectangle holding every non-empty one), found by a
+// first pass over them, with the last row and the characters of each column, so that what the
+// caller keeps is known before anything is placed.
+class UsedRange {
+public:
     int left = SpreadsheetMaxCols, top = SpreadsheetMaxRows, right = -1, bottom = -1;
-    qint64 characters = 0;
 
     void add(int col, int row, qsizetype length)
     {
@@ -371,35 +373,84 @@ struct UsedRange {
         top = std::min(top, row);
         right = std::max(right, col);
         bottom = std::max(bottom, row);
-        characters += length;
+        Column &column = m_columns[size_t(col)];
+        column.bottom = std::max(column.bottom, row);
+        column.characters += length;
     }
     bool isEmpty() const { return right < 0; }
     bool contains(int col, int row) const { return col >= left && col <= right && row >= top && row <= bottom; }
+    // Narrows the range to the cells kept(col) answers true for: its bottom becomes the last row
+    // holding one of them (-1 when none is kept); their characters.
+    template<typename Kept>
+    qint64 keepOnly(Kept &&kept)
+    {
+        qint64 characters = 0;
+        int last = -1;
+        for (int col = std::max(left, 0); col <= right; ++col) {
+            const Column &column = m_columns[size_t(col)];
+            if (column.bottom < 0 || !kept(col))
+                continue;
+            last = std::max(last, column.bottom);
+            characters += column.characters;
+        }
+        bottom = last;
+        return characters;
+    }
+
+private:
+    struct Column {
+        int bottom = -1;
+        qint64 characters = 0;
+    };
+    std::vector<Column> m_columns = std::vector<Column>(SpreadsheetMaxCols);
 };
 
-// Places the cells of a used range at the top left of the grid, in a second pass over them. The
-// range's first row goes into the header row, its column j into the grid column
+// Where the cells of a used range go: the range's column j into the grid column
 // CsvFile::ReadColumns(grid)[j] (the shown columns in display order, then the hidden ones), as a
-// CSV file's field j does; a range wider than the grid gets shown columns added for the rest. Cells
-// that land in a column at or right of keptColumns are passed over. A row's cells are gathered and
-// stored in one piece; one notice at the end.
+// CSV file's field j does, and the rest into shown columns added after them. A column at or right
+// of keptColumns (negative: none) is no place: its cells are passed over.
+class RangeColumns {
+public:
+    RangeColumns(const StringGrid &grid, int keptColumns)
+        : m_columns(CsvFile::ReadColumns(grid))
+        , m_total(grid.totalColCount())
+        , m_kept(keptColumns < 0 ? SpreadsheetMaxCols + m_total : keptColumns)
+    {
+    }
+    // The grid column of the range's column j, or -1 when its cells are not kept.
+    int target(int j) const
+    {
+        const int col = j < m_columns.size() ? m_columns[j] : m_total + j - int(m_columns.size());
+        return col < m_kept ? col : -1;
+    }
+    // The shown columns to add to the grid for a range of width columns: as many as hold cells
+    // that are kept.
+    int added(int width) const
+    {
+        const int beyond = width - int(m_columns.size());
+        return std::clamp(std::min(beyond, m_kept - m_total), 0, std::max(beyond, 0));
+    }
+
+private:
+    QVector<int> m_columns;
+    int m_total;
+    int m_kept;
+};
+
+// Places the cells of a used range at the top left of the grid, in a second pass over them: the
+// range's first row into the header row, its columns as RangeColumns says, rows down to the range's
+// bottom only. A row's cells are gathered and stored in one piece; one notice at the end.
 class CellPlacer {
 public:
-    CellPlacer(StringGrid &grid, const UsedRange &range, int keptColumns)
+    CellPlacer(StringGrid &grid, const UsedRange &range, const RangeColumns &columns)
         : m_grid(grid)
         , m_range(range)
-        , m_kept(keptColumns < 0 ? SpreadsheetMaxCols : keptColumns)
+        , m_columns(columns)
     {
-        const int cols = range.right - range.left + 1;
-        m_columns = CsvFile::ReadColumns(grid);
         grid.beginUpdate();
         grid.setRowCount(range.bottom - range.top + 1);
-        if (m_columns.size() < cols) {
-            const int total = grid.totalColCount();
-            grid.setColCount(grid.colCount() + cols - total);
-            for (int c = total; c < grid.totalColCount(); ++c)
-                m_columns << c;
-        }
+        if (const int added = columns.added(range.right - range.left + 1); added > 0)
+            grid.setColCount(grid.colCount() + added);
     }
     ~CellPlacer()
     {
@@ -414,8 +465,8 @@ public:
     {
         if (!m_range.contains(col, row))
             return;
-        const int target = m_columns[col - m_range.left];
-        if (target >= m_kept)
+        const int target = m_columns.target(col - m_range.left);
+        if (target < 0)
             return;
         if (row - m_range.top != m_row) {
             flushRow();
@@ -441,9 +492,8 @@ private:
     }
 
     StringGrid &m_grid;
-    UsedRange m_range;
-    int m_kept;
-    QVector<int> m_columns;
+    const UsedRange &m_range;
+    const RangeColumns &m_columns;
     int m_row = -1; // the grid row being gathered
     QString m_text;
     QVector<int> m_cols;
@@ -451,13 +501,15 @@ private:
     QVector<QStringView> m_views;
 };
 
-// Reads a sheet in two passes over its cells: the first finds the used range and counts the
-// characters, the second places the cells. pass(cell) runs one pass, calling cell(col, row, text)
-// for every non-empty cell, and answers its failure. Cells that would hold more than
-// MaxImportTextChars characters are refused before the grid changes; a pass stopped while the
-// cells are placed leaves those placed so far.
+// Reads a sheet in two passes over its cells: the first finds the used range and, of the cells
+// kept, their last row and their characters; the second places the cells. pass(cell) runs one
+// pass, calling cell(col, row, text) for every non-empty cell, and answers its failure. No row is
+// made below the last one holding a kept cell, and a sheet holding none leaves the grid as it is.
+// Kept cells that would hold more than MaxImportTextChars characters, or rows more than an import
+// of bytesRead bytes takes (ImportRowsFit), are refused before the grid changes; a pass stopped
+// while the cells are placed leaves those placed so far.
 template<typename Pass>
-FileResult readInTwoPasses(StringGrid &grid, int keptColumns, Pass &&pass)
+FileResult readInTwoPasses(StringGrid &grid, int keptColumns, qint64 bytesRead, Pass &&pass)
 {
     UsedRange range;
     if (const FileResult r = pass([&range](int col, int row, QStringView text) { range.add(col, row, text.size()); });
@@ -465,9 +517,15 @@ FileResult readInTwoPasses(StringGrid &grid, int keptColumns, Pass &&pass)
         return r;
     if (range.isEmpty())
         return FileResult::success();
-    if (range.characters > MaxImportTextChars)
+    const RangeColumns columns(grid, keptColumns);
+    const qint64 characters = range.keepOnly([&](int col) { return columns.target(col - range.left) >= 0; });
+    if (range.bottom < range.top)
+        return FileResult::success();
+    if (characters > MaxImportTextChars)
         return FileResult::failure(ImportTextTooLargeMessage());
-    CellPlacer placer(grid, range, keptColumns);
+    if (const qint64 rows = range.bottom - range.top + 1; !ImportRowsFit(rows, bytesRead))
+        return FileResult::failure(ImportTooManyRowsMessage(rows, bytesRead));
+    CellPlacer placer(grid, range, columns);
     return pass([&placer](int col, int row, QStringView text) { placer.place(col, row, text); });
 }
 
@@ -486,7 +544,7 @@ FileResult loadXls(StringGrid &grid, const QString &path, int keptColumns)
         return opened;
     ReadProgress progress(path);
     int passes = 0;
-    return readInTwoPasses(grid, keptColumns, [&](const auto &cell) {
+    return readInTwoPasses(grid, keptColumns, QFileInfo(path).size(), [&](const auto &cell) {
         const qint64 base = qint64(passes++) * book.rowCount();
         const bool read = book.forEachCell(
             cell, [&](int row) { return progress.at(base + row, 2 * qint64(book.rowCount())); });
@@ -545,7 +603,9 @@ FileResult loadXlsx(StringGrid &grid, const QString &path, int keptColumns)
         if (!styles.whole())
             context.dates.clear();
     }
-    return readInTwoPasses(grid, keptColumns, [&](const auto &cell) {
+    // What the sheet inflates to is what the reading reads.
+    const qint64 bytesRead = std::max(QFileInfo(path).size(), sheetSize);
+    return readInTwoPasses(grid, keptColumns, bytesRead, [&](const auto &cell) {
         PartXml sheet(reading, part);
         if (!sheet.opened())
             return incorrect;

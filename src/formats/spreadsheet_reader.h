@@ -6,7 +6,10 @@
 // rectangle holding every non-empty cell, is placed at the top left: its first row into the header
 // row 0, its column j into the grid column CsvFile::ReadColumns(grid)[j] (the shown columns in
 // display order, then the hidden ones, as a CSV file is read), so that a workbook exported from the
-// shown columns comes back into them; a range wider than the grid gets shown columns added.
+// shown columns comes back into them; a range wider than the grid gets shown columns added (as
+// many as hold cells the caller keeps). No row is made below the last row that holds a cell the
+// caller keeps: a sheet whose kept cells end at row 10 makes 10 rows whatever lies below them in
+// columns it does not keep, and a sheet holding no kept cell leaves the grid as it was.
 // Shared and inline strings, numbers (as text without trailing zeros) and booleans are read; error
 // cells are skipped. Cells outside the range keep their text.
 //
@@ -16,10 +19,11 @@
 // MaxImportUnpackedBytes(file size) nor beyond what it declares; a part whose elements nest deeper
 // than MaxImportXmlDepth is refused with ImportXmlTooDeepMessage(), one whose element holds more
 // than MaxImportXmlAttributes attributes with ImportXmlTooManyAttributesMessage(), and cells whose
-// texts add up to more than MaxImportTextChars with ImportTextTooLargeMessage(), the grid
-// unchanged. A long reading shows its progress (read_progress.h); the user's Cancel ends it with a
-// failure without a text, and one cancelled while the cells are placed leaves those placed so far
-// (the import reads into a grid of its own).
+// texts add up to more than MaxImportTextChars with ImportTextTooLargeMessage(), and rows more
+// than an import of what the sheet inflates to takes (ImportRowsFit: a tiny file whose two cells
+// stand a million rows apart) with ImportTooManyRowsMessage(), the grid unchanged. A long reading shows its progress
+// (read_progress.h); the user's Cancel ends it with a failure without a text, and one cancelled while the cells are
+// placed leaves those placed so far (the import reads into a grid of its own).
 
 #include "platform/fileops.h"
 
@@ -34,7 +38,8 @@ inline constexpr const char *IncorrectXlsFile = "Incorrect XLS file";
 // ".xlsx" and binary ".xls" files; any other file gives "Incorrect XLS file".
 FileResult LoadFromXLS(StringGrid &grid, const QString &path);
 // The same, storing only the cells that land in a grid column below keptColumns (the import, which
-// takes no other column of its grid); the other cells count for the range all the same.
+// takes no other column of its grid); the other cells place the range's first row and column all
+// the same, but neither make rows nor count as text.
 FileResult LoadFromXLSColumns(StringGrid &grid, const QString &path, int keptColumns);
 
 // One non-empty cell of a sheet, 0-based.

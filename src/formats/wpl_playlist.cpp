@@ -168,14 +168,6 @@ void forEachMediaSource(PlaylistLines &lines, Take &&take)
 
 } // namespace
 
-QStringList WplMediaSources(QStringView text)
-{
-    QStringList sources;
-    PlaylistLines lines(text);
-    forEachMediaSource(lines, [&sources](QStringView value) { sources << XmlUnescapedText(value); });
-    return sources;
-}
-
 PlaylistScan ScanWpl(QStringView text, const PlaylistPump &pump, qsizetype keep)
 {
     PlaylistScan scan;

@@ -24,10 +24,6 @@ QString XmlUnescapedText(QStringView text);
 QStringList WplLines(const StringGrid &grid, const QString &exportFile, const QString &versionText,
                      QStringList *leftOut = nullptr);
 
-// The src values of a WPL text's media elements in file order, entities and character references
-// decoded, "\" left as written. The text is read line by line: a file of blank lines costs nothing
-// per line.
-QStringList WplMediaSources(QStringView text);
 // A WPL file read: one row per media element with a non-empty src (no title, 0:00), its path
 // resolved against playlistFolder (ResolvePlaylistEntry). Never an error.
 PlaylistFileRead ReadWpl(const QByteArray &data, const QString &playlistFolder);

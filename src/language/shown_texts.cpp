@@ -78,6 +78,9 @@ constexpr ShownText Texts[] = {
      "Reading the database needed more than %d MB of memory and was stopped. The file may be damaged or too large "
      "to import."},
     {"AddItems", 10, "<Multiple files>"},
+    {"DataImport", 1,
+     "It holds no cell the catalog can take: none at all, or none within a sheet's rows and columns. The open catalog "
+     "is kept."},
     {"WorkbookImport", 1, "Reading the workbook..."},
     {"AutoUpdate", 10, "The program update is not required"},
     {"AutoUpdate", 11, "You are using the latest version"},

@@ -539,6 +539,31 @@ void StringGrid::copyCellsFrom(const StringGrid &from, int columns)
         notifyCells(QRect(0, 0, columns, rowCount()));
 }
 
+void StringGrid::takeRowsFrom(StringGrid &from, int columns)
+{
+    if (&from == this)
+        return;
+    std::vector<Row> dropped(1);
+    dropped.swap(from.m_rows);
+    m_rows.swap(dropped);
+    for (size_t r = 0; r < m_rows.size(); ++r) {
+        Row &row = m_rows[r];
+        while (!row.spans.empty() && row.spans.back().col >= columns)
+            setCellImpl(row.spans.back().col, int(r), QStringView());
+        if (row.extras)
+            std::erase_if(row.extras->images, [columns](const auto &image) { return image.first >= columns; });
+    }
+    // The rows this grid held are freed here, as setRowCount frees them.
+    constexpr size_t ahead = 8;
+    for (size_t r = 0, end = dropped.size(); r < end; ++r) {
+        if (r + ahead < end)
+            prefetchForFree(dropped[r + ahead]);
+        dropped[r] = Row();
+    }
+    notifyLayout();
+    from.notifyLayout();
+}
+
 void StringGrid::copyRowFrom(const StringGrid &from, int fromRow, int toRow, int columns)
 {
     if (&from == this || !from.validRow(fromRow) || !validRow(toRow))

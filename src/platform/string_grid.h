@@ -99,6 +99,10 @@ public:
     // cells of other columns, colours and images stay as they are. Rows whose cells all lie in those
     // columns are copied whole (their text is shared until either grid changes it).
     void copyCellsFrom(const StringGrid &from, int columns);
+    // Moves from's rows into this grid in place of its own, which are dropped: their cells, colours
+    // and images, without copying any text; the cells and images of columns at or right of columns
+    // are dropped. from is left with one empty row. One layout notice for each grid.
+    void takeRowsFrom(StringGrid &from, int columns);
     // The same for one row: row toRow of this grid gets the texts of from's row fromRow in columns
     // 0 .. columns-1 (shared as above when the rows' cells all lie in those columns).
     void copyRowFrom(const StringGrid &from, int fromRow, int toRow, int columns);

@@ -1,11 +1,11 @@
 #include "shell/access_import.h"
 
-#include "catalog/progress_window.h"
 #include "formats/access_reader_process.h"
 #include "language/lang_format.h"
 #include "language/language_ini.h"
 #include "platform/dialogs.h"
 #include "document/catalog_hooks.h"
+#include "shell/import_progress.h"
 
 #include <QFileInfo>
 #include <QStringList>
@@ -39,38 +39,19 @@ FileResult told(const AccessReading &reading)
     return reading.result;
 }
 
-// While a reader works, the progress window names the database and offers Cancel, which ends the
-// reader; the program's other windows are blocked meanwhile, but repaint.
-class ProgressWhileReading {
-public:
-    explicit ProgressWhileReading(const QString &path)
-    {
-        AccessReaderWatch watch;
-        watch.started = [this, path](const std::function<void()> &cancel) { begin(path, cancel); };
-        watch.finished = [this] { end(); };
-        SetAccessReaderWatch(watch);
-    }
-    ~ProgressWhileReading() { SetAccessReaderWatch({}); }
-    ProgressWhileReading(const ProgressWhileReading &) = delete;
-    ProgressWhileReading &operator=(const ProgressWhileReading &) = delete;
-
-private:
-    void begin(const QString &path, const std::function<void()> &cancel)
-    {
-        m_progress.begin(text(1, "Reading the database..."), path, cancel);
-    }
-    void end() { m_progress.end(); }
-
-    OwnWorkProgress m_progress;
-};
-
 } // namespace
 
 FileResult LoadFromMDBSQL(StringGrid &grid, const QString &path)
 {
     // The driver runs in a child process: a damaged file that makes it hang, crash or take
     // gigabytes costs the child, and the import reports it.
-    const ProgressWhileReading progress(path);
+    // While the program waits for the child, the progress window names the database and offers
+    // Cancel, which ends the child.
+    ImportProgress progress(text(1, "Reading the database..."));
+    AccessReaderWatch watch;
+    watch.started = [&progress, path](const std::function<void()> &cancel) { progress.begin(path, false, cancel); };
+    watch.finished = [&progress] { progress.end(); };
+    progress.install(SetAccessReaderWatch, watch);
     QStringList tables;
     if (const AccessReading listed = ListAccessTablesIsolated(path, tables); !listed.result)
         return told(listed);

@@ -19,6 +19,7 @@
 #include "shell/drop_files.h"
 #include "document/recent_catalogs.h"
 #include "platform/file_extension.h"
+#include "language/language_ini.h"
 
 #include <memory>
 
@@ -43,27 +44,12 @@ void copyLayout(const StringGrid &from, StringGrid &to)
     to.setRowCount(1);
 }
 
-// Puts the imported rows into the catalog grid: cells of the catalog columns, row colours, cell
-// images and column widths.
+// Puts the imported rows into the catalog grid in place of its own: cells of the catalog columns,
+// row colours, cell images (the rows are moved, no text is copied), and the column widths.
 void takeImportedRows(StringGrid &from, StringGrid &sg)
 {
     sg.beginUpdate();
-    sg.clear();
-    sg.clearCellImages();
-    sg.clearRowColors();
-    // Rows are taken whole where they can be (their text is shared, not copied).
-    sg.copyCellsFrom(from, CatalogColumnCount);
-    const int rows = from.rowCount();
-    for (int r = 0; r < rows; ++r) {
-        for (int c = 0; c < CatalogColumnCount; ++c) {
-            const int image = from.cellImage(c, r);
-            if (image >= 0)
-                sg.setCellImage(c, r, image);
-        }
-        const QColor color = from.rowColor(r);
-        if (color.isValid())
-            sg.setRowColor(r, color);
-    }
+    sg.takeRowsFrom(from, CatalogColumnCount);
     for (int p = 0; p < from.colCount() && p < sg.colCount(); ++p)
         sg.setColWidth(p, from.colWidth(p));
     sg.endUpdate();
@@ -217,7 +203,16 @@ bool ImportCatalogFile(CatalogDocument &doc, const QString &path, bool askSave)
         // A reader may let events through while it waits (the database's child process, the
         // progress window of a long reading): open, save, drops and jobs wait until it is done.
         const CatalogBusyScope busy;
+        // A reader that took no cell (every cell of the file left out, or none at all) leaves its
+        // grid as it found it, with no notice: the open catalog is kept rather than emptied.
+        bool taken = false;
+        const auto take = [&taken] { taken = true; };
+        QObject::connect(imported.get(), &StringGrid::cellsChanged, imported.get(), take);
+        QObject::connect(imported.get(), &StringGrid::layoutChanged, imported.get(), take);
         result = readDataFile(kind, *imported, path);
+        QObject::disconnect(imported.get(), nullptr, imported.get(), nullptr);
+        if (result && !taken)
+            result = FileResult::failure(ImportTakesNothingText());
     }
     if (!result) {
         // A reader that the user cancelled (the table choice of a database) has nothing to report.
@@ -238,6 +233,13 @@ bool ImportCatalogFile(CatalogDocument &doc, const QString &path, bool askSave)
     AfterImport(doc, path);
     doc.showRatingImages();
     return true;
+}
+
+QString ImportTakesNothingText()
+{
+    return Lang(QStringLiteral("DataImport"), 1,
+                QStringLiteral("It holds no cell the catalog can take: none at all, or none within a sheet's rows and "
+                               "columns. The open catalog is kept."));
 }
 
 bool ImportCatalogFile(const QString &path, bool askSave)

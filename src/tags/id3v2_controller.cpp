@@ -535,7 +535,7 @@ void Id3v2Controller::AttachFrame(Id3v2Frame *Frame)
 Id3v2Frame *Id3v2Controller::AddFrame(Id3v2FrameID AFrameID)
 {
     if (!FActive && !FState.has(icsReading))
-        Error(QStringLiteral("Controller is not active"));
+        Error(QStringLiteral("The tag is not open"));
     if (AFrameID == fiErrorFrame || AFrameID == fiPaddingFrame)
         Error(QStringLiteral("Frame ID '%1' not supported by this frame")
                   .arg(QString::fromLatin1(FrameIDToString(AFrameID, 4))));
@@ -589,7 +589,7 @@ int Id3v2Controller::GetFrameCountFor(Id3v2FrameID AFrameID) const
 void Id3v2Controller::EnsureExists(const QList<Id3v2FrameID> &FrameIDs)
 {
     if (!FActive)
-        Error(QStringLiteral("Controller is not active"));
+        Error(QStringLiteral("The tag is not open"));
     for (Id3v2FrameID id : FrameIDs)
         if (!HasFrame(id) && GetFrameClass(id) != Id3v2FrameClass::Skip)
             AddFrame(id);
@@ -664,7 +664,7 @@ QByteArray Id3v2Controller::BuildTagImage(qint64 AOldSize)
 void Id3v2Controller::Commit()
 {
     if (!FActive)
-        Error(QStringLiteral("Controller is not active"));
+        Error(QStringLiteral("The tag is not open"));
     if (FFromDevice)
         Error(QStringLiteral("The tag was not read from a file"));
     if (!FReadComplete)

@@ -158,11 +158,9 @@ void Id3v2Frame::SetEncoding(Id3v2Encoding AEncoding)
 void Id3v2Frame::SetFlags(Id3v2FrameHeaderFlags AFlags)
 {
     if (AFlags.has(fhfIsCompressed) && !FFlags.has(fhfIsCompressed))
-        ID3Error(QStringLiteral("Controller does not support compression"),
-                 FController ? FController->Name() : QString());
+        ID3Error(QStringLiteral("A frame cannot be saved compressed"), FController ? FController->Name() : QString());
     if (AFlags.has(fhfIsEncrypted) && !FFlags.has(fhfIsEncrypted))
-        ID3Error(QStringLiteral("Controller does not support encryption"),
-                 FController ? FController->Name() : QString());
+        ID3Error(QStringLiteral("A frame cannot be saved encrypted"), FController ? FController->Name() : QString());
     if (!(AFlags == FFlags)) {
         FFlags = AFlags;
         MarkChanged();
@@ -232,7 +230,7 @@ void Id3v2Frame::ErrorFrame(const QString &message) const
 Id3v2Stream &Id3v2Frame::Stream() const
 {
     if (!FController)
-        ID3Error(QStringLiteral("No controller specified"));
+        ID3Error(QStringLiteral("The frame belongs to no tag"));
     return FController->CurrentStream();
 }
 

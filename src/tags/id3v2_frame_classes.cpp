@@ -34,7 +34,7 @@ T *findFirst(Id3v2Controller *c, C cls, Pred pred)
 void requireController(Id3v2Controller *c)
 {
     if (!c)
-        ID3Error(QStringLiteral("No controller specified"));
+        ID3Error(QStringLiteral("The frame belongs to no tag"));
 }
 
 template<typename T>

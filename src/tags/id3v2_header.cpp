@@ -8,7 +8,7 @@
 Id3v2Stream &Id3v2Base::Stream() const
 {
     if (!FController)
-        ID3Error(QStringLiteral("No controller specified"));
+        ID3Error(QStringLiteral("The frame belongs to no tag"));
     return FController->CurrentStream();
 }
 
@@ -68,7 +68,7 @@ void Id3v2Header::Assign(const Id3v2Header &Source)
 void Id3v2Header::SetFlags(Id3v2HeaderFlags AFlags)
 {
     if (AFlags.has(hfFooterPresent) && !FFlags.has(hfFooterPresent))
-        Error(QStringLiteral("Controller does not support footer"));
+        Error(QStringLiteral("A tag cannot be saved with a footer"));
     FFlags = AFlags;
 }
 
@@ -180,7 +180,7 @@ void Id3v2ExtendedHeader::Assign(const Id3v2ExtendedHeader &Source)
 void Id3v2ExtendedHeader::SetFlags(Id3v2HeaderExtendedFlags AFlags)
 {
     if (AFlags.has(hefCRCDataPresent) && !FFlags.has(hefCRCDataPresent))
-        Error(QStringLiteral("Controller does not support CRC"));
+        Error(QStringLiteral("A tag cannot be saved with a CRC"));
     FFlags = AFlags;
 }
 

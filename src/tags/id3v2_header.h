@@ -48,7 +48,7 @@ public:
     void SetSize(quint32 ASize) { FSize = ASize; }
     Id3v2Version Version() const { return ID3MajorToVersion(FMajorVersion); }
     Id3v2HeaderFlags Flags() const { return FFlags; }
-    // Refuses to add hfFooterPresent ("Controller does not support footer").
+    // Refuses to add hfFooterPresent ("A tag cannot be saved with a footer").
     void SetFlags(Id3v2HeaderFlags AFlags);
     // Flags as read from a file or cleared by the writer, without the footer check.
     void SetFlagsUnchecked(Id3v2HeaderFlags AFlags) { FFlags = AFlags; }
@@ -74,7 +74,7 @@ public:
     void Assign(const Id3v2ExtendedHeader &Source);
 
     Id3v2HeaderExtendedFlags Flags() const { return FFlags; }
-    // Refuses to add hefCRCDataPresent ("Controller does not support CRC").
+    // Refuses to add hefCRCDataPresent ("A tag cannot be saved with a CRC").
     void SetFlags(Id3v2HeaderExtendedFlags AFlags);
     void SetFlagsUnchecked(Id3v2HeaderExtendedFlags AFlags) { FFlags = AFlags; }
     quint32 SizeOfPadding() const { return FSizeOfPadding; }

@@ -364,12 +364,12 @@ TEST_F(GridTextFileTest, FileTooLargeForMemoryIsRefused)
 {
     // Where memory is promised without limit the reading itself would take hours: nothing to test.
     if (readAll(QStringLiteral("/proc/sys/vm/overcommit_memory")).trimmed() == "1")
-        GTEST_SKIP();
+        GTEST_SKIP() << "this machine promises memory without limit (vm.overcommit_memory is 1)";
     QFile file(path(QStringLiteral("huge.qv")));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("1,1\r\n0,0,x\r\n");
     if (!file.resize(qint64(1) << 43)) // sparse: takes no room on disk
-        GTEST_SKIP();
+        GTEST_SKIP() << "the temporary folder's file system cannot hold a sparse file of 8 TiB";
     file.close();
     StringGrid g;
     g.setCell(0, 0, QStringLiteral("keep"));

@@ -71,7 +71,64 @@ struct ProgressWatchScope {
     }
 };
 
+// A one-sheet .xlsx workbook whose sheet data is rows.
+QString writeSheet(const QTemporaryDir &dir, const QString &name, const QByteArray &rows)
+{
+    const QString path = dir.filePath(name);
+    EXPECT_TRUE(testsupport::writeSheetXlsx(path, rows));
+    return path;
+}
+
 } // namespace
+
+TEST(WorkbookReadingCost, NoRowIsMadeBelowTheLastCellThatIsKept)
+{
+    // A 1 KB workbook with cells at A1 and XFD1048576 used to make 1,048,576 rows for the catalog's
+    // 25 columns; an .xls with cells at A1 and Z65536 65,536. The cells right of the columns kept
+    // still place the range (its first row and column), but make no row. Two kept cells a million
+    // rows apart in a file this small ask for more rows than an import of it takes.
+    QTemporaryDir dir;
+    const QByteArray corner = R"(<row r="1"><c r="A1" t="inlineStr"><is><t>first</t></is></c></row>)";
+    const struct {
+        QString path;
+        int keptColumns;
+        int rows;     // 0: refused
+        QString last; // the text of the last row's first cell
+    } cases[] = {
+        {writeSheet(dir, QStringLiteral("corners.xlsx"),
+                    corner + R"(<row r="1048576"><c r="XFD1048576"><v>2</v></c></row>)"),
+         25, 1, QStringLiteral("first")},
+        {writeSheet(dir, QStringLiteral("middle.xlsx"),
+                    corner
+                        + R"(<row r="3"><c r="B3"><v>7</v></c><c r="AA3"><v>8</v></c></row>)"
+                          R"(<row r="1048576"><c r="XFD1048576"><v>2</v></c></row>)"),
+         25, 3, QString()},
+        {writeXlsCells(dir, QStringLiteral("corners.xls"), {{0, 0}, {65535, 25}}), 25, 1, QStringLiteral("1")},
+        {writeXlsCells(dir, QStringLiteral("middle.xls"), {{0, 0}, {9, 24}, {65535, 25}}), 25, 10, QString()},
+        {writeSheet(dir, QStringLiteral("kept.xlsx"),
+                    corner + R"(<row r="1048576"><c r="Y1048576"><v>2</v></c></row>)"),
+         25, 0, QString()},
+        {dir.filePath(QStringLiteral("corners.xlsx")), -1, 0, QString()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path.toStdString() + " " + std::to_string(c.keptColumns));
+        StringGrid g;
+        prepare(g);
+        const FileResult r = LoadFromXLSColumns(g, c.path, c.keptColumns);
+        if (c.rows == 0) {
+            EXPECT_FALSE(r);
+            EXPECT_EQ(r.error, ImportTooManyRowsMessage(1048576, QFileInfo(c.path).size()));
+            expectUnchanged(g);
+            continue;
+        }
+        ASSERT_TRUE(r) << r.error.toStdString();
+        EXPECT_EQ(g.rowCount(), c.rows);
+        EXPECT_EQ(g.totalColCount(), 25);
+        if (!c.last.isEmpty()) {
+            EXPECT_EQ(g.cell(0, c.rows - 1), c.last);
+        }
+    }
+}
 
 TEST(WorkbookReadingCost, WorkbooksThatAskForFarMoreThanTheyHoldAreRefusedBeforeTheyCostMemory)
 {
@@ -143,7 +200,7 @@ TEST(WorkbookReadingCost, ReadingHoldsLittleBeyondTheGridItFills)
     // reading them holds neither the inflated sheet nor a copy of the cells beside it. A value at
     // column XFD in each of a million rows under "Artist" in A1 (51 MB inflated), read for the
     // catalog's 25 columns: the range is 16,384 columns wide, the cells right of them are not
-    // stored, and the rows cost what empty rows cost. 8 million empty cells (32 MB inflated) cost
+    // stored, and no row is made below "Artist". 8 million empty cells (32 MB inflated) cost
     // nothing. Each within 10 times what it reads, and little above what the grid keeps.
     QTemporaryDir dir;
     const struct {
@@ -152,7 +209,7 @@ TEST(WorkbookReadingCost, ReadingHoldsLittleBeyondTheGridItFills)
         int keptColumns;
         int rows;
     } cases[] = {{CostlyWorkbook::InlineTexts, "inline.xlsx", -1, 250000},
-                 {CostlyWorkbook::LastColumnRows, "lastcol.xlsx", 25, 1000000},
+                 {CostlyWorkbook::LastColumnRows, "lastcol.xlsx", 25, 1},
                  {CostlyWorkbook::EmptyCells, "empty.xlsx", 25, 1}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -174,10 +231,9 @@ TEST(WorkbookReadingCost, ReadingHoldsLittleBeyondTheGridItFills)
             EXPECT_EQ(g->cell(0, 0), QStringLiteral("00000001") + QString(92, QLatin1Char('x')));
             EXPECT_EQ(g->cell(0, 249999), QStringLiteral("00250000") + QString(92, QLatin1Char('x')));
         } else if (c.kind == CostlyWorkbook::LastColumnRows) {
+            // Only "Artist" is kept: no row below it, no column right of the catalog's.
             EXPECT_EQ(g->cell(0, 0), QStringLiteral("Artist"));
-            EXPECT_EQ(g->totalColCount(), 16384);
-            EXPECT_TRUE(g->isCellEmpty(16383, 0));
-            EXPECT_TRUE(g->isCellEmpty(16383, 999999));
+            EXPECT_EQ(g->totalColCount(), 25);
         } else {
             EXPECT_EQ(g->cell(0, 0), QStringLiteral("before"));
         }

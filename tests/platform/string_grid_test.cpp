@@ -205,6 +205,41 @@ TEST(StringGrid, CopyRowFromGivesOneRowTheOtherGridsCellsAndAppendingLeavesTheSo
     EXPECT_EQ(to.rowCells(1, 7), (QStringList {"a", "", "ccc", "", "", "", "mine"}));
 }
 
+TEST(StringGrid, TakeRowsFromMovesTheRowsWithoutCopyingTheirText)
+{
+    // The rows change grids with their colours and images, their texts where they were (no copy),
+    // cells and images right of the columns taken dropped; the old rows are gone and the source
+    // keeps one empty row.
+    StringGrid from, to;
+    from.setRowCount(3);
+    from.setCell(0, 1, QStringLiteral("a"));
+    from.setCell(2, 1, QStringLiteral("ccc"));
+    from.setCell(5, 1, QStringLiteral("beyond"));
+    from.setCell(7, 2, QStringLiteral("only beyond"));
+    from.setRowColor(2, Qt::yellow);
+    from.setCellImage(1, 1, 3);
+    from.setCellImage(6, 1, 4);
+    const QChar *text = from.cellView(0, 1).data();
+    to.setRowCount(5);
+    to.setCell(1, 4, QStringLiteral("old"));
+    to.setRowColor(3, Qt::red);
+    int layouts = 0;
+    QObject::connect(&to, &StringGrid::layoutChanged, [&layouts] { ++layouts; });
+
+    to.takeRowsFrom(from, 4);
+    EXPECT_EQ(layouts, 1);
+    ASSERT_EQ(to.rowCount(), 3);
+    EXPECT_EQ(to.rowCells(1, 8), (QStringList {"a", "", "ccc", "", "", "", "", ""}));
+    EXPECT_EQ(to.cellView(0, 1).data(), text);
+    EXPECT_EQ(to.rowCells(2, 8), QStringList(8, QString()));
+    EXPECT_EQ(to.rowColor(2), QColor(Qt::yellow));
+    EXPECT_FALSE(to.rowColor(1).isValid());
+    EXPECT_EQ(to.cellImage(1, 1), 3);
+    EXPECT_EQ(to.cellImage(6, 1), -1);
+    EXPECT_EQ(from.rowCount(), 1);
+    EXPECT_TRUE(from.isCellEmpty(0, 0));
+}
+
 TEST(StringGrid, CellsLoadedAfterASharedTextReadAndEditLikeAnyOther)
 {
     StringGrid from, to;

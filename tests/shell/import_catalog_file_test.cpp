@@ -488,7 +488,7 @@ TEST_F(ImportTest, AWorkbookTooCostlyToReadKeepsThePreviousCatalog)
 
 // A long reading of a workbook shows the progress window, whose bar moves while the program's
 // events go on; Cancel ends the reading, nothing is told and the catalog stays as it was. A reading
-// run to its end closes the window and replaces the catalog.
+// run to its end closes the window; the sheet holds no value, which the user is told.
 TEST_F(ImportTest, ALongWorkbookReadingShowsProgressAndCancelKeepsTheCatalog)
 {
     dataFileReaders().xls = LoadWorkbookForImport;
@@ -518,44 +518,77 @@ TEST_F(ImportTest, ALongWorkbookReadingShowsProgressAndCancelKeepsTheCatalog)
         });
         clock.start(0);
         testsupport::GtestDialogs dialogs;
+        if (!pressCancel)
+            dialogs.expectMessage(ImportTakesNothingText(), Dialogs::Ok);
         const bool imported = ImportCatalogFile(doc, path, false);
         clock.stop();
         EXPECT_GE(ticksWhileShown, 20);
         EXPECT_TRUE(barMoved || pressCancel);
         EXPECT_EQ(shownPath, path);
         EXPECT_FALSE(window.isVisible());
-        EXPECT_TRUE(dialogs.messages().isEmpty());
+        EXPECT_FALSE(imported);
+        expectPreviousCatalog();
         if (pressCancel) {
             EXPECT_TRUE(pressed);
-            EXPECT_FALSE(imported);
-            expectPreviousCatalog();
+            EXPECT_TRUE(dialogs.messages().isEmpty());
         } else {
-            // The sheet holds no value: the catalog is the header row and a blank row.
-            EXPECT_TRUE(imported);
-            EXPECT_EQ(sg.rowCount(), 2);
+            // The sheet holds no value: the user is told, and the catalog stays.
+            ASSERT_EQ(dialogs.messages().size(), 1);
+            EXPECT_TRUE(dialogs.messages().at(0).text.contains(ImportTakesNothingText()));
         }
     }
     frmProgress = nullptr;
     SetReadProgressTiming(300, 50);
 }
 
-// A value at column XFD in each of a million rows: the catalog takes its 25 columns only, so the
-// import stores no cell right of them, the reading holds no copy of the sheet or its cells, and the
-// import's own grid is gone before the catalog makes its full copy: the import peaks little above
-// what the catalog keeps.
-TEST_F(ImportTest, AWorkbookWithAValueAtItsLastColumnInEveryRowCostsWhatTheCatalogKeeps)
+// A value at column XFD in each of a million rows under "Artist" in A1: the catalog takes its 25
+// columns only, so the import stores no cell right of them and makes no row below "Artist": the
+// catalog is its header row and a blank row, and the import costs little.
+TEST_F(ImportTest, AWorkbookWithAValueAtItsLastColumnInEveryRowMakesNoRowForThem)
 {
     dataFileReaders().xls = LoadWorkbookForImport;
     const QString path = dir.filePath(QStringLiteral("lastcol.xlsx"));
     ASSERT_TRUE(testsupport::writeCostlyWorkbook(path, testsupport::CostlyWorkbook::LastColumnRows));
     testsupport::GtestDialogs dialogs;
     bool imported = false;
-    const testsupport::MemoryUse use = testsupport::memoryUse([&] { imported = ImportCatalogFile(doc, path, false); });
+    const qint64 grown = testsupport::peakMemoryGrowth([&] { imported = ImportCatalogFile(doc, path, false); });
     ASSERT_TRUE(imported);
-    EXPECT_EQ(sg.rowCount(), 1000000);
+    EXPECT_EQ(sg.rowCount(), 2);
     EXPECT_EQ(sg.cell(ColArtist, 0), "Artist");
     EXPECT_TRUE(sg.isCellEmpty(ColArtist, 1));
-    ASSERT_GE(use.peakGrowth, 0);
-    ASSERT_GE(use.kept, 0);
-    EXPECT_LT(use.peakGrowth, use.kept + (qint64(32) << 20)) << use.kept;
+    EXPECT_GE(grown, 0);
+    EXPECT_LT(grown, qint64(32) << 20);
+}
+
+// Files read without error from which no cell can be taken: cells in rows a sheet cannot have (row
+// 0, a negative row, a row past 1,048,576) or in columns right of its last (XFD) only, an .xls
+// sheet and a CSV file without any. Each is told once with the file and the reason, and the open catalog stays as it
+// was, its name and saved state included.
+TEST_F(ImportTest, AFileFromWhichNoCellCanBeTakenIsToldAndKeepsTheCatalog)
+{
+    dataFileReaders().xls = LoadWorkbookForImport;
+    const auto sheet = [this](const char *name, const QByteArray &rows) {
+        const QString path = dir.filePath(QLatin1String(name));
+        EXPECT_TRUE(testsupport::writeSheetXlsx(path, rows));
+        return path;
+    };
+    const QString xls = dir.filePath(QStringLiteral("empty.xls"));
+    ASSERT_TRUE(testsupport::writeXls(xls, {}));
+    const QString csv = dir.filePath(QStringLiteral("empty.csv"));
+    testsupport::writeAll(csv, QByteArray());
+    const QStringList paths {
+        sheet("rows.xlsx", R"(<row><c r="A0"><v>1</v></c><c r="A-3"><v>2</v></c><c r="B2000000"><v>3</v></c></row>)"),
+        sheet("columns.xlsx", R"(<row r="1"><c r="XFE1"><v>1</v></c></row><row r="5"><c r="AAAA5"><v>2</v></c></row>)"),
+        xls,
+        csv,
+    };
+    for (const QString &path : paths) {
+        SCOPED_TRACE(path.toStdString());
+        testsupport::GtestDialogs dialogs;
+        dialogs.expectMessage(ImportTakesNothingText(), Dialogs::Ok);
+        EXPECT_FALSE(ImportCatalogFile(doc, path, false));
+        ASSERT_EQ(dialogs.messages().size(), 1);
+        EXPECT_TRUE(dialogs.messages().at(0).text.contains(path));
+        expectPreviousCatalog();
+    }
 }

@@ -26,6 +26,16 @@ bool writeZip(const QString &path, const ZipEntries &entries)
     return zipClose(zip, nullptr) == ZIP_OK && ok;
 }
 
+bool writeSheetXlsx(const QString &path, const QByteArray &sheetData)
+{
+    return writeZip(path,
+                    {{"xl/workbook.xml", R"(<workbook><sheets><sheet name="One" r:id="rId1"
+             xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"/></sheets></workbook>)"},
+                     {"xl/_rels/workbook.xml.rels",
+                      R"(<Relationships><Relationship Id="rId1" Target="worksheets/sheet1.xml"/></Relationships>)"},
+                     {"xl/worksheets/sheet1.xml", "<worksheet><sheetData>" + sheetData + "</sheetData></worksheet>"}});
+}
+
 bool writeSharedTextXlsx(const QString &path, qsizetype textLength, int cells)
 {
     const QByteArray workbook = R"(<?xml version="1.0"?>

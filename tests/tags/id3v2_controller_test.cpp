@@ -256,9 +256,9 @@ TEST_F(Id3v2ControllerTest, FooterAndCrcAreDroppedAndTheRealPaddingWritten)
 TEST_F(Id3v2ControllerTest, FlagSettersRefuseFooterAndCrc)
 {
     EXPECT_EQ(errorOf([&] { c.Header().SetFlags({hfFooterPresent}); }),
-              QStringLiteral("Id3v2: Controller does not support footer"));
+              QStringLiteral("Id3v2: A tag cannot be saved with a footer"));
     EXPECT_EQ(errorOf([&] { c.ExtendedHeader().SetFlags({hefCRCDataPresent}); }),
-              QStringLiteral("Id3v2: Controller does not support CRC"));
+              QStringLiteral("Id3v2: A tag cannot be saved with a CRC"));
     EXPECT_TRUE(c.Header().Flags().isEmpty());
     EXPECT_EQ(errorOf([&] { c.Header().ChangeToVersion(iveHigherThan2_4); }),
               QStringLiteral("Id3v2: Version not supported"));
@@ -330,7 +330,7 @@ TEST_F(Id3v2ControllerTest, StateErrors)
     }
     EXPECT_EQ(errorOf([&] { c.BeginUseTempStream(); }), QStringLiteral("Id3v2: No temp stream"));
     EXPECT_EQ(errorOf([&] { c.EndUseTempStream(); }), QStringLiteral("Id3v2: Not using temp stream"));
-    EXPECT_EQ(errorOf([&] { c.EnsureExists({fiTitle}); }), QStringLiteral("Id3v2: Controller is not active"));
+    EXPECT_EQ(errorOf([&] { c.EnsureExists({fiTitle}); }), QStringLiteral("Id3v2: The tag is not open"));
     write(audio());
     c.Open();
     c.EnsureExists({fiTitle, fiPrivate, fiComment});

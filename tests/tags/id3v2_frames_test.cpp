@@ -385,20 +385,20 @@ TEST_F(Id3v2FramesTest, AddingRulesAndIdentityErrors)
     EXPECT_EQ(errorOf([&] { Id3v2ContentFrame::FindOrCreate(&c, fiTitle); }),
               QStringLiteral("Frame class 'Id3v2ContentFrame' cannot be used to represent frame ID 'TIT2'"));
     EXPECT_EQ(errorOf([&] { Id3v2ContentFrame::FindOrCreate(nullptr, fiComment); }),
-              QStringLiteral("No controller specified"));
+              QStringLiteral("The frame belongs to no tag"));
     EXPECT_EQ(errorOf([&] { c.Frames()[0]->SetFrameID(fiComment); }),
               QStringLiteral("Id3v2: Frame ID 'COMM' not supported by this frame"));
     EXPECT_EQ(errorOf([&] { c.Frames()[0]->SetFrameName("COMM"); }),
               QStringLiteral("Id3v2: Frame ID string 'COMM' not supported by this frame"));
     EXPECT_EQ(errorOf([&] { c.Frames().FrameByID(fiAlbum); }), QStringLiteral("Id3v2: Frame not found"));
     EXPECT_EQ(errorOf([&] { c.Frames()[0]->SetFlags({fhfIsCompressed}); }),
-              QStringLiteral("Id3v2: Controller does not support compression"));
+              QStringLiteral("Id3v2: A frame cannot be saved compressed"));
     EXPECT_EQ(errorOf([&] { c.Frames()[0]->SetFlags({fhfIsEncrypted}); }),
-              QStringLiteral("Id3v2: Controller does not support encryption"));
+              QStringLiteral("Id3v2: A frame cannot be saved encrypted"));
     EXPECT_EQ(c.Frames()[2]->Name(), QStringLiteral("Id3v2COMM2"));
     c.Close();
-    EXPECT_EQ(errorOf([&] { c.AddFrame(fiTitle); }), QStringLiteral("Id3v2: Controller is not active"));
-    EXPECT_EQ(errorOf([&] { c.Commit(); }), QStringLiteral("Id3v2: Controller is not active"));
+    EXPECT_EQ(errorOf([&] { c.AddFrame(fiTitle); }), QStringLiteral("Id3v2: The tag is not open"));
+    EXPECT_EQ(errorOf([&] { c.Commit(); }), QStringLiteral("Id3v2: The tag is not open"));
 }
 
 TEST_F(Id3v2FramesTest, UnknownFrameKeepsItsIdAndBytes)

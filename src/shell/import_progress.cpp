@@ -1,0 +1,39 @@
+#include "shell/import_progress.h"
+
+#include <QCoreApplication>
+
+ImportProgress::ImportProgress(const QString &caption) : m_caption(caption) {}
+
+ImportProgress::~ImportProgress()
+{
+    end();
+    if (m_uninstall)
+        m_uninstall();
+}
+
+void ImportProgress::begin(const QString &path, bool bar, const std::function<void()> &onCancel)
+{
+    TfrmProgress *window = m_progress.begin(m_caption, path, [this, onCancel] {
+        m_cancelled = true;
+        if (onCancel)
+            onCancel();
+    });
+    if (window && bar) {
+        window->setMarquee(false);
+        window->setBarPosition(0);
+    }
+}
+
+bool ImportProgress::step(int percent)
+{
+    if (TfrmProgress *window = m_progress.window()) {
+        window->setBarPosition(percent);
+        QCoreApplication::processEvents();
+    }
+    return !m_cancelled;
+}
+
+void ImportProgress::end()
+{
+    m_progress.end();
+}

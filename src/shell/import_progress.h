@@ -1,0 +1,43 @@
+#pragma once
+
+// The progress window of a data file's import whose reader tells, through a watch of its own (a
+// process-wide hook), when its work runs long: the import installs the watch for as long as it
+// reads, and the watch shows the window with the caption, the file, a bar and Cancel. The
+// program's other windows are blocked meanwhile, but repaint.
+
+#include "catalog/progress_window.h"
+
+#include <QString>
+
+#include <functional>
+
+class ImportProgress {
+public:
+    explicit ImportProgress(const QString &caption);
+    // Closes the window and takes the watch away.
+    ~ImportProgress();
+    ImportProgress(const ImportProgress &) = delete;
+    ImportProgress &operator=(const ImportProgress &) = delete;
+
+    // Installs watch through set for as long as this object lives (set({}) at its end).
+    template<typename Watch>
+    void install(void (*set)(const Watch &), const Watch &watch)
+    {
+        set(watch);
+        m_uninstall = [set] { set({}); };
+    }
+    // Shows the window naming path, when the program has one: with bar, a bar from 0 that step()
+    // moves, else a bar moving without an end. Cancel calls onCancel, when given, and makes step()
+    // answer false.
+    void begin(const QString &path, bool bar, const std::function<void()> &onCancel = {});
+    // Moves the bar to percent and lets pending events through (nothing while no window is shown:
+    // the other windows are not blocked then); false once the user pressed Cancel.
+    bool step(int percent);
+    void end();
+
+private:
+    QString m_caption;
+    OwnWorkProgress m_progress;
+    std::function<void()> m_uninstall;
+    bool m_cancelled = false;
+};
