@@ -253,21 +253,22 @@ int main(int argc, char **argv)
     }
     const double longMb = double(QFileInfo(languages + QStringLiteral("Long.lng")).size()) / 1e6;
     std::printf("program start (child process, to its main window), median of 3 interleaved rounds\n");
-    std::vector<double> plainMs, longMs;
-    long plainKb = 0, longKb = 0;
+    std::vector<double> plainMs, longMs, plainKb, longKb;
+    programStart(home, QStringLiteral("Plain")); // a first start fills the new home's caches
     for (int round = 0; round < 3; ++round) {
         const auto [pm, pk] = programStart(home, QStringLiteral("Plain"));
         const auto [lm, lk] = programStart(home, QStringLiteral("Long"));
         plainMs.push_back(pm);
         longMs.push_back(lm);
-        plainKb = std::max(plainKb, pk);
-        longKb = std::max(longKb, lk);
+        plainKb.push_back(double(pk));
+        longKb.push_back(double(lk));
     }
     std::printf("  English file (baseline)                     %8.0f ms  peak %7.1f MiB\n", Median(plainMs),
-                mib(plainKb));
+                mib(Median(plainKb)));
     std::printf(
         "  two texts of 10 M characters (%.1f MB)       %8.0f ms  peak %7.1f MiB  (+%.1f MiB, %.1fx the file)\n",
-        longMb, Median(longMs), mib(longKb), mib(longKb - plainKb), double(longKb - plainKb) * 1024.0 / (longMb * 1e6));
+        longMb, Median(longMs), mib(Median(longKb)), mib(Median(longKb) - Median(plainKb)),
+        (Median(longKb) - Median(plainKb)) * 1024.0 / (longMb * 1e6));
 
     const QString dir = tmp.filePath(QStringLiteral("files"));
     QDir().mkpath(dir);
@@ -282,7 +283,8 @@ int main(int argc, char **argv)
     const auto addMp3 = [&](const char *what, const QString &name, const QString &title, const QString &lyrics) {
         const QString path = dir + QLatin1Char('/') + name;
         made = made && mp3With(path, title, lyrics);
-        cases.push_back({what, path, double(std::max(title.size(), lyrics.size())) * 2 / 1e6});
+        const qsizetype longest = std::max(title.size(), lyrics.size());
+        cases.push_back({what, path, longest > 1000 ? double(longest) * 2 / 1e6 : 0.0});
     };
     addMp3("MP3 without lyrics", QStringLiteral("none.mp3"), QStringLiteral("Title"), QString());
     addMp3("MP3, lyrics of 2.1 M characters on one line", QStringLiteral("l21.mp3"), QStringLiteral("Title"),
@@ -306,7 +308,7 @@ int main(int argc, char **argv)
         "tag editor: a short file and the case, loaded (job, panels, paint); then the cursor to the case's row\n");
     for (const Case &c : cases) {
         const EditorFigures f = editorRun({shortMp3, c.file});
-        std::printf("  %-46s load %7.0f ms  move %7.0f ms  peak +%6.1f MiB (%.1fx the text)  status bar %d -> %d px\n",
+        std::printf("  %-46s load %7.0f ms  move %7.0f ms  peak +%6.1f MiB (%4.1fx the text)  status bar %d -> %d px\n",
                     c.what, f.load, f.move, mib(f.peakKb), c.textMb > 0 ? mib(f.peakKb) / (c.textMb / 1.048576) : 0.0,
                     f.barBefore, f.barAfter);
     }
