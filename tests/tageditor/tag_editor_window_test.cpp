@@ -486,20 +486,42 @@ TEST_F(EditorWindowTest, LongLyricsAreShownCutAndASaveKeepsThem)
     EXPECT_TRUE(flacAfter.value("title").contains(QStringLiteral("New Title 2")));
 }
 
-// Delete empties the cut lyrics whole, and the box takes typing again.
-TEST_F(EditorWindowTest, DeleteRemovesCutLyricsWhole)
+// A cut view stands for the whole text: Save writes the cells' lyrics whole, Load puts a long file
+// into the cells whole, Delete empties them, and a long comment takes no typing either.
+TEST_F(EditorWindowTest, CutLyricsAreSavedLoadedAndDeletedWhole)
 {
+    testsupport::GtestDialogs dialogs;
     load({"id3v2.mp3"});
     w->show();
     w->AdvTabSet->setCurrentIndex(1);
-    w->mainGrid().setCell(EditCol::Lyrics, 1, QString(3'000'000, u'x'));
+    const QString lyrics(3'000'000, u'x');
+    w->mainGrid().setCell(EditCol::Lyrics, 1, lyrics);
+    w->mainGrid().setCell(EditCol::Comment, 1, QString(2'000'000, u'c'));
     select(1, 1);
     w->RefreshEditors();
     ASSERT_TRUE(w->memSongText->isReadOnly());
+    ASSERT_TRUE(w->memComment->isReadOnly());
+    w->memComment->setFocus();
+    QTest::keyClicks(w->memComment, QStringLiteral("typed"));
+    EXPECT_EQ(w->mainGrid().cell(EditCol::Comment, 1).size(), 2'000'000);
+    EXPECT_FALSE(w->isModified(false));
+
+    const QString saved = dir.filePath(QStringLiteral("saved.txt"));
+    dialogs.expectFiles({saved});
+    w->sbtnSaveText->click();
+    EXPECT_TRUE(QString::fromUtf8(testsupport::readAll(saved)) == lyrics + QStringLiteral("\r\n"));
+
+    const QString loaded = dir.filePath(QStringLiteral("loaded.txt"));
+    ASSERT_TRUE(testsupport::writeAll(loaded, QByteArray(2'000'000, 'y')));
+    dialogs.expectFiles({loaded});
+    w->sbtnLoadText->click();
+    EXPECT_EQ(w->mainGrid().cell(EditCol::Lyrics, 1), QString(2'000'000, u'y'));
+    EXPECT_TRUE(w->memSongText->isReadOnly());
+    EXPECT_TRUE(w->isModified(false));
+
     w->sbtnDelText->click();
     EXPECT_EQ(w->mainGrid().cell(EditCol::Lyrics, 1), QString());
     EXPECT_FALSE(w->memSongText->isReadOnly());
-    EXPECT_TRUE(w->isModified(false));
 }
 
 // The cursor on a title of a million characters: the status bar is handed the first line's shown
