@@ -540,7 +540,8 @@ void TfrmTagEdit::loadTextInto(QPlainTextEdit *editor, bool lyrics)
     }
     if (ShownBoxText(text).whole) {
         // The box's change writes the text into the rows.
-        ShowInTextBox(editor, text);
+        editor->setReadOnly(false);
+        editor->setPlainText(text);
         return;
     }
     // Too long for the box to edit: the rows take the text whole, the box shows what it can.
@@ -551,6 +552,8 @@ void TfrmTagEdit::loadTextInto(QPlainTextEdit *editor, bool lyrics)
     if (written > 0)
         markModified(false, area.top(), area.bottom());
     ShowInTextBox(editor, text);
+    if (lyrics)
+        memSongTextChange(); // the label counts the new text, also where the cut view looks the same
 }
 
 void TfrmTagEdit::saveTextOf(QPlainTextEdit *editor)
