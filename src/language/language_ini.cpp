@@ -4,10 +4,12 @@
 #include <QFileInfo>
 #include <QStringView>
 
+#include <algorithm>
 #include <limits>
 
 #include "platform/folded_name.h"
 #include "platform/language_text.h"
+#include "platform/shown_text.h"
 #include "platform/textcodec.h"
 
 namespace {
@@ -122,6 +124,20 @@ char tagOf(size_t hash)
 size_t entryHash(size_t keyHash, quint32 block)
 {
     return keyHash ^ (size_t(block) * 0xC2B2AE3D27D4EB4FULL);
+}
+
+// A text as the program shows it: a text longer than any line can show is cut to LongestShownLine
+// characters with the elision mark, and only the bytes that many characters can take are decoded
+// (four a character at most, and the stretch after the cut that tells where a character ends).
+QString shownEntryText(QByteArrayView utf8)
+{
+    const qsizetype enough = 4 * (LongestShownLine + 64);
+    if (utf8.size() <= LongestShownLine)
+        return TextCodec::decodeUtf8Piece(utf8);
+    qsizetype end = std::min(utf8.size(), enough);
+    while (end < utf8.size() && end > 0 && (uchar(utf8[end]) & 0xC0) == 0x80)
+        --end;
+    return CutToShown(TextCodec::decodeUtf8Piece(utf8.first(end)), LongestShownLine, Qt::ElideRight);
 }
 
 // A table with a third of its slots left free, so that searches stay short.
@@ -254,7 +270,7 @@ QString TLanguageIni::ReadString(const QString &section, const QString &key, con
     const Entry &e = m_entries[findEntry(block, keyName.view(), entryHash(keyName.hash(), block))];
     if (e.block == 0)
         return defaultText;
-    return TextCodec::decodeUtf8Piece(entryText(lineAt(m_text, e.line)));
+    return shownEntryText(entryText(lineAt(m_text, e.line)));
 }
 
 bool TLanguageIni::SectionExists(const QString &section) const

@@ -37,7 +37,9 @@ public:
     static std::unique_ptr<TLanguageIni> fromBytes(const QByteArray &bytes);
 
     // The text of key in section, or defaultText when the object has no such section or key.
-    // An entry with nothing after its "=" yields the empty text, not the default.
+    // An entry with nothing after its "=" yields the empty text, not the default. A text longer
+    // than any line shows (LongestShownLine characters) comes back cut there, ending in "…", so
+    // that no label, menu, header or message is handed more than it can show.
     QString ReadString(const QString &section, const QString &key, const QString &defaultText) const;
     bool SectionExists(const QString &section) const;
 

@@ -25,6 +25,8 @@
 #include "shell/main_window.h"
 #include "platform/menu_builder.h"
 #include "platform/named_widgets.h"
+#include "platform/one_line_label.h"
+#include "platform/shown_text.h"
 #include "tageditor/editor_genres.h"
 #include "tageditor/tag_editor_window.h"
 
@@ -154,7 +156,7 @@ TfrmFNameTag::TfrmFNameTag(QWidget *parent) : QDialog(parent)
     AdvStatusBar = AddNamed<QStatusBar>(this, "AdvStatusBar");
     const int widths[3] = {200, 250, 98};
     for (int i = 0; i < 3; ++i) {
-        StatusPanels[i] = new QLabel(AdvStatusBar);
+        StatusPanels[i] = new OneLineLabel(AdvStatusBar);
         StatusPanels[i]->setMinimumWidth(widths[i]);
         AdvStatusBar->addWidget(StatusPanels[i], i == 2 ? 1 : 0);
     }
@@ -877,7 +879,7 @@ void TfrmFNameTag::UpdateStatusBar()
     const int top = area.isNull() ? 1 : std::max(1, area.top());
     const int bottom = area.isNull() ? 1 : area.bottom();
     StatusPanels[0]->setText(LangFormat(format, {bottom - top + 1, v1().rowCount() - 1}));
-    StatusPanels[1]->setText(area.isNull() ? QString() : v->grid()->cell(area.left(), top));
+    StatusPanels[1]->setText(area.isNull() ? QString() : ShownFirstLine(v->grid()->cellView(area.left(), top)));
     StatusPanels[2]->setText(FileNameRowPath(v1(), top));
 }
 

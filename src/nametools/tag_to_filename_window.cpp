@@ -27,6 +27,8 @@
 #include "document/catalog_state.h"
 #include "platform/menu_builder.h"
 #include "platform/named_widgets.h"
+#include "platform/one_line_label.h"
+#include "platform/shown_text.h"
 #include "tageditor/track_numbering_window.h"
 
 #include <QAction>
@@ -187,7 +189,7 @@ TfrmTagFName::TfrmTagFName(QWidget *parent) : QDialog(parent)
     AdvStatusBar = AddNamed<QStatusBar>(this, "AdvStatusBar");
     const int widths[3] = {200, 250, 98};
     for (int i = 0; i < 3; ++i) {
-        StatusPanels[i] = new QLabel(AdvStatusBar);
+        StatusPanels[i] = new OneLineLabel(AdvStatusBar);
         StatusPanels[i]->setMinimumWidth(widths[i]);
         AdvStatusBar->addWidget(StatusPanels[i], i == 2 ? 1 : 0);
     }
@@ -1025,7 +1027,7 @@ void TfrmTagFName::UpdateStatusBar()
     const int top = area.isNull() ? 1 : std::max(1, area.top());
     const int bottom = area.isNull() ? 1 : area.bottom();
     StatusPanels[0]->setText(LangFormat(format, {bottom - top + 1, names().rowCount() - 1}));
-    StatusPanels[1]->setText(area.isNull() ? QString() : v->grid()->cell(area.left(), top));
+    StatusPanels[1]->setText(area.isNull() ? QString() : ShownFirstLine(v->grid()->cellView(area.left(), top)));
     StatusPanels[2]->setText(OldPathOfRow(names(), top));
 }
 

@@ -85,3 +85,40 @@ qsizetype ShownCharacterLimit(const QSize &box, const QFontMetrics &metrics, boo
     const qsizetype lines = wrap ? std::max(box.height(), 0) / std::max(1, metrics.lineSpacing()) + 1 : 1;
     return perLine * lines;
 }
+
+TextBoxText ShownBoxText(QStringView text)
+{
+    QString shown;
+    bool cut = false;
+    bool left = false; // lines left out
+    qsizetype begin = 0;
+    for (qsizetype lines = 0;; ++lines) {
+        if (lines == MostEditedLines || shown.size() > LongestEditedText) {
+            cut = left = true;
+            break;
+        }
+        // The line's end, looked for no further than the part of it that is shown.
+        const qsizetype scan = std::min(text.size(), begin + LongestEditedLine + 1);
+        qsizetype end = begin;
+        while (end < scan && text[end] != u'\r' && text[end] != u'\n')
+            ++end;
+        if (lines > 0)
+            shown.append(u'\n');
+        if (end - begin <= LongestEditedLine) {
+            shown.append(text.sliced(begin, end - begin));
+        } else {
+            shown.append(ShownFirstLine(text.sliced(begin), LongestEditedLine));
+            cut = true;
+            while (end < text.size() && text[end] != u'\r' && text[end] != u'\n')
+                ++end;
+        }
+        if (end == text.size())
+            break;
+        begin = end + (text[end] == u'\r' && end + 1 < text.size() && text[end + 1] == u'\n' ? 2 : 1);
+    }
+    if (!cut)
+        return {text.toString(), true};
+    if (left)
+        shown.append(QStringLiteral("\n…"));
+    return {shown, false};
+}

@@ -31,3 +31,21 @@ QString ShownFirstLine(QStringView text, qsizetype limit = LongestShownLine);
 // pixel), twice for texts that need two units a character (surrogate pairs, combining marks),
 // times the lines the box holds when the text wraps.
 qsizetype ShownCharacterLimit(const QSize &box, const QFontMetrics &metrics, bool wrap);
+
+// A text box of several lines (a lyrics or comment box) lays out every line it holds as a whole, and
+// keeps a block of its own for each line: a line of millions of characters costs seconds, millions
+// of lines cost far more memory than their text. A text within these limits is shown whole.
+inline constexpr qsizetype LongestEditedLine = 10'000;
+inline constexpr qsizetype MostEditedLines = 20'000;
+inline constexpr qsizetype LongestEditedText = 1'000'000;
+
+struct TextBoxText {
+    QString text; // what the box shows
+    bool whole = true;
+};
+
+// What a text box shows of text: the text itself within the limits above. Otherwise its first lines
+// (lines ending in CR LF, LF or CR; each shown with LF) up to MostEditedLines lines and
+// LongestEditedText characters, each line cut by CutToShown at LongestEditedLine characters, and a
+// last line "…" when lines were left out; whole is then false.
+TextBoxText ShownBoxText(QStringView text);

@@ -343,8 +343,30 @@ StringGridView::~StringGridView()
     setGrid(nullptr);
 }
 
+namespace {
+
+// The header row of a grid. Its height is the appearance's fixed row height when the grid has one:
+// then its size hint is that height and measures no text (each font or style change would measure
+// every header text again, a long one included).
+class GridHeaderView : public QHeaderView {
+public:
+    using QHeaderView::QHeaderView;
+
+    QSize sizeHint() const override
+    {
+        if (minimumHeight() == maximumHeight())
+            return {defaultSectionSize(), maximumHeight()};
+        return QHeaderView::sizeHint();
+    }
+};
+
+} // namespace
+
 void StringGridView::init(StringGrid *grid)
 {
+    auto *header = new GridHeaderView(Qt::Horizontal, this);
+    header->setSectionsClickable(true);
+    setHorizontalHeader(header);
     m_model = new StringGridModel(grid, this);
     setModel(m_model);
     setItemDelegate(new CellTextDelegate(this));

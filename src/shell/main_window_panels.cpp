@@ -5,6 +5,7 @@
 #include "platform/string_grid.h"
 #include "platform/string_grid_view.h"
 #include "platform/menu_builder.h"
+#include "platform/one_line_label.h"
 #include "platform/status_bar_panels.h"
 
 #include <QAction>
@@ -298,7 +299,7 @@ void TfrmMain::buildPlayer()
     imgWinamp->setPixmap(style->standardIcon(QStyle::SP_ComputerIcon).pixmap(16, 16));
     imgWinamp->setVisible(false);
     titleRow->addWidget(imgWinamp);
-    lblTitle = new QLabel(paPlayerPosVol);
+    lblTitle = new OneLineLabel(paPlayerPosVol);
     lblTitle->setObjectName(QStringLiteral("lblTitle"));
     lblTitle->setMinimumWidth(100);
     lblTitle->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);

@@ -1,6 +1,7 @@
 #include "tageditor/editor_panel_state.h"
 
 #include "language/lang_format.h"
+#include "platform/shown_text.h"
 #include "platform/string_grid.h"
 #include "tageditor/tag_editor_columns.h"
 #include "tageditor/tag_kinds.h"
@@ -355,7 +356,8 @@ QStringList EditorStatusTexts(const StringGrid &active, const StringGrid &main, 
     if (main.rowCount() == 2 && main.isCellEmpty(EditCol::TagsVersion, 1))
         return {LangFormat(selectedOfTotalFormat, {0, 0}), QString(), QString()};
     const int count = top >= 1 ? bottom - top + 1 : 0;
-    return {LangFormat(selectedOfTotalFormat, {count, active.rowCount() - 1}), active.cell(left, top),
+    return {LangFormat(selectedOfTotalFormat, {count, active.rowCount() - 1}),
+            ShownFirstLine(active.cellView(left, top)),
             main.cell(EditCol::FilePath, top) + main.cell(EditCol::FileName, top)};
 }
 

@@ -78,8 +78,9 @@ V1CellCheck CheckV1Cell(int col, const QString &text, const QStringList &genreLi
 // lyrics) for "ID3v1, ID3v2" and columns 0 to 11 for "ID3v2"; other kinds mirror nothing.
 int MirroredPanelColumn(bool v1Grid, const QString &kind, int col);
 
-// The three status bar texts: the selection count, the text of the selection's first cell and the
-// full path of its top row. An empty editor gives the count with 0 and 0 and two empty texts.
+// The three status bar texts: the selection count, the first line of the selection's first cell (at
+// most LongestShownLine characters of it, cut as ShownFirstLine does) and the full path of its top
+// row. An empty editor gives the count with 0 and 0 and two empty texts.
 QStringList EditorStatusTexts(const StringGrid &active, const StringGrid &main, int left, int top, int bottom,
                               const QString &selectedOfTotalFormat);
 

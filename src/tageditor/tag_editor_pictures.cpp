@@ -12,13 +12,16 @@
 #include "platform/dialog_filter.h"
 #include "platform/dialogs.h"
 #include "platform/fileops.h"
+#include "platform/shown_text.h"
 #include "platform/string_grid.h"
 #include "document/catalog_commands.h"
 #include "document/catalog_document.h"
 #include "document/catalog_state.h"
+#include "tageditor/editor_panel_state.h"
 #include "tageditor/editor_texts.h"
 #include "tageditor/picture_viewer_window.h"
 #include "tageditor/tag_editor_columns.h"
+#include "tageditor/text_box_view.h"
 #include "tags/tag_options.h"
 
 #include <QAction>
@@ -158,7 +161,7 @@ void TfrmTagEdit::connectPicturesAndTexts()
     connect(sbtnSaveText, &QPushButton::clicked, this, [this] { mSaveTextClick(); });
     connect(sbtnDelText, &QPushButton::clicked, this, [this] {
         if (memSongText->isEnabled())
-            memSongText->clear();
+            ShowInTextBox(memSongText, QString());
     });
 
     // The text editors' popups.
@@ -506,13 +509,13 @@ void TfrmTagEdit::UpdatePictureMenu(bool popup)
 
 void TfrmTagEdit::memSongTextChange()
 {
-    const QString text = memSongText->toPlainText();
+    const QString text = WholeTextOf(memSongText);
     memSongText->setProperty("Tag", 0);
     if (text == noChangesText())
         return;
     lblSongText->setText(LyricsLabelText(Lang(QStringLiteral("TagsEditor"), 90, QStringLiteral("Lyrics")), text));
-    // A refill of the panels shows what the cells hold already.
-    if (m_refreshing || GridCellEditing || !memSongText->isEnabled())
+    // A refill of the panels shows what the cells hold already; a cut view writes nothing.
+    if (m_refreshing || GridCellEditing || !memSongText->isEnabled() || ShowsCutText(memSongText))
         return;
     const QRect area = selectionArea();
     if (WriteLyricsToRows(mainGrid(), area.top(), area.bottom(), text) > 0)
@@ -535,7 +538,22 @@ void TfrmTagEdit::loadTextInto(QPlainTextEdit *editor, bool lyrics)
         cbID3v2->setChecked(true);
         cbID3v2Click();
     }
-    editor->setPlainText(text);
+    if (ShownBoxText(text).whole) {
+        // The box's change writes the text into the rows.
+        editor->setReadOnly(false);
+        editor->setPlainText(text);
+        return;
+    }
+    // Too long for the box to edit: the rows take the text whole, the box shows what it can.
+    const QRect area = selectionArea();
+    const int written = lyrics ? WriteLyricsToRows(mainGrid(), area.top(), area.bottom(), text)
+                               : WritePanelField(mainGrid(), mainGrid(), area.top(), area.bottom(), EditCol::Comment,
+                                                 text, FieldTarget::V2Always, noChangesText());
+    if (written > 0)
+        markModified(false, area.top(), area.bottom());
+    ShowInTextBox(editor, text);
+    if (lyrics)
+        memSongTextChange(); // the label counts the new text, also where the cut view looks the same
 }
 
 void TfrmTagEdit::saveTextOf(QPlainTextEdit *editor)
@@ -547,7 +565,7 @@ void TfrmTagEdit::saveTextOf(QPlainTextEdit *editor)
     if (QFileInfo(file).suffix().isEmpty())
         file += QStringLiteral(".txt");
     QString error;
-    if (!WriteEditorTextFile(file, editor->toPlainText(), &error))
+    if (!WriteEditorTextFile(file, WholeTextOf(editor), &error))
         showError(this, windowTitle(), QStringLiteral("Cannot save '%1': %2").arg(file, error));
 }
 

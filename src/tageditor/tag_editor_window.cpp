@@ -25,12 +25,14 @@
 #include "shell/main_window.h"
 #include "platform/menu_builder.h"
 #include "platform/named_widgets.h"
+#include "platform/one_line_label.h"
 #include "shell/search_footer_commands.h"
 #include "tageditor/editor_cell_delegate.h"
 #include "tageditor/editor_genres.h"
 #include "tageditor/editor_rows.h"
 #include "tageditor/tag_editor_columns.h"
 #include "tageditor/tag_kinds.h"
+#include "tageditor/text_box_view.h"
 #include "tageditor/track_numbering_window.h"
 #include "tageditor/tag_editor_save_job.h"
 #include "nametools/trim_spaces_window.h"
@@ -140,8 +142,7 @@ void setTextOf(QWidget *field, const QString &text)
         if (c->currentText() != text)
             c->setEditText(text);
     } else if (auto *m = qobject_cast<QPlainTextEdit *>(field)) {
-        if (m->toPlainText() != text)
-            m->setPlainText(text);
+        ShowInTextBox(m, text);
     }
 }
 
@@ -175,7 +176,7 @@ TfrmTagEdit::TfrmTagEdit(QWidget *parent) : QDialog(parent)
     AdvStatusBar->setSizeGripEnabled(true);
     const int widths[] = {200, 250, 194};
     for (int i = 0; i < 3; ++i) {
-        StatusPanels[i] = new QLabel(AdvStatusBar);
+        StatusPanels[i] = new OneLineLabel(AdvStatusBar);
         StatusPanels[i]->setObjectName(QStringLiteral("AdvStatusBarPanel%1").arg(i));
         StatusPanels[i]->setFixedWidth(widths[i]);
         AdvStatusBar->addWidget(StatusPanels[i], i == 2 ? 1 : 0);
@@ -637,8 +638,10 @@ void TfrmTagEdit::connectFields()
             [this] { writeField(edCodedBy, EditCol::EncodedBy, FieldTarget::V2Edit, edCodedBy->text()); });
     connect(cbGenre2, &QComboBox::editTextChanged, this,
             [this](const QString &t) { writeField(cbGenre2, EditCol::Genre, FieldTarget::V2Always, t); });
-    connect(memComment, &QPlainTextEdit::textChanged, this,
-            [this] { writeField(memComment, EditCol::Comment, FieldTarget::V2Always, memComment->toPlainText()); });
+    connect(memComment, &QPlainTextEdit::textChanged, this, [this] {
+        if (!ShowsCutText(memComment))
+            writeField(memComment, EditCol::Comment, FieldTarget::V2Always, memComment->toPlainText());
+    });
     for (QWidget *w : QList<QWidget *> {edArtist1, edName1,    edAlbum1,    edYear1,          edTrack1,    cbGenre1,
                                         edComment, edArtist2,  edName2,     edAlbum2,         edYear2,     edTrack2,
                                         cbGenre2,  memComment, edComposer,  edOriginalArtist, edCopyright, edURL,
@@ -821,7 +824,7 @@ void TfrmTagEdit::ClearEditors(int mode, bool withPictures)
             }
         }
         edBPM->clear();
-        memSongText->clear();
+        ShowInTextBox(memSongText, QString());
     }
     if (withPictures) {
         edPicComment->clear();

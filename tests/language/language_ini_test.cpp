@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 
 #include "language/language_ini.h"
+#include "platform/shown_text.h"
 #include "platform/textcodec.h"
 #include "support/peak_memory.h"
 #include "support/test_support.h"
@@ -114,6 +115,38 @@ TEST(LanguageFile, WithAndWithoutBomGiveTheSameTexts)
         EXPECT_EQ(read(*plain, "Options", key), read(*bom, "Options", key));
     }
     EXPECT_EQ(read(*bom, "Options", "200"), QStringLiteral("Sprachdatei fehlt:"));
+}
+
+// A text longer than any line shows comes back cut there with the mark, at a boundary of a
+// character as the reader sees it; a text up to that length comes back whole.
+TEST(LanguageFile, TextLongerThanALineShowsIsCut)
+{
+    const QString mark(QChar(0x2026));
+    const QByteArray note("\xF0\x9F\x8E\xB5"); // U+1F3B5, a surrogate pair
+    const QByteArray eAcute("e\xCC\x81");      // e and a combining acute accent
+    const struct {
+        const char *name;
+        QByteArray text;
+        QString expected; // null: the text's first LongestShownLine characters and the mark
+    } cases[] = {
+        {"exactly a line", QByteArray(LongestShownLine, 'a'), QString(LongestShownLine, u'a')},
+        {"one more", QByteArray(LongestShownLine + 1, 'a'), QString(LongestShownLine, u'a') + mark},
+        {"ten million letters", QByteArray(10'000'000, 'b'), QString(LongestShownLine, u'b') + mark},
+        {"pairs across the cut", QByteArray(LongestShownLine - 1, 'c') + note.repeated(1000),
+         QString(LongestShownLine - 1, u'c') + mark},
+        {"marks across the cut", QByteArray(LongestShownLine - 1, 'd') + eAcute.repeated(1000),
+         QString(LongestShownLine - 1, u'd') + mark},
+        {"three-byte letters", QByteArray("\xE2\x82\xAC").repeated(3'000'000),
+         QString(LongestShownLine, QChar(0x20AC)) + mark},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto ini = TLanguageIni::fromBytes("[S]\n1=" + c.text + "\n2=after\n");
+        const QString got = read(*ini, "S", "1");
+        EXPECT_TRUE(got == c.expected) << got.size() << " characters, ending in U+" << std::hex
+                                       << (got.isEmpty() ? 0 : got.back().unicode());
+        EXPECT_EQ(read(*ini, "S", "2"), QStringLiteral("after"));
+    }
 }
 
 TEST(LanguageFile, DefaultKeepsItsBlanksButFileTextLosesThem)

@@ -109,3 +109,50 @@ TEST(ShownText, LimitCoversEveryCharacterTheBoxCanShow)
     EXPECT_EQ(ShownCharacterLimit(tall, fm, false), oneLine);
     EXPECT_GT(ShownCharacterLimit(QSize(0, 0), fm, false), 0);
 }
+
+// A text box takes a text whole within its limits; past them it shows the first lines, each long
+// line cut at a character boundary, and no more than the limits allow.
+TEST(ShownText, TextBoxTakesWhatItCanLayOutQuickly)
+{
+    const QString longLine(LongestEditedLine + 1, u'x');
+    QString manyLines;
+    for (qsizetype i = 0; i < MostEditedLines; ++i)
+        manyLines += QStringLiteral("a\r\n");
+    QString muchText;
+    while (muchText.size() <= LongestEditedText)
+        muchText += QString(99, u'y') + u'\n';
+    const QString noteLine = QString(LongestEditedLine - 1, u'n') + Note + Note;
+    const struct {
+        const char *name;
+        QString text;
+        bool whole;
+        QString shown; // null: not compared
+    } cases[] = {
+        {"empty", QString(), true, QString()},
+        {"lines with CR LF as they are", QStringLiteral("one\r\ntwo\rthree\n"), true,
+         QStringLiteral("one\r\ntwo\rthree\n")},
+        {"a line at the limit", QString(LongestEditedLine, u'x'), true, QString(LongestEditedLine, u'x')},
+        {"a line past the limit", QStringLiteral("first\r\n") + longLine + QStringLiteral("\r\nlast"), false,
+         QStringLiteral("first\n") + QString(LongestEditedLine, u'x') + Mark + QStringLiteral("\nlast")},
+        {"never inside a surrogate pair", noteLine, false, QString(LongestEditedLine - 1, u'n') + Mark},
+        {"too many lines", manyLines, false, QString()},
+        {"too much text", muchText, false, QString()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const TextBoxText t = ShownBoxText(c.text);
+        EXPECT_EQ(t.whole, c.whole);
+        if (!c.shown.isNull()) {
+            EXPECT_EQ(t.text, c.shown);
+        }
+        EXPECT_LE(t.text.size(), LongestEditedText + LongestEditedLine + 2);
+        EXPECT_LE(t.text.count(u'\n'), MostEditedLines);
+        if (!t.whole && c.shown.isNull()) {
+            EXPECT_TRUE(t.text.endsWith(QStringLiteral("\n") + Mark));
+        }
+    }
+    // One line of millions of characters: its start, cut.
+    const TextBoxText huge = ShownBoxText(QString(4'000'000, u'z'));
+    EXPECT_FALSE(huge.whole);
+    EXPECT_EQ(huge.text, QString(LongestEditedLine, u'z') + Mark);
+}

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "platform/grid_appearance.h"
 #include "platform/string_grid.h"
 #include "platform/string_grid_view.h"
 
 #include <QHeaderView>
+#include <QProxyStyle>
 #include <QSignalSpy>
+#include <QStyleOptionHeader>
 
 namespace {
 
@@ -108,4 +111,45 @@ TEST(StringGridView, SurvivesTheGridGoingAway)
     delete grid;
     EXPECT_EQ(view.model()->rowCount(), 0);
     EXPECT_EQ(view.grid(), nullptr);
+}
+
+namespace {
+
+// Counts the characters of the header texts the header measures.
+class HeaderMeasureCount : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    QSize sizeFromContents(ContentsType type, const QStyleOption *option, const QSize &size,
+                           const QWidget *widget) const override
+    {
+        if (type == CT_HeaderSection)
+            if (const auto *h = qstyleoption_cast<const QStyleOptionHeader *>(option))
+                measured += h->text.size();
+        return QProxyStyle::sizeFromContents(type, option, size, widget);
+    }
+    mutable qsizetype measured = 0;
+};
+
+} // namespace
+
+// A header row of the appearance's fixed height measures no header text when its fonts and
+// colours change: a long header text would be laid out again on each change.
+TEST(StringGridView, FixedHeaderRowMeasuresNoText)
+{
+    StringGridView view;
+    StringGrid *g = makeCatalogLikeGrid(&view, 10);
+    g->setCell(1, 0, QString(1'000'000, u'T'));
+    view.setGrid(g);
+    HeaderMeasureCount style;
+    view.horizontalHeader()->setStyle(&style);
+    GridAppearance::of(g)->change([](GridAppearanceValues &v) { v.fixedRowHeight = 30; });
+    view.resize(400, 300);
+    view.show();
+    style.measured = 0;
+    for (int size : {9, 12, 15})
+        GridAppearance::of(g)->change([size](GridAppearanceValues &v) { v.fixedFont.setPointSize(size); });
+    EXPECT_EQ(view.horizontalHeader()->sizeHint().height(), 30);
+    EXPECT_EQ(view.horizontalHeader()->height(), 30);
+    EXPECT_EQ(style.measured, 0);
+    view.horizontalHeader()->setStyle(nullptr);
 }

@@ -5,6 +5,8 @@
 #include "language/language_ini.h"
 #include "language/language_menu.h"
 #include "language/program_folder.h"
+#include "platform/one_line_label.h"
+#include "platform/shown_text.h"
 #include "platform/string_grid.h"
 #include "platform/string_grid_view.h"
 #include "player/playlist_editor.h"
@@ -17,14 +19,17 @@
 #include "shell/main_window_language.h"
 #include "platform/status_bar_panels.h"
 #include "support/gtest_dialogs.h"
+#include "support/peak_memory.h"
 #include "views/columns_window.h"
 #include "support/language_table_check.h"
 #include "support/test_support.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -38,6 +43,37 @@
 #include <memory>
 
 namespace {
+
+// The longest text any component of these windows holds, with its name.
+std::pair<qsizetype, QString> longestText(QWidget *main)
+{
+    std::pair<qsizetype, QString> longest {0, QString()};
+    const auto take = [&](const QObject *o, const QString &text) {
+        if (text.size() > longest.first)
+            longest = {text.size(), o->objectName()};
+    };
+    for (QWidget *top : {main, static_cast<QWidget *>(frmOptions)}) {
+        take(top, top->windowTitle());
+        for (const QObject *o : top->findChildren<QObject *>()) {
+            if (auto *b = qobject_cast<const QAbstractButton *>(o))
+                take(o, b->text());
+            if (auto *l = qobject_cast<const QLabel *>(o))
+                take(o, l->text());
+            if (auto *g = qobject_cast<const QGroupBox *>(o))
+                take(o, g->title());
+            if (auto *a = qobject_cast<const QAction *>(o)) {
+                take(o, a->text());
+                take(o, a->toolTip());
+            }
+            if (auto *w = qobject_cast<const QWidget *>(o))
+                take(o, w->toolTip());
+            if (auto *v = qobject_cast<const StringGridView *>(o); v && v->grid())
+                for (int c = 0; c < v->grid()->colCount(); ++c)
+                    take(o, v->grid()->cell(c, 0));
+        }
+    }
+    return longest;
+}
 
 class MainWindowLanguage : public ::testing::Test {
 protected:
@@ -314,3 +350,37 @@ TEST_F(LanguageSwitch, AStoredNameInOtherLetterCaseLoadsTheListedFile)
 }
 
 } // namespace
+
+// A language file whose texts are millions of characters long: every component of the main window
+// and the Options window, the grids' header cells among them, is handed at most what a line shows,
+// and applying it costs a few times the file.
+TEST_F(MainWindowLanguage, LongTextsAreHandedAtMostALine)
+{
+    const QByteArray text = QByteArray("Open Catalog ").repeated(160'000); // 2 M characters
+    const QByteArray bytes = "[ColumnsHeaders]\n2=" + text + "\n[Catalog]\n11=" + text + "\n";
+    const QString path = file(QStringLiteral("Long"), bytes);
+    const qint64 grown = testsupport::peakMemoryGrowth([&] { ApplyLanguage(path); });
+    const auto [size, name] = longestText(window.get());
+    // The texts arrived, cut: a component's text is one of them, or two joined with a few more
+    // characters (the playlist's header "Artist - Title").
+    EXPECT_GT(size, LongestShownLine);
+    EXPECT_LE(size, 2 * (LongestShownLine + 1) + 16) << name.toStdString();
+    if (grown >= 0) {
+        EXPECT_LE(grown, 10 * bytes.size());
+    }
+}
+
+// The title line of the player shows the start of a long title, ending in the mark, never cut
+// inside a surrogate pair, within its width.
+TEST_F(MainWindowLanguage, PlayerTitleLineShowsWhatItsWidthHolds)
+{
+    auto *title = qobject_cast<OneLineLabel *>(window->lblTitle);
+    ASSERT_NE(title, nullptr);
+    title->resize(240, title->height());
+    title->setText(QString::fromUtf16(u"\U0001F3B5").repeated(100'000));
+    const QString shown = title->shownText();
+    ASSERT_TRUE(shown.endsWith(QChar(0x2026)));
+    EXPECT_FALSE(shown.chopped(1).isEmpty());
+    EXPECT_FALSE(shown.chopped(1).back().isHighSurrogate());
+    EXPECT_LE(title->fontMetrics().horizontalAdvance(shown), title->contentsRect().width());
+}

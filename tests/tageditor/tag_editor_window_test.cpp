@@ -3,12 +3,14 @@
 #include "catalog/job_runner.h"
 #include "platform/platform_shell.h"
 #include "platform/grid_search_footer.h"
+#include "platform/shown_text.h"
 #include "platform/string_grid.h"
 #include "platform/string_grid_view.h"
 #include "settings/settings_ini.h"
 #include "settings/settings_sections.h"
 #include "settings/settings_loader.h"
 #include "support/gtest_dialogs.h"
+#include "support/peak_memory.h"
 #include "support/test_support.h"
 #include "tageditor/tag_editor_columns.h"
 #include "tageditor/tag_editor_layout_fit.h"
@@ -25,13 +27,34 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocument>
 
 #include <gtest/gtest.h>
 
 namespace {
+
+// Writes lyrics (USLT, or the LYRICS comment of a FLAC file) and a title into the file.
+constexpr const char *kLyrics = R"(
+import sys
+from mutagen.id3 import ID3, USLT, TIT2
+from mutagen.flac import FLAC
+path, size, title = sys.argv[1], int(sys.argv[2]), sys.argv[3]
+text = ('la luna canta sobre el mar ' * (size // 27 + 1))[:size]
+if path.endswith('.flac'):
+    f = FLAC(path)
+    f['LYRICS'] = text
+    f['TITLE'] = title
+    f.save()
+else:
+    t = ID3()
+    t.add(TIT2(encoding=3, text=title))
+    t.add(USLT(encoding=3, lang='eng', desc='', text=text))
+    t.save(path)
+)";
 
 class EditorWindowTest : public ::testing::Test {
 protected:
@@ -417,4 +440,121 @@ TEST_F(EditorWindowTest, ClearTheGridOnClose)
     EXPECT_EQ(w->mainGrid().rowCount(), 2);
     EXPECT_TRUE(w->mainGrid().isCellEmpty(EditCol::FileName, 1));
     EXPECT_TRUE(w->v1Grid().isCellEmpty(V1Col::CatalogRow, 1));
+}
+
+// Lyrics of two million characters on one line: the box shows their start, cut, and takes no
+// typing; the cells keep them whole, the label counts them whole, and a save of another field
+// leaves them as they were in the file.
+TEST_F(EditorWindowTest, LongLyricsAreShownCutAndASaveKeepsThem)
+{
+    if (!testsupport::mutagenAvailable())
+        GTEST_SKIP() << "python3-mutagen is not installed";
+    const qsizetype size = 2'000'000;
+    QStringList files;
+    for (const char *name : {"plain.mp3", "tagged.flac"}) {
+        files << fixture(name);
+        testsupport::runPython(QString::fromLatin1(kLyrics), {files.last(), QString::number(size), "Title"});
+    }
+    const QMap<QString, QString> mp3Before = testsupport::mutagenFields(files[0]);
+    const QMap<QString, QString> flacBefore = testsupport::mutagenFields(files[1]);
+    RunFillTagEditor(JobRunner::instance(), *w, PlainEntries(files), EditorListedPaths(w->mainGrid()));
+    w->resize(1000, 700);
+    w->show();
+    w->AdvTabSet->setCurrentIndex(1);
+    for (int row : {1, 2}) {
+        SCOPED_TRACE(row);
+        select(row, row);
+        ASSERT_EQ(w->mainGrid().cell(EditCol::Lyrics, row).size(), size);
+        // What the box lays out: the first line's shown part and the mark.
+        EXPECT_LE(w->memSongText->document()->characterCount(), LongestEditedLine + 2);
+        EXPECT_TRUE(w->memSongText->toPlainText().endsWith(QChar(0x2026)));
+        EXPECT_TRUE(w->memSongText->isReadOnly());
+        EXPECT_TRUE(w->lblSongText->text().contains(QStringLiteral("[2000000]")));
+        w->memSongText->setFocus();
+        QTest::keyClicks(w->memSongText, QStringLiteral("typed"));
+        EXPECT_EQ(w->mainGrid().cell(EditCol::Lyrics, row).size(), size);
+        w->edName2->setText(QStringLiteral("New Title %1").arg(row));
+    }
+    select(1, 2);
+    w->btnRefresh->click();
+    EXPECT_FALSE(w->isModified(false));
+    const QMap<QString, QString> mp3After = testsupport::mutagenFields(files[0]);
+    const QMap<QString, QString> flacAfter = testsupport::mutagenFields(files[1]);
+    EXPECT_EQ(testsupport::changedFields(mp3Before, mp3After), QStringList {"TIT2"});
+    EXPECT_EQ(testsupport::changedFields(flacBefore, flacAfter), QStringList {"title"});
+    EXPECT_TRUE(mp3After.value("TIT2").contains(QStringLiteral("New Title 1")));
+    EXPECT_TRUE(flacAfter.value("title").contains(QStringLiteral("New Title 2")));
+}
+
+// A cut view stands for the whole text: Save writes the cells' lyrics whole, Load puts a long file
+// into the cells whole, Delete empties them, and a long comment takes no typing either.
+TEST_F(EditorWindowTest, CutLyricsAreSavedLoadedAndDeletedWhole)
+{
+    testsupport::GtestDialogs dialogs;
+    load({"id3v2.mp3"});
+    w->show();
+    w->AdvTabSet->setCurrentIndex(1);
+    const QString lyrics(3'000'000, u'x');
+    w->mainGrid().setCell(EditCol::Lyrics, 1, lyrics);
+    w->mainGrid().setCell(EditCol::Comment, 1, QString(2'000'000, u'c'));
+    select(1, 1);
+    w->RefreshEditors();
+    ASSERT_TRUE(w->memSongText->isReadOnly());
+    ASSERT_TRUE(w->memComment->isReadOnly());
+    w->memComment->setFocus();
+    QTest::keyClicks(w->memComment, QStringLiteral("typed"));
+    EXPECT_EQ(w->mainGrid().cell(EditCol::Comment, 1).size(), 2'000'000);
+    EXPECT_FALSE(w->isModified(false));
+
+    const QString saved = dir.filePath(QStringLiteral("saved.txt"));
+    dialogs.expectFiles({saved});
+    w->sbtnSaveText->click();
+    EXPECT_TRUE(QString::fromUtf8(testsupport::readAll(saved)) == lyrics + QStringLiteral("\r\n"));
+
+    const QString loaded = dir.filePath(QStringLiteral("loaded.txt"));
+    ASSERT_TRUE(testsupport::writeAll(loaded, QByteArray(2'000'000, 'y')));
+    dialogs.expectFiles({loaded});
+    w->sbtnLoadText->click();
+    EXPECT_EQ(w->mainGrid().cell(EditCol::Lyrics, 1), QString(2'000'000, u'y'));
+    EXPECT_TRUE(w->memSongText->isReadOnly());
+    EXPECT_TRUE(w->isModified(false));
+
+    w->sbtnDelText->click();
+    EXPECT_EQ(w->mainGrid().cell(EditCol::Lyrics, 1), QString());
+    EXPECT_FALSE(w->memSongText->isReadOnly());
+}
+
+// The cursor on a title of a million characters: the status bar is handed the first line's shown
+// part, stays one line high, and moving there costs a few times the title at most.
+TEST_F(EditorWindowTest, StatusBarShowsWhatALineHoldsOfALongTitle)
+{
+    load({"id3v2.mp3", "both.mp3"});
+    w->show();
+    w->AdvTabSet->setCurrentIndex(1);
+    QString lines;
+    for (int i = 0; i < 50'000; ++i)
+        lines += QStringLiteral("A long title\r\n");
+    const struct {
+        const char *name;
+        QString title;
+        QString shown;
+    } cases[] = {
+        {"one line", QString(1'000'000, u't'), QString(LongestShownLine, u't') + QChar(0x2026)},
+        {"many lines", lines, QStringLiteral("A long title")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        w->mainGrid().setCell(EditCol::Title, 2, c.title);
+        w->activeView()->selectRect(QRect(QPoint(EditCol::Title, 1), QPoint(EditCol::Title, 1)));
+        const int barHeight = w->AdvStatusBar->sizeHint().height();
+        const int panelHeight = w->StatusPanels[1]->sizeHint().height();
+        const qint64 grown = testsupport::peakMemoryGrowth(
+            [&] { w->activeView()->selectRect(QRect(QPoint(EditCol::Title, 2), QPoint(EditCol::Title, 2))); });
+        EXPECT_EQ(w->StatusPanels[1]->text(), c.shown);
+        EXPECT_EQ(w->StatusPanels[1]->sizeHint().height(), panelHeight);
+        EXPECT_EQ(w->AdvStatusBar->sizeHint().height(), barHeight);
+        if (grown >= 0) {
+            EXPECT_LE(grown, 10 * c.title.size() * 2);
+        }
+    }
 }
