@@ -1,14 +1,17 @@
 // One playlist entry of tens of megabytes (an M3U path line, a PLS File1 value, a WPL media
-// path, generated at run time): the player's playlist editor opens the M3U and the PLS into a
-// shown playlist grid, and the catalog's Import Playlist takes all three by Skip Scanning and by
-// Scan Tags (the playlist job with the real tag reader), beside reading the same file and
-// decoding it into one QString. Each piece of work runs in a fresh child process, which reports
-// its time, the longest time the program's messages were not let through (from the start to the
-// first pump, between pumps, and from the last pump to the end, the repaint of the shown playlist
-// included) and its peak memory growth. Median of three children each.
+// path, generated at run time): the player's playlist editor opens the M3U, the PLS and the same
+// entry in its own playlist file into a shown playlist grid, and the catalog's Import Playlist
+// takes the M3U, PLS and WPL by Skip Scanning and by Scan Tags (the playlist job with the real tag
+// reader), beside reading the same file and decoding it into one QString. Each piece of work runs
+// in a fresh child process, which reports its time, the longest time the program's messages were
+// not let through (from the start to the first pump, between pumps, and from the last pump to the
+// end, the repaint of the shown playlist included) and its peak memory growth. Median of three
+// children each.
 //
 //   bench_playlistline [folder] [MiB]          (default: a temporary folder, 50 MiB)
 //   bench_playlistline --run WORK FILE         (one child: prints ms, stall ms, peak KiB)
+//
+// With QUAVREL_BENCH_GAPS set, a child also prints every pause of more than 20 ms on stderr.
 
 #include "common/bench_fixtures.h"
 
@@ -20,12 +23,18 @@
 #include "platform/string_grid_view.h"
 #include "player/player_core.h"
 #include "player/playlist_editor.h"
+#include "formats/catalog_columns.h"
+#include "formats/player_playlist_file.h"
+#include "formats/pls_playlist.h"
+#include "formats/wpl_playlist.h"
+#include "platform/fileops.h"
 #include "player/playlist_model.h"
 #include "views/playlist_import.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -51,7 +60,7 @@ public:
     void mark()
     {
         const qint64 t = m_clock.nsecsElapsed();
-        if (qEnvironmentVariableIsSet("GAPS") && t - m_last > 2000000)
+        if (qEnvironmentVariableIsSet("QUAVREL_BENCH_GAPS") && t - m_last > 20000000)
             std::fprintf(stderr, "gap %.1f ms ending at %.1f ms\n", (t - m_last) / 1e6, t / 1e6);
         m_longest = std::max(m_longest, t - m_last);
         m_last = t;
@@ -76,7 +85,7 @@ bool runWork(const QString &work, const QString &file, double &ms, double &stall
         watch.mark();
         ms = watch.ms();
         stall = watch.longestMs();
-        return text.size() >= data.size() / 2;
+        return !text.isEmpty();
     }
     if (work == QLatin1String("editor")) {
         StringGridView view;
@@ -149,18 +158,37 @@ Figures measure(const char *work, const QString &file)
     return {Median(ms), Median(stall), Median(peak)};
 }
 
-QByteArray oneLine(PlaylistKind kind, qsizetype bytes)
+// Writes a playlist of one entry of chars characters through the program's own writers: an M3U of
+// its path line alone (no information line: its title is the file's name), a PLS without a title,
+// a WPL, and the player's own file (kind Other) as the editor saves it.
+bool writeOneEntry(PlaylistKind kind, const QString &file, qsizetype chars)
 {
-    const QByteArray path = "/m/" + QByteArray(bytes, 'x') + ".mp3";
+    const QString folder = QStringLiteral("/m/"), name = QString(chars, u'x') + QStringLiteral(".mp3");
+    const QString path = folder + name;
     switch (kind) {
+    case PlaylistKind::M3u:
+        return bool(WritePlaylist({path}, file));
     case PlaylistKind::Pls:
-        return "[playlist]\r\nFile1=" + path + "\r\nNumberOfEntries=1\r\n";
-    case PlaylistKind::Wpl:
-        return "<?wpl version=\"1.0\"?>\r\n<smil><body><seq>\r\n<media src=\"" + path
-               + "\"/>\r\n</seq></body></smil>\r\n";
-    default:
-        return path + "\r\n";
+        return bool(fileops::saveWholeFile(file, WritePls({{QString(), QStringLiteral("0:00"), path}})));
+    case PlaylistKind::Wpl: {
+        StringGrid catalog;
+        CatalogDocument::InitCatalogGrid(catalog);
+        catalog.setCell(ColFilePath, 1, folder);
+        catalog.setCell(ColFileName, 1, name);
+        return bool(WritePlaylist(WplLines(catalog, file, QStringLiteral("bench")), file));
     }
+    case PlaylistKind::Other: {
+        StringGrid playlist;
+        playlist.setColCount(PlaylistColumn::Count);
+        NewPlaylist(playlist);
+        playlist.setCell(PlaylistColumn::Number, 1, PlaylistNumberText(1));
+        playlist.setCell(PlaylistColumn::Title, 1, TitleFromFileName(path));
+        playlist.setCell(PlaylistColumn::Length, 1, QStringLiteral("0:00"));
+        playlist.setCell(PlaylistColumn::Path, 1, path);
+        return bool(SavePlayerPlaylist(playlist, file));
+    }
+    }
+    return false;
 }
 
 } // namespace
@@ -182,19 +210,19 @@ int main(int argc, char **argv)
     const struct {
         const char *name;
         PlaylistKind kind;
-    } kinds[] = {{"line.m3u", PlaylistKind::M3u}, {"line.pls", PlaylistKind::Pls}, {"line.wpl", PlaylistKind::Wpl}};
+    } kinds[] = {{"line.m3u", PlaylistKind::M3u},
+                 {"line.pls", PlaylistKind::Pls},
+                 {"line.wpl", PlaylistKind::Wpl},
+                 {"line.qvp", PlaylistKind::Other}};
     std::printf("one entry of %lld MiB; median of 3 fresh processes each\n", (long long)mib);
     std::printf("%-10s %-28s %10s %14s %12s %10s\n", "file", "work", "time ms", "longest stall", "peak MiB", "x file");
     for (const auto &k : kinds) {
         const QString file = dir.filePath(QString::fromLatin1(k.name));
-        const QByteArray bytes = oneLine(k.kind, mib << 20);
-        QFile out(file);
-        if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size()) {
+        if (!writeOneEntry(k.kind, file, mib << 20)) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
             return 1;
         }
-        out.close();
-        const double fileMiB = bytes.size() / 1048576.0;
+        const double fileMiB = QFileInfo(file).size() / 1048576.0;
         const struct {
             const char *work, *label;
         } works[] = {{"decode", "read + decode (baseline)"},
@@ -202,8 +230,10 @@ int main(int argc, char **argv)
                      {"skip", "Import, Skip Scanning"},
                      {"scan", "Import, Scan Tags"}};
         for (const auto &w : works) {
-            if (k.kind == PlaylistKind::Wpl && std::strcmp(w.work, "editor") == 0)
-                continue; // the editor opens no WPL
+            const bool editor = std::strcmp(w.work, "editor") == 0;
+            const bool decode = std::strcmp(w.work, "decode") == 0;
+            if ((k.kind == PlaylistKind::Wpl && editor) || (k.kind == PlaylistKind::Other && !editor && !decode))
+                continue; // the editor opens no WPL; the import takes no file of the editor's own
             const Figures f = measure(w.work, file);
             std::printf("%-10s %-28s %10.1f %14.1f %12.1f %10.2f\n", k.name, w.label, f.ms, f.stall, f.peakMiB,
                         f.peakMiB / fileMiB);

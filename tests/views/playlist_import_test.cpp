@@ -607,13 +607,16 @@ TEST_F(PlaylistImportCatalog, AnImportCostsAtMostTenTimesItsFile)
     // One long line, and many entries with the paths of a music folder: either way of importing
     // takes at most ten times the file's bytes, the catalog it makes included. Many short entries,
     // whose rows alone would take more, are refused with the reason, and the catalog stays.
+    // One long entry is copied no more than its row needs (an M3U's twice: title and file name).
     const struct {
         const char *name;
         QByteArray bytes;
         bool imported;
+        int most = 10; // times the file
     } cases[] = {
-        {"line.m3u", oneLongLine(PlaylistKind::M3u, 16 << 20), true},
-        {"line.pls", oneLongLine(PlaylistKind::Pls, 16 << 20), true},
+        {"line.m3u", oneLongLine(PlaylistKind::M3u, 16 << 20), true, 7},
+        {"line.pls", oneLongLine(PlaylistKind::Pls, 16 << 20), true, 5},
+        {"line.wpl", oneLongLine(PlaylistKind::Wpl, 16 << 20), true, 5},
         {"music.wpl", manyEntries(PlaylistKind::Wpl, 100000, "/music/Some Artist/Some Album/Some Title Of A Song "),
          true},
         {"music.pls", manyEntries(PlaylistKind::Pls, 100000, "/music/Some Artist/Some Album/Some Title Of A Song "),
@@ -639,7 +642,7 @@ TEST_F(PlaylistImportCatalog, AnImportCostsAtMostTenTimesItsFile)
                 EXPECT_EQ(sg().cell(ColTitle, 1), QStringLiteral("kept"));
             }
             if (grown >= 0) {
-                EXPECT_LT(grown, 10 * c.bytes.size()) << grown / double(c.bytes.size());
+                EXPECT_LT(grown, c.most * c.bytes.size()) << grown / double(c.bytes.size());
             }
         }
     }
