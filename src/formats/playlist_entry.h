@@ -42,7 +42,7 @@ QString PlaylistEntryFolder(const QString &playlistPath);
 QString ResolvePlaylistEntry(QStringView entry, const QString &playlistFolder);
 // The same path without a copy where it can be had without one: a view of entry when the entry is
 // the path as it stands (absolute or drive letter, no "\"), else of owned, which holds the path.
-// The view lasts as long as entry and owned do.
+// The view lasts as long as entry and owned do; entry must not lie in owned.
 QStringView ResolvePlaylistEntry(QStringView entry, const QString &playlistFolder, QString &owned);
 
 // The file name of a path without its extension: the text before the last "." (a name without a
