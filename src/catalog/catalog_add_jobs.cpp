@@ -8,6 +8,7 @@
 #include "language/language_ini.h"
 #include "platform/apptitle.h"
 #include "platform/dialogs.h"
+#include "platform/fileops.h"
 #include "platform/string_grid.h"
 #include "document/add_file_row.h"
 #include "formats/catalog_columns.h"
@@ -236,19 +237,27 @@ void RunImportPlaylistFiles(JobRunner &runner, StringGrid &sg, const QString &pl
     if (!lines.isEmpty())
         sg.setRowCount(1 + int(lines.size())); // one block; cut to the rows written below
     int percent = 0, lastPercent = 0, entries = 0;
-    QString path;
+    QString owned;
+    QStringView path;
     for (int i = 0; i < lines.size(); ++i) {
         if (entryCount >= 0 && entries >= entryCount)
             break;
-        if (!PlaylistLineEntry(kind, folder, lines.at(i), path))
+        if (!PlaylistLineEntry(kind, folder, lines.at(i), owned, path))
             continue;
         ++entries;
         const int before = row;
         try {
-            const QFileInfo info(path);
-            const bool take = info.exists() ? info.isFile() : !existingOnly;
-            if (take)
-                writeRow(sg, path, row);
+            if (fileops::tooLongForAFile(path)) {
+                // No file has such a path: the row of a missing file, made from the line's text
+                // without a copy of it or a question to the file system.
+                if (!existingOnly)
+                    WriteMissingFileRow(sg, row++, path);
+            } else {
+                const QString file = path.toString();
+                const QFileInfo info(file);
+                if (info.exists() ? info.isFile() : !existingOnly)
+                    writeRow(sg, file, row);
+            }
         } catch (...) {
             // This entry's row stays as far as it was written; a row left without its file's
             // name is taken by the next entry instead of staying empty in the catalog.

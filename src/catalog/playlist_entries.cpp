@@ -4,6 +4,16 @@
 
 bool PlaylistLineEntry(PlaylistKind kind, const QString &folder, QStringView line, QString &path)
 {
+    QString owned;
+    QStringView view;
+    if (!PlaylistLineEntry(kind, folder, line, owned, view))
+        return false;
+    path = view.data() == owned.constData() ? owned : view.toString();
+    return true;
+}
+
+bool PlaylistLineEntry(PlaylistKind kind, const QString &folder, QStringView line, QString &owned, QStringView &path)
+{
     switch (kind) {
     case PlaylistKind::Pls: {
         const QStringView trimmed = line.trimmed();
@@ -15,20 +25,20 @@ bool PlaylistLineEntry(PlaylistKind kind, const QString &folder, QStringView lin
         const QStringView value = trimmed.sliced(eq + 1).trimmed();
         if (value.isEmpty())
             return false;
-        path = ResolvePlaylistEntry(value.toString(), folder);
+        path = ResolvePlaylistEntry(value, folder, owned);
         return true;
     }
     case PlaylistKind::M3u: {
         const QStringView trimmed = line.trimmed();
         if (trimmed.isEmpty() || IsM3uDirectiveLine(trimmed))
             return false;
-        path = ResolvePlaylistEntry(trimmed.toString(), folder);
+        path = ResolvePlaylistEntry(trimmed, folder, owned);
         return true;
     }
     case PlaylistKind::Wpl:
         if (line.isEmpty())
             return false;
-        path = ResolvePlaylistEntry(line.toString(), folder);
+        path = ResolvePlaylistEntry(line, folder, owned);
         return true;
     case PlaylistKind::Other:
         break;

@@ -19,3 +19,5 @@ QStringList PlaylistEntryPaths(const QString &playlistPath, const QStringList &l
 // One line of such a list, by the playlist's kind and folder: true with the entry's path when the
 // line gives one (the job resolves its lines one by one, without a list of all paths).
 bool PlaylistLineEntry(PlaylistKind kind, const QString &folder, QStringView line, QString &path);
+// The same with the path as a view (ResolvePlaylistEntry): of the line, or of owned.
+bool PlaylistLineEntry(PlaylistKind kind, const QString &folder, QStringView line, QString &owned, QStringView &path);

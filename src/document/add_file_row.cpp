@@ -1,5 +1,7 @@
 #include "document/add_file_row.h"
 
+#include "platform/file_extension.h"
+#include "platform/fileops.h"
 #include "platform/string_grid.h"
 #include "formats/catalog_columns.h"
 #include "document/catalog_document.h"
@@ -26,8 +28,10 @@ const std::function<void(const QString &path)> &CatalogTagReader()
     return tagReader();
 }
 
-void WriteCatalogRow(StringGrid &sg, int row, const QString &fileName, const StructTags &tags,
-                     const StructHeaderInfo &header)
+namespace {
+
+void writeRow(StringGrid &sg, int row, QStringView fileName, const StructTags &tags, const StructHeaderInfo &header,
+              const QString &date)
 {
     if (row < 0)
         return;
@@ -44,12 +48,27 @@ void WriteCatalogRow(StringGrid &sg, int row, const QString &fileName, const Str
     sg.setCell(ColBitrate, row, header.Bitrate);
     sg.setCell(ColFrequency, row, header.SampleRate);
     sg.setCell(ColDuration, row, header.Duration);
-    const SplitPath parts = SplitCatalogPath(fileName);
+    // The name and the folder as parts of the path: a long path is copied once, into the row.
+    const SplitPathView parts = SplitCatalogPathView(fileName);
     sg.setCell(ColFileName, row, parts.name);
     sg.setCell(ColFilePath, row, parts.folder);
     sg.setCell(ColFileSize, row, FileSizeText(header.SizeMB));
-    sg.setCell(ColFileDate, row, FileDateTextOf(fileName));
+    sg.setCell(ColFileDate, row, date);
     sg.setCell(ColEditedMark, row, QString());
+}
+
+} // namespace
+
+void WriteCatalogRow(StringGrid &sg, int row, const QString &fileName, const StructTags &tags,
+                     const StructHeaderInfo &header)
+{
+    writeRow(sg, row, fileName, tags, header, FileDateTextOf(fileName));
+}
+
+void WriteMissingFileRow(StringGrid &sg, int row, QStringView fileName)
+{
+    ReadMissingFileTags(LowerExtension(fileName));
+    writeRow(sg, row, fileName, CurrentTags, CurrentHeaderInfo, QString());
 }
 
 void AddFileRow(StringGrid &sg, const QString &fileName, bool insertMode, int &rowCounter, int &insertRow)
@@ -62,6 +81,12 @@ void AddFileRow(StringGrid &sg, const QString &fileName, bool insertMode, int &r
     } else {
         ++rowCounter;
         row = rowCounter - 1;
+    }
+    // No file has a path longer than the system takes: its row is that of a missing file, and the
+    // path is handed to no reader.
+    if (fileops::tooLongForAFile(fileName)) {
+        WriteMissingFileRow(sg, row, fileName);
+        return;
     }
     if (tagReader())
         tagReader()(fileName);

@@ -3,6 +3,7 @@
 // The catalog row writer: reads one file's tags and stream values and writes one catalog row.
 
 #include <QString>
+#include <QStringView>
 #include <functional>
 
 class StringGrid;
@@ -15,12 +16,18 @@ struct StructHeaderInfo;
 // is reused and rowCounter stays; otherwise rowCounter is advanced by 1 and the row is the new
 // rowCounter - 1. A row at or beyond the grid's end makes the grid grow to hold it.
 // Columns 0-14 and 16-24 are written; column 15 (User Field) keeps its text. A path that names
-// nothing on disk gets an empty date. Neither sgtmp nor any document flag is touched.
+// nothing on disk gets an empty date; a path too long for any file is not read (WriteMissingFileRow).
+// Neither sgtmp nor any document flag is touched.
 void AddFileRow(StringGrid &sg, const QString &fileName, bool insertMode, int &rowCounter, int &insertRow);
 
 // Writes the columns that come from a tag record, the path and the file date into row.
 void WriteCatalogRow(StringGrid &sg, int row, const QString &fileName, const StructTags &tags,
                      const StructHeaderInfo &header);
+
+// Writes the row of a file that is not there, as the row writer writes it for a missing file of
+// its extension (ReadMissingFileTags, no date), without asking for the file: for a path no file can
+// have (fileops::tooLongForAFile). CurrentTags and CurrentHeaderInfo hold what was read.
+void WriteMissingFileRow(StringGrid &sg, int row, QStringView fileName);
 
 // The tag reader used by AddFileRow (ReadTagsByExtension unless a test replaces it); it fills
 // CurrentTags and CurrentHeaderInfo. An empty function puts the default back.

@@ -1,5 +1,7 @@
 #include "formats/catalog_columns.h"
 #include "formats/exact_file_date.h"
+#include "platform/file_extension.h"
+#include "platform/fileops.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -124,6 +126,8 @@ bool ExactFileDateTexts::unchanged(const QString &stored, qint64 secondsSinceEpo
 
 QString FileDateTextOf(const QString &path, const QLocale &locale)
 {
+    if (fileops::tooLongForAFile(path))
+        return QString();
     // The common case straight from the file system: one stat.
     struct stat st;
     if (::stat(QFile::encodeName(path).constData(), &st) == 0) {
@@ -139,6 +143,12 @@ QString FileDateTextOf(const QString &path, const QLocale &locale)
 
 SplitPath SplitCatalogPath(const QString &path)
 {
-    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-    return {path.left(slash + 1), path.mid(slash + 1)};
+    const SplitPathView parts = SplitCatalogPathView(path);
+    return {parts.folder.toString(), parts.name.toString()};
+}
+
+SplitPathView SplitCatalogPathView(QStringView path)
+{
+    const qsizetype slash = LastSlash(path);
+    return {path.first(slash + 1), path.sliced(slash + 1)};
 }

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QLocale>
 #include <QString>
+#include <QStringView>
 
 // A catalog column, 0 to 24. Columns 23 and 24 are always hidden.
 enum CatalogColumn : int {
@@ -68,3 +69,9 @@ struct SplitPath {
     QString name;
 };
 SplitPath SplitCatalogPath(const QString &path);
+// The same as views into the path (a long path is not copied).
+struct SplitPathView {
+    QStringView folder;
+    QStringView name;
+};
+SplitPathView SplitCatalogPathView(QStringView path);

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QStringBuilder>
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -66,20 +67,27 @@ QString PlaylistEntryFolder(const QString &playlistPath)
     return slash < 0 ? QString() : path.left(slash);
 }
 
-QString ResolvePlaylistEntry(QStringView rawEntry, const QString &playlistFolder)
+QString ResolvePlaylistEntry(QStringView entry, const QString &playlistFolder)
+{
+    QString owned;
+    const QStringView path = ResolvePlaylistEntry(entry, playlistFolder, owned);
+    return path.data() == owned.constData() ? owned : path.toString();
+}
+
+QStringView ResolvePlaylistEntry(QStringView rawEntry, const QString &playlistFolder, QString &owned)
 {
     // "\" read as "/" (a copy only when there is one to change).
-    QString changed;
+    owned = QString();
     QStringView entry = rawEntry;
     if (rawEntry.contains(QLatin1Char('\\'))) {
-        changed = rawEntry.toString();
-        changed.replace(QLatin1Char('\\'), QLatin1Char('/'));
-        entry = changed;
+        owned = rawEntry.toString();
+        owned.replace(QLatin1Char('\\'), QLatin1Char('/'));
+        entry = owned;
     }
     if (entry.isEmpty())
-        return QString();
+        return QStringView();
     if (entry.startsWith(QLatin1Char('/')) || isDriveLetterEntry(entry))
-        return changed.isNull() ? entry.toString() : changed;
+        return entry;
 
     QString folder = playlistFolder;
     while (folder.size() > 1 && folder.endsWith(QLatin1Char('/')))
@@ -100,7 +108,9 @@ QString ResolvePlaylistEntry(QStringView rawEntry, const QString &playlistFolder
             break;
         }
     }
-    return joined(folder, rest);
+    // rest may lie in owned: joined into a new text first.
+    owned = joined(folder, rest);
+    return owned;
 }
 
 QString TitleFromFileName(const QString &path)
@@ -110,7 +120,7 @@ QString TitleFromFileName(const QString &path)
 
 QStringView TitleFromFileName(QStringView path)
 {
-    const QStringView name = path.sliced(path.lastIndexOf(u'/') + 1);
+    const QStringView name = path.sliced(LastSlash(path) + 1);
     const qsizetype dot = name.lastIndexOf(u'.');
     return dot > 0 ? name.first(dot) : name;
 }
@@ -156,8 +166,19 @@ bool PlaylistLines::next(QStringView &line)
         }
     }
     qsizetype end = m_at;
-    while (end < size && m_text[end] != u'\r' && m_text[end] != u'\n')
-        ++end;
+    for (;;) {
+        // A line longer than the pump's step calls it on the way as well.
+        const qsizetype stop = m_pump && *m_pump ? std::min(size, m_pumpAt) : size;
+        while (end < stop && m_text[end] != u'\r' && m_text[end] != u'\n')
+            ++end;
+        if (end < stop || end >= size)
+            break;
+        m_pumpAt = end + PlaylistPumpStep;
+        if (!(*m_pump)(0.5 + 0.5 * double(end) / double(size))) {
+            m_stopped = true;
+            return false;
+        }
+    }
     line = m_text.sliced(m_at, end - m_at);
     if (end < size)
         end += m_text[end] == u'\r' && end + 1 < size && m_text[end + 1] == u'\n' ? 2 : 1;
@@ -191,6 +212,12 @@ QStringView PlaylistEntryList::entry(qsizetype i) const
     return QStringView(m_text).sliced(start, (item.titleStart < 0 ? item.end : item.titleStart) - start);
 }
 
+QString PlaylistEntryList::entryText(qsizetype i) const
+{
+    const QStringView text = entry(i);
+    return text.size() == m_text.size() ? m_text : text.toString();
+}
+
 QStringView PlaylistEntryList::title(qsizetype i, QStringView path) const
 {
     const Item &item = m_items[size_t(i)];
@@ -211,12 +238,14 @@ void PlaylistEntryList::trimEntries()
         readStart = item.end;
         if (entry.isEmpty())
             continue;
-        std::memmove(text + write, entry.data(), size_t(entry.size()) * sizeof(QChar));
+        if (text + write != entry.data())
+            std::memmove(text + write, entry.data(), size_t(entry.size()) * sizeof(QChar));
         write += entry.size();
         qsizetype titleStart = -1;
         if (item.titleStart >= 0) {
             titleStart = write;
-            std::memmove(text + write, text + item.titleStart, size_t(item.end - item.titleStart) * sizeof(QChar));
+            if (write != item.titleStart)
+                std::memmove(text + write, text + item.titleStart, size_t(item.end - item.titleStart) * sizeof(QChar));
             write += item.end - item.titleStart;
         }
         m_items[kept++] = {titleStart, write, item.seconds};

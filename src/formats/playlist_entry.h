@@ -40,6 +40,10 @@ QString PlaylistEntryFolder(const QString &playlistPath);
 // file is there (playlists copied without their files, a disk not mounted); an empty entry is an
 // empty path. playlistFolder is the folder of the playlist (with or without a trailing "/").
 QString ResolvePlaylistEntry(QStringView entry, const QString &playlistFolder);
+// The same path without a copy where it can be had without one: a view of entry when the entry is
+// the path as it stands (absolute or drive letter, no "\"), else of owned, which holds the path.
+// The view lasts as long as entry and owned do; entry must not lie in owned.
+QStringView ResolvePlaylistEntry(QStringView entry, const QString &playlistFolder, QString &owned);
 
 // The file name of a path without its extension: the text before the last "." (a name without a
 // "." after its first character stays whole).
@@ -115,6 +119,9 @@ public:
     qsizetype size() const { return qsizetype(m_items.size()); }
     bool isEmpty() const { return m_items.empty(); }
     QStringView entry(qsizetype i) const;
+    // Entry i as a text of its own: the list's text itself, shared and not copied, when the entry
+    // is all of it (a playlist of one entry without a title).
+    QString entryText(qsizetype i) const;
     qint64 seconds(qsizetype i) const { return m_items[size_t(i)].seconds; }
     // The title of entry i, whose path resolved to path (TitleFromFileName of it for an entry named
     // by its file): a view into this list or into path.

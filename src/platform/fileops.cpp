@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <map>
 #include <memory>
 #include <tuple>
@@ -363,6 +364,11 @@ QString fullDiskReason(const QString &path)
 {
     const qint64 free = freeBytes(path);
     return free >= 0 && free < 256 * 1024 ? FileResult::fromErrno(ENOSPC).error : QString();
+}
+
+bool tooLongForAFile(QStringView path)
+{
+    return path.size() >= PATH_MAX;
 }
 
 bool isSameFile(const QString &a, const QString &b)

@@ -9,6 +9,7 @@
 #include <QByteArrayView>
 #include <QPair>
 #include <QString>
+#include <QStringView>
 #include <QVector>
 
 #include <functional>
@@ -93,6 +94,11 @@ FileResult readWholeFile(const QString &path, qint64 maxBytes, QByteArray *bytes
 // system lacks it, link + unlink). A change of letter case only, on a file system that ignores case,
 // is allowed.
 FileResult renameNoReplace(const QString &from, const QString &to);
+
+// Whether a path is longer than any the system takes (PATH_MAX bytes, and a character takes one
+// byte at least): no file can be found or made by it, so no call needs to try (each would only
+// copy and encode the whole path to be refused).
+bool tooLongForAFile(QStringView path);
 
 // Whether two paths name the same file (same device and inode; links followed). False when either
 // does not exist.

@@ -23,6 +23,7 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <iterator>
 
 const QString PlaylistEditor::OpenFilter = QStringLiteral(
     "Quavrel PlayList [*.qvp]|*.qvp|M3U Playlist [*.m3u]|*.m3u|PLS Playlist [*.pls]|*.pls|"
@@ -220,8 +221,9 @@ bool PlaylistEditor::OpenFile(const QString &path)
             return refuse(result.error);
         playlist.beginUpdate();
         playlist.setRowCount(std::max(2, read.rowCount()));
+        // The rows' texts are taken over, not copied.
         for (int r = 0; r < read.rowCount(); ++r)
-            playlist.setRowCells(r, read.rowCells(r, PlaylistColumn::Count));
+            playlist.setRowFrom(read, r, r, PlaylistColumn::Count);
         playlist.endUpdate();
         RestorePlaylistColumns(playlist);
     } else {
@@ -243,9 +245,10 @@ bool PlaylistEditor::OpenFile(const QString &path)
                                       ? ScanM3u(text, PlaylistReading::Strict, progress.pump(), keep)
                                       : ScanPls(text, PlaylistReading::Strict, progress.pump(), keep);
         text = QString();
-        progress.close();
-        if (scan.stopped)
+        // The last entry was taken after the last pump: once more before the rows are written.
+        if (scan.stopped || !progress.step(1.0))
             return false;
+        progress.close();
         if (!scan.ok)
             return refuse(
                 LangFormat(LanguageText("PlayerPlaylist", 4, "line %d holds %s"), {scan.errorLine, scan.error}));
@@ -259,14 +262,21 @@ bool PlaylistEditor::OpenFile(const QString &path)
         const PlaylistEntryList &entries = scan.entries;
         playlist.beginUpdate();
         playlist.setRowCount(int(entries.size()) + 1);
+        // Each row in one piece, its number as the refresh writes it: a long entry is copied once
+        // when it is resolved and once into its row, and no cell goes in front of it afterwards.
+        QString owned;
         for (qsizetype i = 0; i < entries.size(); ++i) {
             const int r = int(i) + 1;
-            const QString entryPath = ResolvePlaylistEntry(entries.entry(i).toString(), folder);
+            const QStringView entryPath = ResolvePlaylistEntry(entries.entry(i), folder, owned);
+            const QString number = PlaylistNumberText(r), length = PlaylistLengthText(entries.seconds(i));
+            const int columns[] = {PlaylistColumn::Number, PlaylistColumn::Title, PlaylistColumn::Length,
+                                   PlaylistColumn::Path};
+            const QStringView texts[] = {number, entries.title(i, entryPath), length, entryPath};
             playlist.clearRow(r);
-            playlist.setCell(PlaylistColumn::Title, r, entries.title(i, entryPath));
-            playlist.setCell(PlaylistColumn::Length, r, PlaylistLengthText(entries.seconds(i)));
-            playlist.setCell(PlaylistColumn::Path, r, entryPath);
+            playlist.loadRowCells(r, columns, texts, qsizetype(std::size(columns)));
         }
+        owned = QString();
+        playlist.reportCellsChanged(QRect(0, 1, PlaylistColumn::Count, int(entries.size())));
         playlist.endUpdate();
     }
     // An opened playlist has no current row.

@@ -74,7 +74,7 @@ void RefreshPlaylist(StringGrid &playlist, StringGridModel *model)
             continue;
         }
         playlist.setRowColor(i, QColor());
-        playlist.setCell(PlaylistColumn::Number, i, QString::number(i) + u'.');
+        playlist.setCell(PlaylistColumn::Number, i, PlaylistNumberText(i));
         if (i == cur)
             playlist.setRowColor(i, PlaylistCurrentRowColor);
     }
@@ -96,6 +96,11 @@ void RefreshPlaylist(StringGrid &playlist, StringGridModel *model)
         playlist.setColWidth(0, 30);
     }
     playlist.endUpdate();
+}
+
+QString PlaylistNumberText(int row)
+{
+    return QString::number(row) + u'.';
 }
 
 void NewPlaylist(StringGrid &playlist)

@@ -24,6 +24,8 @@ bool IsEmptyPlaylist(const StringGrid &playlist);
 // column (on the model, when given), writes the header texts when the playlist became empty and
 // sets the number column's width by the row count. One repaint.
 void RefreshPlaylist(StringGrid &playlist, StringGridModel *model = nullptr);
+// The number the refresh writes into column 0 of a row: "1." for row 1.
+QString PlaylistNumberText(int row);
 
 // The New command's grid part: every cell of the data rows emptied, one blank row left, no
 // current row. The playing track goes on.

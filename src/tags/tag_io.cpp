@@ -6,6 +6,7 @@
 #include "tags/tag_readers.h"
 #include "tags/tag_writers.h"
 #include "platform/file_extension.h"
+#include "platform/fileops.h"
 
 #include <QFileInfo>
 
@@ -78,6 +79,10 @@ static bool readByExtension(const QString &path, const QString &ext, int mp3Mode
 
 void ReadTagsByExtension(const QString &path)
 {
+    if (fileops::tooLongForAFile(path)) {
+        ReadMissingFileTags(LowerExtension(path));
+        return;
+    }
     ClearTagRecord();
     // A reader that fails early must not leave the previous file's stream values behind.
     CurrentHeaderInfo = StructHeaderInfo();
@@ -88,6 +93,18 @@ void ReadTagsByExtension(const QString &path)
             if (info.isFile())
                 CurrentHeaderInfo.SizeMB = float(info.size()) * 9.5367431640625e-07f;
         }
+    } catch (...) {
+    }
+    CleanTagRecordSpaces();
+}
+
+void ReadMissingFileTags(const QString &extension)
+{
+    ClearTagRecord();
+    CurrentHeaderInfo = StructHeaderInfo();
+    try {
+        // The readers given no path find no file, as they find none at a missing path.
+        readByExtension(QString(), extension, 0, true);
     } catch (...) {
     }
     CleanTagRecordSpaces();

@@ -18,7 +18,12 @@ bool IsTaggableFile(const QString &path);
 
 // The catalog reader: clears the record, reads tags and stream values, never throws, and ends with
 // the optional space cleaning. Safe on missing, empty or malformed files (empty record).
+// A path longer than any file's (fileops::tooLongForAFile) is read as a missing file of its
+// extension (ReadMissingFileTags), without the path being handed on.
 void ReadTagsByExtension(const QString &path);
+// What the catalog reader gives a file of this lower-case extension (with its dot) that is not
+// there, without asking for one.
+void ReadMissingFileTags(const QString &extension);
 
 // The reader of the tag editor and the file-name tools: ext is the lower-case extension with its
 // dot, compared as given; mp3Mode (0, 1, 2) applies to the ID3 tags of ".mp3" files and of the other

@@ -6,6 +6,7 @@
 #include "catalog/process_param.h"
 #include "catalog/scan_groups_hooks.h"
 #include "language/language_ini.h"
+#include "platform/fileops.h"
 #include "platform/lang_format.h"
 #include "platform/language_text.h"
 #include "platform/string_grid.h"
@@ -20,6 +21,8 @@
 #include "formats/wpl_playlist.h"
 
 #include <QStringBuilder>
+
+#include <iterator>
 
 namespace {
 
@@ -106,6 +109,13 @@ PlaylistImportRead ReadPlaylistForImport(const QString &path, PlaylistReadProgre
     // Many short entries would make a catalog far larger than the file: refused before it changes,
     // and only the entries the catalog could take are kept meanwhile.
     read = ReadPlaylistTextForImport(read.kind, text, progress->pump(), ImportAllowance(bytes) / ImportRowBytes + 1);
+    // The last entry was taken after the last pump: once more before the work goes on.
+    if (read.ok && !progress->step(1.0)) {
+        read.ok = false;
+        read.cancelled = true;
+        read.entries.clear();
+        return read;
+    }
     if (read.ok && !ImportRowsFit(read.entries.count(), bytes)) {
         read.ok = false;
         read.error = ImportTooManyRowsMessage(read.entries.count(), bytes);
@@ -123,13 +133,34 @@ std::pair<QStringView, QStringView> splitViewAt(QStringView text, qsizetype at, 
 
 std::pair<QStringView, QStringView> splitM3uDisplayName(QStringView display)
 {
-    static const QLatin1String separators[] = {QLatin1String(" - "), QLatin1String("_-_"), QLatin1String("-"),
-                                               QLatin1String(" . "), QLatin1String(". "),  QLatin1String(".")};
-    for (const QLatin1String &separator : separators) {
-        const qsizetype at = display.indexOf(separator);
-        if (at >= 0)
-            return splitViewAt(display, at, separator.size());
+    // The separators " - ", "_-_", "-", " . ", ". " and "." are tried in this order; the first that
+    // occurs anywhere splits at its first occurrence. Each holds a "-" or a ".": the text is gone
+    // through once from one of these to the next (a long name without them is a quick search).
+    const auto at = [display](qsizetype i, QLatin1String s) { return i >= 0 && display.sliced(i).startsWith(s); };
+    qsizetype underscored = -1; // "_-_"
+    const qsizetype firstDash = display.indexOf(u'-');
+    for (qsizetype dash = firstDash; dash >= 0; dash = display.indexOf(u'-', dash + 1)) {
+        if (at(dash - 1, QLatin1String(" - ")))
+            return splitViewAt(display, dash - 1, 3);
+        if (underscored < 0 && at(dash - 1, QLatin1String("_-_")))
+            underscored = dash - 1;
     }
+    if (underscored >= 0)
+        return splitViewAt(display, underscored, 3);
+    if (firstDash >= 0)
+        return splitViewAt(display, firstDash, 1);
+    qsizetype dotBlank = -1; // ". "
+    const qsizetype firstDot = display.indexOf(u'.');
+    for (qsizetype dot = firstDot; dot >= 0; dot = display.indexOf(u'.', dot + 1)) {
+        if (at(dot - 1, QLatin1String(" . ")))
+            return splitViewAt(display, dot - 1, 3);
+        if (dotBlank < 0 && at(dot, QLatin1String(". ")))
+            dotBlank = dot;
+    }
+    if (dotBlank >= 0)
+        return splitViewAt(display, dotBlank, 2);
+    if (firstDot >= 0)
+        return splitViewAt(display, firstDot, 1);
     return {QStringView(), display};
 }
 
@@ -167,7 +198,7 @@ QStringList PlaylistJobLines(PlaylistKind kind, const PlaylistEntryList &entries
         if (kind == PlaylistKind::Pls)
             lines << (u"File" % QString::number(i + 1) % u'=' % entries.entry(i));
         else
-            lines << entries.entry(i).toString();
+            lines << entries.entryText(i);
     }
     return lines;
 }
@@ -198,17 +229,25 @@ int WriteSkipScanningRows(StringGrid &sg, const QString &playlistPath, const Pla
     const QString noSize = FileSizeText(0.0f);
     const QString zero = QStringLiteral("0");
     const QString noLength = PlaylistLengthText(0);
-    // The step is asked every so many entries: a pass over a few thousand rows is short.
+    // The step is asked every so many entries, a pass over a few thousand rows being short, and
+    // before an entry that brings the text written since the last step to a pump's step: a long
+    // entry's row is written apart from the reading before it.
     constexpr qsizetype StepEntries = 4096;
+    qsizetype sinceStep = 0;
     int row = 1;
     for (qsizetype i = 0; i < entries.size(); ++i) {
-        if (step && i % StepEntries == StepEntries - 1 && !step(double(i) / double(entries.size())))
-            break;
-        const QString path = ResolvePlaylistEntry(entries.entry(i), folder);
-        if (existingOnly && !(exists && exists(path)))
+        sinceStep += entries.entry(i).size();
+        if (step && (i % StepEntries == StepEntries - 1 || sinceStep >= PlaylistPumpStep)) {
+            sinceStep = 0;
+            if (!step(double(i) / double(entries.size())))
+                break;
+        }
+        // The path as a view: an absolute entry is not copied before it goes into the row.
+        QString owned;
+        const QStringView path = ResolvePlaylistEntry(entries.entry(i), folder, owned);
+        if (existingOnly && !(exists && !fileops::tooLongForAFile(path) && exists(path.toString())))
             continue;
-        const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-        const QStringView folderText = QStringView(path).first(slash + 1), name = QStringView(path).sliced(slash + 1);
+        const auto [folderText, name] = SplitCatalogPathView(path);
         // The row's cells in one piece (its texts are views: a long entry is copied once, into the row).
         if (read.kind == PlaylistKind::Wpl) {
             const int columns[] = {ColBitrate, ColFrequency, ColDuration, ColFileName, ColFilePath, ColFileSize};

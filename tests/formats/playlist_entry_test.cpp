@@ -34,9 +34,14 @@ TEST(PlaylistEntries, ResolvesEntriesAgainstThePlaylistFolder)
     };
     for (const EntryCase &c : cases) {
         SCOPED_TRACE(c.entry);
-        EXPECT_EQ(ResolvePlaylistEntry(QString::fromUtf8(c.entry), folder), QString::fromUtf8(c.expected));
-        EXPECT_EQ(ResolvePlaylistEntry(QString::fromUtf8(c.entry), folder + QLatin1Char('/')),
-                  QString::fromUtf8(c.expected));
+        const QString entry = QString::fromUtf8(c.entry);
+        EXPECT_EQ(ResolvePlaylistEntry(entry, folder), QString::fromUtf8(c.expected));
+        EXPECT_EQ(ResolvePlaylistEntry(entry, folder + QLatin1Char('/')), QString::fromUtf8(c.expected));
+        // The same path as a view: of the entry itself where it is the path as it stands.
+        QString owned = QStringLiteral("left over");
+        const QStringView path = ResolvePlaylistEntry(entry, folder, owned);
+        EXPECT_EQ(path, QString::fromUtf8(c.expected));
+        EXPECT_EQ(path.data() == entry.constData(), entry == QString::fromUtf8(c.expected));
     }
     // A playlist in the root folder, and one named by a relative path.
     EXPECT_EQ(ResolvePlaylistEntry(QStringLiteral("a.mp3"), PlaylistEntryFolder(QStringLiteral("/x.m3u"))),

@@ -249,6 +249,32 @@ TEST(PlaylistFiles, LinesOneAfterTheOther)
     EXPECT_EQ(ResolvePlaylistEntry(steps + QStringLiteral("a.mp3"), Folder), QStringLiteral("/a.mp3"));
 }
 
+TEST(PlaylistFiles, ALongLineLetsTheMessagesThroughOnTheWay)
+{
+    // One line of three and a half pump steps: the reader calls the pump inside it, every step of
+    // text, and a stop there ends the reading.
+    const qsizetype size = PlaylistPumpStep * 7 / 2;
+    const QString text = QString(size, u'x') + QStringLiteral("\nend");
+    int calls = 0;
+    const PlaylistPump pump = [&calls](double) {
+        ++calls;
+        return true;
+    };
+    PlaylistLines lines(text, &pump);
+    QStringView line;
+    ASSERT_TRUE(lines.next(line));
+    EXPECT_EQ(line.size(), size);
+    EXPECT_EQ(calls, 3);
+    ASSERT_TRUE(lines.next(line));
+    EXPECT_EQ(line, QStringLiteral("end"));
+    EXPECT_FALSE(lines.next(line));
+    EXPECT_EQ(calls, 3);
+    const PlaylistPump stop = [](double) { return false; };
+    PlaylistLines stopped(text, &stop);
+    EXPECT_FALSE(stopped.next(line));
+    EXPECT_TRUE(stopped.stopped());
+}
+
 TEST(PlaylistFiles, IndentedDirectivesAreDirectivesForBothReadings)
 {
     // Blanks before "#" do not make a path: each entry keeps its own title and length, the last

@@ -16,6 +16,7 @@
 #include "document/catalog_state.h"
 #include "shell/main_window.h"
 #include "support/gtest_dialogs.h"
+#include "support/peak_memory.h"
 #include "support/test_support.h"
 
 #include <QDir>
@@ -501,5 +502,39 @@ TEST_F(PlaylistEditorTest, ManyShortEntriesAreRefusedAndAReadOnlyFileIsKept)
         dialogs.expectMessage(QStringLiteral("Existing file %1 is not writable").arg(kept), Dialogs::Ok);
         EXPECT_FALSE(editor.SaveFile(kept));
         EXPECT_EQ(testsupport::readAll(kept), QByteArray("old\r\n"));
+    }
+}
+
+TEST_F(PlaylistEditorTest, OneLongEntryIsCopiedOnlyIntoItsRow)
+{
+    // An M3U path line and a PLS File1 value of 16 MB: the row holds the whole entry, numbered, and
+    // opening costs no more than the reading and the row's texts (an M3U's title is the name too).
+    const QByteArray name(16 << 20, 'x');
+    const QString path = QStringLiteral("/m/") + QString::fromLatin1(name) + QStringLiteral(".mp3");
+    const struct {
+        const char *file;
+        QByteArray bytes;
+        QString title;
+        int most; // times the file
+    } cases[] = {
+        {"line.m3u", "/m/" + name + ".mp3\r\n", QString::fromLatin1(name), 7},
+        {"line.pls", "[playlist]\r\nFile1=/m/" + name + ".mp3\r\nTitle1=T\r\nNumberOfEntries=1\r\n",
+         QStringLiteral("T"), 5},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString list = dir.filePath(QString::fromLatin1(c.file));
+        ASSERT_TRUE(testsupport::writeAll(list, c.bytes));
+        bool opened = false;
+        const qint64 grown = testsupport::peakMemoryGrowth([&] { opened = editor.OpenFile(list); });
+        ASSERT_TRUE(opened);
+        ASSERT_EQ(grid().rowCount(), 2);
+        EXPECT_EQ(grid().cell(PlaylistColumn::Number, 1), QStringLiteral("1."));
+        EXPECT_TRUE(grid().cellView(PlaylistColumn::Title, 1) == c.title);
+        EXPECT_EQ(grid().cell(PlaylistColumn::Length, 1), QStringLiteral("0:00"));
+        EXPECT_TRUE(grid().cellView(PlaylistColumn::Path, 1) == path);
+        if (grown >= 0) {
+            EXPECT_LT(grown, c.most * c.bytes.size()) << grown / double(c.bytes.size());
+        }
     }
 }

@@ -8,6 +8,7 @@
 #include "document/catalog_document.h"
 #include "shell/catalog_grid_fixture.h"
 #include "shell/import_catalog_file.h"
+#include "tags/tag_io.h"
 #include "tags/tag_records.h"
 #include "views/playlist_import.h"
 #include "formats/m3u_playlist.h"
@@ -138,9 +139,22 @@ TEST(PlaylistImport, DisplayNameSplits)
     const struct {
         const char *display, *artist, *title;
     } m3u[] = {
-        {"A - B", "A", "B"},         {"A_-_B", "A", "B"}, {"A-B", "A", "B"},      {"A . B", "A", "B"},
-        {"A. B", "A", "B"},          {"A.B", "A", "B"},   {"A.B. C", "A.B", "C"}, {"AB", "", "AB"},
-        {"A - B - C", "A", "B - C"}, {" - B", "", "B"},   {"", "", ""},
+        {"A - B", "A", "B"},
+        {"A_-_B", "A", "B"},
+        {"A-B", "A", "B"},
+        {"A . B", "A", "B"},
+        {"A. B", "A", "B"},
+        {"A.B", "A", "B"},
+        {"A.B. C", "A.B", "C"},
+        {"AB", "", "AB"},
+        {"A - B - C", "A", "B - C"},
+        {" - B", "", "B"},
+        {"", "", ""},
+        // A separator tried earlier wins over one that occurs earlier.
+        {"A.B - C", "A.B", "C"},
+        {"A-B_-_C", "A-B", "C"},
+        {"A.B-C", "A.B", "C"},
+        {"A.B. C.D", "A.B", "C.D"},
     };
     for (const auto &c : m3u) {
         SCOPED_TRACE(c.display);
@@ -496,11 +510,20 @@ QByteArray manyEntries(PlaylistKind kind, int count, const QByteArray &folder = 
     return out;
 }
 
-// One line of bytes characters: a path (M3U) or the value of a PLS FileN key.
-QByteArray oneLongLine(PlaylistKind kind, qsizetype bytes)
+// One entry whose name is bytes times letter: a path line (M3U), the value of a PLS File1 key or
+// a WPL media path.
+QByteArray oneLongLine(PlaylistKind kind, qsizetype bytes, char letter = 'x')
 {
-    const QByteArray path = "/m/" + QByteArray(bytes, 'x') + ".mp3";
-    return kind == PlaylistKind::Pls ? "[playlist]\r\nFile1=" + path + "\r\nNumberOfEntries=1\r\n" : path + "\r\n";
+    const QByteArray path = "/m/" + QByteArray(bytes, letter) + ".mp3";
+    switch (kind) {
+    case PlaylistKind::Pls:
+        return "[playlist]\r\nFile1=" + path + "\r\nNumberOfEntries=1\r\n";
+    case PlaylistKind::Wpl:
+        return "<?wpl version=\"1.0\"?>\r\n<smil><body><seq>\r\n<media src=\"" + path
+               + "\"/>\r\n</seq></body></smil>\r\n";
+    default:
+        return path + "\r\n";
+    }
 }
 
 // Watches the progress window while an import reads: the messages are let through (the runner's
@@ -584,13 +607,16 @@ TEST_F(PlaylistImportCatalog, AnImportCostsAtMostTenTimesItsFile)
     // One long line, and many entries with the paths of a music folder: either way of importing
     // takes at most ten times the file's bytes, the catalog it makes included. Many short entries,
     // whose rows alone would take more, are refused with the reason, and the catalog stays.
+    // One long entry is copied no more than its row needs (an M3U's twice: title and file name).
     const struct {
         const char *name;
         QByteArray bytes;
         bool imported;
+        int most = 10; // times the file
     } cases[] = {
-        {"line.m3u", oneLongLine(PlaylistKind::M3u, 16 << 20), true},
-        {"line.pls", oneLongLine(PlaylistKind::Pls, 16 << 20), true},
+        {"line.m3u", oneLongLine(PlaylistKind::M3u, 16 << 20), true, 7},
+        {"line.pls", oneLongLine(PlaylistKind::Pls, 16 << 20), true, 5},
+        {"line.wpl", oneLongLine(PlaylistKind::Wpl, 16 << 20), true, 5},
         {"music.wpl", manyEntries(PlaylistKind::Wpl, 100000, "/music/Some Artist/Some Album/Some Title Of A Song "),
          true},
         {"music.pls", manyEntries(PlaylistKind::Pls, 100000, "/music/Some Artist/Some Album/Some Title Of A Song "),
@@ -616,7 +642,49 @@ TEST_F(PlaylistImportCatalog, AnImportCostsAtMostTenTimesItsFile)
                 EXPECT_EQ(sg().cell(ColTitle, 1), QStringLiteral("kept"));
             }
             if (grown >= 0) {
-                EXPECT_LT(grown, 10 * c.bytes.size()) << grown / double(c.bytes.size());
+                EXPECT_LT(grown, c.most * c.bytes.size()) << grown / double(c.bytes.size());
+            }
+        }
+    }
+}
+
+TEST_F(PlaylistImportCatalog, AnEntryTooLongForAFileGetsTheRowOfAMissingFileWithoutAskingForIt)
+{
+    // An entry longer than any path the system takes names no file: both ways write the row a
+    // missing file gets (its name and folder kept whole, nothing read), and "Import existing files
+    // only" passes it over, as it does a missing file; the tag reader is never handed the path.
+    int longPaths = 0;
+    SetCatalogTagReader([&longPaths](const QString &path) {
+        if (path.size() >= 4096)
+            ++longPaths;
+        ReadTagsByExtension(path);
+    });
+    const QString letters(1 << 16, u'q');
+    for (const auto &[name, kind] :
+         {std::pair {"l.m3u", PlaylistKind::M3u}, {"l.pls", PlaylistKind::Pls}, {"l.wpl", PlaylistKind::Wpl}}) {
+        const QString shortList = write(QStringLiteral("short-") + QString::fromLatin1(name),
+                                        oneLongLine(kind, 1, 'q'));
+        const QString longList = write(QString::fromLatin1(name), oneLongLine(kind, letters.size(), 'q'));
+        for (PlaylistImportMode mode : {PlaylistImportMode::SkipScanning, PlaylistImportMode::ScanTags}) {
+            for (bool existingOnly : {false, true}) {
+                SCOPED_TRACE(std::string(name) + (mode == PlaylistImportMode::ScanTags ? " scan" : " skip")
+                             + (existingOnly ? " existing only" : ""));
+                ASSERT_EQ(import(shortList, mode, existingOnly).kind, PlaylistImportResult::Imported);
+                QList<QStringList> missingRows;
+                for (int r = 1; r < sg().rowCount(); ++r)
+                    missingRows << sg().rowCells(r, CatalogColumnCount);
+                ASSERT_EQ(import(longList, mode, existingOnly).kind, PlaylistImportResult::Imported);
+                ASSERT_EQ(sg().rowCount(), missingRows.size() + 1);
+                for (int r = 1; r < sg().rowCount(); ++r) {
+                    for (int c = 0; c < CatalogColumnCount; ++c) {
+                        QString expected = missingRows[r - 1][c];
+                        expected.replace(u'q', letters);
+                        EXPECT_TRUE(sg().cellView(c, r) == expected)
+                            << "column " << c << " " << expected.left(40).toStdString() << " got "
+                            << sg().cellView(c, r).left(40).toString().toStdString();
+                    }
+                }
+                EXPECT_EQ(longPaths, 0);
             }
         }
     }

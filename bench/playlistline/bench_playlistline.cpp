@@ -1,0 +1,243 @@
+// One playlist entry of tens of megabytes (an M3U path line, a PLS File1 value, a WPL media
+// path, generated at run time): the player's playlist editor opens the M3U, the PLS and the same
+// entry in its own playlist file into a shown playlist grid, and the catalog's Import Playlist
+// takes the M3U, PLS and WPL by Skip Scanning and by Scan Tags (the playlist job with the real tag
+// reader), beside reading the same file and decoding it into one QString. Each piece of work runs
+// in a fresh child process, which reports its time, the longest time the program's messages were
+// not let through (from the start to the first pump, between pumps, and from the last pump to the
+// end, the repaint of the shown playlist included) and its peak memory growth. Median of three
+// children each.
+//
+//   bench_playlistline [folder] [MiB]          (default: a temporary folder, 50 MiB)
+//   bench_playlistline --run WORK FILE         (one child: prints ms, stall ms, peak KiB)
+//
+// With QUAVREL_BENCH_GAPS set, a child also prints every pause of more than 20 ms on stderr.
+
+#include "common/bench_fixtures.h"
+
+#include "catalog/job_runner.h"
+#include "document/catalog_commands.h"
+#include "document/catalog_document.h"
+#include "formats/playlist_entry.h"
+#include "platform/string_grid.h"
+#include "platform/string_grid_view.h"
+#include "player/player_core.h"
+#include "player/playlist_editor.h"
+#include "formats/catalog_columns.h"
+#include "formats/player_playlist_file.h"
+#include "formats/pls_playlist.h"
+#include "formats/wpl_playlist.h"
+#include "platform/fileops.h"
+#include "player/playlist_model.h"
+#include "views/playlist_import.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// The longest time between two pumps, the start and the end counting as pumps.
+class StallWatch {
+public:
+    StallWatch()
+    {
+        m_clock.start();
+        JobRunner::instance().setPump([this] {
+            mark();
+            QCoreApplication::processEvents();
+        });
+    }
+    ~StallWatch() { JobRunner::instance().setPump({}); }
+    void mark()
+    {
+        const qint64 t = m_clock.nsecsElapsed();
+        if (qEnvironmentVariableIsSet("QUAVREL_BENCH_GAPS") && t - m_last > 20000000)
+            std::fprintf(stderr, "gap %.1f ms ending at %.1f ms\n", (t - m_last) / 1e6, t / 1e6);
+        m_longest = std::max(m_longest, t - m_last);
+        m_last = t;
+    }
+    double ms() const { return m_clock.nsecsElapsed() / 1e6; }
+    double longestMs() const { return m_longest / 1e6; }
+
+private:
+    QElapsedTimer m_clock;
+    qint64 m_last = 0, m_longest = 0;
+};
+
+// One piece of work in this process: false when it did not do what it should.
+bool runWork(const QString &work, const QString &file, double &ms, double &stall)
+{
+    if (work == QLatin1String("decode")) {
+        StallWatch watch;
+        QByteArray data;
+        if (!ReadPlaylistFile(file, &data))
+            return false;
+        const QString text = PlaylistText(data);
+        watch.mark();
+        ms = watch.ms();
+        stall = watch.longestMs();
+        return !text.isEmpty();
+    }
+    if (work == QLatin1String("editor")) {
+        StringGridView view;
+        view.resize(600, 400);
+        view.grid()->setColCount(PlaylistColumn::Count);
+        NewPlaylist(*view.grid());
+        view.grid()->hideColumn(PlaylistColumn::Path);
+        view.show();
+        QCoreApplication::processEvents();
+        PlayerCore core(view.grid(), nullptr);
+        PlaylistEditor editor(&core, &view);
+        StallWatch watch;
+        const bool opened = editor.OpenFile(file);
+        view.repaint();
+        QCoreApplication::processEvents();
+        watch.mark();
+        ms = watch.ms();
+        stall = watch.longestMs();
+        return opened && view.grid()->rowCount() == 2 && view.grid()->cellView(PlaylistColumn::Path, 1).size() > 1000;
+    }
+    StringGrid sg, sgtmp;
+    CatalogDocument::InitCatalogGrid(sg);
+    BindCatalogDocument(&sg, &sgtmp);
+    const PlaylistImportMode mode = work == QLatin1String("scan") ? PlaylistImportMode::ScanTags
+                                                                  : PlaylistImportMode::SkipScanning;
+    StallWatch watch;
+    const PlaylistImportResult result = ImportPlaylistIntoCatalog(*TheCatalog(), file, mode, false, {}, {});
+    watch.mark();
+    ms = watch.ms();
+    stall = watch.longestMs();
+    const bool ok = result.kind == PlaylistImportResult::Imported && sg.rowCount() == 2;
+    BindCatalogDocument(nullptr, nullptr);
+    return ok;
+}
+
+int runChild(const QString &work, const QString &file)
+{
+    ResetPeakMemory();
+    const long before = ProcStatusKb("VmHWM:");
+    double ms = 0, stall = 0;
+    if (!runWork(work, file, ms, stall)) {
+        std::fprintf(stderr, "%s of %s failed\n", qPrintable(work), qPrintable(file));
+        return 1;
+    }
+    std::printf("%.1f %.1f %ld\n", ms, stall, ProcStatusKb("VmHWM:") - before);
+    return 0;
+}
+
+struct Figures {
+    double ms = 0, stall = 0, peakMiB = 0;
+};
+
+// The median of three children of one piece of work.
+Figures measure(const char *work, const QString &file)
+{
+    std::vector<double> ms, stall, peak;
+    for (int i = 0; i < 3; ++i) {
+        QProcess p;
+        p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--run"), QString::fromLatin1(work), file});
+        p.waitForFinished(-1);
+        const QStringList f = QString::fromLatin1(p.readAllStandardOutput()).simplified().split(u' ');
+        if (p.exitCode() != 0 || f.size() != 3) {
+            std::fprintf(stderr, "%s", p.readAllStandardError().constData());
+            std::exit(1);
+        }
+        ms.push_back(f[0].toDouble());
+        stall.push_back(f[1].toDouble());
+        peak.push_back(f[2].toDouble() / 1024.0);
+    }
+    return {Median(ms), Median(stall), Median(peak)};
+}
+
+// Writes a playlist of one entry of chars characters through the program's own writers: an M3U of
+// its path line alone (no information line: its title is the file's name), a PLS without a title,
+// a WPL, and the player's own file (kind Other) as the editor saves it.
+bool writeOneEntry(PlaylistKind kind, const QString &file, qsizetype chars)
+{
+    const QString folder = QStringLiteral("/m/"), name = QString(chars, u'x') + QStringLiteral(".mp3");
+    const QString path = folder + name;
+    switch (kind) {
+    case PlaylistKind::M3u:
+        return bool(WritePlaylist({path}, file));
+    case PlaylistKind::Pls:
+        return bool(fileops::saveWholeFile(file, WritePls({{QString(), QStringLiteral("0:00"), path}})));
+    case PlaylistKind::Wpl: {
+        StringGrid catalog;
+        CatalogDocument::InitCatalogGrid(catalog);
+        catalog.setCell(ColFilePath, 1, folder);
+        catalog.setCell(ColFileName, 1, name);
+        return bool(WritePlaylist(WplLines(catalog, file, QStringLiteral("bench")), file));
+    }
+    case PlaylistKind::Other: {
+        StringGrid playlist;
+        playlist.setColCount(PlaylistColumn::Count);
+        NewPlaylist(playlist);
+        playlist.setCell(PlaylistColumn::Number, 1, PlaylistNumberText(1));
+        playlist.setCell(PlaylistColumn::Title, 1, TitleFromFileName(path));
+        playlist.setCell(PlaylistColumn::Length, 1, QStringLiteral("0:00"));
+        playlist.setCell(PlaylistColumn::Path, 1, path);
+        return bool(SavePlayerPlaylist(playlist, file));
+    }
+    }
+    return false;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    if (argc == 4 && std::strcmp(argv[1], "--run") == 0)
+        return runChild(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+
+    QTemporaryDir dir(WorkFolderPattern(argc, argv, "playlistline"));
+    const qsizetype mib = argc > 2 ? QByteArray(argv[2]).toLongLong() : 50;
+    if (!dir.isValid() || mib <= 0) {
+        std::fprintf(stderr, "no work folder\n");
+        return 1;
+    }
+    const struct {
+        const char *name;
+        PlaylistKind kind;
+    } kinds[] = {{"line.m3u", PlaylistKind::M3u},
+                 {"line.pls", PlaylistKind::Pls},
+                 {"line.wpl", PlaylistKind::Wpl},
+                 {"line.qvp", PlaylistKind::Other}};
+    std::printf("one entry of %lld MiB; median of 3 fresh processes each\n", (long long)mib);
+    std::printf("%-10s %-28s %10s %14s %12s %10s\n", "file", "work", "time ms", "longest stall", "peak MiB", "x file");
+    for (const auto &k : kinds) {
+        const QString file = dir.filePath(QString::fromLatin1(k.name));
+        if (!writeOneEntry(k.kind, file, mib << 20)) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
+            return 1;
+        }
+        const double fileMiB = QFileInfo(file).size() / 1048576.0;
+        const struct {
+            const char *work, *label;
+        } works[] = {{"decode", "read + decode (baseline)"},
+                     {"editor", "playlist editor Open"},
+                     {"skip", "Import, Skip Scanning"},
+                     {"scan", "Import, Scan Tags"}};
+        for (const auto &w : works) {
+            const bool editor = std::strcmp(w.work, "editor") == 0;
+            const bool decode = std::strcmp(w.work, "decode") == 0;
+            if ((k.kind == PlaylistKind::Wpl && editor) || (k.kind == PlaylistKind::Other && !editor && !decode))
+                continue; // the editor opens no WPL; the import takes no file of the editor's own
+            const Figures f = measure(w.work, file);
+            std::printf("%-10s %-28s %10.1f %14.1f %12.1f %10.2f\n", k.name, w.label, f.ms, f.stall, f.peakMiB,
+                        f.peakMiB / fileMiB);
+        }
+    }
+    return 0;
+}
