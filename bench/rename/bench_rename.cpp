@@ -1,7 +1,8 @@
 // The rename window's preview (template expansion with a counter, trimming, then the name checks
 // with their existence tests) over 10,000 rows of real files in 100 folders, against the bare loop
 // that tests the existence of each row's old and new path once, in the same run. Prints the median
-// of several rounds of each, run alternately, and their ratio.
+// of several rounds of each, run alternately, and their ratio; then the preview of four titles of
+// 10 M characters each, with its peak memory.
 #include "common/bench_fixtures.h"
 #include "nametools/name_validation.h"
 #include "nametools/rename_commands.h"
@@ -89,6 +90,28 @@ int main(int argc, char **argv)
     std::printf("median of %d rounds:\n", rounds);
     std::printf("  existence of old and new path (baseline): %8.1f ms\n", b);
     std::printf("  preview + validation:                     %8.1f ms  (%.2fx baseline)\n", p, p / b);
+    std::printf("  statuses: row 1 \"%s\"\n", qPrintable(names.cell(RenameCol::Status, 1)));
+
+    // Four rows whose titles are 10 M characters each: the new names are far past what a file
+    // system takes, and the preview says so without working through the whole names again.
+    const int longRows = 4;
+    const qsizetype longSize = 10'000'000;
+    names.setRowCount(longRows + 1);
+    tags.setRowCount(longRows + 1);
+    for (int r = 1; r <= longRows; ++r)
+        tags.setCell(1, r, QString(longSize, QChar(u'a' + r)));
+    ResetPeakMemory();
+    const long before = ProcStatusKb("VmRSS:");
+    const double longMs = MedianMsOfRuns(3, [&] {
+        preview();
+        return names.cell(RenameCol::Status, 1) == RenameStatus::NameTooLong();
+    });
+    const double peakMiB = double(ProcStatusKb("VmHWM:") - before) / 1024;
+    const double textMiB = double(longRows * longSize * 2) / (1024 * 1024);
+    std::printf("%d titles of %lld characters (%.0f MiB of text):\n", longRows, static_cast<long long>(longSize),
+                textMiB);
+    std::printf("  preview + validation:                     %8.1f ms\n", longMs);
+    std::printf("  peak memory growth:                       %8.1f MiB (%.2fx the text)\n", peakMiB, peakMiB / textMiB);
     std::printf("  statuses: row 1 \"%s\"\n", qPrintable(names.cell(RenameCol::Status, 1)));
     return sink == 42 ? 2 : 0;
 }

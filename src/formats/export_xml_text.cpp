@@ -249,10 +249,7 @@ FileResult SaveToXML(const StringGrid &grid, const QString &path, const QString 
     if (const QString invalid = invalidNameError(listName, recordName, fieldNames); !invalid.isEmpty())
         return FileResult::failure(invalid);
     XmlWriter writer(grid, listName, recordName, fieldNames);
-    const FileResult r = RowWriting::save(writer, grid.rowCount(), path);
-    if (!r)
-        return FileResult::failure(QStringLiteral("Cannot Create file ") + path + QStringLiteral(": ") + r.error);
-    return r;
+    return RowWriting::save(writer, grid.rowCount(), path);
 }
 
 QString BuildFixedWidthText(const StringGrid &grid, const GridCellLookFn &look)

@@ -34,7 +34,8 @@ bool IsXmlName(const QString &name);
 // The XML bytes; empty with *error set when a name is invalid.
 QByteArray BuildXml(const StringGrid &grid, const QString &listName, const QString &recordName,
                     const QStringList &fieldNames = {}, QString *error = nullptr);
-// Writes the XML file; failures start with "Cannot Create file " and name the file and the reason.
+// Writes the XML file; a failure gives the reason without the file's name, which the caller's
+// message names.
 FileResult SaveToXML(const StringGrid &grid, const QString &path, const QString &listName, const QString &recordName,
                      const QStringList &fieldNames = {});
 

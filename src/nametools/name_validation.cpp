@@ -8,7 +8,10 @@
 #include <QHash>
 
 #include <cerrno>
+#include <climits>
+#include <vector>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace RenameStatus {
 namespace {
@@ -53,6 +56,10 @@ QString Renamed()
 QString Fail()
 {
     return text(66, "Fail");
+}
+QString NameTooLong()
+{
+    return InvalidName() + QStringLiteral(": ") + FileResult::fromErrno(ENAMETOOLONG).error;
 }
 
 bool IsSuccess(const QString &status)
@@ -111,6 +118,76 @@ bool isCaseChangeOfSameFile(const StringGrid &sg, int row, const RenameFileSyste
            && fs.sameFile(OldPathOfRow(sg, row), NewPathOfRow(sg, row));
 }
 
+// The bytes of a text in UTF-8, the encoding of file names here, counted without encoding it.
+qsizetype utf8Size(QStringView text)
+{
+    qsizetype bytes = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < 0x80) {
+            bytes += 1;
+        } else if (c < 0x800) {
+            bytes += 2;
+        } else if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            bytes += 4;
+            ++i;
+        } else {
+            bytes += 3;
+        }
+    }
+    return bytes;
+}
+
+// What the file system takes of new names: the name limit of each folder asked once.
+class NameLimits {
+public:
+    explicit NameLimits(const RenameFileSystem &fs) : m_fs(fs) {}
+
+    // Whether a rename to folder + name would meet "File name too long": the name's encoded bytes
+    // past the folder's limit, or the whole path, its ending zero byte included, past PATH_MAX. A
+    // name of more UTF-16 units than the limit is too long without being counted (each unit takes
+    // one byte at least).
+    bool tooLong(const QString &folder, const QString &name)
+    {
+        const Folder &f = of(folder);
+        if (name.size() > f.nameMax || folder.size() + name.size() >= PATH_MAX)
+            return true;
+        const qsizetype bytes = utf8Size(name);
+        return bytes > f.nameMax || f.bytes + bytes >= PATH_MAX;
+    }
+
+private:
+    struct Folder {
+        long nameMax = NAME_MAX;
+        qsizetype bytes = 0;
+    };
+    // Rows of one folder follow each other: the last folder is kept at hand.
+    const Folder &of(const QString &folder)
+    {
+        if (m_last != m_folders.end() && m_last.key() == folder)
+            return *m_last;
+        m_last = m_folders.find(folder);
+        if (m_last == m_folders.end()) {
+            Folder f;
+            if (m_fs.nameMax)
+                f.nameMax = m_fs.nameMax(folder);
+            f.bytes = utf8Size(folder);
+            m_last = m_folders.insert(folder, f);
+        }
+        return *m_last;
+    }
+    const RenameFileSystem &m_fs;
+    QHash<QString, Folder> m_folders;
+    QHash<QString, Folder>::iterator m_last = m_folders.end();
+};
+
+// The name limit of the file system a folder lies on.
+long folderNameMax(const QString &folder)
+{
+    const long max = ::pathconf(QFile::encodeName(folder).constData(), _PC_NAME_MAX);
+    return max > 0 ? max : NAME_MAX;
+}
+
 void colorRow(StringGrid &sg, int row, const QString &status, const RenameColors &colors)
 {
     sg.setRowColor(row, RenameStatus::IsSuccess(status) ? colors.success : colors.error);
@@ -124,6 +201,7 @@ RenameFileSystem RenameFileSystem::real()
     fs.exists = regularFileExists;
     fs.sameFile = fileops::isSameFile;
     fs.rename = fileops::renameNoReplace;
+    fs.nameMax = folderNameMax;
     return fs;
 }
 
@@ -141,24 +219,37 @@ void ValidateNewNames(StringGrid &sg, int first, int end, const RenameFileSystem
 {
     first = std::max(first, 1);
     end = std::min(end, sg.rowCount());
-    // How often each new path occurs in the rows not yet checked.
+    // The rows whose new name the file system does not take, and how often each other new path
+    // occurs in the rows not yet checked.
+    NameLimits limits(fs);
+    std::vector<bool> tooLong(size_t(std::max(0, end - first)));
     QHash<QString, int> pending;
     pending.reserve(std::max(0, end - first));
-    for (int r = first; r < end; ++r)
-        ++pending[NewPathOfRow(sg, r)];
+    for (int r = first; r < end; ++r) {
+        tooLong[size_t(r - first)] = limits.tooLong(sg.cell(RenameCol::Path, r), sg.cell(RenameCol::NewName, r));
+        if (!tooLong[size_t(r - first)])
+            ++pending[NewPathOfRow(sg, r)];
+    }
 
     const QString notFound = RenameStatus::FileNotFound(), exists = RenameStatus::AlreadyExists(),
                   repeating = RenameStatus::Repeating(), illegal = RenameStatus::IllegalCharacter(),
-                  invalid = RenameStatus::InvalidName(), ok = RenameStatus::Ok();
+                  invalid = RenameStatus::InvalidName(), ok = RenameStatus::Ok(),
+                  tooLongName = RenameStatus::NameTooLong();
     sg.beginUpdate();
     for (int r = first; r < end; ++r) {
-        const QString newPath = NewPathOfRow(sg, r);
+        const bool longName = tooLong[size_t(r - first)];
+        QString newPath;
+        bool repeated = false;
+        if (!longName) {
+            newPath = NewPathOfRow(sg, r);
+            repeated = --pending.find(newPath).value() > 0;
+        }
         const QString newName = sg.cell(RenameCol::NewName, r);
-        auto it = pending.find(newPath);
-        const bool repeated = --it.value() > 0;
         const QString *status = &ok;
         if (!fs.exists(OldPathOfRow(sg, r)))
             status = &notFound;
+        else if (longName)
+            status = &tooLongName;
         else if (fs.exists(newPath))
             status = isCaseChangeOfSameFile(sg, r, fs) ? &ok : &exists;
         else if (repeated)
@@ -178,8 +269,10 @@ void ValidateNewNames(StringGrid &sg, int first, int end, const RenameFileSystem
 
 QString HandEditStatus(const StringGrid &sg, int row, const RenameFileSystem &fs)
 {
-    const QString newPath = NewPathOfRow(sg, row);
     const QString newName = sg.cell(RenameCol::NewName, row);
+    if (NameLimits(fs).tooLong(sg.cell(RenameCol::Path, row), newName))
+        return RenameStatus::NameTooLong();
+    const QString newPath = NewPathOfRow(sg, row);
     if (fs.exists(newPath) && !isCaseChangeOfSameFile(sg, row, fs))
         return RenameStatus::AlreadyExists();
     for (int r = 1; r < sg.rowCount(); ++r)

@@ -24,6 +24,9 @@ QString Ok();               // success, may be renamed
 QString ByHand();           // success, may be renamed
 QString Renamed();          // success
 QString Fail();             // error, may be renamed again ("Fail: " and the system's text)
+// A new name longer than its folder's file system takes: "Invalid Name: " and the system's text of
+// the failure a rename to it would meet (error).
+QString NameTooLong();
 // Whether a status text counts as success.
 bool IsSuccess(const QString &status);
 // Whether a row with this status is renamed by the next Rename.
@@ -38,6 +41,9 @@ struct RenameFileSystem {
     std::function<bool(const QString &a, const QString &b)> sameFile;
     // Renames without ever replacing another file.
     std::function<FileResult(const QString &from, const QString &to)> rename;
+    // The longest file name, in bytes of its encoded form, that the file system of folder takes;
+    // NAME_MAX when not set.
+    std::function<long(const QString &folder)> nameMax;
 
     // The real file system (fileops).
     static RenameFileSystem real();
@@ -55,9 +61,11 @@ QString OldPathOfRow(const StringGrid &sg, int row);
 QString NewPathOfRow(const StringGrid &sg, int row);
 
 // Writes the Status of rows first .. end-1 and colours them (with colouring off, all row colours go).
-// The first test that applies decides: old file missing; new path taken by another file (a change of
-// letter case of the same file passes); a later row with the same new path; a forbidden character;
-// an empty or dot-only name; else OK. Linear in the number of rows.
+// The first test that applies decides: old file missing; a new name longer than the file system
+// takes (its encoded bytes past the folder's limit, or the whole path past PATH_MAX); new path taken
+// by another file (a change of letter case of the same file passes); a later row with the same new
+// path; a forbidden character; an empty or dot-only name; else OK. Linear in the number of rows; a
+// name found too long is not read further.
 void ValidateNewNames(StringGrid &sg, int first, int end, const RenameFileSystem &fs, const RenameColors &colors);
 
 // The status of a row whose New File Name was edited by hand (compared with every other row).

@@ -2,8 +2,8 @@
 
 // The one rule of every export and save for an existing file: a missing file may be made; an
 // existing file that is read-only (no write bit for its owner) or that this user may not write is
-// kept, with the text Qt's QSaveFile gives for it ("Existing file <path> is not writable"), for the
-// superuser too. The whole-file savers of platform/fileops.h check it (saveWholeFile, SaveStream,
+// kept, for the superuser too, with a reason that does not name the file: every caller's message
+// names it already. The whole-file savers of platform/fileops.h check it (saveWholeFile, SaveStream,
 // and the batches before anything is written), and so do the writers that make their own temporary
 // file.
 

@@ -84,7 +84,8 @@ std::function<void(JobRunner &)> &deleteBody()
 // carry the tag over whole: frames of the other version, frames it cannot parse) goes through our
 // own ID3v2 writer, which keeps every other frame as it is and passes the same check; when that
 // refuses too, the library's reason is given with its own. A file refused as such (damaged, its tag
-// not at its start) is refused by our writer for the same reason, which is given once.
+// not at its start, a tag the write check cannot read completely) is refused by our writer for the
+// same reason: the write ends there and the reason is given once.
 TagWriteResult orOwnWriter(const QString &file, const TagWriteResult &library, const Id3v2PictureChange &change)
 {
     if (library.ok || library.fileRefused || !OwnId3v2WriterTakes(file))

@@ -44,11 +44,14 @@ TagWriteResult RewriteAudioFile(const QString &path, const std::function<TagWrit
             return FileResult::failure(editError);
         },
         [&](const QString &original, const QString &copy) {
-            const QString refused = CheckTagWrite(original, copy, expectation);
+            bool originalRefused = false;
+            const QString refused = CheckTagWrite(original, copy, expectation, &originalRefused);
             if (refused.isEmpty())
                 return FileResult::success();
             // A copy cut short by a full disk reads as a damaged tag; the room left tells the cause.
             const QString full = fileops::fullDiskReason(copy);
+            // A tag of the original that cannot be read completely refuses every writer alike.
+            fileRefused = originalRefused && full.isEmpty();
             editError = (full.isEmpty() ? refused : full) + QStringLiteral(": ") + info.fileName();
             return FileResult::failure(editError);
         });

@@ -1511,10 +1511,13 @@ TagWriteResult TAudioTagLibrary::Private::saveFamily(const QString &target, Fami
             e.allow("mp4:*");
         const MP4::Tag *stored = of && of->mp4 ? of->mp4->tag() : nullptr;
         auto add = [&](const QByteArray &atom, const QString &v) {
-            // Numbers, pairs and genres are stored in forms of their own: they are only looked for.
-            const bool coded = atom == "trkn" || atom == "disk" || atom == "tmpo" || atom == "rate"
-                               || atom == "\xA9gen";
-            if (coded)
+            // Numbers, pairs and genres are stored in forms of their own: a new one is only looked
+            // for. A number or pair written as the file shows it must read as it did (the check
+            // reads them as numbers); a genre may move between its number and its name.
+            const bool number = atom == "trkn" || atom == "disk" || atom == "tmpo" || atom == "rate";
+            if (number && unchanged(mp4Values(stored, atom), v))
+                e.keep({"mp4:" + atom});
+            else if (number || atom == "\xA9gen")
                 e.expect({"mp4:" + atom}, v, M::Present);
             else
                 expectText({"mp4:" + atom}, mp4Values(stored, atom), v);

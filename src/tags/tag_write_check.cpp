@@ -228,6 +228,16 @@ bool validId3Header(const QByteArray &b, qint64 at)
            && byteAt(b, at + 4) != 0xFF && isSyncSafe(b, at + 6);
 }
 
+// The bytes the format flags of an ID3v2 frame put before its data.
+qint64 frameFlagBytes(int ver, quint8 format)
+{
+    if (ver == 3)
+        return (format & 0x80 ? 4 : 0) + (format & 0x40 ? 1 : 0) + (format & 0x20 ? 1 : 0);
+    if (ver == 4)
+        return (format & 0x40 ? 1 : 0) + (format & 0x04 ? 1 : 0) + (format & 0x01 ? 4 : 0);
+    return 0;
+}
+
 // Parses the ID3v2 tag at offset at; answers the offset after it.
 qint64 parseId3v2(const QByteArray &b, qint64 at, TagSnapshot &s)
 {
@@ -294,6 +304,15 @@ qint64 parseId3v2(const QByteArray &b, qint64 at, TagSnapshot &s)
         if (pos + headLen + frameSize > body.size()) {
             markIncomplete(s, QStringLiteral("an ID3v2 frame runs past the end of the tag"), family);
             return end;
+        }
+        // A frame whose flags announce more header bytes (a group, an encryption method, a size
+        // before compression or a data length) than its size holds: its bytes cannot be read, but
+        // its size says where the next frame begins.
+        if (frameSize < frameFlagBytes(ver, format)) {
+            markIncomplete(s, QStringLiteral("frame %1 is shorter than its flags say").arg(QString::fromLatin1(id)),
+                           family);
+            pos += headLen + frameSize;
+            continue;
         }
         QByteArray payload = body.mid(pos + headLen, frameSize);
         bool opaque = false;
@@ -560,6 +579,25 @@ const Atom *child(const QList<Atom> &list, const char *name)
     return nullptr;
 }
 
+// The numbers of a track or disc pair (number and total after two bytes, a byte missing read as
+// zero) and of a tempo or rating integer, as text; a null string for other atoms.
+QString mp4NumberText(const QByteArray &atom, const QByteArray &payload)
+{
+    const auto be16 = [&payload](qsizetype at) {
+        return (at < payload.size() ? quint8(payload[at]) << 8 : 0)
+               | (at + 1 < payload.size() ? quint8(payload[at + 1]) : 0);
+    };
+    if (atom == "trkn" || atom == "disk")
+        return QStringLiteral("%1/%2").arg(be16(2)).arg(be16(4));
+    if (atom == "tmpo" || atom == "rate") {
+        qint64 v = 0;
+        for (char c : payload.left(8))
+            v = (v << 8) | quint8(c);
+        return QString::number(v);
+    }
+    return QString();
+}
+
 void snapshotMp4(const QByteArray &b, TagSnapshot &s)
 {
     static const QByteArray family = "mp4:";
@@ -602,6 +640,8 @@ void snapshotMp4(const QByteArray &b, TagSnapshot &s)
                 value += b.mid(p.body, 4) + payload;
                 if (type == 1)
                     texts.append(QString::fromUtf8(payload));
+                else if (const QString number = mp4NumberText(item.name, payload); !number.isNull())
+                    texts.append(number);
             } else {
                 value += p.name + b.mid(p.body, p.end - p.body);
             }
@@ -1012,8 +1052,7 @@ QString TagWriteExpectation::verify(const TagSnapshot &before, const TagSnapshot
     return verifyWith(before, after, [&] { return rangesEqual(beforeBytes, before.audio, afterBytes, after.audio); });
 }
 
-QString TagWriteExpectation::verifyWith(const TagSnapshot &before, const TagSnapshot &after,
-                                        const std::function<bool()> &audioEqual) const
+QString TagWriteExpectation::originalRefusal(const TagSnapshot &before, const TagSnapshot &after) const
 {
     // A tag we cannot read completely may only be removed as a whole, or left exactly as it was
     // (when the write is about another tag).
@@ -1022,6 +1061,14 @@ QString TagWriteExpectation::verifyWith(const TagSnapshot &before, const TagSnap
         return LangFormat(
             LanguageText("TagWriteCheck", 3, "The tag of the file cannot be read completely (%s); it is not written"),
             {before.incompleteReason});
+    return QString();
+}
+
+QString TagWriteExpectation::verifyWith(const TagSnapshot &before, const TagSnapshot &after,
+                                        const std::function<bool()> &audioEqual) const
+{
+    if (const QString refused = originalRefusal(before, after); !refused.isEmpty())
+        return refused;
     if (!after.complete && before.complete)
         return LangFormat(LanguageText("TagWriteCheck", 4, "The new tag cannot be read back (%s)"),
                           {after.incompleteReason});
@@ -1133,8 +1180,11 @@ void SetTagWriteCheckEnabled(bool enabled)
     g_checkEnabled = enabled;
 }
 
-QString CheckTagWrite(const QString &original, const QString &temp, const TagWriteExpectation &expectation)
+QString CheckTagWrite(const QString &original, const QString &temp, const TagWriteExpectation &expectation,
+                      bool *originalRefused)
 {
+    if (originalRefused)
+        *originalRefused = false;
     if (!g_checkEnabled)
         return QString();
     const MappedFile before(original), after(temp);
@@ -1142,5 +1192,10 @@ QString CheckTagWrite(const QString &original, const QString &temp, const TagWri
         return LanguageText("TagWriteCheck", 11, "The written file cannot be read back");
     const TagSnapshot a = TakeTagSnapshot(before.bytes(), original);
     const TagSnapshot b = TakeTagSnapshot(after.bytes(), temp);
+    if (const QString refused = expectation.originalRefusal(a, b); !refused.isEmpty()) {
+        if (originalRefused)
+            *originalRefused = true;
+        return refused;
+    }
     return expectation.verifyWith(a, b, [&] { return filesEqual(before.fd(), a.audio, after.fd(), b.audio); });
 }

@@ -87,6 +87,9 @@ public:
                && m_counts.isEmpty();
     }
 
+    // The refusal of a write over a tag of the original that cannot be read completely (every writer
+    // meets it, whatever it writes), else the empty string.
+    QString originalRefusal(const TagSnapshot &before, const TagSnapshot &after) const;
     // The empty string when the new file keeps the promise, else the reason.
     QString verify(const TagSnapshot &before, const TagSnapshot &after, const QByteArray &beforeBytes,
                    const QByteArray &afterBytes) const;
@@ -125,8 +128,10 @@ void ExpectId3v2Text(TagWriteExpectation &e, const QByteArray &frame, const QStr
 void ExpectId3v1Text(TagWriteExpectation &e, const QByteArray &field, const QString &value);
 
 // Compares the temporary file of a write with the original it is to replace. The empty string when
-// it is accepted, else the reason why it is refused.
-QString CheckTagWrite(const QString &original, const QString &temp, const TagWriteExpectation &expectation);
+// it is accepted, else the reason why it is refused; *originalRefused tells a refusal of the original
+// itself (TagWriteExpectation::originalRefusal), which no other writer would get past.
+QString CheckTagWrite(const QString &original, const QString &temp, const TagWriteExpectation &expectation,
+                      bool *originalRefused = nullptr);
 
 // The check is always on in the program; benchmarks turn it off to time writes without it.
 void SetTagWriteCheckEnabled(bool enabled);

@@ -7,7 +7,8 @@ struct TagWriteResult {
     bool ok = true;
     QString error;
     // The file itself is refused (missing, of another kind than its name says, damaged, its tag not
-    // where a tag is written): every other writer would refuse it for the same reason.
+    // where a tag is written, or a tag the write check cannot read completely): every other writer
+    // would refuse it for the same reason.
     bool fileRefused = false;
 
     static TagWriteResult success() { return {}; }

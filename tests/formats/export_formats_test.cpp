@@ -121,7 +121,7 @@ TEST(XmlExport, DeclarationFieldsEscapingAndEncoding)
     const FileResult r = SaveToXML(g, dir.filePath(QStringLiteral("no/such.xml")), QStringLiteral("L"),
                                    QStringLiteral("R"));
     EXPECT_FALSE(r);
-    EXPECT_TRUE(r.error.startsWith(QStringLiteral("Cannot Create file ")));
+    EXPECT_FALSE(r.error.isEmpty());
 }
 
 TEST(TextExport, WidthsAlignmentAndContinuationLines)

@@ -535,7 +535,7 @@ TEST(GridTextFileSave, AReadOnlyFileIsKeptByCatalogAndPlaylistSaves)
         const QString file = QDir(dir.path()).filePath(QString::fromLatin1(s.name));
         ASSERT_TRUE(writeAll(file, before));
         ASSERT_TRUE(QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadGroup));
-        EXPECT_EQ(s.save(file), QStringLiteral("Existing file %1 is not writable").arg(file));
+        EXPECT_EQ(s.save(file), QStringLiteral("The existing file is not writable"));
         EXPECT_EQ(readAll(file), before);
         // The owner's, group's and others' bits (not this user's, which the superuser has all of).
         EXPECT_EQ(QFile::permissions(file) & QFile::Permissions(0x7077), QFile::ReadOwner | QFile::ReadGroup);

@@ -5,6 +5,7 @@
 // artist: the save is refused, naming the artist as a field it was not asked to change, and the file
 // stays as it was. An artist of two values, which the library reads as stored, stays byte for byte.
 
+#include "mp4_item_bytes.h"
 #include "support/test_support.h"
 #include "write_path_steps.h"
 #include "tageditor/tag_editor_columns.h"
@@ -16,66 +17,17 @@
 
 #include <gtest/gtest.h>
 
+using namespace mp4t;
+
 namespace {
-
-QByteArray be32(quint32 v)
-{
-    QByteArray b(4, '\0');
-    qToBigEndian(v, b.data());
-    return b;
-}
-
-QByteArray atom(const QByteArray &name, const QByteArray &body)
-{
-    return be32(quint32(8 + body.size())) + name + body;
-}
-
-// A data atom: version, type, locale, payload.
-QByteArray data(quint8 version, quint32 type, const QByteArray &payload)
-{
-    return atom("data", QByteArray(1, char(version)) + be32(type).mid(1) + be32(0) + payload);
-}
 
 const QByteArray kArtist = "\xA9"
                            "ART";
 
-struct Place {
-    qint64 at = -1, size = 0;
-};
-
-// The atom name among the children of the atom body [at, end) of b.
-Place child(const QByteArray &b, qint64 at, qint64 end, const QByteArray &name)
-{
-    while (at + 8 <= end) {
-        const qint64 size = qFromBigEndian<quint32>(b.constData() + at);
-        if (b.mid(at + 4, 4) == name)
-            return {at, size};
-        at += size;
-    }
-    return {};
-}
-
-// tagged.m4a with its artist item replaced by items (as many as given): the sizes of the atoms
-// around them follow.
+// tagged.m4a with its artist item replaced by items (as many as given).
 QByteArray withArtistItems(const QByteArray &items)
 {
-    QByteArray b = testsupport::readAll(testsupport::sourcePath(QStringLiteral("tests/fixtures/audio/tagged.m4a")));
-    // moov, udta, meta (a full atom: four bytes of version and flags first) and ilst.
-    QList<Place> path;
-    Place p {-8, b.size() + 8};
-    for (const char *name : {"moov", "udta", "meta", "ilst"}) {
-        const qint64 body = p.at + 8 + (path.size() == 3 ? 4 : 0);
-        p = child(b, body, p.at + p.size, name);
-        EXPECT_GE(p.at, 0) << name;
-        path.append(p);
-    }
-    const Place artist = child(b, p.at + 8, p.at + p.size, kArtist);
-    EXPECT_GE(artist.at, 0);
-    b.replace(artist.at, artist.size, items);
-    const qint64 delta = items.size() - artist.size;
-    for (const Place &q : path)
-        qToBigEndian(quint32(q.size + delta), b.data() + q.at);
-    return b;
+    return mp4t::taggedWithItems(kArtist, items);
 }
 
 // The bytes of the artist items of an MP4 file, in order.

@@ -8,6 +8,10 @@
 #include <QSet>
 #include <QTemporaryDir>
 
+#include <climits>
+#include <iterator>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -238,4 +242,74 @@ TEST(RenameRows, ASystemFailureShowsItsText)
     RenameRows(sg, RenameFileSystem::real(), colors, {});
     EXPECT_EQ(sg.cell(RenameCol::Status, 1), QStringLiteral("Fail: File name too long"));
     EXPECT_TRUE(QFile::exists(d + QStringLiteral("a.mp3")));
+}
+
+// A new name is checked against what the file system takes, in bytes of the encoded name (UTF-8,
+// several bytes a character), before anything happens on disk: the preview tells the failure the
+// rename would meet, the rename passes such a row over, and names within the limit are renamed.
+TEST(NameValidation, NamesPastWhatTheFileSystemTakesAreToldBeforeTheRename)
+{
+    QTemporaryDir dir;
+    const QString d = dir.path() + u'/';
+    const long limit = ::pathconf(QFile::encodeName(dir.path()).constData(), _PC_NAME_MAX);
+    ASSERT_GT(limit, 8);
+    const QString ext = QStringLiteral(".mp3");
+    const qsizetype room = limit - ext.size();
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80"); // four bytes, two UTF-16 units
+    QString emojis;
+    for (qsizetype i = 0; i < room / 4 + 1; ++i)
+        emojis += emoji;
+    const struct {
+        QString name;
+        bool fits;
+    } rows[] = {
+        {QString(room, u'x') + ext, true},
+        {QString(room + 1, u'x') + ext, false},
+        {QString(room / 2 + 1, QChar(0xE9)) + ext, false}, // é: two bytes
+        {QString(room / 3, QChar(0x20AC)) + ext, true},    // €: three bytes
+        {emojis + ext, false},
+        {QString(10'000'000, u't') + ext, false},
+    };
+    StringGrid sg;
+    QList<QStringList> grid;
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        const QString old = QStringLiteral("%1.mp3").arg(i);
+        ASSERT_TRUE(testsupport::writeAll(d + old, QByteArray::number(qulonglong(i))));
+        grid.append({d, rows[i].name, old});
+    }
+    fillNames(sg, grid);
+    const RenameFileSystem fs = RenameFileSystem::real();
+    ValidateNewNames(sg, 1, sg.rowCount(), fs, colors);
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        const int r = int(i) + 1;
+        SCOPED_TRACE(r);
+        EXPECT_EQ(sg.cell(RenameCol::Status, r),
+                  rows[i].fits ? QStringLiteral("OK") : QStringLiteral("Invalid Name: File name too long"));
+        EXPECT_EQ(sg.rowColor(r), rows[i].fits ? QColor(Qt::green) : QColor(Qt::red));
+        EXPECT_EQ(HandEditStatus(sg, r, fs),
+                  rows[i].fits ? QStringLiteral("By Hand") : QStringLiteral("Invalid Name: File name too long"));
+    }
+    // The rename takes the names that fit and passes the others over.
+    EXPECT_EQ(RenameRows(sg, fs, colors, {}), 2);
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(QFile::exists(d + rows[i].name), rows[i].fits);
+        EXPECT_EQ(QFile::exists(d + QStringLiteral("%1.mp3").arg(i)), !rows[i].fits);
+    }
+    // What the preview told is what a rename meets.
+    sg.setCell(RenameCol::Status, 2, QStringLiteral("By Hand"));
+    RenameRows(sg, fs, colors, {});
+    EXPECT_EQ(sg.cell(RenameCol::Status, 2), QStringLiteral("Fail: File name too long"));
+
+    // A whole path past PATH_MAX, each of its names within the limit.
+    FakeFs fake;
+    QString deep = QStringLiteral("/");
+    while (deep.size() + 200 < PATH_MAX)
+        deep += QString(150, u'd') + u'/';
+    fake.files.insert(deep + QStringLiteral("a.mp3"));
+    fake.files.insert(deep + QStringLiteral("b.mp3"));
+    StringGrid paths;
+    fillNames(paths, {{deep, QString(200, u'n') + ext, "a.mp3"}, {deep, "short.mp3", "b.mp3"}});
+    ValidateNewNames(paths, 1, paths.rowCount(), fake.view(), colors);
+    EXPECT_EQ(statuses(paths), (QStringList {"Invalid Name: File name too long", "OK"}));
 }

@@ -341,6 +341,19 @@ TEST(TagWritePaths, RefusalsGiveTheirReasonOnce)
         {"tag-after-junk", ".mp3", QByteArray(100, '\x01') + oldTag + fixtureBytes("plain.mp3"),
          "does not start at the beginning of the file"},
         {"wave-without-format-chunk", ".wav", rifft::wave({{"id3 ", oldTag}, {"data", audio(64)}}), "no format chunk"},
+        // The header flags an extended header the tag does not hold.
+        {"extended-header-not-held", ".mp3",
+         tag(3, frame23("TIT2", iso("Old Title")) + frame23("TPE1", iso("Old Artist")), 64, 0x40)
+             + fixtureBytes("plain.mp3"),
+         "announces an extended header it does not hold"},
+        // The encoder frame's flags announce a data length its two bytes cannot hold.
+        {"frame-shorter-than-its-flags", ".mp3",
+         tag(4,
+             frame24("TIT2", iso("Old Title")) + frame24("TENC", QByteArray("\0x", 2), 0x0001)
+                 + frame24("TPE1", iso("Old Artist")),
+             64)
+             + fixtureBytes("plain.mp3"),
+         "frame TENC is shorter than its flags say"},
     };
     for (const auto &f : files)
         for (const WritePath &w : writePaths()) {

@@ -69,7 +69,7 @@ TEST_F(FileOpsTest, EveryWholeFileSaveKeepsAReadOnlyFile)
     // written, and leaves it as it was.
     const QString kept = make(QStringLiteral("kept.txt"), "old");
     setMode(kept, 0444);
-    const QString refusal = QStringLiteral("Existing file %1 is not writable").arg(kept);
+    const QString refusal = QStringLiteral("The existing file is not writable");
     EXPECT_EQ(fileops::targetWritable(kept).error, refusal);
     EXPECT_TRUE(fileops::targetWritable(path(QStringLiteral("new.txt"))).ok);
     const QString fresh = path(QStringLiteral("fresh.txt"));

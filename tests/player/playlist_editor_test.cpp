@@ -499,7 +499,7 @@ TEST_F(PlaylistEditorTest, ManyShortEntriesAreRefusedAndAReadOnlyFileIsKept)
         const QString kept = dir.filePath(QString::fromLatin1(name));
         ASSERT_TRUE(testsupport::writeAll(kept, "old\r\n"));
         ASSERT_TRUE(QFile::setPermissions(kept, QFile::ReadOwner));
-        dialogs.expectMessage(QStringLiteral("Existing file %1 is not writable").arg(kept), Dialogs::Ok);
+        dialogs.expectMessage(QStringLiteral("\"%1\": The existing file is not writable").arg(kept), Dialogs::Ok);
         EXPECT_FALSE(editor.SaveFile(kept));
         EXPECT_EQ(testsupport::readAll(kept), QByteArray("old\r\n"));
     }

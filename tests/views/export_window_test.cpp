@@ -171,3 +171,32 @@ TEST_F(ExportWindowTest, LineBreaksInTitlesAndPathsAddNoEntry)
         }
     }
 }
+
+// A target the export cannot write (a read-only file, a folder that does not exist) is named once
+// in the message, with the reason, in every format.
+TEST_F(ExportWindowTest, ARefusedTargetIsNamedOnce)
+{
+    QTemporaryDir dir;
+    testsupport::GtestDialogs dialogs;
+    TfrmExport w;
+    w.rbtnExportAll->setChecked(true);
+    for (int format = 1; format <= 9; ++format) {
+        ExportDialog().filterIndex = format;
+        const QString kept = ExportFileName(dir.path() + QStringLiteral("/kept"), format);
+        ASSERT_TRUE(testsupport::writeAll(kept, "old"));
+        ASSERT_TRUE(QFile::setPermissions(kept, QFile::ReadOwner));
+        const QString missing = ExportFileName(dir.path() + QStringLiteral("/missing/list"), format);
+        for (const QString &file : {kept, missing}) {
+            SCOPED_TRACE(file.toStdString());
+            w.edPath->setText(file);
+            if (file == kept)
+                dialogs.expectMessage(QStringLiteral("exists already"), Dialogs::Yes);
+            dialogs.expectMessage(QStringLiteral("was not written"), Dialogs::Ok);
+            EXPECT_FALSE(w.btnExportClick());
+            const QString text = dialogs.messages().last().text;
+            EXPECT_EQ(text.count(file), 1) << text.toStdString();
+            EXPECT_EQ(text.count(QFileInfo(file).fileName()), 1) << text.toStdString();
+        }
+        EXPECT_EQ(testsupport::readAll(kept), QByteArray("old"));
+    }
+}

@@ -100,8 +100,7 @@ TEST(ExportRun, AReadOnlyTargetIsKeptByEveryFormat)
         ASSERT_TRUE(QFile::setPermissions(file, readOnly));
         const FileResult r = ExportGridToFile(g, file, format);
         EXPECT_FALSE(r.ok);
-        EXPECT_TRUE(r.error.contains(QStringLiteral("Existing file %1 is not writable").arg(file)))
-            << r.error.toStdString();
+        EXPECT_EQ(r.error, QStringLiteral("The existing file is not writable")) << r.error.toStdString();
         EXPECT_EQ(testsupport::readAll(file), before);
         // The owner's, group's and others' bits (not this user's, which the superuser has all of).
         EXPECT_EQ(QFile::permissions(file) & QFile::Permissions(0x7077), readOnly);
