@@ -154,6 +154,7 @@ constexpr ShownText Texts[] = {
     {"PlaylistFile", 5, "an information line without a path line after it"},
     {"PlaylistImport", 1, "Cannot import \"%s\": %s"},
     {"PlaylistImport", 2, "The playlist \"%s\" holds no entries."},
+    {"FileWrite", 1, "The existing file is not writable"},
     {"SettingsFile", 1, "The settings file \"%s\" could not be read; it is left as it is."},
     {"SettingsFile", 2, "The damaged settings file \"%s\" could not be kept as \"%s\": %s"},
     {"SettingsFile", 3, "The settings file \"%s\" could not be written: %s"},

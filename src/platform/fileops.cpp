@@ -1,4 +1,5 @@
 #include "platform/fileops.h"
+#include "platform/language_text.h"
 #include "platform/writable_target.h"
 
 #include <QDateTime>
@@ -248,7 +249,7 @@ FileResult targetWritable(const QString &path)
         return FileResult::success(); // made new (or refused by the write for its own reason)
     // The owner's write bit is the file's read-only mark; access() alone lets the superuser through.
     if (S_ISREG(st.st_mode) && ((st.st_mode & S_IWUSR) == 0 || ::access(name.constData(), W_OK) != 0))
-        return FileResult::failure(QStringLiteral("The existing file is not writable"));
+        return FileResult::failure(LanguageText("FileWrite", 1, "The existing file is not writable"));
     return FileResult::success();
 }
 
