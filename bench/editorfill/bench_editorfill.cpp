@@ -6,6 +6,7 @@
 #include "catalog/process_param.h"
 #include "common/bench_fixtures.h"
 #include "platform/string_grid.h"
+#include "shell/program_jobs.h"
 #include "tageditor/editor_rows.h"
 #include "tageditor/tag_editor_window.h"
 #include "tags/tag_io.h"
@@ -30,6 +31,7 @@ int main(int argc, char **argv)
     if (files.isEmpty())
         return 1;
     TagLibraryInitialise();
+    RegisterProgramJobs();
     frmTagEdit = new TfrmTagEdit;
     JobRunner &runner = JobRunner::instance();
 

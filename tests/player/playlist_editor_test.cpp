@@ -237,7 +237,8 @@ TEST_F(PlaylistEditorTest, OnlyAPlaylistReadOrWrittenTakesTheFilesName)
     ASSERT_TRUE(QFile::setPermissions(readOnly, QFile::ReadOwner));
     dialogs.expectFiles({readOnly});
     dialogs.expectMessage(
-        QStringLiteral("Cannot save the playlist \"%1\": Existing file %1 is not writable").arg(readOnly), Dialogs::Ok);
+        QStringLiteral("Cannot save the playlist \"%1\": The existing file is not writable").arg(readOnly),
+        Dialogs::Ok);
     editor.Save();
     dialogs.expectFiles({dir.filePath("nothing.pls")});
     dialogs.expectMessage(QStringLiteral("does not exist"), Dialogs::Ok);
