@@ -1,14 +1,9 @@
 // A refused write is reported in one line per file: the path, then the reason. The reason names
 // no file of its own, so the line names the file once, whichever writer refused.
 
-#include "catalog/job_runner.h"
-#include "editor_test_grids.h"
+#include "write_path_steps.h"
+
 #include "formats/catalog_columns.h"
-#include "picture_fixtures.h"
-#include "support/test_support.h"
-#include "tageditor/picture_jobs.h"
-#include "tageditor/tag_editor_fill_job.h"
-#include "tageditor/tag_editor_save_job.h"
 #include "tags/file_rating.h"
 
 #include "../tags/id3v2_test_bytes.h"
@@ -34,15 +29,6 @@ QByteArray fixtureBytes(const char *name)
 QByteArray extendedHeaderFlagWithoutHeader()
 {
     return tag(3, frame23("TIT2", iso("t")) + frame23("TPE1", iso("a")), 64, 0x40) + fixtureBytes("plain.mp3");
-}
-
-PictureFile pngPicture()
-{
-    PictureFile p;
-    p.ok = true;
-    p.data = picturefixtures::imageBytes("PNG", 8, 6, Qt::darkGreen);
-    p.mime = QStringLiteral("image/png");
-    return p;
 }
 
 // The lines a Save Tags of the file's row reports after its title (in the ID3v1 grid with v1) was
@@ -74,9 +60,19 @@ QStringList pictureLines(const QString &path, const QByteArray &swapped, bool re
     }
     if (remove)
         return RunDeletePictures(JobRunner::instance(), TagLayerPictureWriter(), t.a, t.b, 1, 1, {}).failures;
-    return RunAddPicture(JobRunner::instance(), TagLayerPictureWriter(), t.a, t.b, 1, 1, pngPicture(),
+    return RunAddPicture(JobRunner::instance(), TagLayerPictureWriter(), t.a, t.b, 1, 1, PngPictureFile(),
                          QStringLiteral("bytes"), {})
         .failures;
+}
+
+// The lines File Name to Tag's apply reports after a new title was typed.
+QStringList fileNameToTagLines(const QString &path)
+{
+    StringGrid sg1, sg2;
+    ReadFileNameToTagGrids(path, sg1, sg2);
+    sg2.setCell(FNameCol::V2First + 1, 1, QStringLiteral("New title"));
+    sg1.setCell(FNameCol::V1First + 1, 1, QStringLiteral("New title"));
+    return RunApplyFileNameTags(JobRunner::instance(), TagLayerWriters(), sg1, sg2, {true, true, false}).failures;
 }
 
 // The rating job's line: the path, then the reason.
@@ -120,12 +116,15 @@ const Case kCases[] = {
          BareEditorTarget t;
          RunFillTagEditor(JobRunner::instance(), t, PlainEntries({p}), {});
          t.b.setCell(EditCol::TagsVersion, 1, QStringLiteral("No Tags"));
-         return RunAddPicture(JobRunner::instance(), TagLayerPictureWriter(), t.a, t.b, 1, 1, pngPicture(),
+         return RunAddPicture(JobRunner::instance(), TagLayerPictureWriter(), t.a, t.b, 1, 1, PngPictureFile(),
                               QStringLiteral("bytes"), {})
              .failures;
      }},
     {"picture delete", "refusedsong.mp3", [] { return fixtureBytes("rich.mp3"); },
      [](const QString &p) { return pictureLines(p, fixtureBytes("tagged.flac"), true); }},
+    {"file name to tag mp3", "refusedsong.mp3", [] { return fixtureBytes("tagged.flac"); }, fileNameToTagLines},
+    {"file name to tag flac", "refusedsong.flac", [] { return fixtureBytes("plain.mp3"); }, fileNameToTagLines},
+    {"file name to tag mp4", "refusedsong.m4a", [] { return fixtureBytes("plain.mp3"); }, fileNameToTagLines},
     {"rating mp3", "refusedsong.mp3", [] { return fixtureBytes("tagged.flac"); }, ratingLines},
     {"rating ogg", "refusedsong.ogg", [] { return fixtureBytes("plain.mp3"); }, ratingLines},
     {"rating other", "refusedsong.flac", [] { return fixtureBytes("tagged.flac"); }, ratingLines},
