@@ -177,10 +177,12 @@ void PlayerRatingDisplay::RatePlayingFile(int stars)
         doc->endCatalogSave();
     }
     if (!result) {
+        // The reason names no file: the line names the one rated.
+        const QString line = file + QStringLiteral(": ") + result.error;
         if (reportFailure)
-            reportFailure(result.error);
+            reportFailure(line);
         else
-            Dialogs::showError(QStringLiteral("The rating could not be written: %1").arg(result.error));
+            Dialogs::showError(QStringLiteral("The rating could not be written: %1").arg(line));
     }
 }
 

@@ -40,7 +40,7 @@ TagWriteResult RewriteAudioFile(const QString &path, const std::function<TagWrit
             fileRefused = e.fileRefused;
             // The tag library does not report failed writes: a full disk is told by the room left.
             if (const QString full = fileops::fullDiskReason(copy); !full.isEmpty())
-                editError = full + QStringLiteral(": ") + info.fileName();
+                editError = full;
             return FileResult::failure(editError);
         },
         [&](const QString &original, const QString &copy) {
@@ -52,7 +52,7 @@ TagWriteResult RewriteAudioFile(const QString &path, const std::function<TagWrit
             const QString full = fileops::fullDiskReason(copy);
             // A tag of the original that cannot be read completely refuses every writer alike.
             fileRefused = originalRefused && full.isEmpty();
-            editError = (full.isEmpty() ? refused : full) + QStringLiteral(": ") + info.fileName();
+            editError = full.isEmpty() ? refused : full;
             return FileResult::failure(editError);
         });
     if (r.ok)

@@ -23,7 +23,7 @@ TagWriteResult writeMp3Rating(const QString &path, quint8 value)
 {
     const AudioContent content = DetectAudioContent(path);
     if (content != AudioContent::Mpeg || !ContentMatchesExtension(content, QStringLiteral(".mp3")))
-        return TagWriteResult::failure(QStringLiteral("'%1' does not hold the audio its name says").arg(path));
+        return TagWriteResult::failure(QStringLiteral("The file does not hold the audio its name says"));
     try {
         Id3v2Controller controller(QStringLiteral("Id3v2"));
         controller.SetOptions({coAutoCorrect, coRemoveEmptyFrames, coOnlyChangedFrames});
@@ -31,7 +31,7 @@ TagWriteResult writeMp3Rating(const QString &path, quint8 value)
         controller.Open();
         if (!controller.ReadComplete())
             return TagWriteResult::failure(
-                QStringLiteral("The tag of '%1' was not read completely: %2").arg(path, controller.IncompleteReason()));
+                QStringLiteral("The tag was not read completely: %1").arg(controller.IncompleteReason()));
         Id3v2PopularimeterFrame *frame = Id3v2PopularimeterFrame::Find(&controller);
         if (frame && frame->Rating() == value)
             return TagWriteResult::success();
@@ -51,12 +51,12 @@ TagWriteResult writeOggRating(const QString &path, int value)
 {
     TAudioTagLibrary lib;
     if (lib.AUDIOAnalyzeFileW(path) != OGGVORBIS)
-        return TagWriteResult::failure(QStringLiteral("'%1' is not an Ogg file").arg(path));
+        return TagWriteResult::failure(QStringLiteral("The file is not an Ogg file"));
     if (lib.OGGGetUserItemW(QStringLiteral("RATING")).trimmed() == QString::number(value))
         return TagWriteResult::success();
     fileops::WriteProtectionLift lift(path);
     if (!lift.ok())
-        return TagWriteResult::failure(QStringLiteral("Cannot write '%1': %2").arg(path, lift.result().error));
+        return TagWriteResult::failure(QStringLiteral("Cannot write the file: %1").arg(lift.result().error));
     lib.OGGSetUserItemW(QStringLiteral("RATING"), QString::number(value));
     return lib.OGGSaveChangesW();
 }
@@ -66,12 +66,12 @@ TagWriteResult writeOggRating(const QString &path, int value)
 TagWriteResult WriteFileRating(const QString &path, int value)
 {
     if (!QFileInfo(path).isFile())
-        return TagWriteResult::failure(QStringLiteral("File '%1' not found").arg(path));
+        return TagWriteResult::failure(QStringLiteral("File not found"));
     value = std::clamp(value, 0, 255);
     const QString ext = LowerExtension(path);
     if (ext == QLatin1String(".mp3"))
         return writeMp3Rating(path, quint8(value));
     if (ext == QLatin1String(".ogg"))
         return writeOggRating(path, value);
-    return TagWriteResult::failure(QStringLiteral("Ratings are written into MP3 and Ogg files only: '%1'").arg(path));
+    return TagWriteResult::failure(QStringLiteral("Ratings are written into MP3 and Ogg files only"));
 }

@@ -65,7 +65,7 @@ void WriteFileFromPieces(const QString &FileName, QFile &source, const QList<Fil
     if (::access(QFile::encodeName(FileName).constData(), W_OK) != 0) {
         struct stat st;
         if (::stat(QFile::encodeName(FileName).constData(), &st) != 0 || st.st_uid != ::geteuid())
-            ID3Error(QStringLiteral("'%1' is write-protected").arg(FileName));
+            ID3Error(QStringLiteral("The file is write-protected"));
     }
     // The new file is written completely beside the original before it takes the original's place.
     const FileResult result = fileops::replaceFileSafely(
@@ -110,15 +110,15 @@ void WriteFileFromPieces(const QString &FileName, QFile &source, const QList<Fil
             return refused.isEmpty() ? FileResult::success() : FileResult::failure(refused);
         });
     if (!result)
-        ID3Error(QStringLiteral("Cannot write '%1': %2").arg(FileName, result.error));
+        ID3Error(QStringLiteral("Cannot write the file: %1").arg(result.error));
 }
 
 QFile &openSource(QFile &source)
 {
     if (!QFileInfo(source.fileName()).isFile())
-        ID3Error(QStringLiteral("Cannot open '%1'").arg(source.fileName()));
+        ID3Error(QStringLiteral("Cannot open the file"));
     if (!source.open(QIODevice::ReadOnly))
-        ID3Error(QStringLiteral("Cannot open '%1': %2").arg(source.fileName(), source.errorString()));
+        ID3Error(QStringLiteral("Cannot open the file: %1").arg(source.errorString()));
     return source;
 }
 
@@ -130,7 +130,7 @@ RiffId3Chunk readChunk(QFile &file, QByteArray &body)
     if (chunk.found && file.seek(chunk.header + 8))
         body = file.read(chunk.size);
     if (chunk.found && body.size() != chunk.size)
-        ID3Error(QStringLiteral("Cannot read the ID3 chunk of '%1'").arg(file.fileName()));
+        ID3Error(QStringLiteral("Cannot read the ID3 chunk of the file"));
     file.seek(0);
     return chunk;
 }
@@ -145,16 +145,16 @@ void ChangeChunkTag(const QString &FileName, const QByteArray &ATag, const TagWr
     QByteArray body;
     const RiffId3Chunk chunk = readChunk(source, body);
     if (!chunk.found)
-        ID3Error(QStringLiteral("'%1' has no ID3 chunk to write the tag into").arg(FileName));
+        ID3Error(QStringLiteral("The file has no ID3 chunk to write the tag into"));
     if (!chunk.format)
-        ID3Error(QStringLiteral("%1: '%2'").arg(WaveWithoutFormatChunkText(), FileName));
+        ID3Error(WaveWithoutFormatChunkText());
     source.seek(4);
     const QByteArray riffSize = source.read(4);
     const QList<FilePiece> pieces = RiffId3ChunkReplacement(
         chunk, source.size(), riffSize.size() == 4 ? qFromLittleEndian<quint32>(riffSize.constData()) : 0, ATag,
         AEnd.Cut, AEnd.Append);
     if (pieces.isEmpty())
-        ID3Error(QStringLiteral("The ID3 chunk of '%1' cannot be written").arg(FileName));
+        ID3Error(QStringLiteral("The ID3 chunk of the file cannot be written"));
     WriteFileFromPieces(FileName, source, pieces, expectation);
 }
 
@@ -170,11 +170,11 @@ void ChangeTagSize(const QString &FileName, qint64 NewSize, const QByteArray &AT
     const qint64 fileSize = source.size();
     const qint64 oldSize = GetTagSizeInFile(source);
     if (oldSize > fileSize)
-        ID3Error(QStringLiteral("The tag of '%1' claims more bytes than the file holds").arg(FileName));
+        ID3Error(QStringLiteral("The tag claims more bytes than the file holds"));
     if (oldSize == NewSize && NewSize == 0 && AEnd.IsEmpty())
         return;
     if (AEnd.Cut < 0 || AEnd.Cut > fileSize - oldSize)
-        ID3Error(QStringLiteral("The end of '%1' cannot be changed").arg(FileName));
+        ID3Error(QStringLiteral("The end of the file cannot be changed"));
     // The new tag, then everything after the old tag.
     const QByteArray tag = NewSize > 0 ? ATag : QByteArray();
     WriteFileFromPieces(FileName, source,
@@ -230,10 +230,10 @@ void Id3v2Controller::SetFileName(const QString &AFileName)
 void Id3v2Controller::DoOpen()
 {
     if (!QFileInfo(FFileName).isFile())
-        Error(QStringLiteral("Cannot open file '%1'").arg(FFileName));
+        Error(QStringLiteral("Cannot open the file"));
     QFile file(FFileName);
     if (!file.open(QIODevice::ReadOnly))
-        Error(QStringLiteral("Cannot open file '%1': %2").arg(FFileName, file.errorString()));
+        Error(QStringLiteral("Cannot open the file: %1").arg(file.errorString()));
     FFromDevice = false;
     // A wave file keeps its tag in a chunk of its own: the chunk's body is read as the tag.
     QByteArray body;
@@ -668,8 +668,7 @@ void Id3v2Controller::Commit()
     if (FFromDevice)
         Error(QStringLiteral("The tag was not read from a file"));
     if (!FReadComplete)
-        Error(QStringLiteral("The tag of '%1' was not read completely (%2) and is not written")
-                  .arg(FFileName, FIncompleteReason));
+        Error(QStringLiteral("The tag was not read completely (%1) and is not written").arg(FIncompleteReason));
     const bool onlyChanged = FOptions.has(coOnlyChangedFrames);
     if (FOptions.has(coRemoveEmptyFrames))
         FFrames.RemoveEmptyFrames(onlyChanged);
@@ -682,30 +681,28 @@ void Id3v2Controller::Commit()
         openSource(file);
         QByteArray body;
         if (!readChunk(file, body).found)
-            Error(QStringLiteral("'%1' has no ID3 chunk to write the tag into").arg(FFileName));
+            Error(QStringLiteral("The file has no ID3 chunk to write the tag into"));
         QBuffer chunk(&body);
         chunk.open(QIODevice::ReadOnly);
         oldSize = GetTagSizeInFile(chunk);
         if (oldSize > body.size())
-            Error(QStringLiteral("The tag of '%1' claims more bytes than its chunk holds").arg(FFileName));
+            Error(QStringLiteral("The tag claims more bytes than its chunk holds"));
         // The chunk takes the new tag alone: what follows the old tag in it may only be padding.
         for (qsizetype i = oldSize; i < body.size(); ++i)
             if (body[i] != '\0')
-                Error(QStringLiteral("The ID3 chunk of '%1' holds other data after its tag; it is not written")
-                          .arg(FFileName));
+                Error(QStringLiteral("The ID3 chunk holds other data after its tag; it is not written"));
     } else {
         if (!QFileInfo(FFileName).isFile())
-            Error(QStringLiteral("Cannot open file '%1'").arg(FFileName));
+            Error(QStringLiteral("Cannot open the file"));
         QFile file(FFileName);
         if (!file.open(QIODevice::ReadOnly))
-            Error(QStringLiteral("Cannot open file '%1': %2").arg(FFileName, file.errorString()));
+            Error(QStringLiteral("Cannot open the file: %1").arg(file.errorString()));
         oldSize = GetTagSizeInFile(file);
         if (oldSize > file.size())
-            Error(QStringLiteral("The tag of '%1' claims more bytes than the file holds").arg(FFileName));
+            Error(QStringLiteral("The tag claims more bytes than the file holds"));
         // A tag after junk bytes would stay in the audio behind a second tag written in front.
         if (oldSize == 0 && FindMisplacedId3v2(file.read(4096)) > 0)
-            Error(QStringLiteral("The ID3v2 tag of '%1' does not start at the beginning of the file; it is not written")
-                      .arg(FFileName));
+            Error(QStringLiteral("The ID3v2 tag does not start at the beginning of the file; it is not written"));
     }
     const QByteArray image = BuildTagImage(oldSize);
 
@@ -757,7 +754,7 @@ TagWriteResult CommitId3v2Changes(Id3v2Controller &controller, const QString &pa
 {
     fileops::WriteProtectionLift lift(path);
     if (!lift.ok())
-        return TagWriteResult::failure(QStringLiteral("Cannot write '%1': %2").arg(path, lift.result().error));
+        return TagWriteResult::failure(QStringLiteral("Cannot write the file: %1").arg(lift.result().error));
     controller.Commit();
     controller.Close();
     return TagWriteResult::success();

@@ -146,7 +146,7 @@ void setId3v1(Id3v2Controller &c, const QString &path, TAudioTagLibrary::Id3Step
         return;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw Id3v2Error(QStringLiteral("Cannot open '%1': %2").arg(path, file.errorString()));
+        throw Id3v2Error(QStringLiteral("Cannot open the file: %1").arg(file.errorString()));
     Id3v1Tag tag;
     bool present = false;
     const auto readAt = [&file](qint64 at, qint64 len) { return file.seek(at) ? file.read(len) : QByteArray(); };
@@ -190,17 +190,16 @@ void openOwn(Id3v2Controller &c, const QString &path)
     c.Open();
 }
 
-TagWriteResult notOurs(const QString &path)
+TagWriteResult notOurs()
 {
     return TagWriteResult::failure(
-        QStringLiteral("'%1' is not an MPEG, True Audio or wave file; its ID3v2 tag is not written here").arg(path));
+        QStringLiteral("The file is not an MPEG, True Audio or wave file; its ID3v2 tag is not written here"));
 }
 
-TagWriteResult unsupportedResult(const Unsupported &u, const QString &path)
+TagWriteResult unsupportedResult(const Unsupported &u)
 {
-    return TagWriteResult::failure(
-        QStringLiteral("The field %1 of '%2' cannot be written by the program's own ID3v2 writer")
-            .arg(TagFieldName("id3v2:" + u.what.toLatin1()), path));
+    return TagWriteResult::failure(QStringLiteral("The field %1 cannot be written by the program's own ID3v2 writer")
+                                       .arg(TagFieldName("id3v2:" + u.what.toLatin1())));
 }
 
 } // namespace
@@ -221,7 +220,7 @@ bool KeepsStoredDate(const QString &stored, const QString &year)
 TagWriteResult WriteId3v2PicturesOwn(const QString &path, const Id3v2PictureChange &change)
 {
     if (!OwnId3v2WriterTakes(path))
-        return notOurs(path);
+        return notOurs();
     try {
         Id3v2Controller c(QStringLiteral("Id3v2"));
         openOwn(c, path);
@@ -243,9 +242,9 @@ TagWriteResult WriteId3v2PicturesOwn(const QString &path, const Id3v2PictureChan
                 if (!change.removeAll && !change.removePlaces.contains(int(i) + 1)
                     && pictures[i]->PictureType() == ptOther && pictures[i]->Description() == change.addDescription)
                     return TagWriteResult::failure(
-                        QStringLiteral("'%1' holds a picture described '%2' already; its tag keeps one picture per "
+                        QStringLiteral("The file holds a picture described '%1' already; its tag keeps one picture per "
                                        "description")
-                            .arg(path, change.addDescription));
+                            .arg(change.addDescription));
             auto *f = dynamic_cast<Id3v2PictureFrame *>(c.AddFrame(fiPicture));
             if (!f)
                 unsupported("APIC");
@@ -265,7 +264,7 @@ TagWriteResult WriteId3v2PicturesOwn(const QString &path, const Id3v2PictureChan
     } catch (const Id3v2Error &e) {
         return TagWriteResult::failure(e.reason());
     } catch (const Unsupported &u) {
-        return unsupportedResult(u, path);
+        return unsupportedResult(u);
     }
 }
 
@@ -273,7 +272,7 @@ TagWriteResult WriteId3v2FieldsOwn(const QString &path, const StructTags &t, Mp3
                                    TAudioTagLibrary::Id3Step v1Step, const StructTags &v1Values, Mp3Fields v1Fields)
 {
     if (!OwnId3v2WriterTakes(path))
-        return notOurs(path);
+        return notOurs();
     try {
         Id3v2Controller c(QStringLiteral("Id3v2"));
         c.SetOptions({coAutoCorrect, coRemoveEmptyFrames, coOnlyChangedFrames});
@@ -322,6 +321,6 @@ TagWriteResult WriteId3v2FieldsOwn(const QString &path, const StructTags &t, Mp3
     } catch (const Id3v2Error &e) {
         return TagWriteResult::failure(e.reason());
     } catch (const Unsupported &u) {
-        return unsupportedResult(u, path);
+        return unsupportedResult(u);
     }
 }

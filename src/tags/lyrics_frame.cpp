@@ -97,21 +97,20 @@ TagWriteResult WriteId3v2Lyrics(const QString &path, const QString &lyrics)
     if (refusesLyrics(ext)) {
         if (lyrics.isEmpty())
             return TagWriteResult::success();
-        return TagWriteResult::failure(
-            QStringLiteral("Lyrics are not written into Musepack or WavPack files: '%1'").arg(path));
+        return TagWriteResult::failure(QStringLiteral("Lyrics are not written into Musepack or WavPack files"));
     }
     if (!QFileInfo(path).isFile())
-        return TagWriteResult::failure(QStringLiteral("File '%1' not found").arg(path));
+        return TagWriteResult::failure(QStringLiteral("File not found"));
 
     if (isWav(ext)) {
         TAudioTagLibrary lib;
         if (lib.AUDIOAnalyzeFileW(path) != WAV)
-            return TagWriteResult::failure(QStringLiteral("'%1' is not a WAV file").arg(path));
+            return TagWriteResult::failure(QStringLiteral("The file is not a WAV file"));
         if (lib.ID3V2GetTextFrameW(FourCC("USLT")) == lyrics)
             return TagWriteResult::success();
         fileops::WriteProtectionLift lift(path);
         if (!lift.ok())
-            return TagWriteResult::failure(QStringLiteral("Cannot write '%1': %2").arg(path, lift.result().error));
+            return TagWriteResult::failure(QStringLiteral("Cannot write the file: %1").arg(lift.result().error));
         lib.ID3V2SetTextFrameW(FourCC("USLT"), lyrics);
         return lib.ID3V2SaveChangesToFileW(path);
     }
@@ -119,7 +118,7 @@ TagWriteResult WriteId3v2Lyrics(const QString &path, const QString &lyrics)
     // Our own writer puts the tag at byte 0: only into files whose content is what their name says.
     const AudioContent content = DetectAudioContent(path);
     if ((content != AudioContent::Mpeg && content != AudioContent::Tta) || !ContentMatchesExtension(content, ext))
-        return TagWriteResult::failure(QStringLiteral("'%1' does not hold the audio its name says").arg(path));
+        return TagWriteResult::failure(QStringLiteral("The file does not hold the audio its name says"));
     try {
         Id3v2Controller controller(kControllerName);
         controller.SetOptions({coAutoCorrect, coRemoveEmptyFrames, coOnlyChangedFrames});

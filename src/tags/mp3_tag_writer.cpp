@@ -266,10 +266,10 @@ Id3v2Plan planId3v2Write(const QString &path, const StructTags &t, Mp3Fields fie
 TagWriteResult withWritableFile(const QString &path, const std::function<TagWriteResult()> &write)
 {
     if (!QFileInfo(path).isFile())
-        return TagWriteResult::failure(QStringLiteral("File '%1' not found").arg(path));
+        return TagWriteResult::failure(QStringLiteral("File not found"));
     fileops::WriteProtectionLift lift(path);
     if (!lift.ok())
-        return TagWriteResult::failure(QStringLiteral("Cannot write '%1': %2").arg(path, lift.result().error));
+        return TagWriteResult::failure(QStringLiteral("Cannot write the file: %1").arg(lift.result().error));
     return write();
 }
 

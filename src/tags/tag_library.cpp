@@ -728,11 +728,6 @@ void mp4Set(MP4::Tag *t, const QByteArray &atom, const QString &text)
     t->setItem(key, MP4::Item(tsList(*values)));
 }
 
-QString toLibraryError(const QString &what, const QString &path)
-{
-    return what + QStringLiteral(": ") + QFileInfo(path).fileName();
-}
-
 std::once_flag g_init;
 
 } // namespace
@@ -1020,15 +1015,14 @@ struct TAudioTagLibrary::Private {
         if (target.isEmpty())
             return TagWriteResult::fileRefusal(QStringLiteral("No file given"));
         if (!QFileInfo(target).isFile())
-            return TagWriteResult::fileRefusal(toLibraryError(QStringLiteral("File not found"), target));
+            return TagWriteResult::fileRefusal(QStringLiteral("File not found"));
         const AudioContent content = DetectAudioContent(target);
         if (!ContentMatchesExtension(content, LowerExtension(target)))
-            return TagWriteResult::fileRefusal(
-                toLibraryError(QStringLiteral("The file does not hold the audio its extension names"), target));
+            return TagWriteResult::fileRefusal(QStringLiteral("The file does not hold the audio its extension names"));
         // The library rewrites a wave file chunk by chunk and loses the tag of one that holds no
         // other chunk: a file without the format chunk every wave file begins with is damaged.
         if (content == AudioContent::Wav && IsWaveWithoutFormatChunk(target))
-            return TagWriteResult::fileRefusal(toLibraryError(WaveWithoutFormatChunkText(), target));
+            return TagWriteResult::fileRefusal(WaveWithoutFormatChunkText());
         return TagWriteResult::success();
     }
 
@@ -1044,12 +1038,12 @@ struct TAudioTagLibrary::Private {
             [&](const QString &copy) {
                 auto file = OpenAudioFile(copy, false, false);
                 if (!file)
-                    return TagWriteResult::failure(toLibraryError(QStringLiteral("Cannot open the file"), target));
+                    return TagWriteResult::failure(QStringLiteral("Cannot open the file"));
                 if (file->content != c)
-                    return TagWriteResult::failure(toLibraryError(QStringLiteral("Cannot parse the file"), target));
+                    return TagWriteResult::failure(QStringLiteral("Cannot parse the file"));
                 TagWriteResult r = apply(*file);
                 if (!r.ok && r.error.isEmpty())
-                    r.error = toLibraryError(QStringLiteral("Cannot write the tag"), target);
+                    r.error = QStringLiteral("Cannot write the tag");
                 return r;
             },
             expectation);
@@ -1215,7 +1209,7 @@ struct TAudioTagLibrary::Private {
     using Id3Step = TAudioTagLibrary::Id3Step;
 
     // The ID3v2 step of a save, inside the copy: written by the library, or stripped.
-    TagWriteResult applyId3v2Step(OpenedAudioFile &f, const QString &target, Id3Step step, bool withGeneric) const
+    TagWriteResult applyId3v2Step(OpenedAudioFile &f, Id3Step step, bool withGeneric) const
     {
         if (step == Id3Step::Remove) {
             if (f.mpeg)
@@ -1233,15 +1227,13 @@ struct TAudioTagLibrary::Private {
             return TagWriteResult::success();
         if (f.mpc || f.wavpack)
             return TagWriteResult::failure(
-                toLibraryError(QStringLiteral("An ID3v2 tag is not written into Musepack or WavPack files"), target));
+                QStringLiteral("An ID3v2 tag is not written into Musepack or WavPack files"));
         if (f.mpeg && FindMisplacedId3v2(f.readAt(0, 4096)) > 0)
-            return TagWriteResult::fileRefusal(toLibraryError(
-                QStringLiteral("The ID3v2 tag does not start at the beginning of the file; it is not written"),
-                target));
+            return TagWriteResult::fileRefusal(
+                QStringLiteral("The ID3v2 tag does not start at the beginning of the file; it is not written"));
         ID3v2::Tag *t = f.id3v2(true);
         if (!t)
-            return TagWriteResult::failure(
-                toLibraryError(QStringLiteral("This file type carries no ID3v2 tag"), target));
+            return TagWriteResult::failure(QStringLiteral("This file type carries no ID3v2 tag"));
         carryId3v22Date(t);
         applyId3(t, withGeneric);
         return saveId3(f);
@@ -1329,7 +1321,7 @@ struct TAudioTagLibrary::Private {
         return checkedRewrite(
             target,
             [&](OpenedAudioFile &f) {
-                if (TagWriteResult r = applyId3v2Step(f, target, v2, withGeneric); !r.ok)
+                if (TagWriteResult r = applyId3v2Step(f, v2, withGeneric); !r.ok)
                     return r;
                 return applyId3v1Step(f, v1);
             },
@@ -1553,8 +1545,7 @@ TagWriteResult TAudioTagLibrary::Private::saveFamily(const QString &target, Fami
                               oggKeyOf);
                     return f.flac->save() ? TagWriteResult::success() : TagWriteResult::failure(QString());
                 }
-                return TagWriteResult::failure(
-                    toLibraryError(QStringLiteral("This file carries no Vorbis comment"), target));
+                return TagWriteResult::failure(QStringLiteral("This file carries no Vorbis comment"));
             },
             e);
     case Family::Ape:
@@ -1566,8 +1557,7 @@ TagWriteResult TAudioTagLibrary::Private::saveFamily(const QString &target, Fami
                         f, [&](ApeTrailer &t) { applyTrailer(t, withGeneric); }, false);
                 APE::Tag *t = f.apeTag(true);
                 if (!t)
-                    return TagWriteResult::failure(
-                        toLibraryError(QStringLiteral("This file type carries no APE tag"), target));
+                    return TagWriteResult::failure(QStringLiteral("This file type carries no APE tag"));
                 applyApe(t, withGeneric);
                 return f.file->save() ? TagWriteResult::success() : TagWriteResult::failure(QString());
             },
@@ -1577,8 +1567,7 @@ TagWriteResult TAudioTagLibrary::Private::saveFamily(const QString &target, Fami
             target,
             [&](OpenedAudioFile &f) {
                 if (!f.asf)
-                    return TagWriteResult::failure(
-                        toLibraryError(QStringLiteral("This file is not a WMA file"), target));
+                    return TagWriteResult::failure(QStringLiteral("This file is not a WMA file"));
                 ASF::Tag *t = f.asf->tag();
                 const QHash<QString, QString> extended = AsfExtendedDescriptionTexts(asfHeader(f));
                 keepAsfValueOrder(t, extended);
@@ -1596,7 +1585,7 @@ TagWriteResult TAudioTagLibrary::Private::saveFamily(const QString &target, Fami
             [&](OpenedAudioFile &f) {
                 if (!f.mp4)
                     return TagWriteResult::failure(
-                        toLibraryError(QStringLiteral("This file carries no MP4 metadata (raw AAC stream)"), target));
+                        QStringLiteral("This file carries no MP4 metadata (raw AAC stream)"));
                 MP4::Tag *t = f.mp4->tag();
                 if (mp4Clear) {
                     QList<String> keys;
@@ -1616,8 +1605,7 @@ TagWriteResult TAudioTagLibrary::Private::saveFamily(const QString &target, Fami
     case Family::None:
         break;
     }
-    return TagWriteResult::failure(
-        toLibraryError(QStringLiteral("Tags cannot be written into this file type"), target));
+    return TagWriteResult::failure(QStringLiteral("Tags cannot be written into this file type"));
 }
 
 // =============================================================================================
@@ -2015,7 +2003,7 @@ TagWriteResult TAudioTagLibrary::OGGRemoveTagW()
         d->path,
         [&](OpenedAudioFile &f) {
             if (!f.oggComment)
-                return TagWriteResult::failure(toLibraryError(QStringLiteral("This file is not an Ogg file"), d->path));
+                return TagWriteResult::failure(QStringLiteral("This file is not an Ogg file"));
             f.oggComment->removeAllFields();
             return f.file->save() ? TagWriteResult::success() : TagWriteResult::failure(QString());
         },
@@ -2121,7 +2109,7 @@ TagWriteResult TAudioTagLibrary::WMARemoveTagW()
         d->path,
         [&](OpenedAudioFile &f) {
             if (!f.asf)
-                return TagWriteResult::failure(toLibraryError(QStringLiteral("This file is not a WMA file"), d->path));
+                return TagWriteResult::failure(QStringLiteral("This file is not a WMA file"));
             ASF::Tag *t = f.asf->tag();
             t->setTitle(String());
             t->setArtist(String());

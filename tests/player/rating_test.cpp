@@ -299,7 +299,10 @@ TEST_F(PlayingRatingTest, AFailedWriteIsReportedOnceAndPlaybackGoesOn)
     core.PlayRowCommand(1);
     engine.advance(10);
     display->RatePlayingFile(5);
-    EXPECT_EQ(failures.size(), 1);
+    ASSERT_EQ(failures.size(), 1);
+    // The line names the file once, first, then the reason.
+    EXPECT_TRUE(failures[0].startsWith(bad + QStringLiteral(": "))) << failures[0].toStdString();
+    EXPECT_EQ(failures[0].count(QStringLiteral("bad.mp3")), 1) << failures[0].toStdString();
     EXPECT_EQ(engine.stream(core.state.PlayerChannel)->state, AudioState::Playing);
     EXPECT_DOUBLE_EQ(engine.stream(core.state.PlayerChannel)->position, 10);
 }

@@ -29,8 +29,9 @@ TEST(AudioRewrite, ACopyCutShortOnAFullDiskNamesTheCause)
         const TagWriteResult r = RewriteAudioFile(path, cutShort, TagWriteExpectation());
         fileops::faults::setFreeBytes(-1);
         EXPECT_FALSE(r.ok);
-        EXPECT_EQ(r.error.startsWith(QStringLiteral("No space left on device: song.mp3")), full)
-            << r.error.toStdString();
+        // The reason names no file: the line that reports it starts with the path.
+        EXPECT_EQ(r.error == QStringLiteral("No space left on device"), full) << r.error.toStdString();
+        EXPECT_FALSE(r.error.contains(QStringLiteral("song.mp3"))) << r.error.toStdString();
         EXPECT_EQ(testsupport::readAll(path), before);
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
     }

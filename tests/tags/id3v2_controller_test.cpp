@@ -153,9 +153,8 @@ TEST_F(Id3v2ControllerTest, TagLargerThanTheFileIsClampedAndNeverWritten)
     EXPECT_FALSE(c.ReadComplete());
     Id3v2TextFrame::Find(&c, fiTitle)->SetText(QStringLiteral("u"));
     EXPECT_EQ(errorOf([&] { c.Commit(); }),
-              QStringLiteral("Id3v2: The tag of '%1' was not read completely (the tag claims more bytes than the "
-                             "file holds) and is not written")
-                  .arg(path));
+              QStringLiteral("Id3v2: The tag was not read completely (the tag claims more bytes than the "
+                             "file holds) and is not written"));
     EXPECT_EQ(content(), bytes);
 }
 
@@ -401,7 +400,7 @@ TEST_F(Id3v2ControllerTest, AFullDiskIsReportedWithTheSystemsReason)
         fileops::faults::setWriteFailAfter(after);
         const QString error = errorOf([&] { c.Commit(); });
         fileops::faults::setWriteFailAfter(-1);
-        EXPECT_TRUE(error.contains(path)) << error.toStdString();
+        EXPECT_FALSE(error.contains(QFileInfo(path).fileName())) << error.toStdString();
         EXPECT_TRUE(error.endsWith(QStringLiteral("No space left on device"))) << error.toStdString();
         EXPECT_EQ(content(), before);
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
