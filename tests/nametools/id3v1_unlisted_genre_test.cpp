@@ -8,7 +8,6 @@
 #include "support/test_support.h"
 #include "write_path_steps.h"
 #include "tageditor/tag_editor_columns.h"
-#include "tageditor/tag_kinds.h"
 #include "tags/id3v2_test_bytes.h"
 #include "tags/tag_io.h"
 #include "tags/tag_records.h"
@@ -27,21 +26,6 @@ namespace {
 
 const QString kNewTitle = QStringLiteral("New Title");
 
-QByteArray id3v1Tag(quint8 genre)
-{
-    QByteArray t("TAG");
-    auto field = [&t](const char *s, int n) { t += QByteArray(s).leftJustified(n, '\0', true); };
-    field("V1 Title", 30);
-    field("V1 Artist", 30);
-    field("V1 Album", 30);
-    field("1999", 4);
-    field("v1 comment", 28);
-    t += '\0';
-    t += char(7); // track
-    t += char(genre);
-    return t;
-}
-
 // A short MP3 stream ending with an ID3v1 tag of the genre byte given, after an ID3v2.3 tag when
 // asked.
 QByteArray mp3(quint8 genre, bool withId3v2)
@@ -52,7 +36,7 @@ QByteArray mp3(quint8 genre, bool withId3v2)
                                           64)
                                     : QByteArray();
     return v2 + testsupport::readAll(testsupport::sourcePath(QStringLiteral("tests/fixtures/audio/plain.mp3")))
-           + id3v1Tag(genre);
+           + v11Tag("V1 Title", "V1 Artist", "V1 Album", "1999", "v1 comment", 7, genre);
 }
 
 quint8 genreByte(const QByteArray &file)
@@ -78,16 +62,7 @@ TagWriteResult writeRecordTitle(const QString &path, int tagMode)
 const QList<WritePath> &writePaths()
 {
     static const QList<WritePath> list = {
-        {"editor-title",
-         [](const QString &path) {
-             EditorRow e;
-             e.load(path);
-             if (EditorKinds::HasSecond(e.b.cell(EditCol::TagsVersion, 1)))
-                 e.b.setCell(EditCol::Title, 1, kNewTitle);
-             e.a.setCell(V1Col::Title, 1, kNewTitle);
-             return e.save();
-         },
-         {"v1:title", "v2:TIT2"}},
+        {"editor-title", [](const QString &path) { return SaveEditorTitle(path, kNewTitle); }, {"v1:title", "v2:TIT2"}},
         {"editor-title-id3v1-only",
          [](const QString &path) {
              EditorRow e;
