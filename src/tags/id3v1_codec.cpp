@@ -73,7 +73,8 @@ bool ParseId3v1(const QByteArray &b, Id3v1Tag &tag)
     } else {
         tag.Comment = field(b, 97, 30);
     }
-    tag.Genre = GenreIDToText(quint8(b[127]), true);
+    tag.genreByte = quint8(b[127]);
+    tag.Genre = GenreIDToText(tag.genreByte, true);
     return true;
 }
 
@@ -97,7 +98,11 @@ QByteArray RenderId3v1(const Id3v1Tag &tag)
     } else {
         put(out, 97, 30, tag.Comment);
     }
-    const int genre = tag.Genre.isEmpty() ? Genres::kNone : ID3GenreToID(tag.Genre.trimmed(), true);
-    out[127] = char(quint8(genre));
+    // No genre of the table: a byte read outside the table stays, as nothing shows it to change.
+    const QString genre = tag.Genre.trimmed();
+    const int number = !genre.isEmpty()                  ? ID3GenreToID(genre, true)
+                       : tag.genreByte >= Genres::kCount ? tag.genreByte
+                                                         : Genres::kNone;
+    out[127] = char(quint8(number));
     return out;
 }

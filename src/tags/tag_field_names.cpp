@@ -20,7 +20,7 @@ const Named kId3v2[] = {
 
 const Named kId3v1[] = {
     {"artist", "Artist"}, {"title", "Title"}, {"album", "Album"},     {"year", "Year"},
-    {"track", "Track"},   {"genre", "Genre"}, {"comment", "Comment"},
+    {"track", "Track"},   {"genre", "Genre"}, {"comment", "Comment"}, {"genrebyte", "Genre"},
 };
 
 // APE items and Vorbis comments (names compared in capitals).

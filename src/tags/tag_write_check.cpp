@@ -7,6 +7,7 @@
 #include "tags/asf_header.h"
 #include "tags/field_values.h"
 #include "tags/flac_block_walk.h"
+#include "tags/genres.h"
 #include "tags/tag_field_names.h"
 #include "tags/id3v1_codec.h"
 
@@ -345,8 +346,10 @@ qint64 parseTrailers(const QByteArray &b, qint64 start, TagSnapshot &s)
     Id3v1Tag v1;
     auto readAt = [&b](qint64 at, qint64 len) { return b.mid(at, len); };
     if (end - start >= kId3v1Size && Id3v1AtEnd(end, readAt) && ParseId3v1(b.mid(end - kId3v1Size, kId3v1Size), v1)) {
-        // Fields compare by their text: a blank field and one padded otherwise are the same.
-        const QByteArray genre = b.mid(b.size() - 1, 1);
+        // Fields compare by their text: a blank field and one padded otherwise are the same. A genre
+        // byte outside the list is an item of its own, which a write of no genre keeps.
+        const QString genre = v1.genreByte == Genres::kNone ? QString() : QString::number(v1.genreByte);
+        const bool listed = v1.genreByte < Genres::kCount;
         const std::pair<const char *, QString> fields[] = {
             {"title", v1.Title},
             {"artist", v1.Artist},
@@ -354,7 +357,8 @@ qint64 parseTrailers(const QByteArray &b, qint64 start, TagSnapshot &s)
             {"year", v1.Year},
             {"comment", v1.Comment},
             {"track", v1.Track},
-            {"genre", quint8(genre[0]) == 0xFF ? QString() : QString::number(quint8(genre[0]))},
+            {"genre", listed ? genre : QString()},
+            {"genrebyte", listed ? QString() : genre},
         };
         for (const auto &[name, text] : fields)
             if (!text.trimmed().isEmpty())
@@ -1005,6 +1009,9 @@ void ExpectId3v1Text(TagWriteExpectation &e, const QByteArray &field, const QStr
     using M = TagWriteExpectation::Match;
     const bool latin1 = std::all_of(value.begin(), value.end(), [](QChar c) { return c.unicode() < 256; });
     e.expect({"id3v1:" + field}, value, field == "genre" || field == "track" || !latin1 ? M::Present : M::Prefix);
+    // A genre of the list takes the place of a genre byte outside it; no genre keeps that byte.
+    if (field == "genre" && !value.trimmed().isEmpty())
+        e.allow("id3v1:genrebyte");
     if (field == "track")
         e.allow("id3v1:comment");
     if (field == "comment")

@@ -124,7 +124,8 @@ void ExpectId3v2Text(TagWriteExpectation &e, const QByteArray &frame, const QStr
 
 // The same for one field of the ID3v1 tag ("title", "artist", "album", "year", "track", "genre",
 // "comment"): fixed-width Latin-1 fields keep the beginning of a value; a track number takes the end
-// of the comment field and a long comment the track's place.
+// of the comment field and a long comment the track's place; a genre of the list takes the place of
+// a genre byte outside the list ("id3v1:genrebyte"), which no genre keeps.
 void ExpectId3v1Text(TagWriteExpectation &e, const QByteArray &field, const QString &value);
 
 // Compares the temporary file of a write with the original it is to replace. The empty string when

@@ -49,17 +49,7 @@ QByteArray withoutApe(const QByteArray &file)
 
 QByteArray id3v1Tag()
 {
-    QByteArray t("TAG");
-    auto field = [&t](const char *s, int n) { t += QByteArray(s).leftJustified(n, '\0', true); };
-    field("V1 Title", 30);
-    field("V1 Artist", 30);
-    field("V1 Album", 30);
-    field("1999", 4);
-    field("v1 comment", 28);
-    t += '\0';
-    t += char(7); // track
-    t += char(8); // Jazz
-    return t;
+    return v11Tag("V1 Title", "V1 Artist", "V1 Album", "1999", "v1 comment", 7, 8); // track 7, Jazz
 }
 
 // An ID3v2.3 tag with the standard fields, lyrics and a picture; genre as given.
@@ -162,16 +152,7 @@ const QList<Writer> &writers()
 {
     static const QList<Writer> list = {
         {"editor-title",
-         [](const QString &path) {
-             // The title typed into both tags' fields, as the editor's panels do for a row holding both.
-             EditorRow e;
-             e.load(path);
-             if (EditorKinds::HasSecond(e.b.cell(EditCol::TagsVersion, 1)))
-                 e.b.setCell(EditCol::Title, 1, kNewTitle);
-             if (EditorKinds::HasV1(e.b.cell(EditCol::TagsVersion, 1)))
-                 e.a.setCell(V1Col::Title, 1, kNewTitle);
-             return e.save();
-         },
+         [](const QString &path) { return SaveEditorTitle(path, kNewTitle); },
          {"v2:TIT2", "v1:title"},
          "tit",
          kNewTitle,

@@ -9,6 +9,7 @@
 #include "tageditor/picture_jobs.h"
 #include "tageditor/tag_editor_fill_job.h"
 #include "tageditor/tag_editor_save_job.h"
+#include "tageditor/tag_kinds.h"
 #include "tags/tag_write_result.h"
 
 #include "support/test_support.h"
@@ -29,6 +30,19 @@ inline TagWriteResult SaveEditorCell(const QString &path, int column, const QStr
     EditorRow e;
     e.load(path);
     e.b.setCell(column, 1, text);
+    return e.save();
+}
+
+// The tag editor over one file: the title typed into both tags' fields, as the editor's panels do
+// for a row holding both, then saved.
+inline TagWriteResult SaveEditorTitle(const QString &path, const QString &title)
+{
+    EditorRow e;
+    e.load(path);
+    if (EditorKinds::HasSecond(e.b.cell(EditCol::TagsVersion, 1)))
+        e.b.setCell(EditCol::Title, 1, title);
+    if (EditorKinds::HasV1(e.b.cell(EditCol::TagsVersion, 1)))
+        e.a.setCell(V1Col::Title, 1, title);
     return e.save();
 }
 

@@ -69,3 +69,42 @@ TEST(Id3v1Codec, RoundTripVersionsAndLatin1)
     EXPECT_EQ(r.Genre, QString());
     EXPECT_FALSE(ParseId3v1(QByteArray(128, 'x'), r));
 }
+
+// A genre byte outside the list reads as no genre and stays through a write that sets no genre;
+// a genre of the list replaces it. An emptied genre of the list is stored as none (255).
+TEST(Id3v1Codec, AGenreByteOutsideTheListStaysUntilAGenreIsSet)
+{
+    const struct {
+        quint8 stored;
+        const char *set; // nullptr: the genre as read
+        quint8 written;
+    } cases[] = {
+        {148, nullptr, 148},
+        {150, nullptr, 150},
+        {254, nullptr, 254},
+        {200, "", 200},
+        {200, " ", 200},
+        {200, "Rock", 17},
+        {200, "No such genre", 255},
+        {0, nullptr, 0},
+        {17, nullptr, 17},
+        {147, nullptr, 147},
+        {17, "", 255},
+        {147, "", 255},
+        {255, nullptr, 255},
+        {255, "Jazz", 8},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::to_string(c.stored) + " " + (c.set ? c.set : "(as read)"));
+        QByteArray bytes = RenderId3v1(Id3v1Tag());
+        bytes[127] = char(c.stored);
+        Id3v1Tag t;
+        ASSERT_TRUE(ParseId3v1(bytes, t));
+        EXPECT_EQ(t.Genre, c.stored < 148 ? GenreIDToText(c.stored) : QString());
+        if (c.set)
+            t.Genre = QString::fromUtf8(c.set);
+        EXPECT_EQ(quint8(RenderId3v1(t).at(127)), c.written);
+    }
+    // A new tag without genre has none.
+    EXPECT_EQ(quint8(RenderId3v1(Id3v1Tag()).at(127)), 255);
+}

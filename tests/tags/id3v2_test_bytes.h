@@ -1,7 +1,7 @@
 #pragma once
 
-// Hand-built ID3v2 byte strings for the tests of our ID3v2 reader and writer, and the message of
-// the error a call throws.
+// Hand-built ID3v2 (and ID3v1) byte strings for the tests of our ID3 readers and writers, and the
+// message of the error a call throws.
 
 #include "tags/id3v2_types.h"
 
@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <stdexcept>
+#include <utility>
 
 namespace id3t {
 
@@ -53,6 +54,17 @@ inline QByteArray header(int major, quint32 size, quint8 flags = 0)
 inline QByteArray tag(int major, const QByteArray &body, int padding = 0, quint8 flags = 0)
 {
     return header(major, quint32(body.size() + padding), flags) + body + QByteArray(padding, '\0');
+}
+
+// An ID3v1.1 tag (128 bytes): the texts cut or padded with zero bytes to their fields, a comment of
+// 28 bytes, then the track and the genre byte.
+inline QByteArray v11Tag(const char *title, const char *artist, const char *album, const char *year,
+                         const char *comment, quint8 track, quint8 genre)
+{
+    QByteArray t("TAG");
+    for (const auto &[text, size] : {std::pair {title, 30}, {artist, 30}, {album, 30}, {year, 4}, {comment, 28}})
+        t += QByteArray(text).leftJustified(size, '\0', true);
+    return t + '\0' + char(track) + char(genre);
 }
 
 // The bytes unsynchronised: a zero byte after every FF that a byte of E0 or more, a zero byte or

@@ -10,6 +10,7 @@
 
 #include "platform/fileops.h"
 #include "tags/audio_format.h"
+#include "tags/id3v1_codec.h"
 #include "tags/lyrics_frame.h"
 #include "tags/mp3_tag_writer.h"
 #include "tags/tag_io.h"
@@ -623,6 +624,37 @@ TEST(TagWriteGuarantee, CheckRefusesALostFieldAndChangedAudio)
     EXPECT_EQ(verify(lost), QStringLiteral("The write would lose the field Artist, which it was not asked to change"));
     EXPECT_EQ(verify(noisy), QStringLiteral("The write would change the audio data"));
     EXPECT_EQ(verify(unstored), QStringLiteral("The new value of the field Title was not stored"));
+}
+
+// The check sees an ID3v1 genre byte outside the list: a write that sets no genre, or does not
+// name the genre, must keep it; only a genre of the list may take its place.
+TEST(TagWriteGuarantee, CheckKeepsAnId3v1GenreByteOutsideTheList)
+{
+    const auto withGenre = [](quint8 genre) {
+        QByteArray v1 = RenderId3v1(Id3v1Tag());
+        v1.replace(3, 5, "Title");
+        v1[127] = char(genre);
+        return plainMp3() + v1;
+    };
+    const QByteArray before = withGenre(200);
+    const auto verify = [&before](const TagWriteExpectation &e, const QByteArray &after) {
+        return e.verify(TakeTagSnapshot(before), TakeTagSnapshot(after), before, after);
+    };
+    const QString lost = QStringLiteral(
+        "The write would lose the field Genre (ID3v1), which it was not asked to change");
+    const QString changed = QStringLiteral(
+        "The write would change the field Genre (ID3v1), which it was not asked to change");
+    TagWriteExpectation noGenre, unnamed, rock;
+    ExpectId3v1Text(noGenre, "genre", QString());
+    ExpectId3v1Text(unnamed, "title", QStringLiteral("Title"));
+    ExpectId3v1Text(rock, "genre", QStringLiteral("Rock"));
+    for (const TagWriteExpectation *e : {&noGenre, &unnamed}) {
+        EXPECT_EQ(verify(*e, before), QString());
+        EXPECT_EQ(verify(*e, withGenre(255)), lost);
+        EXPECT_EQ(verify(*e, withGenre(201)), changed);
+    }
+    EXPECT_EQ(verify(noGenre, withGenre(17)), lost);
+    EXPECT_EQ(verify(rock, withGenre(17)), QString());
 }
 
 // A writer sets every field it holds; a field set to the text it shows was not asked to change. It
