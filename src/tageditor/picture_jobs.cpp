@@ -85,13 +85,15 @@ std::function<void(JobRunner &)> &deleteBody()
 // own ID3v2 writer, which keeps every other frame as it is and passes the same check; when that
 // refuses too, the library's reason is given with its own. A file refused as such (damaged, its tag
 // not at its start, a tag the write check cannot read completely) is refused by our writer for the
-// same reason: the write ends there and the reason is given once.
+// same reason: the write ends there and the reason is given once; so is a reason both writers give.
 TagWriteResult orOwnWriter(const QString &file, const TagWriteResult &library, const Id3v2PictureChange &change)
 {
     if (library.ok || library.fileRefused || !OwnId3v2WriterTakes(file))
         return library;
     const TagWriteResult own = WriteId3v2PicturesOwn(file, change);
-    return own.ok ? own : TagWriteResult::failure(library.error + QStringLiteral("; ") + own.error);
+    if (own.ok || own.error == library.error)
+        return own;
+    return TagWriteResult::failure(library.error + QStringLiteral("; ") + own.error);
 }
 
 } // namespace
