@@ -19,6 +19,7 @@
 #include "shell/window_factory.h"
 #include "support/gtest_dialogs.h"
 #include "support/test_support.h"
+#include "shell/program_start_fixture.h"
 
 #include <QAction>
 #include <QDir>
@@ -75,25 +76,8 @@ QString writeCatalog(const QTemporaryDir &dir)
     return path;
 }
 
-class FirstStart : public ::testing::Test {
+class FirstStart : public ProgramStartTest {
 protected:
-    void SetUp() override
-    {
-        // The first start associates catalog files with the program: no desktop tools in tests.
-        SetAssociationToolRunner([](const QString &, const QStringList &) {});
-    }
-    void TearDown() override
-    {
-        SetAssociationToolRunner({});
-        SetStartupArgumentsForTest(nullptr);
-        if (frmMain)
-            DestroyProgramWindows();
-        FreeMainGlobals();
-        ReleaseSettingsIni();
-        CatalogFileName.clear();
-        CatalogSaved = true;
-    }
-
     // Starts the program as main() does, with args as its command line, and shows the main window.
     // The first run's New Catalog window is closed as soon as it shows.
     void start(const QStringList &args)

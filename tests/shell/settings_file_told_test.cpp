@@ -16,6 +16,7 @@
 #include "shell/window_factory.h"
 #include "support/gtest_dialogs.h"
 #include "support/test_support.h"
+#include "shell/program_start_fixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,24 +36,8 @@ const QByteArray Header = "Windows Registry Editor Version 5.00\r\n\r\n";
 // A store the program has closed before: no first run.
 const QByteArray Settled = "[HKEY_CURRENT_USER\\Software\\Quavrel\\NewCatalog]\r\n\"Recurse\"=\"1\"\r\n\r\n";
 
-class SettingsFileTold : public ::testing::Test {
+class SettingsFileTold : public ProgramStartTest {
 protected:
-    void SetUp() override
-    {
-        SetAssociationToolRunner([](const QString &, const QStringList &) {});
-    }
-    void TearDown() override
-    {
-        SetAssociationToolRunner({});
-        SetStartupArgumentsForTest(nullptr);
-        if (frmMain)
-            DestroyProgramWindows();
-        FreeMainGlobals();
-        ReleaseSettingsIni();
-        CatalogFileName.clear();
-        CatalogSaved = true;
-    }
-
     // Starts the program as main() does and shows the main window; a first run's New Catalog
     // window is closed as soon as it shows.
     void start()
