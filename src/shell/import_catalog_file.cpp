@@ -20,6 +20,8 @@
 #include "document/recent_catalogs.h"
 #include "platform/file_extension.h"
 #include "language/language_ini.h"
+#include "platform/lang_format.h"
+#include "platform/language_text.h"
 
 #include <memory>
 
@@ -218,8 +220,10 @@ bool ImportCatalogFile(CatalogDocument &doc, const QString &path, bool askSave)
         // A reader that the user cancelled (the table choice of a database) has nothing to report.
         if (result.error.isEmpty())
             return false;
-        Dialogs::messageBox(QStringLiteral("Cannot import \"%1\": %2").arg(path, result.error), Dialogs::Icon::Error,
-                            Dialogs::Ok, Dialogs::NoButton, dialogParent());
+        // The same words as a playlist import's refusal.
+        Dialogs::messageBox(
+            LangFormat(LanguageText("PlaylistImport", 1, "Cannot import \"%s\": %s"), {path, result.error}),
+            Dialogs::Icon::Error, Dialogs::Ok, Dialogs::NoButton, dialogParent());
         return false;
     }
     {
