@@ -1,0 +1,61 @@
+#include "loop_pause_watch.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QWidget>
+
+#include <algorithm>
+#include <cstdio>
+
+LoopPauseWatch::LoopPauseWatch(int intervalMs) : m_interval(qint64(intervalMs) * 1000000)
+{
+    m_timer.setTimerType(Qt::PreciseTimer);
+    m_timer.setInterval(intervalMs);
+    connect(&m_timer, &QTimer::timeout, this, [this] { tick(); });
+}
+
+void LoopPauseWatch::start()
+{
+    m_inside = m_outside = 0;
+    m_clock.start();
+    m_last = 0;
+    m_lastModal = QApplication::activeModalWidget() != nullptr;
+    m_timer.start();
+}
+
+void LoopPauseWatch::stop()
+{
+    tick();
+    m_timer.stop();
+}
+
+void LoopPauseWatch::tick()
+{
+    const qint64 t = m_clock.nsecsElapsed();
+    const bool modal = QApplication::activeModalWidget() != nullptr;
+    const qint64 gap = std::max<qint64>(0, t - m_last - m_interval);
+    if (qEnvironmentVariableIsSet("QUAVREL_BENCH_GAPS") && gap > 20000000)
+        std::fprintf(stderr, "pause %.1f ms ending at %.1f ms%s\n", gap / 1e6, t / 1e6,
+                     modal || m_lastModal ? " (inside a modal window)" : "");
+    qint64 &longest = modal || m_lastModal ? m_inside : m_outside;
+    longest = std::max(longest, gap);
+    m_last = t;
+    m_lastModal = modal;
+}
+
+void RunWatched(LoopPauseWatch &watch, const std::function<void()> &work)
+{
+    QEventLoop loop;
+    watch.start();
+    QTimer::singleShot(0, &loop, [&] {
+        work();
+        // Let every shown window paint what the work left, then a last tick of the watch.
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->isVisible())
+                w->repaint();
+        QTimer::singleShot(0, &loop, [&] { loop.quit(); });
+    });
+    loop.exec();
+    QCoreApplication::processEvents();
+    watch.stop();
+}

@@ -1,0 +1,40 @@
+#pragma once
+// The pauses of the event loop as a user sees them: a short repeating timer notes how late it
+// fires, from the moment the watch starts (the command is given) until it stops (the window has
+// painted after the last progress window closed). A pause is split between "inside" (a modal
+// window such as the progress window was shown at either end of it) and "outside".
+//
+// Use: start the watch, run the command from the event loop (for example with
+// QTimer::singleShot(0, ...)), let it paint, then stop(). With QUAVREL_BENCH_GAPS set, every pause
+// of more than 20 ms is printed on stderr.
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QTimer>
+
+#include <algorithm>
+#include <functional>
+
+class LoopPauseWatch : public QObject {
+public:
+    explicit LoopPauseWatch(int intervalMs = 5);
+    void start();
+    void stop();
+    // The longest pause, in ms, with the timer's own interval taken off.
+    double longestMs() const { return std::max(m_inside, m_outside) / 1e6; }
+    double longestInsideMs() const { return m_inside / 1e6; }
+    double longestOutsideMs() const { return m_outside / 1e6; }
+    double elapsedMs() const { return m_clock.nsecsElapsed() / 1e6; }
+
+private:
+    void tick();
+
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    qint64 m_interval = 0, m_last = 0, m_inside = 0, m_outside = 0;
+    bool m_lastModal = false;
+};
+
+// Runs work from the event loop under a watch and returns once it has ended and the shown windows
+// have painted; the pauses are read from watch afterwards.
+void RunWatched(LoopPauseWatch &watch, const std::function<void()> &work);
