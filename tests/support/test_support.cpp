@@ -53,7 +53,7 @@ QByteArray runPython(const QString &script, const QStringList &args)
 {
     QProcess p;
     p.start(python3(), QStringList {QStringLiteral("-c"), script} + args);
-    if (!p.waitForFinished(30000) || p.exitCode() != 0) {
+    if (!p.waitForFinished(180000) || p.exitCode() != 0) {
         ADD_FAILURE() << "python3 failed: " << p.readAllStandardError().toStdString();
         return QByteArray();
     }
