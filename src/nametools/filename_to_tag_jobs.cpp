@@ -222,9 +222,15 @@ TagWriteResult applyRow(EditorTagWriters &writers, const StringGrid &sg1, const 
     const bool v1Step = o.saveV1 && !noId3v1Step(ext) && !apeRead && !(o.saveV2 && mp4Family(ext));
     const StructTags v2 = gridValues(sg2, row, FNameCol::V2First, V2FieldCount);
     const StructTags v1 = gridValues(sg1, row, FNameCol::V1First, V1FieldCount);
-    if (id3Carrier(ext) && !apeRead)
+    if (id3Carrier(ext) && !apeRead) {
+        // A genre outside the ID3v1 list or a track over 255 would leave the file's old value in
+        // its ID3v1 tag: the file is refused, naming the field, and nothing is written to it.
+        if (v1Step)
+            if (TagWriteResult refused = Id3v1ValuesNotStored(v1); !refused.ok)
+                return refused;
         return writeId3Row(writers, file, v2, o.saveV2 ? v2Fields() : Mp3Fields(), v1,
                            v1Step ? EditorV1Fields() : Mp3Fields());
+    }
     TagWriteResult result;
     if (o.saveV2) {
         setChangedOverOwn(file, ext, v2, V2FieldCount);

@@ -88,7 +88,9 @@ struct FileNameApplyHooks {
 // lyrics, pictures, BPM and rating stay; other formats get their own tag as the file holds it with
 // the grid's fields set over it. A cell that still holds the file's value, also with its spaces
 // trimmed, writes nothing (no frame is made for it, a leading blank stays); an ID3v1 tag the file
-// lacks is made whole. Cancel stops after the row in hand.
+// lacks is made whole. A file whose ID3v1 row is to be written with a genre outside the ID3v1 list
+// or a track the tag cannot hold is refused naming that field, with nothing written to it (its
+// ID3v2 tag included). Cancel stops after the row in hand.
 FileNameApplyResult RunApplyFileNameTags(JobRunner &runner, EditorTagWriters &writers, const StringGrid &sg1,
                                          const StringGrid &sg2, const FileNameApplyOptions &options,
                                          const FileNameApplyHooks &hooks = {});

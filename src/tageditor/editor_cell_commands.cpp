@@ -110,7 +110,7 @@ CopyResult CopyBetweenTagVersions(StringGrid &v1, StringGrid &main, int top, int
         for (int c = V1Col::Artist; c <= V1Col::Comment; ++c) {
             if (fillEmptyOnly && !target.isCellEmpty(c, r))
                 continue;
-            putText(target, !toV2, c, r, source.cell(c, r), changes, nullptr);
+            putText(target, !toV2, c, r, source.cell(c, r), changes, &result.refused);
         }
     target.endUpdate();
     return result;

@@ -66,10 +66,11 @@ QList<CellChange> ChangeTagCells(StringGrid &grid, bool v1, const QRect &area,
 // "ID3v1 <= ID3v2" (toV2 false) or "ID3v1 => ID3v2": fields 0 to 6 of rows top..bottom from the
 // other grid, into the cells that take them (EditorCellTextTaken: a genre goes into the ID3v1
 // grid only when the list holds it, spelled as there); with fillEmptyOnly only into empty cells.
-// The changes per grid.
+// The changes per grid, and what a cell did not take (a genre outside the list).
 struct CopyResult {
     QList<CellChange> v1;
     QList<CellChange> main;
+    CellsRefused refused;
 };
 CopyResult CopyBetweenTagVersions(StringGrid &v1, StringGrid &main, int top, int bottom, bool toV2, bool fillEmptyOnly);
 

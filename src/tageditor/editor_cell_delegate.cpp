@@ -53,14 +53,54 @@ void EditorCellDelegate::setModelData(QWidget *editor, QAbstractItemModel *model
                           m_view->gridModel()->gridRow(index.row()));
 }
 
+namespace {
+
+// The colour the selection is drawn on: its brush's colour, a gradient's colours averaged. Invalid
+// when the selection is not drawn (no brush: selected cells keep their own background).
+QColor selectionBackground(const QBrush &brush)
+{
+    if (brush.style() == Qt::NoBrush)
+        return {};
+    const QGradient *g = brush.gradient();
+    if (!g || g->stops().isEmpty())
+        return brush.color();
+    int r = 0, gr = 0, b = 0;
+    for (const QGradientStop &stop : g->stops()) {
+        r += stop.second.red();
+        gr += stop.second.green();
+        b += stop.second.blue();
+    }
+    const int n = int(g->stops().size());
+    return QColor(r / n, gr / n, b / n);
+}
+
+// Halfway between two colours.
+QColor blended(const QColor &a, const QColor &b)
+{
+    return QColor((a.red() + b.red()) / 2, (a.green() + b.green()) / 2, (a.blue() + b.blue()) / 2);
+}
+
+} // namespace
+
+QColor GreyedSelectionText(const QPalette &grid, const QColor &greyed)
+{
+    const QColor background = selectionBackground(grid.brush(QPalette::Active, QPalette::Highlight));
+    if (!background.isValid())
+        return greyed;
+    return blended(grid.color(QPalette::Active, QPalette::HighlightedText), background);
+}
+
 void EditorCellDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const
 {
     CellTextDelegate::initStyleOption(option, index);
     // A tag cell whose value no save would write is drawn disabled, in the grey of the window's
-    // disabled fields: the grid's palette gives every colour group its one text colour.
+    // disabled fields: the grid's palette gives every colour group its one text colour. Selected
+    // (the current row, the current cell), it is drawn in the selection's text colour greyed.
     if (IsEditorTagCell(m_v1, m_view->gridModel()->gridColumn(index.column())) && !takesText(index)) {
         option->state &= ~QStyle::State_Enabled;
-        option->palette.setColor(QPalette::Disabled, QPalette::Text,
-                                 m_window->palette().color(QPalette::Disabled, QPalette::Text));
+        const QColor greyed = m_window->palette().color(QPalette::Disabled, QPalette::Text);
+        option->palette.setColor(QPalette::Disabled, QPalette::HighlightedText,
+                                 GreyedSelectionText(option->palette, greyed));
+        option->palette.setColor(QPalette::Disabled, QPalette::Text, greyed);
     }
 }

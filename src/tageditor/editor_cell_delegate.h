@@ -2,8 +2,17 @@
 
 #include "platform/cell_text_delegate.h"
 
+#include <QColor>
+#include <QPalette>
+
 class StringGridView;
 class TfrmTagEdit;
+
+// The text colour of a greyed cell in the selection of a grid with the palette given: the
+// selection's text colour halfway to the selection's background, so that it stands apart from
+// the selected cells that take typing as greyed (the colour given) stands apart from the others.
+// Greyed itself where the grid draws no selection.
+QColor GreyedSelectionText(const QPalette &grid, const QColor &greyed);
 
 // The in-place editor of the tag editor's grids: opens only on the tag cells that a save of their
 // row writes, draws the other tag cells greyed as the disabled panel fields are, and tells the

@@ -343,6 +343,8 @@ void TfrmTagEdit::mCopyFromID2Click()
     RefreshEditors();
     GridCellEditing = cellEditing;
     EditorsRefreshing = refreshing;
+    // A genre outside the ID3v1 list kept the row's old ID3v1 genre: told as typing it is.
+    tellRefused(r.refused);
 }
 
 void TfrmTagEdit::mCopyToID2Click()

@@ -144,25 +144,6 @@ TagWriteResult valuesNotStored(EditorTagWriters &writers, const StringGrid &v1, 
     return TagWriteResult::success();
 }
 
-// An ID3v1 tag stores its genre by its number in the genre list and its track as a number up to
-// 255: a row whose ID3v1 cells hold another genre or track (put there by a way the editor does not
-// check) is refused before anything is written, as the writer would keep the file's genre or drop
-// the track.
-TagWriteResult id3v1ValuesNotStored(const StringGrid &v1, int row)
-{
-    const auto refused = [](int col, const QString &why) {
-        return TagWriteResult::failure(
-            LangFormat(LanguageText("TagEditorSave", 2, "The ID3v1 field %s cannot be saved: %s; nothing was written"),
-                       {V1Col::Headers[col], why}));
-    };
-    if (!Id3v1StoresGenre(v1.cell(V1Col::Genre, row)))
-        return refused(V1Col::Genre, LanguageText("TagEditorSave", 10, "it holds no genre of the ID3v1 list"));
-    if (!Id3v1StoresTrack(v1.cell(V1Col::Track, row)))
-        return refused(V1Col::Track,
-                       LanguageText("TagEditorSave", 11, "an ID3v1 tag holds a track number from 1 to 255"));
-    return TagWriteResult::success();
-}
-
 } // namespace
 
 StructTags EditorV1Values(const StringGrid &v1, int row)
@@ -182,6 +163,21 @@ Mp3Fields EditorV1Fields()
 {
     return {Mp3Field::Artist, Mp3Field::Title, Mp3Field::Album,  Mp3Field::Year,
             Mp3Field::Track,  Mp3Field::Genre, Mp3Field::Comment};
+}
+
+TagWriteResult Id3v1ValuesNotStored(const StructTags &values)
+{
+    const auto refused = [](int col, const QString &why) {
+        return TagWriteResult::failure(
+            LangFormat(LanguageText("TagEditorSave", 2, "The ID3v1 field %s cannot be saved: %s; nothing was written"),
+                       {V1Col::Headers[col], why}));
+    };
+    if (!Id3v1StoresGenre(values.Genre))
+        return refused(V1Col::Genre, LanguageText("TagEditorSave", 10, "it holds no genre of the ID3v1 list"));
+    if (!Id3v1StoresTrack(values.Track))
+        return refused(V1Col::Track,
+                       LanguageText("TagEditorSave", 11, "an ID3v1 tag holds a track number from 1 to 255"));
+    return TagWriteResult::success();
 }
 
 TagWriteResult EditorTagWriters::writeMp3(const QString &path, int mode, int exclusive, const StructTags &values,
@@ -288,7 +284,7 @@ TagWriteResult SaveEditorRow(EditorTagWriters &writers, StringGrid &v1, StringGr
         if (TagWriteResult refused = valuesNotStored(writers, v1, main, row, file, ext, kind); !refused.ok)
             return refused;
     if (EditorKinds::HasV1(kind) && options.saveV1)
-        if (TagWriteResult refused = id3v1ValuesNotStored(v1, row); !refused.ok)
+        if (TagWriteResult refused = Id3v1ValuesNotStored(EditorV1Values(v1, row)); !refused.ok)
             return refused;
     if (kind == TagKind::ID3v1) {
         if (!options.saveV1)

@@ -21,6 +21,11 @@ class StringGrid;
 // writes exactly them.
 StructTags EditorV1Values(const StringGrid &v1, int row);
 Mp3Fields EditorV1Fields();
+// An ID3v1 tag stores its genre by its number in the genre list and its track as a number up to
+// 255: values holding another genre or track (put there by a way no check saw) are refused,
+// naming the field, before anything is written, as the writer would keep the file's genre or
+// drop the track. Success otherwise.
+TagWriteResult Id3v1ValuesNotStored(const StructTags &values);
 
 // A file as the editor shows it when it loads it now: its kind and the tag cells of its row.
 struct LoadedEditorRow {

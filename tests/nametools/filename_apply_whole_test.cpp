@@ -214,3 +214,66 @@ TEST_F(FileNameApplyWhole, AWriteIsWholeOrNone)
                     || k == QLatin1String("v2:TPE1"))
             << "changed: " << k.toStdString();
 }
+
+// A genre taken from the file name into a file with only an ID3v1 tag (genre Rock): one the ID3v1
+// list does not hold refuses the file whenever its ID3v1 tag is written, naming Genre, and leaves
+// it byte for byte; written to the ID3v2 tag alone it is taken. A genre of the list is written.
+TEST_F(FileNameApplyWhole, AGenreOutsideTheId3v1ListRefusesTheFile)
+{
+    if (!testsupport::mutagenAvailable())
+        GTEST_SKIP() << "python3-mutagen is not installed";
+    const struct {
+        const char *name;
+        bool saveV1, saveV2;
+        bool refused;
+        QStringList changed; // mutagen keys, when written
+    } cases[] = {
+        {"Band - Nonsense.mp3", true, false, true, {}},
+        {"Band - Nonsense.mp3", true, true, true, {}},
+        {"Band - Nonsense.mp3", false, true, false, {"v2:TCON", "v2:TPE1"}},
+        {"Band - Jazz.mp3", true, false, false, {"v1:artist", "v1:genre"}},
+        {"Band - jazz.mp3", true, true, false, {"v1:artist", "v1:genre", "v2:TCON", "v2:TPE1"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.name) + (c.saveV1 ? " ID3v1" : "") + (c.saveV2 ? " ID3v2" : ""));
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QLatin1String(c.name));
+        const QString copy = dir.filePath(QStringLiteral("original.mp3"));
+        const QByteArray original = plainMp3() + id3v1("Old Title", "Old Artist", "note", 3, 17);
+        ASSERT_TRUE(testsupport::writeAll(path, original));
+        ASSERT_TRUE(testsupport::writeAll(copy, original));
+        window->v1().setRowCount(2);
+        window->v2().setRowCount(2);
+        window->v1().clearRow(1);
+        window->v2().clearRow(1);
+        window->mSaveID3v1->setChecked(c.saveV1);
+        window->mSaveID3v2->setChecked(c.saveV2);
+        testsupport::GtestDialogs dialogs;
+        if (c.refused)
+            dialogs.expectMessage(QStringLiteral("were not saved"), Dialogs::Ok);
+        applyTemplate(path, QStringLiteral("%ARTIST - %GENRE"));
+        ASSERT_EQ(window->v1().cell(FNameCol::V1First + 5, 1), QFileInfo(path).completeBaseName().section(" - ", 1));
+        if (c.refused) {
+            ASSERT_EQ(dialogs.messages().size(), 1);
+            const QString text = dialogs.messages().first().text;
+            EXPECT_TRUE(text.contains(path)) << text.toStdString();
+            EXPECT_TRUE(text.contains(QLatin1String("Genre"))) << text.toStdString();
+            EXPECT_EQ(testsupport::readAll(path), original) << "a refused write changed the file";
+            continue;
+        }
+        EXPECT_TRUE(dialogs.messages().isEmpty());
+        const auto dumps = testsupport::mutagenTagDump({copy, path});
+        const QMap<QString, QStringList> before = dumps.value(copy), after = dumps.value(path);
+        ASSERT_EQ(before.value(QStringLiteral("v1:genre")), QStringList {"17"}); // Rock
+        QStringList changed = changedKeys(before, after);
+        changed.sort();
+        EXPECT_EQ(changed, c.changed);
+        if (c.saveV1) {
+            EXPECT_EQ(after.value(QStringLiteral("v1:genre")), QStringList {"8"}); // Jazz
+        }
+        if (c.saveV2) {
+            EXPECT_EQ(after.value(QStringLiteral("v2:TCON")),
+                      QStringList {QFileInfo(path).completeBaseName().section(" - ", 1)});
+        }
+    }
+}

@@ -251,7 +251,10 @@ QColor inkOf(const QImage &image, const QRect &cellWithLines)
 }
 
 // Greyed cells are drawn in the text colour of the disabled panel fields, the others in the
-// grid's own, whatever text colour the grid's appearance gives.
+// grid's own, whatever text colour the grid's appearance gives. On the selected row, and as the
+// current cell, the others are drawn in the selection's text colour and greyed cells in that colour
+// halfway to the selection's colour: apart from them there too. A grid that draws no selection
+// draws its selected row as any other.
 TEST_F(CellsTheSaveWrites, CellsTheSaveDoesNotWriteAreDrawnGreyed)
 {
     TfrmTagEdit w;
@@ -259,28 +262,54 @@ TEST_F(CellsTheSaveWrites, CellsTheSaveDoesNotWriteAreDrawnGreyed)
     ASSERT_NO_FATAL_FAILURE(loadThreeKinds(w));
     w.resize(900, 600);
     const QColor greyed = w.edArtist1->palette().color(QPalette::Disabled, QPalette::Text);
-    for (const QColor text : {QColor(Qt::black), QColor(0x80, 0x00, 0x40)}) {
-        ASSERT_NE(text, greyed);
-        for (const TagCell &c : kCells) {
-            SCOPED_TRACE(c.name() + " in " + text.name().toStdString());
-            w.AdvTabSet->setCurrentIndex(c.v1Grid ? 0 : 1);
-            StringGridView *view = c.v1Grid ? w.sgid3v1 : w.sg;
-            GridAppearance::of(view->grid())->change([&text](GridAppearanceValues &v) { v.fontColor = text; });
-            // Neither selected nor in the current row: those draw in colours of their own.
-            view->setCurrentGridCell(c.v1Grid ? V1Col::FileName : EditCol::FileName, c.row == 3 ? 1 : 3);
-            view->grid()->setCell(c.col, c.row, QStringLiteral("IIII HHHH"));
-            const QModelIndex index = view->gridModel()->index(view->gridModel()->modelRow(c.row),
-                                                               view->gridModel()->modelColumn(c.col));
-            view->scrollTo(index);
-            const QImage image = view->viewport()->grab().toImage();
-            const QRect rect = view->visualRect(index) & image.rect();
-            ASSERT_GT(rect.width(), 20);
-            // The strokes' inner pixels: antialiasing may blend them with the background by a step.
-            const QColor ink = inkOf(image, rect), expected = c.takes ? text : greyed;
-            EXPECT_LE(colourDistance(ink, expected), 12)
-                << ink.name().toStdString() << " drawn, " << expected.name().toStdString() << " expected";
-        }
-    }
+    const QColor selection(0xB6, 0xCA, 0xEA);
+    enum Place { Elsewhere, RowSelected, CurrentCell };
+    const char *const placeNames[] = {"neither selected nor current", "on the selected row", "as the current cell"};
+    for (const bool showSelection : {true, false})
+        for (const QColor text : {QColor(Qt::black), QColor(0x80, 0x00, 0x40)})
+            for (const Place place : {Elsewhere, RowSelected, CurrentCell}) {
+                ASSERT_NE(text, greyed);
+                const bool selected = place != Elsewhere && showSelection;
+                const QColor greyedSelected((text.red() + selection.red()) / 2, (text.green() + selection.green()) / 2,
+                                            (text.blue() + selection.blue()) / 2);
+                ASSERT_GT(colourDistance(greyedSelected, text), 100);
+                for (const TagCell &c : kCells) {
+                    SCOPED_TRACE(c.name() + " in " + text.name().toStdString() + " " + placeNames[place]
+                                 + (showSelection ? "" : ", no selection drawn"));
+                    w.AdvTabSet->setCurrentIndex(c.v1Grid ? 0 : 1);
+                    StringGridView *view = c.v1Grid ? w.sgid3v1 : w.sg;
+                    GridAppearance::of(view->grid())->change([&](GridAppearanceValues &v) {
+                        v.fontColor = text;
+                        v.selectionTextColor = text;
+                        v.selectionColor = v.selectionColorTo = selection;
+                        v.showSelection = showSelection;
+                        v.activeRowShow = false;
+                    });
+                    const int fileName = c.v1Grid ? V1Col::FileName : EditCol::FileName;
+                    if (place == CurrentCell) {
+                        view->setCurrentGridCell(c.col, c.row);
+                    } else {
+                        view->setCurrentGridCell(fileName, place == RowSelected ? c.row : c.row == 3 ? 1 : 3);
+                        // The whole row selected, from its first cell to its file path.
+                        if (place == RowSelected)
+                            view->selectRect(QRect(QPoint(0, c.row), QPoint(fileName + 1, c.row)));
+                    }
+                    view->grid()->setCell(c.col, c.row, QStringLiteral("IIII HHHH"));
+                    const QModelIndex index = view->gridModel()->index(view->gridModel()->modelRow(c.row),
+                                                                       view->gridModel()->modelColumn(c.col));
+                    ASSERT_EQ(view->selectionModel()->isSelected(index), place != Elsewhere);
+                    view->scrollTo(index);
+                    const QImage image = view->viewport()->grab().toImage();
+                    const QRect rect = view->visualRect(index) & image.rect();
+                    ASSERT_GT(rect.width(), 20);
+                    // The strokes' inner pixels: antialiasing may blend them with the background by
+                    // a step.
+                    const QColor ink = inkOf(image, rect);
+                    const QColor expected = c.takes ? text : selected ? greyedSelected : greyed;
+                    EXPECT_LE(colourDistance(ink, expected), 12)
+                        << ink.name().toStdString() << " drawn, " << expected.name().toStdString() << " expected";
+                }
+            }
     frmTagEdit = nullptr;
 }
 

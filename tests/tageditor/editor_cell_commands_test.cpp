@@ -67,6 +67,7 @@ TEST(EditorCellCommands, CopyBetweenTagVersions)
     EXPECT_EQ(g.v1.cell(V1Col::Title, 1).size(), 40); // no cut to the ID3v1 width
     EXPECT_EQ(g.v1.cell(V1Col::Album, 2), "m-2-2");
     EXPECT_TRUE(r.main.isEmpty());
+    EXPECT_TRUE(r.refused.genre);
     // Fill empty fields only: a blank counts as filled.
     EditorGrids h(EditorRows {{"a.mp3", "ID3v1, ID3v2"}});
     h.v1.setCell(V1Col::Album, 1, " ");
@@ -76,6 +77,7 @@ TEST(EditorCellCommands, CopyBetweenTagVersions)
     EXPECT_EQ(h.v1.cell(V1Col::Album, 1), " ");
     EXPECT_EQ(h.v1.cell(V1Col::Artist, 1), "m-0-1");
     EXPECT_EQ(h.v1.cell(V1Col::Genre, 1), "v1-5-1");
+    EXPECT_FALSE(r.refused.genre);
     ASSERT_EQ(r.v1.size(), 1);
     // The other way round copies the genre like any other field.
     h.v1.setCell(V1Col::Genre, 1, "Whatever");

@@ -143,6 +143,37 @@ TEST_F(EditorCommandsTest, CopyFromId3v2TicksTheBoxForOneRow)
     EXPECT_EQ(w->mainGrid().cell(EditCol::TagsVersion, 2), "ID3v1, ID3v2");
 }
 
+// "ID3v1 <= ID3v2" with an ID3v2 genre outside the ID3v1 list keeps the row's ID3v1 genre and
+// says so as typing it does; a genre of the list is taken without a word, and a fill of empty
+// fields that leaves a filled genre alone says nothing either.
+TEST_F(EditorCommandsTest, CopyFromId3v2TellsAGenreOutsideTheList)
+{
+    testsupport::GtestDialogs dialogs;
+    w->AdvTabSet->setCurrentIndex(0);
+    StringGrid &v1 = w->v1Grid();
+    ASSERT_EQ(v1.cell(V1Col::Genre, 1), "Pop");
+    for (const bool oneRow : {true, false}) {
+        SCOPED_TRACE(oneRow ? "one row" : "two rows");
+        w->mainGrid().setCell(EditCol::Genre, 1, "Trip Hop Fusion");
+        w->mainGrid().setCell(EditCol::Title, 1, oneRow ? "Copied" : "Copied Twice");
+        select(0, 1, 0, oneRow ? 1 : 2);
+        w->SelectionChanged(true);
+        dialogs.expectMessage("Wrong Genre", Dialogs::Ok);
+        w->mCopyFromID2Click();
+        EXPECT_EQ(v1.cell(V1Col::Genre, 1), "Pop");
+        EXPECT_EQ(v1.cell(V1Col::Title, 1), oneRow ? "Copied" : "Copied Twice");
+        EXPECT_EQ(dialogs.messages().size(), oneRow ? 1 : 2);
+    }
+    w->mReplaceOnlyEmpty->setChecked(true);
+    select(0, 1, 0, 1);
+    w->mCopyFromID2Click();
+    w->mReplaceOnlyEmpty->setChecked(false);
+    w->mainGrid().setCell(EditCol::Genre, 1, "jazz");
+    w->mCopyFromID2Click();
+    EXPECT_EQ(v1.cell(V1Col::Genre, 1), "Jazz");
+    EXPECT_EQ(dialogs.messages().size(), 2);
+}
+
 TEST_F(EditorCommandsTest, CharacterToolsAndTrackNumbering)
 {
     testsupport::GtestDialogs dialogs;
