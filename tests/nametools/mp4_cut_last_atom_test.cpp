@@ -33,6 +33,9 @@ QByteArray freeForm(const QByteArray &name, quint32 type, const QByteArray &payl
 const QByteArray kUfidName = "UFIDhttp://www.cddb.com/id3/taginfo1.html";
 const char *const kUfidField = "----:com.apple.iTunes:UFIDhttp://www.cddb.com/id3/taginfo1.html";
 
+const QByteArray kGenre = "\xA9"
+                          "gen";
+
 // A last atom that claims more bytes than follow it.
 QByteArray cutAtom(const QByteArray &name, int claimed, int held)
 {
@@ -62,6 +65,8 @@ TEST(Mp4CutLastAtom, AFreeFormAtomTheLibraryDropsIsRefusedNamingIt)
             {"whole file", taggedWith(ufid)},
             {"a free atom after moov claiming more than remains", taggedWith(ufid) + cutAtom("free", 4096, 20)},
             {"cut inside its last atom", taggedWith(ufid) + cutAtom("mdat", 100000, 300)},
+            // Without a genre, a save that empties a field asks no value at all of the new file.
+            {"no genre, a free atom after moov", taggedWithItems(kGenre, ufid) + cutAtom("free", 4096, 20)},
         },
         kSaves, QString::fromLatin1(kUfidField));
 }
