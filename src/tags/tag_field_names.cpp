@@ -1,139 +1,241 @@
 #include "tags/tag_field_names.h"
 
+#include "platform/lang_format.h"
+#include "platform/language_text.h"
+
 namespace {
+
+// The names of the fields and the forms of the other names, by their keys in the language file.
+enum Text : int {
+    Artist = 1,
+    Title,
+    Album,
+    Year,
+    YearDay,
+    YearTime,
+    Track,
+    Genre,
+    Comment,
+    Composer,
+    OrigArtist,
+    Copyright,
+    Url,
+    EncodedBy,
+    Lyrics,
+    Picture,
+    Rating,
+    Bpm,
+    CoverPicture,
+    Disc,
+    AlbumArtist,
+    InId3v1,
+    Id3v1Tag,
+    Id3v2Tag,
+    Id3v2Frame,
+    Unnamed,
+    Mp4Tag,
+    Mp4Atom,
+    FlacBlock,
+    FlacTags,
+    InRiffInfo,
+    RiffInfoItem,
+    RiffChunks,
+    RiffChunk,
+    Described,
+};
+
+const char *const kEnglish[] = {
+    "",
+    "Artist",
+    "Title",
+    "Album",
+    "Year",
+    "Year (day and month)",
+    "Year (time)",
+    "Track",
+    "Genre",
+    "Comment",
+    "Composer",
+    "Original Artist",
+    "Copyright",
+    "URL",
+    "Encoded by",
+    "Lyrics",
+    "Picture",
+    "Rating",
+    "BPM",
+    "Cover picture",
+    "Disc",
+    "Album Artist",
+    "%s (ID3v1)",
+    "the ID3v1 tag",
+    "the ID3v2 tag",
+    "ID3v2 %s",
+    "a field without a name",
+    "the MP4 tag",
+    "MP4 %s",
+    "FLAC metadata block %s",
+    "the FLAC tags",
+    "%s (RIFF INFO)",
+    "RIFF INFO %s",
+    "the RIFF chunks",
+    "RIFF chunk %s",
+    "%s \"%s\"",
+};
+static_assert(std::size(kEnglish) == Described + 1);
+
+QString text(Text t)
+{
+    return LanguageText("TagFieldNames", t, kEnglish[t]);
+}
+
+QString text(Text t, const QString &arg)
+{
+    return LangFormat(text(t), {arg});
+}
 
 struct Named {
     const char *id;
-    const char *name;
+    Text name;
 };
 
-// The fields of the tag editor, by their ids in each family.
+// The fields of the tag editor and the others users know by a name, by their ids in each family.
 const Named kId3v2[] = {
-    {"TPE1", "Artist"},      {"TIT2", "Title"},    {"TALB", "Album"},
-    {"TYER", "Year"},        {"TDRC", "Year"},     {"TDAT", "Year (day and month)"},
-    {"TIME", "Year (time)"}, {"TRCK", "Track"},    {"TCON", "Genre"},
-    {"COMM", "Comment"},     {"TCOM", "Composer"}, {"TOPE", "Original Artist"},
-    {"TCOP", "Copyright"},   {"WXXX", "URL"},      {"TENC", "Encoded by"},
-    {"USLT", "Lyrics"},      {"APIC", "Picture"},  {"POPM", "Rating"},
-    {"TBPM", "BPM"},
+    {"TPE1", Artist},      {"TIT2", Title},      {"TALB", Album},     {"TYER", Year},  {"TDRC", Year},
+    {"TDAT", YearDay},     {"TIME", YearTime},   {"TRCK", Track},     {"TCON", Genre}, {"COMM", Comment},
+    {"TCOM", Composer},    {"TOPE", OrigArtist}, {"TCOP", Copyright}, {"WXXX", Url},   {"TENC", EncodedBy},
+    {"USLT", Lyrics},      {"APIC", Picture},    {"POPM", Rating},    {"TBPM", Bpm},   {"TPOS", Disc},
+    {"TPE2", AlbumArtist},
 };
 
 const Named kId3v1[] = {
-    {"artist", "Artist"}, {"title", "Title"}, {"album", "Album"},     {"year", "Year"},
-    {"track", "Track"},   {"genre", "Genre"}, {"comment", "Comment"}, {"genrebyte", "Genre"},
+    {"artist", Artist}, {"title", Title}, {"album", Album},     {"year", Year},
+    {"track", Track},   {"genre", Genre}, {"comment", Comment}, {"genrebyte", Genre},
 };
 
 // APE items and Vorbis comments (names compared in capitals).
 const Named kItems[] = {
-    {"ARTIST", "Artist"},
-    {"TITLE", "Title"},
-    {"ALBUM", "Album"},
-    {"YEAR", "Year"},
-    {"DATE", "Year"},
-    {"TRACK", "Track"},
-    {"TRACKNUMBER", "Track"},
-    {"GENRE", "Genre"},
-    {"COMMENT", "Comment"},
-    {"DESCRIPTION", "Comment"},
-    {"COMPOSER", "Composer"},
-    {"ORIGINALARTIST", "Original Artist"},
-    {"PERFORMER", "Original Artist"},
-    {"COPYRIGHT", "Copyright"},
-    {"URL", "URL"},
-    {"CONTACT", "URL"},
-    {"ENCODEDBY", "Encoded by"},
-    {"ENCODER", "Encoded by"},
-    {"LYRICS", "Lyrics"},
-    {"RATING", "Rating"},
-    {"METADATA_BLOCK_PICTURE", "Picture"},
+    {"ARTIST", Artist},
+    {"TITLE", Title},
+    {"ALBUM", Album},
+    {"YEAR", Year},
+    {"DATE", Year},
+    {"TRACK", Track},
+    {"TRACKNUMBER", Track},
+    {"GENRE", Genre},
+    {"COMMENT", Comment},
+    {"DESCRIPTION", Comment},
+    {"COMPOSER", Composer},
+    {"ORIGINALARTIST", OrigArtist},
+    {"PERFORMER", OrigArtist},
+    {"COPYRIGHT", Copyright},
+    {"URL", Url},
+    {"CONTACT", Url},
+    {"ENCODEDBY", EncodedBy},
+    {"ENCODER", EncodedBy},
+    {"LYRICS", Lyrics},
+    {"RATING", Rating},
+    {"METADATA_BLOCK_PICTURE", Picture},
+    {"BPM", Bpm},
+    {"DISC", Disc},
+    {"DISCNUMBER", Disc},
+    {"ALBUM ARTIST", AlbumArtist},
+    {"ALBUMARTIST", AlbumArtist},
 };
 
 const Named kMp4[] = {
     {"\xA9"
      "ART",
-     "Artist"},
+     Artist},
     {"\xA9"
      "nam",
-     "Title"},
+     Title},
     {"\xA9"
      "alb",
-     "Album"},
+     Album},
     {"\xA9"
      "day",
-     "Year"},
-    {"trkn", "Track"},
+     Year},
+    {"trkn", Track},
     {"\xA9"
      "gen",
-     "Genre"},
-    {"gnre", "Genre"},
+     Genre},
+    {"gnre", Genre},
     {"\xA9"
      "cmt",
-     "Comment"},
+     Comment},
     {"\xA9"
      "wrt",
-     "Composer"},
+     Composer},
     {"\xA9"
      "ope",
-     "Original Artist"},
+     OrigArtist},
     {"\xA9"
      "cpy",
-     "Copyright"},
-    {"cprt", "Copyright"},
+     Copyright},
+    {"cprt", Copyright},
     {"\xA9"
      "url",
-     "URL"},
+     Url},
     {"\xA9"
      "too",
-     "Encoded by"},
+     EncodedBy},
     {"\xA9"
      "lyr",
-     "Lyrics"},
-    {"covr", "Cover picture"},
-    {"rate", "Rating"},
+     Lyrics},
+    {"covr", CoverPicture},
+    {"rate", Rating},
+    {"tmpo", Bpm},
+    {"disk", Disc},
+    {"aART", AlbumArtist},
 };
 
 // WMA attributes (compared without regard to case); content-description fields start with \x01.
 const Named kWma[] = {
     {"\x01"
      "Author",
-     "Artist"},
+     Artist},
     {"\x01"
      "Title",
-     "Title"},
+     Title},
     {"\x01"
      "Description",
-     "Comment"},
+     Comment},
     {"\x01"
      "Copyright",
-     "Copyright"},
+     Copyright},
     {"\x01"
      "Rating",
-     "Rating"},
-    {"WM/AlbumTitle", "Album"},
-    {"WM/Year", "Year"},
-    {"WM/TrackNumber", "Track"},
-    {"WM/Genre", "Genre"},
-    {"WM/Composer", "Composer"},
-    {"WM/ORIGINALARTIST", "Original Artist"},
-    {"WM/URL", "URL"},
-    {"WM/ENCODEDBY", "Encoded by"},
-    {"WM/Lyrics", "Lyrics"},
-    {"WM/ProviderRating", "Rating"},
-    {"WM/Picture", "Picture"},
+     Rating},
+    {"WM/AlbumTitle", Album},
+    {"WM/Year", Year},
+    {"WM/TrackNumber", Track},
+    {"WM/Genre", Genre},
+    {"WM/Composer", Composer},
+    {"WM/ORIGINALARTIST", OrigArtist},
+    {"WM/URL", Url},
+    {"WM/ENCODEDBY", EncodedBy},
+    {"WM/Lyrics", Lyrics},
+    {"WM/ProviderRating", Rating},
+    {"WM/SharedUserRating", Rating},
+    {"WM/Picture", Picture},
+    {"WM/BeatsPerMinute", Bpm},
+    {"WM/PartOfSet", Disc},
+    {"WM/AlbumArtist", AlbumArtist},
 };
 
 const Named kRiffInfo[] = {
-    {"IART", "Artist"}, {"INAM", "Title"}, {"IPRD", "Album"},   {"ICRD", "Year"},
-    {"ITRK", "Track"},  {"IGNR", "Genre"}, {"ICMT", "Comment"}, {"ICOP", "Copyright"},
+    {"IART", Artist}, {"INAM", Title}, {"IPRD", Album},   {"ICRD", Year},
+    {"ITRK", Track},  {"IGNR", Genre}, {"ICMT", Comment}, {"ICOP", Copyright},
 };
 
 template<size_t N>
-const char *lookUp(const Named (&table)[N], const QByteArray &id, Qt::CaseSensitivity cs = Qt::CaseSensitive)
+QString lookUp(const Named (&table)[N], const QByteArray &id, Qt::CaseSensitivity cs = Qt::CaseSensitive)
 {
     for (const Named &n : table)
         if (QByteArrayView(id).compare(QByteArrayView(n.id), cs) == 0)
-            return n.name;
-    return nullptr;
+            return text(n.name);
+    return QString();
 }
 
 // An id as text: as it stands when every byte is a printable character (0xA9 shown as the sign it
@@ -153,7 +255,13 @@ QString withDescription(const QString &name, const QByteArray &description)
 {
     if (description.isEmpty())
         return name;
-    return name + QStringLiteral(" \"") + QString::fromUtf8(description) + QLatin1Char('"');
+    return LangFormat(text(Described), {name, QString::fromUtf8(description)});
+}
+
+// A known name, else the id in the family's form.
+QString knownOr(const QString &known, Text form, const QByteArray &id)
+{
+    return known.isEmpty() ? text(form, shownId(id)) : known;
 }
 
 } // namespace
@@ -171,49 +279,44 @@ QString TagFieldName(const QByteArray &fullKey)
         const QByteArray description = slash < 0 ? QByteArray() : id.mid(slash + 1);
         id = id.left(slash < 0 ? id.size() : slash);
         if (id.isEmpty())
-            return QStringLiteral("the ID3v2 tag");
-        const char *name = lookUp(kId3v2, id);
-        return withDescription(name ? QString::fromLatin1(name) : QStringLiteral("ID3v2 ") + shownId(id), description);
+            return text(Id3v2Tag);
+        return withDescription(knownOr(lookUp(kId3v2, id), Id3v2Frame, id), description);
     }
     if (family == "id3v1:") {
-        const char *name = lookUp(kId3v1, id);
-        return name ? QString::fromLatin1(name) + QStringLiteral(" (ID3v1)") : QStringLiteral("the ID3v1 tag");
+        const QString name = lookUp(kId3v1, id);
+        return name.isEmpty() ? text(Id3v1Tag) : text(InId3v1, name);
     }
-    if (family == "ape:" || family == "xiph:") {
+    // Items of the families whose fields are named by the user: one without a name is no tag.
+    if (family == "ape:" || family == "xiph:" || family == "wma:") {
         if (id.isEmpty())
-            return family == "ape:" ? QStringLiteral("the APE tag") : QStringLiteral("the Vorbis comment");
-        const char *name = lookUp(kItems, id, Qt::CaseInsensitive);
-        return name ? QString::fromLatin1(name) : shownId(id);
+            return text(Unnamed);
+        if (family == "wma:") {
+            const QString name = lookUp(kWma, id, Qt::CaseInsensitive);
+            return name.isEmpty() ? QString::fromUtf8(id).remove(QChar(1)) : name;
+        }
+        const QString name = lookUp(kItems, id, Qt::CaseInsensitive);
+        return name.isEmpty() ? shownId(id) : name;
     }
     if (family == "mp4:") {
         if (id.isEmpty())
-            return QStringLiteral("the MP4 tag");
-        // A free-form atom: "----:mean:name" is named by its name.
+            return text(Mp4Tag);
+        // A free-form atom is named by its whole name, "----:mean:name", as taggers list it.
         if (id.startsWith("----:"))
-            return QString::fromUtf8(id.mid(id.lastIndexOf(':') + 1));
-        const char *name = lookUp(kMp4, id);
-        return name ? QString::fromLatin1(name) : QStringLiteral("MP4 ") + shownId(id);
-    }
-    if (family == "wma:") {
-        if (id.isEmpty())
-            return QStringLiteral("the WMA tag");
-        const char *name = lookUp(kWma, id, Qt::CaseInsensitive);
-        return name ? QString::fromLatin1(name) : QString::fromUtf8(id).remove(QChar(1));
+            return QString::fromUtf8(id);
+        return knownOr(lookUp(kMp4, id), Mp4Atom, id);
     }
     if (family == "flac:") {
         if (id == "block6")
-            return QStringLiteral("Picture");
-        return id.startsWith("block") ? QStringLiteral("FLAC metadata block ") + QString::fromLatin1(id.mid(5))
-                                      : QStringLiteral("the FLAC tags");
+            return text(Picture);
+        return id.startsWith("block") ? text(FlacBlock, QString::fromLatin1(id.mid(5))) : text(FlacTags);
     }
     if (family == "riff:") {
         if (id.startsWith("INFO/")) {
             const QByteArray info = id.mid(5);
-            const char *name = lookUp(kRiffInfo, info);
-            return name ? QString::fromLatin1(name) + QStringLiteral(" (RIFF INFO)")
-                        : QStringLiteral("RIFF INFO ") + shownId(info);
+            const QString name = lookUp(kRiffInfo, info);
+            return name.isEmpty() ? text(RiffInfoItem, shownId(info)) : text(InRiffInfo, name);
         }
-        return id.isEmpty() ? QStringLiteral("the RIFF chunks") : QStringLiteral("RIFF chunk ") + shownId(id);
+        return id.isEmpty() ? text(RiffChunks) : text(RiffChunk, shownId(id));
     }
     return shownId(key);
 }

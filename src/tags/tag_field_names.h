@@ -1,9 +1,11 @@
 #pragma once
 
-// The names under which messages about a tag write name a field: the name the tag editor gives it
-// where it has one ("Year" for an ID3v2 "TDRC" frame, "Comment" for a Vorbis "COMMENT", "Cover
-// picture" for an MP4 "covr" atom), else the field's own id in the file, with a description where
-// the field has one, and bytes that are no printable characters shown as hex.
+// The names under which messages about a tag write name a field: the name users know it by where
+// it has one ("Year" for an ID3v2 "TDRC" frame, "Comment" for a Vorbis "COMMENT", "Disc" for an MP4
+// "disk" atom, "Cover picture" for "covr"), else the field's own id in the file (an MP4 free-form
+// atom by its whole name, "----:mean:name"), with a description where the field has one, and bytes
+// that are no printable characters shown as hex. The names and forms come from the language file
+// ([TagFieldNames]).
 
 #include <QByteArray>
 #include <QString>

@@ -50,13 +50,23 @@ quint8 byteAt(const QByteArray &b, qint64 at)
     return quint8(b.at(at));
 }
 
-void markIncomplete(TagSnapshot &s, const QString &reason, const QByteArray &family)
+// tag: the bytes of the tag that cannot be read, which a write may leave as they are; none when they
+// cannot be told apart from the rest of the file.
+void markIncomplete(TagSnapshot &s, const QString &reason, const QByteArray &family, QByteArrayView tag = {})
 {
     if (s.complete) {
         s.complete = false;
         s.incompleteReason = reason;
         s.incompleteFamily = family;
+        s.incompleteBytes = QByteArray(tag.data(), tag.size());
     }
+}
+
+// The bytes [from, to) of b, cut at its end.
+QByteArrayView span(const QByteArray &b, qint64 from, qint64 to)
+{
+    from = qBound<qint64>(0, from, b.size());
+    return QByteArrayView(b).sliced(from, qBound<qint64>(from, to, b.size()) - from);
 }
 
 void addItem(TagSnapshot &s, const QByteArray &key, const QByteArray &value, const QString &text = QString())
@@ -249,15 +259,16 @@ qint64 parseId3v2(const QByteArray &b, qint64 at, TagSnapshot &s)
     qint64 end = at + 10 + size;
     if (ver == 4 && (flags & 0x10) && b.mid(end, 3) == "3DI")
         end += 10;
+    const auto incomplete = [&](const QString &reason) { markIncomplete(s, reason, family, span(b, at, end)); };
     if (at + 10 + size > b.size()) {
-        markIncomplete(s, QStringLiteral("the ID3v2 tag claims more bytes than the file holds"), family);
+        incomplete(QStringLiteral("the ID3v2 tag claims more bytes than the file holds"));
         return qMin<qint64>(end, b.size());
     }
     QByteArray body = b.mid(at + 10, size);
     if (ver < 4 && (flags & 0x80))
         body = removeUnsync(body);
     if (ver == 2 && (flags & 0x40)) {
-        markIncomplete(s, QStringLiteral("the ID3v2.2 tag is compressed"), family);
+        incomplete(QStringLiteral("the ID3v2.2 tag is compressed"));
         return end;
     }
     qint64 pos = 0;
@@ -273,7 +284,7 @@ qint64 parseId3v2(const QByteArray &b, qint64 at, TagSnapshot &s)
             pos = ext;
         }
         if (!valid) {
-            markIncomplete(s, QStringLiteral("the ID3v2 tag announces an extended header it does not hold"), family);
+            incomplete(QStringLiteral("the ID3v2 tag announces an extended header it does not hold"));
             return end;
         }
     }
@@ -283,7 +294,7 @@ qint64 parseId3v2(const QByteArray &b, qint64 at, TagSnapshot &s)
         if (body[pos] == 0) {
             for (qint64 i = pos; i < body.size(); ++i)
                 if (body[i] != 0) {
-                    markIncomplete(s, QStringLiteral("the ID3v2 tag holds data after its padding"), family);
+                    incomplete(QStringLiteral("the ID3v2 tag holds data after its padding"));
                     break;
                 }
             return end;
@@ -291,7 +302,7 @@ qint64 parseId3v2(const QByteArray &b, qint64 at, TagSnapshot &s)
         QByteArray id = body.mid(pos, idLen);
         for (char c : id)
             if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) {
-                markIncomplete(s, QStringLiteral("the ID3v2 tag holds an unreadable frame"), family);
+                incomplete(QStringLiteral("the ID3v2 tag holds an unreadable frame"));
                 return end;
             }
         qint64 frameSize = 0;
@@ -303,15 +314,14 @@ qint64 parseId3v2(const QByteArray &b, qint64 at, TagSnapshot &s)
             format = byteAt(body, pos + 9);
         }
         if (pos + headLen + frameSize > body.size()) {
-            markIncomplete(s, QStringLiteral("an ID3v2 frame runs past the end of the tag"), family);
+            incomplete(QStringLiteral("an ID3v2 frame runs past the end of the tag"));
             return end;
         }
         // A frame whose flags announce more header bytes (a group, an encryption method, a size
         // before compression or a data length) than its size holds: its bytes cannot be read, but
         // its size says where the next frame begins.
         if (frameSize < frameFlagBytes(ver, format)) {
-            markIncomplete(s, QStringLiteral("frame %1 is shorter than its flags say").arg(QString::fromLatin1(id)),
-                           family);
+            incomplete(QStringLiteral("frame %1 is shorter than its flags say").arg(QString::fromLatin1(id)));
             pos += headLen + frameSize;
             continue;
         }
@@ -369,7 +379,9 @@ qint64 parseTrailers(const QByteArray &b, qint64 start, TagSnapshot &s)
     ApeLocation loc;
     if (end - start >= 32 && b.mid(end - 32, 8) == "APETAGEX") {
         if (!ReadApeTrailer(end, readAt, ape, loc) || loc.start < start) {
-            markIncomplete(s, QStringLiteral("the APE tag cannot be read"), "ape:");
+            // From the start the footer gives it (its items and footer) to the end of the footer.
+            markIncomplete(s, QStringLiteral("the APE tag cannot be read"),
+                           "ape:", span(b, qMax<qint64>(start, end - 32 - qint64(le32(b, end - 20))), end));
         } else {
             for (const ApeItem &item : ape.items) {
                 QByteArray value(4, '\0');
@@ -429,8 +441,9 @@ void addVorbisField(TagSnapshot &s, const QByteArray &field)
 void parseVorbisComment(const QByteArray &b, qint64 at, qint64 end, TagSnapshot &s, bool block = false)
 {
     static const QByteArray family = "xiph:";
+    const QByteArrayView whole = span(b, at, end);
     auto fail = [&] {
-        markIncomplete(s, QStringLiteral("the comment block is shorter than the fields it counts"), family);
+        markIncomplete(s, QStringLiteral("the comment block is shorter than the fields it counts"), family, whole);
     };
     const CommentsPastCount past = block ? FieldsPastCommentCount(b.mid(at, end - at)) : CommentsPastCount();
     if (at + 4 > end)
@@ -454,7 +467,7 @@ void parseVorbisComment(const QByteArray &b, qint64 at, qint64 end, TagSnapshot 
     for (const QByteArray &field : past.fields)
         addVorbisField(s, field);
     if (past.restHoldsText())
-        markIncomplete(s, QStringLiteral("the comment block ends inside a field"), family);
+        markIncomplete(s, QStringLiteral("the comment block ends inside a field"), family, whole);
 }
 
 void snapshotFlac(const QByteArray &b, TagSnapshot &s)
@@ -553,22 +566,27 @@ struct Atom {
     qint64 end = 0;
 };
 
-// The atoms between at and end; false when one runs past end.
-bool atoms(const QByteArray &b, qint64 at, qint64 end, QList<Atom> &out)
+// The atoms between at and end; false when one runs past end (*stop: where that one starts).
+bool atoms(const QByteArray &b, qint64 at, qint64 end, QList<Atom> &out, qint64 *stop = nullptr)
 {
+    const auto stopped = [&] {
+        if (stop)
+            *stop = at;
+        return false;
+    };
     while (at + 8 <= end) {
         qint64 size = be32(b, at);
         qint64 head = 8;
         if (size == 1) {
             if (at + 16 > end)
-                return false;
+                return stopped();
             size = qint64(qFromBigEndian<quint64>(b.constData() + at + 8));
             head = 16;
         } else if (size == 0) {
             size = end - at;
         }
-        if (size < head || at + size > end)
-            return false;
+        if (size < head || size > end - at)
+            return stopped();
         out.append({b.mid(at + 4, 4), at + head, at + size});
         at += size;
     }
@@ -584,7 +602,8 @@ const Atom *child(const QList<Atom> &list, const char *name)
 }
 
 // The numbers of a track or disc pair (number and total after two bytes, a byte missing read as
-// zero) and of a tempo or rating integer, as text; a null string for other atoms.
+// zero) and of a tempo or rating integer (its first eight bytes), as text; a null string for other
+// atoms.
 QString mp4NumberText(const QByteArray &atom, const QByteArray &payload)
 {
     const auto be16 = [&payload](qsizetype at) {
@@ -602,19 +621,45 @@ QString mp4NumberText(const QByteArray &atom, const QByteArray &payload)
     return QString();
 }
 
+// The value a number or pair atom's data compares by: the numbers it holds and the bytes beside
+// them that are not zero (writers store the same numbers in more or fewer bytes, and as either
+// integer type), else the type and payload as stored.
+QByteArray mp4DataValue(const QByteArray &atom, quint32 type, const QByteArray &head, const QByteArray &payload)
+{
+    const bool integer = type == 0 || type == 21;
+    const QString number = integer ? mp4NumberText(atom, payload) : QString();
+    if (number.isNull())
+        return head + payload;
+    QByteArray rest = atom == "trkn" || atom == "disk" ? payload.left(2) + payload.mid(6) : payload.mid(8);
+    while (rest.endsWith('\0'))
+        rest.chop(1);
+    return "number:" + number.toLatin1() + (rest.isEmpty() ? QByteArray() : ':' + rest.toHex());
+}
+
 void snapshotMp4(const QByteArray &b, TagSnapshot &s)
 {
     static const QByteArray family = "mp4:";
-    auto broken = [&] { markIncomplete(s, QStringLiteral("an MP4 atom runs past its container"), family); };
     QList<Atom> top;
-    if (!atoms(b, 0, b.size(), top))
-        return broken();
+    // The walk of the top-level atoms stops at one that runs past the end of the file (a download
+    // cut in its last atom, a "free" atom that claims more bytes than remain). The atoms before it
+    // are whole: a "moov" among them holds the whole tag, and the cut atom after it is no tag but
+    // bytes every write keeps as they are.
+    qint64 cut = -1;
+    const bool whole = atoms(b, 0, b.size(), top, &cut);
+    const Atom *moov = child(top, "moov");
+    if (!whole && !moov)
+        return markIncomplete(s, QStringLiteral("an MP4 atom runs past the end of the file"), family);
     for (const Atom &a : top)
         if (a.name == "mdat")
             s.audio.append({a.body, a.end - a.body});
-    const Atom *moov = child(top, "moov");
+    if (!whole)
+        s.audio.append({cut, b.size() - cut});
     if (!moov)
         return;
+    auto broken = [&] {
+        markIncomplete(s, QStringLiteral("an MP4 atom runs past its container"), family,
+                       span(b, moov->body, moov->end));
+    };
     QList<Atom> l1, l2, l3, items;
     if (!atoms(b, moov->body, moov->end, l1))
         return broken();
@@ -641,7 +686,7 @@ void snapshotMp4(const QByteArray &b, TagSnapshot &s)
                 // Type and payload; the locale is left aside.
                 const quint32 type = be32(b, p.body) & 0xFFFFFF;
                 const QByteArray payload = b.mid(p.body + 8, p.end - p.body - 8);
-                value += b.mid(p.body, 4) + payload;
+                value += mp4DataValue(item.name, type, b.mid(p.body, 4), payload);
                 if (type == 1)
                     texts.append(QString::fromUtf8(payload));
                 else if (const QString number = mp4NumberText(item.name, payload); !number.isNull())
@@ -1061,9 +1106,11 @@ QString TagWriteExpectation::verify(const TagSnapshot &before, const TagSnapshot
 
 QString TagWriteExpectation::originalRefusal(const TagSnapshot &before, const TagSnapshot &after) const
 {
-    // A tag we cannot read completely may only be removed as a whole, or left exactly as it was
-    // (when the write is about another tag).
-    const bool keptAsItWas = !after.complete && after.incompleteReason == before.incompleteReason;
+    // A tag we cannot read completely may only be removed as a whole, or left exactly as it was, byte
+    // for byte (when the write is about another tag).
+    const bool keptAsItWas = !after.complete && after.incompleteReason == before.incompleteReason
+                             && after.incompleteFamily == before.incompleteFamily && !before.incompleteBytes.isEmpty()
+                             && after.incompleteBytes == before.incompleteBytes;
     if (!before.complete && !allows(before.incompleteFamily + '*') && !keptAsItWas)
         return LangFormat(
             LanguageText("TagWriteCheck", 3, "The tag of the file cannot be read completely (%s); it is not written"),

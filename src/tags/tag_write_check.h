@@ -33,6 +33,9 @@ struct TagSnapshot {
     bool complete = true;
     QString incompleteReason;
     QByteArray incompleteFamily; // the key prefix of the tag that could not be read ("id3v2:")
+    // Its bytes, which a write about another tag must leave as they are (none where they cannot be
+    // told apart from the rest of the file: such a tag is never written over).
+    QByteArray incompleteBytes;
     // An ID3v2 tag found after other bytes instead of at the start of the file.
     bool misplacedId3v2 = false;
     QList<TagItem> items;

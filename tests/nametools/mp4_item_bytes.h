@@ -30,6 +30,17 @@ inline QByteArray data(quint8 version, quint32 type, const QByteArray &payload)
     return atom("data", QByteArray(1, char(version)) + be32(type).mid(1) + be32(0) + payload);
 }
 
+// A track or disc pair: two zero bytes, the number and the total, then tail zero bytes.
+inline QByteArray pair(int n, int total, int tail = 2)
+{
+    QByteArray b(2, '\0');
+    b += char(n >> 8);
+    b += char(n);
+    b += char(total >> 8);
+    b += char(total);
+    return b + QByteArray(tail, '\0');
+}
+
 struct Place {
     qint64 at = -1, size = 0;
 };

@@ -8,6 +8,7 @@
 #include "platform/platform_shell.h"
 #include "tageditor/editor_texts.h"
 #include "tags/riff_id3_chunk.h"
+#include "tags/tag_field_names.h"
 #include "tags/tag_records.h"
 
 #include <QUrl>
@@ -53,6 +54,8 @@ const Case cases[] = {
     {"PlaylistFile", 1, "Keine [playlist]-Zeile",
      [] { return ScanPls(u"File1=a.mp3\n", PlaylistReading::Strict).error; }, "Keine [playlist]-Zeile"},
     {"TagWriteCheck", 12, "WAV ohne Formatblock", [] { return WaveWithoutFormatChunkText(); }, "WAV ohne Formatblock"},
+    {"TagFieldNames", 20, "CD", [] { return TagFieldName("mp4:disk"); }, "CD"},
+    {"TagFieldNames", 28, "Atom %s (MP4)", [] { return TagFieldName("mp4:pgap"); }, "Atom pgap (MP4)"},
     {"TagEditorSave", 7, "WAV ohne ID3", [] { return LyricsNotTakenReason(QStringLiteral(".wav"), TagKind::NoTags); },
      "WAV ohne ID3"},
 };
