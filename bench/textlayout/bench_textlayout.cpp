@@ -10,6 +10,7 @@
 #include "catalog/job_runner.h"
 #include "catalog/process_param.h"
 #include "common/bench_fixtures.h"
+#include "platform/scripted_dialogs.h"
 #include "platform/string_grid.h"
 #include "platform/string_grid_view.h"
 #include "shell/program_jobs.h"
@@ -21,6 +22,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QProcess>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -206,8 +209,24 @@ int editorChild(const QStringList &files)
     frmTagEdit->repaint();
     QApplication::processEvents();
     const double move = double(t.nsecsElapsed()) / 1e6;
-    std::printf("%.1f %.1f %ld %d %d\n", load, move, ProcStatusKb("VmHWM:") - before, barBefore,
-                frmTagEdit->AdvStatusBar->height());
+    // The title cell edited in place and left with Enter, nothing typed (declined past what a line
+    // editor takes, with a message that is answered at once).
+    ScriptedDialogs answers([](const QString &) {});
+    Dialogs::setResponder(&answers);
+    t.restart();
+    frmTagEdit->sg->edit(frmTagEdit->sg->currentIndex());
+    QApplication::processEvents();
+    for (QLineEdit *e : frmTagEdit->sg->viewport()->findChildren<QLineEdit *>()) {
+        if (!e->isVisible())
+            continue;
+        e->repaint();
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(e, &enter);
+    }
+    QApplication::processEvents();
+    const double edit = double(t.nsecsElapsed()) / 1e6;
+    std::printf("%.1f %.1f %ld %d %d %.1f\n", load, move, ProcStatusKb("VmHWM:") - before, barBefore,
+                frmTagEdit->AdvStatusBar->height(), edit);
     std::fflush(stdout);
     std::_Exit(0);
 }
@@ -216,6 +235,7 @@ struct EditorFigures {
     double load = 0, move = 0;
     long peakKb = 0;
     int barBefore = 0, barAfter = 0;
+    double edit = 0;
 };
 
 EditorFigures editorRun(const QStringList &files)
@@ -224,7 +244,8 @@ EditorFigures editorRun(const QStringList &files)
     p.start(QCoreApplication::applicationFilePath(), QStringList {QStringLiteral("--editor")} + files);
     p.waitForFinished(-1);
     const QStringList f = QString::fromLatin1(p.readAllStandardOutput()).simplified().split(u' ');
-    return {f.value(0).toDouble(), f.value(1).toDouble(), f.value(2).toLong(), f.value(3).toInt(), f.value(4).toInt()};
+    return {f.value(0).toDouble(), f.value(1).toDouble(), f.value(2).toLong(),
+            f.value(3).toInt(),    f.value(4).toInt(),    f.value(5).toDouble()};
 }
 
 double mib(double kib)
@@ -298,6 +319,8 @@ int main(int argc, char **argv)
         made = made && flacWith(path, oneLine(2'000'000));
         cases.push_back({"FLAC, lyrics of 2 M characters on one line", path, 4.0});
     }
+    addMp3("MP3, title of 40,003 characters", QStringLiteral("t40k.mp3"), oneLine(40'003), QString());
+    addMp3("MP3, title of 100,000 characters", QStringLiteral("t100k.mp3"), oneLine(100'000), QString());
     addMp3("MP3, title of 1 M characters", QStringLiteral("t1.mp3"), oneLine(1'000'000), QString());
     addMp3("MP3, title of 5 M characters", QStringLiteral("t5.mp3"), oneLine(5'000'000), QString());
     if (!made) {
@@ -305,12 +328,14 @@ int main(int argc, char **argv)
         return 1;
     }
     std::printf(
-        "tag editor: a short file and the case, loaded (job, panels, paint); then the cursor to the case's row\n");
+        "tag editor: a short file and the case, loaded (job, panels, paint); then the cursor to the case's row;\n"
+        "then its title edited in place and left with Enter\n");
     for (const Case &c : cases) {
         const EditorFigures f = editorRun({shortMp3, c.file});
-        std::printf("  %-46s load %7.0f ms  move %7.0f ms  peak +%6.1f MiB (%4.1fx the text)  status bar %d -> %d px\n",
+        std::printf("  %-46s load %7.0f ms  move %7.0f ms  peak +%6.1f MiB (%4.1fx the text)  status bar %d -> %d px"
+                    "  edit %6.0f ms\n",
                     c.what, f.load, f.move, mib(f.peakKb), c.textMb > 0 ? mib(f.peakKb) / (c.textMb / 1.048576) : 0.0,
-                    f.barBefore, f.barAfter);
+                    f.barBefore, f.barAfter, f.edit);
     }
     return 0;
 }

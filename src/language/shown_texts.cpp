@@ -147,6 +147,9 @@ constexpr ShownText Texts[] = {
     {"PlayerPlaylist", 5, "Cannot save the playlist \"%s\": only .qvp, .m3u and .pls playlists can be written."},
     {"PlayerPlaylist", 6, "Cannot save the playlist \"%s\": %s"},
     {"PlayerPlaylist", 7, "it holds no entries"},
+    {"LongText", 1,
+     "This text holds %s characters, too many to edit here; it is kept whole and can be replaced or removed as a "
+     "whole."},
     {"PlaylistFile", 1, "no [playlist] line"},
     {"PlaylistFile", 2, "a number of entries that is not a whole number"},
     {"PlaylistFile", 3, "a length that is not a whole number"},

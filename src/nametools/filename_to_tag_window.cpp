@@ -17,6 +17,7 @@
 #include "nametools/tool_row_actions.h"
 #include "nametools/trim_spaces_window.h"
 #include "platform/dialogs.h"
+#include "platform/line_box.h"
 #include "platform/cell_text_delegate.h"
 #include "platform/string_grid.h"
 #include "platform/string_grid_view.h"
@@ -46,7 +47,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QStatusBar>
 #include <QTabBar>
 
@@ -113,7 +113,7 @@ public:
             return nullptr;
         QWidget *editor = CellTextDelegate::createEditor(parent, option, index);
         if (auto *line = qobject_cast<QLineEdit *>(editor); line && col == m_year)
-            line->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), line));
+            TakeWholeTexts(line, 0, true);
         return editor;
     }
 
@@ -273,6 +273,7 @@ void TfrmFNameTag::buildTopPanel()
     ComboBox->setObjectName(QStringLiteral("ComboBox"));
     ComboBox->setEditable(true);
     ComboBox->setInsertPolicy(QComboBox::NoInsert);
+    TakeWholeTexts(ComboBox->lineEdit());
     ComboBox->setMaxVisibleItems(12);
     ComboBox->setEditText(QStringLiteral("%ARTIST - %TITLE"));
     btnAddTemplate = new QPushButton(QStringLiteral("+"), AdvPanel);
@@ -342,13 +343,14 @@ void TfrmFNameTag::buildTopPanel()
     edAlbum->setObjectName(QStringLiteral("edAlbum"));
     edYear = new QLineEdit(AdvPanelGeneral);
     edYear->setObjectName(QStringLiteral("edYear"));
-    edYear->setMaxLength(6);
-    edYear->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edYear));
+    TakeWholeTexts(edArtist);
+    TakeWholeTexts(edAlbum);
+    TakeWholeTexts(edYear, 6, true);
     cbGenre = new QComboBox(AdvPanelGeneral);
     cbGenre->setObjectName(QStringLiteral("cbGenre"));
     cbGenre->setEditable(true);
     cbGenre->setInsertPolicy(QComboBox::NoInsert);
-    cbGenre->lineEdit()->setMaxLength(20);
+    TakeWholeTexts(cbGenre->lineEdit(), 20);
     cbGenre->addItems(EditorV1GenreList());
     cbGenre->setEditText(QString());
     field(lblaArtist, "lblaArtist", 68, "Artist", edArtist, 1);

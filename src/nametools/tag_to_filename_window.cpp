@@ -15,6 +15,7 @@
 #include "nametools/tool_row_actions.h"
 #include "nametools/trim_spaces_window.h"
 #include "platform/dialogs.h"
+#include "platform/line_box.h"
 #include "platform/shared_routines.h"
 #include "platform/cell_text_delegate.h"
 #include "platform/string_grid.h"
@@ -296,6 +297,7 @@ void TfrmTagFName::buildTopPanel()
     Edit->setEditable(true);
     Edit->setMaxVisibleItems(12);
     Edit->setInsertPolicy(QComboBox::NoInsert);
+    TakeWholeTexts(Edit->lineEdit());
     Edit->setEditText(QStringLiteral("%ARTIST - %TITLE"));
     btnAddTemplate = new QPushButton(QStringLiteral("+"), AdvPanel);
     btnAddTemplate->setObjectName(QStringLiteral("btnAddTemplate"));

@@ -1,6 +1,7 @@
 #include "shell/edits_popup.h"
 
 #include "shell/main_window.h"
+#include "platform/line_box.h"
 
 #include <QAction>
 #include <QApplication>
@@ -96,20 +97,23 @@ void PrepareEditsPopup(QMenu *menu, QWidget *control, bool isCombo)
     QLineEdit *edit = editOf(control);
     auto *box = isCombo ? qobject_cast<QComboBox *>(control) : nullptr;
 
+    // A box that shows the start of a text too long for it changes nothing; Copy copies the whole text.
+    const bool cut = edit && ShowsCutText(edit);
     // Undo: a combo box without a line edit keeps the pair as it was.
     if (edit)
-        showPair(menu, "pEdUndo", edit->isUndoAvailable());
+        showPair(menu, "pEdUndo", !cut && edit->isUndoAvailable());
     // Cut, Copy and Delete need a selection.
     const bool selection = edit && edit->hasSelectedText();
-    for (const char *name : {"pEdCut", "pEdCopy", "pEdDelete"})
-        showPair(menu, name, selection);
+    showPair(menu, "pEdCopy", selection);
+    for (const char *name : {"pEdCut", "pEdDelete"})
+        showPair(menu, name, selection && !cut);
     // Select all needs a text.
     const QString text = edit ? edit->text() : (box ? box->currentText() : QString());
     if (QAction *all = item(menu, "pEdSelAll"))
         all->setEnabled(!text.isEmpty());
     // Paste needs a text on the clipboard.
     const QClipboard *clipboard = QApplication::clipboard();
-    showPair(menu, "pEdPaste", clipboard && !clipboard->text().isEmpty());
+    showPair(menu, "pEdPaste", !cut && clipboard && !clipboard->text().isEmpty());
 }
 
 QWidget *EditsPopupTarget()
@@ -120,7 +124,7 @@ QWidget *EditsPopupTarget()
 void RunEditAction(EditAction action)
 {
     QLineEdit *edit = editOf(g_target.data());
-    if (!edit)
+    if (!edit || (ShowsCutText(edit) && action != EditAction::Copy && action != EditAction::SelectAll))
         return;
     switch (action) {
     case EditAction::Undo:
@@ -130,7 +134,7 @@ void RunEditAction(EditAction action)
         edit->cut();
         break;
     case EditAction::Copy:
-        edit->copy();
+        CopyFromLineBox(edit);
         break;
     case EditAction::Paste:
         edit->paste();

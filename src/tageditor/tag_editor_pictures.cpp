@@ -12,6 +12,7 @@
 #include "platform/dialog_filter.h"
 #include "platform/dialogs.h"
 #include "platform/fileops.h"
+#include "platform/line_box.h"
 #include "platform/shown_text.h"
 #include "platform/string_grid.h"
 #include "document/catalog_commands.h"
@@ -306,8 +307,7 @@ void TfrmTagEdit::ShowSelectedPicture()
         } else {
             comment = noChangesText();
         }
-        if (edPicComment->text() != comment)
-            edPicComment->setText(comment);
+        ShowInLineBox(edPicComment, comment);
         const int current = qMax(ThList->currentRow(), 0);
         const EditorPicture p = thumbnailPicture(current);
         lblSongImg->setText(PictureInfoLine(imageWord(), current, count, &p));
@@ -317,7 +317,7 @@ void TfrmTagEdit::ShowSelectedPicture()
 
 void TfrmTagEdit::edPicCommentChange()
 {
-    if (m_inShowPicture || m_refreshing || GridCellEditing || !edPicComment->isEnabled())
+    if (m_inShowPicture || m_refreshing || GridCellEditing || !edPicComment->isEnabled() || ShowsCutText(edPicComment))
         return;
     const QString comment = edPicComment->text();
     if (comment == noChangesText())

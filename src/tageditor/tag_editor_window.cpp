@@ -10,6 +10,7 @@
 #include "language/tag_editor_texts.h"
 #include "platform/apptitle.h"
 #include "platform/dialogs.h"
+#include "platform/line_box.h"
 #include "platform/platform_shell.h"
 #include "platform/cell_text_delegate.h"
 #include "platform/string_grid.h"
@@ -61,7 +62,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -106,10 +106,8 @@ QLineEdit *makeEdit(QWidget *parent, const char *name, int maxLength = 0, bool d
 {
     auto *e = new QLineEdit(parent);
     e->setObjectName(QString::fromLatin1(name));
-    if (maxLength > 0)
-        e->setMaxLength(maxLength);
-    if (digits)
-        e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), e));
+    // The limits hold for typing; a longer value of a file is shown and kept whole.
+    TakeWholeTexts(e, maxLength, digits);
     return e;
 }
 
@@ -134,16 +132,25 @@ QAction *addTwin(QMenu *menu, const char *name, const char *twinName, const QStr
 void setTextOf(QWidget *field, const QString &text)
 {
     if (auto *e = qobject_cast<QLineEdit *>(field)) {
-        if (e->text() != text) {
-            e->setText(text);
-            e->setCursorPosition(0); // a long text shows its beginning
-        }
+        ShowInLineBox(e, text);
     } else if (auto *c = qobject_cast<QComboBox *>(field)) {
-        if (c->currentText() != text)
+        if (c->isEditable())
+            ShowInLineBox(c->lineEdit(), text);
+        else if (c->currentText() != text)
             c->setEditText(text);
     } else if (auto *m = qobject_cast<QPlainTextEdit *>(field)) {
         ShowInTextBox(m, text);
     }
+}
+
+// Whether field shows the start of a text too long for it (and writes nothing back).
+bool showsCutText(QWidget *field)
+{
+    if (auto *e = qobject_cast<QLineEdit *>(field))
+        return ShowsCutText(e);
+    if (auto *c = qobject_cast<QComboBox *>(field))
+        return c->lineEdit() && ShowsCutText(c->lineEdit());
+    return false;
 }
 
 } // namespace
@@ -439,7 +446,7 @@ void TfrmTagEdit::buildPanels()
     cbGenre2 = named(new QComboBox(PanelID3v2), "cbGenre2");
     cbGenre2->setEditable(true);
     cbGenre2->setInsertPolicy(QComboBox::NoInsert);
-    cbGenre2->lineEdit()->setMaxLength(20);
+    TakeWholeTexts(cbGenre2->lineEdit(), 20);
     memComment = named(new QPlainTextEdit(PanelID3v2), "memComment");
     memComment->setFixedHeight(44);
     edComposer = makeEdit(PanelID3v2, "edComposer");
@@ -854,7 +861,7 @@ void TfrmTagEdit::EnableLyricsPictureEditors(bool on)
 
 void TfrmTagEdit::writeField(QWidget *field, int col, FieldTarget target, const QString &text)
 {
-    if (m_refreshing || GridCellEditing || !field->isEnabled())
+    if (m_refreshing || GridCellEditing || !field->isEnabled() || showsCutText(field))
         return;
     const bool v1 = target == FieldTarget::V1Edit || target == FieldTarget::V1Genre;
     const QRect area = selectionArea();
@@ -904,7 +911,7 @@ void TfrmTagEdit::cbID3v1Click()
     if (on && area.bottom() > area.top()) {
         m_refreshing = true;
         for (QLineEdit *e : m_v1Edits)
-            e->setText(noChangesText());
+            ShowInLineBox(e, noChangesText());
         cbGenre1->setCurrentIndex(0);
         m_refreshing = false;
     }

@@ -6,6 +6,7 @@
 #include "language/language_blocks.h"
 #include "language/language_ini.h"
 #include "platform/string_grid.h"
+#include "platform/line_box.h"
 #include "platform/string_grid_view.h"
 #include "formats/catalog_columns.h"
 #include "document/catalog_commands.h"
@@ -77,6 +78,7 @@ TfrmFind::TfrmFind(QWidget *parent) : QDialog(parent)
     ComboBox->setInsertPolicy(QComboBox::NoInsert);
     ComboBox->setMaxVisibleItems(12);
     ComboBox->setDuplicatesEnabled(true);
+    TakeWholeTexts(ComboBox->lineEdit());
     findLayout->addWidget(ComboBox, 0, 0, 1, 2);
     cbWholeWords = named(new QCheckBox(QStringLiteral("Whole Word"), AdvGroupBoxFind), "cbWholeWords");
     cbCaseSens = named(new QCheckBox(QStringLiteral("Match Case"), AdvGroupBoxFind), "cbCaseSens");

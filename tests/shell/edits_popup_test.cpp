@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "platform/line_box.h"
 #include "shell/edits_popup.h"
 #include "shell/main_window.h"
 #include "support/gtest_dialogs.h"
+#include "support/long_cell_text.h"
 #include "support/test_support.h"
 
 #include <QAction>
@@ -117,6 +119,35 @@ TEST_F(EditsPopupTest, ActionsWorkOnTheTarget)
     field->setSelection(1, 2);
     RunEditAction(EditAction::Delete);
     EXPECT_EQ(field->text(), QStringLiteral("ba"));
+}
+
+// A box showing the start of a text too long to edit there: the menu copies the whole text and
+// offers nothing that would change the box, and those commands change nothing when run.
+TEST_F(EditsPopupTest, ABoxShowingACutTextOnlyCopiesItWhole)
+{
+    QWidget host;
+    QLineEdit *field = namedField(&host, "edComposer");
+    TakeWholeTexts(field);
+    const QString text = testsupport::longCellText(LongestLineBoxText + 1);
+    ShowInLineBox(field, text);
+    ASSERT_TRUE(ShowsCutText(field));
+    const QString shown = field->text();
+    QApplication::clipboard()->setText(QStringLiteral("pasted"));
+    field->setSelection(0, 6);
+    PrepareEditsPopup(menu, field, false);
+    EXPECT_TRUE(usable("pEdCopy"));
+    EXPECT_TRUE(enabled("pEdSelAll"));
+    for (const char *name : {"pEdUndo", "pEdCut", "pEdDelete", "pEdPaste"})
+        EXPECT_FALSE(usable(name)) << name;
+    for (const EditAction action : {EditAction::Cut, EditAction::Delete, EditAction::Paste, EditAction::Undo}) {
+        field->setSelection(0, 6);
+        RunEditAction(action);
+        EXPECT_EQ(field->text(), shown) << int(action);
+    }
+    RunEditAction(EditAction::SelectAll);
+    RunEditAction(EditAction::Copy);
+    EXPECT_EQ(QApplication::clipboard()->text(), text);
+    EXPECT_EQ(WholeTextOf(field), text);
 }
 
 TEST_F(EditsPopupTest, ComboBoxesActThroughTheirLineEdit)

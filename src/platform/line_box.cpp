@@ -1,0 +1,147 @@
+#include "platform/line_box.h"
+
+#include "platform/lang_format.h"
+#include "platform/language_text.h"
+#include "platform/shown_text.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QLocale>
+#include <QValidator>
+#include <QVariant>
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+// The whole text beside a box that shows its start, and that start as the box shows it.
+constexpr const char *WholeText = "wholeText";
+constexpr const char *CutView = "cutView";
+
+// Typing and pasting make a text of at most the limit, or of the length of the text the program
+// put in last when that is longer; digits only where asked. A text the program puts in is taken
+// whatever it holds (a line editor validates only what the user does against what was valid).
+class TypingLimit : public QValidator {
+public:
+    TypingLimit(int limit, bool digitsOnly, QObject *parent)
+        : QValidator(parent)
+        , m_limit(limit)
+        , m_digitsOnly(digitsOnly)
+    {
+    }
+
+    void allow(qsizetype given) { m_given = given; }
+
+    State validate(QString &input, int &) const override
+    {
+        if (m_digitsOnly && !std::all_of(input.cbegin(), input.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+            return Invalid;
+        if (m_limit > 0 && input.size() > std::max<qsizetype>(m_limit, m_given))
+            return Invalid;
+        return Acceptable;
+    }
+
+private:
+    int m_limit;
+    bool m_digitsOnly;
+    qsizetype m_given = 0;
+};
+
+// The copy key of a box that shows a cut view copies the whole text.
+class CutViewCopy : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *box = qobject_cast<QLineEdit *>(watched);
+        if (box && ShowsCutText(box) && event->type() == QEvent::KeyPress
+            && static_cast<QKeyEvent *>(event)->matches(QKeySequence::Copy)) {
+            CopyFromLineBox(box);
+            return true;
+        }
+        return false;
+    }
+};
+
+void endCutView(QLineEdit *box)
+{
+    if (box->toolTip() == TooLongToEditText(box->property(WholeText).toString().size()))
+        box->setToolTip(QString());
+    box->setProperty(WholeText, QVariant());
+    box->setProperty(CutView, QVariant());
+    box->setReadOnly(false);
+}
+
+} // namespace
+
+void TakeWholeTexts(QLineEdit *box, int typingLimit, bool digitsOnly)
+{
+    box->setMaxLength(std::numeric_limits<int>::max());
+    if (typingLimit > 0 || digitsOnly)
+        box->setValidator(new TypingLimit(typingLimit, digitsOnly, box));
+}
+
+void ShowInLineBox(QLineEdit *box, const QString &text)
+{
+    const bool whole = text.size() <= LongestLineBoxText;
+    const QString shown = whole ? text : CutToShown(text, LongestShownLine, Qt::ElideRight);
+    if (auto *limit = dynamic_cast<const TypingLimit *>(box->validator()))
+        const_cast<TypingLimit *>(limit)->allow(shown.size());
+    if (whole) {
+        if (box->property(CutView).isValid())
+            endCutView(box);
+    } else {
+        if (!box->property("cutViewWatched").toBool()) {
+            box->setProperty("cutViewWatched", true);
+            box->installEventFilter(new CutViewCopy(box));
+            // A text the box is given otherwise (an item of its combo box picked) ends the cut view.
+            QObject::connect(box, &QLineEdit::textChanged, box, [box](const QString &now) {
+                if (box->property(CutView).isValid() && now != box->property(CutView).toString())
+                    endCutView(box);
+            });
+        }
+        box->setReadOnly(true);
+        box->setProperty(WholeText, text);
+        box->setProperty(CutView, shown);
+        box->setToolTip(TooLongToEditText(text.size()));
+    }
+    if (box->text() != shown) {
+        box->setText(shown);
+        box->setCursorPosition(0); // a long text shows its beginning
+    }
+}
+
+QString WholeTextOf(const QLineEdit *box)
+{
+    return ShowsCutText(box) ? box->property(WholeText).toString() : box->text();
+}
+
+bool ShowsCutText(const QLineEdit *box)
+{
+    const QVariant cut = box->property(CutView);
+    return cut.isValid() && box->text() == cut.toString();
+}
+
+void CopyFromLineBox(const QLineEdit *box)
+{
+    if (!ShowsCutText(box)) {
+        const_cast<QLineEdit *>(box)->copy();
+        return;
+    }
+    if (QClipboard *clipboard = QApplication::clipboard())
+        clipboard->setText(WholeTextOf(box));
+}
+
+QString TooLongToEditText(qsizetype length)
+{
+    return LangFormat(LanguageText("LongText", 1,
+                                   "This text holds %s characters, too many to edit here; it is kept whole and can "
+                                   "be replaced or removed as a whole."),
+                      {QLocale().toString(qlonglong(length))});
+}
