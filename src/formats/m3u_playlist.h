@@ -48,11 +48,11 @@ QByteArray WriteM3u(const QList<PlaylistFileRow> &rows, const QString &playlistF
 // when the File Path is the export file's folder, else the full path (M3uPathLine).
 QStringList M3uLines(const StringGrid &grid, const QString &exportFile, QStringList *leftOut = nullptr);
 // M3U, lines classified by the rule above: an optional "#EXTM3U" line; each "#EXTINF:seconds,title"
-// line takes the next line that is no other directive as its path (even an empty one); other
-// directives and blank lines are skipped; a path line is resolved against playlistFolder; a path
-// without an information line gets its file name without extension as title and 0:00. An
-// information line without a comma, with seconds that are not a whole number, or without a path
-// line after it, is an error.
+// line takes the next line that is no other directive as its path (an empty or blank one makes no
+// entry: PlaylistEntryNamesFile); other directives and blank lines are skipped; a path line is
+// resolved against playlistFolder; a path without an information line gets its file name without
+// extension as title and 0:00. An information line without a comma, with seconds that are not a
+// whole number, or without a path line after it, is an error.
 // Lenient: an information line describes the next line that is neither blank nor a directive (an
 // information line without one is passed over); no comma means no title, a length that is not a
 // whole number is 0; path lines lose blanks at both ends. No error.

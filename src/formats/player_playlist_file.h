@@ -22,12 +22,18 @@ inline constexpr int Path = 3;
 inline constexpr int Count = 4;
 } // namespace PlaylistColumn
 
+// The current row named by header cell (3, 0), or -1 when the cell holds no decimal integer.
+int PlaylistCurrentRow(const StringGrid &playlist);
+
 // The data rows of a playlist grid.
 QList<PlaylistFileRow> PlaylistFileRows(const StringGrid &playlist);
 
 // The player's own playlist file (".qvp"): the grid text file of the whole playlist grid, header
 // row (and so the current-row cell) and the hidden path column included, written as UTF-16LE with
-// byte-order mark; read back whole, the row count and columns as the file gives them.
+// byte-order mark (the empty playlist as its one blank row); read back whole, the row count and
+// columns as the file gives them, except that a row whose path names no file
+// (PlaylistEntryNamesFile) is no entry and is dropped, the current row following its own. A file
+// of no entries reads as the empty playlist: the header and one blank row.
 GridTextFile::Result SavePlayerPlaylist(StringGrid &playlist, const QString &path);
 GridTextFile::Result LoadPlayerPlaylist(StringGrid &playlist, const QString &path);
 // The playlist kept between runs: an empty one (fewer than 3 rows and no path in row 1) deletes

@@ -187,9 +187,14 @@ bool PlaylistLines::next(QStringView &line)
     return true;
 }
 
+bool PlaylistEntryNamesFile(QStringView entry)
+{
+    return !entry.trimmed().isEmpty();
+}
+
 void PlaylistEntryList::append(QStringView entry, QStringView title, qint64 seconds)
 {
-    if (over())
+    if (!PlaylistEntryNamesFile(entry) || over())
         return;
     m_text.append(entry);
     const qsizetype titleStart = m_text.size();
@@ -199,7 +204,7 @@ void PlaylistEntryList::append(QStringView entry, QStringView title, qint64 seco
 
 void PlaylistEntryList::appendNamedByFile(QStringView entry, qint64 seconds)
 {
-    if (over())
+    if (!PlaylistEntryNamesFile(entry) || over())
         return;
     m_text.append(entry);
     m_items.push_back({-1, m_text.size(), seconds});

@@ -106,9 +106,14 @@ private:
     bool m_stopped = false;
 };
 
+// Whether a playlist entry names a file: an entry that is empty or holds only blanks names none
+// (the empty playlist the player writes is one such entry) and is no entry, in every reader.
+bool PlaylistEntryNamesFile(QStringView entry);
+
 // The entries a reader found, kept in one text: per entry the path as the file writes it, its title
 // and its length in seconds. An entry costs its characters and a few numbers, whatever the count of
-// entries, so that a reading costs a few times its file and no more.
+// entries, so that a reading costs a few times its file and no more. An entry that names no file
+// (PlaylistEntryNamesFile) is not taken: a playlist of such entries only holds no entries.
 class PlaylistEntryList {
 public:
     // Appends an entry with the title the file gives it.

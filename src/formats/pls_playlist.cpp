@@ -89,14 +89,18 @@ QStringList PlsLines(const StringGrid &grid, QStringList *leftOut)
 PlaylistScan ScanPls(QStringView text, PlaylistReading reading, const PlaylistPump &pump, qsizetype keep)
 {
     const bool lenient = reading == PlaylistReading::Lenient;
-    int header = 0; // the [playlist] line; 0: none
+    int header = 0;    // the [playlist] line; 0: none
+    bool blank = true; // no line holds more than blanks: an empty playlist, not a damaged one
     {
         PlaylistLines lines(text);
-        for (QStringView line; header == 0 && lines.next(line);)
-            if (line.trimmed().compare(QLatin1String("[playlist]"), Qt::CaseInsensitive) == 0)
+        for (QStringView line; header == 0 && lines.next(line);) {
+            const QStringView trimmed = line.trimmed();
+            blank = blank && trimmed.isEmpty();
+            if (trimmed.compare(QLatin1String("[playlist]"), Qt::CaseInsensitive) == 0)
                 header = lines.number();
+        }
     }
-    if (header == 0 && !lenient)
+    if (header == 0 && !lenient && !blank)
         return PlaylistScanFailure(1, LanguageText("PlaylistFile", 1, "no [playlist] line"));
 
     // Only the lines of keys that make entries are kept, each a few numbers: the work and the

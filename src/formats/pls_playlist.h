@@ -23,8 +23,9 @@ QByteArray WritePls(const QList<PlaylistFileRow> &rows, QStringList *leftOut = n
 QStringList PlsLines(const StringGrid &grid, QStringList *leftOut = nullptr);
 // PLS: a "[playlist]" section read by keys (FileN, TitleN, LengthN for N = 1 to NumberOfEntries,
 // in any order and letter case; a missing title is empty, a missing length 0); values keep all
-// after the first "=". No [playlist] line, or a count or length that is not a whole number, is an
-// error. No or zero NumberOfEntries: the empty playlist.
+// after the first "="; a FileN value that names no file makes no entry (PlaylistEntryNamesFile).
+// No [playlist] line, or a count or length that is not a whole number, is an error. No or zero
+// NumberOfEntries, or a text of blank lines or none: the empty playlist.
 // Lenient: without a [playlist] line the keys are read from the first line on; a count that is
 // missing or not a whole number is the highest N of the FileN keys; a length that is not a whole
 // number is 0. No error.

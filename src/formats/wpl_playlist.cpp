@@ -174,8 +174,6 @@ PlaylistScan ScanWpl(QStringView text, const PlaylistPump &pump, qsizetype keep)
     scan.entries.setLimit(keep);
     PlaylistLines lines(text, &pump);
     forEachMediaSource(lines, [&scan](QStringView value) {
-        if (value.isEmpty())
-            return;
         if (value.contains(u'&'))
             scan.entries.append(XmlUnescapedText(value), {}, 0);
         else

@@ -24,7 +24,7 @@ QString XmlUnescapedText(QStringView text);
 QStringList WplLines(const StringGrid &grid, const QString &exportFile, const QString &versionText,
                      QStringList *leftOut = nullptr);
 
-// A WPL file read: one row per media element with a non-empty src (no title, 0:00), its path
+// A WPL file read: one row per media element whose src names a file (no title, 0:00), its path
 // resolved against playlistFolder (ResolvePlaylistEntry). Never an error.
 PlaylistFileRead ReadWpl(const QByteArray &data, const QString &playlistFolder);
 // The same reading of a decoded text into entries as the file writes them (paths not resolved),

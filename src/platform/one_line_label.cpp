@@ -20,7 +20,12 @@ QString OneLineLabel::shownText() const
     const QRect area = textArea();
     const QFontMetrics metrics = fontMetrics();
     const QString line = CutToShown(ShownFirstLine(text()), ShownCharacterLimit(area.size(), metrics, false), m_mode);
-    return metrics.elidedText(line, m_mode, area.width());
+    return elided(metrics, line, area.width());
+}
+
+QString OneLineLabel::elided(const QFontMetrics &metrics, const QString &line, int width) const
+{
+    return metrics.elidedText(line, m_mode, width);
 }
 
 QSize OneLineLabel::sizeHint() const

@@ -21,6 +21,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    // The font's own shortening of a line to a width: the one place a text of the label reaches
+    // Qt's elision, which lays out all it is given (a test counts what it is handed).
+    virtual QString elided(const QFontMetrics &metrics, const QString &line, int width) const;
 
 private:
     QRect textArea() const;

@@ -219,6 +219,9 @@ bool PlaylistEditor::OpenFile(const QString &path)
         const GridTextFile::Result result = LoadPlayerPlaylist(read, path);
         if (!result)
             return refuse(result.error);
+        // Rows that name no file are no entries (the empty playlist is one such row).
+        if (IsEmptyPlaylist(read))
+            return refuse(LanguageText("PlayerPlaylist", 7, "it holds no entries"));
         playlist.beginUpdate();
         playlist.setRowCount(std::max(2, read.rowCount()));
         // The rows' texts are taken over, not copied.

@@ -48,13 +48,6 @@ bool readEntryValues(const QString &path, const QString &ext)
 
 } // namespace
 
-int PlaylistCurrentRow(const StringGrid &playlist)
-{
-    bool ok = false;
-    const int row = playlist.cell(PlaylistColumn::Path, 0).trimmed().toInt(&ok);
-    return ok ? row : -1;
-}
-
 bool IsEmptyPlaylist(const StringGrid &playlist)
 {
     return playlist.rowCount() == 2 && playlist.isCellEmpty(PlaylistColumn::Path, 1);

@@ -15,8 +15,6 @@
 class StringGrid;
 class StringGridModel;
 
-// The current row named by header cell (3, 0), or -1 when the cell holds no decimal integer.
-int PlaylistCurrentRow(const StringGrid &playlist);
 // True for the empty playlist: two rows and no path in row 1.
 bool IsEmptyPlaylist(const StringGrid &playlist);
 

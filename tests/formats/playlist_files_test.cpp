@@ -1,7 +1,11 @@
 #include "formats/m3u_playlist.h"
+#include "formats/player_playlist_file.h"
 #include "formats/pls_playlist.h"
 #include "formats/wpl_playlist.h"
+#include "platform/string_grid.h"
 #include "support/peak_memory.h"
+
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -99,12 +103,116 @@ TEST(PlaylistFiles, EmptyPlaylistInBothFormats)
     EXPECT_EQ(WriteM3u(empty, Folder), QByteArray("#EXTM3U\r\n#EXTINF:0,\r\n\r\n"));
     EXPECT_EQ(WritePls(empty),
               QByteArray("[playlist]\r\nFile1=\r\nTitle1=\r\nLength1=0\r\nNumberOfEntries=1\r\nVersion=2\r\n"));
-    const PlaylistFileRead m3u = ReadM3u(WriteM3u(empty, Folder), Folder);
-    ASSERT_TRUE(m3u.ok);
-    ASSERT_EQ(m3u.rows.size(), 1);
-    EXPECT_TRUE(m3u.rows[0].path.isEmpty());
     EXPECT_TRUE(ReadM3u("#EXTM3U\r\n", Folder).rows.isEmpty());
     EXPECT_TRUE(ReadM3u("#EXTM3U\r\n", Folder).ok);
+}
+
+TEST(PlaylistFiles, AnEntryThatNamesNoFileIsNoEntry)
+{
+    // The empty playlist as the player writes it, and entries of no path or blanks only among
+    // others: every reader, either way, takes only the entries that name a file.
+    const QList<PlaylistFileRow> empty {{}};
+    const QByteArray blankM3u = "#EXTM3U\r\n#EXTINF:1,A\r\n \t \r\n#EXTINF:2,B\r\n/m/b.mp3\r\n#EXTINF:3,C\r\n";
+    const QByteArray blankPls = "[playlist]\r\nFile1=\r\nTitle1=A\r\nFile2=/m/b.mp3\r\nFile3=  \r\n"
+                                "NumberOfEntries=3\r\n";
+    const QByteArray blankWpl = "<?wpl version=\"1.0\"?>\n<smil><body><seq>\n<media src=\"\"/>\n"
+                                "<media src=\"/m/b.mp3\"/>\n<media src=\"  \"/>\n</seq></body></smil>\n";
+    const struct {
+        const char *name;
+        QByteArray data;
+        std::function<PlaylistFileRead(const QByteArray &, PlaylistReading)> read;
+        QStringList paths;
+    } cases[] = {
+        {"empty m3u",
+         WriteM3u(empty, Folder),
+         [](const QByteArray &d, PlaylistReading r) { return ReadM3u(d, Folder, r); },
+         {}},
+        {"empty pls",
+         WritePls(empty),
+         [](const QByteArray &d, PlaylistReading r) { return ReadPls(d, Folder, r); },
+         {}},
+        {"blank m3u",
+         blankM3u.left(blankM3u.lastIndexOf("#EXTINF")),
+         [](const QByteArray &d, PlaylistReading r) { return ReadM3u(d, Folder, r); },
+         {"/m/b.mp3"}},
+        {"blank pls",
+         blankPls,
+         [](const QByteArray &d, PlaylistReading r) { return ReadPls(d, Folder, r); },
+         {"/m/b.mp3"}},
+        {"blank wpl", blankWpl, [](const QByteArray &d, PlaylistReading) { return ReadWpl(d, Folder); }, {"/m/b.mp3"}},
+    };
+    for (const auto &c : cases) {
+        for (PlaylistReading reading : {PlaylistReading::Strict, PlaylistReading::Lenient}) {
+            SCOPED_TRACE(std::string(c.name) + (reading == PlaylistReading::Strict ? " strict" : " lenient"));
+            const PlaylistFileRead read = c.read(c.data, reading);
+            ASSERT_TRUE(read.ok) << read.error.toStdString();
+            QStringList paths;
+            for (const PlaylistFileRow &row : read.rows)
+                paths << row.path;
+            EXPECT_EQ(paths, c.paths);
+            EXPECT_EQ(read.entries, c.paths);
+        }
+    }
+    // An information line at the end still wants its path line.
+    EXPECT_FALSE(ReadM3u(blankM3u, Folder).ok);
+}
+
+TEST(PlaylistFiles, ThePlayersOwnFileDropsRowsThatNameNoFile)
+{
+    // Rows of no path or blanks only are no entries: dropped on reading, the current row following
+    // its file; a file of such rows only, the player's empty playlist included, reads as the empty
+    // playlist.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("list.qvp"));
+    const auto save = [&](const QList<QStringList> &rows, const QString &current) {
+        StringGrid g;
+        g.setColCount(PlaylistColumn::Count);
+        g.setRowCount(int(rows.size()) + 1);
+        g.setRowCells(0, {QStringLiteral("#"), QStringLiteral("Artist - Title"), QStringLiteral("Length"), current});
+        for (int r = 1; r <= rows.size(); ++r)
+            g.setRowCells(r, rows[r - 1]);
+        return bool(SavePlayerPlaylist(g, file));
+    };
+    const struct {
+        const char *name;
+        QList<QStringList> rows;
+        QString current, currentRead;
+        QStringList paths; // of the rows read
+    } cases[] = {
+        {"empty playlist", {{"1.", "", "", ""}}, "", "", {""}},
+        {"blank rows only", {{"1.", "A", "0:00", ""}, {"2.", "B", "1:00", "  "}}, "2", "", {""}},
+        {"among others",
+         {{"1.", "A", "1:00", "/m/a.mp3"},
+          {"2.", "", "0:00", ""},
+          {"3.", "C", "3:00", "/m/c.mp3"},
+          {"4.", "D", "", " "}},
+         "3",
+         "2",
+         {"/m/a.mp3", "/m/c.mp3"}},
+        {"current dropped", {{"1.", "A", "1:00", "/m/a.mp3"}, {"2.", "B", "", ""}}, "2", "", {"/m/a.mp3"}},
+        {"none dropped",
+         {{"1.", "A", "1:00", "/m/a.mp3"}, {"2.", "B", "2:00", "/m/b.mp3"}},
+         "2",
+         "2",
+         {"/m/a.mp3", "/m/b.mp3"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(save(c.rows, c.current));
+        StringGrid read;
+        ASSERT_TRUE(bool(LoadPlayerPlaylist(read, file)));
+        QStringList paths;
+        for (int r = 1; r < read.rowCount(); ++r)
+            paths << read.cell(PlaylistColumn::Path, r);
+        EXPECT_EQ(paths, c.paths);
+        EXPECT_EQ(read.cell(PlaylistColumn::Path, 0), c.currentRead);
+        if (c.paths == QStringList {QString()}) {
+            EXPECT_TRUE(read.cell(PlaylistColumn::Title, 1).isEmpty());
+        } else {
+            EXPECT_EQ(read.cell(PlaylistColumn::Title, 1), c.rows[0][1]);
+        }
+    }
 }
 
 TEST(PlaylistFiles, M3uTolerantAndMalformed)
@@ -118,11 +226,11 @@ TEST(PlaylistFiles, M3uTolerantAndMalformed)
     EXPECT_EQ(loose.rows[1].title, QStringLiteral("Two.Take"));
     EXPECT_EQ(loose.rows[1].length, QStringLiteral("0:00"));
     EXPECT_EQ(loose.rows[2].path, QString::fromUtf8("/music/lists/été.mp3"));
-    // A negative length reads as 0:00; an information line's path may be empty.
-    const PlaylistFileRead neg = ReadM3u("#EXTINF:-5,T\r\n\r\n", Folder);
+    // A negative length reads as 0:00.
+    const PlaylistFileRead neg = ReadM3u("#EXTINF:-5,T\r\n/m/t.mp3\r\n", Folder);
     ASSERT_TRUE(neg.ok);
+    ASSERT_EQ(neg.rows.size(), 1);
     EXPECT_EQ(neg.rows[0].length, QStringLiteral("0:00"));
-    EXPECT_TRUE(neg.rows[0].path.isEmpty());
     const struct {
         const char *text;
         int line;
@@ -187,14 +295,14 @@ TEST(PlaylistFiles, PlsEntriesAreTheFileKeysTheFileHolds)
         EXPECT_EQ(read.entries, QStringList {QStringLiteral("/m/a.mp3")});
     }
     // Entries in the order of their numbers, gaps closed; numbers as a count writes them; an empty
-    // FileN value is an entry with an empty path; numbers beyond the count are not entries.
+    // FileN value names no file and is no entry; numbers beyond the count are not entries.
     const PlaylistFileRead gaps = ReadPls("[playlist]\nFile9=/m/9.mp3\nTitle2=only a title\nFile3=/m/3.mp3\n"
                                           "File03=/m/zero.mp3\nFile+4=/m/plus.mp3\nFile1=\nFile12=/m/12.mp3\n"
                                           "Length9=x\nNumberOfEntries=10\n",
                                           Folder, PlaylistReading::Lenient);
     ASSERT_TRUE(gaps.ok);
-    EXPECT_EQ(gaps.entries, (QStringList {QString(), QStringLiteral("/m/3.mp3"), QStringLiteral("/m/9.mp3")}));
-    EXPECT_EQ(gaps.rows[2].length, QStringLiteral("0:00"));
+    EXPECT_EQ(gaps.entries, (QStringList {QStringLiteral("/m/3.mp3"), QStringLiteral("/m/9.mp3")}));
+    EXPECT_EQ(gaps.rows[1].length, QStringLiteral("0:00"));
     // Strict: a faulty length of an entry that exists is an error, one of a number without a file not.
     EXPECT_TRUE(ReadPls("[playlist]\nFile1=/a\nLength2=x\nNumberOfEntries=2\n", Folder).ok);
     const PlaylistFileRead bad = ReadPls("[playlist]\nFile2=/a\nLength2=x\nNumberOfEntries=2\n", Folder);

@@ -7,6 +7,7 @@
 #include <QProxyStyle>
 #include <QStatusBar>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -26,6 +27,22 @@ public:
         QProxyStyle::drawItemText(painter, rect, flags, pal, enabled, text, textRole);
     }
     mutable qsizetype drawn = 0;
+};
+
+// Keeps the longest line the label hands to the font's elision, which lays out all of it: a line of
+// millions of characters costs seconds there. Such a line is not elided here (the test fails on
+// its count, without waiting for it).
+class CountingLabel : public OneLineLabel {
+public:
+    using OneLineLabel::OneLineLabel;
+    mutable qsizetype longestElided = 0;
+
+protected:
+    QString elided(const QFontMetrics &metrics, const QString &line, int width) const override
+    {
+        longestElided = std::max(longestElided, line.size());
+        return line.size() > LongestShownLine ? QString() : OneLineLabel::elided(metrics, line, width);
+    }
 };
 
 } // namespace
@@ -48,7 +65,7 @@ TEST(OneLineLabel, ShowsWhatItsWidthHoldsOfAnyText)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         auto style = std::make_unique<CountingStyle>();
-        OneLineLabel label;
+        CountingLabel label;
         label.setStyle(style.get());
         label.resize(300, 30);
         label.setText(QStringLiteral("x"));
@@ -57,6 +74,10 @@ TEST(OneLineLabel, ShowsWhatItsWidthHoldsOfAnyText)
         EXPECT_EQ(label.sizeHint().height(), shortHint.height());
         EXPECT_EQ(label.minimumSizeHint().height(), shortHint.height());
         const QString shown = label.shownText();
+        // The elision is handed what the width can show, not the whole first line.
+        const qsizetype limit = ShownCharacterLimit(label.contentsRect().size(), label.fontMetrics(), false);
+        EXPECT_GT(label.longestElided, 0);
+        EXPECT_LE(label.longestElided, limit + 1);
         EXPECT_LE(label.fontMetrics().horizontalAdvance(shown), label.contentsRect().width());
         if (!c.cut) {
             EXPECT_EQ(shown, QStringLiteral("a line"));
@@ -72,7 +93,7 @@ TEST(OneLineLabel, ShowsWhatItsWidthHoldsOfAnyText)
         }
         label.grab();
         EXPECT_GT(style->drawn, 0);
-        EXPECT_LE(style->drawn, ShownCharacterLimit(label.contentsRect().size(), label.fontMetrics(), false) + 1);
+        EXPECT_LE(style->drawn, limit + 1);
         label.setStyle(nullptr);
     }
 }

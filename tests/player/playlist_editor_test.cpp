@@ -284,6 +284,55 @@ TEST_F(PlaylistEditorTest, APlaylistFileOfNoEntriesIsToldAndChangesNothing)
     }
 }
 
+TEST_F(PlaylistEditorTest, AnEmptyPlaylistIsToldWhateverProgramWroteIt)
+{
+    // The empty playlist is saved as it always was, one entry of no path; opened again it is told
+    // as the empty playlists of other programs are, and the playlist keeps its rows and its name.
+    const QStringList own {dir.filePath("own.qvp"), dir.filePath("own.m3u"), dir.filePath("own.pls")};
+    for (const QString &path : own)
+        ASSERT_TRUE(editor.SaveFile(path)) << qPrintable(path);
+    EXPECT_EQ(testsupport::readAll(own[1]), QByteArray("#EXTM3U\r\n#EXTINF:0,\r\n\r\n"));
+    EXPECT_EQ(testsupport::readAll(own[2]),
+              QByteArray("[playlist]\r\nFile1=\r\nTitle1=\r\nLength1=0\r\nNumberOfEntries=1\r\nVersion=2\r\n"));
+    const QString blankRows = dir.filePath("blank rows.m3u");
+    ASSERT_TRUE(testsupport::writeAll(blankRows, "#EXTM3U\r\n#EXTINF:0,A\r\n  \r\n#EXTINF:0,B\r\n\r\n"));
+    const struct {
+        const char *name;
+        QByteArray bytes;
+    } others[] = {
+        {"no bytes.m3u", ""},
+        {"no bytes.pls", ""},
+        {"no bytes.qvp", ""},
+        {"header only.m3u", "#EXTM3U\r\n"},
+        {"none.pls", "[playlist]\r\nNumberOfEntries=0\r\n"},
+    };
+    QStringList paths = own;
+    paths << blankRows;
+    for (const auto &o : others) {
+        paths << dir.filePath(QString::fromLatin1(o.name));
+        ASSERT_TRUE(testsupport::writeAll(paths.last(), o.bytes));
+    }
+
+    core.AddFilesToPlaylist({file("a.wav")});
+    const QStringList before = column(3);
+    title = QStringLiteral("before");
+    for (const QString &path : paths) {
+        SCOPED_TRACE(path.toStdString());
+        dialogs.expectMessage(QStringLiteral("Cannot open the playlist \"%1\": it holds no entries.").arg(path),
+                              Dialogs::Ok);
+        EXPECT_FALSE(editor.OpenFile(path));
+        EXPECT_EQ(column(3), before);
+        EXPECT_EQ(title, QStringLiteral("before"));
+    }
+    // Rows of no path among others are left out.
+    const QString mixed = dir.filePath("mixed.m3u");
+    ASSERT_TRUE(testsupport::writeAll(mixed, "#EXTM3U\r\n#EXTINF:0,\r\n\r\n#EXTINF:1,A\r\n"
+                                                 + QFile::encodeName(before[0]) + "\r\n"));
+    EXPECT_TRUE(editor.OpenFile(mixed));
+    EXPECT_EQ(column(3), before);
+    EXPECT_EQ(column(0), QStringList {QStringLiteral("1.")});
+}
+
 TEST_F(PlaylistEditorTest, HandOverEntryPointsNeedAPlayer)
 {
     // Without the main window's player the hand-over does nothing.

@@ -11,6 +11,8 @@
 #include "settings/tcolor.h"
 #include "settings/window_positions.h"
 #include "document/recent_catalogs.h"
+#include "formats/player_playlist_file.h"
+#include "support/gtest_dialogs.h"
 #include "support/test_support.h"
 
 #include <QAction>
@@ -442,6 +444,44 @@ TEST_F(SettingsRoundTripTest, PlayerPlaylistFileIsSavedOrDeletedAndLoadedAgain)
     SettingsLoaderHooks().playlistLoaded = {};
     EXPECT_EQ(playlist->cell(3, 1), QStringLiteral("/music/a.mp3"));
     EXPECT_EQ(loadedHookRuns, 1);
+}
+
+TEST_F(SettingsRoundTripTest, PlayerPlaylistFileOfNoEntriesLoadsAsTheEmptyPlaylist)
+{
+    // The kept playlist is read silently at start: rows that name no file are left out (the current
+    // row following its file), and a file of none gives the empty playlist.
+    testsupport::GtestDialogs dialogs;
+    FakeWindow main("frmMain");
+    StringGrid *playlist = main.grid("sgPlaylist", 4, 2);
+    const QString file = SettingsDataFolder() + QStringLiteral("playlist.qvp");
+    QDir().mkpath(SettingsDataFolder());
+    const auto keep = [&](const QList<QStringList> &rows) {
+        StringGrid g;
+        g.setColCount(4);
+        g.setRowCount(int(rows.size()));
+        for (int r = 0; r < rows.size(); ++r)
+            g.setRowCells(r, rows[r]);
+        ASSERT_TRUE(bool(SavePlayerPlaylist(g, file)));
+    };
+    int loadedHookRuns = 0;
+    SettingsLoaderHooks().playlistLoaded = [&loadedHookRuns] { ++loadedHookRuns; };
+    keep({{"#", "Artist - Title", "Length", ""}, {"1.", "", "", ""}});
+    LoadAllSettings();
+    EXPECT_EQ(playlist->rowCount(), 2);
+    EXPECT_TRUE(playlist->cell(3, 1).isEmpty());
+    EXPECT_EQ(loadedHookRuns, 1);
+
+    keep({{"#", "Artist - Title", "Length", "3"},
+          {"1.", "", "0:00", ""},
+          {"2.", "A", "1:00", "/music/a.mp3"},
+          {"3.", "B", "2:00", "/music/b.mp3"}});
+    LoadAllSettings();
+    SettingsLoaderHooks().playlistLoaded = {};
+    ASSERT_EQ(playlist->rowCount(), 3);
+    EXPECT_EQ(playlist->cell(3, 1), QStringLiteral("/music/a.mp3"));
+    EXPECT_EQ(playlist->cell(3, 2), QStringLiteral("/music/b.mp3"));
+    EXPECT_EQ(playlist->cell(3, 0), QStringLiteral("2"));
+    EXPECT_EQ(loadedHookRuns, 2);
 }
 
 TEST_F(SettingsRoundTripTest, LanguageListsTakeTheirStoredChoiceAgain)

@@ -370,6 +370,14 @@ TEST_F(PlaylistImportCatalog, NothingChangesForAnUnreadableEmptyOrRefusedPlaylis
         {write(QStringLiteral("header.m3u"), "#EXTM3U\r\n"), PlaylistImportResult::Empty, "holds no entries"},
         {write(QStringLiteral("short.pls"), "[playlist]\nNumberOfEntries=3\n"), PlaylistImportResult::Empty,
          "holds no entries"},
+        // The player's empty playlist, and entries that name no file.
+        {write(QStringLiteral("player.m3u"), "#EXTM3U\r\n#EXTINF:0,\r\n\r\n"), PlaylistImportResult::Empty,
+         "holds no entries"},
+        {write(QStringLiteral("player.pls"), "[playlist]\r\nFile1=\r\nTitle1=\r\nLength1=0\r\nNumberOfEntries=1\r\n"),
+         PlaylistImportResult::Empty, "holds no entries"},
+        {write(QStringLiteral("blank.wpl"), "<?wpl version=\"1.0\"?>\n<smil><body><seq>\n<media src=\"  \"/>\n"
+                                            "<media src=\"\"/>\n</seq></body></smil>\n"),
+         PlaylistImportResult::Empty, "holds no entries"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.path.toStdString());
