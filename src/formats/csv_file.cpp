@@ -523,12 +523,13 @@ namespace {
 class RowReading {
 public:
     RowReading(StringGrid &grid, QStringView text, int maxRows, QChar delimiter, const Options &options,
-               ReadProgress *progress)
+               const Reading &reading)
         : m_text(text)
         , m_maxRows(maxRows)
         , m_delimiter(delimiter)
         , m_options(options)
-        , m_progress(progress)
+        , m_progress(reading.progress)
+        , m_lead(reading.progressLead)
         , m_columns(ReadColumns(grid))
         , m_order(size_t(m_columns.size()))
         , m_fields(m_order.size())
@@ -546,11 +547,11 @@ public:
     bool pass(int number, F &&row)
     {
         RecordScanner scanner(m_text);
-        const qint64 total = 2 * qint64(m_text.size());
+        const qint64 total = m_lead + 2 * qint64(m_text.size());
         QStringView record;
         for (qint64 r = 0; (m_maxRows <= 0 || r < m_maxRows) && scanner.next(record); ++r) {
             if ((r & 63) == 0 && m_progress
-                && !m_progress->at(qint64(number) * m_text.size() + scanner.position(), total))
+                && !m_progress->at(m_lead + qint64(number) * m_text.size() + scanner.position(), total))
                 return false;
             qsizetype f = 0;
             bool kept = false;
@@ -582,6 +583,7 @@ private:
     QChar m_delimiter;
     const Options &m_options;
     ReadProgress *m_progress;
+    qint64 m_lead;
     const QVector<int> m_columns;
     std::vector<int> m_order; // the field positions in the order of their columns
     std::vector<QStringView> m_fields, m_sortedFields;
@@ -606,7 +608,7 @@ FileResult ReadCsvText(StringGrid &grid, QStringView text, int maxRows, const Op
         }
     }
     const FileResult cancelled = FileResult::failure(QString());
-    RowReading rows(grid, text, maxRows, delimiter, options, reading.progress);
+    RowReading rows(grid, text, maxRows, delimiter, options, reading);
     // The rows are counted first: a text that makes more than the grid or the import takes changes
     // nothing.
     qint64 count = 0;
@@ -630,15 +632,53 @@ FileResult ReadCsvText(StringGrid &grid, QStringView text, int maxRows, const Op
     return FileResult::success();
 }
 
+namespace {
+
+// Decodes file bytes by their byte-order mark, else as 8-bit text, a piece at a time, telling
+// progress (when given) between the pieces: positions 0 to the byte count of a total three times it,
+// the first third of the reading. False once the user cancelled.
+bool decodeInPieces(QByteArrayView bytes, QString &text, ReadProgress *progress)
+{
+    constexpr qsizetype piece = qsizetype(1) << 20;
+    const qint64 total = 3 * qint64(bytes.size());
+    const TextCodec::Bom bom = TextCodec::detectBom(bytes);
+    const QByteArrayView body = bytes.sliced(bom.length);
+    const qsizetype size = body.size();
+    TextCodec::Encoding encoding = bom.encoding;
+    if (!bom.found) {
+        // Well-formed UTF-8 throughout, else Windows-1252. Each piece ends before a character's
+        // first byte, so that the pieces are well-formed exactly when the whole is.
+        encoding = TextCodec::Encoding::Utf8;
+        for (qsizetype at = 0, end = 0; at < size; at = end) {
+            end = std::min(at + piece, size);
+            for (int back = 0; back < 3 && end < size && (uchar(body[end]) & 0xC0) == 0x80; ++back)
+                --end;
+            if (!TextCodec::isValidUtf8(body.sliced(at, end - at))) {
+                encoding = TextCodec::Encoding::Windows1252;
+                break;
+            }
+            if (progress && !progress->at(end / 2, total))
+                return false;
+        }
+    }
+    const bool wide = encoding == TextCodec::Encoding::Utf16LE || encoding == TextCodec::Encoding::Utf16BE;
+    text.reserve(wide ? size / 2 + 1 : size);
+    TextCodec::StreamDecoder decoder(encoding);
+    for (qsizetype at = 0; at < size; at += piece) {
+        decoder.decode(body.sliced(at, std::min(piece, size - at)), text);
+        if (progress && !progress->at(size / 2 + std::min(at + piece, size) / 2, total))
+            return false;
+    }
+    decoder.finish(text);
+    return true;
+}
+
+} // namespace
+
 QString DecodeCsvBytes(const QByteArray &bytes)
 {
-    const TextCodec::Bom bom = TextCodec::detectBom(bytes);
-    if (!bom.found)
-        return TextCodec::decode8Bit(bytes);
-    TextCodec::StreamDecoder decoder(bom.encoding);
     QString text;
-    decoder.decode(QByteArrayView(bytes).sliced(bom.length), text);
-    decoder.finish(text);
+    decodeInPieces(bytes, text, nullptr);
     return text;
 }
 
@@ -656,8 +696,11 @@ FileResult LoadFromCSV(StringGrid &grid, const QString &path, int maxRows, const
         if (bytes.isEmpty())
             return FileResult::success();
         reading.bytesRead = bytes.size();
-        text = DecodeCsvBytes(bytes);
+        if (!decodeInPieces(bytes, text, &progress))
+            return FileResult::failure(QString());
     }
+    // The decoding was the first third of the progress.
+    reading.progressLead = text.size();
     return ReadCsvText(grid, text, maxRows, options, reading);
 }
 

@@ -96,6 +96,9 @@ struct Reading {
     // Told how far the reading is, now and then; its Cancel ends the reading, which fails without a
     // text, the rows stored so far left in the grid.
     ReadProgress *progress = nullptr;
+    // Where the progress stands when the records are read (what came before them, such as the
+    // decoding of the text): the reading counts on from it to progressLead + 2 × the text's length.
+    qint64 progressLead = 0;
 };
 
 // Reads CSV text into the grid (see above), in two passes over the records: the rows are counted
@@ -107,7 +110,8 @@ FileResult ReadCsvText(StringGrid &grid, QStringView text, int maxRows = -1, con
 QString DecodeCsvBytes(const QByteArray &bytes);
 // Reads a file: a file of zero bytes changes nothing; a file that is no regular file, cannot be read
 // or is larger than MaxFileBytes fails with the reason; its rows are bounded by its size (Reading),
-// and a long reading shows its progress through the read-progress watch in force (read_progress.h).
+// and a long reading (its decoding included) shows its progress through the read-progress watch in
+// force (read_progress.h).
 FileResult LoadFromCSV(StringGrid &grid, const QString &path, int maxRows = -1, const Options &options = {});
 
 } // namespace CsvFile

@@ -2,6 +2,7 @@
 
 #include "formats/csv_file.h"
 #include "platform/string_grid.h"
+#include "platform/textcodec.h"
 #include "support/test_support.h"
 
 #include <QTemporaryDir>
@@ -315,6 +316,33 @@ TEST(CsvRead, FilesWithoutLinesAndEncodings)
     ASSERT_TRUE(LoadFromCSV(grid, utf16));
     EXPECT_EQ(grid.rowCount(), 1);
     EXPECT_EQ(grid.cell(1, 0), QStringLiteral("é"));
+}
+
+// A file of several mebibytes is decoded a piece at a time: characters of two and three bytes cut
+// by the pieces' ends come out whole, and a byte that is no UTF-8 near the end makes the whole file
+// Windows-1252, as a file decoded in one piece.
+TEST(CsvRead, LargeFilesDecodeAsOnePiece)
+{
+    QTemporaryDir dir;
+    const QByteArray line = QString(QStringLiteral("\u00e9").repeated(1001) + QLatin1Char(',')
+                                    + QStringLiteral("\u20ac").repeated(1000) + QStringLiteral("\r\n"))
+                                .toUtf8();
+    const QByteArray utf8 = "A,B\r\n" + line.repeated(500);
+    const QByteArray latin = utf8 + "\xE9,x\r\n";
+    for (const QByteArray &bytes : {utf8, latin}) {
+        SCOPED_TRACE(bytes.size());
+        const QString expected = TextCodec::decode8Bit(bytes);
+        EXPECT_EQ(DecodeCsvBytes(bytes), expected);
+        const QString path = dir.filePath(QStringLiteral("big.csv"));
+        writeAll(path, bytes);
+        StringGrid grid;
+        grid.setColCount(2);
+        ASSERT_TRUE(LoadFromCSV(grid, path));
+        const QStringList lines = expected.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        ASSERT_EQ(grid.rowCount(), lines.size());
+        for (int r : {1, 250, 500})
+            EXPECT_EQ(grid.cell(0, r) + QLatin1Char(',') + grid.cell(1, r), lines.at(r)) << r;
+    }
 }
 
 TEST(CsvRead, MaxRowsAndFailedWriteKeepsOldFile)
