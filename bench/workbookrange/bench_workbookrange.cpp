@@ -11,6 +11,7 @@
 
 #include "catalog/progress_window.h"
 #include "common/bench_fixtures.h"
+#include "common/import_memory.h"
 #include "document/catalog_document.h"
 #include "formats/read_progress.h"
 #include "platform/dialogs.h"
@@ -60,21 +61,6 @@ bool writeBook(const QString &path, Book kind, const QString &folder)
     return workbook_close(book) == LXW_NO_ERROR;
 }
 
-// Child mode: the peak memory growth of one import, and what it keeps.
-int measureMemory(const QString &path)
-{
-    StringGrid sg, sgtmp;
-    CatalogDocument::InitCatalogGrid(sg);
-    CatalogDocument doc(sg, sgtmp);
-    ScriptedDialogs dialogs; // a message is answered, not shown
-    dialogs.expectMessage(QString(), Dialogs::Ok);
-    ResetPeakMemory();
-    const long before = ProcStatusKb("VmRSS:");
-    ImportCatalogFile(doc, path, false);
-    std::printf("%ld %ld\n", ProcStatusKb("VmHWM:") - before, ProcStatusKb("VmRSS:") - before);
-    return 0;
-}
-
 struct Run {
     double ms = 0;
     qint64 longestGap = 0;   // ms without an event handled
@@ -122,7 +108,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     if (argc == 3 && QByteArray(argv[1]) == "--import-memory")
-        return measureMemory(QString::fromLocal8Bit(argv[2]));
+        return PrintImportMemory(QString::fromLocal8Bit(argv[2]));
     QTemporaryDir tmp(WorkFolderPattern(argc, argv, "bench_workbookrange"));
     const QString folder = tmp.path();
     const struct {

@@ -1,12 +1,12 @@
 #include "formats/csv_file.h"
 
 #include "formats/grid_text_file.h"
+#include "formats/read_progress.h"
 #include "formats/row_writer.h"
 #include "platform/string_grid.h"
 #include "platform/textcodec.h"
 
 #include <algorithm>
-#include <deque>
 #include <numeric>
 #include <vector>
 
@@ -295,63 +295,88 @@ QStringList SplitLines(QStringView text)
 
 namespace {
 
-// Joins the lines of quoted records that span several lines into records. With text, the text the
-// lines are views of, a record whose lines were parted by CR LF is a view of it too; others are made
-// in joined.
-void joinRecordViews(const QList<QStringView> &lines, QStringView text, std::vector<QStringView> &records,
-                     std::deque<QString> &joined)
-{
-    records.reserve(size_t(lines.size()));
-    const qsizetype n = lines.size();
-    qsizetype i = 0;
-    while (i < n) {
-        if (countQuotes(lines.at(i)) % 2 == 0) {
-            records.push_back(lines.at(i));
-            ++i;
-            continue;
+// The records of a CSV text one after another: a line, or the lines of a quoted record that spans
+// several (see JoinRecords). A record is a view into the text when its lines are parted by CR LF;
+// others are made anew and stay valid until the next record is asked for.
+class RecordScanner {
+public:
+    explicit RecordScanner(QStringView text) : m_text(text) {}
+
+    // Where the next record starts.
+    qsizetype position() const { return m_pos; }
+
+    // The next record into record; false at the end of the text.
+    bool next(QStringView &record)
+    {
+        const qsizetype n = m_text.size();
+        if (m_pos >= n)
+            return false;
+        qsizetype after = 0;
+        const QStringView first = line(m_pos, after);
+        record = first;
+        if (countQuotes(first) % 2 == 0) {
+            m_pos = after;
+            return true;
         }
         // An open quote: look for the line that closes it.
-        qsizetype end = -1;
-        for (qsizetype j = i + 1; j < n && j - i < MaxRecordLines; ++j) {
-            if (countQuotes(lines.at(j)) % 2 == 1) {
-                end = j;
-                break;
+        bool crLf = true;
+        QStringView previous = first;
+        qsizetype at = after;
+        for (int k = 1; k < MaxRecordLines && at < n; ++k) {
+            crLf = crLf && at - (previous.data() - m_text.data() + previous.size()) == 2;
+            qsizetype next = 0;
+            const QStringView current = line(at, next);
+            if (countQuotes(current) % 2 == 1) {
+                if (crLf) {
+                    record = QStringView(first.data(), current.data() + current.size() - first.data());
+                } else {
+                    m_joined = first.toString();
+                    for (qsizetype from = after; from < next;) {
+                        m_joined += QLatin1String("\r\n");
+                        m_joined += line(from, from);
+                    }
+                    record = m_joined;
+                }
+                m_pos = next;
+                return true;
             }
+            previous = current;
+            at = next;
         }
-        if (end < 0) {
-            records.push_back(lines.at(i));
-            ++i;
-            continue;
-        }
-        bool crLf = !text.isNull();
-        for (qsizetype j = i; crLf && j < end; ++j) // a line break of two characters is CR LF
-            crLf = lines.at(j + 1).data() - (lines.at(j).data() + lines.at(j).size()) == 2;
-        if (crLf) {
-            const QChar *from = lines.at(i).data();
-            records.push_back(QStringView(from, lines.at(end).data() + lines.at(end).size() - from));
-        } else {
-            QString &record = joined.emplace_back(lines.at(i).toString());
-            for (qsizetype j = i + 1; j <= end; ++j) {
-                record += QLatin1String("\r\n");
-                record += lines.at(j);
-            }
-            records.push_back(record);
-        }
-        i = end + 1;
+        m_pos = after;
+        return true;
     }
-}
+
+private:
+    // The line starting at from (CR LF, a lone CR or a lone LF ends it); after: where the next starts.
+    QStringView line(qsizetype from, qsizetype &after) const
+    {
+        const qsizetype n = m_text.size();
+        const QChar *p = m_text.data();
+        qsizetype i = from;
+        while (i < n && p[i] != QLatin1Char('\r') && p[i] != QLatin1Char('\n'))
+            ++i;
+        after = i < n ? i + 1 : n;
+        if (i < n && p[i] == QLatin1Char('\r') && after < n && p[after] == QLatin1Char('\n'))
+            ++after;
+        return m_text.sliced(from, i - from);
+    }
+
+    QStringView m_text;
+    qsizetype m_pos = 0;
+    QString m_joined;
+};
 
 } // namespace
 
 QStringList JoinRecords(const QStringList &lines)
 {
-    const QList<QStringView> views(lines.begin(), lines.end());
-    std::vector<QStringView> records;
-    std::deque<QString> joined;
-    joinRecordViews(views, QStringView(), records, joined);
+    QString text;
+    for (const QString &line : lines)
+        text += line + QLatin1String("\r\n");
+    RecordScanner scanner(text);
     QStringList out;
-    out.reserve(qsizetype(records.size()));
-    for (QStringView record : records)
+    for (QStringView record; scanner.next(record);)
         out << record.toString();
     return out;
 }
@@ -491,79 +516,192 @@ QStringList SplitFields(QStringView line, QChar delimiter, const Options &option
     return fields;
 }
 
-FileResult ReadCsvText(StringGrid &grid, QStringView text, int maxRows, const Options &options)
+namespace {
+
+// The reading of a text's records into rows: the first record is the header row, each further one
+// that holds a kept cell (a field with text at a position the grid has a column for) the next row.
+class RowReading {
+public:
+    RowReading(StringGrid &grid, QStringView text, int maxRows, QChar delimiter, const Options &options,
+               const Reading &reading)
+        : m_text(text)
+        , m_maxRows(maxRows)
+        , m_delimiter(delimiter)
+        , m_options(options)
+        , m_progress(reading.progress)
+        , m_lead(reading.progressLead)
+        , m_columns(ReadColumns(grid))
+        , m_order(size_t(m_columns.size()))
+        , m_fields(m_order.size())
+        , m_sortedFields(m_order.size())
+        , m_sortedColumns(m_order.size())
+    {
+        std::iota(m_order.begin(), m_order.end(), 0);
+        std::sort(m_order.begin(), m_order.end(), [&](int a, int b) { return m_columns.at(a) < m_columns.at(b); });
+    }
+
+    // One pass over the records (pass 0 or 1 of two, for the progress): row(fields, columns, count)
+    // is called for each record that makes a row, with its fields in column order (a column the
+    // record lacks is not given). False when the user cancelled.
+    template<typename F>
+    bool pass(int number, F &&row)
+    {
+        RecordScanner scanner(m_text);
+        const qint64 total = m_lead + 2 * qint64(m_text.size());
+        QStringView record;
+        for (qint64 r = 0; (m_maxRows <= 0 || r < m_maxRows) && scanner.next(record); ++r) {
+            if ((r & 63) == 0 && m_progress
+                && !m_progress->at(m_lead + qint64(number) * m_text.size() + scanner.position(), total))
+                return false;
+            qsizetype f = 0;
+            bool kept = false;
+            forEachField(record, m_delimiter, m_options, m_scratch, [&](QStringView field) {
+                if (f < m_columns.size()) {
+                    m_fields[size_t(f)] = field;
+                    kept = kept || !field.isEmpty();
+                }
+                ++f;
+            });
+            if (r > 0 && !kept)
+                continue;
+            qsizetype given = 0;
+            for (int at : m_order) {
+                if (at >= f)
+                    continue;
+                m_sortedColumns[size_t(given)] = m_columns.at(at);
+                m_sortedFields[size_t(given)] = m_fields[size_t(at)];
+                ++given;
+            }
+            row(m_sortedColumns.data(), m_sortedFields.data(), given);
+        }
+        return true;
+    }
+
+private:
+    QStringView m_text;
+    int m_maxRows;
+    QChar m_delimiter;
+    const Options &m_options;
+    ReadProgress *m_progress;
+    qint64 m_lead;
+    const QVector<int> m_columns;
+    std::vector<int> m_order; // the field positions in the order of their columns
+    std::vector<QStringView> m_fields, m_sortedFields;
+    std::vector<int> m_sortedColumns;
+    std::vector<QString> m_scratch;
+};
+
+} // namespace
+
+FileResult ReadCsvText(StringGrid &grid, QStringView text, int maxRows, const Options &options, const Reading &reading)
 {
-    QList<QStringView> lines;
-    std::vector<QStringView> records;
-    std::deque<QString> joined;
-    joinRecordViews(SplitLineViews(text, lines), text, records, joined);
-    lines = {};
-    if (records.empty())
-        return FileResult::failure(QStringLiteral("File is empty"));
-    qsizetype count = qsizetype(records.size());
-    if (maxRows > 0)
-        count = std::min<qsizetype>(count, maxRows);
+    QChar delimiter = options.delimiter;
+    {
+        RecordScanner scanner(text);
+        QStringView record;
+        if (!scanner.next(record))
+            return FileResult::failure(QStringLiteral("File is empty"));
+        if (delimiter.isNull()) {
+            const QString first = record.toString();
+            const QString second = scanner.next(record) ? record.toString() : QString();
+            delimiter = DetectDelimiter(first, second);
+        }
+    }
+    const FileResult cancelled = FileResult::failure(QString());
+    RowReading rows(grid, text, maxRows, delimiter, options, reading);
+    // The rows are counted first: a text that makes more than the grid or the import takes changes
+    // nothing.
+    qint64 count = 0;
+    if (!rows.pass(0, [&count](const int *, const QStringView *, qsizetype) { ++count; }))
+        return cancelled;
     if (count > GridTextFile::MaxRows)
         return FileResult::failure(QStringLiteral("The file has more rows than a grid can hold"));
+    if (reading.bytesRead >= 0 && !ImportRowsFit(count - 1, reading.bytesRead))
+        return FileResult::failure(ImportTooManyRowsMessage(count - 1, reading.bytesRead));
 
-    QChar delimiter = options.delimiter;
-    if (delimiter.isNull())
-        delimiter = DetectDelimiter(records.at(0), records.size() > 1 ? records.at(1) : QStringView());
-
-    const QVector<int> columns = ReadColumns(grid);
-    // A row's fields are gathered, then given to the grid in column order.
-    std::vector<int> order(size_t(columns.size()));
-    std::iota(order.begin(), order.end(), 0);
-    std::sort(order.begin(), order.end(), [&](int a, int b) { return columns.at(a) < columns.at(b); });
-    std::vector<QStringView> fields(order.size()), sortedFields(order.size());
-    std::vector<int> sortedColumns(order.size());
-    std::vector<QString> scratch;
     grid.beginUpdate();
     grid.setRowCount(int(count));
-    for (qsizetype r = 0; r < count; ++r) {
-        qsizetype f = 0;
-        forEachField(records.at(size_t(r)), delimiter, options, scratch, [&](QStringView field) {
-            if (f < columns.size())
-                fields[size_t(f)] = field;
-            ++f;
-        });
-        // Only the fields the record has: a column it lacks keeps its text.
-        qsizetype given = 0;
-        for (int at : order) {
-            if (at >= f)
-                continue;
-            sortedColumns[size_t(given)] = columns.at(at);
-            sortedFields[size_t(given)] = fields[size_t(at)];
-            ++given;
-        }
-        grid.loadRowCells(int(r), sortedColumns.data(), sortedFields.data(), given);
-    }
+    int r = 0;
+    const bool read = rows.pass(1, [&](const int *columns, const QStringView *fields, qsizetype given) {
+        grid.loadRowCells(r++, columns, fields, given);
+    });
     grid.endUpdate();
+    if (!read)
+        return cancelled;
     grid.reportCellsChanged(QRect(QPoint(0, 0), QPoint(grid.colCount(), grid.rowCount())));
     return FileResult::success();
 }
 
+namespace {
+
+// Decodes file bytes by their byte-order mark, else as 8-bit text, a piece at a time, telling
+// progress (when given) between the pieces: positions 0 to the byte count of a total three times it,
+// the first third of the reading. False once the user cancelled.
+bool decodeInPieces(QByteArrayView bytes, QString &text, ReadProgress *progress)
+{
+    constexpr qsizetype piece = qsizetype(1) << 20;
+    const qint64 total = 3 * qint64(bytes.size());
+    const TextCodec::Bom bom = TextCodec::detectBom(bytes);
+    const QByteArrayView body = bytes.sliced(bom.length);
+    const qsizetype size = body.size();
+    TextCodec::Encoding encoding = bom.encoding;
+    if (!bom.found) {
+        // Well-formed UTF-8 throughout, else Windows-1252. Each piece ends before a character's
+        // first byte, so that the pieces are well-formed exactly when the whole is.
+        encoding = TextCodec::Encoding::Utf8;
+        for (qsizetype at = 0, end = 0; at < size; at = end) {
+            end = std::min(at + piece, size);
+            for (int back = 0; back < 3 && end < size && (uchar(body[end]) & 0xC0) == 0x80; ++back)
+                --end;
+            if (!TextCodec::isValidUtf8(body.sliced(at, end - at))) {
+                encoding = TextCodec::Encoding::Windows1252;
+                break;
+            }
+            if (progress && !progress->at(end / 2, total))
+                return false;
+        }
+    }
+    const bool wide = encoding == TextCodec::Encoding::Utf16LE || encoding == TextCodec::Encoding::Utf16BE;
+    text.reserve(wide ? size / 2 + 1 : size);
+    TextCodec::StreamDecoder decoder(encoding);
+    for (qsizetype at = 0; at < size; at += piece) {
+        decoder.decode(body.sliced(at, std::min(piece, size - at)), text);
+        if (progress && !progress->at(size / 2 + std::min(at + piece, size) / 2, total))
+            return false;
+    }
+    decoder.finish(text);
+    return true;
+}
+
+} // namespace
+
 QString DecodeCsvBytes(const QByteArray &bytes)
 {
-    const TextCodec::Bom bom = TextCodec::detectBom(bytes);
-    if (!bom.found)
-        return TextCodec::decode8Bit(bytes);
-    TextCodec::StreamDecoder decoder(bom.encoding);
     QString text;
-    decoder.decode(QByteArrayView(bytes).sliced(bom.length), text);
-    decoder.finish(text);
+    decodeInPieces(bytes, text, nullptr);
     return text;
 }
 
 FileResult LoadFromCSV(StringGrid &grid, const QString &path, int maxRows, const Options &options)
 {
-    QByteArray bytes;
-    const FileResult read = fileops::readWholeFile(path, MaxFileBytes, &bytes);
-    if (!read)
-        return read;
-    if (bytes.isEmpty())
-        return FileResult::success();
-    return ReadCsvText(grid, DecodeCsvBytes(bytes), maxRows, options);
+    ReadProgress progress(path);
+    Reading reading;
+    reading.progress = &progress;
+    QString text;
+    {
+        QByteArray bytes;
+        const FileResult read = fileops::readWholeFile(path, MaxFileBytes, &bytes);
+        if (!read)
+            return read;
+        if (bytes.isEmpty())
+            return FileResult::success();
+        reading.bytesRead = bytes.size();
+        if (!decodeInPieces(bytes, text, &progress))
+            return FileResult::failure(QString());
+    }
+    // The decoding was the first third of the progress.
+    reading.progressLead = text.size();
+    return ReadCsvText(grid, text, maxRows, options, reading);
 }
 
 } // namespace CsvFile

@@ -19,9 +19,11 @@
 //  - a line with an odd number of double quotes opens a record that goes on over the following
 //    lines (joined with CR LF) until one with an odd number closes it, at most MaxRecordLines lines;
 //  - the delimiter, unless set, is detected from the first two lines (DetectDelimiter);
-//  - the first line fills row 0 (the header row), each further line the next row; field j goes to
-//    the grid column ReadColumns(grid)[j] and fields beyond are dropped, so the grid keeps its column
-//    count and its hidden columns; the row count becomes the number of lines read;
+//  - the first line fills row 0 (the header row), each further line that holds a cell (a field with
+//    text that the grid has a column for) the next row: an empty line, or one of empty fields, makes
+//    no row; field j goes to the grid column ReadColumns(grid)[j] and fields beyond are dropped, so
+//    the grid keeps its column count and its hidden columns; the row count becomes the number of
+//    rows made;
 //  - in a field, leading spaces are dropped; a field beginning with a double quote ends at the first
 //    double quote that closes a run of an odd number of them and is followed by another character
 //    (or at a final double quote), its doubled quotes made one; text between that quote and the next
@@ -38,6 +40,7 @@
 #include <QStringView>
 #include <QVector>
 
+class ReadProgress;
 class StringGrid;
 
 namespace CsvFile {
@@ -84,13 +87,31 @@ QChar DetectDelimiter(QStringView first, QStringView second);
 // The fields of one record.
 QStringList SplitFields(QStringView record, QChar delimiter, const Options &options = {});
 
-// Reads CSV text into the grid (see above). maxRows > 0 reads at most that many lines.
-// Fails with "File is empty" when the text has no line.
-FileResult ReadCsvText(StringGrid &grid, QStringView text, int maxRows = -1, const Options &options = {});
+// What bounds a reading and who is told how far it is.
+struct Reading {
+    // The bytes the text was decoded from: its rows must fit an import of them (ImportRowsFit), else
+    // the reading fails with ImportTooManyRowsMessage() before the grid changes. Negative: only the
+    // grid's own bound.
+    qint64 bytesRead = -1;
+    // Told how far the reading is, now and then; its Cancel ends the reading, which fails without a
+    // text, the rows stored so far left in the grid.
+    ReadProgress *progress = nullptr;
+    // Where the progress stands when the records are read (what came before them, such as the
+    // decoding of the text): the reading counts on from it to progressLead + 2 × the text's length.
+    qint64 progressLead = 0;
+};
+
+// Reads CSV text into the grid (see above), in two passes over the records: the rows are counted
+// before the grid changes. maxRows > 0 reads at most that many records. Fails with "File is empty"
+// when the text has no line.
+FileResult ReadCsvText(StringGrid &grid, QStringView text, int maxRows = -1, const Options &options = {},
+                       const Reading &reading = {});
 // Decodes file bytes by their byte-order mark, else as 8-bit text.
 QString DecodeCsvBytes(const QByteArray &bytes);
 // Reads a file: a file of zero bytes changes nothing; a file that is no regular file, cannot be read
-// or is larger than MaxFileBytes fails with the reason.
+// or is larger than MaxFileBytes fails with the reason; its rows are bounded by its size (Reading),
+// and a long reading (its decoding included) shows its progress through the read-progress watch in
+// force (read_progress.h).
 FileResult LoadFromCSV(StringGrid &grid, const QString &path, int maxRows = -1, const Options &options = {});
 
 } // namespace CsvFile

@@ -79,8 +79,9 @@ constexpr ShownText Texts[] = {
      "to import."},
     {"AddItems", 10, "<Multiple files>"},
     {"DataImport", 1,
-     "It holds no cell the catalog can take: none at all, or none within a sheet's rows and columns. The open catalog "
-     "is kept."},
+     "It holds no cell the catalog can take: none at all, none below its header row, or none within a sheet's rows "
+     "and columns. The open catalog is kept."},
+    {"DataImport", 2, "Reading the file..."},
     {"WorkbookImport", 1, "Reading the workbook..."},
     {"AutoUpdate", 10, "The program update is not required"},
     {"AutoUpdate", 11, "You are using the latest version"},

@@ -1,6 +1,7 @@
 #include "shell/import_catalog_file.h"
 #include "formats/access_database.h"
 #include "shell/access_import.h"
+#include "shell/import_progress.h"
 #include "shell/workbook_import.h"
 
 #include "catalog/job_runner.h"
@@ -62,8 +63,11 @@ FileResult readDataFile(DataFileKind kind, StringGrid &grid, const QString &path
     switch (kind) {
     case DataFileKind::Bin:
         return BinaryGridFile::LoadFromBinFile(grid, path);
-    case DataFileKind::Csv:
+    case DataFileKind::Csv: {
+        ImportProgress progress(Lang(QStringLiteral("DataImport"), 2, QStringLiteral("Reading the file...")));
+        progress.watchReadings();
         return CsvFile::LoadFromCSV(grid, path, -1);
+    }
     case DataFileKind::Xls:
         return dataFileReaders().xls(grid, path);
     case DataFileKind::Sql:
@@ -87,6 +91,16 @@ bool readerAvailable(DataFileKind kind)
     case DataFileKind::None:
         break;
     }
+    return false;
+}
+
+// Whether a row below the header holds a cell of the catalog's columns.
+bool holdsDataCell(const StringGrid &grid)
+{
+    for (int r = 1; r < grid.rowCount(); ++r)
+        for (int c = 0; c < CatalogColumnCount; ++c)
+            if (!grid.isCellEmpty(c, r))
+                return true;
     return false;
 }
 
@@ -205,15 +219,10 @@ bool ImportCatalogFile(CatalogDocument &doc, const QString &path, bool askSave)
         // A reader may let events through while it waits (the database's child process, the
         // progress window of a long reading): open, save, drops and jobs wait until it is done.
         const CatalogBusyScope busy;
-        // A reader that took no cell (every cell of the file left out, or none at all) leaves its
-        // grid as it found it, with no notice: the open catalog is kept rather than emptied.
-        bool taken = false;
-        const auto take = [&taken] { taken = true; };
-        QObject::connect(imported.get(), &StringGrid::cellsChanged, imported.get(), take);
-        QObject::connect(imported.get(), &StringGrid::layoutChanged, imported.get(), take);
         result = readDataFile(kind, *imported, path);
-        QObject::disconnect(imported.get(), nullptr, imported.get(), nullptr);
-        if (result && !taken)
+        // A file that gave no cell below its header row (a header alone, every cell of the file left
+        // out, or none at all) would leave an empty catalog: the open catalog is kept instead.
+        if (result && !holdsDataCell(*imported))
             result = FileResult::failure(ImportTakesNothingText());
     }
     if (!result) {
@@ -242,8 +251,8 @@ bool ImportCatalogFile(CatalogDocument &doc, const QString &path, bool askSave)
 QString ImportTakesNothingText()
 {
     return Lang(QStringLiteral("DataImport"), 1,
-                QStringLiteral("It holds no cell the catalog can take: none at all, or none within a sheet's rows and "
-                               "columns. The open catalog is kept."));
+                QStringLiteral("It holds no cell the catalog can take: none at all, none below its header row, or none "
+                               "within a sheet's rows and columns. The open catalog is kept."));
 }
 
 bool ImportCatalogFile(const QString &path, bool askSave)

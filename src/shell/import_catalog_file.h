@@ -61,10 +61,11 @@ void AfterImport(CatalogDocument &doc, const QString &importedPath);
 
 // Imports path in place of the catalog. Other extensions are ignored silently. askSave: settle a
 // modified catalog first (the Open command and drops have done so already). True when imported.
-// A file read without error from which the reader took no cell (an empty file, or a workbook whose
-// every cell lies right of the catalog's columns or outside a sheet's rows: the reader left its
-// grid untouched) is no import: the user is told ImportTakesNothingText() with the file, and the
-// open catalog stays.
+// A file read without error that gives no cell below the header row (an empty file, a header row
+// alone, lines or rows of empty cells only, or a workbook whose every cell lies right of the
+// catalog's columns or outside a sheet's rows) is no import: the user is told
+// ImportTakesNothingText() with the file, and the open catalog stays. A long reading of a CSV file
+// or a workbook shows its progress window, whose Cancel imports nothing and tells nothing.
 bool ImportCatalogFile(CatalogDocument &doc, const QString &path, bool askSave);
 QString ImportTakesNothingText();
 // The same on the program's catalog.

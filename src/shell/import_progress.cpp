@@ -1,5 +1,7 @@
 #include "shell/import_progress.h"
 
+#include "formats/read_progress.h"
+
 #include <QCoreApplication>
 
 ImportProgress::ImportProgress(const QString &caption) : m_caption(caption) {}
@@ -36,4 +38,13 @@ bool ImportProgress::step(int percent)
 void ImportProgress::end()
 {
     m_progress.end();
+}
+
+void ImportProgress::watchReadings()
+{
+    ReadProgressWatch watch;
+    watch.started = [this](const QString &file) { begin(file, true); };
+    watch.step = [this](int percent) { return step(percent); };
+    watch.finished = [this] { end(); };
+    install(SetReadProgressWatch, watch);
 }

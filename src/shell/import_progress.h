@@ -35,6 +35,10 @@ public:
     bool step(int percent);
     void end();
 
+    // Shows the window for the readings of data files (ReadProgress) made while this object lives:
+    // with a bar, Cancel ending the reading.
+    void watchReadings();
+
 private:
     QString m_caption;
     OwnWorkProgress m_progress;

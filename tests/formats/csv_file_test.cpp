@@ -2,6 +2,7 @@
 
 #include "formats/csv_file.h"
 #include "platform/string_grid.h"
+#include "platform/textcodec.h"
 #include "support/test_support.h"
 
 #include <QTemporaryDir>
@@ -238,6 +239,46 @@ TEST(CsvRead, TheGridGetsWhatTheRecordsAndFieldsGive)
     EXPECT_EQ(grid.cell(1, 4), QStringLiteral("plain\r\ntab"));
 }
 
+// The first line is the header row whatever it holds; a further line makes a row only when it holds
+// text in a column of the grid: empty lines, empty fields and fields beyond the grid's columns make
+// none.
+TEST(CsvRead, LinesWithoutACellMakeNoRow)
+{
+    StringGrid grid;
+    grid.setColCount(2);
+    grid.setRowCount(5);
+    ASSERT_TRUE(ReadCsvText(grid, u"h,h\r\n\r\nx,y\n\n,\r\"\",\"\"\r\n,,far\r\n, z\r\n\r\n"));
+    ASSERT_EQ(grid.rowCount(), 3);
+    EXPECT_EQ(grid.cell(0, 1), "x");
+    EXPECT_EQ(grid.cell(1, 1), "y");
+    EXPECT_EQ(grid.cell(0, 2), QString());
+    EXPECT_EQ(grid.cell(1, 2), "z");
+    // A record joined over lines is one line here.
+    ASSERT_TRUE(ReadCsvText(grid, u"h\r\n\"a\n\nb\"\r\n\n"));
+    ASSERT_EQ(grid.rowCount(), 2);
+    EXPECT_EQ(grid.cell(0, 1), "a\r\n\r\nb");
+}
+
+// The rows a text makes are bounded by the bytes it was read from: more than an import of them
+// takes fails with the count, the grid unchanged.
+TEST(CsvRead, RowsAreBoundedByTheBytesRead)
+{
+    StringGrid grid;
+    grid.setColCount(1);
+    grid.setCell(0, 0, QStringLiteral("kept"));
+    const qint64 rows = ImportAllowance(0) / ImportRowBytes;
+    const QString text = QStringLiteral("h\n") + QStringLiteral("a\n\n").repeated(rows + 1);
+    Reading reading;
+    reading.bytesRead = text.size();
+    const FileResult refused = ReadCsvText(grid, text, -1, {}, reading);
+    EXPECT_FALSE(refused);
+    EXPECT_EQ(refused.error, ImportTooManyRowsMessage(rows + 1, text.size()));
+    EXPECT_EQ(grid.rowCount(), 1);
+    EXPECT_EQ(grid.cell(0, 0), "kept");
+    ASSERT_TRUE(ReadCsvText(grid, text.left(text.size() - 3), -1, {}, reading));
+    EXPECT_EQ(grid.rowCount(), rows + 1);
+}
+
 TEST(CsvRead, FilesWithoutLinesAndEncodings)
 {
     QTemporaryDir dir;
@@ -275,6 +316,33 @@ TEST(CsvRead, FilesWithoutLinesAndEncodings)
     ASSERT_TRUE(LoadFromCSV(grid, utf16));
     EXPECT_EQ(grid.rowCount(), 1);
     EXPECT_EQ(grid.cell(1, 0), QStringLiteral("é"));
+}
+
+// A file of several mebibytes is decoded a piece at a time: characters of two and three bytes cut
+// by the pieces' ends come out whole, and a byte that is no UTF-8 near the end makes the whole file
+// Windows-1252, as a file decoded in one piece.
+TEST(CsvRead, LargeFilesDecodeAsOnePiece)
+{
+    QTemporaryDir dir;
+    const QByteArray line = QString(QStringLiteral("\u00e9").repeated(1001) + QLatin1Char(',')
+                                    + QStringLiteral("\u20ac").repeated(1000) + QStringLiteral("\r\n"))
+                                .toUtf8();
+    const QByteArray utf8 = "A,B\r\n" + line.repeated(500);
+    const QByteArray latin = utf8 + "\xE9,x\r\n";
+    for (const QByteArray &bytes : {utf8, latin}) {
+        SCOPED_TRACE(bytes.size());
+        const QString expected = TextCodec::decode8Bit(bytes);
+        EXPECT_EQ(DecodeCsvBytes(bytes), expected);
+        const QString path = dir.filePath(QStringLiteral("big.csv"));
+        writeAll(path, bytes);
+        StringGrid grid;
+        grid.setColCount(2);
+        ASSERT_TRUE(LoadFromCSV(grid, path));
+        const QStringList lines = expected.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        ASSERT_EQ(grid.rowCount(), lines.size());
+        for (int r : {1, 250, 500})
+            EXPECT_EQ(grid.cell(0, r) + QLatin1Char(',') + grid.cell(1, r), lines.at(r)) << r;
+    }
 }
 
 TEST(CsvRead, MaxRowsAndFailedWriteKeepsOldFile)

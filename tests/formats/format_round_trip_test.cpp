@@ -74,6 +74,8 @@ struct Format {
     // The catalog file keeps the hidden columns too (file date, edited mark; in the header row the
     // scanned folder and the sub-folder mark); the others write the columns shown.
     int lastColumn = ColFileSize;
+    // A CSV line that holds no cell makes no row.
+    bool keepsEmptyRows = true;
 };
 
 const Format Formats[] = {
@@ -92,9 +94,11 @@ const Format Formats[] = {
      [](StringGrid &g, const QString &p) { return bool(BinaryGridFile::LoadFromBinFile(g, p)); }},
     {"CSV, UTF-8 with mark", "csv",
      [](const StringGrid &g, const QString &p) { return bool(CsvFile::SaveToCSV(g, p, true)); },
-     [](StringGrid &g, const QString &p) { return bool(CsvFile::LoadFromCSV(g, p)); }, false},
+     [](StringGrid &g, const QString &p) { return bool(CsvFile::LoadFromCSV(g, p)); }, false, "\r\n", ColFileSize,
+     false},
     {"CSV, 8-bit", "csv", [](const StringGrid &g, const QString &p) { return bool(CsvFile::SaveToCSV(g, p, false)); },
-     [](StringGrid &g, const QString &p) { return bool(CsvFile::LoadFromCSV(g, p)); }, false},
+     [](StringGrid &g, const QString &p) { return bool(CsvFile::LoadFromCSV(g, p)); }, false, "\r\n", ColFileSize,
+     false},
 };
 
 } // namespace
@@ -112,15 +116,25 @@ TEST(FormatRoundTrip, EveryFormatBringsTheCatalogBack)
         StringGrid read;
         CatalogLayout(read);
         ASSERT_TRUE(f.load(read, path));
-        ASSERT_EQ(read.rowCount(), written.rowCount());
+        // The rows written that come back.
+        QVector<int> rows;
+        for (int r = 0; r < written.rowCount(); ++r) {
+            bool holdsCell = f.keepsEmptyRows || r == 0;
+            for (int c = 0; c <= f.lastColumn && !holdsCell; ++c)
+                holdsCell = !written.isCellEmpty(c, r);
+            if (holdsCell)
+                rows << r;
+        }
+        ASSERT_EQ(read.rowCount(), rows.size());
         ASSERT_GE(read.colCount(), ColFileSize + 1);
-        for (int r = 0; r < written.rowCount(); ++r)
+        for (int at = 0; at < rows.size(); ++at)
             for (int c = 0; c <= f.lastColumn; ++c) {
+                const int r = rows.at(at);
                 QString expected = written.cell(c, r);
                 expected.replace(QLatin1String("\r\n"), QLatin1String(f.lineBreak));
                 while (!f.keepsLeadingBlanks && expected.startsWith(QLatin1Char(' ')))
                     expected.remove(0, 1);
-                EXPECT_EQ(read.cell(c, r), expected) << "column " << c << ", row " << r;
+                EXPECT_EQ(read.cell(c, at), expected) << "column " << c << ", row " << r;
             }
     }
 }

@@ -104,6 +104,46 @@ protected:
         return path;
     }
 
+    // What the progress window showed while an import ran.
+    struct ProgressSeen {
+        bool imported = false;
+        int ticks = 0; // events handled while the window showed
+        bool barMoved = false;
+        bool cancelPressed = false;
+        QString path; // the file the window named
+    };
+    // Imports path with the progress window shown from the reading's first position on, noting
+    // what it shows at each event handled meanwhile and pressing its Cancel at the 20th when
+    // pressCancel. The window is gone afterwards.
+    ProgressSeen importWithProgress(const QString &path, bool pressCancel)
+    {
+        SetReadProgressTiming(0, 0);
+        TfrmProgress window;
+        frmProgress = &window;
+        ProgressSeen seen;
+        int lastBar = -1;
+        QTimer clock;
+        QObject::connect(&clock, &QTimer::timeout, &window, [&] {
+            if (!window.isVisible())
+                return;
+            ++seen.ticks;
+            seen.barMoved = seen.barMoved || (lastBar >= 0 && window.barPosition() > lastBar);
+            lastBar = window.barPosition();
+            seen.path = window.lblProgress->text();
+            if (pressCancel && seen.ticks == 20) {
+                seen.cancelPressed = true;
+                QTest::mouseClick(window.btnCancel, Qt::LeftButton);
+            }
+        });
+        clock.start(0);
+        seen.imported = ImportCatalogFile(doc, path, false);
+        clock.stop();
+        EXPECT_FALSE(window.isVisible());
+        frmProgress = nullptr;
+        SetReadProgressTiming(300, 50);
+        return seen;
+    }
+
     QTemporaryDir dir;
     StringGrid sg, sgtmp;
     CatalogDocument doc {sg, sgtmp};
@@ -178,14 +218,106 @@ TEST_F(ImportTest, ImportWhileAGroupIsShownReplacesTheWholeCatalog)
     EXPECT_EQ(sgtmp.cell(ColArtist, 5), "Artist, 5");
 }
 
-TEST_F(ImportTest, HeaderOnlyFileGivesOneBlankRow)
+// A file that gives a header row and nothing below it would leave an empty catalog: a CSV file of
+// its header line alone (or followed by lines of no cell), the program's own CSV and binary files of
+// its header row alone or of an empty catalog, a workbook of one row, and a database table without
+// rows.
+// Each is told once with the file, and the open catalog stays as it was, its name included.
+TEST_F(ImportTest, AHeaderRowAloneIsToldAndKeepsTheCatalog)
 {
-    const QString path = writeImportFile(QStringLiteral("h.csv"), 0);
+    dataFileReaders().xls = LoadWorkbookForImport;
+    dataFileReaders().sql = [](StringGrid &grid, const QString &) {
+        grid.setCell(ColArtist, 0, QStringLiteral("Artist"));
+        grid.setRowCount(3);
+        return FileResult::success();
+    };
+    dataFileReaders().sqlRecognised = {};
+    const QString headerCsv = writeImportFile(QStringLiteral("header.csv"), 0);
+    const QString emptyLinesCsv = dir.filePath(QStringLiteral("lines.csv"));
+    testsupport::writeAll(emptyLinesCsv, testsupport::readAll(headerCsv) + "\r\n\n\r,,\r\n\"\",\"\"\r\n");
+    const QString headerBin = writeImportFile(QStringLiteral("header.bin"), 0);
+    // The program's own export of an empty catalog: the header row and the blank row it keeps.
+    StringGrid empty;
+    CatalogDocument::InitCatalogGrid(empty);
+    empty.setRowCount(2);
+    const QString emptyBin = dir.filePath(QStringLiteral("empty.bin"));
+    ASSERT_TRUE(BinaryGridFile::SaveToBinFile(empty, emptyBin));
+    const QString emptyCsv = dir.filePath(QStringLiteral("empty.csv"));
+    ASSERT_TRUE(CsvFile::SaveToCSV(empty, emptyCsv));
+    const QString xlsx = dir.filePath(QStringLiteral("header.xlsx"));
+    ASSERT_TRUE(
+        testsupport::writeSheetXlsx(xlsx, R"(<row r="1"><c r="A1" t="inlineStr"><is><t>Artist</t></is></c></row>)"));
+    const QString xls = dir.filePath(QStringLiteral("header.xls"));
+    ASSERT_TRUE(testsupport::writeXls(xls, {{QStringLiteral("Artist"), QStringLiteral("Title")}}));
+    const QString sql = dir.filePath(QStringLiteral("table.mdb"));
+    testsupport::writeAll(sql, "db");
+    for (const QString &path : {headerCsv, emptyLinesCsv, emptyCsv, headerBin, emptyBin, xlsx, xls, sql}) {
+        SCOPED_TRACE(path.toStdString());
+        testsupport::GtestDialogs dialogs;
+        dialogs.expectMessage(ImportTakesNothingText(), Dialogs::Ok);
+        EXPECT_FALSE(ImportCatalogFile(doc, path, false));
+        ASSERT_EQ(dialogs.messages().size(), 1);
+        EXPECT_TRUE(dialogs.messages().at(0).text.contains(path));
+        expectPreviousCatalog();
+    }
+}
+
+// A line of a CSV file that holds no cell (empty, spaces before an empty field, or empty fields
+// only) makes no item; the lines between hold theirs.
+TEST_F(ImportTest, CsvLinesWithoutACellMakeNoItem)
+{
+    const QString path = dir.filePath(QStringLiteral("gaps.csv"));
+    testsupport::writeAll(path, "Artist,Title\r\n\r\nA,B\n\n\r ,\r\n\"\",\"\"\r\n,C\r\n\r\n\r\n");
     testsupport::GtestDialogs dialogs;
     ASSERT_TRUE(ImportCatalogFile(doc, path, false));
-    EXPECT_EQ(sg.rowCount(), 2);
-    EXPECT_EQ(sg.cell(ColArtist, 1), QString());
-    EXPECT_EQ(status[StatusPanelItems], "Items in database: 0");
+    ASSERT_EQ(sg.rowCount(), 3);
+    EXPECT_EQ(sg.cell(ColArtist, 1), "A");
+    EXPECT_EQ(sg.cell(ColTitle, 1), "B");
+    EXPECT_EQ(sg.cell(ColArtist, 2), QString());
+    EXPECT_EQ(sg.cell(ColTitle, 2), "C");
+    EXPECT_EQ(status[StatusPanelItems], "Items in database: 2");
+}
+
+// A long reading of a CSV file shows the progress window naming the file, whose bar moves while
+// the program's events go on. Cancel ends the reading: nothing is told and the catalog stays as it
+// was. A reading run to its end closes the window and imports the rows.
+TEST_F(ImportTest, ALongCsvReadingShowsProgressAndCancelKeepsTheCatalog)
+{
+    const QString path = dir.filePath(QStringLiteral("long.csv"));
+    testsupport::writeAll(path, "Artist,Title\r\n" + QByteArray("a,b\r\n").repeated(20000));
+    for (const bool pressCancel : {true, false}) {
+        SCOPED_TRACE(pressCancel);
+        SetUp();
+        testsupport::GtestDialogs dialogs;
+        const ProgressSeen seen = importWithProgress(path, pressCancel);
+        EXPECT_GE(seen.ticks, 20);
+        EXPECT_TRUE(seen.barMoved);
+        EXPECT_EQ(seen.path, path);
+        EXPECT_TRUE(dialogs.messages().isEmpty());
+        if (pressCancel) {
+            EXPECT_TRUE(seen.cancelPressed);
+            EXPECT_FALSE(seen.imported);
+            expectPreviousCatalog();
+        } else {
+            EXPECT_TRUE(seen.imported);
+            EXPECT_EQ(sg.rowCount(), 20001);
+            EXPECT_EQ(sg.cell(ColTitle, 20000), "b");
+        }
+        TearDown();
+    }
+}
+
+// A CSV file of more short lines than an import of its size takes is refused with the count before
+// the catalog changes.
+TEST_F(ImportTest, ACsvFileOfTooManyLinesIsRefused)
+{
+    const qint64 rows = ImportAllowance(0) / ImportRowBytes + 1;
+    const QString path = dir.filePath(QStringLiteral("many.csv"));
+    testsupport::writeAll(path, "Artist\n" + QByteArray("a\n").repeated(rows));
+    testsupport::GtestDialogs dialogs;
+    dialogs.expectMessage(ImportTooManyRowsMessage(rows, 2 * rows + 7), Dialogs::Ok);
+    EXPECT_FALSE(ImportCatalogFile(doc, path, false));
+    expectPreviousCatalog();
 }
 
 TEST_F(ImportTest, DataRowsWithoutAFilePathAreCounted)
@@ -494,42 +626,19 @@ TEST_F(ImportTest, ALongWorkbookReadingShowsProgressAndCancelKeepsTheCatalog)
     dataFileReaders().xls = LoadWorkbookForImport;
     const QString path = dir.filePath(QStringLiteral("empty.xlsx"));
     ASSERT_TRUE(testsupport::writeCostlyWorkbook(path, testsupport::CostlyWorkbook::EmptyCells));
-    SetReadProgressTiming(0, 0);
-    TfrmProgress window;
-    frmProgress = &window;
     for (const bool pressCancel : {true, false}) {
         SCOPED_TRACE(pressCancel);
-        int ticksWhileShown = 0;
-        int lastBar = -1;
-        bool barMoved = false, pressed = false;
-        QString shownPath;
-        QTimer clock;
-        QObject::connect(&clock, &QTimer::timeout, &window, [&] {
-            if (!window.isVisible())
-                return;
-            ++ticksWhileShown;
-            barMoved = barMoved || (lastBar >= 0 && window.barPosition() > lastBar);
-            lastBar = window.barPosition();
-            shownPath = window.lblProgress->text();
-            if (pressCancel && ticksWhileShown == 20) {
-                pressed = true;
-                QTest::mouseClick(window.btnCancel, Qt::LeftButton);
-            }
-        });
-        clock.start(0);
         testsupport::GtestDialogs dialogs;
         if (!pressCancel)
             dialogs.expectMessage(ImportTakesNothingText(), Dialogs::Ok);
-        const bool imported = ImportCatalogFile(doc, path, false);
-        clock.stop();
-        EXPECT_GE(ticksWhileShown, 20);
-        EXPECT_TRUE(barMoved || pressCancel);
-        EXPECT_EQ(shownPath, path);
-        EXPECT_FALSE(window.isVisible());
-        EXPECT_FALSE(imported);
+        const ProgressSeen seen = importWithProgress(path, pressCancel);
+        EXPECT_GE(seen.ticks, 20);
+        EXPECT_TRUE(seen.barMoved || pressCancel);
+        EXPECT_EQ(seen.path, path);
+        EXPECT_FALSE(seen.imported);
         expectPreviousCatalog();
         if (pressCancel) {
-            EXPECT_TRUE(pressed);
+            EXPECT_TRUE(seen.cancelPressed);
             EXPECT_TRUE(dialogs.messages().isEmpty());
         } else {
             // The sheet holds no value: the user is told, and the catalog stays.
@@ -537,25 +646,23 @@ TEST_F(ImportTest, ALongWorkbookReadingShowsProgressAndCancelKeepsTheCatalog)
             EXPECT_TRUE(dialogs.messages().at(0).text.contains(ImportTakesNothingText()));
         }
     }
-    frmProgress = nullptr;
-    SetReadProgressTiming(300, 50);
 }
 
 // A value at column XFD in each of a million rows under "Artist" in A1: the catalog takes its 25
 // columns only, so the import stores no cell right of them and makes no row below "Artist": the
-// catalog is its header row and a blank row, and the import costs little.
+// file gives a header row alone, which is told, the open catalog kept, and the import costs little.
 TEST_F(ImportTest, AWorkbookWithAValueAtItsLastColumnInEveryRowMakesNoRowForThem)
 {
     dataFileReaders().xls = LoadWorkbookForImport;
     const QString path = dir.filePath(QStringLiteral("lastcol.xlsx"));
     ASSERT_TRUE(testsupport::writeCostlyWorkbook(path, testsupport::CostlyWorkbook::LastColumnRows));
     testsupport::GtestDialogs dialogs;
-    bool imported = false;
+    dialogs.expectMessage(ImportTakesNothingText(), Dialogs::Ok);
+    bool imported = true;
     const qint64 grown = testsupport::peakMemoryGrowth([&] { imported = ImportCatalogFile(doc, path, false); });
-    ASSERT_TRUE(imported);
-    EXPECT_EQ(sg.rowCount(), 2);
-    EXPECT_EQ(sg.cell(ColArtist, 0), "Artist");
-    EXPECT_TRUE(sg.isCellEmpty(ColArtist, 1));
+    EXPECT_FALSE(imported);
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    expectPreviousCatalog();
     EXPECT_GE(grown, 0);
     EXPECT_LT(grown, qint64(32) << 20);
 }
