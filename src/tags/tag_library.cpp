@@ -1659,6 +1659,8 @@ TAudioFormatID TAudioTagLibrary::AUDIOAnalyzeFileW(const QString &path)
     d->flacWalked = false;
     d->flacBlocks = FlacBlocks();
     d->flacCommentPast.reset();
+    d->oggPastRead = false;
+    d->oggCommentPast.reset();
     try {
         d->of = OpenAudioFile(path, true, true);
     } catch (...) {

@@ -11,6 +11,7 @@
 #include "write_path_steps.h"
 #include "tageditor/tag_editor_columns.h"
 #include "tags/file_rating.h"
+#include "tags/tag_library.h"
 #include "tags/tag_write_check.h"
 
 #include <QTemporaryDir>
@@ -194,6 +195,19 @@ TEST_F(OggCommentsPastCount, CatalogAndEditorShowEveryComment)
             EXPECT_EQ(EditorShows(path), old);
         }
     }
+}
+
+TEST_F(OggCommentsPastCount, OneReaderOfTwoFilesShowsEachFilesComments)
+{
+    QTemporaryDir dir;
+    const QString counted = dir.filePath(QStringLiteral("counted.ogg"));
+    ASSERT_TRUE(testsupport::writeAll(counted, withCount(s_six[0], kFormats[0], 2)));
+    TAudioTagLibrary lib;
+    lib.AUDIOAnalyzeFileW(counted);
+    EXPECT_EQ(lib.OGGGetW(TagField::Album), QStringLiteral("Old Album"));
+    lib.AUDIOAnalyzeFileW(testsupport::sourcePath(QStringLiteral("tests/fixtures/audio/tagged.ogg")));
+    EXPECT_EQ(lib.OGGGetW(TagField::Album), QStringLiteral("Ogg Album"));
+    EXPECT_EQ(lib.OGGGetW(TagField::Title), QStringLiteral("Ogg Title"));
 }
 
 TEST_F(OggCommentsPastCount, EverySaveKeepsEveryComment)
