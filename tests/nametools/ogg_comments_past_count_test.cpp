@@ -1,9 +1,10 @@
-// Ogg Vorbis, Opus, Ogg FLAC and Speex files whose comment packet holds six comments and counts
-// fewer (none, or two), as some writers leave them; the packet's own length still holds them all,
-// followed by the framing bit and padding mutagen writes. The catalog and the tag editor show every
-// comment; every save (the tag editor's title and lyrics, File Name to Tag, the rating) keeps them
-// all and counts them, which mutagen then reads; the write check sees them too. A packet whose last
-// comment's length runs into its padding is refused by every save, the file left as it was.
+// Ogg Vorbis, Opus, Ogg FLAC and Speex files whose comment packet holds six comments and a picture
+// and counts fewer (none, or two), as some writers leave them; the packet's own length still holds
+// them all, followed by the framing bit and padding mutagen writes. The catalog and the tag editor
+// show every comment; every save (the tag editor's title and lyrics, File Name to Tag, the rating)
+// keeps them all and counts them, which mutagen then reads; the write check sees them too. A packet
+// holding a comment whose length runs on past its text is refused by every save, the file left as
+// it was.
 
 #include "support/mutagen_dump.h"
 #include "support/test_support.h"
@@ -23,9 +24,33 @@
 
 namespace {
 
+// The picture as a Vorbis comment stores it: a FLAC PICTURE block in base64.
+QString pictureComment()
+{
+    QByteArray b;
+    const auto be32 = [&b](quint32 v) {
+        char d[4];
+        qToBigEndian(v, d);
+        b.append(d, 4);
+    };
+    const QByteArray png = testsupport::pngPictureBytes();
+    be32(3);
+    be32(9);
+    b += "image/png";
+    for (const quint32 v : {0u, 1u, 1u, 24u, 0u})
+        be32(v);
+    be32(quint32(png.size()));
+    return QString::fromLatin1((b + png).toBase64());
+}
+
 const QList<std::pair<QString, QString>> kComments = {
-    {"TITLE", "Old Title"}, {"ARTIST", "Old Artist"}, {"ALBUM", "Old Album"},
-    {"DATE", "2004"},       {"GENRE", "Blues"},       {"COMMENT", "Old comment"},
+    {"TITLE", "Old Title"},
+    {"ARTIST", "Old Artist"},
+    {"ALBUM", "Old Album"},
+    {"DATE", "2004"},
+    {"GENRE", "Blues"},
+    {"COMMENT", "Old comment"},
+    {"METADATA_BLOCK_PICTURE", pictureComment()},
 };
 
 struct Format {
@@ -68,7 +93,7 @@ QByteArray oggFlacFile()
            + testsupport::oggPage(4, samples, serial, 2, laces(audio.size()), audio);
 }
 
-// Each format with the six comments, written by mutagen (with its padding after them), in dir.
+// Each format with the comments, written by mutagen (with its padding after them), in dir.
 QStringList sixComments(const QTemporaryDir &dir)
 {
     const QString audio = testsupport::sourcePath(QStringLiteral("tests/fixtures/audio/"));
@@ -85,14 +110,15 @@ QStringList sixComments(const QTemporaryDir &dir)
     for (const auto &[key, value] : kComments)
         pairs.append(key + QLatin1Char('=') + value);
     testsupport::runPython(QStringLiteral("import sys, mutagen\n"
-                                          "pairs = [a.split('=', 1) for a in sys.argv[1:7]]\n"
-                                          "for p in sys.argv[7:]:\n"
+                                          "n = int(sys.argv[1]) + 2\n"
+                                          "pairs = [a.split('=', 1) for a in sys.argv[2:n]]\n"
+                                          "for p in sys.argv[n:]:\n"
                                           "    f = mutagen.File(p)\n"
                                           "    f.tags.clear()\n"
                                           "    for k, v in pairs:\n"
                                           "        f.tags.append((k, v))\n"
                                           "    f.save()\n"),
-                           pairs + paths);
+                           QStringList {QString::number(pairs.size())} + pairs + paths);
     return paths;
 }
 
@@ -118,12 +144,13 @@ QByteArray withCount(QByteArray b, const Format &format, quint32 count)
     return b;
 }
 
-// The file with the last comment's length running into the padding after it, its page mended.
-QByteArray withLastCommentRunningOn(QByteArray b)
+// The file with a comment's length running on past its text into the length of the next, its page
+// mended.
+QByteArray withACommentRunningOn(QByteArray b)
 {
-    const QByteArray last = "COMMENT=Old comment";
-    const qint64 at = b.indexOf(last) - 4;
-    qToLittleEndian<quint32>(quint32(last.size() + 6), b.data() + at);
+    const QByteArray comment = "COMMENT=Old comment";
+    const qint64 at = b.indexOf(comment) - 4;
+    qToLittleEndian<quint32>(quint32(comment.size() + 2), b.data() + at);
     testsupport::mendOggPageCrc(b, secondPage(b));
     return b;
 }
@@ -159,13 +186,13 @@ protected:
         s_dir = new QTemporaryDir;
         const QStringList paths = sixComments(*s_dir);
         for (const QString &path : paths)
-            s_six.append(testsupport::readAll(path));
+            s_tagged.append(testsupport::readAll(path));
     }
     static void TearDownTestSuite()
     {
         delete s_dir;
         s_dir = nullptr;
-        s_six.clear();
+        s_tagged.clear();
     }
     void SetUp() override
     {
@@ -174,11 +201,11 @@ protected:
     }
 
     static QTemporaryDir *s_dir;
-    static QList<QByteArray> s_six;
+    static QList<QByteArray> s_tagged;
 };
 
 QTemporaryDir *OggCommentsPastCount::s_dir = nullptr;
-QList<QByteArray> OggCommentsPastCount::s_six;
+QList<QByteArray> OggCommentsPastCount::s_tagged;
 
 } // namespace
 
@@ -189,7 +216,7 @@ TEST_F(OggCommentsPastCount, CatalogAndEditorShowEveryComment)
             SCOPED_TRACE(std::string(kFormats[f].name) + ", count " + std::to_string(count));
             QTemporaryDir dir;
             const QString path = dir.filePath(QString::fromLatin1(kFormats[f].fileName));
-            ASSERT_TRUE(testsupport::writeAll(path, withCount(s_six[f], kFormats[f], count)));
+            ASSERT_TRUE(testsupport::writeAll(path, withCount(s_tagged[f], kFormats[f], count)));
             const ShownFields old = {"Old Title", "Old Artist", "Old Album", "2004", "Blues", "Old comment"};
             EXPECT_EQ(CatalogShows(path), old);
             EXPECT_EQ(EditorShows(path), old);
@@ -201,7 +228,7 @@ TEST_F(OggCommentsPastCount, OneReaderOfTwoFilesShowsEachFilesComments)
 {
     QTemporaryDir dir;
     const QString counted = dir.filePath(QStringLiteral("counted.ogg"));
-    ASSERT_TRUE(testsupport::writeAll(counted, withCount(s_six[0], kFormats[0], 2)));
+    ASSERT_TRUE(testsupport::writeAll(counted, withCount(s_tagged[0], kFormats[0], 2)));
     TAudioTagLibrary lib;
     lib.AUDIOAnalyzeFileW(counted);
     EXPECT_EQ(lib.OGGGetW(TagField::Album), QStringLiteral("Old Album"));
@@ -229,7 +256,7 @@ TEST_F(OggCommentsPastCount, EverySaveKeepsEveryComment)
                 SCOPED_TRACE(trace);
                 const QString path = dir.filePath(QString::number(written.size()) + QLatin1Char('-')
                                                   + kFormats[f].fileName);
-                ASSERT_TRUE(testsupport::writeAll(path, withCount(s_six[f], kFormats[f], count)));
+                ASSERT_TRUE(testsupport::writeAll(path, withCount(s_tagged[f], kFormats[f], count)));
                 const TagWriteResult r = save.write(path);
                 ASSERT_TRUE(r.ok) << r.error.toStdString();
                 QMap<QString, QStringList> want;
@@ -250,10 +277,10 @@ TEST_F(OggCommentsPastCount, EverySaveKeepsEveryComment)
     }
 }
 
-TEST_F(OggCommentsPastCount, ACommentRunningIntoThePaddingRefusesEverySave)
+TEST_F(OggCommentsPastCount, ACommentRunningOnRefusesEverySave)
 {
     for (int f = 0; f < kFormats.size(); ++f) {
-        const QByteArray original = withLastCommentRunningOn(withCount(s_six[f], kFormats[f], 2));
+        const QByteArray original = withACommentRunningOn(withCount(s_tagged[f], kFormats[f], 2));
         for (const Save &save : kSaves) {
             if (save.rating && !kFormats[f].rated)
                 continue;
@@ -275,12 +302,12 @@ TEST_F(OggCommentsPastCount, TheWriteCheckComparesEveryComment)
     for (int f = 0; f < kFormats.size(); ++f) {
         SCOPED_TRACE(kFormats[f].name);
         QTemporaryDir dir;
-        // The six comments counted as two, and a file holding the first two only, as a writer that
+        // The comments counted as two, and a file holding the first two and the picture, as a writer that
         // keeps the counted comments leaves it.
         const QString original = dir.filePath(QStringLiteral("original-") + kFormats[f].fileName);
         const QString written = dir.filePath(QStringLiteral("written-") + kFormats[f].fileName);
-        ASSERT_TRUE(testsupport::writeAll(original, withCount(s_six[f], kFormats[f], 2)));
-        ASSERT_TRUE(testsupport::writeAll(written, s_six[f]));
+        ASSERT_TRUE(testsupport::writeAll(original, withCount(s_tagged[f], kFormats[f], 2)));
+        ASSERT_TRUE(testsupport::writeAll(written, s_tagged[f]));
         testsupport::runPython(QStringLiteral("import sys, mutagen\n"
                                               "f = mutagen.File(sys.argv[1])\n"
                                               "for k in ('ALBUM', 'DATE', 'GENRE', 'COMMENT'):\n"
