@@ -543,10 +543,11 @@ void snapshotOgg(const QByteArray &b, TagSnapshot &s)
         skip = 7;
     else if (comment.startsWith("OpusTags"))
         skip = 8;
-    else if (s.content == AudioContent::OggFlac && comment.size() >= 4) {
+    else if (s.content == AudioContent::OggFlac) {
         // A FLAC metadata block: its header gives the comment's length.
         skip = 4;
-        end = qMin<qint64>(end, 4 + (be32(comment, 0) & 0xFFFFFF));
+        if (comment.size() >= 4)
+            end = qMin<qint64>(end, 4 + (be32(comment, 0) & 0xFFFFFF));
     }
     // A Vorbis framing bit, or padding, after the fields is not part of them.
     parseVorbisComment(comment, skip, end, s, CommentEnd::Packet);
