@@ -94,7 +94,7 @@ QByteArray oggFlacFile()
 }
 
 // Each format with the comments, written by mutagen (with its padding after them), in dir.
-QStringList sixComments(const QTemporaryDir &dir)
+QStringList taggedFiles(const QTemporaryDir &dir)
 {
     const QString audio = testsupport::sourcePath(QStringLiteral("tests/fixtures/audio/"));
     QStringList paths;
@@ -184,7 +184,7 @@ protected:
         if (!testsupport::mutagenAvailable())
             return;
         s_dir = new QTemporaryDir;
-        const QStringList paths = sixComments(*s_dir);
+        const QStringList paths = taggedFiles(*s_dir);
         for (const QString &path : paths)
             s_tagged.append(testsupport::readAll(path));
     }
