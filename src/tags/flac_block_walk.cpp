@@ -179,7 +179,7 @@ qint64 countAt(const QByteArray &block)
 
 } // namespace
 
-CommentsPastCount FieldsPastCommentCount(const QByteArray &block)
+CommentsPastCount FieldsPastCommentCount(const QByteArray &block, CommentEnd end)
 {
     CommentsPastCount past;
     if (countAt(block) < 0)
@@ -187,15 +187,23 @@ CommentsPastCount FieldsPastCommentCount(const QByteArray &block)
     const qint64 counted = commentLength(block, block.size());
     if (counted < 0)
         return past;
+    const bool packet = end == CommentEnd::Packet;
     qint64 at = counted;
     while (at + 4 <= block.size()) {
         const qint64 length = le32(block, at);
-        if (length > block.size() - at - 4)
+        if (length > block.size() - at - 4 || (packet && length == 0))
             break;
-        past.fields.append(block.mid(at + 4, length));
+        const QByteArray field = block.mid(at + 4, length);
+        if (packet && field.contains('\0'))
+            break;
+        past.fields.append(field);
         at += 4 + length;
     }
     past.rest = block.size() - at;
+    if (!packet)
+        past.cutField = past.rest > 4;
+    else
+        past.cutField = past.rest > 4 && le32(block, at) != 0 && block[at + 4] != '\0';
     return past;
 }
 

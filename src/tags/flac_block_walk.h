@@ -54,11 +54,21 @@ struct CommentsPastCount {
     // The bytes after them that are no whole field: a Vorbis framing bit, or a field whose length
     // runs past the end of the block (cut after its length when there are more than four).
     qint64 rest = 0;
-    // Whether those bytes hold part of a field's text: more than its length, which runs past the
-    // end of the block. Fewer hold no text (a framing bit, a cut length).
-    bool restHoldsText() const { return rest > 4; }
+    // Whether those bytes hold part of a field's text: a length running past the end of the block,
+    // and text after it. Otherwise they hold none (a framing bit, a cut length, padding).
+    bool cutField = false;
+    bool restHoldsText() const { return cutField; }
 };
-CommentsPastCount FieldsPastCommentCount(const QByteArray &block);
+
+// Where the fields of a comment end. A FLAC block holds the comment alone: every whole field to its
+// end is one. The comment packet of an Ogg stream may end, after its fields, in a framing bit (Vorbis)
+// and zero padding, or in padding (Opus): there the fields end at the first that is empty or holds a
+// zero byte, which no text does, and the bytes from there on hold part of a field when they are a
+// length other than zero followed by a byte other than zero (a framing bit is followed by none, and
+// padding is zero): a field whose length runs past the packet or into its padding.
+enum class CommentEnd { Block, Packet };
+
+CommentsPastCount FieldsPastCommentCount(const QByteArray &block, CommentEnd end = CommentEnd::Block);
 
 // The block with its count raised to every field it holds (see above), as a reader takes it.
 QByteArray WithEveryCommentCounted(const QByteArray &block, qsizetype fieldsPastCount);

@@ -7,6 +7,7 @@
 #include "tags/flac_block_walk.h"
 #include "tags/genres.h"
 #include "tags/id3v1_codec.h"
+#include "tags/ogg_comment_packet.h"
 #include "tags/taglib_id3v2_rest.h"
 #include "tags/raw_stream.h"
 #include "tags/riff_id3_chunk.h"
@@ -833,6 +834,8 @@ struct TAudioTagLibrary::Private {
     mutable bool flacWalked = false;
     mutable FlacBlocks flacBlocks;
     mutable std::unique_ptr<Ogg::XiphComment> flacCommentPast;
+    mutable bool oggPastRead = false;
+    mutable std::unique_ptr<Ogg::XiphComment> oggCommentPast;
 
     // The file's ID3v2 tag as the library read it, or, when the library stopped short at a frame
     // it could not take, the frames our own reader finds.
@@ -882,16 +885,26 @@ struct TAudioTagLibrary::Private {
             return;
         const FlacCommentPlace place = FindFlacCommentBlock(f.size,
                                                             [&f](qint64 at, qint64 len) { return f.readAt(at, len); });
-        const std::unique_ptr<Ogg::XiphComment> whole = commentPastCount(f, place);
-        if (!whole)
-            return;
-        Ogg::XiphComment *x = f.flac->xiphComment(false);
+        if (const std::unique_ptr<Ogg::XiphComment> whole = commentPastCount(f, place))
+            takeBack(f.flac->xiphComment(false), *whole);
+    }
+
+    // The same for the comment packet of an Ogg file: the packet the library writes holds them all.
+    static void takeBackOggFieldsPastCount(OpenedAudioFile &f)
+    {
+        if (const std::unique_ptr<Ogg::XiphComment> whole = everyComment(OggCommentData(f), CommentEnd::Packet))
+            takeBack(f.oggComment, *whole);
+    }
+
+    // The library's comment x made to hold every field and picture of whole.
+    static void takeBack(Ogg::XiphComment *x, Ogg::XiphComment &whole)
+    {
         x->removeAllFields();
-        for (const auto &[key, values] : whole->fieldListMap())
+        for (const auto &[key, values] : whole.fieldListMap())
             for (const String &value : values)
                 x->addField(key, value, false);
         x->removeAllPictures();
-        for (const FLAC::Picture *picture : whole->pictureList())
+        for (const FLAC::Picture *picture : whole.pictureList())
             x->addPicture(new FLAC::Picture(picture->render()));
     }
 
@@ -902,11 +915,16 @@ struct TAudioTagLibrary::Private {
     {
         if (!place.found || qint64(f.flac->xiphComment(false)->render(false).size()) >= place.length)
             return nullptr;
-        const QByteArray block = f.readAt(place.at, place.length);
-        const QList<QByteArray> past = FieldsPastCommentCount(block).fields;
+        return everyComment(f.readAt(place.at, place.length), CommentEnd::Block);
+    }
+
+    // A comment read with every whole field it holds counted; null when it holds none past its count.
+    static std::unique_ptr<Ogg::XiphComment> everyComment(const QByteArray &comment, CommentEnd end)
+    {
+        const QList<QByteArray> past = FieldsPastCommentCount(comment, end).fields;
         if (past.isEmpty())
             return nullptr;
-        const QByteArray whole = WithEveryCommentCounted(block, past.size());
+        const QByteArray whole = WithEveryCommentCounted(comment, past.size());
         return std::make_unique<Ogg::XiphComment>(ByteVector(whole.constData(), static_cast<unsigned>(whole.size())));
     }
 
@@ -914,8 +932,14 @@ struct TAudioTagLibrary::Private {
     {
         if (!of)
             return nullptr;
-        if (of->oggComment)
-            return of->oggComment;
+        if (of->oggComment) {
+            // The library reads the fields the packet's count names; the packet may hold more.
+            if (!oggPastRead) {
+                oggPastRead = true;
+                oggCommentPast = everyComment(OggCommentData(*of), CommentEnd::Packet);
+            }
+            return oggCommentPast ? oggCommentPast.get() : of->oggComment;
+        }
         walkedFlacBlocks();
         if (flacCommentPast)
             return flacCommentPast.get();
@@ -1535,6 +1559,7 @@ TagWriteResult TAudioTagLibrary::Private::saveFamily(const QString &target, Fami
             target,
             [&](OpenedAudioFile &f) {
                 if (f.oggComment) {
+                    takeBackOggFieldsPastCount(f);
                     applyXiph(f.oggComment, withGeneric, family == Family::Ogg ? oggSets : flacSets,
                               family == Family::Ogg ? oggKeyOf : oggKeyOf);
                     return f.file->save() ? TagWriteResult::success() : TagWriteResult::failure(QString());
@@ -1634,6 +1659,8 @@ TAudioFormatID TAudioTagLibrary::AUDIOAnalyzeFileW(const QString &path)
     d->flacWalked = false;
     d->flacBlocks = FlacBlocks();
     d->flacCommentPast.reset();
+    d->oggPastRead = false;
+    d->oggCommentPast.reset();
     try {
         d->of = OpenAudioFile(path, true, true);
     } catch (...) {

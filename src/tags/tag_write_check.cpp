@@ -435,17 +435,17 @@ void addVorbisField(TagSnapshot &s, const QByteArray &field)
     addItem(s, "xiph:" + name, value, QString::fromUtf8(value));
 }
 
-// The fields of a Vorbis comment (vendor string, count, fields) from offset at. A FLAC comment
-// block (block) is read to its end: the whole fields it holds after those its count names are fields
-// too, and it is read in part when it ends inside the text of one more.
-void parseVorbisComment(const QByteArray &b, qint64 at, qint64 end, TagSnapshot &s, bool block = false)
+// The fields of a Vorbis comment (vendor string, count, fields) from offset at, read to end (a FLAC
+// comment block, or an Ogg comment packet's end): the whole fields it holds after those its count
+// names are fields too, and it is read in part when it ends inside the text of one more.
+void parseVorbisComment(const QByteArray &b, qint64 at, qint64 end, TagSnapshot &s, CommentEnd ending)
 {
     static const QByteArray family = "xiph:";
     const QByteArrayView whole = span(b, at, end);
     auto fail = [&] {
         markIncomplete(s, QStringLiteral("the comment block is shorter than the fields it counts"), family, whole);
     };
-    const CommentsPastCount past = block ? FieldsPastCommentCount(b.mid(at, end - at)) : CommentsPastCount();
+    const CommentsPastCount past = FieldsPastCommentCount(b.mid(at, end - at), ending);
     if (at + 4 > end)
         return fail();
     const qint64 vendor = le32(b, at);
@@ -467,7 +467,10 @@ void parseVorbisComment(const QByteArray &b, qint64 at, qint64 end, TagSnapshot 
     for (const QByteArray &field : past.fields)
         addVorbisField(s, field);
     if (past.restHoldsText())
-        markIncomplete(s, QStringLiteral("the comment block ends inside a field"), family, whole);
+        markIncomplete(s,
+                       ending == CommentEnd::Block ? QStringLiteral("the comment block ends inside a field")
+                                                   : QStringLiteral("the comment packet ends inside a field"),
+                       family, whole);
 }
 
 void snapshotFlac(const QByteArray &b, TagSnapshot &s)
@@ -492,7 +495,7 @@ void snapshotFlac(const QByteArray &b, TagSnapshot &s)
             return;
         }
         if (type == 4)
-            parseVorbisComment(b, body, body + len, s, true);
+            parseVorbisComment(b, body, body + len, s, CommentEnd::Block);
         else if (type != 1)
             addItem(s, "flac:block" + QByteArray::number(type), b.mid(body, len));
         at = body + len;
@@ -548,14 +551,19 @@ void snapshotOgg(const QByteArray &b, TagSnapshot &s)
         return;
     }
     qint64 skip = 0;
+    qint64 end = comment.size();
     if (comment.startsWith("\x03vorbis"))
         skip = 7;
     else if (comment.startsWith("OpusTags"))
         skip = 8;
-    else if (s.content == AudioContent::OggFlac)
+    else if (s.content == AudioContent::OggFlac) {
+        // A FLAC metadata block: its header gives the comment's length.
         skip = 4;
-    // The Vorbis framing bit after the comment is not part of the fields.
-    parseVorbisComment(comment, skip, comment.size(), s);
+        if (comment.size() >= 4)
+            end = qMin<qint64>(end, 4 + (be32(comment, 0) & 0xFFFFFF));
+    }
+    // A Vorbis framing bit, or padding, after the fields is not part of them.
+    parseVorbisComment(comment, skip, end, s, CommentEnd::Packet);
 }
 
 // ---- MP4 ------------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 // libFuzzer target: our walk of the metadata blocks of a FLAC file, the stream values of the
 // STREAMINFO block it finds, the measure of its comment block and the comments it holds past its
-// count, and the bytes after them. What it reports must lie within the file.
+// count (read as a block and as an Ogg comment packet), and the bytes after them. What it reports
+// must lie within the file.
 
 #include "tags/flac_block_walk.h"
 
@@ -22,12 +23,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     (void)FlacCommentBlockShort(place, bytes.size(), readAt, 0);
     if (place.found) {
         const QByteArray block = readAt(place.at, place.length);
-        const CommentsPastCount past = FieldsPastCommentCount(block);
-        qint64 held = past.rest;
-        for (const QByteArray &field : past.fields)
-            held += 4 + field.size();
-        if (held > block.size() || WithEveryCommentCounted(block, past.fields.size()).size() != block.size())
-            std::abort();
+        // Read as a block, and as an Ogg comment packet is read.
+        for (const CommentEnd end : {CommentEnd::Block, CommentEnd::Packet}) {
+            const CommentsPastCount past = FieldsPastCommentCount(block, end);
+            qint64 held = past.rest;
+            for (const QByteArray &field : past.fields)
+                held += 4 + field.size();
+            if (held > block.size() || WithEveryCommentCounted(block, past.fields.size()).size() != block.size())
+                std::abort();
+        }
     }
     if (blocks.ok
         && (blocks.streamInfo.size() != 34 || blocks.audioStart < 8 || blocks.audioStart + 2 > bytes.size()

@@ -7,6 +7,7 @@
 // checked byte by byte.
 
 #include "support/test_support.h"
+#include "shown_fields.h"
 #include "write_path_steps.h"
 #include "tageditor/tag_editor_columns.h"
 #include "tags/tag_io.h"
@@ -177,19 +178,9 @@ TEST(FlacCommentsPastCount, CatalogAndEditorShowEveryComment)
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("counted.flac"));
         ASSERT_TRUE(testsupport::writeAll(path, countedShort(ending.bytes)));
-        ReadTagsByExtension(path);
-        EXPECT_EQ(CurrentTags.Title, QStringLiteral("Old Title"));
-        EXPECT_EQ(CurrentTags.Album, QStringLiteral("Old Album"));
-        EXPECT_EQ(CurrentTags.Year, QStringLiteral("2004"));
-        EXPECT_EQ(CurrentTags.Genre, QStringLiteral("Blues"));
-        EXPECT_EQ(CurrentTags.Comment, QStringLiteral("Old comment"));
-        EditorRow e;
-        e.load(path);
-        EXPECT_EQ(e.b.cell(EditCol::Artist, 1), QStringLiteral("Old Artist"));
-        EXPECT_EQ(e.b.cell(EditCol::Album, 1), QStringLiteral("Old Album"));
-        EXPECT_EQ(e.b.cell(EditCol::Year, 1), QStringLiteral("2004"));
-        EXPECT_EQ(e.b.cell(EditCol::Genre, 1), QStringLiteral("Blues"));
-        EXPECT_EQ(e.b.cell(EditCol::Comment, 1), QStringLiteral("Old comment"));
+        const ShownFields old = {"Old Title", "Old Artist", "Old Album", "2004", "Blues", "Old comment"};
+        EXPECT_EQ(CatalogShows(path), old);
+        EXPECT_EQ(EditorShows(path), old);
     }
 }
 

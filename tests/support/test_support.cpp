@@ -136,6 +136,46 @@ QByteArray readAll(const QString &path)
     return f.readAll();
 }
 
+quint32 oggPageCrc(const QByteArray &page)
+{
+    // Polynomial 0x04C11DB7, no reflection.
+    quint32 crc = 0;
+    for (const char c : page) {
+        crc ^= quint32(quint8(c)) << 24;
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc & 0x80000000u) ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
+    }
+    return crc;
+}
+
+QByteArray oggPage(quint8 flags, qint64 granule, quint32 serial, quint32 sequence, const QByteArray &laces,
+                   const QByteArray &body)
+{
+    QByteArray page("OggS", 4);
+    page += char(0);
+    page += char(flags);
+    page.resize(27);
+    qToLittleEndian<qint64>(granule, page.data() + 6);
+    qToLittleEndian<quint32>(serial, page.data() + 14);
+    qToLittleEndian<quint32>(sequence, page.data() + 18);
+    qToLittleEndian<quint32>(0, page.data() + 22);
+    page[26] = char(laces.size());
+    page += laces + body;
+    qToLittleEndian<quint32>(oggPageCrc(page), page.data() + 22);
+    return page;
+}
+
+void mendOggPageCrc(QByteArray &bytes, qint64 pageStart)
+{
+    const int segs = quint8(bytes[pageStart + 26]);
+    qint64 length = 27 + segs;
+    for (int i = 0; i < segs; ++i)
+        length += quint8(bytes[pageStart + 27 + i]);
+    QByteArray page = bytes.mid(pageStart, length);
+    qToLittleEndian<quint32>(0, page.data() + 22);
+    qToLittleEndian<quint32>(oggPageCrc(page), bytes.data() + pageStart + 22);
+}
+
 QByteArray pngPictureBytes()
 {
     return QByteArray::fromHex("89504E470D0A1A0A0000000D4948445200000001000000010802000000907753DE");

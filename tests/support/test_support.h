@@ -24,6 +24,13 @@ bool writeAll(const QString &path, const QByteArray &bytes);
 void appendLe16(QByteArray &bytes, quint16 value);
 void appendLe32(QByteArray &bytes, quint32 value);
 
+// An Ogg page (header, segment table, body) with its checksum computed; the checksum of a page
+// whose bytes were patched, over the page with its checksum field zeroed, and the page mended.
+QByteArray oggPage(quint8 flags, qint64 granule, quint32 serial, quint32 sequence, const QByteArray &laces,
+                   const QByteArray &body);
+quint32 oggPageCrc(const QByteArray &page);
+void mendOggPageCrc(QByteArray &bytes, qint64 pageStart);
+
 // The picture bytes the tag tests store: the start of a one-pixel PNG (signature and header chunk),
 // which the writers take as a PNG picture.
 QByteArray pngPictureBytes();

@@ -38,36 +38,6 @@ QByteArray filler(qint64 n, int seed)
     return b;
 }
 
-// The checksum of an Ogg page (polynomial 0x04C11DB7, no reflection), over the page with its
-// checksum field zeroed.
-quint32 oggCrc(const QByteArray &page)
-{
-    quint32 crc = 0;
-    for (const char c : page) {
-        crc ^= quint32(quint8(c)) << 24;
-        for (int bit = 0; bit < 8; ++bit)
-            crc = (crc & 0x80000000u) ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
-    }
-    return crc;
-}
-
-QByteArray oggPage(quint8 flags, qint64 granule, quint32 serial, quint32 sequence, const QByteArray &laces,
-                   const QByteArray &body)
-{
-    QByteArray page("OggS", 4);
-    page += char(0);
-    page += char(flags);
-    page.resize(27);
-    qToLittleEndian<qint64>(granule, page.data() + 6);
-    qToLittleEndian<quint32>(serial, page.data() + 14);
-    qToLittleEndian<quint32>(sequence, page.data() + 18);
-    qToLittleEndian<quint32>(0, page.data() + 22);
-    page[26] = char(laces.size());
-    page += laces + body;
-    qToLittleEndian<quint32>(oggCrc(page), page.data() + 22);
-    return page;
-}
-
 // An Ogg stream with audio pages of 64 KB inserted before its last page (renumbered after them).
 QByteArray grownOgg(const QByteArray &b)
 {
@@ -88,10 +58,12 @@ QByteArray grownOgg(const QByteArray &b)
     const QByteArray body = filler(254 * 255 + 100, 11);
     QByteArray out = b.left(last);
     while (out.size() < kSize)
-        out += oggPage(0, lastGranule, serial, sequence++, laces, body);
+        out += testsupport::oggPage(0, lastGranule, serial, sequence++, laces, body);
     QByteArray tail = b.mid(last, at - last);
     const int segs = quint8(tail[26]);
-    return out + oggPage(quint8(tail[5]), lastGranule, serial, sequence, tail.mid(27, segs), tail.mid(27 + segs));
+    return out
+           + testsupport::oggPage(quint8(tail[5]), lastGranule, serial, sequence, tail.mid(27, segs),
+                                  tail.mid(27 + segs));
 }
 
 // The committed fixtures grown to 20 MB of audio.
