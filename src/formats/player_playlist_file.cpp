@@ -22,9 +22,10 @@ GridTextFile::Result SavePlayerPlaylist(StringGrid &playlist, const QString &pat
     return result;
 }
 
-GridTextFile::Result LoadPlayerPlaylist(StringGrid &playlist, const QString &path)
+GridTextFile::Result LoadPlayerPlaylist(StringGrid &playlist, const QString &path,
+                                        const GridTextFile::LoadProgress &progress)
 {
-    return GridTextFile::LoadFromFile(playlist, path);
+    return GridTextFile::LoadFromFile(playlist, path, nullptr, progress);
 }
 
 bool SaveKeptPlayerPlaylist(StringGrid &playlist, const QString &path)

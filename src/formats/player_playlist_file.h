@@ -29,7 +29,9 @@ QList<PlaylistFileRow> PlaylistFileRows(const StringGrid &playlist);
 // row (and so the current-row cell) and the hidden path column included, written as UTF-16LE with
 // byte-order mark; read back whole, the row count and columns as the file gives them.
 GridTextFile::Result SavePlayerPlaylist(StringGrid &playlist, const QString &path);
-GridTextFile::Result LoadPlayerPlaylist(StringGrid &playlist, const QString &path);
+// A progress function is called as the grid text file's load calls it (also inside a long row).
+GridTextFile::Result LoadPlayerPlaylist(StringGrid &playlist, const QString &path,
+                                        const GridTextFile::LoadProgress &progress = {});
 // The playlist kept between runs: an empty one (fewer than 3 rows and no path in row 1) deletes
 // the file (a missing file is no error); any other is saved as above. False when it could not be
 // written.
