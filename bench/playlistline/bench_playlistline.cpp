@@ -1,21 +1,22 @@
 // One playlist entry of tens of megabytes (an M3U path line, a PLS File1 value, a WPL media
-// path, generated at run time): the player's playlist editor opens the M3U, the PLS and the same
-// entry in its own playlist file into a shown playlist grid, and the catalog's Import Playlist
-// takes the M3U, PLS and WPL by Skip Scanning and by Scan Tags (the playlist job with the real tag
-// reader), beside reading the same file and decoding it into one QString. Each piece of work runs
-// in a fresh child process, which reports its time, the longest time the program's messages were
-// not let through (from the start to the first pump, between pumps, and from the last pump to the
-// end, the repaint of the shown playlist included) and its peak memory growth. Median of three
-// children each.
+// path, generated at run time), and a .qvp whose one row has a title of twice as many characters:
+// the player's playlist editor opens the M3U, the PLS and the player's own files into a shown
+// playlist grid, and the catalog's Import Playlist takes the M3U, PLS and WPL by Skip Scanning and
+// by Scan Tags (the playlist job with the real tag reader), beside reading the same file and
+// decoding it into one QString. Each piece of work runs in a fresh child process with a progress
+// window at hand, from the event loop, and reports its time, the longest pause of the event loop
+// (how late a short timer fires, from the command until the window has painted) inside the
+// progress window and outside it, and its peak memory growth. Median of three children each.
 //
 //   bench_playlistline [folder] [MiB]          (default: a temporary folder, 50 MiB)
-//   bench_playlistline --run WORK FILE         (one child: prints ms, stall ms, peak KiB)
+//   bench_playlistline --run WORK FILE         (one child: prints ms, inside ms, outside ms, peak KiB)
 //
 // With QUAVREL_BENCH_GAPS set, a child also prints every pause of more than 20 ms on stderr.
 
 #include "common/bench_fixtures.h"
+#include "common/loop_pause_watch.h"
 
-#include "catalog/job_runner.h"
+#include "catalog/progress_window.h"
 #include "document/catalog_commands.h"
 #include "document/catalog_document.h"
 #include "formats/playlist_entry.h"
@@ -45,49 +46,28 @@
 
 namespace {
 
-// The longest time between two pumps, the start and the end counting as pumps.
-class StallWatch {
-public:
-    StallWatch()
-    {
-        m_clock.start();
-        JobRunner::instance().setPump([this] {
-            mark();
-            QCoreApplication::processEvents();
-        });
-    }
-    ~StallWatch() { JobRunner::instance().setPump({}); }
-    void mark()
-    {
-        const qint64 t = m_clock.nsecsElapsed();
-        if (qEnvironmentVariableIsSet("QUAVREL_BENCH_GAPS") && t - m_last > 20000000)
-            std::fprintf(stderr, "gap %.1f ms ending at %.1f ms\n", (t - m_last) / 1e6, t / 1e6);
-        m_longest = std::max(m_longest, t - m_last);
-        m_last = t;
-    }
-    double ms() const { return m_clock.nsecsElapsed() / 1e6; }
-    double longestMs() const { return m_longest / 1e6; }
-
-private:
-    QElapsedTimer m_clock;
-    qint64 m_last = 0, m_longest = 0;
+struct Pauses {
+    double ms = 0, inside = 0, outside = 0;
 };
 
-// One piece of work in this process: false when it did not do what it should.
-bool runWork(const QString &work, const QString &file, double &ms, double &stall)
+// One piece of work in this process, from the event loop under a watch: false when it did not do
+// what it should.
+bool runWork(const QString &work, const QString &file, Pauses &pauses)
 {
+    TfrmProgress progress;
+    frmProgress = &progress;
+    LoopPauseWatch watch;
+    bool ok = false;
+    const auto watched = [&](const std::function<void()> &job) {
+        RunWatched(watch, job);
+        pauses = {watch.elapsedMs(), watch.longestInsideMs(), watch.longestOutsideMs()};
+    };
     if (work == QLatin1String("decode")) {
-        StallWatch watch;
-        QByteArray data;
-        if (!ReadPlaylistFile(file, &data))
-            return false;
-        const QString text = PlaylistText(data);
-        watch.mark();
-        ms = watch.ms();
-        stall = watch.longestMs();
-        return !text.isEmpty();
-    }
-    if (work == QLatin1String("editor")) {
+        watched([&] {
+            QByteArray data;
+            ok = bool(ReadPlaylistFile(file, &data)) && !PlaylistText(data).isEmpty();
+        });
+    } else if (work == QLatin1String("editor")) {
         StringGridView view;
         view.resize(600, 400);
         view.grid()->setColCount(PlaylistColumn::Count);
@@ -97,27 +77,24 @@ bool runWork(const QString &work, const QString &file, double &ms, double &stall
         QCoreApplication::processEvents();
         PlayerCore core(view.grid(), nullptr);
         PlaylistEditor editor(&core, &view);
-        StallWatch watch;
-        const bool opened = editor.OpenFile(file);
-        view.repaint();
-        QCoreApplication::processEvents();
-        watch.mark();
-        ms = watch.ms();
-        stall = watch.longestMs();
-        return opened && view.grid()->rowCount() == 2 && view.grid()->cellView(PlaylistColumn::Path, 1).size() > 1000;
+        watched([&] { ok = editor.OpenFile(file); });
+        const StringGrid &g = *view.grid();
+        ok = ok && g.rowCount() == 2
+             && std::max(g.cellView(PlaylistColumn::Path, 1).size(), g.cellView(PlaylistColumn::Title, 1).size())
+                    > 1000;
+    } else {
+        StringGrid sg, sgtmp;
+        CatalogDocument::InitCatalogGrid(sg);
+        BindCatalogDocument(&sg, &sgtmp);
+        const PlaylistImportMode mode = work == QLatin1String("scan") ? PlaylistImportMode::ScanTags
+                                                                      : PlaylistImportMode::SkipScanning;
+        watched([&] {
+            const PlaylistImportResult result = ImportPlaylistIntoCatalog(*TheCatalog(), file, mode, false, {}, {});
+            ok = result.kind == PlaylistImportResult::Imported && sg.rowCount() == 2;
+        });
+        BindCatalogDocument(nullptr, nullptr);
     }
-    StringGrid sg, sgtmp;
-    CatalogDocument::InitCatalogGrid(sg);
-    BindCatalogDocument(&sg, &sgtmp);
-    const PlaylistImportMode mode = work == QLatin1String("scan") ? PlaylistImportMode::ScanTags
-                                                                  : PlaylistImportMode::SkipScanning;
-    StallWatch watch;
-    const PlaylistImportResult result = ImportPlaylistIntoCatalog(*TheCatalog(), file, mode, false, {}, {});
-    watch.mark();
-    ms = watch.ms();
-    stall = watch.longestMs();
-    const bool ok = result.kind == PlaylistImportResult::Imported && sg.rowCount() == 2;
-    BindCatalogDocument(nullptr, nullptr);
+    frmProgress = nullptr;
     return ok;
 }
 
@@ -125,37 +102,50 @@ int runChild(const QString &work, const QString &file)
 {
     ResetPeakMemory();
     const long before = ProcStatusKb("VmHWM:");
-    double ms = 0, stall = 0;
-    if (!runWork(work, file, ms, stall)) {
+    Pauses pauses;
+    if (!runWork(work, file, pauses)) {
         std::fprintf(stderr, "%s of %s failed\n", qPrintable(work), qPrintable(file));
         return 1;
     }
-    std::printf("%.1f %.1f %ld\n", ms, stall, ProcStatusKb("VmHWM:") - before);
+    std::printf("%.1f %.1f %.1f %ld\n", pauses.ms, pauses.inside, pauses.outside, ProcStatusKb("VmHWM:") - before);
     return 0;
 }
 
 struct Figures {
-    double ms = 0, stall = 0, peakMiB = 0;
+    double ms = 0, inside = 0, outside = 0, peakMiB = 0;
 };
 
 // The median of three children of one piece of work.
 Figures measure(const char *work, const QString &file)
 {
-    std::vector<double> ms, stall, peak;
+    std::vector<double> ms, inside, outside, peak;
     for (int i = 0; i < 3; ++i) {
         QProcess p;
+        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--run"), QString::fromLatin1(work), file});
         p.waitForFinished(-1);
         const QStringList f = QString::fromLatin1(p.readAllStandardOutput()).simplified().split(u' ');
-        if (p.exitCode() != 0 || f.size() != 3) {
-            std::fprintf(stderr, "%s", p.readAllStandardError().constData());
+        if (p.exitCode() != 0 || f.size() != 4)
             std::exit(1);
-        }
         ms.push_back(f[0].toDouble());
-        stall.push_back(f[1].toDouble());
-        peak.push_back(f[2].toDouble() / 1024.0);
+        inside.push_back(f[1].toDouble());
+        outside.push_back(f[2].toDouble());
+        peak.push_back(f[3].toDouble() / 1024.0);
     }
-    return {Median(ms), Median(stall), Median(peak)};
+    return {Median(ms), Median(inside), Median(outside), Median(peak)};
+}
+
+// The player's own playlist file of one row, as the editor saves it.
+bool writeOwnPlaylist(const QString &file, const QString &title, const QString &path)
+{
+    StringGrid playlist;
+    playlist.setColCount(PlaylistColumn::Count);
+    NewPlaylist(playlist);
+    playlist.setCell(PlaylistColumn::Number, 1, PlaylistNumberText(1));
+    playlist.setCell(PlaylistColumn::Title, 1, title);
+    playlist.setCell(PlaylistColumn::Length, 1, QStringLiteral("0:00"));
+    playlist.setCell(PlaylistColumn::Path, 1, path);
+    return bool(SavePlayerPlaylist(playlist, file));
 }
 
 // Writes a playlist of one entry of chars characters through the program's own writers: an M3U of
@@ -177,16 +167,8 @@ bool writeOneEntry(PlaylistKind kind, const QString &file, qsizetype chars)
         catalog.setCell(ColFileName, 1, name);
         return bool(WritePlaylist(WplLines(catalog, file, QStringLiteral("bench")), file));
     }
-    case PlaylistKind::Other: {
-        StringGrid playlist;
-        playlist.setColCount(PlaylistColumn::Count);
-        NewPlaylist(playlist);
-        playlist.setCell(PlaylistColumn::Number, 1, PlaylistNumberText(1));
-        playlist.setCell(PlaylistColumn::Title, 1, TitleFromFileName(path));
-        playlist.setCell(PlaylistColumn::Length, 1, QStringLiteral("0:00"));
-        playlist.setCell(PlaylistColumn::Path, 1, path);
-        return bool(SavePlayerPlaylist(playlist, file));
-    }
+    case PlaylistKind::Other:
+        return writeOwnPlaylist(file, TitleFromFileName(path), path);
     }
     return false;
 }
@@ -213,12 +195,19 @@ int main(int argc, char **argv)
     } kinds[] = {{"line.m3u", PlaylistKind::M3u},
                  {"line.pls", PlaylistKind::Pls},
                  {"line.wpl", PlaylistKind::Wpl},
-                 {"line.qvp", PlaylistKind::Other}};
-    std::printf("one entry of %lld MiB; median of 3 fresh processes each\n", (long long)mib);
-    std::printf("%-10s %-28s %10s %14s %12s %10s\n", "file", "work", "time ms", "longest stall", "peak MiB", "x file");
+                 {"line.qvp", PlaylistKind::Other},
+                 {"title.qvp", PlaylistKind::Other}};
+    std::printf("one entry of %lld MiB (title.qvp: a title of %lld Mi characters); median of 3 fresh processes "
+                "each\n",
+                (long long)mib, (long long)mib * 2);
+    std::printf("%-10s %-28s %10s %14s %14s %10s %8s\n", "file", "work", "time ms", "pause inside", "pause outside",
+                "peak MiB", "x file");
     for (const auto &k : kinds) {
         const QString file = dir.filePath(QString::fromLatin1(k.name));
-        if (!writeOneEntry(k.kind, file, mib << 20)) {
+        const bool written = std::strcmp(k.name, "title.qvp") == 0
+                                 ? writeOwnPlaylist(file, QString(mib << 21, u't'), QStringLiteral("/m/a.mp3"))
+                                 : writeOneEntry(k.kind, file, mib << 20);
+        if (!written) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
             return 1;
         }
@@ -235,8 +224,8 @@ int main(int argc, char **argv)
             if ((k.kind == PlaylistKind::Wpl && editor) || (k.kind == PlaylistKind::Other && !editor && !decode))
                 continue; // the editor opens no WPL; the import takes no file of the editor's own
             const Figures f = measure(w.work, file);
-            std::printf("%-10s %-28s %10.1f %14.1f %12.1f %10.2f\n", k.name, w.label, f.ms, f.stall, f.peakMiB,
-                        f.peakMiB / fileMiB);
+            std::printf("%-10s %-28s %10.1f %14.1f %14.1f %10.1f %8.2f\n", k.name, w.label, f.ms, f.inside, f.outside,
+                        f.peakMiB, f.peakMiB / fileMiB);
         }
     }
     return 0;

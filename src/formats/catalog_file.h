@@ -33,11 +33,12 @@ bool UpgradeCatalogColumns(StringGrid &grid, int fileColumns, const QString &rat
 // scanned root folder in the header get "/" instead. True when anything changed.
 bool NormalizeCatalogPaths(StringGrid &grid);
 
-// A catalog file that ends before its writer's end: a copy broken off, a disk that filled up. The
-// writer ends the file with a whole line after its last row, so a file whose text ends inside a line
-// or a character, or whose rows stop before the row count of its first line (but for the blank row
-// of an empty catalog), was cut short. Width lines do not count: a file without some or all of them
-// (written by another tool) is whole when its rows are, and its columns keep the grid's widths.
+// A catalog file that ends before its writer's end: a copy broken off, a disk that filled up. A file
+// whose text ends inside a line's column or row or inside a character, or whose rows stop before the
+// row count of its first line (but for the blank row of an empty catalog), was cut short. A last
+// line without its line break (as scripts write files) counts as whole when its column, row and text
+// are there: a cut within that text cannot be told from its end. Width lines do not count: a file without some or all
+// of them (written by another tool) is whole when its rows are, and its columns keep the grid's widths.
 struct CatalogFileShortfall {
     bool cut = false;
     int declaredItems = 0; // the rows of the first line, less the header row

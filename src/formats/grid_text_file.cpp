@@ -217,6 +217,25 @@ private:
 // ------------------------------------------------------------------------------------------
 // Reading
 
+// Texts longer than this are copied into their cell a piece at a time (characters).
+constexpr qsizetype kLongCellPiece = qsizetype(1) << 20;
+
+// The text with the old escape reversed, whether or not it holds a BS.
+QString unescaped(QStringView text)
+{
+    QString out = text.toString();
+    char16_t *p = reinterpret_cast<char16_t *>(out.data());
+    for (qsizetype i = 0; i < out.size(); ++i) {
+        if (p[i] == TAB)
+            p[i] = CR;
+        else if (p[i] == BS)
+            p[i] = LF;
+        else if (p[i] == ONE)
+            p[i] = NUL;
+    }
+    return out;
+}
+
 // Splits text fed in blocks into lines at CR LF, lone CR and lone LF; a NUL ends the text. The last
 // piece after the final line break is a line only when it is not empty.
 class LineSplitter {
@@ -248,6 +267,7 @@ public:
             QStringView piece(p + pos, i - pos);
             // The text ends inside this line: no line break closes it.
             m_openLine = atEnd && (!piece.isEmpty() || !m_carry.isEmpty());
+            m_endedByNul = atEnd && i < n;
             bool go;
             if (!m_carry.isEmpty()) {
                 m_carry.append(piece);
@@ -281,13 +301,38 @@ public:
     // True while onLine is given a last line that no line break ends (the text was cut within it),
     // and after it.
     bool openLine() const { return m_openLine; }
+    // True when a NUL, not the end of the input, ended the text.
+    bool endedByNul() const { return m_endedByNul; }
 
 private:
     QString m_carry;
     bool m_skipLF = false;
     bool m_ended = false;
     bool m_openLine = false;
+    bool m_endedByNul = false;
 };
+
+// A last line that no line break ends is whole as a cell line when its column and its row are whole
+// numbers, each followed by its comma, and a text follows them (an exact-text line likewise): what
+// is cut off there cannot be told from a text that ends there. A line that ends inside its column,
+// its row or a character is cut.
+bool wholeLastCellLine(QStringView line)
+{
+    qsizetype i = 0;
+    if (line.startsWith(kExactPrefix)) {
+        i = kExactPrefix.size();
+    } else {
+        for (int field = 0; field < 2; ++field) {
+            const qsizetype from = i;
+            while (i < line.size() && line[i] >= u'0' && line[i] <= u'9')
+                ++i;
+            if (i == from || i == line.size() || line[i] != u',')
+                return false;
+            ++i;
+        }
+    }
+    return i < line.size() && !line.back().isHighSurrogate();
+}
 
 qsizetype indexOfChar(QStringView s, char16_t ch, qsizetype from = 0)
 {
@@ -296,7 +341,15 @@ qsizetype indexOfChar(QStringView s, char16_t ch, qsizetype from = 0)
 
 class Loader {
 public:
-    explicit Loader(StringGrid &grid) : m_grid(&grid) { m_pumpClock.start(); }
+    // read: the bytes of the file read so far, of size in all.
+    Loader(StringGrid &grid, const LoadProgress &progress, const qint64 &read, qint64 size)
+        : m_grid(&grid)
+        , m_progress(progress)
+        , m_read(read)
+        , m_size(size)
+    {
+        m_pumpClock.start();
+    }
 
     // Returns false to stop reading.
     bool line(QStringView text)
@@ -314,13 +367,14 @@ public:
             if (m_lastCol >= 0)
                 exact(text.mid(kExactPrefix.size()));
             m_lastCol = -1;
-        } else {
-            cellLine(g, text);
+        } else if (!cellLine(g, text)) {
+            return false;
         }
-        if (m_pumpClock.elapsed() >= s_eventInterval)
-            return pump();
-        return true;
+        return tick();
     }
+
+    // Lets events through when it is time to; false to stop reading.
+    bool tick() { return m_pumpClock.elapsed() < s_eventInterval || pump(); }
 
     void finish()
     {
@@ -330,6 +384,8 @@ public:
 
     QString error() const { return m_error; }
     const LoadReport &report() const { return m_report; }
+    // The grid read into, or null once it was destroyed.
+    StringGrid *grid() const { return m_grid; }
 
 private:
     void header(QStringView text)
@@ -360,7 +416,8 @@ private:
             m_grid->setColWidth(col, w);
     }
 
-    void cellLine(StringGrid &g, QStringView text)
+    // False to stop reading.
+    bool cellLine(StringGrid &g, QStringView text)
     {
         m_lastCol = -1;
         int col = 0;
@@ -376,7 +433,7 @@ private:
             text = text.mid(comma + 1);
         }
         if (col < 0 || col >= g.colCount() || row < 0 || row >= g.rowCount())
-            return;
+            return true;
         if (row != m_lastRow) {
             if (m_lastRow >= 0)
                 g.squeezeRow(m_lastRow);
@@ -384,13 +441,40 @@ private:
         }
         // Cells come row by row, left to right: each is appended to its row (the whole grid is
         // reported as changed at the end).
-        if (indexOfChar(text, BS) < 0)
+        if (text.size() > kLongCellPiece) {
+            if (!loadLongCell(g, col, row, text))
+                return false;
+        } else if (indexOfChar(text, BS) < 0) {
             g.loadCell(col, row, text); // nothing to decode, and a line never holds a CR
-        else
+        } else {
             g.loadCell(col, row, DecodeCellLineBreaks(text, g.multilineCells()));
+        }
         m_lastCol = col;
         m_lastCellRow = row;
         m_report.lastCellRow = std::max(m_report.lastCellRow, row);
+        return true;
+    }
+
+    // A long text is copied into its cell a piece at a time, letting events through in between,
+    // and decoded piece by piece as DecodeCellLineBreaks decodes it whole. False to stop reading.
+    bool loadLongCell(StringGrid &g, int col, int row, QStringView text)
+    {
+        bool escaped = false;
+        for (qsizetype at = 0; at < text.size() && !escaped; at += kLongCellPiece) {
+            if (at > 0 && !tick())
+                return false;
+            escaped = indexOfChar(text.sliced(at, std::min(kLongCellPiece, text.size() - at)), BS) >= 0;
+        }
+        if (!escaped)
+            return LoadCellInPieces(g, col, row, text, kLongCellPiece, [this] { return tick(); });
+        if (!g.multilineCells()) {
+            const qsizetype cr = indexOfChar(text, TAB); // a CR once decoded
+            if (cr >= 0)
+                text.truncate(cr);
+        }
+        return LoadCellInPieces(
+            g, col, row, text, kLongCellPiece, [this] { return tick(); },
+            [](QStringView part) { return unescaped(part); });
     }
 
     void exact(QStringView text)
@@ -432,9 +516,14 @@ private:
     bool pump()
     {
         m_pumpClock.restart();
-        if (!QCoreApplication::instance())
-            return true;
-        QCoreApplication::processEvents();
+        if (m_progress) {
+            if (!m_progress(m_size > 0 ? double(m_read) / double(m_size) : 1.0)) {
+                m_error = QStringLiteral("The reading was cancelled.");
+                return false;
+            }
+        } else if (QCoreApplication::instance()) {
+            QCoreApplication::processEvents();
+        }
         if (!m_grid) {
             m_error = QStringLiteral("The grid was closed while the file was being read.");
             return false;
@@ -443,6 +532,9 @@ private:
     }
 
     QPointer<StringGrid> m_grid;
+    const LoadProgress &m_progress;
+    const qint64 &m_read;
+    qint64 m_size;
     QElapsedTimer m_pumpClock;
     QString m_error;
     LoadReport m_report;
@@ -574,18 +666,7 @@ QString EncodeCellLineBreaks(QStringView text)
 
 QString DecodeCellLineBreaks(QStringView text, bool multiline)
 {
-    QString out = text.toString();
-    if (text.contains(QChar(BS))) {
-        char16_t *p = reinterpret_cast<char16_t *>(out.data());
-        for (qsizetype i = 0; i < out.size(); ++i) {
-            if (p[i] == TAB)
-                p[i] = CR;
-            else if (p[i] == BS)
-                p[i] = LF;
-            else if (p[i] == ONE)
-                p[i] = NUL;
-        }
-    }
+    QString out = text.contains(QChar(BS)) ? unescaped(text) : text.toString();
     if (!multiline) {
         const qsizetype cr = out.indexOf(QChar(CR));
         if (cr >= 0)
@@ -750,7 +831,7 @@ Result SaveToFile(const StringGrid &grid, const QString &path, bool unicode)
     return {};
 }
 
-Result LoadFromFile(StringGrid &grid, const QString &path, LoadReport *report)
+Result LoadFromFile(StringGrid &grid, const QString &path, LoadReport *report, const LoadProgress &progress)
 {
     if (isBusy())
         return Result::failure(busyMessage());
@@ -782,13 +863,19 @@ Result LoadFromFile(StringGrid &grid, const QString &path, LoadReport *report)
             return Result::failure(file.errorString());
     }
 
-    Loader loader(grid);
+    qint64 bytesRead = reader.block().size();
+    Loader loader(grid, progress, bytesRead, file.size());
     LineSplitter splitter;
     bool headerChecked = false;
+    bool partialCharacter = false;
+    bool lastLineCut = false;
     Result refused;
     const auto onLine = [&](QStringView line) {
-        if (report && splitter.openLine())
+        if (report && splitter.openLine()
+            && (!headerChecked || splitter.endedByNul() || partialCharacter || !wholeLastCellLine(line))) {
+            lastLineCut = true;
             return false; // cut within: not read
+        }
         if (!headerChecked) {
             headerChecked = true;
             refused = checkHeader(line, file.size());
@@ -800,7 +887,6 @@ Result LoadFromFile(StringGrid &grid, const QString &path, LoadReport *report)
     };
 
     bool readFailed = false;
-    bool partialCharacter = false;
     QByteArrayView body = QByteArrayView(reader.block()).sliced(bom.length);
     if (encoding == TextCodec::Encoding::Utf16LE && QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
         // The file's text is in our own form: each block is read in place (an odd byte at the end of a
@@ -822,14 +908,18 @@ Result LoadFromFile(StringGrid &grid, const QString &path, LoadReport *report)
                                       onLine);
             if (bytes.size() % 2)
                 odd = bytes.last(1).toByteArray();
-            if (going && !(readFailed = !reader.next()))
+            // Events go through inside a long line too.
+            going = going && loader.tick();
+            if (going && !(readFailed = !reader.next())) {
                 body = reader.block();
-            else
+                bytesRead += body.size();
+            } else {
                 body = {};
+            }
         }
+        partialCharacter = !odd.isEmpty(); // an odd last byte is no character
         if (going && !readFailed)
-            splitter.feed(QStringView(), true, onLine); // an odd last byte is no character
-        partialCharacter = !odd.isEmpty();
+            splitter.feed(QStringView(), true, onLine);
     } else {
         TextCodec::StreamDecoder decoder(encoding);
         QString block;
@@ -837,15 +927,18 @@ Result LoadFromFile(StringGrid &grid, const QString &path, LoadReport *report)
         while (going && !body.isEmpty()) {
             block.resize(0);
             decoder.decode(body, block);
-            going = splitter.feed(block, false, onLine);
-            if (going && !(readFailed = !reader.next()))
+            going = splitter.feed(block, false, onLine) && loader.tick();
+            if (going && !(readFailed = !reader.next())) {
                 body = reader.block();
-            else
+                bytesRead += body.size();
+            } else {
                 body = {};
+            }
         }
         if (going && !readFailed) {
             block.resize(0);
             decoder.finish(block);
+            partialCharacter = !block.isEmpty(); // what is left of a character the end cut off
             splitter.feed(block, true, onLine);
         }
     }
@@ -853,14 +946,17 @@ Result LoadFromFile(StringGrid &grid, const QString &path, LoadReport *report)
         return refused;
     if (report) {
         *report = loader.report();
-        report->cut = splitter.openLine() || partialCharacter;
+        report->cut = lastLineCut || partialCharacter;
     }
     if (!headerChecked && !readFailed) { // an empty file: nothing changes
         grid.reportCellsChanged(QRect(QPoint(0, 0), QPoint(grid.colCount(), grid.rowCount())));
         return {};
     }
-    if (!loader.error().isEmpty())
+    if (!loader.error().isEmpty()) {
+        if (headerChecked && loader.grid())
+            grid.endUpdate();
         return Result::failure(loader.error());
+    }
     if (readFailed) {
         const QString error = file.errorString();
         if (headerChecked)

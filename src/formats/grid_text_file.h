@@ -39,6 +39,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <functional>
+
 class StringGrid;
 
 namespace GridTextFile {
@@ -59,7 +61,7 @@ Result SaveToFile(const StringGrid &grid, const QString &path, bool unicode);
 // colCount(); cell lines outside the new counts are dropped; no line is ever an error. Pending events
 // are processed about every 50 ms while reading (isBusy() is true meanwhile, and a second load or a
 // save is refused). When done the grid reports one cellsChanged with the rectangle left 0, top 0,
-// right colCount(), bottom rowCount().
+// right colCount(), bottom rowCount(). Events are let through inside a long line too.
 // The file is read a mebibyte at a time, so a load holds the grid and one block, never the whole file.
 // Errors, with the grid unchanged: the file cannot be opened or its first block read, it is no regular
 // file, or its first line asks for more than MaxRows rows or MaxColumns columns, or for more rows and
@@ -70,16 +72,24 @@ Result SaveToFile(const StringGrid &grid, const QString &path, bool unicode);
 //
 // The writer ends every line, the last one included, with CR LF. A caller that must know whether the
 // file is whole (a catalog) passes a report: it then learns the counts of the first line, the last
-// row the file held, and whether the text ends inside a line or a character (the file was cut
-// short). With a report, such a last line is not read: its text is cut, and a cell
-// line cut before its row number would name a cell of row 0. Without one it is read like any other.
+// row the file held, and whether the text was cut short. A last line without its line break (as a
+// script writes one) is read when it is a whole cell line: its column and row, each followed by
+// its comma, and a text. The text ends inside its last line's column or row, or inside a
+// character, or a NUL ends it within a line: then the file was cut short, and with a report that
+// line is not read (a cell line cut before its row number would name a cell of row 0). Without a
+// report the last line is read like any other.
 struct LoadReport {
     int columns = 0; // the counts of the first line
     int rows = 0;
     int lastCellRow = -1; // the last row a cell line was taken into
-    bool cut = false;     // the text ends inside a line, or with part of a character
+    bool cut = false;     // the text was cut short (see above)
 };
-Result LoadFromFile(StringGrid &grid, const QString &path, LoadReport *report = nullptr);
+// A load given a progress function calls it where it would process pending events, with the part
+// of the file read (0 to 1), also inside a line of many megabytes; false stops the load, which
+// then fails. The caller's function lets the events through (a progress window with Cancel).
+using LoadProgress = std::function<bool(double done)>;
+Result LoadFromFile(StringGrid &grid, const QString &path, LoadReport *report = nullptr,
+                    const LoadProgress &progress = {});
 
 constexpr int MaxRows = 5'000'000;
 constexpr int MaxColumns = 10'000;

@@ -63,9 +63,10 @@ GridTextFile::Result SavePlayerPlaylist(StringGrid &playlist, const QString &pat
     return result;
 }
 
-GridTextFile::Result LoadPlayerPlaylist(StringGrid &playlist, const QString &path)
+GridTextFile::Result LoadPlayerPlaylist(StringGrid &playlist, const QString &path,
+                                        const GridTextFile::LoadProgress &progress)
 {
-    const GridTextFile::Result result = GridTextFile::LoadFromFile(playlist, path);
+    const GridTextFile::Result result = GridTextFile::LoadFromFile(playlist, path, nullptr, progress);
     if (result)
         dropRowsNamingNoFile(playlist);
     return result;

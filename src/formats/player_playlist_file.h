@@ -35,7 +35,9 @@ QList<PlaylistFileRow> PlaylistFileRows(const StringGrid &playlist);
 // (PlaylistEntryNamesFile) is no entry and is dropped, the current row following its own. A file
 // of no entries reads as the empty playlist: the header and one blank row.
 GridTextFile::Result SavePlayerPlaylist(StringGrid &playlist, const QString &path);
-GridTextFile::Result LoadPlayerPlaylist(StringGrid &playlist, const QString &path);
+// A progress function is called as the grid text file's load calls it (also inside a long row).
+GridTextFile::Result LoadPlayerPlaylist(StringGrid &playlist, const QString &path,
+                                        const GridTextFile::LoadProgress &progress = {});
 // The playlist kept between runs: an empty one (fewer than 3 rows and no path in row 1) deletes
 // the file (a missing file is no error); any other is saved as above. False when it could not be
 // written.

@@ -379,6 +379,23 @@ void StringGrid::appendCell(Row &r, int col, QStringView text)
     r.spans.push_back(Span {col, static_cast<quint32>(r.text.size() + r.tail.size())});
 }
 
+void StringGrid::appendToCell(int col, int row, QStringView text)
+{
+    if (col < 0 || !validRow(row) || text.isEmpty())
+        return;
+    Row &r = m_rows[static_cast<size_t>(row)];
+    if (r.spans.empty() || r.spans.back().col != col) {
+        loadCell(col, row, cell(col, row).append(text));
+        return;
+    }
+    // The last cell lies in the tail when there is one (see appendCell).
+    if (!r.tail.isEmpty())
+        r.tail.append(text);
+    else
+        r.text.append(text);
+    r.spans.back().end = static_cast<quint32>(r.text.size() + r.tail.size());
+}
+
 void StringGrid::loadRowCells(int row, const int *columns, const QStringView *texts, qsizetype count)
 {
     if (!validRow(row))

@@ -75,6 +75,9 @@ public:
     // The same for count cells of a row: texts[i] into column columns[i], the columns ascending. An
     // empty row gets its text in one piece.
     void loadRowCells(int row, const int *columns, const QStringView *texts, qsizetype count);
+    // For loaders that copy a long text in pieces (LoadCellInPieces): appends text to the cell, with
+    // no change notice; quickest when it is the row's last cell.
+    void appendToCell(int col, int row, QStringView text);
     // Reads one column over many rows: calls f(row, text) for the rows from .. to-1 in order, text
     // as cellView() gives it, while the rows a few steps ahead are already being loaded into the
     // cache (a pass over a column otherwise waits for memory twice a row).
@@ -222,3 +225,30 @@ private:
     bool m_pendingLayout = false;
     bool m_pendingWidths = false;
 };
+
+// For loaders that let events through while they copy a long text: loadCell of text a piece of at
+// most piece characters at a time (so that no one step writes much fresh memory), calling
+// between() before each further piece; form(piece) gives the text a piece is loaded as (a decoding
+// that goes character by character). False once between() gave false: the cell then holds the
+// pieces loaded, and the grid is not touched after that call (it may be gone).
+template<typename Between, typename Form>
+bool LoadCellInPieces(StringGrid &grid, int col, int row, QStringView text, qsizetype piece, Between &&between,
+                      Form &&form)
+{
+    for (qsizetype at = 0; at < text.size(); at += piece) {
+        if (at > 0 && !between())
+            return false;
+        const auto part = form(text.sliced(at, std::min(piece, text.size() - at)));
+        if (at == 0)
+            grid.loadCell(col, row, part);
+        else
+            grid.appendToCell(col, row, part);
+    }
+    return true;
+}
+
+template<typename Between>
+bool LoadCellInPieces(StringGrid &grid, int col, int row, QStringView text, qsizetype piece, Between &&between)
+{
+    return LoadCellInPieces(grid, col, row, text, piece, between, [](QStringView part) { return part; });
+}

@@ -24,6 +24,8 @@
 
 #include <algorithm>
 #include <iterator>
+#include <numeric>
+#include <vector>
 
 const QString PlaylistEditor::OpenFilter = QStringLiteral(
     "Quavrel PlayList [*.qvp]|*.qvp|M3U Playlist [*.m3u]|*.m3u|PLS Playlist [*.pls]|*.pls|"
@@ -56,6 +58,44 @@ EditorFileKind kindOf(const QString &path)
 QString folderOf(const QString &path)
 {
     return path.left(path.lastIndexOf(u'/') + 1);
+}
+
+// Writes a row of rows for each entry, relative ones resolved in folder; each row in one piece with
+// its number as the refresh writes it, so that no cell goes in front of a long entry afterwards. A
+// long entry is copied once when it is resolved and once into its row, that a piece at a time, and
+// the progress window answers every PlaylistPumpStep characters written; false when cancelled.
+bool writeEntryRows(StringGrid &rows, const PlaylistEntryList &entries, const QString &folder,
+                    PlaylistReadProgress &progress)
+{
+    rows.setColCount(PlaylistColumn::Count);
+    rows.setRowCount(int(entries.size()) + 1);
+    const int columns[] = {PlaylistColumn::Number, PlaylistColumn::Title, PlaylistColumn::Length, PlaylistColumn::Path};
+    qsizetype written = 0;
+    const auto step = [&](qsizetype i) {
+        written = 0;
+        return progress.step(0.5 + 0.5 * double(i) / double(entries.size()));
+    };
+    QString owned;
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const int r = int(i) + 1;
+        const QStringView entryPath = ResolvePlaylistEntry(entries.entry(i), folder, owned);
+        const QString number = PlaylistNumberText(r), length = PlaylistLengthText(entries.seconds(i));
+        const QStringView texts[] = {number, entries.title(i, entryPath), length, entryPath};
+        qsizetype size = 0;
+        for (const QStringView text : texts)
+            size += text.size();
+        if (size < PlaylistPumpStep) {
+            rows.loadRowCells(r, columns, texts, qsizetype(std::size(columns)));
+        } else {
+            for (qsizetype c = 0; c < qsizetype(std::size(columns)); ++c)
+                if (!LoadCellInPieces(rows, columns[c], r, texts[c], PlaylistPumpStep, [&] { return step(i); }))
+                    return false;
+        }
+        written += size;
+        if (written >= PlaylistPumpStep && !step(i + 1))
+            return false;
+    }
+    return step(entries.size());
 }
 
 } // namespace
@@ -215,8 +255,15 @@ bool PlaylistEditor::OpenFile(const QString &path)
 
     StringGrid &playlist = *m_core->playlist();
     if (kind == EditorFileKind::Own) {
+        // A large file is read with the progress window and Cancel, as the other playlists are (a
+        // cancelled reading leaves the playlist as it was).
+        PlaylistReadProgress progress(path);
+        progress.setFileSize(QFileInfo(path).size());
         StringGrid read;
-        const GridTextFile::Result result = LoadPlayerPlaylist(read, path);
+        const GridTextFile::Result result = LoadPlayerPlaylist(read, path, progress.pump());
+        if (progress.cancelled() || !progress.step(1.0))
+            return false;
+        progress.close();
         if (!result)
             return refuse(result.error);
         // Rows that name no file are no entries (the empty playlist is one such row).
@@ -249,37 +296,30 @@ bool PlaylistEditor::OpenFile(const QString &path)
                                       : ScanPls(text, PlaylistReading::Strict, progress.pump(), keep);
         text = QString();
         // The last entry was taken after the last pump: once more before the rows are written.
-        if (scan.stopped || !progress.step(1.0))
+        if (scan.stopped || !progress.step(0.5))
+            return false;
+        QString why;
+        if (!scan.ok)
+            why = LangFormat(LanguageText("PlayerPlaylist", 4, "line %d holds %s"), {scan.errorLine, scan.error});
+        else if (scan.entries.count() == 0) // a file whose lines or keys name no entry
+            why = LanguageText("PlayerPlaylist", 7, "it holds no entries");
+        else if (!ImportRowsFit(scan.entries.count(), bytes))
+            why = ImportTooManyRowsMessage(scan.entries.count(), bytes);
+        if (!why.isEmpty()) {
+            progress.close();
+            return refuse(why); // the playlist as it was
+        }
+        // The rows are written apart, within the progress window, and taken over once all are.
+        StringGrid rows;
+        if (!writeEntryRows(rows, scan.entries, PlaylistEntryFolder(path), progress))
             return false;
         progress.close();
-        if (!scan.ok)
-            return refuse(
-                LangFormat(LanguageText("PlayerPlaylist", 4, "line %d holds %s"), {scan.errorLine, scan.error}));
-        // A file of no entries (none of its lines or keys names one) leaves the playlist as it was.
-        if (scan.entries.count() == 0)
-            return refuse(LanguageText("PlayerPlaylist", 7, "it holds no entries"));
-        if (!ImportRowsFit(scan.entries.count(), bytes))
-            return refuse(ImportTooManyRowsMessage(scan.entries.count(), bytes));
-        // Relative entries lie in the playlist's folder, by the one rule of every playlist reader.
-        const QString folder = PlaylistEntryFolder(path);
-        const PlaylistEntryList &entries = scan.entries;
+        const int count = rows.rowCount() - 1;
+        std::vector<int> from(static_cast<size_t>(count));
+        std::iota(from.begin(), from.end(), 1);
         playlist.beginUpdate();
-        playlist.setRowCount(int(entries.size()) + 1);
-        // Each row in one piece, its number as the refresh writes it: a long entry is copied once
-        // when it is resolved and once into its row, and no cell goes in front of it afterwards.
-        QString owned;
-        for (qsizetype i = 0; i < entries.size(); ++i) {
-            const int r = int(i) + 1;
-            const QStringView entryPath = ResolvePlaylistEntry(entries.entry(i), folder, owned);
-            const QString number = PlaylistNumberText(r), length = PlaylistLengthText(entries.seconds(i));
-            const int columns[] = {PlaylistColumn::Number, PlaylistColumn::Title, PlaylistColumn::Length,
-                                   PlaylistColumn::Path};
-            const QStringView texts[] = {number, entries.title(i, entryPath), length, entryPath};
-            playlist.clearRow(r);
-            playlist.loadRowCells(r, columns, texts, qsizetype(std::size(columns)));
-        }
-        owned = QString();
-        playlist.reportCellsChanged(QRect(0, 1, PlaylistColumn::Count, int(entries.size())));
+        playlist.setRowCount(count + 1);
+        playlist.setRowsFrom(rows, from.data(), count, 1, PlaylistColumn::Count);
         playlist.endUpdate();
     }
     // An opened playlist has no current row.

@@ -10,10 +10,12 @@
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <algorithm>
 #include <climits>
 #include <functional>
 
@@ -543,9 +545,10 @@ TEST(GridTextFileSave, AReadOnlyFileIsKeptByCatalogAndPlaylistSaves)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 3);
 }
 
-// A caller that asks for a report learns what the file held and whether it ends inside a line or a
-// character (cut short); the cut line is then not read. Without a report the last line reads as
-// ever.
+// A caller that asks for a report learns what the file held and whether it was cut short: it ends
+// inside its last line's column or row, or inside a character, or a NUL ends that line; the cut line
+// is then not read. A last line without its line break is read when its column, row and text are
+// there. Without a report the last line reads as ever.
 TEST_F(GridTextFileTest, AReportTellsWhatTheFileHeldAndWhetherItWasCutShort)
 {
     const QString text = QStringLiteral("2,4\r\ncw 0,50\r\ncw 1,60\r\n0,0,A\r\n1,0,B\r\n0,1,C\r\n5,1,x\r\n1,2,Dé\r\n");
@@ -560,8 +563,15 @@ TEST_F(GridTextFileTest, AReportTellsWhatTheFileHeldAndWhetherItWasCutShort)
         {"whole, UTF-16", utf16le(text), false, 2, QStringLiteral("Dé")},
         {"whole, UTF-8", text.toUtf8(), false, 2, QStringLiteral("Dé")},
         {"whole, 8-bit", text.toLatin1(), false, 2, QStringLiteral("Dé")},
-        {"cut inside the last line", utf16le(text.left(text.size() - 3)), true, 1, QString()},
+        {"no line break after the last line, UTF-16", utf16le(text.chopped(2)), false, 2, QStringLiteral("Dé")},
+        {"no line break after the last line, UTF-8", text.chopped(2).toUtf8(), false, 2, QStringLiteral("Dé")},
+        {"no line feed after the last line, 8-bit", text.chopped(1).toLatin1(), false, 2, QStringLiteral("Dé")},
+        {"ends inside the last line's text", utf16le(text.chopped(3)), false, 2, QStringLiteral("D")},
         {"cut before the row number", utf16le(text.left(lastLine + 2)), true, 1, QString()},
+        {"cut inside the row number", utf16le(text.left(lastLine + 3)), true, 1, QString()},
+        {"cut after the row's comma", utf16le(text.left(lastLine + 4)), true, 1, QString()},
+        {"a NUL ends the last line", utf16le(text.chopped(2) + QChar(0) + QStringLiteral("\r\n")), true, 1, QString()},
+        {"cut between the two halves of a character", utf16le(text.chopped(2) + QChar(0xD834)), true, 1, QString()},
         {"cut within a character, UTF-16", utf16le(text).left(utf16le(text).size() - 5), true, 1, QString()},
         {"cut within a character, UTF-8", text.toUtf8().left(text.toUtf8().size() - 3), true, 1, QString()},
         {"cut after a line break and one byte", utf16le(text) + 'x', true, 2, QStringLiteral("Dé")},
@@ -587,4 +597,48 @@ TEST_F(GridTextFileTest, AReportTellsWhatTheFileHeldAndWhetherItWasCutShort)
     EXPECT_EQ(g.cell(1, 0), QString());
     ASSERT_TRUE(load(g, utf16le(text.left(lastLine + 3))));
     EXPECT_EQ(g.cell(1, 0), QStringLiteral("2"));
+}
+
+// A load given a progress function calls it inside a line of megabytes too, with the part of the
+// file read growing, and decodes such a line as it decodes a short one; false from the function
+// stops the load with a failure.
+TEST_F(GridTextFileTest, AProgressIsCalledInsideALongLineAndCanStopTheLoad)
+{
+    QString lyrics;
+    for (int i = 0; i < 500000; ++i)
+        lyrics += QStringLiteral("line\r\n");
+    const QString plain(3 << 20, u'x');
+    StringGrid saved;
+    saved.setColCount(2);
+    saved.setRowCount(2);
+    saved.setCell(0, 0, QStringLiteral("A"));
+    saved.setCell(0, 1, lyrics);
+    saved.setCell(1, 1, plain);
+    ASSERT_TRUE(SaveToFile(saved, path(), true));
+
+    setEventInterval(0);
+    for (const bool multiline : {true, false}) {
+        SCOPED_TRACE(multiline);
+        StringGrid g;
+        g.setMultilineCells(multiline);
+        QList<double> parts;
+        ASSERT_TRUE(LoadFromFile(g, path(), nullptr, [&](double done) {
+            parts.append(done);
+            return true;
+        }));
+        EXPECT_EQ(g.cell(0, 0), QStringLiteral("A"));
+        EXPECT_TRUE(g.cellView(0, 1) == (multiline ? QStringView(lyrics) : QStringView(u"line")));
+        EXPECT_TRUE(g.cellView(1, 1) == plain);
+        // Twelve mebibytes in two lines: called as each mebibyte is read.
+        EXPECT_GE(QSet<double>(parts.begin(), parts.end()).size(), 10);
+        EXPECT_TRUE(std::is_sorted(parts.begin(), parts.end()));
+    }
+    StringGrid g;
+    int calls = 0;
+    const Result stopped = LoadFromFile(g, path(), nullptr, [&](double) { return ++calls < 3; });
+    EXPECT_FALSE(stopped);
+    EXPECT_FALSE(stopped.error.isEmpty());
+    EXPECT_EQ(calls, 3);
+    EXPECT_FALSE(isBusy());
+    setEventInterval(50);
 }

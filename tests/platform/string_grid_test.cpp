@@ -422,3 +422,44 @@ TEST(StringGrid, ForEachInColumnVisitsTheRowsInOrderAsCellViewGivesThem)
             EXPECT_EQ(rows[i], c.first + i);
     }
 }
+
+// A long text loaded a piece at a time: the cell holds the whole text, in a fresh row, after a
+// text shared with another row, and in a cell left of the row's last; between() runs before every
+// further piece, and false from it stops the loading there.
+TEST(StringGrid, ACellLoadedInPiecesHoldsTheWholeText)
+{
+    StringGrid from, g;
+    from.setColCount(4);
+    from.setRowCount(2);
+    from.setCell(0, 1, QStringLiteral("shared"));
+    g.setColCount(4);
+    g.setRowCount(3);
+    g.setRowFrom(from, 1, 1, 4);
+    g.loadCell(3, 2, u"last");
+    const QString text = QStringLiteral("0123456789");
+    const struct {
+        int col, row;
+        QStringList cells; // columns 0 to 3
+    } cases[] = {
+        {1, 0, {"", text, "", ""}},
+        {2, 1, {"shared", "", text, ""}},
+        {1, 2, {"", text, "", "last"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.row);
+        int betweens = 0;
+        EXPECT_TRUE(LoadCellInPieces(g, c.col, c.row, text, 3, [&] { return ++betweens > 0; }));
+        EXPECT_EQ(betweens, 3);
+        EXPECT_EQ(g.rowCells(c.row, 4), c.cells);
+    }
+    EXPECT_EQ(from.cell(0, 1), QStringLiteral("shared"));
+    EXPECT_EQ(from.cell(2, 1), QString());
+
+    int betweens = 0;
+    EXPECT_FALSE(LoadCellInPieces(g, 3, 0, text, 4, [&] { return ++betweens < 2; }));
+    EXPECT_EQ(g.cell(3, 0), QStringLiteral("01234567"));
+    // Each piece in the form asked for.
+    EXPECT_TRUE(LoadCellInPieces(
+        g, 0, 0, text, 4, [] { return true; }, [](QStringView part) { return part.toString().toUpper() + u'|'; }));
+    EXPECT_EQ(g.cell(0, 0), QStringLiteral("0123|4567|89|"));
+}

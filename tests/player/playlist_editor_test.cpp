@@ -2,7 +2,11 @@
 // player's panels through the main window.
 #include "player/playlist_editor.h"
 
+#include "catalog/job_runner.h"
+#include "catalog/progress_window.h"
 #include "fake_audio_engine.h"
+#include "formats/grid_text_file.h"
+#include "formats/player_playlist_file.h"
 #include "platform/string_grid.h"
 #include "platform/string_grid_view.h"
 #include "player/player_core.h"
@@ -26,12 +30,15 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QPrinter>
+#include <QPushButton>
 #include <QToolButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
 
 #include <gtest/gtest.h>
+
+#include <QSet>
 
 #include <algorithm>
 
@@ -587,4 +594,54 @@ TEST_F(PlaylistEditorTest, OneLongEntryIsCopiedOnlyIntoItsRow)
             EXPECT_LT(grown, c.most * c.bytes.size()) << grown / double(c.bytes.size());
         }
     }
+}
+
+TEST_F(PlaylistEditorTest, AQvpOfOneLongTitleIsReadInTheProgressWindow)
+{
+    // The player's own file whose one row holds a title of 3 Mi characters (6 MiB): it is read with
+    // the progress window shown, which answers while that one row is read (its bar moves with the
+    // reading); Cancel there keeps the playlist as it was.
+    core.AddFilesToPlaylist({file("a.wav")});
+    const QStringList before = column(PlaylistColumn::Path);
+    const QString list = dir.filePath("title.qvp");
+    const QString longTitle(3 << 20, u't');
+    {
+        StringGrid own;
+        own.setColCount(PlaylistColumn::Count);
+        NewPlaylist(own);
+        own.setCell(PlaylistColumn::Title, 1, longTitle);
+        own.setCell(PlaylistColumn::Path, 1, QStringLiteral("/m/b.mp3"));
+        ASSERT_TRUE(SavePlayerPlaylist(own, list));
+    }
+    GridTextFile::setEventInterval(0);
+    TfrmProgress window;
+    frmProgress = &window;
+    int pumps = 0, cancelAt = 2;
+    QSet<int> shownPositions;
+    JobRunner::instance().setPump([&] {
+        ++pumps;
+        if (window.isVisible())
+            shownPositions.insert(window.barPosition());
+        if (pumps == cancelAt)
+            window.btnCancel->click();
+    });
+
+    EXPECT_FALSE(editor.OpenFile(list));
+    EXPECT_EQ(pumps, 2);
+    EXPECT_EQ(column(PlaylistColumn::Path), before);
+    EXPECT_EQ(title, QString());
+
+    pumps = 0;
+    cancelAt = -1;
+    shownPositions.clear();
+    EXPECT_TRUE(editor.OpenFile(list));
+    EXPECT_GE(shownPositions.size(), 5) << pumps;
+    EXPECT_FALSE(window.isVisible());
+    ASSERT_EQ(grid().rowCount(), 2);
+    EXPECT_TRUE(grid().cellView(PlaylistColumn::Title, 1) == longTitle);
+    EXPECT_EQ(grid().cell(PlaylistColumn::Path, 1), QStringLiteral("/m/b.mp3"));
+
+    frmProgress = nullptr;
+    JobRunner::instance().setPump([] {});
+    GridTextFile::setEventInterval(50);
 }

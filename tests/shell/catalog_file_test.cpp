@@ -524,6 +524,7 @@ TEST_F(CatalogFileTest, ACatalogCutShortIsNeverTakenForTheWholeFile)
     const qsizetype row11 = text.indexOf(QStringLiteral("\r\n0,11,")) + 2;
     const qsizetype headerRow = text.indexOf(QStringLiteral("\r\n0,0,")) + 2;
     const qsizetype row1 = text.indexOf(QStringLiteral("\r\n0,1,")) + 2;
+    const qsizetype lastLineRow = text.indexOf(u',', text.lastIndexOf(QStringLiteral("\r\n"), -3)) + 1;
     ASSERT_GT(row10, 2);
     ASSERT_GT(clef, row10);
 
@@ -538,7 +539,7 @@ TEST_F(CatalogFileTest, ACatalogCutShortIsNeverTakenForTheWholeFile)
         {"within a character", at(clef) + 1, 8},
         {"between the two halves of a character", at(clef + 1), 8},
         {"between two rows, at a line end", at(row11), 9},
-        {"within the last row", bytes.size() - 6, 19},
+        {"within the last row, inside its row number", at(lastLineRow + 1), 19},
         // The reader refuses a first line that asks for more than such a small file holds.
         {"right after the first line", at(text.indexOf(QStringLiteral("\r\n")) + 2), 0},
         {"within the width lines", at(headerRow) - 7, 0},
@@ -753,24 +754,104 @@ TEST_F(CatalogFileTest, ACatalogWithoutWidthLinesOpensAsTheWholeFile)
             EXPECT_EQ(readAll(f), c.bytes);
         }
     }
+}
 
-    // Without the line break after its last row, the file ends inside a line, which may be cut: told.
-    QByteArray open = utf16(catalogText(25, 2, 0));
-    open.chop(4);
-    writeAll(f, open);
-    testsupport::GtestDialogs dialogs;
-    dialogs.expectMessage(QStringLiteral("it should hold 2 items, but only the first 1 are whole"), Dialogs::Ok);
-    ASSERT_TRUE(doc.load(f));
-    EXPECT_EQ(CatalogFileName, QString());
-    EXPECT_TRUE(CatalogHoldsPartOfFile());
-    EXPECT_EQ(sg.rowCount(), 2);
-    EXPECT_EQ(readAll(f), open);
+// A catalog whose last line has no line break (as a script writes it) is whole when that line is a
+// whole cell line: it opens named and saved with every item, by Open and by the start-up read. A
+// text that ends inside the last line's column or row, or inside a character, is still cut.
+TEST_F(CatalogFileTest, ACatalogWithoutItsLastLineBreakOpensWhole)
+{
+    // Catalogs saved by the program, of three items and of one; the last cell ends in a character
+    // outside the basic plane.
+    const auto saved = [&](int items, const QString &name) {
+        CellsChangeLocked = true;
+        sg.setRowCount(items + 1);
+        for (int r = 1; r <= items; ++r) {
+            sg.setCell(ColArtist, r, QStringLiteral("Artist %1").arg(r));
+            sg.setCell(ColFileName, r, QStringLiteral("%1.mp3").arg(r));
+            sg.setCell(ColFilePath, r, QStringLiteral("/m/\U0001D11E"));
+        }
+        CellsChangeLocked = false;
+        doc.backupGrid();
+        testsupport::GtestDialogs dialogs;
+        EXPECT_TRUE(doc.saveUnder(path(name)));
+        return decodeUtf16(readAll(path(name)));
+    };
+    const QString three = saved(3, QStringLiteral("three.qv"));
+    const QString one = saved(1, QStringLiteral("one.qv"));
+    ASSERT_TRUE(three.endsWith(QStringLiteral("\U0001D11E\r\n")));
+    const auto utf8 = [](const QString &t) { return QByteArray("\xEF\xBB\xBF") + t.toUtf8(); };
+    const auto lastLine = [](const QString &t) { return t.lastIndexOf(QStringLiteral("\r\n"), -3) + 2; };
+    const auto rowNumber = [&](const QString &t) { return t.indexOf(u',', lastLine(t)) + 1; };
+    struct Case {
+        const char *what;
+        QByteArray bytes;
+        int items;     // in the file
+        int openItems; // opened: all of them named, fewer unnamed, 0 refused
+    } cases[] = {
+        {"three items, UTF-16", utf16(three.chopped(2)), 3, 3},
+        {"one item, UTF-16", utf16(one.chopped(2)), 1, 1},
+        {"three items, UTF-8", utf8(three.chopped(2)), 3, 3},
+        {"one item, UTF-8", utf8(one.chopped(2)), 1, 1},
+        {"one item, UTF-8 without a mark, LF line ends",
+         QString(one).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).chopped(1).toUtf8(), 1, 1},
+        {"cut inside the last line's row number", utf16(three.left(rowNumber(three) + 1)), 3, 2},
+        {"cut after the last line's row", utf16(three.left(rowNumber(three) + 2)), 3, 2},
+        {"cut inside the last line's column", utf16(one.left(lastLine(one) + 1)), 1, 0},
+        {"cut between the halves of the last character, UTF-16", utf16(three.chopped(3)), 3, 2},
+        {"cut inside the last character, UTF-8", utf8(three.chopped(2)).chopped(1), 3, 2},
+        {"one item, cut inside the last character", utf16(one.chopped(3)), 1, 0},
+    };
+    const QString f = path(QStringLiteral("script.qv"));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        writeAll(f, c.bytes);
+        {
+            StringGrid read;
+            CatalogFileShortfall shortfall;
+            EXPECT_EQ(ReadCatalogGrid(read, f, nullptr, &shortfall), c.openItems > 0);
+            EXPECT_EQ(shortfall.cut, c.openItems < c.items);
+        }
+        makeCatalog();
+        CatalogFileName = path(QStringLiteral("before.qv"));
+        CatalogSaved = true;
+        RecentFiles.clear();
+        testsupport::GtestDialogs dialogs;
+        dialogs.expectFiles({f});
+        if (c.openItems == 0)
+            dialogs.expectMessage(QStringLiteral("holds no whole item (it should hold 1)"), Dialogs::Ok);
+        else if (c.openItems < c.items)
+            dialogs.expectMessage(QStringLiteral("it should hold %1 items, but only the first %2 are whole")
+                                      .arg(c.items)
+                                      .arg(c.openItems),
+                                  Dialogs::Ok);
+        doc.open();
+        if (c.openItems == 0) {
+            EXPECT_EQ(CatalogFileName, path(QStringLiteral("before.qv")));
+            EXPECT_EQ(sg.cell(ColArtist, 1), QStringLiteral("Ärtist"));
+        } else if (c.openItems < c.items) {
+            EXPECT_EQ(CatalogFileName, QString());
+            EXPECT_TRUE(CatalogHoldsPartOfFile());
+            EXPECT_EQ(sg.rowCount(), c.openItems + 1);
+        } else {
+            EXPECT_EQ(CatalogFileName, f);
+            EXPECT_TRUE(CatalogSaved);
+            EXPECT_FALSE(CatalogHoldsPartOfFile());
+            EXPECT_EQ(RecentFiles, QStringList {f});
+            EXPECT_EQ(status[StatusPanelItems], QStringLiteral("Items in database: %1").arg(c.items));
+            ASSERT_EQ(sg.rowCount(), c.items + 1);
+            EXPECT_EQ(sg.cell(ColArtist, c.items), QStringLiteral("Artist %1").arg(c.items));
+            EXPECT_EQ(sg.cell(ColFilePath, c.items), QStringLiteral("/m/\U0001D11E"));
+        }
+        EXPECT_EQ(readAll(f), c.bytes);
+    }
 }
 
 // Every cut of a catalog file is told, whether it has width lines or not, in every encoding: a cut
-// file is refused, or read in part with only rows that are as in the whole file. The one cut that
-// cannot be told is at a line end within the last row: the writer leaves empty cells out, so that
-// is a whole file whose last row holds fewer cells.
+// file is refused, or read in part with only rows that are as in the whole file. The cuts that
+// cannot be told are within the last row: at a line end (the writer leaves empty cells out, so that
+// is a whole file whose last row holds fewer cells), and inside the text of a cell line whose column
+// and row are whole (a last line without its line break).
 TEST_F(CatalogFileTest, EveryCutOfACatalogFileIsTold)
 {
     // Three items saved by the program: a character outside the basic plane, one of two bytes, lyrics
@@ -846,6 +927,25 @@ TEST_F(CatalogFileTest, EveryCutOfACatalogFileIsTold)
             lineStart = i + 1;
         }
         ASSERT_GT(lastRowFrom, 0);
+        // Byte counts that end the text inside the text of a line of the last row: after a whole
+        // character, past the line's column and row (or the start of an exact-text line, which
+        // follows a cell line of the same row).
+        static const QRegularExpression lastRowCell(QStringLiteral("^\\d+,3,.")), exactLine(QStringLiteral("^-1,-1,."));
+        QSet<qsizetype> insideLastRowText;
+        lineStart = 0;
+        for (qsizetype k = 1; k <= v.text.size(); ++k) {
+            const QChar last = v.text[k - 1];
+            if (last == u'\r' || last == u'\n') {
+                lineStart = k;
+                continue;
+            }
+            const QString line = v.text.mid(lineStart, k - lineStart);
+            if (!last.isHighSurrogate()
+                && (lastRowCell.match(line).hasMatch()
+                    || (exactLine.match(line).hasMatch() && v.encode(v.text.left(lineStart)).size() >= lastRowFrom)))
+                insideLastRowText.insert(v.encode(v.text.left(k)).size());
+        }
+        ASSERT_FALSE(insideLastRowText.isEmpty());
 
         QList<qsizetype> wrong;
         int told = 0;
@@ -864,7 +964,7 @@ TEST_F(CatalogFileTest, EveryCutOfACatalogFileIsTold)
                 return true;
             };
             bool right;
-            if (lineEnds.contains(n) && n >= lastRowFrom) {
+            if ((lineEnds.contains(n) && n >= lastRowFrom) || insideLastRowText.contains(n)) {
                 right = read && !shortfall.cut && g.rowCount() == 4 && rowsAsInTheWhole(2);
             } else {
                 ++told;
