@@ -175,12 +175,7 @@ void RunDropFiles(JobRunner &runner, StringGrid &sg, const QStringList &names, c
                     toAdd << name;
             }
             toAdd << ExpandDroppedFolders(
-                folders,
-                [&runner](int k) {
-                    if (k % 500 != 0)
-                        runner.pumpMessages();
-                },
-                &leftOut);
+                folders, [&runner](int) { runner.pumpWhenDue(); }, &leftOut);
             addPhase = true;
         }
 
