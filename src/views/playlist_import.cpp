@@ -195,10 +195,14 @@ QStringList PlaylistJobLines(PlaylistKind kind, const PlaylistEntryList &entries
     lines.reserve(entries.size());
     for (qsizetype i = 0; i < entries.size(); ++i) {
         // No M3U entry is a directive line: the reader took such lines for directives already.
-        if (kind == PlaylistKind::Pls)
+        if (kind == PlaylistKind::Pls) {
             lines << (u"File" % QString::number(i + 1) % u'=' % entries.entry(i));
-        else
-            lines << entries.entryText(i);
+        } else {
+            // The entry's own characters, not a copy: many entries cost the list no more than its
+            // slots.
+            const QStringView entry = entries.entry(i);
+            lines << QString::fromRawData(entry.data(), entry.size());
+        }
     }
     return lines;
 }
@@ -333,8 +337,11 @@ PlaylistImportResult ImportPlaylistIntoCatalog(CatalogDocument &doc, const QStri
             StartProgressJob(Lang(QStringLiteral("Strings"), 22, QStringLiteral("Scanning Tags...")), QString(),
                              ProgressJobCode::ImportPlaylistFiles, 0, false);
             ProcessParam.StartRow = PlaylistJobStartRow(read.kind, read.entries);
+            // The lines are the entries' own text (M3U, WPL): the entries stay until the job is done,
+            // and the lines go first (Restore).
             ProcessParam.FileList = PlaylistJobLines(read.kind, read.entries);
-            read.entries.clear(); // the job's lines hold them now
+            if (read.kind == PlaylistKind::Pls)
+                read.entries.clear(); // the job's lines are copies
             // The job asks for the playlist and the option through its hooks: this import's.
             hooks.playlistFileName = [path] { return path; };
             hooks.importExistingOnly = [existingOnly] { return existingOnly; };
@@ -344,6 +351,8 @@ PlaylistImportResult ImportPlaylistIntoCatalog(CatalogDocument &doc, const QStri
                 JobRunner::instance().runTick();
         }
     }
+    // The entries are in the rows now: their memory is given back before the full copy takes its own.
+    read.entries = PlaylistEntryList();
     ExplorerStale = true;
     AfterImport(doc, path);
     doc.showRatingImages();

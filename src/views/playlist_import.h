@@ -58,7 +58,9 @@ std::pair<QString, QString> SplitM3uDisplayName(const QString &display);
 std::pair<QString, QString> SplitPlsTitle(const QString &title);
 
 // The lines the playlist job takes for the entries (its FileList), and the count it takes with them
-// (its StartRow): PLS "FileN=" lines and their number, M3U and WPL one path per line.
+// (its StartRow): PLS "FileN=" lines and their number, M3U and WPL one path per line. The M3U and
+// WPL lines are the entries' own characters (QString::fromRawData): valid while entries lives
+// unchanged.
 QStringList PlaylistJobLines(PlaylistKind kind, const PlaylistEntryList &entries);
 int PlaylistJobStartRow(PlaylistKind kind, const PlaylistEntryList &entries);
 
