@@ -20,6 +20,7 @@
 #include "shell/import_catalog_file.h"
 #include "formats/wpl_playlist.h"
 
+#include <QElapsedTimer>
 #include <QStringBuilder>
 
 #include <iterator>
@@ -233,16 +234,19 @@ int WriteSkipScanningRows(StringGrid &sg, const QString &playlistPath, const Pla
     const QString noSize = FileSizeText(0.0f);
     const QString zero = QStringLiteral("0");
     const QString noLength = PlaylistLengthText(0);
-    // The step is asked every so many entries, a pass over a few thousand rows being short, and
-    // before an entry that brings the text written since the last step to a pump's step: a long
+    // The step is asked once the job runner's gap has gone by since the last one, whatever the
+    // count of entries (a pass over rows is quick, one that asks a slow disk for every file is not),
+    // and before an entry that brings the text written since the last step to a pump's step: a long
     // entry's row is written apart from the reading before it.
-    constexpr qsizetype StepEntries = 4096;
     qsizetype sinceStep = 0;
+    QElapsedTimer sinceStepTime;
+    sinceStepTime.start();
     int row = 1;
     for (qsizetype i = 0; i < entries.size(); ++i) {
         sinceStep += entries.entry(i).size();
-        if (step && (i % StepEntries == StepEntries - 1 || sinceStep >= PlaylistPumpStep)) {
+        if (step && (sinceStepTime.elapsed() >= JobRunner::PumpGapMs || sinceStep >= PlaylistPumpStep)) {
             sinceStep = 0;
+            sinceStepTime.restart();
             if (!step(double(i) / double(entries.size())))
                 break;
         }
