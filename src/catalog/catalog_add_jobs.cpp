@@ -150,6 +150,8 @@ void RunDropFiles(JobRunner &runner, StringGrid &sg, const QStringList &names, c
     EnableAllFormats();
     sg.beginUpdate();
     QStringList leftOut = droppedLeftOut;
+    // Listing a dropped tree of many folders lets the messages through as the items do.
+    const FolderScanStep listing([&runner] { runner.pumpWhenDue(); });
     try {
         QStringList toAdd;
         bool addPhase = false;
@@ -174,13 +176,7 @@ void RunDropFiles(JobRunner &runner, StringGrid &sg, const QStringList &names, c
                 else if (info.isFile() && IsAudioFileExt(name))
                     toAdd << name;
             }
-            toAdd << ExpandDroppedFolders(
-                folders,
-                [&runner](int k) {
-                    if (k % 500 != 0)
-                        runner.pumpMessages();
-                },
-                &leftOut);
+            toAdd << ExpandDroppedFolders(folders, {}, &leftOut);
             addPhase = true;
         }
 
@@ -254,9 +250,15 @@ void RunImportPlaylistFiles(JobRunner &runner, StringGrid &sg, const QString &pl
                     WriteMissingFileRow(sg, row++, path);
             } else {
                 const QString file = path.toString();
-                const QFileInfo info(file);
-                if (info.exists() ? info.isFile() : !existingOnly)
+                struct stat st;
+                if (::stat(QFile::encodeName(file).constData(), &st) != 0) {
+                    // Nothing there: the row of a missing file, without handing the path to the tag
+                    // reader and the file-date cell to find out twice more.
+                    if (!existingOnly)
+                        WriteMissingFileRow(sg, row++, path);
+                } else if (S_ISREG(st.st_mode)) {
                     writeRow(sg, file, row);
+                }
             }
         } catch (...) {
             // This entry's row stays as far as it was written; a row left without its file's

@@ -8,6 +8,7 @@
 #include <QStorageInfo>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include <dirent.h>
@@ -16,6 +17,19 @@
 FormatFlagArray FormatFlags = {};
 
 namespace {
+
+std::function<void()> &folderStep()
+{
+    // Per thread: a walk on a worker thread never calls the step of the user-interface thread.
+    static thread_local std::function<void()> step;
+    return step;
+}
+
+void afterFolder()
+{
+    if (const auto &step = folderStep())
+        step();
+}
 
 VolumeRootsSource &volumeRootsSource()
 {
@@ -103,6 +117,7 @@ void collect(const QStringList &folders, QStringList &files, bool noWavMp4, QStr
                 *leftOut << folder + name;
         }
         ::closedir(dir);
+        afterFolder();
         SortFolderList(group);
         group.removeDuplicates();
         files << group;
@@ -186,6 +201,13 @@ void SortFolderList(QStringList &list)
         list[i] = std::move(entries[static_cast<size_t>(i)].text);
 }
 
+FolderScanStep::FolderScanStep(std::function<void()> step) : m_outer(std::exchange(folderStep(), std::move(step))) {}
+
+FolderScanStep::~FolderScanStep()
+{
+    folderStep() = std::move(m_outer);
+}
+
 void ListSubFolders(const QString &folder, QStringList &list, int /*flag*/, QStringList *leftOut)
 {
     // Depth first, each folder followed at once by the folders below it.
@@ -225,6 +247,7 @@ void ListSubFolders(const QString &folder, QStringList &list, int /*flag*/, QStr
             children << sub;
         }
         ::closedir(dir);
+        afterFolder();
         // Kept in the order found; the stack takes them back to front.
         for (qsizetype i = children.size() - 1; i >= 0; --i)
             pending.push_back(children.at(i));

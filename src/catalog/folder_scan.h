@@ -2,8 +2,9 @@
 
 // Turning folders into lists of audio files: a walk that lists every folder below a folder, and
 // the collectors that list, folder by folder, the audio files of the types chosen in FormatFlags.
-// They read the disk only; they show nothing, pump no messages and report no errors (a folder
-// that cannot be read simply yields nothing).
+// They read the disk only; they show nothing, pump no messages themselves (a FolderScanStep in
+// force is called after each folder they read) and report no errors (a folder that cannot be read
+// simply yields nothing).
 //
 // Folder paths in the lists end in "/"; a file path is its folder text exactly as it stood in the
 // folder list followed by the name as the file system reports it. Symbolic links to folders are
@@ -56,6 +57,20 @@ QStringList FormatExtensions(int index, bool noWavMp4 = false);
 bool NameKeptExactly(const char *raw, const QString &decoded);
 // The message naming the entries left out (at most 15, then "...").
 QString LeftOutNamesText(const QStringList &leftOut);
+
+// While one lives, the walk and the collectors call step after each folder they have read, so that
+// a long listing can let the program's messages through (the drop job's progress window). Steps
+// nest: the innermost is called. A step holds for the walks of the thread that made it.
+class FolderScanStep {
+public:
+    explicit FolderScanStep(std::function<void()> step);
+    ~FolderScanStep();
+    FolderScanStep(const FolderScanStep &) = delete;
+    FolderScanStep &operator=(const FolderScanStep &) = delete;
+
+private:
+    std::function<void()> m_outer;
+};
 
 // Appends every folder below folder, at any depth, and leaves the whole list sorted (entries it
 // held before included). folder may end in "/" or not; it is not added itself. The third

@@ -8,7 +8,7 @@
 #include "document/catalog_document.h"
 
 #include <QCoreApplication>
-#include <QDateTime>
+#include <QElapsedTimer>
 
 #include <exception>
 
@@ -61,7 +61,15 @@ bool JobRunner::cancelled() const
 
 qint64 JobRunner::now() const
 {
-    return m_clock ? m_clock() : QDateTime::currentMSecsSinceEpoch();
+    if (m_clock)
+        return m_clock();
+    // A steady count: a change of the system's clock neither holds the pumps back nor hurries them.
+    static const QElapsedTimer steady = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    return steady.elapsed();
 }
 
 JobRunner::Outcome JobRunner::runTick()
@@ -128,11 +136,18 @@ void JobRunner::UpdateProgress(int &percent, int &lastPercent, int index, int to
         if (m_ui)
             m_ui->setBarPosition(percent);
     }
+    pumpWhenDue();
+}
+
+bool JobRunner::pumpWhenDue()
+{
+    // By the time gone, not by a count of items: an item may take a microsecond or a second.
     const qint64 t = now();
-    if (qAbs(t - m_lastPumpTime) / 1000 >= 2) {
-        m_lastPumpTime = t;
-        pumpMessages();
-    }
+    if (qAbs(t - m_lastPumpTime) < PumpGapMs)
+        return false;
+    m_lastPumpTime = t;
+    pumpMessages();
+    return true;
 }
 
 void JobRunner::pumpMessages()

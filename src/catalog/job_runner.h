@@ -1,8 +1,10 @@
 #pragma once
 
 // The job runner of the progress window: runs the job stored in ProcessParam in one go, moves the
-// bar, pumps messages now and then so that Cancel can be pressed, and ends the job. It works
-// without the window: the window (or a test) hands it a ProgressUi, a clock and a pump.
+// bar, lets messages through whenever PumpGapMs have passed since it last did (so that the window
+// repaints and Cancel answers within a fraction of a second, however long an item or a job takes),
+// and ends the job. It works without the window: the window (or a test) hands it a ProgressUi, a
+// clock and a pump.
 
 #include <QString>
 #include <QtGlobal>
@@ -37,6 +39,8 @@ public:
 class JobRunner {
 public:
     using Clock = std::function<qint64()>; // milliseconds of some steady count
+    // The longest time a job keeps messages waiting between two progress steps that let them through.
+    static constexpr qint64 PumpGapMs = 50;
     using Pump = std::function<void()>;
     using JobBody = std::function<void(JobRunner &)>;
 
@@ -52,7 +56,7 @@ public:
 
     void setUi(ProgressUi *ui) { m_ui = ui; }
     ProgressUi *ui() const { return m_ui; }
-    // Null functions put the defaults back (wall clock, QCoreApplication::processEvents).
+    // Null functions put the defaults back (a steady clock, QCoreApplication::processEvents).
     void setClock(Clock clock);
     void setPump(Pump pump);
 
@@ -65,8 +69,11 @@ public:
     Outcome runTick();
 
     // The per-item progress step: the bar follows the integer percentage, and messages are pumped
-    // when the last pump lies 2 seconds or more away.
+    // when the last pump lies PumpGapMs or more away (pumpWhenDue).
     void UpdateProgress(int &percent, int &lastPercent, int index, int total);
+    // Pumps messages when the last pump lies PumpGapMs or more away: for long work between two
+    // progress steps (listing folders, a job's own preparation). True when it pumped.
+    bool pumpWhenDue();
     // Pumps messages now (the jobs that pump after every item). Never nests.
     void pumpMessages();
 

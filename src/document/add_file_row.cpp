@@ -8,6 +8,10 @@
 #include "tags/tag_io.h"
 #include "tags/tag_records.h"
 
+#include <QRect>
+
+#include <iterator>
+
 namespace {
 
 std::function<void(const QString &)> &tagReader()
@@ -30,6 +34,15 @@ const std::function<void(const QString &path)> &CatalogTagReader()
 
 namespace {
 
+// Whether row holds no cell (a row the add jobs have just made).
+bool rowIsEmpty(const StringGrid &sg, int row)
+{
+    for (int c = 0; c < CatalogColumnCount; ++c)
+        if (!sg.isCellEmpty(c, row))
+            return false;
+    return true;
+}
+
 void writeRow(StringGrid &sg, int row, QStringView fileName, const StructTags &tags, const StructHeaderInfo &header,
               const QString &date)
 {
@@ -37,24 +50,28 @@ void writeRow(StringGrid &sg, int row, QStringView fileName, const StructTags &t
         return;
     if (row >= sg.rowCount())
         sg.setRowCount(row + 1);
-    const QString *tagTexts[] = {
-        &tags.Artist, &tags.Title,     &tags.Album,    &tags.Year,       &tags.Track,
-        &tags.Genre,  &tags.Comment,   &tags.Composer, &tags.OrigArtist, &tags.Copyright,
-        &tags.URL,    &tags.EncodedBy, &tags.Lyrics,   &tags.Pictures,   &tags.PictureComments,
-    };
-    for (int c = ColArtist; c <= ColImageComment; ++c)
-        sg.setCell(c, row, *tagTexts[c]);
-    sg.setCell(ColRating, row, tags.Rating);
-    sg.setCell(ColBitrate, row, header.Bitrate);
-    sg.setCell(ColFrequency, row, header.SampleRate);
-    sg.setCell(ColDuration, row, header.Duration);
     // The name and the folder as parts of the path: a long path is copied once, into the row.
     const SplitPathView parts = SplitCatalogPathView(fileName);
-    sg.setCell(ColFileName, row, parts.name);
-    sg.setCell(ColFilePath, row, parts.folder);
-    sg.setCell(ColFileSize, row, FileSizeText(header.SizeMB));
-    sg.setCell(ColFileDate, row, date);
-    sg.setCell(ColEditedMark, row, QString());
+    const QString size = FileSizeText(header.SizeMB);
+    const int columns[] = {ColArtist,   ColTitle,    ColAlbum,        ColYear,      ColTrack,    ColGenre,
+                           ColComment,  ColComposer, ColOrigArtist,   ColCopyright, ColURL,      ColEncodedBy,
+                           ColLyrics,   ColImage,    ColImageComment, ColRating,    ColBitrate,  ColFrequency,
+                           ColDuration, ColFileName, ColFilePath,     ColFileSize,  ColFileDate, ColEditedMark};
+    const QStringView texts[] = {
+        tags.Artist,     tags.Title,    tags.Album,           tags.Year,      tags.Track,     tags.Genre,
+        tags.Comment,    tags.Composer, tags.OrigArtist,      tags.Copyright, tags.URL,       tags.EncodedBy,
+        tags.Lyrics,     tags.Pictures, tags.PictureComments, tags.Rating,    header.Bitrate, header.SampleRate,
+        header.Duration, parts.name,    parts.folder,         size,           date,           QStringView()};
+    static_assert(std::size(columns) == std::size(texts));
+    if (rowIsEmpty(sg, row)) {
+        // A new row gets its text in one piece, without room to spare: one allocation for its cells
+        // instead of one growth for each, and one change notice.
+        sg.loadRowCells(row, columns, texts, qsizetype(std::size(columns)));
+        sg.reportCellsChanged(QRect(0, row, CatalogColumnCount, 1));
+        return;
+    }
+    for (size_t i = 0; i < std::size(columns); ++i)
+        sg.setCell(columns[i], row, texts[i]);
 }
 
 } // namespace

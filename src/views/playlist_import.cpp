@@ -20,6 +20,7 @@
 #include "shell/import_catalog_file.h"
 #include "formats/wpl_playlist.h"
 
+#include <QElapsedTimer>
 #include <QStringBuilder>
 
 #include <iterator>
@@ -195,10 +196,14 @@ QStringList PlaylistJobLines(PlaylistKind kind, const PlaylistEntryList &entries
     lines.reserve(entries.size());
     for (qsizetype i = 0; i < entries.size(); ++i) {
         // No M3U entry is a directive line: the reader took such lines for directives already.
-        if (kind == PlaylistKind::Pls)
+        if (kind == PlaylistKind::Pls) {
             lines << (u"File" % QString::number(i + 1) % u'=' % entries.entry(i));
-        else
-            lines << entries.entryText(i);
+        } else {
+            // The entry's own characters, not a copy: many entries cost the list no more than its
+            // slots.
+            const QStringView entry = entries.entry(i);
+            lines << QString::fromRawData(entry.data(), entry.size());
+        }
     }
     return lines;
 }
@@ -229,16 +234,19 @@ int WriteSkipScanningRows(StringGrid &sg, const QString &playlistPath, const Pla
     const QString noSize = FileSizeText(0.0f);
     const QString zero = QStringLiteral("0");
     const QString noLength = PlaylistLengthText(0);
-    // The step is asked every so many entries, a pass over a few thousand rows being short, and
-    // before an entry that brings the text written since the last step to a pump's step: a long
+    // The step is asked once the job runner's gap has gone by since the last one, whatever the
+    // count of entries (a pass over rows is quick, one that asks a slow disk for every file is not),
+    // and before an entry that brings the text written since the last step to a pump's step: a long
     // entry's row is written apart from the reading before it.
-    constexpr qsizetype StepEntries = 4096;
     qsizetype sinceStep = 0;
+    QElapsedTimer sinceStepTime;
+    sinceStepTime.start();
     int row = 1;
     for (qsizetype i = 0; i < entries.size(); ++i) {
         sinceStep += entries.entry(i).size();
-        if (step && (i % StepEntries == StepEntries - 1 || sinceStep >= PlaylistPumpStep)) {
+        if (step && (sinceStepTime.elapsed() >= JobRunner::PumpGapMs || sinceStep >= PlaylistPumpStep)) {
             sinceStep = 0;
+            sinceStepTime.restart();
             if (!step(double(i) / double(entries.size())))
                 break;
         }
@@ -333,8 +341,11 @@ PlaylistImportResult ImportPlaylistIntoCatalog(CatalogDocument &doc, const QStri
             StartProgressJob(Lang(QStringLiteral("Strings"), 22, QStringLiteral("Scanning Tags...")), QString(),
                              ProgressJobCode::ImportPlaylistFiles, 0, false);
             ProcessParam.StartRow = PlaylistJobStartRow(read.kind, read.entries);
+            // The lines are the entries' own text (M3U, WPL): the entries stay until the job is done,
+            // and the lines go first (Restore).
             ProcessParam.FileList = PlaylistJobLines(read.kind, read.entries);
-            read.entries.clear(); // the job's lines hold them now
+            if (read.kind == PlaylistKind::Pls)
+                read.entries.clear(); // the job's lines are copies
             // The job asks for the playlist and the option through its hooks: this import's.
             hooks.playlistFileName = [path] { return path; };
             hooks.importExistingOnly = [existingOnly] { return existingOnly; };
@@ -344,6 +355,8 @@ PlaylistImportResult ImportPlaylistIntoCatalog(CatalogDocument &doc, const QStri
                 JobRunner::instance().runTick();
         }
     }
+    // The entries are in the rows now: their memory is given back before the full copy takes its own.
+    read.entries = PlaylistEntryList();
     ExplorerStale = true;
     AfterImport(doc, path);
     doc.showRatingImages();

@@ -58,14 +58,17 @@ std::pair<QString, QString> SplitM3uDisplayName(const QString &display);
 std::pair<QString, QString> SplitPlsTitle(const QString &title);
 
 // The lines the playlist job takes for the entries (its FileList), and the count it takes with them
-// (its StartRow): PLS "FileN=" lines and their number, M3U and WPL one path per line.
+// (its StartRow): PLS "FileN=" lines and their number, M3U and WPL one path per line. The M3U and
+// WPL lines are the entries' own characters (QString::fromRawData): valid while entries lives
+// unchanged.
 QStringList PlaylistJobLines(PlaylistKind kind, const PlaylistEntryList &entries);
 int PlaylistJobStartRow(PlaylistKind kind, const PlaylistEntryList &entries);
 
 // Skip Scanning into a grid that holds only its header row: one row per entry, in order, at the
 // resolved path; with existingOnly an entry whose file is not a regular file gets no row. Returns
 // the number of rows written (the grid then has that many data rows). step, when given, is called
-// now and then with the part done (0 to 1); false stops the writing, and the rows written stay.
+// whenever JobRunner::PumpGapMs have gone by, with the part done (0 to 1); false stops the writing,
+// and the rows written stay.
 int WriteSkipScanningRows(StringGrid &sg, const QString &playlistPath, const PlaylistImportRead &read,
                           bool existingOnly, const FileExistsFn &exists = RegularFileExists,
                           const std::function<bool(double)> &step = {});

@@ -45,14 +45,15 @@ protected:
         testsupport::writeAll(path, QByteArray("x"));
         return path;
     }
-    // Catalog rows 1.. as their titles ("" for an empty row).
-    QStringList titles() const
+    // Catalog rows 1.. as the texts of a column ("" for an empty cell).
+    QStringList column(int col) const
     {
         QStringList out;
         for (int r = 1; r < sg.rowCount(); ++r)
-            out << sg.cell(ColTitle, r);
+            out << sg.cell(col, r);
         return out;
     }
+    QStringList titles() const { return column(ColTitle); }
     void fillRows(const QStringList &names)
     {
         sg.setRowCount(1 + names.size());
@@ -236,6 +237,19 @@ TEST_F(AddJobs, Job1SkipsSpecialFilesAndDropsLongNamesWhole)
     EXPECT_EQ(sg.cell(ColFilePath, 1) + sg.cell(ColFileName, 1), deep);
 }
 
+TEST_F(AddJobs, Job1LetsMessagesThroughWhileItListsADroppedTree)
+{
+    // One dropped folder of 13 folders (itself, 6 below it and one below each of those), none with
+    // an audio file: the listing is all the job does, and every folder read takes a gap of time.
+    for (int i = 0; i < 6; ++i)
+        touch(QStringLiteral("tree/f%1/sub/notes.txt").arg(i));
+    step = JobRunner::PumpGapMs;
+    runner().setLastPumpTime(clockMs);
+    RunDropFiles(runner(), sg, {tmp.path() + QStringLiteral("/tree")});
+    EXPECT_GE(pumps, 13);
+    EXPECT_EQ(sg.rowCount(), 2); // nothing added
+}
+
 TEST_F(AddJobs, Job1ThroughTheRunnerReleasesTheDrop)
 {
     fillRows({"x"});
@@ -256,7 +270,9 @@ TEST_F(AddJobs, Job3WritesThePlaylistEntriesFromRowOne)
                                QStringLiteral("#EXTINF:1,B"),       QStringLiteral("../music/b.mp3")};
     fillRows({"old"});
     RunImportPlaylistFiles(runner(), sg, playlist, lines, 2, false);
-    EXPECT_EQ(titles(), (QStringList {"a", "gone", "b"}));
+    // The missing file gets the row of a missing file: its name and folder, no tag read.
+    EXPECT_EQ(titles(), (QStringList {"a", "", "b"}));
+    EXPECT_EQ(column(ColFileName), (QStringList {"a.mp3", "gone.mp3", "b.mp3"}));
     EXPECT_EQ(sg.cell(ColFilePath, 1) + sg.cell(ColFileName, 1), a);
 
     RunImportPlaylistFiles(runner(), sg, playlist, lines, 2, true);
@@ -302,7 +318,7 @@ TEST_F(AddJobs, Job3KeepsNothingOfThePreviousFirstRow)
     sg.setCell(ColUserField, 1, QStringLiteral("note"));
     sg.setCell(ColRowMap, 1, QStringLiteral("7"));
     RunImportPlaylistFiles(runner(), sg, tmp.path() + QStringLiteral("/p.m3u"), {QStringLiteral("a.mp3")}, 0, false);
-    EXPECT_EQ(titles(), QStringList {"a"});
+    EXPECT_EQ(column(ColFileName), QStringList {"a.mp3"});
     EXPECT_TRUE(sg.isCellEmpty(ColUserField, 1));
     EXPECT_TRUE(sg.isCellEmpty(ColRowMap, 1));
 }

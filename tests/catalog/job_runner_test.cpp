@@ -2,6 +2,7 @@
 
 #include "support/gtest_dialogs.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -110,8 +111,10 @@ TEST_F(JobRunnerDispatch, APumpNeverStartsASecondJob)
     runner().setBusyCheck({});
 }
 
-TEST_F(JobRunnerTest, UpdateProgressMovesTheBarOnChangesAndPumpsEveryTwoSeconds)
+TEST_F(JobRunnerTest, UpdateProgressMovesTheBarOnChangesAndPumpsOnceTheGapHasPassed)
 {
+    const qint64 gap = JobRunner::PumpGapMs;
+    ASSERT_LE(gap, 100);               // the window answers within a fraction of a second
     runner().setLastPumpTime(clockMs); // just pumped
     int percent = 0, last = 0;
     // 3 items: 0 %, 33 %, 66 %
@@ -124,7 +127,7 @@ TEST_F(JobRunnerTest, UpdateProgressMovesTheBarOnChangesAndPumpsEveryTwoSeconds)
     EXPECT_EQ(last, 66);
     EXPECT_EQ(pumps, 0);
 
-    clockMs += 1999;
+    clockMs += gap - 1;
     runner().UpdateProgress(percent, last, 2, 3);
     EXPECT_EQ(pumps, 0);
     clockMs += 1;
@@ -134,12 +137,12 @@ TEST_F(JobRunnerTest, UpdateProgressMovesTheBarOnChangesAndPumpsEveryTwoSeconds)
     runner().UpdateProgress(percent, last, 2, 3);
     EXPECT_EQ(pumps, 1);
 
-    // A second job within 2 seconds: its first item does not pump.
-    clockMs += 500;
+    // A second job within the gap: its first item does not pump.
+    clockMs += gap / 2;
     int p2 = 0, l2 = 0;
     runner().UpdateProgress(p2, l2, 0, 1);
     EXPECT_EQ(pumps, 1);
-    clockMs += 1500;
+    clockMs += gap - gap / 2;
     runner().UpdateProgress(p2, l2, 0, 1);
     EXPECT_EQ(pumps, 2);
 
@@ -149,9 +152,37 @@ TEST_F(JobRunnerTest, UpdateProgressMovesTheBarOnChangesAndPumpsEveryTwoSeconds)
     EXPECT_EQ(pumps, 3);
 }
 
+TEST_F(JobRunnerTest, AJobLetsMessagesThroughByTheTimeItsItemsTookNotByTheirCount)
+{
+    // Items of 30 ms, then items of a second, then work between two items: messages wait no
+    // longer than the gap and one item, whatever the count of items.
+    const qint64 gap = JobRunner::PumpGapMs;
+    qint64 lastPumpAt = clockMs, longestWait = 0;
+    onPump = [&] {
+        longestWait = std::max(longestWait, clockMs - lastPumpAt);
+        lastPumpAt = clockMs;
+    };
+    runner().setLastPumpTime(clockMs);
+    runner().registerJob(ProgressJobCode::SaveEditorTags, [&](JobRunner &r) {
+        int percent = 0, last = 0;
+        for (int i = 0; i < 40; ++i) {
+            clockMs += i < 30 ? 30 : 1000; // the item's work
+            r.UpdateProgress(percent, last, i, 40);
+        }
+        clockMs += 2 * gap; // a preparation of its own
+        EXPECT_TRUE(r.pumpWhenDue());
+        EXPECT_FALSE(r.pumpWhenDue());
+    });
+    ProcessParam.ProgressJob = ProgressJobCode::SaveEditorTags;
+    EXPECT_EQ(runner().runTick(), JobRunner::Outcome::Completed);
+    EXPECT_LE(longestWait, gap + 1000);
+    EXPECT_GE(pumps, 15 + 10 + 1); // every second item of 30 ms, every item of a second, and the last
+    runner().registerJob(ProgressJobCode::SaveEditorTags, {});
+}
+
 TEST_F(JobRunnerTest, CancelTakesEffectAtTheNextPump)
 {
-    step = 700; // every reading is 0.7 s later: a pump every third item
+    step = 20; // every reading is 20 ms later: a pump every third item
     onPump = [this] {
         if (pumps == 2)
             ProgressCancelled = true; // the click served by the second pump

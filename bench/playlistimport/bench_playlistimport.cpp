@@ -1,0 +1,221 @@
+// Import Playlist, Scan Tags, of an M3U of many ordinary entries (200,000 lines such as
+// "/music/library/artist 001/album 001/track-0000001-some-title.mp3", about 13 MB, generated at
+// run time): once with none of the files there, once with a few real audio files among them. The
+// program's windows are made as at start-up (a settings store of their own in a private home), the
+// main window is shown, and the Import Playlist window's Import runs from the event loop, with the
+// progress windows of the reading and of the playlist job. Each import runs in a fresh child
+// process, which reports its time, the longest pause of the event loop (how late a 5 ms timer
+// fires) while a progress window is shown and outside one, until the main window has painted after
+// the last progress window closed, and its peak memory growth. Beside it, reading the file and
+// decoding it into one QString. Median of three children each.
+//
+//   bench_playlistimport [folder] [entries]        (default: a temporary folder, 200000 entries)
+//   bench_playlistimport --run WORK FILE ROWS      (one child: prints ms, inside, outside, peak KiB)
+//
+// With QUAVREL_BENCH_GAPS set, a child also prints every pause of more than 20 ms on stderr.
+
+#include "common/bench_fixtures.h"
+#include "common/loop_pause_watch.h"
+
+#include "document/catalog_commands.h"
+#include "document/catalog_document.h"
+#include "document/catalog_state.h"
+#include "formats/playlist_entry.h"
+#include "platform/string_grid.h"
+#include "settings/file_association.h"
+#include "settings/settings_ini.h"
+#include "shell/main_globals.h"
+#include "shell/main_window.h"
+#include "shell/splash_window.h"
+#include "shell/window_factory.h"
+#include "views/import_playlist_window.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QLocale>
+#include <QProcess>
+#include <QRadioButton>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// The program as it runs for a user: its windows made, the main window shown and painted.
+bool startProgram()
+{
+    SetAssociationToolRunner([](const QString &, const QStringList &) {});
+    TfrmSplashScr::fadeStepMs = 0;
+    CreateSettingsIni();
+    // What a close has stored before: no first-run New Catalog window, no update check.
+    SettingsIni->WriteBool(QStringLiteral("NewCatalog"), QStringLiteral("SubDirs"), true);
+    SettingsIni->WriteBool(QStringLiteral("General"), QStringLiteral("CheckUpdates"), false);
+    InitMainGlobals();
+    CreateProgramWindows();
+    if (!frmMain || !frmImportPlaylist)
+        return false;
+    if (frmSplashScr && frmSplashScr->isVisible())
+        frmSplashScr->close();
+    frmMain->resize(1000, 700);
+    frmMain->show();
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    return true;
+}
+
+// One piece of work in this process; false when it did not do what it should.
+bool runWork(const QString &work, const QString &file, int rows, double &ms, double &inside, double &outside)
+{
+    LoopPauseWatch watch;
+    if (work == QLatin1String("decode")) {
+        bool ok = false;
+        RunWatched(watch, [&] {
+            QByteArray data;
+            ok = bool(ReadPlaylistFile(file, &data));
+            ok = ok && !PlaylistText(data).isEmpty();
+        });
+        ms = watch.elapsedMs();
+        inside = watch.longestInsideMs();
+        outside = watch.longestOutsideMs();
+        return ok;
+    }
+    frmImportPlaylist->edPath->setText(file);
+    frmImportPlaylist->rbtnScanTags->setChecked(true);
+    bool imported = false;
+    RunWatched(watch, [&] { imported = frmImportPlaylist->btnImportClick(); });
+    ms = watch.elapsedMs();
+    inside = watch.longestInsideMs();
+    outside = watch.longestOutsideMs();
+    CatalogDocument *doc = TheCatalog();
+    if (!imported || !doc || doc->sg().rowCount() != rows + 1 || doc->sgtmp().rowCount() != rows + 1) {
+        std::fprintf(stderr, "import of %s: %s, %d rows\n", qPrintable(file), imported ? "done" : "refused",
+                     doc ? doc->sg().rowCount() : -1);
+        return false;
+    }
+    return true;
+}
+
+int runChild(const QString &work, const QString &file, int rows)
+{
+    // A home of its own: the settings store and the data folder are not the user's.
+    QTemporaryDir home;
+    qputenv("HOME", QFile::encodeName(home.path()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral("config"))));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath(QStringLiteral("data"))));
+    if (!QFileInfo::exists(file)) {
+        std::fprintf(stderr, "no file %s\n", qPrintable(file));
+        return 1;
+    }
+    if (work != QLatin1String("decode") && !startProgram()) {
+        std::fprintf(stderr, "the program's windows were not made\n");
+        return 1;
+    }
+    ResetPeakMemory();
+    const long before = ProcStatusKb("VmHWM:");
+    double ms = 0, inside = 0, outside = 0;
+    if (!runWork(work, file, rows, ms, inside, outside))
+        return 1;
+    std::printf("%.1f %.1f %.1f %ld\n", ms, inside, outside, ProcStatusKb("VmHWM:") - before);
+    std::fflush(stdout);
+    // The program's end is not measured.
+    std::_Exit(0);
+}
+
+struct Figures {
+    double ms = 0, inside = 0, outside = 0, peakMiB = 0;
+};
+
+// The median of three children of one piece of work.
+Figures measure(const char *work, const QString &file, int rows)
+{
+    std::vector<double> ms, inside, outside, peak;
+    for (int i = 0; i < 3; ++i) {
+        QProcess p;
+        p.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--run"), QString::fromLatin1(work), file, QString::number(rows)});
+        p.waitForFinished(-1);
+        const QStringList f = QString::fromLatin1(p.readAllStandardOutput()).simplified().split(u' ');
+        if (p.exitCode() != 0 || f.size() != 4) {
+            std::fprintf(stderr, "%s", p.readAllStandardError().constData());
+            std::exit(1);
+        }
+        ms.push_back(f[0].toDouble());
+        inside.push_back(f[1].toDouble());
+        outside.push_back(f[2].toDouble());
+        peak.push_back(f[3].toDouble() / 1024.0);
+    }
+    return {Median(ms), Median(inside), Median(outside), Median(peak)};
+}
+
+// An M3U of entries ordinary paths of files that are not there; with real, every entries / real-th
+// entry is one of those files instead.
+bool writePlaylist(const QString &file, int entries, const QStringList &real)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    QByteArray text = "#EXTM3U\n";
+    const int every = real.isEmpty() ? 0 : entries / int(real.size());
+    char line[160];
+    for (int i = 0; i < entries; ++i) {
+        if (every > 0 && i % every == every / 2 && i / every < real.size()) {
+            text += QFile::encodeName(real.at(i / every)) + '\n';
+            continue;
+        }
+        std::snprintf(line, sizeof line, "/music/library/artist %03d/album %03d/track-%07d-some-title.mp3\n",
+                      i / 1000 % 1000, i / 10 % 1000, i + 1);
+        text += line;
+    }
+    return f.write(text) == text.size();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (argc == 5 && std::strcmp(argv[1], "--run") == 0) {
+        QApplication app(argc, argv);
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        return runChild(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), std::atoi(argv[4]));
+    }
+    QApplication app(argc, argv);
+    QTemporaryDir dir(WorkFolderPattern(argc, argv, "playlistimport"));
+    const int entries = argc > 2 ? std::atoi(argv[2]) : 200000;
+    if (!dir.isValid() || entries <= 0) {
+        std::fprintf(stderr, "no work folder\n");
+        return 1;
+    }
+    const QStringList real = CopyFixtureFiles(dir, 20);
+    if (real.isEmpty())
+        return 1;
+    const struct {
+        const char *name;
+        QStringList real;
+    } lists[] = {{"missing.m3u", {}}, {"mixed.m3u", real}};
+    std::printf("Import Playlist, Scan Tags, of %d entries; median of 3 fresh processes each\n", entries);
+    std::printf("%-12s %-24s %10s %14s %14s %10s %8s\n", "file", "work", "time ms", "pause inside", "pause outside",
+                "peak MiB", "x file");
+    for (const auto &l : lists) {
+        const QString file = dir.filePath(QString::fromLatin1(l.name));
+        if (!writePlaylist(file, entries, l.real)) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
+            return 1;
+        }
+        const double fileMiB = QFileInfo(file).size() / 1048576.0;
+        const struct {
+            const char *work, *label;
+        } works[] = {{"decode", "read + decode (baseline)"}, {"import", "Import, Scan Tags"}};
+        for (const auto &w : works) {
+            const Figures f = measure(w.work, file, entries);
+            std::printf("%-12s %-24s %10.1f %14.1f %14.1f %10.1f %8.2f\n", l.name, w.label, f.ms, f.inside, f.outside,
+                        f.peakMiB, f.peakMiB / fileMiB);
+        }
+    }
+    return 0;
+}
