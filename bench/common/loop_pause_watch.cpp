@@ -2,10 +2,15 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QProcess>
 #include <QWidget>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "common/bench_fixtures.h"
 
 LoopPauseWatch::LoopPauseWatch(int intervalMs) : m_interval(qint64(intervalMs) * 1000000)
 {
@@ -58,4 +63,23 @@ void RunWatched(LoopPauseWatch &watch, const std::function<void()> &work)
     loop.exec();
     QCoreApplication::processEvents();
     watch.stop();
+}
+
+PauseFigures MeasureChildPauses(const QStringList &args, int runs)
+{
+    std::vector<double> ms, inside, outside, peak;
+    for (int i = 0; i < runs; ++i) {
+        QProcess p;
+        p.setProcessChannelMode(QProcess::ForwardedErrorChannel); // its failures and gaps
+        p.start(QCoreApplication::applicationFilePath(), args);
+        p.waitForFinished(-1);
+        const QStringList f = QString::fromLatin1(p.readAllStandardOutput()).simplified().split(u' ');
+        if (p.exitCode() != 0 || f.size() != 4)
+            std::exit(1);
+        ms.push_back(f[0].toDouble());
+        inside.push_back(f[1].toDouble());
+        outside.push_back(f[2].toDouble());
+        peak.push_back(f[3].toDouble() / 1024.0);
+    }
+    return {Median(ms), Median(inside), Median(outside), Median(peak)};
 }

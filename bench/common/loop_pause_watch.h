@@ -10,6 +10,7 @@
 
 #include <QElapsedTimer>
 #include <QObject>
+#include <QStringList>
 #include <QTimer>
 
 #include <algorithm>
@@ -38,3 +39,13 @@ private:
 // Runs work from the event loop under a watch and returns once it has ended and the shown windows
 // have painted; the pauses are read from watch afterwards.
 void RunWatched(LoopPauseWatch &watch, const std::function<void()> &work);
+
+// The figures a child process of a pause bench prints on one line: its time, its longest pauses
+// inside and outside a modal window (ms) and its peak memory growth (KiB, given here in MiB).
+struct PauseFigures {
+    double ms = 0, inside = 0, outside = 0, peakMiB = 0;
+};
+
+// The medians of runs fresh children of this program started with args; the program ends when a
+// child fails.
+PauseFigures MeasureChildPauses(const QStringList &args, int runs = 3);

@@ -125,32 +125,6 @@ int runChild(const QString &work, const QString &file, int rows)
     std::_Exit(0);
 }
 
-struct Figures {
-    double ms = 0, inside = 0, outside = 0, peakMiB = 0;
-};
-
-// The median of three children of one piece of work.
-Figures measure(const char *work, const QString &file, int rows)
-{
-    std::vector<double> ms, inside, outside, peak;
-    for (int i = 0; i < 3; ++i) {
-        QProcess p;
-        p.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--run"), QString::fromLatin1(work), file, QString::number(rows)});
-        p.waitForFinished(-1);
-        const QStringList f = QString::fromLatin1(p.readAllStandardOutput()).simplified().split(u' ');
-        if (p.exitCode() != 0 || f.size() != 4) {
-            std::fprintf(stderr, "%s", p.readAllStandardError().constData());
-            std::exit(1);
-        }
-        ms.push_back(f[0].toDouble());
-        inside.push_back(f[1].toDouble());
-        outside.push_back(f[2].toDouble());
-        peak.push_back(f[3].toDouble() / 1024.0);
-    }
-    return {Median(ms), Median(inside), Median(outside), Median(peak)};
-}
-
 // An M3U of entries ordinary paths of files that are not there; with real, every entries / real-th
 // entry is one of those files instead.
 bool writePlaylist(const QString &file, int entries, const QStringList &real)
@@ -212,7 +186,8 @@ int main(int argc, char **argv)
             const char *work, *label;
         } works[] = {{"decode", "read + decode (baseline)"}, {"import", "Import, Scan Tags"}};
         for (const auto &w : works) {
-            const Figures f = measure(w.work, file, entries);
+            const PauseFigures f = MeasureChildPauses(
+                {QStringLiteral("--run"), QString::fromLatin1(w.work), file, QString::number(entries)});
             std::printf("%-12s %-24s %10.1f %14.1f %14.1f %10.1f %8.2f\n", l.name, w.label, f.ms, f.inside, f.outside,
                         f.peakMiB, f.peakMiB / fileMiB);
         }

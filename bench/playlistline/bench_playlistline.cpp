@@ -111,30 +111,6 @@ int runChild(const QString &work, const QString &file)
     return 0;
 }
 
-struct Figures {
-    double ms = 0, inside = 0, outside = 0, peakMiB = 0;
-};
-
-// The median of three children of one piece of work.
-Figures measure(const char *work, const QString &file)
-{
-    std::vector<double> ms, inside, outside, peak;
-    for (int i = 0; i < 3; ++i) {
-        QProcess p;
-        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--run"), QString::fromLatin1(work), file});
-        p.waitForFinished(-1);
-        const QStringList f = QString::fromLatin1(p.readAllStandardOutput()).simplified().split(u' ');
-        if (p.exitCode() != 0 || f.size() != 4)
-            std::exit(1);
-        ms.push_back(f[0].toDouble());
-        inside.push_back(f[1].toDouble());
-        outside.push_back(f[2].toDouble());
-        peak.push_back(f[3].toDouble() / 1024.0);
-    }
-    return {Median(ms), Median(inside), Median(outside), Median(peak)};
-}
-
 // The player's own playlist file of one row, as the editor saves it.
 bool writeOwnPlaylist(const QString &file, const QString &title, const QString &path)
 {
@@ -223,7 +199,7 @@ int main(int argc, char **argv)
             const bool decode = std::strcmp(w.work, "decode") == 0;
             if ((k.kind == PlaylistKind::Wpl && editor) || (k.kind == PlaylistKind::Other && !editor && !decode))
                 continue; // the editor opens no WPL; the import takes no file of the editor's own
-            const Figures f = measure(w.work, file);
+            const PauseFigures f = MeasureChildPauses({QStringLiteral("--run"), QString::fromLatin1(w.work), file});
             std::printf("%-10s %-28s %10.1f %14.1f %14.1f %10.1f %8.2f\n", k.name, w.label, f.ms, f.inside, f.outside,
                         f.peakMiB, f.peakMiB / fileMiB);
         }

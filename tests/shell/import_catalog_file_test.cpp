@@ -82,6 +82,17 @@ protected:
         EXPECT_EQ(sgtmp.cell(ColArtist, 1), "old 1");
     }
 
+    // An import of path that takes no cell: told once with the file, the open catalog kept.
+    void expectTakesNothing(const QString &path)
+    {
+        testsupport::GtestDialogs dialogs;
+        dialogs.expectMessage(ImportTakesNothingText(), Dialogs::Ok);
+        EXPECT_FALSE(ImportCatalogFile(doc, path, false));
+        ASSERT_EQ(dialogs.messages().size(), 1);
+        EXPECT_TRUE(dialogs.messages().at(0).text.contains(path));
+        expectPreviousCatalog();
+    }
+
     // A file made by the writers from a catalog grid of the given rows.
     QString writeImportFile(const QString &name, int rows, bool withPaths = true)
     {
@@ -253,12 +264,7 @@ TEST_F(ImportTest, AHeaderRowAloneIsToldAndKeepsTheCatalog)
     testsupport::writeAll(sql, "db");
     for (const QString &path : {headerCsv, emptyLinesCsv, emptyCsv, headerBin, emptyBin, xlsx, xls, sql}) {
         SCOPED_TRACE(path.toStdString());
-        testsupport::GtestDialogs dialogs;
-        dialogs.expectMessage(ImportTakesNothingText(), Dialogs::Ok);
-        EXPECT_FALSE(ImportCatalogFile(doc, path, false));
-        ASSERT_EQ(dialogs.messages().size(), 1);
-        EXPECT_TRUE(dialogs.messages().at(0).text.contains(path));
-        expectPreviousCatalog();
+        expectTakesNothing(path);
     }
 }
 
@@ -691,11 +697,6 @@ TEST_F(ImportTest, AFileFromWhichNoCellCanBeTakenIsToldAndKeepsTheCatalog)
     };
     for (const QString &path : paths) {
         SCOPED_TRACE(path.toStdString());
-        testsupport::GtestDialogs dialogs;
-        dialogs.expectMessage(ImportTakesNothingText(), Dialogs::Ok);
-        EXPECT_FALSE(ImportCatalogFile(doc, path, false));
-        ASSERT_EQ(dialogs.messages().size(), 1);
-        EXPECT_TRUE(dialogs.messages().at(0).text.contains(path));
-        expectPreviousCatalog();
+        expectTakesNothing(path);
     }
 }
