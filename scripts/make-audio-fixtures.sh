@@ -59,6 +59,9 @@ ff -i "$tmp/t44k.wav" -c:a wmav2 -b:a 32k -metadata artist="Wma Artist" -metadat
 ff -i "$tmp/t44k.wav" -c:a aac -b:a 16k -metadata artist="Mp4 Artist" -metadata title="Mp4 Title" \
    -metadata album="Mp4 Album" -metadata date=2007 -metadata track=6/9 -metadata genre=Soul \
    -metadata comment="Mp4 comment" -metadata composer="Mp4 Composer" "$out/tagged.m4a"
+# ffmpeg's own disc and track pairs (eight bytes each; the tag library writes a disc pair in six).
+ff -i "$tmp/t44k.wav" -c:a aac -b:a 16k -metadata title="Disc Title" -metadata track=3/9 -metadata disc=1/2 \
+   "$out/disc.m4a"
 ff -i "$tmp/t44k.wav" -c:a aac -b:a 16k -f adts "$out/plain.aac"
 
 # Musepack, WavPack, True Audio, AC3.

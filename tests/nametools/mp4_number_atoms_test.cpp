@@ -73,6 +73,8 @@ TEST(Mp4NumberAtoms, PairsWrittenBackInAnotherFormKeepTheirNumbers)
             {"tempo of no declared type", withItemsAfterTrack(atom("tmpo", data(0, 0, QByteArray("\0\x78", 2))))},
             {"disc and tempo", withItemsAfterTrack(atom("disk", data(0, 0, pair(3, 4)))
                                                    + atom("tmpo", data(0, 21, QByteArray("\0\x78", 2))))},
+            {"ffmpeg's disc and track pairs",
+             testsupport::readAll(testsupport::sourcePath(QStringLiteral("tests/fixtures/audio/disc.m4a")))},
         },
         kSaves);
 }
