@@ -553,6 +553,12 @@ public:
             if ((r & 63) == 0 && m_progress
                 && !m_progress->at(m_lead + qint64(number) * m_text.size() + scanner.position(), total))
                 return false;
+            // Counting needs only whether a record makes a row, which most tell by their first
+            // character.
+            if (number == 0 && (r == 0 || firstFieldHasText(record))) {
+                row(nullptr, nullptr, 0);
+                continue;
+            }
             qsizetype f = 0;
             bool kept = false;
             forEachField(record, m_delimiter, m_options, m_scratch, [&](QStringView field) {
@@ -578,6 +584,20 @@ public:
     }
 
 private:
+    // True when the record's first field certainly holds a kept text: its first character after the
+    // leading spaces is one that no field reading drops or decodes (no delimiter, quote or
+    // vertical tab; any in the Java form). False says nothing: the fields are read then.
+    bool firstFieldHasText(QStringView record) const
+    {
+        if (m_columns.isEmpty() || m_options.javaCsv)
+            return false;
+        for (const QChar c : record) {
+            if (c != QLatin1Char(' '))
+                return c != m_delimiter && c != Quote && c != VerticalTab;
+        }
+        return false;
+    }
+
     QStringView m_text;
     int m_maxRows;
     QChar m_delimiter;
