@@ -1,6 +1,12 @@
 #include "tags/asf_header.h"
 
+#include "platform/lang_format.h"
+#include "platform/language_text.h"
+#include "tags/tag_field_names.h"
+
 #include <QtEndian>
+
+#include <taglib/asftag.h>
 
 namespace {
 
@@ -59,6 +65,23 @@ QString utf16Text(const QByteArray &bytes)
 }
 
 } // namespace
+
+std::array<QString, 5> AsfDescriptionTexts(const TagLib::ASF::Tag &tag)
+{
+    const auto text = [](const TagLib::String &s) { return QString::fromUtf8(s.toCString(true)); };
+    return {text(tag.title()), text(tag.artist()), text(tag.copyright()), text(tag.comment()), text(tag.rating())};
+}
+
+QString AsfDescriptionOverflow(const TagLib::ASF::Tag &tag)
+{
+    const std::array<QString, 5> texts = AsfDescriptionTexts(tag);
+    for (size_t i = 0; i < texts.size(); ++i)
+        if (texts[i].size() > kAsfDescriptionTextMaxUnits)
+            return LangFormat(
+                LanguageText("TagWriteCheck", 14, "%s holds more than the 32,766 characters a WMA field can take"),
+                {TagFieldName(QByteArray("wma:\x01") + kAsfDescriptionNames[i])});
+    return QString();
+}
 
 qint64 AsfHeaderSize(const QByteArray &first24)
 {

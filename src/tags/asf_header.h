@@ -18,6 +18,29 @@
 
 #include <array>
 
+namespace TagLib::ASF {
+class Tag;
+}
+
+// The texts of the content description in the order the object holds them, by the names the tag
+// write check keys them under ("wma:\x01Title").
+inline constexpr std::array<const char *, 5> kAsfDescriptionNames = {"Title", "Author", "Copyright", "Description",
+                                                                     "Rating"};
+
+// The texts of a tag's content description, in that order.
+std::array<QString, 5> AsfDescriptionTexts(const TagLib::ASF::Tag &tag);
+
+// Each text is stored with its length in bytes, its terminator included, as a 16-bit number: it
+// holds at most 32,766 UTF-16 units (a character outside the basic plane takes two). The tag
+// library writes a longer one with its length cut to 16 bits, and the texts after it shift.
+inline constexpr qsizetype kAsfDescriptionTextMaxUnits = 32766;
+
+// The refusal of a save whose tag holds a longer text in its content description, naming the
+// first such field as users know it and the limit; the empty string when every text fits. (The
+// attributes hold any length: the library stores a long value in the metadata library object,
+// whose lengths are 32-bit.)
+QString AsfDescriptionOverflow(const TagLib::ASF::Tag &tag);
+
 struct AsfDescriptionShape {
     bool object = false;              // the header holds the object
     std::array<bool, 5> heldEmpty {}; // which texts it holds empty (a terminator alone)

@@ -42,6 +42,25 @@ enum Text : int {
     RiffChunks,
     RiffChunk,
     Described,
+    Compilation,
+    GaplessPlayback,
+    Podcast,
+    HdVideo,
+    ShowMovement,
+    MediaKind,
+    AccountKind,
+    TvSeason,
+    TvEpisode,
+    CatalogId,
+    StoreCountry,
+    ArtistId,
+    GenreId,
+    ComposerId,
+    AlbumId,
+    MovementNumber,
+    MovementCount,
+    PodcastUrl,
+    EpisodeId,
 };
 
 const char *const kEnglish[] = {
@@ -81,8 +100,27 @@ const char *const kEnglish[] = {
     "the RIFF chunks",
     "RIFF chunk %s",
     "%s \"%s\"",
+    "Compilation",
+    "Gapless playback",
+    "Podcast",
+    "HD video",
+    "Show work and movement",
+    "Media kind",
+    "iTunes account kind",
+    "TV season",
+    "TV episode",
+    "iTunes catalog ID",
+    "iTunes store country",
+    "iTunes artist ID",
+    "iTunes genre ID",
+    "iTunes composer ID",
+    "iTunes album ID",
+    "Movement number",
+    "Movement count",
+    "Podcast URL",
+    "Podcast episode ID",
 };
-static_assert(std::size(kEnglish) == Described + 1);
+static_assert(std::size(kEnglish) == EpisodeId + 1);
 
 QString text(Text t)
 {
@@ -188,6 +226,31 @@ const Named kMp4[] = {
     {"tmpo", Bpm},
     {"disk", Disc},
     {"aART", AlbumArtist},
+    // The flags and numbers the tag library reads and writes back in a width of its own.
+    {"rtng", Rating},
+    {"cpil", Compilation},
+    {"pgap", GaplessPlayback},
+    {"pcst", Podcast},
+    {"hdvd", HdVideo},
+    {"shwm", ShowMovement},
+    {"stik", MediaKind},
+    {"akID", AccountKind},
+    {"tvsn", TvSeason},
+    {"tves", TvEpisode},
+    {"cnID", CatalogId},
+    {"sfID", StoreCountry},
+    {"atID", ArtistId},
+    {"geID", GenreId},
+    {"cmID", ComposerId},
+    {"plID", AlbumId},
+    {"\xA9"
+     "mvi",
+     MovementNumber},
+    {"\xA9"
+     "mvc",
+     MovementCount},
+    {"purl", PodcastUrl},
+    {"egid", EpisodeId},
 };
 
 // WMA attributes (compared without regard to case); content-description fields start with \x01.

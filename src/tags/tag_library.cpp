@@ -1433,6 +1433,9 @@ QByteArray asfHeader(const OpenedAudioFile &f)
 // stay absent (asf_header.h).
 TagWriteResult saveAsf(OpenedAudioFile &f)
 {
+    // A text the content description cannot count is refused before the library writes anything.
+    if (const QString refused = AsfDescriptionOverflow(*f.asf->tag()); !refused.isEmpty())
+        return TagWriteResult::failure(refused);
     const AsfDescriptionShape before = AsfDescriptionShapeOf(asfHeader(f));
     if (!f.asf->save())
         return TagWriteResult::failure(QString());

@@ -769,17 +769,10 @@ void snapshotAsf(const QByteArray &b, const QString &path, TagSnapshot &s)
         return;
     }
     auto text = [](const TagLib::String &v) { return QString::fromStdWString(v.toWString()); };
-    const struct {
-        const char *key;
-        TagLib::String value;
-    } described[] = {{"Title", tag->title()},
-                     {"Author", tag->artist()},
-                     {"Copyright", tag->copyright()},
-                     {"Description", tag->comment()},
-                     {"Rating", tag->rating()}};
-    for (const auto &d : described)
-        if (!d.value.isEmpty())
-            addItem(s, QByteArray("wma:\x01") + d.key, text(d.value).toUtf8(), text(d.value));
+    const std::array<QString, 5> described = AsfDescriptionTexts(*tag);
+    for (size_t i = 0; i < described.size(); ++i)
+        if (!described[i].isEmpty())
+            addItem(s, QByteArray("wma:\x01") + kAsfDescriptionNames[i], described[i].toUtf8(), described[i]);
     // Several values of a name in the order the file gives them (asf_header.h).
     const QHash<QString, QString> extended = AsfExtendedDescriptionTexts(b.left(header));
     for (const auto &[name, stored] : tag->attributeListMap()) {

@@ -1,4 +1,4 @@
-// MP4 number and pair atoms (track, disc, tempo) in shapes the tag library writes back otherwise than
+// MP4 number and pair atoms (track, disc, tempo, rating, flags) in shapes the tag library writes back otherwise than
 // they are stored. A save that does not name the field (lyrics, title) and would change such an atom
 // is refused naming it as a field it was not asked to change, the file left as it was; one that
 // writes it back as it was stored, or with the same numbers in another form (a disc pair in eight
@@ -54,6 +54,30 @@ TEST(Mp4NumberAtoms, SavesThatWouldChangeADiscOrTempoAreRefusedNamingIt)
     ExpectSavesRefusedNaming(
         {{"disc pair with a byte before it", withItemsAfterTrack(atom("disk", data(0, 0, marked)))}}, kSaves,
         QStringLiteral("Disc"));
+}
+
+// Flags and numbers the library reads in a width of its own and writes back in it (a rating or
+// compilation flag of one byte stored in two, a season stored in two bytes of four, an album id in
+// four of eight, a movement in four of two): the saves are refused naming the field as users know
+// it, never by its atom.
+TEST(Mp4NumberAtoms, SavesThatWouldChangeAFlagOrNumberOfFixedWidthAreRefusedNamingIt)
+{
+    const struct {
+        const char *shape;
+        QByteArray atomName;
+        QByteArray payload;
+        const char *field;
+    } cases[] = {
+        {"rating in two bytes", "rtng", QByteArray("\0\x01", 2), "Rating"},
+        {"compilation in two bytes", "cpil", QByteArray("\x01\0", 2), "Compilation"},
+        {"media kind in two bytes", "stik", QByteArray("\0\x01", 2), "Media kind"},
+        {"season in two bytes", "tvsn", QByteArray("\0\x02", 2), "TV season"},
+        {"album id in four bytes", "plID", QByteArray("\0\0\0\x07", 4), "iTunes album ID"},
+        {"movement in four bytes", "\xA9mvi", QByteArray("\0\0\0\x03", 4), "Movement number"},
+    };
+    for (const auto &c : cases)
+        ExpectSavesRefusedNaming({{c.shape, withItemsAfterTrack(atom(c.atomName, data(0, 21, c.payload)))}}, kSaves,
+                                 QString::fromLatin1(c.field));
 }
 
 // Pairs the library writes back in its own form with the numbers they held: the saves pass and every

@@ -7,11 +7,14 @@
 #include "language/shown_texts.h"
 #include "platform/platform_shell.h"
 #include "tageditor/editor_texts.h"
+#include "tags/asf_header.h"
 #include "tags/riff_id3_chunk.h"
 #include "tags/tag_field_names.h"
 #include "tags/tag_records.h"
 
 #include <QUrl>
+
+#include <taglib/asftag.h>
 
 #include <functional>
 
@@ -55,7 +58,15 @@ const Case cases[] = {
      [] { return ScanPls(u"File1=a.mp3\n", PlaylistReading::Strict).error; }, "Keine [playlist]-Zeile"},
     {"TagWriteCheck", 12, "WAV ohne Formatblock", [] { return WaveWithoutFormatChunkText(); }, "WAV ohne Formatblock"},
     {"TagFieldNames", 20, "CD", [] { return TagFieldName("mp4:disk"); }, "CD"},
-    {"TagFieldNames", 28, "Atom %s (MP4)", [] { return TagFieldName("mp4:pgap"); }, "Atom pgap (MP4)"},
+    {"TagFieldNames", 28, "Atom %s (MP4)", [] { return TagFieldName("mp4:zzzz"); }, "Atom zzzz (MP4)"},
+    {"TagFieldNames", 36, "Kompilation", [] { return TagFieldName("mp4:cpil"); }, "Kompilation"},
+    {"TagWriteCheck", 14, "%s: mehr als 32.766 Zeichen",
+     [] {
+         TagLib::ASF::Tag tag;
+         tag.setCopyright(TagLib::String(std::string(32767, 'x')));
+         return AsfDescriptionOverflow(tag);
+     },
+     "Copyright: mehr als 32.766 Zeichen"},
     {"TagEditorSave", 7, "WAV ohne ID3", [] { return LyricsNotTakenReason(QStringLiteral(".wav"), TagKind::NoTags); },
      "WAV ohne ID3"},
 };

@@ -51,7 +51,15 @@ TEST(TagFieldNames, NameFieldsAsTheEditorDoes)
         {"mp4:tmpo", "BPM"},
         {"mp4:rate", "Rating"},
         {"mp4:aART", "Album Artist"},
-        {"mp4:pgap", "MP4 pgap"},
+        {"mp4:pgap", "Gapless playback"},
+        {"mp4:rtng", "Rating"},
+        {"mp4:cpil", "Compilation"},
+        {"mp4:stik", "Media kind"},
+        {"mp4:plID", "iTunes album ID"},
+        {"mp4:\xA9"
+         "mvi",
+         "Movement number"},
+        {"mp4:zzzz", "MP4 zzzz"},
         {"mp4:", "the MP4 tag"},
         {"id3v2:TPOS", "Disc"},
         {"id3v2:TBPM", "BPM"},
@@ -70,6 +78,18 @@ TEST(TagFieldNames, NameFieldsAsTheEditorDoes)
         {"wma:\x01"
          "Author",
          "Artist"},
+        {"wma:\x01"
+         "Title",
+         "Title"},
+        {"wma:\x01"
+         "Description",
+         "Comment"},
+        {"wma:\x01"
+         "Copyright",
+         "Copyright"},
+        {"wma:\x01"
+         "Rating",
+         "Rating"},
         {"wma:WM/Year", "Year"},
         {"wma:WM/Publisher", "WM/Publisher"},
         {"flac:block6", "Picture"},
