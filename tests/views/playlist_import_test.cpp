@@ -510,24 +510,28 @@ TEST_F(PlaylistImportCatalog, CancelLeavesTheCatalogAsItWas)
             }();
             const int fullRows = sgtmp.rowCount();
 
+            TfrmProgress window;
+            frmProgress = &window;
             bool settled = false;
             int pumps = 0;
             JobRunner::instance().setClock([clock = qint64(0)]() mutable { return clock += 3000; });
             JobRunner::instance().setPump([&] {
                 if (settled && ++pumps == 1)
-                    ProgressCancelled = true;
+                    window.btnCancel->click();
             });
+            const auto settle = [&settled] {
+                settled = true;
+                return true;
+            };
             const PlaylistImportResult r = ImportPlaylistIntoCatalog(*TheCatalog(), way.playlist, way.mode, false,
-                                                                     [&settled] {
-                                                                         settled = true;
-                                                                         return true;
-                                                                     },
-                                                                     {});
+                                                                     settle, [] { frmProgress->exec(); });
+            frmProgress = nullptr;
             JobRunner::instance().setClock({});
             JobRunner::instance().setPump([] {});
             ProgressCancelled = false;
 
             EXPECT_EQ(pumps, 1);
+            EXPECT_FALSE(window.isVisible());
             EXPECT_EQ(r.kind, PlaylistImportResult::Cancelled);
             ASSERT_EQ(sg().rowCount(), rowsBefore.size());
             for (int row = 0; row < sg().rowCount(); ++row)
