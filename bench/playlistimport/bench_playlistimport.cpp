@@ -7,19 +7,23 @@
 // process, which reports its time, the longest pause of the event loop (how late a 5 ms timer
 // fires) while a progress window is shown and outside one, until the main window has painted after
 // the last progress window closed, and its peak memory growth. Beside it, reading the file and
-// decoding it into one QString. Median of three children each.
+// decoding it into one QString. Median of three children each. The import runs once over the
+// start-up catalog and once over a saved catalog of 100,000 generated rows, which the import keeps
+// until the playlist's rows are complete (the memory is measured from the catalog loaded on).
 //
 //   bench_playlistimport [folder] [entries]        (default: a temporary folder, 200000 entries)
 //   bench_playlistimport --run WORK FILE ROWS      (one child: prints ms, inside, outside, peak KiB)
 //
 // With QUAVREL_BENCH_GAPS set, a child also prints every pause of more than 20 ms on stderr.
 
+#include "common/bench_catalog_grid.h"
 #include "common/bench_fixtures.h"
 #include "common/loop_pause_watch.h"
 
 #include "document/catalog_commands.h"
 #include "document/catalog_document.h"
 #include "document/catalog_state.h"
+#include "document/cells_change_lock.h"
 #include "formats/playlist_entry.h"
 #include "platform/string_grid.h"
 #include "settings/file_association.h"
@@ -65,6 +69,25 @@ bool startProgram()
     for (int i = 0; i < 5; ++i)
         QCoreApplication::processEvents();
     return true;
+}
+
+// The rows of the saved catalog the "import-over" work replaces.
+constexpr int SavedCatalogRows = 100000;
+
+// The program's catalog made a saved one of rows generated rows, its full copy included.
+void loadSavedCatalog(int rows)
+{
+    CatalogDocument *doc = TheCatalog();
+    if (!doc)
+        return;
+    {
+        CellsChangeLock lock;
+        BuildBenchCatalog(doc->sg(), rows);
+    }
+    doc->backupGrid();
+    CatalogSaved = true;
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
 }
 
 // One piece of work in this process; false when it did not do what it should.
@@ -114,6 +137,8 @@ int runChild(const QString &work, const QString &file, int rows)
         std::fprintf(stderr, "the program's windows were not made\n");
         return 1;
     }
+    if (work == QLatin1String("import-over"))
+        loadSavedCatalog(SavedCatalogRows);
     ResetPeakMemory();
     const long before = ProcStatusKb("VmHWM:");
     double ms = 0, inside = 0, outside = 0;
@@ -184,7 +209,9 @@ int main(int argc, char **argv)
         const double fileMiB = QFileInfo(file).size() / 1048576.0;
         const struct {
             const char *work, *label;
-        } works[] = {{"decode", "read + decode (baseline)"}, {"import", "Import, Scan Tags"}};
+        } works[] = {{"decode", "read + decode (baseline)"},
+                     {"import", "Import, Scan Tags"},
+                     {"import-over", "the same, over 100,000"}};
         for (const auto &w : works) {
             const PauseFigures f = MeasureChildPauses(
                 {QStringLiteral("--run"), QString::fromLatin1(w.work), file, QString::number(entries)});

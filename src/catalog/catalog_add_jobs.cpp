@@ -9,6 +9,8 @@
 #include "platform/apptitle.h"
 #include "platform/dialogs.h"
 #include "platform/fileops.h"
+#include "platform/lang_format.h"
+#include "platform/language_text.h"
 #include "platform/string_grid.h"
 #include "document/add_file_row.h"
 #include "formats/catalog_columns.h"
@@ -72,7 +74,25 @@ bool isEmptyPlaceholder(const StringGrid &sg)
     return sg.rowCount() == 2 && CatalogDocument::IsBlankRow(sg, 1);
 }
 
+// After Cancel, when files were left: how many of them the catalog took.
+void tellCancelled(JobRunner &runner, int taken, int total)
+{
+    if (!runner.cancelled() || taken >= total)
+        return;
+    ProgressUi *ui = runner.ui();
+    Dialogs::messageBox(AddCancelledText(taken, total), Dialogs::Icon::Information, Dialogs::Ok, Dialogs::NoButton,
+                        ui ? ui->messageParent() : nullptr, AppTitle);
+}
+
 } // namespace
+
+QString AddCancelledText(int taken, int total)
+{
+    return LangFormat(LanguageText("CatalogAdd", 1,
+                                   "Adding was cancelled: %d of %d files were added to the catalog, the others "
+                                   "were not."),
+                      {taken, total});
+}
 
 AddJobHooks &addJobHooks()
 {
@@ -150,6 +170,7 @@ void RunDropFiles(JobRunner &runner, StringGrid &sg, const QStringList &names, c
     EnableAllFormats();
     sg.beginUpdate();
     QStringList leftOut = droppedLeftOut;
+    int found = 0; // files of the add phase
     // Listing a dropped tree of many folders lets the messages through as the items do.
     const FolderScanStep listing([&runner] { runner.pumpWhenDue(); });
     try {
@@ -189,6 +210,7 @@ void RunDropFiles(JobRunner &runner, StringGrid &sg, const QStringList &names, c
             }
             runner.beginItemCounter();
             const int n = toAdd.size();
+            found = n;
             if (n > 0)
                 sg.setRowCount(std::max(sg.rowCount(), firstRow + n)); // one block
             const auto reads = ReadAhead(toAdd);
@@ -211,12 +233,13 @@ void RunDropFiles(JobRunner &runner, StringGrid &sg, const QStringList &names, c
         ui->setMarquee(false);
     sg.setRowCount(std::max(row, placeholder ? originalRows : firstRow));
     sg.endUpdate();
+    tellCancelled(runner, row - firstRow, found);
     if (!leftOut.isEmpty())
         Dialogs::messageBox(LeftOutNamesText(leftOut), Dialogs::Icon::Warning, Dialogs::Ok, Dialogs::NoButton,
                             ui ? ui->messageParent() : nullptr, AppTitle);
 }
 
-void RunImportPlaylistFiles(JobRunner &runner, StringGrid &sg, const QString &playlistPath, const QStringList &lines,
+bool RunImportPlaylistFiles(JobRunner &runner, StringGrid &sg, const QString &playlistPath, const QStringList &lines,
                             int startRow, bool existingOnly)
 {
     sg.beginUpdate();
@@ -274,6 +297,7 @@ void RunImportPlaylistFiles(JobRunner &runner, StringGrid &sg, const QString &pl
     }
     sg.setRowCount(row);
     sg.endUpdate();
+    return !runner.cancelled();
 }
 
 void RegisterCatalogAddJobs(JobRunner &runner)
@@ -282,13 +306,14 @@ void RegisterCatalogAddJobs(JobRunner &runner)
         CatalogDocument *doc = TheCatalog();
         if (!doc)
             return;
-        RunAddToCatalog(r, doc->sg(), ProcessParam.FileList, ProcessParam.StartRow);
+        const int taken = RunAddToCatalog(r, doc->sg(), ProcessParam.FileList, ProcessParam.StartRow);
         ExplorerStale = true;
         CatalogSaved = false;
         if (addJobHooks().updateDriveCommands)
             addJobHooks().updateDriveCommands();
         ShowRatingImages();
         UpdateItemCount();
+        tellCancelled(r, taken, int(ProcessParam.FileList.size()));
     });
     runner.registerJob(ProgressJobCode::DropFiles, [](JobRunner &r) {
         const QStringList names = ProcessParam.DropHandle;
@@ -299,16 +324,19 @@ void RegisterCatalogAddJobs(JobRunner &runner)
             RunDropFiles(r, doc->sg(), names, leftOut);
     });
     runner.registerJob(ProgressJobCode::ImportPlaylistFiles, [](JobRunner &r) {
-        CatalogDocument *doc = TheCatalog();
-        if (!doc)
-            return;
         const AddJobHooks &hooks = addJobHooks();
+        CatalogDocument *doc = TheCatalog();
+        StringGrid *grid = hooks.playlistGrid ? hooks.playlistGrid() : doc ? &doc->sg() : nullptr;
+        if (!grid)
+            return;
         QString playlist;
         if (hooks.playlistFileName)
             playlist = hooks.playlistFileName();
         else if (frmImportPlaylist && frmImportPlaylist->edPath)
             playlist = frmImportPlaylist->edPath->text();
         const bool existingOnly = hooks.importExistingOnly && hooks.importExistingOnly();
-        RunImportPlaylistFiles(r, doc->sg(), playlist, ProcessParam.FileList, ProcessParam.StartRow, existingOnly);
+        if (RunImportPlaylistFiles(r, *grid, playlist, ProcessParam.FileList, ProcessParam.StartRow, existingOnly)
+            && hooks.playlistFinished)
+            hooks.playlistFinished();
     });
 }

@@ -3,6 +3,7 @@
 #include "language/lang_format.h"
 #include "language/language_ini.h"
 #include "platform/apptitle.h"
+#include "platform/language_text.h"
 #include "platform/string_grid.h"
 #include "document/add_file_row.h"
 #include "formats/catalog_columns.h"
@@ -84,6 +85,11 @@ QString ScanFoldersText(int folderCounter, int rootCount)
 QString ScanGotTagsText(int files)
 {
     return LangFormat(Lang(sectionStrings(), 10, QStringLiteral("Got Tags from %d Files")), {files});
+}
+
+QString ScanStoppedText(int files, int found)
+{
+    return LangFormat(LanguageText("NewCatalog", 16, "Stopped: Got Tags from %d of %d Files"), {files, found});
 }
 
 QStringList ScanRootList(const ScanRequest &request, QStringList *leftOut)
@@ -246,13 +252,15 @@ int NewCatalogScan::ScanFolders(const ScanRequest &request)
     return row;
 }
 
-void NewCatalogScan::Complete(int rowCounter, const ScanRequest &request)
+void NewCatalogScan::Complete(int rowCounter, const ScanRequest &request, int foundFiles)
 {
     m_view.setAppTitle(QString());
     m_view.setTrayHint(QString::fromLatin1(AppTitle));
     m_sg.setRowCount(rowCounter);
     m_view.setBarPosition(100);
-    m_view.setStatus2(ScanGotTagsText(rowCounter - 1));
+    // Stop keeps the rows read: the catalog is what was found before it, and says so.
+    m_view.setStatus2(rowCounter - 1 < foundFiles ? ScanStoppedText(rowCounter - 1, foundFiles)
+                                                  : ScanGotTagsText(rowCounter - 1));
     if (!request.folders.isEmpty())
         m_sg.setCell(ColFileDate, 0, WithTrailingSlash(request.folders.first()));
     m_sg.setCell(ColEditedMark, 0, request.includeSubDirs ? QStringLiteral("+") : QString());

@@ -49,6 +49,7 @@ QString ScanTitleText(int percent, const QString &completeText);      // "37% Sc
 QString ScanTrayHintText(int percent, const QString &completeText);   // "Quavrel - 37% Scan complete"
 QString ScanFoldersText(int folderCounter, int rootCount);            // "%d Folders Scanned" / "Scanned 1 Folder"
 QString ScanGotTagsText(int files);                                   // "Got Tags from %d Files"
+QString ScanStoppedText(int files, int found);                        // "Stopped: Got Tags from %d of %d Files"
 
 // The root folders scanned for a request, in order, each ending in "/". Listed folders, then (with
 // sub-folders or all disks) every folder below the walked roots, the whole list sorted. A folder
@@ -87,9 +88,10 @@ public:
     int ScanFolders(const ScanRequest &request);
 
     // The end of a scan: the row count cut to rowCounter (at least 2), the bar at 100, the
-    // "Got Tags" text, the header cells (23,0) = the first listed folder (kept when there is none)
-    // and (24,0) = "+" with sub-folders.
-    void Complete(int rowCounter, const ScanRequest &request);
+    // "Got Tags" text (after Stop, with fewer rows than the found files, how many of them the
+    // catalog took: ScanStoppedText), the header cells (23,0) = the first listed folder (kept when
+    // there is none) and (24,0) = "+" with sub-folders.
+    void Complete(int rowCounter, const ScanRequest &request, int foundFiles = -1);
 
     int fileCount() const { return m_fileCount; }
     int folderCounter() const { return m_folderCounter; }

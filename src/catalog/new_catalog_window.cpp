@@ -540,6 +540,7 @@ void TfrmNewCatalog::btnScanClick()
     scan.setInterval(scanInterval);
     scan.setTagReader(scanTagReader);
     m_completeTag = scan.ScanFolders(m_request);
+    m_foundFiles = scan.fileCount();
     m_leftOut = scan.leftOut();
     TimerComplete->start();
 }
@@ -554,7 +555,7 @@ void TfrmNewCatalog::TimerCompleteTimer()
     }
     StringGrid &sg = doc->sg();
     NewCatalogScan scan(sg, *m_view);
-    scan.Complete(m_completeTag, m_request);
+    scan.Complete(m_completeTag, m_request, m_foundFiles);
     setScanning(false);
     BackupGrid();
     sg.endUpdate();

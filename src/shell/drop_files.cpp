@@ -134,9 +134,11 @@ void HandleDroppedFiles(const QStringList &names, const QStringList &leftOut)
             return;
         if (!QuerySaveCatalog())
             return;
-        showAllFiles();
+        // The imports return the groups panel to all files themselves once their rows replace the
+        // catalog's: one that is cancelled or refused leaves the group shown.
         switch (action) {
         case DropAction::OpenCatalog:
+            showAllFiles();
             UpdateRecent(first);
             LoadCatalog(first);
             ShowRatingImages();

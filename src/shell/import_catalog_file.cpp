@@ -5,6 +5,7 @@
 #include "shell/workbook_import.h"
 
 #include "catalog/job_runner.h"
+#include "catalog/scan_groups_hooks.h"
 #include "formats/csv_file.h"
 #include "platform/dialogs.h"
 #include "formats/grid_binary_file.h"
@@ -235,6 +236,9 @@ bool ImportCatalogFile(CatalogDocument &doc, const QString &path, bool askSave)
             Dialogs::Icon::Error, Dialogs::Ok, Dialogs::NoButton, dialogParent());
         return false;
     }
+    // Only now, with the rows read, the groups panel goes back to all files: a reading that fails or
+    // is cancelled leaves the group shown.
+    ReturnCatalogToAllFiles();
     {
         CellsChangeLock lock;
         takeImportedRows(*imported, doc.sg());

@@ -6,8 +6,8 @@
 //
 // An import reads the file into a grid of its own with the catalog's layout (the same columns
 // shown and hidden, the header captions restored), and only a complete reading replaces the
-// catalog: a failed import shows the reason and leaves the previous catalog as it was, its name and
-// saved state included.
+// catalog: a failed import shows the reason and leaves the previous catalog as it was, its name,
+// saved state and the group shown included. A complete one returns the groups panel to all files.
 
 #include "formats/data_file_kind.h"
 #include "platform/fileops.h"

@@ -4,7 +4,6 @@
 #include "catalog/job_runner.h"
 #include "catalog/playlist_entries.h"
 #include "catalog/progress_window.h"
-#include "catalog/scan_groups_hooks.h"
 #include "language/catalog_tool_texts.h"
 #include "language/language_blocks.h"
 #include "language/language_ini.h"
@@ -129,7 +128,6 @@ void TfrmImportPlaylist::btnPathClick()
             reject();
             return;
         }
-        ReturnCatalogToAllFiles();
         if (ImportCatalogFile(path, false))
             accept();
         return;

@@ -25,19 +25,6 @@
 
 #include <iterator>
 
-namespace {
-
-// The sg grid emptied down to its header row, the scan root and the sub-folder mark included.
-void emptyCatalogGrid(StringGrid &sg)
-{
-    sg.setRowCount(1);
-    sg.clearCellImages();
-    sg.clearRowColors();
-    ClearGridForImport(sg);
-}
-
-} // namespace
-
 PlaylistImportRead ReadPlaylistTextForImport(PlaylistKind kind, QStringView text, const PlaylistPump &pump,
                                              qsizetype keep)
 {
@@ -308,34 +295,36 @@ PlaylistImportResult ImportPlaylistIntoCatalog(CatalogDocument &doc, const QStri
         return result;
     }
 
+    // The rows are written apart from the catalog, which stays as it is (rows, name, saved state,
+    // the group shown) until every entry has its row: a Cancel, or an error the job reports, leaves
+    // it untouched. Only the playlist's rows stand beside it meanwhile.
     ImportDialog().fileName = path;
-    ReturnCatalogToAllFiles();
-    StringGrid &sg = doc.sg();
+    StringGrid rows;
+    CatalogDocument::InitCatalogGrid(rows);
+    rows.setRowCount(1);
+    bool finished = false;
     {
-        // The grid leaves its update block and the job's hooks are put back whatever happens.
-        CellsChangeLock lock;
+        // The job's hooks are put back whatever happens.
         AddJobHooks &hooks = addJobHooks();
         const AddJobHooks kept = hooks;
         struct Restore {
-            StringGrid &sg;
             AddJobHooks &hooks;
             const AddJobHooks &kept;
             ~Restore()
             {
                 hooks.playlistFileName = kept.playlistFileName;
                 hooks.importExistingOnly = kept.importExistingOnly;
+                hooks.playlistGrid = kept.playlistGrid;
+                hooks.playlistFinished = kept.playlistFinished;
                 ProcessParam.FileList.clear();
-                sg.endUpdate();
             }
         };
-        sg.beginUpdate();
-        const Restore restore {sg, hooks, kept};
-        emptyCatalogGrid(sg);
-        doc.sgtmp().setRowCount(1);
+        const Restore restore {hooks, kept};
         if (mode == PlaylistImportMode::SkipScanning) {
-            // Many rows are written with the progress window, whose Cancel keeps the rows written.
-            WriteSkipScanningRows(sg, path, read, existingOnly, RegularFileExists,
+            // Many rows are written with the progress window and its Cancel.
+            WriteSkipScanningRows(rows, path, read, existingOnly, RegularFileExists,
                                   [&progress](double done) { return progress.step(done); });
+            finished = !progress.cancelled();
             progress.close();
         } else {
             StartProgressJob(Lang(QStringLiteral("Strings"), 22, QStringLiteral("Scanning Tags...")), QString(),
@@ -346,9 +335,11 @@ PlaylistImportResult ImportPlaylistIntoCatalog(CatalogDocument &doc, const QStri
             ProcessParam.FileList = PlaylistJobLines(read.kind, read.entries);
             if (read.kind == PlaylistKind::Pls)
                 read.entries.clear(); // the job's lines are copies
-            // The job asks for the playlist and the option through its hooks: this import's.
+            // The job asks for the playlist, the option and its grid through its hooks: this import's.
             hooks.playlistFileName = [path] { return path; };
             hooks.importExistingOnly = [existingOnly] { return existingOnly; };
+            hooks.playlistGrid = [&rows] { return &rows; };
+            hooks.playlistFinished = [&finished] { finished = true; };
             if (runJob)
                 runJob();
             else
@@ -357,6 +348,23 @@ PlaylistImportResult ImportPlaylistIntoCatalog(CatalogDocument &doc, const QStri
     }
     // The entries are in the rows now: their memory is given back before the full copy takes its own.
     read.entries = PlaylistEntryList();
+    if (!finished) {
+        result.kind = PlaylistImportResult::Cancelled;
+        return result;
+    }
+
+    // The catalog takes the rows: the groups panel back to all files, the old full copy given up
+    // before the new one is made, the rows moved in (no text is copied; the old rows, their colours
+    // and pictures go), the header row with them (its captions, no scan root).
+    ReturnCatalogToAllFiles();
+    doc.sgtmp().setRowCount(1);
+    {
+        CellsChangeLock lock;
+        StringGrid &sg = doc.sg();
+        sg.beginUpdate();
+        sg.takeRowsFrom(rows, CatalogColumnCount);
+        sg.endUpdate();
+    }
     ExplorerStale = true;
     AfterImport(doc, path);
     doc.showRatingImages();

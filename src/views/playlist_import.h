@@ -80,7 +80,7 @@ struct PlaylistImportResult {
         Imported,  // the catalog holds the playlist's entries now
         Empty,     // the playlist holds no entry: the catalog is unchanged
         Failed,    // the file could not be read, or is no playlist: the catalog is unchanged
-        Cancelled, // the user kept the modified catalog, or cancelled the reading: unchanged
+        Cancelled, // the user kept the modified catalog, or cancelled the reading or the rows: unchanged
         Refused,   // a job, load or save is running
     } kind = Imported;
     QString message; // for Empty and Failed: what to tell the user
@@ -88,10 +88,12 @@ struct PlaylistImportResult {
 
 // The import on a catalog document. The playlist is read first (a large one with the progress
 // window and Cancel, which keeps the catalog); only then settleCatalog settles a modified catalog
-// (false: keep it, nothing happens; empty: nothing to settle). Then the groups panel goes back to
-// all files, the catalog is emptied (its scan root too), the entries are written by the chosen way
-// (runJob shows the progress window for the playlist job; empty: the job runs at once; Skip
-// Scanning of many entries shows the progress window, and its Cancel keeps the rows written), and
+// (false: keep it, nothing happens; empty: nothing to settle). The entries are then written into
+// rows of their own by the chosen way (runJob shows the progress window for the playlist job;
+// empty: the job runs at once; Skip Scanning of many entries shows the progress window), while the
+// catalog stays as it is. Cancel there (or an error the job reports) gives them up: Cancelled, and
+// the catalog keeps its rows, name, saved state and the group shown. Once every entry has its row,
+// the groups panel goes back to all files, the rows replace the catalog's (its scan root too), and
 // the new catalog is made unnamed and unsaved.
 PlaylistImportResult ImportPlaylistIntoCatalog(CatalogDocument &doc, const QString &path, PlaylistImportMode mode,
                                                bool existingOnly, const std::function<bool()> &settleCatalog,

@@ -64,6 +64,21 @@ protected:
         }
     }
 
+    // Files a to e, and a clock and pump by which every progress step pumps and Cancel is pressed
+    // at the second (after two files).
+    QStringList fiveFilesCancelledAtTheSecond()
+    {
+        QStringList files;
+        for (const char *n : {"a", "b", "c", "d", "e"})
+            files << touch(QString::fromLatin1(n) + QStringLiteral(".mp3"));
+        step = 2000;
+        onPump = [this] {
+            if (pumps == 2)
+                ProgressCancelled = true;
+        };
+        return files;
+    }
+
     QTemporaryDir tmp;
     StringGrid sg, sgtmp;
 };
@@ -90,14 +105,7 @@ TEST_F(AddJobs, Job6InsertsAtARowAndIntoAnEmptyCatalog)
 
 TEST_F(AddJobs, Job6CancelRemovesTheUnfilledRows)
 {
-    QStringList files;
-    for (const char *n : {"a", "b", "c", "d", "e"})
-        files << touch(QString::fromLatin1(n) + QStringLiteral(".mp3"));
-    step = 2000; // every progress step pumps; the click arrives at the second
-    onPump = [this] {
-        if (pumps == 2)
-            ProgressCancelled = true;
-    };
+    const QStringList files = fiveFilesCancelledAtTheSecond();
 
     QStringList rows;
     for (int i = 1; i <= 12; ++i)
@@ -115,6 +123,35 @@ TEST_F(AddJobs, Job6CancelRemovesTheUnfilledRows)
     ProgressCancelled = false;
     EXPECT_EQ(RunAddToCatalog(runner(), sg, files, 1), 2);
     EXPECT_EQ(titles(), (QStringList {"a", "b"}));
+}
+
+TEST_F(AddJobs, ACancelledAddSaysHowManyOfItsFilesTheCatalogTook)
+{
+    // Jobs 6 and 1 keep the rows written before Cancel, and say so with the counts; a job that ran
+    // to its end says nothing.
+    const QStringList files = fiveFilesCancelledAtTheSecond();
+    for (qint16 job : {ProgressJobCode::AddToCatalog, ProgressJobCode::DropFiles}) {
+        SCOPED_TRACE(job);
+        CatalogDocument::InitCatalogGrid(sg);
+        pumps = 0;
+        ProcessParam.ProgressJob = job;
+        ProcessParam.FileList = files;
+        ProcessParam.DropHandle = files;
+        ProcessParam.StartRow = 1;
+        testsupport::GtestDialogs dialogs;
+        dialogs.expectMessage(QStringLiteral("2 of 5 files were added"), Dialogs::Ok);
+        EXPECT_EQ(runner().runTick(), JobRunner::Outcome::Cancelled);
+        EXPECT_EQ(titles(), (QStringList {"a", "b"}));
+        ASSERT_EQ(dialogs.messages().size(), 1);
+        EXPECT_EQ(dialogs.messages().first().text, AddCancelledText(2, 5));
+    }
+    onPump = {};
+    CatalogDocument::InitCatalogGrid(sg);
+    ProcessParam.ProgressJob = ProgressJobCode::AddToCatalog;
+    ProcessParam.FileList = files;
+    testsupport::GtestDialogs dialogs;
+    EXPECT_EQ(runner().runTick(), JobRunner::Outcome::Completed);
+    EXPECT_EQ(titles().size(), 5);
 }
 
 TEST_F(AddJobs, Job6ThroughTheRunnerMarksTheCatalog)

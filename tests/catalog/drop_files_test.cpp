@@ -172,12 +172,19 @@ TEST_F(Drops, AudioFilesAreAppendedWithoutAskingAndTheCatalogIsMarked)
 
 TEST_F(Drops, AGroupViewReturnsToAllFilesBeforeTheRowsAreAppended)
 {
+    // Audio files are appended to all files. A playlist or a data file goes to its import, which
+    // returns to all files only once its rows replace the catalog's: a cancelled one leaves the
+    // group shown.
     int shown = 0;
     dropHooks().showAllFiles = [&] { ++shown; };
     HandleDroppedFiles({touch("a.mp3")});
+    EXPECT_EQ(shown, 1);
     CatalogSaved = true;
     HandleDroppedFiles({QStringLiteral("/x/list.pls")});
-    EXPECT_EQ(shown, 2);
+    HandleDroppedFiles({QStringLiteral("/x/data.csv")});
+    EXPECT_EQ(playlists, QStringList {"/x/list.pls"});
+    EXPECT_EQ(imported, QStringList {"/x/data.csv"});
+    EXPECT_EQ(shown, 1);
 }
 
 } // namespace

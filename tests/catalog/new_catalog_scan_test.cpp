@@ -189,10 +189,10 @@ TEST_F(NewCatalogScanTest, StopDuringTheFortiethFileDropsItsRow)
     });
     const ScanRequest r = request({root + "A/"});
     const int rows = scan.ScanFolders(r);
-    scan.Complete(rows, r);
+    scan.Complete(rows, r, scan.fileCount());
     EXPECT_EQ(reads, 40);
     EXPECT_EQ(sg.rowCount(), 40);
-    EXPECT_EQ(view.status2.last(), QStringLiteral("Got Tags from 39 Files"));
+    EXPECT_EQ(view.status2.last(), QStringLiteral("Stopped: Got Tags from 39 of 100 Files"));
     EXPECT_EQ(sg.cell(ColEditedMark, 0), QStringLiteral("+"));
 }
 

@@ -217,7 +217,8 @@ TEST_F(NewCatalogWindowTest, EnterDuringTheScanStopsItAndIdleEnterStartsIt)
     w->TimerCompleteTimer();
     EXPECT_GT(sg.rowCount(), 2);
     EXPECT_LT(sg.rowCount(), 61);
-    EXPECT_EQ(w->lblStatus2->text(), QStringLiteral("Got Tags from %1 Files").arg(sg.rowCount() - 1));
+    // Stop keeps the rows read, and the window says how many of the files found they are.
+    EXPECT_EQ(w->lblStatus2->text(), QStringLiteral("Stopped: Got Tags from %1 of 60 Files").arg(sg.rowCount() - 1));
 }
 
 TEST_F(NewCatalogWindowTest, EmptyListOpensTheFolderBrowserAndScansTheChosenFolder)

@@ -465,26 +465,103 @@ TEST_F(PlaylistImportCatalog, ExportThenSkipScanningGivesTheSameRows)
     }
 }
 
-TEST_F(PlaylistImportCatalog, ScanTagsCancelledKeepsTheRowsRead)
+TEST_F(PlaylistImportCatalog, CancelLeavesTheCatalogAsItWas)
 {
-    for (const char *name : {"a.mp3", "b.mp3", "c.mp3", "d.mp3"})
-        touch(QString::fromUtf8(name));
-    const QString list = write(QStringLiteral("l.m3u"), "a.mp3\nb.mp3\nc.mp3\nd.mp3\n");
-    // Every reading of the clock is 3 s later, so each item pumps; the second pump cancels.
-    qint64 clock = 0;
-    int pumps = 0;
-    JobRunner::instance().setClock([&clock] { return clock += 3000; });
-    JobRunner::instance().setPump([&pumps] {
-        if (++pumps == 2)
-            ProgressCancelled = true;
-    });
-    CatalogSaved = true;
-    EXPECT_EQ(import(list, PlaylistImportMode::ScanTags).kind, PlaylistImportResult::Imported);
-    JobRunner::instance().setClock({});
-    EXPECT_EQ(paths(), (QStringList {root + QStringLiteral("a.mp3"), root + QStringLiteral("b.mp3")}));
+    // A saved, named catalog (a scan root, a row colour, a rating picture, a column's width), with
+    // a group shown or not. Cancel while the rows are written, either way: the import is given up
+    // and the catalog is exactly as it was. Scan Tags is cancelled at its job's first pump after
+    // the save question; Skip Scanning, which shows the progress window for a large playlist only,
+    // at its first step after it.
+    touch(QStringLiteral("m/a.mp3"));
+    const QString small = write(QStringLiteral("small.m3u"), "m/a.mp3\nm/b.mp3\nm/c.mp3\nm/d.mp3\n");
+    const QString large = write(QStringLiteral("large.m3u"),
+                                QByteArray("/m/" + QByteArray(60, 'x') + ".mp3\n").repeated(20000));
+    // Its entries alone (the file less a line end each) are more text than one step of the writing.
+    ASSERT_GT(QFileInfo(large).size() - 20000, PlaylistPumpStep);
+    const struct {
+        PlaylistImportMode mode;
+        QString playlist;
+    } ways[] = {{PlaylistImportMode::ScanTags, small}, {PlaylistImportMode::SkipScanning, large}};
+    for (const auto &way : ways) {
+        for (bool group : {false, true}) {
+            SCOPED_TRACE(std::string(way.mode == PlaylistImportMode::ScanTags ? "scan" : "skip")
+                         + (group ? ", a group shown" : ""));
+            sg().setRowCount(4);
+            for (int r = 1; r < 4; ++r) {
+                sg().setCell(ColTitle, r, QStringLiteral("old %1").arg(r));
+                sg().setCell(ColRating, r, QStringLiteral("3"));
+            }
+            sg().setCell(ColFileDate, 0, QStringLiteral("/old/root/"));
+            TheCatalog()->backupGrid();
+            if (group)
+                showGroup({2, 3});
+            sg().setRowColor(1, Qt::yellow);
+            sg().setCellImage(ColRating, 1, 2);
+            sg().setColWidth(0, 123);
+            CatalogFileName = QStringLiteral("/m/mine.qv");
+            CatalogSaved = true;
+            ExplorerStale = false;
+            panels.clear();
+            const QList<QStringList> rowsBefore = [this] {
+                QList<QStringList> rows;
+                for (int r = 0; r < sg().rowCount(); ++r)
+                    rows << sg().rowCells(r, ColRowMap + 1);
+                return rows;
+            }();
+            const int fullRows = sgtmp.rowCount();
+
+            TfrmProgress window;
+            frmProgress = &window;
+            bool settled = false;
+            int pumps = 0;
+            JobRunner::instance().setClock([clock = qint64(0)]() mutable { return clock += 3000; });
+            JobRunner::instance().setPump([&] {
+                if (settled && ++pumps == 1)
+                    window.btnCancel->click();
+            });
+            const auto settle = [&settled] {
+                settled = true;
+                return true;
+            };
+            const PlaylistImportResult r = ImportPlaylistIntoCatalog(*TheCatalog(), way.playlist, way.mode, false,
+                                                                     settle, [] { frmProgress->exec(); });
+            frmProgress = nullptr;
+            JobRunner::instance().setClock({});
+            JobRunner::instance().setPump([] {});
+            ProgressCancelled = false;
+
+            EXPECT_EQ(pumps, 1);
+            EXPECT_FALSE(window.isVisible());
+            EXPECT_EQ(r.kind, PlaylistImportResult::Cancelled);
+            ASSERT_EQ(sg().rowCount(), rowsBefore.size());
+            for (int row = 0; row < sg().rowCount(); ++row)
+                EXPECT_EQ(sg().rowCells(row, ColRowMap + 1), rowsBefore[row]) << row;
+            EXPECT_EQ(sgtmp.rowCount(), fullRows);
+            EXPECT_EQ(sgtmp.cell(ColTitle, 3), QStringLiteral("old 3"));
+            EXPECT_EQ(FilterActive, group);
+            EXPECT_EQ(sg().rowColor(1), QColor(Qt::yellow));
+            EXPECT_EQ(sg().cellImage(ColRating, 1), 2);
+            EXPECT_EQ(sg().colWidth(0), 123);
+            EXPECT_EQ(CatalogFileName, QStringLiteral("/m/mine.qv"));
+            EXPECT_TRUE(CatalogSaved);
+            EXPECT_FALSE(ExplorerStale);
+            EXPECT_TRUE(panels.empty()) << "no status text changed";
+            EXPECT_FALSE(sg().isUpdating());
+            EXPECT_TRUE(ProcessParam.FileList.isEmpty());
+            EXPECT_FALSE(addJobHooks().playlistGrid);
+            EXPECT_FALSE(addJobHooks().playlistFinished);
+            EXPECT_FALSE(CatalogDocument::busy());
+            FilterActive = false;
+        }
+    }
+    CatalogFileName.clear();
+
+    // Uncancelled, the same import replaces the catalog.
+    ASSERT_EQ(import(small, PlaylistImportMode::ScanTags).kind, PlaylistImportResult::Imported);
+    EXPECT_EQ(sg().rowCount(), 5);
+    EXPECT_EQ(sg().cell(ColTitle, 1), QStringLiteral("a"));
+    EXPECT_EQ(sgtmp.rowCount(), 5);
     EXPECT_FALSE(CatalogSaved);
-    EXPECT_EQ(sgtmp.rowCount(), 3);
-    ProgressCancelled = false;
 }
 
 namespace {
