@@ -3,6 +3,7 @@
 #include "platform/shown_text.h"
 
 #include <QAbstractScrollArea>
+#include <QAbstractItemModel>
 #include <QApplication>
 #include <QFontMetrics>
 #include <QFontMetricsF>
@@ -13,8 +14,6 @@
 
 #include <algorithm>
 #include <array>
-#include <numeric>
-#include <vector>
 
 namespace {
 
@@ -67,81 +66,63 @@ private:
 
 } // namespace
 
-WidestText FindWidestText(const QStringList &texts, const QFont &font)
+WidestText FindWidestText(qsizetype count, const std::function<QString(qsizetype)> &textAt, const QFont &font)
 {
     WidestText widest;
-    if (texts.isEmpty())
+    if (count <= 0)
         return widest;
+    // The texts that come widest by their sums, widest first.
     CharacterAdvances advances(font);
-    std::vector<qreal> sums(size_t(texts.size()));
-    for (qsizetype i = 0; i < texts.size(); ++i)
-        sums[size_t(i)] = advances.sumOf(texts.at(i));
-    // The widest by their sums, laid out in full: kerning and shaping move a width a little, so the
-    // widest of those and the widest sum bound every text.
-    std::vector<qsizetype> order(sums.size());
-    std::iota(order.begin(), order.end(), 0);
-    const auto measured = order.begin() + std::min<qsizetype>(MeasuredInFull, qsizetype(order.size()));
-    std::partial_sort(order.begin(), measured, order.end(),
-                      [&sums](qsizetype a, qsizetype b) { return sums[size_t(a)] > sums[size_t(b)]; });
+    std::array<std::pair<qreal, qsizetype>, MeasuredInFull> best;
+    qsizetype kept = 0;
+    for (qsizetype i = 0; i < count; ++i) {
+        const qreal sum = advances.sumOf(textAt(i));
+        if (kept == MeasuredInFull && sum <= best[kept - 1].first)
+            continue;
+        qsizetype at = kept < MeasuredInFull ? kept++ : kept - 1;
+        for (; at > 0 && best[at - 1].first < sum; --at)
+            best[at] = best[at - 1];
+        best[at] = {sum, i};
+    }
+    // Laid out in full: kerning and shaping move a width a little, so the widest of those and the
+    // widest sum bound every text.
     qreal widestInFull = -1;
-    for (auto it = order.begin(); it != measured; ++it) {
-        const qreal full = advances.fullWidthOf(texts.at(*it));
+    for (qsizetype k = 0; k < kept; ++k) {
+        const qreal full = advances.fullWidthOf(textAt(best[k].second));
         if (full > widestInFull) {
             widestInFull = full;
-            widest.index = *it;
+            widest.index = best[k].second;
         }
     }
-    widest.width = std::max(widestInFull, sums[size_t(order.front())]);
+    widest.width = std::max(widestInFull, best[0].first);
     return widest;
 }
-
-namespace {
-
-// Where the lines of text start when it is laid out in lines of width pixels, broken by mode; at
-// most maxLines + 1 lines are laid out (one more says the text needs more than maxLines).
-QList<qsizetype> lineStarts(const QString &text, const QFont &font, int width, int maxLines, QTextOption::WrapMode mode)
-{
-    QTextLayout layout(text, font);
-    QTextOption wrapping;
-    wrapping.setWrapMode(mode);
-    layout.setTextOption(wrapping);
-    QList<qsizetype> starts;
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid() && starts.size() <= maxLines;
-         line = layout.createLine()) {
-        line.setLineWidth(width);
-        starts << line.textStart();
-    }
-    layout.endLayout();
-    return starts;
-}
-
-} // namespace
 
 QString NameInLines(const QString &name, const QFont &font, int width, int maxLines, Qt::TextElideMode elideMode)
 {
     if (name.isEmpty() || width <= 0 || maxLines < 1)
         return name;
-    // Broken between words; a name that takes more lines so, but fits when broken anywhere (a long
-    // word), fills its lines. A name that fits neither way keeps its lines broken between words.
-    QList<qsizetype> starts = lineStarts(name, font, width, maxLines, QTextOption::WrapAtWordBoundaryOrAnywhere);
-    if (starts.size() > maxLines) {
-        const QList<qsizetype> filled = lineStarts(name, font, width, maxLines, QTextOption::WrapAnywhere);
-        if (filled.size() <= maxLines)
-            starts = filled;
-    }
+    QTextLayout layout(name, font);
+    QTextOption wrapping;
+    wrapping.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(wrapping);
     QString shown;
-    for (qsizetype n = 0; n < starts.size() && n < maxLines; ++n) {
+    layout.beginLayout();
+    for (int n = 0; n < maxLines; ++n) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(width);
         if (n > 0)
             shown += QChar::LineSeparator;
         if (n == maxLines - 1) {
             // The last line takes the rest of the name, shortened when the rest is wider.
-            shown += QFontMetrics(font).elidedText(name.mid(starts[n]), elideMode, width);
+            shown += QFontMetrics(font).elidedText(name.mid(line.textStart()), elideMode, width);
             break;
         }
-        const qsizetype end = n + 1 < starts.size() ? starts[n + 1] : name.size();
-        shown += QStringView(name).sliced(starts[n], end - starts[n]);
+        shown += QStringView(name).mid(line.textStart(), line.textLength());
     }
+    layout.endLayout();
     return shown;
 }
 
@@ -152,10 +133,17 @@ void ExplorerItemDelegate::setIconStyle(bool icons, const QSize &iconCell)
     m_listItemKnown = false;
 }
 
-void ExplorerItemDelegate::setNames(const QStringList &names)
+void ExplorerItemDelegate::itemsChanged(qsizetype count, const std::function<QString(qsizetype)> &nameAt,
+                                        const QFont &font)
 {
-    m_names = names;
     m_listItemKnown = false;
+    m_widestKnown = false;
+    // In the icon style the widest name is found when the list style is chosen.
+    if (m_icons)
+        return;
+    m_widest = FindWidestText(count, nameAt, font);
+    m_widestFont = font;
+    m_widestKnown = true;
 }
 
 QSize ExplorerItemDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
@@ -163,14 +151,23 @@ QSize ExplorerItemDelegate::sizeHint(const QStyleOptionViewItem &option, const Q
     if (m_icons)
         return m_iconCell.isValid() ? m_iconCell : CellTextDelegate::sizeHint(option, index);
     if (!m_listItemKnown || option.font != m_listFont) {
-        // The size the style gives the widest name, widened to the bound of every name's width.
         QStyleOptionViewItem opt = option;
         initStyleOption(&opt, index);
-        const WidestText widest = FindWidestText(m_names, opt.font);
+        const QAbstractItemModel *model = index.model();
+        const auto nameAt = [model, &index](qsizetype row) {
+            return model->index(int(row), index.column(), index.parent()).data(Qt::DisplayRole).toString();
+        };
+        if (!m_widestKnown || opt.font != m_widestFont) {
+            // Another font, or items filled in the icon style: found from the names the list holds.
+            m_widest = FindWidestText(model ? model->rowCount(index.parent()) : 0, nameAt, opt.font);
+            m_widestFont = opt.font;
+            m_widestKnown = true;
+        }
+        // The size the style gives the widest name, widened to the bound of every name's width.
         qreal beyond = 0;
-        if (widest.index >= 0) {
-            opt.text = CutToShown(m_names.at(widest.index), LongestShownLine, Qt::ElideMiddle);
-            beyond = widest.width - QFontMetricsF(opt.font).horizontalAdvance(opt.text);
+        if (model && m_widest.index >= 0 && m_widest.index < model->rowCount(index.parent())) {
+            opt.text = CutToShown(nameAt(m_widest.index), LongestShownLine, Qt::ElideMiddle);
+            beyond = m_widest.width - QFontMetricsF(opt.font).horizontalAdvance(opt.text);
         }
         const QStyle *style = opt.widget ? opt.widget->style() : QApplication::style();
         m_listItem = style->sizeFromContents(QStyle::CT_ItemViewItem, &opt, QSize(), opt.widget);
@@ -183,14 +180,6 @@ QSize ExplorerItemDelegate::sizeHint(const QStyleOptionViewItem &option, const Q
     if (const auto *view = qobject_cast<const QAbstractScrollArea *>(option.widget))
         size.setWidth(std::min(size.width(), std::max(1, view->viewport()->width())));
     return size;
-}
-
-QString ExplorerItemDelegate::shownText(const QStyleOptionViewItem &option, const QModelIndex &index) const
-{
-    QStyleOptionViewItem opt = option;
-    initStyleOption(&opt, index);
-    prepareShownText(opt);
-    return opt.text;
 }
 
 void ExplorerItemDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const

@@ -44,16 +44,14 @@ void ExplorerIcons::remember(QStringView spelt, const QIcon &icon)
 void FillExplorerList(QListWidget &list, const QVector<ExplorerItem> &items, ExplorerIcons &icons)
 {
     list.clear();
-    QStringList names;
-    names.reserve(items.size());
     // Each item is made whole (caption, icon, kind) before it joins the list, so that setting its
     // icon and kind sends no change notice.
     for (int i = 0; i < items.size(); ++i) {
         auto *li = new QListWidgetItem(icons.iconFor(items[i]), items[i].caption);
         li->setData(ExplorerKindRole, int(items[i].kind));
         list.insertItem(i, li);
-        names << items[i].caption;
     }
     if (auto *delegate = qobject_cast<ExplorerItemDelegate *>(list.itemDelegate()))
-        delegate->setNames(names);
+        delegate->itemsChanged(
+            items.size(), [&items](qsizetype i) { return items[i].caption; }, list.font());
 }

@@ -28,5 +28,5 @@ private:
 };
 
 // Replaces the list's items by the given items, in order, each with its icon and kind; the list's
-// ExplorerItemDelegate, when it has one, is told their names.
+// ExplorerItemDelegate, when it has one, is told they changed.
 void FillExplorerList(QListWidget &list, const QVector<ExplorerItem> &items, ExplorerIcons &icons);

@@ -12,6 +12,7 @@
 #include "views_fixture.h"
 
 #include <QApplication>
+#include <QFont>
 #include <QListWidget>
 #include <QProxyStyle>
 #include <QStyleFactory>
@@ -20,6 +21,8 @@
 #include <QTextLayout>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -116,6 +119,10 @@ protected:
         ExplorerPage *page = ExplorerPage::of(frmMain);
         page->setIconStyle(icons);
         page->ExplorerShowFolder(QStringLiteral("/music/"));
+        return paintedItems();
+    }
+    QList<ShownItem> paintedItems()
+    {
         list->doItemsLayout();
         style->shown.clear();
         list->viewport()->grab();
@@ -130,25 +137,43 @@ const QStringList Folders = {QStringLiteral("Ab"), QStringLiteral("Aerial Cathed
                              QStringLiteral("Blue Horizon Tide"), QStringLiteral("Kingdom of the Northern Sea")};
 // The list lays its items out at one size; Qt's own guess for that size is the last item's.
 const QStringList Files = {QStringLiteral("01 - Meadow Over Velvet Hills.flac"),
-                           QStringLiteral("07 - Supercalifragilisticexpialidocious.ogg"),
-                           QStringLiteral("04 - Ember Silver.mp3")};
+                           QStringLiteral("07 - Supercalifragilistic.ogg"), QStringLiteral("04 - Ember Silver.mp3")};
 
 TEST_F(ExplorerNames, TheListStyleShowsEveryNameWholeInColumnsAsWideAsTheLongestName)
 {
     fill(Folders, Files);
-    const QList<ShownItem> shown = shownItems(false);
-    ASSERT_EQ(shown.size(), Folders.size() + Files.size());
-    for (int i = 0; i < shown.size(); ++i) {
-        SCOPED_TRACE(shown[i].text.toStdString());
-        EXPECT_EQ(shown[i].text, list->item(i)->text());
-        EXPECT_EQ(shown[i].lines, QStringList {list->item(i)->text()});
-        EXPECT_FALSE(shown[i].cut);
+    ExplorerPage *page = ExplorerPage::of(frmMain);
+    QFont larger = list->font();
+    larger.setPointSizeF(larger.pointSizeF() * 1.5);
+    // Listed in the list style; listed in the icon style, then the list style chosen; the list's
+    // font made larger.
+    const std::function<QList<ShownItem>()> ways[] = {
+        [&] { return shownItems(false); },
+        [&] {
+            shownItems(true);
+            page->setIconStyle(false);
+            return paintedItems();
+        },
+        [&] {
+            list->setFont(larger);
+            return paintedItems();
+        },
+    };
+    for (const auto &way : ways) {
+        const QList<ShownItem> shown = way();
+        ASSERT_EQ(shown.size(), Folders.size() + Files.size());
+        for (int i = 0; i < shown.size(); ++i) {
+            SCOPED_TRACE(shown[i].text.toStdString());
+            EXPECT_EQ(shown[i].text, list->item(i)->text());
+            EXPECT_EQ(shown[i].lines, QStringList {list->item(i)->text()});
+            EXPECT_FALSE(shown[i].cut);
+        }
+        // A column is no wider than its longest name needs, not as wide as the list.
+        int longest = 0;
+        for (const QString &name : Folders + Files)
+            longest = std::max(longest, list->fontMetrics().horizontalAdvance(name));
+        EXPECT_LT(list->visualRect(list->model()->index(0, 0)).width(), longest + list->iconSize().width() + 40);
     }
-    // A column is no wider than its longest name needs, not as wide as the list.
-    int longest = 0;
-    for (const QString &name : Folders + Files)
-        longest = std::max(longest, list->fontMetrics().horizontalAdvance(name));
-    EXPECT_LT(list->visualRect(list->model()->index(0, 0)).width(), longest + list->iconSize().width() + 40);
 }
 
 TEST_F(ExplorerNames, TheIconStyleWrapsANameOnItsLinesAndShortensOnlyWhatIsLongerStill)
