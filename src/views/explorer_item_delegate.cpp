@@ -2,8 +2,8 @@
 
 #include "platform/shown_text.h"
 
-#include <QAbstractScrollArea>
 #include <QAbstractItemModel>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QFontMetrics>
 #include <QFontMetricsF>
