@@ -3,6 +3,7 @@
 //   - choosing the Artists and the Folders group (the values gathered and sorted);
 //   - clicking values that select about half the rows (the rows matched, the view built);
 //   - building the explorer root and a folder of 10,000 files (the list items made);
+//   - the explorer page showing a folder of 10,000 files and one of 14,019 folders, in both styles;
 //   - colouring every row by its format, and removing the colours;
 // the last two interleaved with RestoreFullGrid, nine rounds.
 //
@@ -173,16 +174,85 @@ void groupFigures()
     QLocale::setDefault(system);
 }
 
-void pictures(const QDir &out)
+// The main window as the program makes it, shown (frmOptions and frmMain set), and its end.
+TfrmMain *showMainWindow()
 {
     frmOptions = new TfrmOptions;
     auto *window = new TfrmMain;
     frmMain = window;
+    window->resize(1200, 760);
+    window->show();
+    return window;
+}
+
+void closeMainWindow(TfrmMain *window)
+{
+    window->hide();
+    frmMain = nullptr;
+    delete window;
+    delete frmOptions;
+    frmOptions = nullptr;
+}
+
+// The explorer page itself, its list 930 pixels wide, as the user sees it: a folder shown (items
+// gathered, the list filled, laid out and painted once) in the list style and in the icon style, for
+// the folder of 10,000 files and for the folder of 14,019 folders of the catalog with a folder per
+// row, interleaved with RestoreFullGrid of the same catalog.
+void explorerPageFigures()
+{
+    TfrmMain *window = showMainWindow();
+    StringGrid &sg = *window->sg->grid();
+    BuildBenchCatalog(sg, kRows);
+    for (int r = 1; r <= kRows; r += 10)
+        sg.setCell(ColFilePath, r, QStringLiteral("/home/user/Music/All/"));
+    window->catalog->backupGrid();
+    window->AdvOfficePager->setCurrentIndex(1);
+    QApplication::processEvents();
+    QListWidget *list = window->lvExplorer;
+    window->resize(window->width() + 930 - list->width(), 760);
+    QApplication::processEvents();
+    ExplorerPage *page = ExplorerPage::of(window);
+    const auto restoreRun = CheckedRun("RestoreFullGrid", [&] {
+        window->catalog->restoreFullGrid();
+        return sg.rowCount() == kRows + 1;
+    });
+    int items[4] = {};
+    const auto shown = [&](const char *what, const QString &folder, bool icons, int &count) {
+        return CheckedRun(what, [=, &count] {
+            page->setIconStyle(icons);
+            page->ExplorerShowFolder(folder);
+            list->doItemsLayout();
+            list->viewport()->repaint();
+            count = list->count();
+            return count > 0;
+        });
+    };
+    const QString all = QStringLiteral("/home/user/Music/All/"), music = QStringLiteral("/home/user/Music/");
+    const auto filesList = shown("files, list style", all, false, items[0]);
+    const auto filesIcons = shown("files, icon style", all, true, items[1]);
+    const auto foldersList = shown("folders, list style", music, false, items[2]);
+    const auto foldersIcons = shown("folders, icon style", music, true, items[3]);
+    const std::vector<double> ms = InterleavedMediansMs(9, {restoreRun, restoreRun, filesList, filesList, filesIcons,
+                                                            filesIcons, foldersList, foldersList, foldersIcons,
+                                                            foldersIcons});
+    const double baseline = ms[1];
+    std::printf("explorer page %d px wide, folder shown (listed, laid out, painted), 9 rounds\n"
+                "  %-44s %9.1f ms\n",
+                list->width(), "RestoreFullGrid (baseline)", baseline);
+    report("folder of 10,000 files, list style", ms[3], baseline);
+    report("folder of 10,000 files, icon style", ms[5], baseline);
+    report("folder of 14,019 folders, list style", ms[7], baseline);
+    std::printf("    (%d items)\n", items[2]);
+    report("folder of 14,019 folders, icon style", ms[9], baseline);
+    closeMainWindow(window);
+}
+
+void pictures(const QDir &out)
+{
+    TfrmMain *window = showMainWindow();
     frmColumns = new TfrmColumns(window);
     frmFilter = new TfrmFilter(window);
-    window->resize(1200, 760);
     window->mGroups->setChecked(true);
-    window->show();
     StringGrid &sg = *window->sg->grid();
     BuildBenchCatalog(sg, 2000);
     for (int r = 1; r <= 2000; r += 50)
@@ -232,13 +302,9 @@ void pictures(const QDir &out)
     window->grab().save(out.filePath(QStringLiteral("colored_grid.png")));
     std::printf("pictures in %s\n", qPrintable(out.path()));
 
-    window->hide();
     frmColumns = nullptr;
     frmFilter = nullptr;
-    frmMain = nullptr;
-    delete window;
-    delete frmOptions;
-    frmOptions = nullptr;
+    closeMainWindow(window);
 }
 
 } // namespace
@@ -257,6 +323,7 @@ int main(int argc, char **argv)
     }
 
     groupFigures();
+    explorerPageFigures();
 
     // The explorer and the colouring, each round beside the baseline (interleaved, so that all see
     // the same machine state), on a freshly built catalog: rows spread over the heap by views make

@@ -5,6 +5,7 @@
 #include "catalog/playlist_entries.h"
 #include "catalog/process_param.h"
 #include "catalog/read_ahead.h"
+#include "language/catalog_column_captions.h"
 #include "language/language_ini.h"
 #include "platform/apptitle.h"
 #include "platform/dialogs.h"
@@ -119,6 +120,7 @@ QStringList ExpandDroppedFolders(const QStringList &folders, const std::function
 
 int RunAddToCatalog(JobRunner &runner, StringGrid &sg, const QStringList &chosen, int startRow)
 {
+    const bool fresh = CatalogDocument::IsEmptyCatalog(sg);
     sg.beginUpdate();
     QStringList files;
     files.reserve(chosen.size());
@@ -156,6 +158,8 @@ int RunAddToCatalog(JobRunner &runner, StringGrid &sg, const QStringList &chosen
         if (sg.rowCount() < 2)
             sg.setRowCount(2);
     }
+    if (fresh && written > 0)
+        WriteCatalogColumnCaptions(sg);
     sg.endUpdate();
     return written;
 }
@@ -165,6 +169,7 @@ void RunDropFiles(JobRunner &runner, StringGrid &sg, const QStringList &names, c
     ProgressUi *ui = runner.ui();
     const int originalRows = sg.rowCount();
     const bool placeholder = isEmptyPlaceholder(sg);
+    const bool fresh = CatalogDocument::IsEmptyCatalog(sg);
     const int firstRow = placeholder ? 1 : originalRows;
     int row = firstRow;
     EnableAllFormats();
@@ -232,6 +237,8 @@ void RunDropFiles(JobRunner &runner, StringGrid &sg, const QStringList &names, c
     if (ui)
         ui->setMarquee(false);
     sg.setRowCount(std::max(row, placeholder ? originalRows : firstRow));
+    if (fresh && row > firstRow)
+        WriteCatalogColumnCaptions(sg);
     sg.endUpdate();
     tellCancelled(runner, row - firstRow, found);
     if (!leftOut.isEmpty())

@@ -33,15 +33,17 @@ void RegisterCatalogAddJobs(JobRunner &runner);
 
 // Job 6 on a grid: inserts rows at startRow for the files (one row fewer when row 1 is the empty
 // placeholder, which takes the last file) and writes them. Cancel or an error removes the inserted
-// rows that were not written. Files that exist but are no regular files are passed over.
+// rows that were not written. Files that exist but are no regular files are passed over. Files
+// written into an empty catalog start a new one: its header row takes the catalog's captions.
 // Returns the number of rows written. (The job itself, after Cancel, also says how many of its
 // files were added.)
 int RunAddToCatalog(JobRunner &runner, StringGrid &sg, const QStringList &files, int startRow);
 
 // Job 1 on a grid: the dropped names (files and folders) appended to the catalog. Folders and
 // files of dropped folders whose names cannot be kept are named, after leftOut (dropped names that
-// could not be kept), in one message at the end. After Cancel a message says how many of the files
-// found were added (AddCancelledText).
+// could not be kept), in one message at the end. Files written into an empty catalog start a new
+// one, whose header row takes the catalog's captions. After Cancel a message says how many of the
+// files found were added (AddCancelledText).
 void RunDropFiles(JobRunner &runner, StringGrid &sg, const QStringList &names, const QStringList &leftOut = {});
 
 // Job 3 on a grid: the playlist's lines turned into paths and written from row 1 on. False when

@@ -1,5 +1,6 @@
 #include "catalog/new_catalog_scan.h"
 
+#include "language/catalog_column_captions.h"
 #include "language/lang_format.h"
 #include "language/language_ini.h"
 #include "platform/apptitle.h"
@@ -158,6 +159,9 @@ void NewCatalogScan::ResetGrid(StringGrid &sg, const QVector<int> &hiddenColumns
     sg.setRowCount(1);
     sg.setRowCount(2);
     sg.setColCount(CatalogColumnCount);
+    // A new catalog is the program's own: its header row takes the catalog's captions, whatever
+    // header an imported file left there.
+    WriteCatalogColumnCaptions(sg);
     sg.hideColumn(ColFileDate);
     sg.hideColumn(ColEditedMark);
     for (int col : hiddenColumns) {

@@ -77,9 +77,10 @@ public:
     void setInterval(Interval interval);
     void setTagReader(TagReader reader);
 
-    // Empties the grid for a new catalog: all cells of the data rows gone (the header row keeps
-    // its texts, header cells 23 and 24 included), two rows, 25 columns, columns 23 and 24 hidden
-    // and the given columns hidden too. Also clears the current-file records.
+    // Empties the grid for a new catalog: all cells of the data rows gone, the header row given the
+    // catalog's column captions in the current language (header cells 23 and 24 keep their texts
+    // until the scan's end writes them), two rows, 25 columns, columns 23 and 24 hidden and the
+    // given columns hidden too. Also clears the current-file records.
     static void ResetGrid(StringGrid &sg, const QVector<int> &hiddenColumns);
 
     // The scan loop: walks and collects the folders, reads every file into its row, and returns

@@ -239,8 +239,7 @@ void CatalogDocument::InitCatalogGrid(StringGrid &grid)
     grid.clear();
     grid.clearCellImages();
     grid.clearRowColors();
-    for (int c = 0; c < ColFileDate; ++c)
-        grid.setCell(c, 0, CatalogColumnCaption(c));
+    WriteCatalogColumnCaptions(grid);
     grid.hideColumn(ColFileDate);
     grid.hideColumn(ColEditedMark);
     grid.setMultilineCells(true);
@@ -615,17 +614,9 @@ bool CatalogDocument::newEmpty()
 {
     if (commandRefused() || !querySave())
         return false;
-    // The header keeps the captions of the language in force.
-    QStringList captions;
-    for (int c = 0; c < ColFileDate; ++c)
-        captions << m_sg.cell(c, 0);
+    // The header row takes the catalog's captions in the language in force, whatever header an
+    // imported file brought along.
     InitCatalogGrid(m_sg);
-    {
-        CellsLock lock;
-        for (int c = 0; c < ColFileDate; ++c)
-            if (!captions.at(c).isEmpty())
-                m_sg.setCell(c, 0, captions.at(c));
-    }
     FilterActive = false;
     CatalogFileName.clear();
     showName();

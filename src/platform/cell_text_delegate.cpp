@@ -44,11 +44,16 @@ void CellTextDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
 {
     QStyleOptionViewItem opt = option;
     initStyleOption(&opt, index);
+    prepareShownText(opt);
+    const QWidget *widget = opt.widget;
+    QStyle *style = widget ? widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+}
+
+void CellTextDelegate::prepareShownText(QStyleOptionViewItem &opt) const
+{
     const qsizetype limit = ShownCharacterLimit(opt.rect.size(), opt.fontMetrics,
                                                 opt.features & QStyleOptionViewItem::WrapText);
     if (opt.text.size() > limit)
         opt.text = CutToShown(opt.text, limit, opt.textElideMode);
-    const QWidget *widget = opt.widget;
-    QStyle *style = widget ? widget->style() : QApplication::style();
-    style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
 }

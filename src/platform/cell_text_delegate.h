@@ -21,4 +21,9 @@ public:
     // A text longer than LongestShownLine keeps its first and its last half of that, so that it
     // elides as the whole text at its end, start or middle; the rest is never read.
     QString displayText(const QVariant &value, const QLocale &locale) const override;
+
+protected:
+    // The text of an option made for painting (initStyleOption done) cut to what its box can show;
+    // a view that lays its texts out otherwise prepares them here.
+    virtual void prepareShownText(QStyleOptionViewItem &option) const;
 };

@@ -182,8 +182,7 @@ void ClearGridForImport(StringGrid &grid)
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < CatalogColumnCount; ++c)
             grid.setCell(c, r, QString());
-    for (int c = 0; c < ColFileDate; ++c)
-        grid.setCell(c, 0, CatalogColumnCaption(c));
+    WriteCatalogColumnCaptions(grid);
     grid.setCell(ColFileDate, 0, QString());
     grid.setCell(ColEditedMark, 0, QString());
 }

@@ -1,5 +1,7 @@
 #include "views/explorer_list.h"
 
+#include "views/explorer_item_delegate.h"
+
 #include <QFileIconProvider>
 #include <QListWidget>
 #include <QMimeDatabase>
@@ -49,4 +51,7 @@ void FillExplorerList(QListWidget &list, const QVector<ExplorerItem> &items, Exp
         li->setData(ExplorerKindRole, int(items[i].kind));
         list.insertItem(i, li);
     }
+    if (auto *delegate = qobject_cast<ExplorerItemDelegate *>(list.itemDelegate()))
+        delegate->itemsChanged(
+            items.size(), [&items](qsizetype i) { return items[i].caption; }, list.font());
 }

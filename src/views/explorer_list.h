@@ -27,5 +27,6 @@ private:
     QList<QPair<QString, QIcon>> m_bySpelling; // the first few extensions met, as spelt
 };
 
-// Replaces the list's items by the given items, in order, each with its icon and kind.
+// Replaces the list's items by the given items, in order, each with its icon and kind; the list's
+// ExplorerItemDelegate, when it has one, is told they changed.
 void FillExplorerList(QListWidget &list, const QVector<ExplorerItem> &items, ExplorerIcons &icons);

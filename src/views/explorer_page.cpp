@@ -1,7 +1,6 @@
 #include "views/explorer_page.h"
 
 #include "language/language_ini.h"
-#include "platform/cell_text_delegate.h"
 #include "platform/dialogs.h"
 #include "platform/string_grid.h"
 #include "platform/string_grid_view.h"
@@ -14,6 +13,7 @@
 #include "document/catalog_state.h"
 #include "document/cells_change_lock.h"
 #include "shell/main_window.h"
+#include "views/explorer_item_delegate.h"
 #include "views/find_window.h"
 #include "views/text_rules.h"
 
@@ -56,7 +56,7 @@ ExplorerPage::ExplorerPage(TfrmMain *window) : QObject(window), m_w(window), m_m
     lv->setEditTriggers(QAbstractItemView::NoEditTriggers);
     lv->setUniformItemSizes(true);
     lv->setResizeMode(QListView::Adjust);
-    lv->setItemDelegate(new CellTextDelegate(lv));
+    lv->setItemDelegate(new ExplorerItemDelegate(lv));
     lv->installEventFilter(this);
     m_w->cbAddress->installEventFilter(this);
     if (QLineEdit *edit = m_w->cbAddress->lineEdit())
@@ -310,11 +310,16 @@ void ExplorerPage::setIconStyle(bool icons)
     lv->setFlow(icons ? QListView::LeftToRight : QListView::TopToBottom);
     lv->setWrapping(true);
     lv->setIconSize(icons ? QSize(32, 32) : QSize(16, 16));
-    // Room for about sixteen characters of a name on up to two lines, at the list's font.
+    // An icon's cell: room for about sixteen characters of a name on each of up to three lines
+    // below the icon, at the list's font. The list style's columns take the widest name.
     const QFontMetrics fm(lv->font());
+    const QSize cell(std::max(96, fm.averageCharWidth() * 16), 32 + 3 * fm.lineSpacing() + 8);
+    constexpr int gap = 4; // between two cells
+    if (auto *delegate = qobject_cast<ExplorerItemDelegate *>(lv->itemDelegate()))
+        delegate->setIconStyle(icons, cell);
     lv->setWordWrap(icons);
     lv->setTextElideMode(Qt::ElideMiddle);
-    lv->setGridSize(icons ? QSize(std::max(96, fm.averageCharWidth() * 16), 32 + 2 * fm.lineSpacing() + 8) : QSize());
+    lv->setGridSize(icons ? cell + QSize(gap, gap) : QSize());
     lv->setMovement(QListView::Static);
     for (const char *name : {"pExpViewMarks", "pExpViewMarksSp"})
         if (QAction *a = action(name))
@@ -324,10 +329,15 @@ void ExplorerPage::setIconStyle(bool icons)
             a->setChecked(!icons);
 }
 
+bool ExplorerPage::iconStyleChosen() const
+{
+    const QAction *marks = action("pExpViewMarks");
+    return marks && marks->isChecked();
+}
+
 void ExplorerPage::reapplyViewStyle()
 {
-    const bool icons = action("pExpViewMarks") && action("pExpViewMarks")->isChecked();
-    setIconStyle(icons);
+    setIconStyle(iconStyleChosen());
     m_w->lvExplorer->doItemsLayout();
 }
 
@@ -380,6 +390,9 @@ void ExplorerPage::pageChanged(int page)
 bool ExplorerPage::eventFilter(QObject *watched, QEvent *event)
 {
     QLineEdit *edit = m_w->cbAddress->lineEdit();
+    // The icons' cells follow the list's font.
+    if (watched == m_w->lvExplorer && event->type() == QEvent::FontChange)
+        setIconStyle(iconStyleChosen());
     if (watched == m_w->lvExplorer && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {

@@ -55,6 +55,7 @@ protected:
 private:
     void populate();
     QAction *action(const char *name) const;
+    bool iconStyleChosen() const; // the check mark is on Marks
 
     TfrmMain *m_w;
     ExplorerModel m_model;

@@ -1,14 +1,20 @@
 #include "job_fakes.h"
 
 #include "catalog/catalog_add_jobs.h"
+#include "catalog/new_catalog_window.h"
+#include "language/catalog_column_captions.h"
+#include "language/language_ini.h"
 #include "platform/string_grid.h"
 #include "document/add_file_row.h"
 #include "formats/catalog_columns.h"
 #include "document/catalog_commands.h"
 #include "document/catalog_document.h"
 #include "document/catalog_state.h"
+#include "shell/drop_files.h"
+#include "shell/import_catalog_file.h"
 #include "support/gtest_dialogs.h"
 #include "support/test_support.h"
+#include "views/playlist_import.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -16,6 +22,7 @@
 
 #include "tags/tag_records.h"
 
+#include <functional>
 #include <stdexcept>
 
 #include <sys/stat.h>
@@ -358,6 +365,131 @@ TEST_F(AddJobs, Job3KeepsNothingOfThePreviousFirstRow)
     EXPECT_EQ(column(ColFileName), QStringList {"a.mp3"});
     EXPECT_TRUE(sg.isCellEmpty(ColUserField, 1));
     EXPECT_TRUE(sg.isCellEmpty(ColRowMap, 1));
+}
+
+// A spreadsheet's own header: the columns named in another order than the catalog's.
+const QByteArray SpreadsheetCsv =
+    "Artist;Title;Album;Year;Genre;Comment;Composer;Original Artist;Copyright;URL;Encoder;Lyrics;Picture;"
+    "Picture Text;Notes;Stars;Kbps;Location;Hz;Length;File Name;Folder;Size\r\n"
+    "A;T;Al;1999;Rock;c;Co;;;;;;;;;;;/x/;;;a.mp3;/x/;1 MB\r\n";
+
+// Every way a fresh catalog is made, after a CSV import of another header: the header row of the
+// new catalog (and of its full copy) holds the catalog's captions in the current language, as
+// opening a catalog and importing a playlist give it.
+class FreshCatalogCaptions : public AddJobs {
+protected:
+    void SetUp() override
+    {
+        AddJobs::SetUp();
+        CatalogSaved = true;
+        FilterActive = false;
+        folder = tmp.path() + QStringLiteral("/Music/");
+        for (const char *name : {"Music/01 - One.mp3", "Music/02 - Two.ogg"})
+            touch(QString::fromLatin1(name));
+    }
+    void TearDown() override
+    {
+        CatalogFileName.clear();
+        SetLanguageIni(nullptr);
+        AddJobs::TearDown();
+    }
+
+    // The spreadsheet imported: its header stands in the header row.
+    void importSpreadsheet()
+    {
+        const QString csv = tmp.path() + QStringLiteral("/sheet.csv");
+        testsupport::writeAll(csv, SpreadsheetCsv);
+        CatalogSaved = true;
+        ASSERT_TRUE(ImportCatalogFile(*TheCatalog(), csv, false));
+        ASSERT_EQ(sg.cell(ColTrack, 0), QStringLiteral("Genre"));
+        ASSERT_EQ(sg.cell(ColBitrate, 0), QStringLiteral("Location"));
+        CatalogSaved = true; // no save question in the ways below
+    }
+    // The imported rows removed, the file's header left: an empty catalog.
+    void emptyTheCatalog()
+    {
+        TheCatalog()->removeRowsQuiet(1, sg.rowCount() - 1);
+        TheCatalog()->ensureDataRow();
+        TheCatalog()->backupGrid();
+        ASSERT_TRUE(CatalogDocument::IsEmptyCatalog(sg));
+    }
+    void expectCatalogCaptions(const StringGrid &grid, const char *which)
+    {
+        SCOPED_TRACE(which);
+        for (int c = 0; c < ColFileDate; ++c)
+            EXPECT_EQ(grid.cell(c, 0), CatalogColumnCaption(c)) << "column " << c;
+    }
+
+    testsupport::GtestDialogs dialogs; // no question is asked
+    QString folder;
+};
+
+TEST_F(FreshCatalogCaptions, EveryNewCatalogTakesTheCatalogCaptionsInTheCurrentLanguage)
+{
+    struct Way {
+        const char *name;
+        bool fromEmptiedCatalog; // the imported rows removed first, the file's header kept
+        std::function<void()> make;
+        int rows; // catalog rows afterwards
+    };
+    const Way ways[] = {
+        {"New Catalog scan", false,
+         [this] {
+             TfrmNewCatalog w;
+             w.AddFolderToList(folder);
+             w.btnScanClick();
+             w.TimerCompleteTimer();
+         },
+         2},
+        {"new empty catalog", false, [] { ASSERT_TRUE(TheCatalog()->newEmpty()); }, 0},
+        {"files dropped on the emptied catalog", true, [this] { HandleDroppedFiles({folder}); }, 2},
+        {"files added to the emptied catalog", true,
+         [this] {
+             EXPECT_EQ(RunAddToCatalog(runner(), sg, {folder + QStringLiteral("02 - Two.ogg")}, 1), 1);
+             BackupGrid();
+         },
+         1},
+        {"playlist imported", false,
+         [this] {
+             const QString m3u = tmp.path() + QStringLiteral("/list.m3u");
+             testsupport::writeAll(m3u, (folder + QStringLiteral("01 - One.mp3\n")).toUtf8());
+             EXPECT_EQ(ImportPlaylistIntoCatalog(*TheCatalog(), m3u, PlaylistImportMode::ScanTags, false, {}, {}).kind,
+                       PlaylistImportResult::Imported);
+         },
+         1},
+    };
+    const QByteArray languages[] = {
+        QByteArray(),
+        "[ColumnsHeaders]\n1=Interpret\n2=Titel\n5=Titelnummer\n6=Stilrichtung\n16=Bitrate (kbit/s)\n19=Dateiname\n",
+    };
+    for (const QByteArray &language : languages) {
+        SetLanguageIni(language.isEmpty() ? nullptr : TLanguageIni::fromBytes(language));
+        if (!language.isEmpty()) {
+            ASSERT_EQ(CatalogColumnCaption(ColGenre), QStringLiteral("Stilrichtung"));
+        }
+        for (const Way &way : ways) {
+            SCOPED_TRACE(testing::Message() << way.name << (language.isEmpty() ? "" : ", German"));
+            importSpreadsheet();
+            if (way.fromEmptiedCatalog)
+                emptyTheCatalog();
+            way.make();
+            EXPECT_EQ(CatalogDocument::ItemCount(sg), way.rows);
+            expectCatalogCaptions(sg, "catalog");
+            expectCatalogCaptions(sgtmp, "full copy");
+        }
+    }
+}
+
+// Files added to a catalog that has rows keep its header as it is: only a new catalog is the
+// program's own.
+TEST_F(FreshCatalogCaptions, AddingToAnImportedCatalogKeepsItsHeader)
+{
+    importSpreadsheet();
+    HandleDroppedFiles({folder});
+    EXPECT_EQ(CatalogDocument::ItemCount(sg), 3);
+    EXPECT_EQ(sg.cell(ColTrack, 0), QStringLiteral("Genre"));
+    EXPECT_EQ(RunAddToCatalog(runner(), sg, {folder + QStringLiteral("01 - One.mp3")}, 1), 1);
+    EXPECT_EQ(sg.cell(ColBitrate, 0), QStringLiteral("Location"));
 }
 
 } // namespace
