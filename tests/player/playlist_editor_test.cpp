@@ -635,7 +635,8 @@ TEST_F(PlaylistEditorTest, AQvpOfOneLongTitleIsReadInTheProgressWindow)
     cancelAt = -1;
     shownPositions.clear();
     EXPECT_TRUE(editor.OpenFile(list));
-    EXPECT_GE(QSet<int>(shownPositions.begin(), shownPositions.end()).size(), 5) << ::testing::PrintToString(shownPositions);
+    EXPECT_GE(QSet<int>(shownPositions.begin(), shownPositions.end()).size(), 5)
+        << ::testing::PrintToString(shownPositions);
     // The title's line ends in the file's last block, so the pumps at 100 include those of its copy,
     // after its first and its second mebibyte (a copy in one piece makes two fewer); besides them the
     // search of its first two mebibytes for escapes, the end of its line, the path's line, the block
