@@ -15,7 +15,6 @@
 #include "tags/ordered_tag_reader.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -56,9 +55,6 @@ bool blankCatalog(const StringGrid &sg)
 {
     return sg.rowCount() == 2 && CatalogDocument::IsBlankRow(sg, 1);
 }
-
-// Pending messages go through at most this often (a call per row would cost more than the row).
-constexpr qint64 PumpIntervalMs = 50;
 
 // Fewer search folders than this are listed on the calling thread alone.
 constexpr int kFoldersPerListingThread = 16;
@@ -150,10 +146,9 @@ void CatalogRefresh::progress(int done, int total)
         m_lastPercent = m_percent;
         m_ui.setBar(m_percent);
     }
-    if (!m_sincePump.isValid() || m_sincePump.elapsed() >= PumpIntervalMs) {
-        m_ui.pump();
-        m_sincePump.start();
-    }
+    // Pending messages go through at most once in PumpGapMs (a call per row would cost more than
+    // the row).
+    m_pumpClock.pumpWhenDue([this] { m_ui.pump(); });
 }
 
 RefreshCounts CatalogRefresh::run(const RefreshOptions &options)
@@ -270,7 +265,7 @@ void CatalogRefresh::removalPass(const RefreshOptions &o, std::vector<FileStates
     }
     const int total = m_sg.rowCount();
     m_lastPercent = -1;
-    m_sincePump.invalidate();
+    m_pumpClock.makeDue();
     if (!o.remove && !o.update) {
         // Nothing would use what the files tell: the rows are passed over as they would be examined.
         for (int done = 1; done < total; ++done) {
@@ -331,7 +326,7 @@ void CatalogRefresh::updatePass()
     m_ui.setStatus(text(26, "Refreshing Tags..."));
     m_ui.setBar(0);
     m_lastPercent = 0;
-    m_sincePump.invalidate();
+    m_pumpClock.makeDue();
     const int total = int(m_known.size());
 
     // The time texts were compared with the rows' in the removal pass; the changed files are read
@@ -503,7 +498,7 @@ void CatalogRefresh::searchPass(const RefreshOptions &o, NewFiles &found)
 
     m_ui.setBar(0);
     m_lastPercent = 0;
-    m_sincePump.invalidate();
+    m_pumpClock.makeDue();
     const int total = int(searchFolders.size());
     QStringList atEnd;
     if (o.addAtEnd) {
@@ -545,7 +540,7 @@ void CatalogRefresh::searchPass(const RefreshOptions &o, NewFiles &found)
     m_ui.setStatus(text(28, "Adding New Files..."));
     m_ui.setBar(0);
     m_lastPercent = 0;
-    m_sincePump.invalidate();
+    m_pumpClock.makeDue();
     int next = blankCatalog(m_sg) ? 1 : m_sg.rowCount();
     m_sg.setRowCount(next + int(atEnd.size()));
     for (int j = 0; j < atEnd.size(); ++j) {

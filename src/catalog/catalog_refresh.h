@@ -19,8 +19,8 @@
 // catalog); No keeps every row.
 
 #include "catalog/file_states_ahead.h"
+#include "platform/pump_clock.h"
 
-#include <QElapsedTimer>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -122,7 +122,7 @@ private:
     int m_percent = 0;
     int m_lastPercent = -1;
     int m_removalAllowed = -1; // -1 not yet asked
-    QElapsedTimer m_sincePump; // invalid: the next progress step lets messages through
+    PumpClock m_pumpClock;     // made due: the next progress step lets messages through
     QString m_error;
     QStringList m_leftOut;
 };

@@ -8,7 +8,6 @@
 #include "document/catalog_document.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 
 #include <exception>
 
@@ -28,7 +27,7 @@ JobRunner::JobRunner()
 
 void JobRunner::setClock(Clock clock)
 {
-    m_clock = std::move(clock);
+    m_pumpClock.setSource(std::move(clock));
 }
 
 void JobRunner::setPump(Pump pump)
@@ -57,19 +56,6 @@ bool JobRunner::jobRunning()
 bool JobRunner::cancelled() const
 {
     return ProgressCancelled;
-}
-
-qint64 JobRunner::now() const
-{
-    if (m_clock)
-        return m_clock();
-    // A steady count: a change of the system's clock neither holds the pumps back nor hurries them.
-    static const QElapsedTimer steady = [] {
-        QElapsedTimer t;
-        t.start();
-        return t;
-    }();
-    return steady.elapsed();
 }
 
 JobRunner::Outcome JobRunner::runTick()
@@ -141,13 +127,7 @@ void JobRunner::UpdateProgress(int &percent, int &lastPercent, int index, int to
 
 bool JobRunner::pumpWhenDue()
 {
-    // By the time gone, not by a count of items: an item may take a microsecond or a second.
-    const qint64 t = now();
-    if (qAbs(t - m_lastPumpTime) < PumpGapMs)
-        return false;
-    m_lastPumpTime = t;
-    pumpMessages();
-    return true;
+    return m_pumpClock.pumpWhenDue([this] { pumpMessages(); });
 }
 
 void JobRunner::pumpMessages()

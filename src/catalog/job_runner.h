@@ -1,10 +1,12 @@
 #pragma once
 
 // The job runner of the progress window: runs the job stored in ProcessParam in one go, moves the
-// bar, lets messages through whenever PumpGapMs have passed since it last did (so that the window
-// repaints and Cancel answers within a fraction of a second, however long an item or a job takes),
-// and ends the job. It works without the window: the window (or a test) hands it a ProgressUi, a
+// bar, lets messages through whenever PumpGapMs have passed since it last did (its PumpClock: the
+// window repaints and Cancel answers within a fraction of a second, however long an item or a job
+// takes), and ends the job. It works without the window: the window (or a test) hands it a ProgressUi, a
 // clock and a pump.
+
+#include "platform/pump_clock.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -38,9 +40,7 @@ public:
 
 class JobRunner {
 public:
-    using Clock = std::function<qint64()>; // milliseconds of some steady count
-    // The longest time a job keeps messages waiting between two progress steps that let them through.
-    static constexpr qint64 PumpGapMs = 50;
+    using Clock = PumpClock::Source; // milliseconds of some steady count
     using Pump = std::function<void()>;
     using JobBody = std::function<void(JobRunner &)>;
 
@@ -85,8 +85,8 @@ public:
     // True while a job body runs (a pump must not start another job, load or save meanwhile).
     static bool jobRunning();
 
-    qint64 lastPumpTime() const { return m_lastPumpTime; }
-    void setLastPumpTime(qint64 ms) { m_lastPumpTime = ms; }
+    qint64 lastPumpTime() const { return m_pumpClock.lastPump(); }
+    void setLastPumpTime(qint64 ms) { m_pumpClock.pumpedAt(ms); }
 
     // Something else that must not be interrupted by a job (a catalog load or save); checked
     // before a job starts.
@@ -94,14 +94,13 @@ public:
 
 private:
     JobRunner();
-    qint64 now() const;
 
     ProgressUi *m_ui = nullptr;
-    Clock m_clock;
+    // The first pump is due a gap after the runner is made.
+    PumpClock m_pumpClock {PumpClock::First::AfterGap};
     Pump m_pump;
     std::function<bool()> m_busy;
     std::map<int, JobBody> m_jobs;
-    qint64 m_lastPumpTime = 0;
     bool m_pumping = false;
 };
 

@@ -146,10 +146,7 @@ void NewCatalogScan::pump()
         m_pump();
         return;
     }
-    if (m_sincePump.isValid() && m_sincePump.elapsed() < PumpGapMs)
-        return;
-    QCoreApplication::processEvents();
-    m_sincePump.start();
+    m_pumpClock.pumpWhenDue([] { QCoreApplication::processEvents(); });
 }
 
 void NewCatalogScan::ResetGrid(StringGrid &sg, const QVector<int> &hiddenColumns)

@@ -7,10 +7,10 @@
 // it its grid, a view and a pump; tests hand their own.
 
 #include "catalog/folder_scan.h"
+#include "platform/pump_clock.h"
 
 #include <QString>
 #include <QStringList>
-#include <QElapsedTimer>
 #include <QVector>
 
 #include <functional>
@@ -70,9 +70,8 @@ public:
     // Null functions put the defaults back: a pseudo-random generator, ReadTagsByExtension on
     // TagReadThreadCount() threads ahead of the loop (a reader that is set runs in the loop, one
     // file at a time), and QCoreApplication::processEvents run at most once in PumpGapMs (the
-    // window repaints its status and takes Stop at that rate; a pump point reached sooner is passed
-    // over).
-    static constexpr qint64 PumpGapMs = 60;
+    // scan's PumpClock: the window repaints its status and takes Stop at that rate; a pump point
+    // reached sooner is passed over).
     void setPump(Pump pump);
     void setInterval(Interval interval);
     void setTagReader(TagReader reader);
@@ -113,5 +112,5 @@ private:
     int m_folderCounter = 0;
     int m_rootCount = 0;
     QStringList m_leftOut;
-    QElapsedTimer m_sincePump;
+    PumpClock m_pumpClock;
 };

@@ -1,12 +1,12 @@
 #include "formats/grid_text_file.h"
 
 #include "platform/fileops.h"
+#include "platform/pump_clock.h"
 #include "platform/string_grid.h"
 #include "platform/writable_target.h"
 #include "platform/textcodec.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
@@ -31,7 +31,7 @@ constexpr char16_t NUL = u'\0';
 const QStringView kExactPrefix = u"-1,-1,";
 
 int s_busy = 0;
-int s_eventInterval = 50;
+int s_eventInterval = PumpGapMs;
 
 struct BusyScope {
     BusyScope() { ++s_busy; }
@@ -347,8 +347,8 @@ public:
         , m_progress(progress)
         , m_read(read)
         , m_size(size)
+        , m_pumpClock(PumpClock::First::AfterGap, s_eventInterval)
     {
-        m_pumpClock.start();
     }
 
     // Returns false to stop reading.
@@ -374,7 +374,7 @@ public:
     }
 
     // Lets events through when it is time to; false to stop reading.
-    bool tick() { return m_pumpClock.elapsed() < s_eventInterval || pump(); }
+    bool tick() { return !m_pumpClock.pumpDue() || pump(); }
 
     void finish()
     {
@@ -515,7 +515,6 @@ private:
 
     bool pump()
     {
-        m_pumpClock.restart();
         if (m_progress) {
             if (!m_progress(m_size > 0 ? double(m_read) / double(m_size) : 1.0)) {
                 m_error = QStringLiteral("The reading was cancelled.");
@@ -535,7 +534,7 @@ private:
     const LoadProgress &m_progress;
     const qint64 &m_read;
     qint64 m_size;
-    QElapsedTimer m_pumpClock;
+    PumpClock m_pumpClock;
     QString m_error;
     LoadReport m_report;
     bool m_firstLine = true;

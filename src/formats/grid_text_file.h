@@ -94,7 +94,7 @@ Result LoadFromFile(StringGrid &grid, const QString &path, LoadReport *report = 
 constexpr int MaxRows = 5'000'000;
 constexpr int MaxColumns = 10'000;
 
-// How often a load processes pending events, in milliseconds (default 50; 0: after every line).
+// How often a load processes pending events, in milliseconds (default PumpGapMs; 0: after every line).
 void setEventInterval(int milliseconds);
 
 // True while a load runs; code reached from the event processing of a load (a second open, a save,

@@ -9,7 +9,7 @@ ReadProgressWatch &watchInForce()
 }
 
 int s_startAfterMs = 300;
-int s_stepEveryMs = 50;
+int s_stepEveryMs = PumpGapMs;
 
 } // namespace
 
@@ -24,9 +24,11 @@ void SetReadProgressTiming(int startAfterMs, int stepEveryMs)
     s_stepEveryMs = std::max(stepEveryMs, 0);
 }
 
-ReadProgress::ReadProgress(const QString &path) : m_path(path)
+ReadProgress::ReadProgress(const QString &path)
+    : m_path(path)
+    , m_begun(PumpClock::steadyMs())
+    , m_stepClock(PumpClock::First::Now, s_stepEveryMs)
 {
-    m_clock.start();
 }
 
 ReadProgress::~ReadProgress()
@@ -42,17 +44,17 @@ bool ReadProgress::at(qint64 done, qint64 total)
     const ReadProgressWatch &watch = watchInForce();
     if (!watch.step)
         return true;
-    const qint64 now = m_clock.elapsed();
+    const qint64 now = m_stepClock.now();
     if (!m_started) {
-        if (now < s_startAfterMs)
+        if (now - m_begun < s_startAfterMs)
             return true;
         m_started = true;
         if (watch.started)
             watch.started(m_path);
-    } else if (now - m_lastStep < s_stepEveryMs) {
+    } else if (!m_stepClock.dueAt(now)) {
         return true;
     }
-    m_lastStep = now;
+    m_stepClock.pumpedAt(now);
     const int percent = total > 0 ? int(std::clamp<qint64>(done * 100 / total, 0, 100)) : 0;
     m_cancelled = !watch.step(percent);
     return !m_cancelled;

@@ -7,7 +7,8 @@
 // let events through now and then. The watch's answer false is the user's Cancel: the reader stops
 // and fails without a text. Without a watch a reading shows nothing and runs to its end.
 
-#include <QElapsedTimer>
+#include "platform/pump_clock.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -26,7 +27,8 @@ struct ReadProgressWatch {
 void SetReadProgressWatch(const ReadProgressWatch &watch);
 
 // How long a reading runs before the watch is started, and how often it is then stepped, in
-// milliseconds (defaults 300 and 50; 0 and 0: started at the first position, stepped at every one).
+// milliseconds (defaults 300 and PumpGapMs; 0 and 0: started at the first position, stepped at every
+// one).
 void SetReadProgressTiming(int startAfterMs, int stepEveryMs);
 
 class ReadProgress {
@@ -42,8 +44,8 @@ public:
 
 private:
     QString m_path;
-    QElapsedTimer m_clock;
-    qint64 m_lastStep = 0;
+    qint64 m_begun = 0;
+    PumpClock m_stepClock;
     bool m_started = false;
     bool m_cancelled = false;
 };

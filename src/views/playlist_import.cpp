@@ -7,6 +7,7 @@
 #include "catalog/scan_groups_hooks.h"
 #include "language/language_ini.h"
 #include "platform/fileops.h"
+#include "platform/pump_clock.h"
 #include "platform/lang_format.h"
 #include "platform/language_text.h"
 #include "platform/string_grid.h"
@@ -20,7 +21,6 @@
 #include "shell/import_catalog_file.h"
 #include "formats/wpl_playlist.h"
 
-#include <QElapsedTimer>
 #include <QStringBuilder>
 
 #include <iterator>
@@ -221,19 +221,18 @@ int WriteSkipScanningRows(StringGrid &sg, const QString &playlistPath, const Pla
     const QString noSize = FileSizeText(0.0f);
     const QString zero = QStringLiteral("0");
     const QString noLength = PlaylistLengthText(0);
-    // The step is asked once the job runner's gap has gone by since the last one, whatever the
+    // The step is asked once PumpGapMs have gone by since the last one, whatever the
     // count of entries (a pass over rows is quick, one that asks a slow disk for every file is not),
     // and before an entry that brings the text written since the last step to a pump's step: a long
     // entry's row is written apart from the reading before it.
     qsizetype sinceStep = 0;
-    QElapsedTimer sinceStepTime;
-    sinceStepTime.start();
+    PumpClock stepClock(PumpClock::First::AfterGap);
     int row = 1;
     for (qsizetype i = 0; i < entries.size(); ++i) {
         sinceStep += entries.entry(i).size();
-        if (step && (sinceStepTime.elapsed() >= JobRunner::PumpGapMs || sinceStep >= PlaylistPumpStep)) {
+        if (step && (stepClock.due() || sinceStep >= PlaylistPumpStep)) {
             sinceStep = 0;
-            sinceStepTime.restart();
+            stepClock.pumped();
             if (!step(double(i) / double(entries.size())))
                 break;
         }

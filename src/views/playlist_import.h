@@ -67,7 +67,7 @@ int PlaylistJobStartRow(PlaylistKind kind, const PlaylistEntryList &entries);
 // Skip Scanning into a grid that holds only its header row: one row per entry, in order, at the
 // resolved path; with existingOnly an entry whose file is not a regular file gets no row. Returns
 // the number of rows written (the grid then has that many data rows). step, when given, is called
-// whenever JobRunner::PumpGapMs have gone by, with the part done (0 to 1); false stops the writing,
+// whenever PumpGapMs have gone by, with the part done (0 to 1); false stops the writing,
 // and the rows written stay.
 int WriteSkipScanningRows(StringGrid &sg, const QString &playlistPath, const PlaylistImportRead &read,
                           bool existingOnly, const FileExistsFn &exists = RegularFileExists,

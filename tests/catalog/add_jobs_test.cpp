@@ -287,7 +287,7 @@ TEST_F(AddJobs, Job1LetsMessagesThroughWhileItListsADroppedTree)
     // an audio file: the listing is all the job does, and every folder read takes a gap of time.
     for (int i = 0; i < 6; ++i)
         touch(QStringLiteral("tree/f%1/sub/notes.txt").arg(i));
-    step = JobRunner::PumpGapMs;
+    step = PumpGapMs;
     runner().setLastPumpTime(clockMs);
     RunDropFiles(runner(), sg, {tmp.path() + QStringLiteral("/tree")});
     EXPECT_GE(pumps, 13);

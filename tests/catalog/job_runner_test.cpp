@@ -113,7 +113,7 @@ TEST_F(JobRunnerDispatch, APumpNeverStartsASecondJob)
 
 TEST_F(JobRunnerTest, UpdateProgressMovesTheBarOnChangesAndPumpsOnceTheGapHasPassed)
 {
-    const qint64 gap = JobRunner::PumpGapMs;
+    const qint64 gap = PumpGapMs;
     ASSERT_LE(gap, 100);               // the window answers within a fraction of a second
     runner().setLastPumpTime(clockMs); // just pumped
     int percent = 0, last = 0;
@@ -156,7 +156,7 @@ TEST_F(JobRunnerTest, AJobLetsMessagesThroughByTheTimeItsItemsTookNotByTheirCoun
 {
     // Items of 30 ms, then items of a second, then work between two items: messages wait no
     // longer than the gap and one item, whatever the count of items.
-    const qint64 gap = JobRunner::PumpGapMs;
+    const qint64 gap = PumpGapMs;
     qint64 lastPumpAt = clockMs, longestWait = 0;
     onPump = [&] {
         longestWait = std::max(longestWait, clockMs - lastPumpAt);

@@ -600,8 +600,9 @@ TEST_F(GridTextFileTest, AReportTellsWhatTheFileHeldAndWhetherItWasCutShort)
 }
 
 // A load given a progress function calls it inside a line of megabytes too, with the part of the
-// file read growing, and decodes such a line as it decodes a short one; false from the function
-// stops the load with a failure.
+// file read growing, and between the pieces it copies a long cell in (the calls during a copy all
+// tell the same part read: they are counted by the cell found partly copied); it decodes such a
+// line as it decodes a short one; false from the function stops the load with a failure.
 TEST_F(GridTextFileTest, AProgressIsCalledInsideALongLineAndCanStopTheLoad)
 {
     QString lyrics;
@@ -621,17 +622,23 @@ TEST_F(GridTextFileTest, AProgressIsCalledInsideALongLineAndCanStopTheLoad)
         SCOPED_TRACE(multiline);
         StringGrid g;
         g.setMultilineCells(multiline);
+        const QStringView lyricsRead = multiline ? QStringView(lyrics) : QStringView(u"line");
         QList<double> parts;
+        int duringCopy = 0;
         ASSERT_TRUE(LoadFromFile(g, path(), nullptr, [&](double done) {
             parts.append(done);
+            const qsizetype lyricsIn = g.cellView(0, 1).size(), plainIn = g.cellView(1, 1).size();
+            duringCopy += (lyricsIn > 0 && lyricsIn < lyricsRead.size()) || (plainIn > 0 && plainIn < plain.size());
             return true;
         }));
         EXPECT_EQ(g.cell(0, 0), QStringLiteral("A"));
-        EXPECT_TRUE(g.cellView(0, 1) == (multiline ? QStringView(lyrics) : QStringView(u"line")));
+        EXPECT_TRUE(g.cellView(0, 1) == lyricsRead);
         EXPECT_TRUE(g.cellView(1, 1) == plain);
         // Twelve mebibytes in two lines: called as each mebibyte is read.
         EXPECT_GE(QSet<double>(parts.begin(), parts.end()).size(), 10);
         EXPECT_TRUE(std::is_sorted(parts.begin(), parts.end()));
+        // Each long cell of 3 Mi characters: called after its first and its second mebibyte.
+        EXPECT_EQ(duringCopy, multiline ? 4 : 2);
     }
     StringGrid g;
     int calls = 0;

@@ -617,11 +617,11 @@ TEST_F(PlaylistEditorTest, AQvpOfOneLongTitleIsReadInTheProgressWindow)
     TfrmProgress window;
     frmProgress = &window;
     int pumps = 0, cancelAt = 2;
-    QSet<int> shownPositions;
+    QList<int> shownPositions; // the bar at each pump while the window is shown
     JobRunner::instance().setPump([&] {
         ++pumps;
         if (window.isVisible())
-            shownPositions.insert(window.barPosition());
+            shownPositions.append(window.barPosition());
         if (pumps == cancelAt)
             window.btnCancel->click();
     });
@@ -635,7 +635,13 @@ TEST_F(PlaylistEditorTest, AQvpOfOneLongTitleIsReadInTheProgressWindow)
     cancelAt = -1;
     shownPositions.clear();
     EXPECT_TRUE(editor.OpenFile(list));
-    EXPECT_GE(shownPositions.size(), 5) << pumps;
+    EXPECT_GE(QSet<int>(shownPositions.begin(), shownPositions.end()).size(), 5)
+        << ::testing::PrintToString(shownPositions);
+    // The title's line ends in the file's last block, so the pumps at 100 include those of its copy,
+    // after its first and its second mebibyte (a copy in one piece makes two fewer); besides them the
+    // search of its first two mebibytes for escapes, the end of its line, the path's line, the block
+    // and the closing step.
+    EXPECT_EQ(shownPositions.count(100), 8) << ::testing::PrintToString(shownPositions);
     EXPECT_FALSE(window.isVisible());
     ASSERT_EQ(grid().rowCount(), 2);
     EXPECT_TRUE(grid().cellView(PlaylistColumn::Title, 1) == longTitle);
