@@ -20,6 +20,9 @@ struct ReadProgressWatch {
     std::function<bool(int percent)> step;
     // The reading is over, however it ended (told only after started).
     std::function<void()> finished;
+    // Cancel is offered (true, from the start) or not (false: the work is putting its files in place
+    // and can no longer be stopped); told only after started.
+    std::function<void(bool on)> cancellable;
 };
 
 // The watch in force (an empty one: readings show nothing).
@@ -39,6 +42,9 @@ public:
     // The reading has come to done of total; false once the user cancelled.
     bool at(qint64 done, qint64 total);
     bool cancelled() const { return m_cancelled; }
+    // From now on the work cannot be stopped: Cancel is no longer offered, and at() goes on telling
+    // the position and letting events through.
+    void endCancel();
 
 private:
     QString m_path;
@@ -46,4 +52,5 @@ private:
     qint64 m_lastStep = 0;
     bool m_started = false;
     bool m_cancelled = false;
+    bool m_cancellable = true;
 };
