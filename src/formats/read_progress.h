@@ -5,7 +5,8 @@
 // cells); once the reading has run for a while the watch in force is started (the program shows
 // its progress window, which blocks the other windows), then given the position and a chance to
 // let events through now and then. The watch's answer false is the user's Cancel: the reader stops
-// and fails without a text. Without a watch a reading shows nothing and runs to its end.
+// and fails without a text. Without a watch a reading shows nothing and runs to its end. The exports
+// tell their writing the same way, through parts of one ReadProgress (progress_part.h).
 
 #include <QElapsedTimer>
 #include <QString>

@@ -49,6 +49,14 @@ QByteArray native(const QString &path)
     return QFile::encodeName(path);
 }
 
+// A hard link to from named to (or the fault a test asked for): 0, or the errno code.
+int linkErrno(const QByteArray &from, const QByteArray &to)
+{
+    if (s_linkError != 0)
+        return s_linkError;
+    return ::link(from.constData(), to.constData()) == 0 ? 0 : errno;
+}
+
 // Closes a descriptor on every way out.
 class Fd {
 public:
@@ -767,9 +775,7 @@ FileResult saveWholeFilesSharing(const QVector<QByteArray> &contents, const QVec
             int e = 0;
             if (missing) {
                 // The whole file appears at once under its name.
-                e = s_linkError != 0                                           ? s_linkError
-                    : ::link(source.name.constData(), target.constData()) == 0 ? 0
-                                                                               : errno;
+                e = linkErrno(source.name, target);
                 if (e == 0) {
                     made.push_back(target);
                     break;
@@ -785,9 +791,7 @@ FileResult saveWholeFilesSharing(const QVector<QByteArray> &contents, const QVec
                 do {
                     link = native(folder + QStringLiteral("/.") + QFileInfo(path).fileName()
                                   + QStringLiteral(".%1-%2").arg(pid).arg(++serial) + kTempSuffix);
-                    e = s_linkError != 0                                         ? s_linkError
-                        : ::link(source.name.constData(), link.constData()) == 0 ? 0
-                                                                                 : errno;
+                    e = linkErrno(source.name, link);
                 } while (e == EEXIST);
                 if (e == 0) {
                     replacements.emplace_back(link, target);
