@@ -18,6 +18,7 @@
 
 #include "common/bench_catalog_grid.h"
 #include "common/bench_fixtures.h"
+#include "common/bench_program.h"
 #include "common/loop_pause_watch.h"
 
 #include "document/catalog_commands.h"
@@ -26,12 +27,7 @@
 #include "document/cells_change_lock.h"
 #include "formats/playlist_entry.h"
 #include "platform/string_grid.h"
-#include "settings/file_association.h"
-#include "settings/settings_ini.h"
-#include "shell/main_globals.h"
 #include "shell/main_window.h"
-#include "shell/splash_window.h"
-#include "shell/window_factory.h"
 #include "views/import_playlist_window.h"
 
 #include <QApplication>
@@ -48,28 +44,6 @@
 #include <vector>
 
 namespace {
-
-// The program as it runs for a user: its windows made, the main window shown and painted.
-bool startProgram()
-{
-    SetAssociationToolRunner([](const QString &, const QStringList &) {});
-    TfrmSplashScr::fadeStepMs = 0;
-    CreateSettingsIni();
-    // What a close has stored before: no first-run New Catalog window, no update check.
-    SettingsIni->WriteBool(QStringLiteral("NewCatalog"), QStringLiteral("SubDirs"), true);
-    SettingsIni->WriteBool(QStringLiteral("General"), QStringLiteral("CheckUpdates"), false);
-    InitMainGlobals();
-    CreateProgramWindows();
-    if (!frmMain || !frmImportPlaylist)
-        return false;
-    if (frmSplashScr && frmSplashScr->isVisible())
-        frmSplashScr->close();
-    frmMain->resize(1000, 700);
-    frmMain->show();
-    for (int i = 0; i < 5; ++i)
-        QCoreApplication::processEvents();
-    return true;
-}
 
 // The rows of the saved catalog the "import-over" work replaces.
 constexpr int SavedCatalogRows = 100000;
@@ -124,16 +98,13 @@ bool runWork(const QString &work, const QString &file, int rows, double &ms, dou
 
 int runChild(const QString &work, const QString &file, int rows)
 {
-    // A home of its own: the settings store and the data folder are not the user's.
     QTemporaryDir home;
-    qputenv("HOME", QFile::encodeName(home.path()));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral("config"))));
-    qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath(QStringLiteral("data"))));
+    UseBenchHome(home);
     if (!QFileInfo::exists(file)) {
         std::fprintf(stderr, "no file %s\n", qPrintable(file));
         return 1;
     }
-    if (work != QLatin1String("decode") && !startProgram()) {
+    if (work != QLatin1String("decode") && !(StartBenchProgram() && frmImportPlaylist)) {
         std::fprintf(stderr, "the program's windows were not made\n");
         return 1;
     }

@@ -241,12 +241,13 @@ QString GridToCsv(const StringGrid &grid, const Options &options)
     return QString::fromUtf8(RowWriting::bytes(writer, grid.rowCount()));
 }
 
-FileResult SaveToCSV(const StringGrid &grid, const QString &path, bool unicode, const Options &options)
+FileResult SaveToCSV(const StringGrid &grid, const QString &path, bool unicode, const Options &options,
+                     const ProgressPart &progress)
 {
     // 8-bit text is UTF-8 on this system as well (TextCodec::encode8Bit): the records are written as
     // UTF-8 either way, piece by piece.
     RecordWriter writer(grid, options);
-    return RowWriting::save(writer, grid.rowCount(), path, unicode ? "\xEF\xBB\xBF" : "");
+    return RowWriting::save(writer, grid.rowCount(), path, unicode ? "\xEF\xBB\xBF" : "", progress);
 }
 
 // ---------------------------------------------------------------------------------------------

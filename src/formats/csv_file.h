@@ -32,6 +32,7 @@
 
 #include "formats/cell_save_text.h"
 #include "formats/import_limits.h"
+#include "formats/progress_part.h"
 #include "platform/fileops.h"
 
 #include <QByteArray>
@@ -40,7 +41,6 @@
 #include <QStringView>
 #include <QVector>
 
-class ReadProgress;
 class StringGrid;
 
 namespace CsvFile {
@@ -67,8 +67,9 @@ void AppendEncodedField(QByteArray &out, QStringView text, QChar delimiter, cons
 QString GridToCsv(const StringGrid &grid, const Options &options = {});
 // Writes the grid to path through QSaveFile. unicode: UTF-8 with its byte-order mark; else 8-bit
 // text without a mark (UTF-8 too on this system). A failure leaves the old file and gives the
-// system's reason.
-FileResult SaveToCSV(const StringGrid &grid, const QString &path, bool unicode = true, const Options &options = {});
+// system's reason; the rows are told to progress, whose Cancel leaves the old file too.
+FileResult SaveToCSV(const StringGrid &grid, const QString &path, bool unicode = true, const Options &options = {},
+                     const ProgressPart &progress = {});
 
 // --- Reading ---------------------------------------------------------------------------------
 

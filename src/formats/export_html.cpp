@@ -135,8 +135,7 @@ namespace {
 // gathered in a first pass (with the pictures the page needs); the rows are then written one by one.
 class HtmlPageWriter {
 public:
-    HtmlPageWriter(const StringGrid &grid, const GridCellLookFn &look, const QVector<QImage> &images,
-                   const QString &imageFolder)
+    HtmlPageWriter(const StringGrid &grid, const QVector<QImage> &images, const QString &imageFolder)
         : m_grid(grid)
         , m_images(images)
     {
@@ -151,12 +150,20 @@ public:
             m_urlStem = first.chopped(5); // "0.jpg"
 
         const int shown = grid.colCount();
-        const int rows = grid.rowCount();
         m_columns.reserve(shown);
         for (int p = 0; p < shown; ++p)
             m_columns << grid.columnAtPosition(p);
         m_cells.resize(size_t(shown));
-        m_cellClasses.reserve(size_t(rows) * size_t(shown));
+    }
+
+    // The first pass: every cell's look, and the pictures; the rows are told to progress. False once
+    // its Cancel stopped the pass.
+    bool gather(const GridCellLookFn &look, const ProgressPart &progress = {})
+    {
+        const StringGrid &grid = m_grid;
+        const QVector<QImage> &images = m_images;
+        const int rows = grid.rowCount();
+        m_cellClasses.reserve(size_t(rows) * size_t(m_columns.size()));
         // The grid's own looks say which rows look alike: their classes are worked out once.
         const GridLooks *looks = look.target<GridLooks>();
         std::vector<std::pair<GridLooks::RowKey, std::vector<int>>> rowClasses;
@@ -191,7 +198,10 @@ public:
                     m_imageFiles << pictureOf.at(image);
                 }
             }
+            if (!progress.at(r + 1, rows))
+                return false;
         }
+        return true;
     }
 
     const QVector<QByteArray> &pictures() const { return m_pictures; }
@@ -305,7 +315,8 @@ private:
 HtmlDocument BuildHtmlDocument(const StringGrid &grid, const GridCellLookFn &look, const QVector<QImage> &images,
                                const QString &imageFolder)
 {
-    HtmlPageWriter writer(grid, look, images, imageFolder);
+    HtmlPageWriter writer(grid, images, imageFolder);
+    writer.gather(look);
     const QByteArray out = RowWriting::bytes(writer, grid.rowCount());
     HtmlDocument doc;
     doc.text = QString::fromUtf8(out);
@@ -315,25 +326,44 @@ HtmlDocument BuildHtmlDocument(const StringGrid &grid, const GridCellLookFn &loo
 }
 
 FileResult SaveToHTML(const StringGrid &grid, const QString &path, const GridCellLookFn &look,
-                      const QVector<QImage> &images)
+                      const QVector<QImage> &images, const ProgressPart &progress)
 {
     // A read-only page is kept before any picture is written.
     if (const FileResult writable = fileops::targetWritable(path); !writable)
         return writable;
     const QString folder = QFileInfo(path).absolutePath();
-    HtmlPageWriter writer(grid, look, images, folder);
+    HtmlPageWriter writer(grid, images, folder);
+    if (!writer.gather(look, progress.part(0, 0.3)))
+        return ProgressPart::cancelledResult();
+    // The page is written first and put in place last, after its pictures: until then a Cancel
+    // leaves the page and the pictures as they were.
+    fileops::SaveStream page(path);
+    if (!RowWriting::write(page, writer, grid.rowCount(), "\xEF\xBB\xBF", progress.part(0.3, 0.85)))
+        return ProgressPart::cancelledResult();
     const QVector<int> &imageFiles = writer.imageFiles();
     if (!imageFiles.isEmpty()) {
         const QString imagesFolder = folder + QStringLiteral("/images");
+        const bool hadFolder = QFileInfo::exists(imagesFolder);
         if (!QDir().mkpath(imagesFolder) || !QFileInfo(imagesFolder).isDir())
             return FileResult::failure(QStringLiteral("Cannot create ") + folder + QStringLiteral("/images"));
         QVector<QPair<QString, int>> files;
         files.reserve(imageFiles.size());
         for (qsizetype i = 0; i < imageFiles.size(); ++i)
             files.append({imagesFolder + QStringLiteral("/img%1.jpg").arg(i), imageFiles.at(i)});
-        const FileResult r = fileops::saveWholeFilesSharing(writer.pictures(), files);
-        if (!r)
+        const ProgressPart pictures = progress.part(0.85, 1);
+        fileops::BatchProgress batch;
+        batch.step = [&pictures](qint64 done, qint64 total) { return pictures.at(done, total); };
+        batch.putting = [&pictures](qint64 done, qint64 total) {
+            pictures.endCancel();
+            pictures.at(done, total);
+        };
+        const FileResult r = fileops::saveWholeFilesSharing(writer.pictures(), files, batch);
+        if (!r) {
+            // The folder made for the pictures goes again when nothing was left in it.
+            if (!hadFolder)
+                QDir().rmdir(imagesFolder);
             return r;
+        }
     }
-    return RowWriting::save(writer, grid.rowCount(), path, "\xEF\xBB\xBF");
+    return page.commit();
 }

@@ -7,6 +7,7 @@
 // stars) gets the image written as a JPEG file "images/imgN.jpg" beside the page and an <img> tag
 // with the file's URL before its text. Every line ends with CR LF.
 
+#include "formats/progress_part.h"
 #include "platform/fileops.h"
 #include "platform/grid_cell_look.h"
 
@@ -30,6 +31,7 @@ HtmlDocument BuildHtmlDocument(const StringGrid &grid, const GridCellLookFn &loo
 
 // Writes the page as UTF-8 with its byte-order mark, and its pictures into the "images" folder
 // beside it (made when missing, only when there are pictures). Failures carry "Cannot create " and
-// the folder, or the system's reason; the old page stays then.
+// the folder, or the system's reason; the old page stays then. The looks, the rows and the pictures
+// are told to progress; its Cancel leaves the page, the pictures and the folder as they were.
 FileResult SaveToHTML(const StringGrid &grid, const QString &path, const GridCellLookFn &look,
-                      const QVector<QImage> &images);
+                      const QVector<QImage> &images, const ProgressPart &progress = {});

@@ -72,11 +72,21 @@ public:
         , m_columns(SavedColumns(grid))
         , m_widths(m_columns.size(), 0)
     {
-        const int rows = grid.rowCount();
-        for (int r = 0; r < rows; ++r)
+    }
+
+    // Every column's width, from all its texts, the rows told to progress; false when its Cancel
+    // stopped the count.
+    bool measureWidths(const ProgressPart &progress = {})
+    {
+        const int rows = m_grid.rowCount();
+        for (int r = 0; r < rows; ++r) {
             for (qsizetype j = 0; j < m_columns.size(); ++j)
                 for (QStringView line : CsvFile::SplitLineViews(cellText(j, r), m_lines))
                     m_widths[j] = std::max(m_widths[j], line.size());
+            if (!progress.at(r + 1, rows))
+                return false;
+        }
+        return true;
     }
 
     // The row's line and its continuation lines.
@@ -244,23 +254,28 @@ QByteArray BuildXml(const StringGrid &grid, const QString &listName, const QStri
 }
 
 FileResult SaveToXML(const StringGrid &grid, const QString &path, const QString &listName, const QString &recordName,
-                     const QStringList &fieldNames)
+                     const QStringList &fieldNames, const ProgressPart &progress)
 {
     if (const QString invalid = invalidNameError(listName, recordName, fieldNames); !invalid.isEmpty())
         return FileResult::failure(invalid);
     XmlWriter writer(grid, listName, recordName, fieldNames);
-    return RowWriting::save(writer, grid.rowCount(), path);
+    return RowWriting::save(writer, grid.rowCount(), path, {}, progress);
 }
 
 QString BuildFixedWidthText(const StringGrid &grid, const GridCellLookFn &look)
 {
     FixedWidthWriter writer(grid, look);
+    writer.measureWidths();
     return QString::fromUtf8(RowWriting::bytes(writer, grid.rowCount()));
 }
 
-FileResult SaveToASCII(const StringGrid &grid, const QString &path, bool unicode, const GridCellLookFn &look)
+FileResult SaveToASCII(const StringGrid &grid, const QString &path, bool unicode, const GridCellLookFn &look,
+                       const ProgressPart &progress)
 {
-    // 8-bit text is UTF-8 on this system as well (TextCodec::encode8Bit).
+    // 8-bit text is UTF-8 on this system as well (TextCodec::encode8Bit). The widths are counted
+    // before the file is opened: a Cancel then leaves nothing behind.
     FixedWidthWriter writer(grid, look);
-    return RowWriting::save(writer, grid.rowCount(), path, unicode ? "\xEF\xBB\xBF" : "");
+    if (!writer.measureWidths(progress.part(0, 0.3)))
+        return ProgressPart::cancelledResult();
+    return RowWriting::save(writer, grid.rowCount(), path, unicode ? "\xEF\xBB\xBF" : "", progress.part(0.3, 1));
 }

@@ -19,6 +19,7 @@
 // side at a time. A text with line breaks (CR LF, CR or LF) puts its first line in the row's line and
 // each further line into a continuation line at its column's place.
 
+#include "formats/progress_part.h"
 #include "platform/fileops.h"
 #include "platform/grid_cell_look.h"
 
@@ -35,12 +36,13 @@ bool IsXmlName(const QString &name);
 QByteArray BuildXml(const StringGrid &grid, const QString &listName, const QString &recordName,
                     const QStringList &fieldNames = {}, QString *error = nullptr);
 // Writes the XML file; a failure gives the reason without the file's name, which the caller's
-// message names.
+// message names. The rows are told to progress; its Cancel leaves the old file as it was.
 FileResult SaveToXML(const StringGrid &grid, const QString &path, const QString &listName, const QString &recordName,
-                     const QStringList &fieldNames = {});
+                     const QStringList &fieldNames = {}, const ProgressPart &progress = {});
 
 // The fixed-width text; alignment of a cell from look (left when no look is given).
 QString BuildFixedWidthText(const StringGrid &grid, const GridCellLookFn &look = {});
-// Writes it as UTF-8 (with a byte-order mark when unicode is set).
+// Writes it as UTF-8 (with a byte-order mark when unicode is set). The widths' count and the rows
+// are told to progress; its Cancel leaves the old file as it was.
 FileResult SaveToASCII(const StringGrid &grid, const QString &path, bool unicode = true,
-                       const GridCellLookFn &look = {});
+                       const GridCellLookFn &look = {}, const ProgressPart &progress = {});

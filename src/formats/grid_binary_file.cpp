@@ -934,10 +934,11 @@ QString tooLargeMessage()
     return QStringLiteral("The catalog has more than 65,535 rows or columns, which a binary grid file cannot hold");
 }
 
-// Writes the records of a grid that is not too large, the header first, then row by row; pieceDone()
-// is called after each row.
+// Writes the records of a grid that is not too large, the header first, then row by row;
+// pieceDone(rows written, rows) is called after the header and after each row, and its answer false
+// stops the writing (writeGrid then answers false).
 template<typename PieceDone>
-void writeGrid(const StringGrid &grid, QByteArray &out, PieceDone pieceDone)
+bool writeGrid(const StringGrid &grid, QByteArray &out, PieceDone pieceDone)
 {
     const QVector<int> columns = SavedColumns(grid);
     const int rows = grid.rowCount();
@@ -956,7 +957,8 @@ void writeGrid(const StringGrid &grid, QByteArray &out, PieceDone pieceDone)
     w.boolean(QLatin1String("FullGrid"), true);
     w.integer(QLatin1String("ID"), 0);
     w.endRecord();
-    pieceDone();
+    if (!pieceDone(0, rows))
+        return false;
 
     // The property and graphic records of a cell depend only on its brush and image: each kind is
     // written once and copied after.
@@ -991,8 +993,10 @@ void writeGrid(const StringGrid &grid, QByteArray &out, PieceDone pieceDone)
             if (hasProps)
                 out.append(extraRecords(brush, image));
         }
-        pieceDone();
+        if (!pieceDone(r + 1, rows))
+            return false;
     }
+    return true;
 }
 
 } // namespace
@@ -1006,17 +1010,20 @@ QByteArray SaveToBytes(const StringGrid &grid, QString *error)
     }
     QByteArray out;
     out.reserve(qsizetype(grid.rowCount()) * grid.colCount() * 40 + 256);
-    writeGrid(grid, out, [] {});
+    writeGrid(grid, out, [](int, int) { return true; });
     return out;
 }
 
-FileResult SaveToBinFile(const StringGrid &grid, const QString &path)
+FileResult SaveToBinFile(const StringGrid &grid, const QString &path, const ProgressPart &progress)
 {
     if (tooLarge(grid))
         return FileResult::failure(tooLargeMessage());
     fileops::SaveStream file(path);
-    writeGrid(grid, file.buffer(), [&file] { file.pieceDone(); });
-    return file.commit();
+    const bool whole = writeGrid(grid, file.buffer(), [&](int done, int rows) {
+        file.pieceDone();
+        return progress.at(done, rows);
+    });
+    return whole ? file.commit() : ProgressPart::cancelledResult();
 }
 
 FileResult LoadFromBytes(StringGrid &grid, QByteArrayView data)

@@ -30,6 +30,7 @@
 // "Property %s does not exist", "Stream read error" (a truncated record), "Invalid property value".
 
 #include "formats/import_limits.h"
+#include "formats/progress_part.h"
 #include "platform/fileops.h"
 
 #include <QByteArray>
@@ -152,8 +153,9 @@ private:
 
 // The file's bytes for the grid; empty with *error set when the grid is too large for the format.
 QByteArray SaveToBytes(const StringGrid &grid, QString *error = nullptr);
-// Writes the file through QSaveFile; a failure leaves the old file.
-FileResult SaveToBinFile(const StringGrid &grid, const QString &path);
+// Writes the file through QSaveFile; a failure leaves the old file. The rows are told to progress;
+// its Cancel leaves the old file too.
+FileResult SaveToBinFile(const StringGrid &grid, const QString &path, const ProgressPart &progress = {});
 
 // Reads file bytes into the grid. On an error the cells placed so far stay (callers read into a
 // grid of their own and drop it).

@@ -38,11 +38,12 @@ QByteArray WriteM3u(const QList<PlaylistFileRow> &rows, const QString &playlistF
     return PlaylistBytes(lines);
 }
 
-QStringList M3uLines(const StringGrid &grid, const QString &exportFile, QStringList *leftOut)
+QStringList M3uLines(const StringGrid &grid, const QString &exportFile, QStringList *leftOut,
+                     const ProgressPart &progress)
 {
     const QString folder = folderOf(exportFile);
     QStringList lines {QStringLiteral("#EXTM3U")};
-    for (int r = 1; r < grid.rowCount(); ++r) {
+    for (int r = 1; r < grid.rowCount() && progress.at(r, grid.rowCount()); ++r) {
         const QString path = CatalogRowPath(grid, r);
         if (!TakePlaylistPath(path, leftOut))
             continue;

@@ -4,6 +4,7 @@
 // player and the catalog's playlist import.
 
 #include "formats/playlist_entry.h"
+#include "formats/progress_part.h"
 
 #include <QByteArray>
 #include <QList>
@@ -46,7 +47,10 @@ QByteArray WriteM3u(const QList<PlaylistFileRow> &rows, const QString &playlistF
 // are left out and added to leftOut.
 // M3U: "#EXTM3U", then per row "#EXTINF:seconds,Artist - Title" and the path: the bare File Name
 // when the File Path is the export file's folder, else the full path (M3uPathLine).
-QStringList M3uLines(const StringGrid &grid, const QString &exportFile, QStringList *leftOut = nullptr);
+// The rows are told to progress; after its Cancel the lines are not whole (the caller looks at
+// progress.cancelled() and writes nothing).
+QStringList M3uLines(const StringGrid &grid, const QString &exportFile, QStringList *leftOut = nullptr,
+                     const ProgressPart &progress = {});
 // M3U, lines classified by the rule above: an optional "#EXTM3U" line; each "#EXTINF:seconds,title"
 // line takes the next line that is no other directive as its path (an empty or blank one makes no
 // entry: PlaylistEntryNamesFile); other directives and blank lines are skipped; a path line is

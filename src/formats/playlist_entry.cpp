@@ -427,7 +427,15 @@ QByteArray PlaylistBytes(const QStringList &lines)
     return text.toUtf8();
 }
 
-FileResult WritePlaylist(const QStringList &lines, const QString &path)
+FileResult WritePlaylist(const QStringList &lines, const QString &path, const ProgressPart &progress)
 {
-    return fileops::saveWholeFile(path, PlaylistBytes(lines));
+    fileops::SaveStream file(path);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        TextCodec::appendUtf8(file.buffer(), lines.at(i));
+        file.buffer().append("\r\n", 2);
+        file.pieceDone();
+        if (!progress.at(i + 1, lines.size()))
+            return ProgressPart::cancelledResult();
+    }
+    return file.commit();
 }

@@ -7,6 +7,7 @@
 // text codec (UTF-8 when valid, else Windows-1252; a byte-order mark decides when there is one).
 
 #include "formats/import_limits.h"
+#include "formats/progress_part.h"
 #include "platform/fileops.h"
 
 #include <QByteArray>
@@ -205,5 +206,7 @@ QString CatalogRowTitle(const StringGrid &grid, int row);
 
 // The bytes of a playlist: the lines as UTF-8, each followed by CR LF.
 QByteArray PlaylistBytes(const QStringList &lines);
-// Writes the lines to path in one step (the old file stays when the write fails).
-FileResult WritePlaylist(const QStringList &lines, const QString &path);
+// Writes the lines (those bytes) to path through QSaveFile, a piece at a time: the old file stays
+// until the new one is complete, when the write fails, and after a Cancel of progress (told the
+// lines written).
+FileResult WritePlaylist(const QStringList &lines, const QString &path, const ProgressPart &progress = {});

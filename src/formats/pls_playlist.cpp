@@ -68,11 +68,11 @@ QByteArray WritePls(const QList<PlaylistFileRow> &rows, QStringList *leftOut)
     return PlaylistBytes(lines);
 }
 
-QStringList PlsLines(const StringGrid &grid, QStringList *leftOut)
+QStringList PlsLines(const StringGrid &grid, QStringList *leftOut, const ProgressPart &progress)
 {
     QStringList lines {QStringLiteral("[playlist]")};
     int k = 0;
-    for (int r = 1; r < grid.rowCount(); ++r) {
+    for (int r = 1; r < grid.rowCount() && progress.at(r, grid.rowCount()); ++r) {
         const QString path = CatalogRowPath(grid, r);
         if (!TakePlaylistPath(path, leftOut))
             continue;

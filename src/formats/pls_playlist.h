@@ -4,6 +4,7 @@
 // player and the catalog's playlist import.
 
 #include "formats/playlist_entry.h"
+#include "formats/progress_part.h"
 
 #include <QByteArray>
 #include <QList>
@@ -20,7 +21,9 @@ QByteArray WritePls(const QList<PlaylistFileRow> &rows, QStringList *leftOut = n
 // blanks, rows whose full path holds CR or LF are left out and added to leftOut.
 // PLS: "[playlist]", FileN/TitleN/LengthN per entry (N counting the entries written from 1),
 // NumberOfEntries, Version=2.
-QStringList PlsLines(const StringGrid &grid, QStringList *leftOut = nullptr);
+// The rows are told to progress; after its Cancel the lines are not whole (the caller looks at
+// progress.cancelled() and writes nothing).
+QStringList PlsLines(const StringGrid &grid, QStringList *leftOut = nullptr, const ProgressPart &progress = {});
 // PLS: a "[playlist]" section read by keys (FileN, TitleN, LengthN for N = 1 to NumberOfEntries,
 // in any order and letter case; a missing title is empty, a missing length 0); values keep all
 // after the first "="; a FileN value that names no file makes no entry (PlaylistEntryNamesFile).

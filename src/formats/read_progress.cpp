@@ -37,6 +37,15 @@ ReadProgress::~ReadProgress()
         watchInForce().finished();
 }
 
+void ReadProgress::endCancel()
+{
+    if (!m_cancellable)
+        return;
+    m_cancellable = false;
+    if (m_started && watchInForce().cancellable)
+        watchInForce().cancellable(false);
+}
+
 bool ReadProgress::at(qint64 done, qint64 total)
 {
     if (m_cancelled)
@@ -51,11 +60,13 @@ bool ReadProgress::at(qint64 done, qint64 total)
         m_started = true;
         if (watch.started)
             watch.started(m_path);
+        if (!m_cancellable && watch.cancellable)
+            watch.cancellable(false);
     } else if (!m_stepClock.dueAt(now)) {
         return true;
     }
     m_stepClock.pumpedAt(now);
     const int percent = total > 0 ? int(std::clamp<qint64>(done * 100 / total, 0, 100)) : 0;
-    m_cancelled = !watch.step(percent);
+    m_cancelled = !watch.step(percent) && m_cancellable;
     return !m_cancelled;
 }

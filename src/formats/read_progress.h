@@ -5,7 +5,8 @@
 // cells); once the reading has run for a while the watch in force is started (the program shows
 // its progress window, which blocks the other windows), then given the position and a chance to
 // let events through now and then. The watch's answer false is the user's Cancel: the reader stops
-// and fails without a text. Without a watch a reading shows nothing and runs to its end.
+// and fails without a text. Without a watch a reading shows nothing and runs to its end. The exports
+// tell their writing the same way, through parts of one ReadProgress (progress_part.h).
 
 #include "platform/pump_clock.h"
 
@@ -21,6 +22,9 @@ struct ReadProgressWatch {
     std::function<bool(int percent)> step;
     // The reading is over, however it ended (told only after started).
     std::function<void()> finished;
+    // Cancel is offered (true, from the start) or not (false: the work is putting its files in place
+    // and can no longer be stopped); told only after started.
+    std::function<void(bool on)> cancellable;
 };
 
 // The watch in force (an empty one: readings show nothing).
@@ -41,6 +45,9 @@ public:
     // The reading has come to done of total; false once the user cancelled.
     bool at(qint64 done, qint64 total);
     bool cancelled() const { return m_cancelled; }
+    // From now on the work cannot be stopped: Cancel is no longer offered, and at() goes on telling
+    // the position and letting events through.
+    void endCancel();
 
 private:
     QString m_path;
@@ -48,4 +55,5 @@ private:
     PumpClock m_stepClock;
     bool m_started = false;
     bool m_cancelled = false;
+    bool m_cancellable = true;
 };

@@ -4,6 +4,7 @@
 // every row in order, and may have appendHead(out) and appendTail(out) for what comes before and
 // after the rows. Large files are written as they are built, a mebibyte at a time.
 
+#include "formats/progress_part.h"
 #include "platform/fileops.h"
 
 #include <QByteArray>
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 
 namespace RowWriting {
 
@@ -62,17 +64,24 @@ private:
     qsizetype m_room = 0; // m_data holds this many bytes
 };
 
+// pieceDone() after each row; one that answers false stops the writing (appendAll then gives false).
 template<typename Writer>
-void appendAll(Writer &writer, int rows, QByteArray &out, auto pieceDone)
+bool appendAll(Writer &writer, int rows, QByteArray &out, auto pieceDone)
 {
     if constexpr (requires { writer.appendHead(out); })
         writer.appendHead(out);
     for (int r = 0; r < rows; ++r) {
         writer.appendRow(out, r);
-        pieceDone();
+        if constexpr (std::is_same_v<decltype(pieceDone()), bool>) {
+            if (!pieceDone())
+                return false;
+        } else {
+            pieceDone();
+        }
     }
     if constexpr (requires { writer.appendTail(out); })
         writer.appendTail(out);
+    return true;
 }
 
 // The whole text in one array.
@@ -84,15 +93,28 @@ QByteArray bytes(Writer &writer, int rows)
     return out;
 }
 
-// Writes the text, after prefix (a byte-order mark), through fileops::SaveStream: the old file stays
-// until the new one is complete.
+// Writes the text, after prefix (a byte-order mark), into file (not committed), the rows told to
+// progress; false once its Cancel stopped the writing.
 template<typename Writer>
-FileResult save(Writer &writer, int rows, const QString &path, QByteArrayView prefix = {})
+bool write(fileops::SaveStream &file, Writer &writer, int rows, QByteArrayView prefix, const ProgressPart &progress)
+{
+    file.buffer().append(prefix);
+    int done = 0;
+    return appendAll(writer, rows, file.buffer(), [&] {
+        file.pieceDone();
+        return progress.at(++done, rows);
+    });
+}
+
+// Writes the text, after prefix (a byte-order mark), through fileops::SaveStream: the old file stays
+// until the new one is complete. The rows are told to progress; its Cancel stops the writing before
+// the file is replaced (nothing is left of the new file, the old one stays as it was).
+template<typename Writer>
+FileResult save(Writer &writer, int rows, const QString &path, QByteArrayView prefix = {},
+                const ProgressPart &progress = {})
 {
     fileops::SaveStream file(path);
-    file.buffer().append(prefix);
-    appendAll(writer, rows, file.buffer(), [&file] { file.pieceDone(); });
-    return file.commit();
+    return write(file, writer, rows, prefix, progress) ? file.commit() : ProgressPart::cancelledResult();
 }
 
 } // namespace RowWriting

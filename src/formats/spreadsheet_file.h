@@ -3,6 +3,7 @@
 // The grid as a spreadsheet workbook (.xlsx, written with libxlsxwriter): one sheet, the saved texts
 // of the columns a writer covers, from cell A1, every cell as a string (never a formula), CR removed.
 
+#include "formats/progress_part.h"
 #include "platform/fileops.h"
 
 #include <QString>
@@ -25,5 +26,11 @@ struct SpreadsheetSaveReport {
 
 // Writes the grid into a new workbook. It is written to a temporary file in the target folder and
 // renamed over the target when complete, so a failed write leaves an existing file as it was. A grid
-// with more rows or columns than a sheet holds is refused.
-FileResult SaveToXLS(const StringGrid &grid, const QString &path, SpreadsheetSaveReport *report = nullptr);
+// with more rows or columns than a sheet holds is refused. The rows, and the packing of the
+// workbook (on a thread of its own, while the progress is told), are told to progress; its Cancel
+// leaves the target as it was. A packing cancelled goes on alone and then removes its temporary
+// file; the program waits for those at its end.
+FileResult SaveToXLS(const StringGrid &grid, const QString &path, SpreadsheetSaveReport *report = nullptr,
+                     const ProgressPart &progress = {});
+// Waits until the packings that a Cancel left running are over (their files removed).
+void WaitForWorkbookClosings();

@@ -66,13 +66,13 @@ QString XmlUnescapedText(QStringView text)
 }
 
 QStringList WplLines(const StringGrid &grid, const QString &exportFile, const QString &versionText,
-                     QStringList *leftOut)
+                     QStringList *leftOut, const ProgressPart &progress)
 {
     QStringList media;
     qint64 totalSeconds = 0;
     qint64 ratingSum = 0;
     int rated = 0;
-    for (int r = 1; r < grid.rowCount(); ++r) {
+    for (int r = 1; r < grid.rowCount() && progress.at(r, grid.rowCount()); ++r) {
         const QString path = CatalogRowPath(grid, r);
         if (!TakePlaylistPath(path, leftOut))
             continue;

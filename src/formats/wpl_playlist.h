@@ -3,6 +3,7 @@
 // WPL playlists: written by the catalog export, read by the catalog's playlist import.
 
 #include "formats/playlist_entry.h"
+#include "formats/progress_part.h"
 
 #include <QByteArray>
 #include <QString>
@@ -21,8 +22,10 @@ QString XmlUnescapedText(QStringView text);
 // rows whose full path holds CR or LF are left out and added to leftOut.
 // WPL: the SMIL text with the generator (versionText), average rating (0 when no row is rated),
 // total seconds, item count, the escaped title and one media line per entry.
+// The rows are told to progress; after its Cancel the lines are not whole (the caller looks at
+// progress.cancelled() and writes nothing).
 QStringList WplLines(const StringGrid &grid, const QString &exportFile, const QString &versionText,
-                     QStringList *leftOut = nullptr);
+                     QStringList *leftOut = nullptr, const ProgressPart &progress = {});
 
 // A WPL file read: one row per media element whose src names a file (no title, 0:00), its path
 // resolved against playlistFolder (ResolvePlaylistEntry). Never an error.

@@ -82,6 +82,9 @@ constexpr ShownText Texts[] = {
      "It holds no cell the catalog can take: none at all, none below its header row, or none within a sheet's rows "
      "and columns. The open catalog is kept."},
     {"DataImport", 2, "Reading the file..."},
+    {"DataExport", 1, "Writing the file..."},
+    {"DataExport", 2, "The export was cancelled; the file \"%s\" was left as it was."},
+    {"DataExport", 3, "The export was cancelled; the file \"%s\" was not made."},
     {"WorkbookImport", 1, "Reading the workbook..."},
     {"AutoUpdate", 10, "The program update is not required"},
     {"AutoUpdate", 11, "You are using the latest version"},

@@ -42,10 +42,19 @@ int s_renameError = 0;
 qint64 s_copyFailAfter = -1;
 qint64 s_writeFailAfter = -1;
 qint64 s_freeBytes = -1;
+int s_linkError = 0;
 
 QByteArray native(const QString &path)
 {
     return QFile::encodeName(path);
+}
+
+// A hard link to from named to (or the fault a test asked for): 0, or the errno code.
+int linkErrno(const QByteArray &from, const QByteArray &to)
+{
+    if (s_linkError != 0)
+        return s_linkError;
+    return ::link(from.constData(), to.constData()) == 0 ? 0 : errno;
 }
 
 // Closes a descriptor on every way out.
@@ -351,6 +360,11 @@ void faults::setFreeBytes(qint64 bytes)
     s_freeBytes = bytes;
 }
 
+void faults::setLinkError(int errorCode)
+{
+    s_linkError = errorCode;
+}
+
 qint64 freeBytes(const QString &path)
 {
     if (s_freeBytes >= 0)
@@ -437,7 +451,7 @@ void removeInterruptedWritesBeside(const QString &target)
 
 } // namespace
 
-FileResult saveWholeFiles(const QVector<QPair<QString, QByteArray>> &files)
+FileResult saveWholeFiles(const QVector<QPair<QString, QByteArray>> &files, const BatchProgress &progress)
 {
     // Temporary files stay open (and locked) until their group is renamed; groups keep the number of
     // open descriptors small.
@@ -448,8 +462,13 @@ FileResult saveWholeFiles(const QVector<QPair<QString, QByteArray>> &files)
         QString target;
         QByteArray tempName;
         std::unique_ptr<Fd> fd;
+        bool existed = false;
     };
     std::vector<Pending> group;
+    // With a progress, what the batch has changed so far, to be put back: the names it made, and the
+    // old files it replaced under their temporary names.
+    std::vector<QByteArray> made;
+    std::vector<std::pair<QByteArray, QByteArray>> replaced; // (temporary name, name)
     auto discardGroup = [&group] {
         for (Pending &p : group) {
             p.fd.reset();
@@ -457,29 +476,51 @@ FileResult saveWholeFiles(const QVector<QPair<QString, QByteArray>> &files)
         }
         group.clear();
     };
-    auto failed = [&](const QString &path, const QString &why) {
+    auto putBack = [&] {
         discardGroup();
+        for (const QByteArray &name : made)
+            ::unlink(name.constData());
+        for (const auto &[temp, name] : replaced)
+            ::rename(temp.constData(), name.constData());
+        made.clear();
+        replaced.clear();
+    };
+    auto failed = [&](const QString &path, const QString &why) {
+        putBack();
         return FileResult::failure(QStringLiteral("Cannot write file \"%1\". %2").arg(path, why));
     };
     // A read-only target refuses the whole batch before anything is written.
-    for (const auto &[path, bytes] : files)
-        if (const FileResult writable = targetWritable(path); !writable)
+    const qint64 steps = 3 * qint64(files.size());
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        if (progress && !progress.step(i, steps))
+            return FileResult::failure(QString());
+        if (const FileResult writable = targetWritable(files.at(i).first); !writable)
             return writable;
+    }
+    QStringList cleaned; // the folders whose interrupted writes were removed
     for (qsizetype start = 0; start < files.size(); start += kGroup) {
         const qsizetype end = std::min(files.size(), start + kGroup);
         for (qsizetype i = start; i < end; ++i) {
             const QString &path = files.at(i).first;
             const QByteArray &bytes = files.at(i).second;
+            if (progress && !progress.step(files.size() + i, steps)) {
+                putBack();
+                return FileResult::failure(QString());
+            }
             struct stat st;
             const bool exists = ::stat(native(path).constData(), &st) == 0;
             if (exists && !S_ISREG(st.st_mode))
                 return failed(path, kNotRegular);
-            removeInterruptedWritesBeside(path);
+            // Once per folder: the old files this batch keeps are temporary files too.
+            if (const QString folder = QFileInfo(path).absolutePath(); !cleaned.contains(folder)) {
+                cleaned << folder;
+                removeInterruptedWritesBeside(path);
+            }
             QString temp;
             auto fd = std::make_unique<Fd>(makeTempBeside(path, &temp));
             if (fd->get() < 0)
                 return failed(path, qt_error_string(errno));
-            group.push_back({path, native(temp), std::move(fd)});
+            group.push_back({path, native(temp), std::move(fd), exists});
             const int out = group.back().fd->get();
             for (qsizetype done = 0; done < bytes.size();) {
                 const ssize_t w = ::write(out, bytes.constData() + done, size_t(bytes.size() - done));
@@ -506,12 +547,29 @@ FileResult saveWholeFiles(const QVector<QPair<QString, QByteArray>> &files)
         }
         for (qsizetype i = 0; i < qsizetype(group.size()); ++i) {
             Pending &p = group[size_t(i)];
-            if (::rename(p.tempName.constData(), native(p.target).constData()) != 0) {
-                const int e = errno;
-                const QString target = p.target;
-                group.erase(group.begin(), group.begin() + i);
-                return failed(target, qt_error_string(e));
+            const QByteArray target = native(p.target);
+            if (progress && p.existed) {
+                // The old file under a temporary name of its own until the batch is over.
+                QString keep;
+                Fd kept(makeTempBeside(p.target, &keep));
+                if (kept.get() < 0 || ::rename(target.constData(), native(keep).constData()) != 0) {
+                    const int e = errno;
+                    if (kept.get() >= 0)
+                        ::unlink(native(keep).constData());
+                    const QString name = p.target;
+                    group.erase(group.begin(), group.begin() + i);
+                    return failed(name, qt_error_string(e));
+                }
+                replaced.emplace_back(native(keep), target);
             }
+            if (::rename(p.tempName.constData(), target.constData()) != 0) {
+                const int e = errno;
+                const QString name = p.target;
+                group.erase(group.begin(), group.begin() + i);
+                return failed(name, qt_error_string(e));
+            }
+            if (progress && !p.existed)
+                made.push_back(target);
             p.fd.reset();
         }
         QStringList folders;
@@ -523,6 +581,11 @@ FileResult saveWholeFiles(const QVector<QPair<QString, QByteArray>> &files)
             }
         }
         group.clear();
+    }
+    for (size_t k = 0; k < replaced.size(); ++k) {
+        if (progress.putting)
+            progress.putting(2 * files.size() + qint64(k) * files.size() / qint64(replaced.size()), steps);
+        ::unlink(replaced[k].first.constData());
     }
     return FileResult::success();
 }
@@ -562,8 +625,10 @@ bool alreadyHolds(const QByteArray &target, const struct stat &st, const QByteAr
 
 } // namespace
 
-FileResult saveWholeFilesSharing(const QVector<QByteArray> &contents, const QVector<QPair<QString, int>> &files)
+FileResult saveWholeFilesSharing(const QVector<QByteArray> &contents, const QVector<QPair<QString, int>> &files,
+                                 const BatchProgress &progress)
 {
+    const qint64 steps = 3 * qint64(files.size()); // the positions told to progress
     const mode_t mask = ::umask(0);
     ::umask(mask);
     const mode_t newMode = 0666 & ~mask;
@@ -577,6 +642,10 @@ FileResult saveWholeFilesSharing(const QVector<QByteArray> &contents, const QVec
     std::map<std::pair<QString, int>, Source> sources;
     std::map<std::tuple<dev_t, ino_t, int>, bool> known;
     QStringList folders;
+    // The names linked so far that were missing, and the links that replace existing names, renamed
+    // over them once every name is ready.
+    std::vector<QByteArray> made;
+    std::vector<std::pair<QByteArray, QByteArray>> replacements; // (link, name)
     auto cleanUp = [&] {
         for (auto &[key, source] : sources) {
             ::unlink(source.name.constData());
@@ -585,9 +654,38 @@ FileResult saveWholeFilesSharing(const QVector<QByteArray> &contents, const QVec
         for (const QString &folder : std::as_const(folders))
             syncFolderOf(folder + QStringLiteral("/."));
     };
-    auto failed = [&](const QString &path, int e) {
+    // Before the renames: every name back as it was.
+    auto putBack = [&] {
+        for (const QByteArray &name : made)
+            ::unlink(name.constData());
+        for (const auto &[link, name] : replacements)
+            ::unlink(link.constData());
+        made.clear();
+        replacements.clear();
         cleanUp();
+    };
+    auto failed = [&](const QString &path, int e) {
+        putBack();
         return FileResult::failure(QStringLiteral("Cannot write file \"%1\". %2").arg(path, qt_error_string(e)));
+    };
+    // The links take the places of the old files; a failed rename stops there.
+    auto renameReplacements = [&]() -> FileResult {
+        for (size_t k = 0; k < replacements.size(); ++k) {
+            if (progress.putting)
+                progress.putting(2 * files.size() + qint64(k) * files.size() / qint64(replacements.size()), steps);
+            const auto &[link, name] = replacements[k];
+            if (::rename(link.constData(), name.constData()) != 0) {
+                const int e = errno;
+                for (size_t rest = k; rest < replacements.size(); ++rest)
+                    ::unlink(replacements[rest].first.constData());
+                replacements.clear();
+                cleanUp();
+                return FileResult::failure(
+                    QStringLiteral("Cannot write file \"%1\". %2").arg(QFile::decodeName(name), qt_error_string(e)));
+            }
+        }
+        replacements.clear();
+        return FileResult::success();
     };
     // A new source for a content beside path, written and flushed; errno code or 0.
     auto writeSource = [&](const QString &path, int content, Source *source) -> int {
@@ -612,9 +710,12 @@ FileResult saveWholeFilesSharing(const QVector<QByteArray> &contents, const QVec
     };
 
     // A read-only name refuses the whole batch before anything is written.
-    for (const auto &[path, content] : files)
-        if (const FileResult writable = targetWritable(path); !writable)
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        if (progress && !progress.step(i, steps))
+            return FileResult::failure(QString());
+        if (const FileResult writable = targetWritable(files.at(i).first); !writable)
             return writable;
+    }
 
     quint64 serial = 0;
     QString lastFolderOf; // the path text before the last "/" of the previous name, and its folder
@@ -622,6 +723,10 @@ FileResult saveWholeFilesSharing(const QVector<QByteArray> &contents, const QVec
     for (qsizetype i = 0; i < files.size(); ++i) {
         const QString &path = files.at(i).first;
         const int content = files.at(i).second;
+        if (progress && !progress.step(files.size() + i, steps)) {
+            putBack();
+            return FileResult::failure(QString());
+        }
         if (content < 0 || content >= contents.size())
             return failed(path, EINVAL);
         const QByteArray target = native(path);
@@ -637,7 +742,7 @@ FileResult saveWholeFilesSharing(const QVector<QByteArray> &contents, const QVec
                 refused = ::stat(target.constData(), &to) == 0 && !S_ISREG(to.st_mode);
             }
             if (refused) {
-                cleanUp();
+                putBack();
                 return FileResult::failure(QStringLiteral("Cannot write file \"%1\". %2").arg(path, kNotRegular));
             }
         } else {
@@ -670,27 +775,26 @@ FileResult saveWholeFilesSharing(const QVector<QByteArray> &contents, const QVec
             int e = 0;
             if (missing) {
                 // The whole file appears at once under its name.
-                e = ::link(source.name.constData(), target.constData()) == 0 ? 0 : errno;
-                if (e == 0)
+                e = linkErrno(source.name, target);
+                if (e == 0) {
+                    made.push_back(target);
                     break;
+                }
                 if (e == EEXIST) { // made meanwhile: replaced like any other file
                     missing = false;
                     continue;
                 }
             } else {
-                // A hidden, unique name beside the target for the new link, renamed over the target.
+                // A hidden, unique name beside the target for the new link, renamed over the target
+                // once every name is ready.
                 QByteArray link;
                 do {
                     link = native(folder + QStringLiteral("/.") + QFileInfo(path).fileName()
                                   + QStringLiteral(".%1-%2").arg(pid).arg(++serial) + kTempSuffix);
-                    e = ::link(source.name.constData(), link.constData()) == 0 ? 0 : errno;
+                    e = linkErrno(source.name, link);
                 } while (e == EEXIST);
                 if (e == 0) {
-                    if (::rename(link.constData(), target.constData()) != 0) {
-                        e = errno;
-                        ::unlink(link.constData());
-                        return failed(path, e);
-                    }
+                    replacements.emplace_back(link, target);
                     break;
                 }
             }
@@ -702,16 +806,30 @@ FileResult saveWholeFilesSharing(const QVector<QByteArray> &contents, const QVec
                 continue;
             }
             if (e == EPERM || e == EOPNOTSUPP || e == ENOSYS || e == EMLINK) {
-                // No hard links here: a copy under each remaining name.
+                // No hard links here (or no more for this content): the names ready so far keep
+                // their links, and a copy goes under each remaining name.
+                if (const FileResult renamed = renameReplacements(); !renamed)
+                    return renamed;
                 cleanUp();
                 QVector<QPair<QString, QByteArray>> copies;
                 for (qsizetype j = i; j < files.size(); ++j)
                     copies.append({files.at(j).first, contents.value(files.at(j).second)});
-                return saveWholeFiles(copies);
+                // Its positions are the rest of this batch's.
+                const qint64 from = files.size() + i;
+                auto position = [&](qint64 done, qint64 total) { return from + done * (steps - from) / total; };
+                BatchProgress rest;
+                if (progress.step)
+                    rest.step = [&](qint64 done, qint64 total) { return progress.step(position(done, total), steps); };
+                if (progress.putting)
+                    rest.putting = [&](qint64 done, qint64 total) { progress.putting(position(done, total), steps); };
+                return saveWholeFiles(copies, rest);
             }
             return failed(path, e);
         }
     }
+    // Every name is ready.
+    if (const FileResult renamed = renameReplacements(); !renamed)
+        return renamed;
     cleanUp();
     return FileResult::success();
 }

@@ -70,20 +70,37 @@ private:
     QByteArray m_buffer;
 };
 
+// How far a batch of files is: it looks at every name, writes each file, then puts the files in
+// place, a third of its positions each. step is told before each name is looked at and each file
+// written; its answer false (the user's Cancel) stops the batch, which puts every name back as it
+// was and fails without a text. What puts the files in place can no longer be stopped: it is told to
+// putting. A batch without a step tells nothing.
+struct BatchProgress {
+    std::function<bool(qint64 done, qint64 total)> step;
+    std::function<void(qint64 done, qint64 total)> putting;
+    explicit operator bool() const { return bool(step); }
+};
+
 // Writes many whole files as one batch, with the same guarantee as saveWholeFile for each: every
 // file is first written to a locked temporary file beside its target, the file system is flushed
 // once per group of files (not once per file), and only then is each renamed over its target. An
 // interrupted batch leaves each target old or new, never partial. The first failure stops the batch
-// and names the file; the files renamed before it stay written.
-FileResult saveWholeFiles(const QVector<QPair<QString, QByteArray>> &files);
+// and names the file; the files renamed before it stay written. With a progress, a file replaced is
+// kept under a temporary name until the batch is over (then removed, the part told to putting), so
+// that a Cancel or a failure puts every name back as it was.
+FileResult saveWholeFiles(const QVector<QPair<QString, QByteArray>> &files, const BatchProgress &progress = {});
 
 // The same for files that share a few contents (the same picture under many names): each name i of
 // files is given contents[files[i].second]. Each content is written and flushed once per folder, and
 // every name becomes a hard link to it: a missing name is linked at once, an existing one gets a link
-// under a temporary name renamed over it. A regular file that already is what the name would become
-// (its bytes, our ownership and the mode new files get) is left as it is, so writing the same files
-// again changes nothing. A file system without hard links gets a copy under each name instead.
-FileResult saveWholeFilesSharing(const QVector<QByteArray> &contents, const QVector<QPair<QString, int>> &files);
+// under a temporary name, renamed over it once every name is ready. A regular file that already is
+// what the name would become (its bytes, our ownership and the mode new files get) is left as it is,
+// so writing the same files again changes nothing. A failure or a Cancel before the renames puts
+// every name back as it was (the names linked are removed); the renames are told to putting, and a
+// failed one stops there, the names renamed before it staying written. A file system without hard
+// links gets a copy under each name instead (saveWholeFiles, with the progress).
+FileResult saveWholeFilesSharing(const QVector<QByteArray> &contents, const QVector<QPair<QString, int>> &files,
+                                 const BatchProgress &progress = {});
 
 // Reads a whole regular file into *bytes. Fails, with a reason naming the file, when it does not
 // exist, is no regular file (FIFOs and devices are never opened), is larger than maxBytes or cannot
@@ -118,12 +135,14 @@ FileResult moveFile(const QString &from, const QString &to);
 // this many bytes (-1: never).
 // writeAll, likewise, fails with "no space left" once this many bytes were written through it since
 // the call (-1: never); freeBytes answers the given count instead of the file system's (-1: the
-// file system's).
+// file system's). The hard links of saveWholeFilesSharing fail with errorCode (EPERM: a file system
+// without hard links; 0: they are made).
 namespace faults {
 void setRenameError(int errorCode);
 void setCopyFailAfter(qint64 bytes);
 void setWriteFailAfter(qint64 bytes);
 void setFreeBytes(qint64 bytes);
+void setLinkError(int errorCode);
 } // namespace faults
 
 // The bytes the user may still write on the file system that holds path; -1 when unknown.

@@ -46,5 +46,9 @@ void ImportProgress::watchReadings()
     watch.started = [this](const QString &file) { begin(file, true); };
     watch.step = [this](int percent) { return step(percent); };
     watch.finished = [this] { end(); };
+    watch.cancellable = [this](bool on) {
+        if (TfrmProgress *window = m_progress.window())
+            window->setCancelEnabled(on);
+    };
     install(SetReadProgressWatch, watch);
 }

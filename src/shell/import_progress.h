@@ -36,7 +36,7 @@ public:
     void end();
 
     // Shows the window for the readings of data files (ReadProgress) made while this object lives:
-    // with a bar, Cancel ending the reading.
+    // with a bar, Cancel ending the reading (and disabled once the work can no longer be stopped).
     void watchReadings();
 
 private:

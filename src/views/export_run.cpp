@@ -56,7 +56,7 @@ QString ExportFileName(const QString &path, int format)
     return keep.contains(ext) ? path : path + keep.first();
 }
 
-void SelectionExportGrid(const StringGrid &sg, int top, int bottom, StringGrid &out)
+bool SelectionExportGrid(const StringGrid &sg, int top, int bottom, StringGrid &out, const ProgressPart &progress)
 {
     out.unhideAllColumns();
     out.setColCount(CatalogColumnCount);
@@ -64,36 +64,57 @@ void SelectionExportGrid(const StringGrid &sg, int top, int bottom, StringGrid &
     bottom = std::min(bottom, sg.rowCount() - 1);
     out.setRowCount(1 + std::max(bottom - top + 1, 0));
     out.setRowCells(0, sg.rowCells(0, CatalogColumnCount));
-    for (int r = top, k = 1; r <= bottom; ++r, ++k)
+    for (int r = top, k = 1; r <= bottom; ++r, ++k) {
         out.setRowCells(k, sg.rowCells(r, CatalogColumnCount));
+        if (!progress.at(k, bottom - top + 1))
+            return false;
+    }
     for (int c = 0; c < CatalogColumnCount; ++c)
         if (c >= ColFileDate || sg.isHiddenColumn(c))
             out.hideColumn(c);
     for (int p = 0; p < out.colCount(); ++p)
         out.setColWidth(p, sg.colWidth(sg.positionOfColumn(out.columnAtPosition(p))));
+    return true;
 }
 
-FileResult ExportGridToFile(const StringGrid &grid, const QString &fileName, int format, QStringList *leftOut)
+namespace {
+
+// The share of a playlist's progress its lines take; the writing the rest.
+constexpr double PlaylistLinesShare = 0.6;
+
+// The playlist's lines (made in the first part of progress), unless its Cancel came while they were
+// made.
+FileResult writePlaylistLines(const QStringList &lines, const QString &fileName, const ProgressPart &progress)
 {
+    return progress.cancelled() ? ProgressPart::cancelledResult()
+                                : WritePlaylist(lines, fileName, progress.part(PlaylistLinesShare, 1));
+}
+
+} // namespace
+
+FileResult ExportGridToFile(const StringGrid &grid, const QString &fileName, int format, QStringList *leftOut,
+                            const ProgressPart &progress)
+{
+    const ProgressPart linesPart = progress.part(0, PlaylistLinesShare);
     switch (format) {
     case 1:
-        return BinaryGridFile::SaveToBinFile(grid, fileName);
+        return BinaryGridFile::SaveToBinFile(grid, fileName, progress);
     case 2:
-        return CsvFile::SaveToCSV(grid, fileName, true);
+        return CsvFile::SaveToCSV(grid, fileName, true, {}, progress);
     case 3:
-        return SaveToHTML(grid, fileName, PlainCellLook(grid), RatingStarImages());
+        return SaveToHTML(grid, fileName, PlainCellLook(grid), RatingStarImages(), progress);
     case 4:
-        return WritePlaylist(M3uLines(grid, fileName, leftOut), fileName);
+        return writePlaylistLines(M3uLines(grid, fileName, leftOut, linesPart), fileName, progress);
     case 5:
-        return WritePlaylist(PlsLines(grid, leftOut), fileName);
+        return writePlaylistLines(PlsLines(grid, leftOut, linesPart), fileName, progress);
     case 6:
-        return SaveToASCII(grid, fileName, true);
+        return SaveToASCII(grid, fileName, true, {}, progress);
     case 7:
-        return SaveToXLS(grid, fileName);
+        return SaveToXLS(grid, fileName, nullptr, progress);
     case 8:
-        return SaveToXML(grid, fileName, QStringLiteral("catalog"), QStringLiteral("row"));
+        return SaveToXML(grid, fileName, QStringLiteral("catalog"), QStringLiteral("row"), {}, progress);
     case 9:
-        return WritePlaylist(WplLines(grid, fileName, ProgramVersion(), leftOut), fileName);
+        return writePlaylistLines(WplLines(grid, fileName, ProgramVersion(), leftOut, linesPart), fileName, progress);
     default:
         return FileResult::success();
     }

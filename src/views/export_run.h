@@ -3,6 +3,7 @@
 // The catalog export without the window: the file name a format gives a typed path, the scratch
 // grid of a selection export, and the writer of each format.
 
+#include "formats/progress_part.h"
 #include "platform/fileops.h"
 
 #include <QString>
@@ -20,10 +21,13 @@ QStringList ExportDialogFilters();
 QString ExportFileName(const QString &path, int format);
 
 // The rows top..bottom of sg as a grid of their own: the header row and those rows, columns 0 to
-// 24, the columns hidden in sg hidden, 23 and 24 hidden, sg's column widths.
-void SelectionExportGrid(const StringGrid &sg, int top, int bottom, StringGrid &out);
+// 24, the columns hidden in sg hidden, 23 and 24 hidden, sg's column widths. The rows are told to
+// progress; false once its Cancel stopped the copy (out is then not whole).
+bool SelectionExportGrid(const StringGrid &sg, int top, int bottom, StringGrid &out, const ProgressPart &progress = {});
 
 // Writes grid (catalog layout, row 0 the header) to fileName in a format (1 to 9; 10 writes
-// nothing and succeeds). The playlist formats add the paths they left out to leftOut.
-FileResult ExportGridToFile(const StringGrid &grid, const QString &fileName, int format,
-                            QStringList *leftOut = nullptr);
+// nothing and succeeds). The playlist formats add the paths they left out to leftOut. The writing
+// is told to progress; after its Cancel the writer fails without a text and the file, and the web
+// page's pictures, are as they were (no file where there was none).
+FileResult ExportGridToFile(const StringGrid &grid, const QString &fileName, int format, QStringList *leftOut = nullptr,
+                            const ProgressPart &progress = {});

@@ -8,10 +8,15 @@
 #include "platform/string_grid.h"
 #include "platform/string_grid_view.h"
 #include "formats/playlist_entry.h"
+#include "formats/progress_part.h"
+#include "platform/lang_format.h"
+#include "platform/language_text.h"
+#include "document/catalog_busy_scope.h"
 #include "document/catalog_commands.h"
 #include "document/catalog_document.h"
 #include "document/catalog_hooks.h"
 #include "shell/import_catalog_file.h"
+#include "shell/import_progress.h"
 #include "views/export_run.h"
 #include "views/file_window_frame.h"
 #include "views/widget_name.h"
@@ -122,15 +127,41 @@ bool TfrmExport::btnExportClick()
                != Dialogs::Yes)
         return false;
     m_replaceConfirmed.clear();
+    const bool existed = QFileInfo::exists(fileName);
     FileResult result;
     QStringList leftOut;
-    if (rbtnExportSel->isChecked()) {
-        // The selected rows go through a scratch grid of their own; the full copy is not touched.
-        StringGrid scratch;
-        SelectionExportGrid(doc->sg(), sel.top(), sel.bottom(), scratch);
-        result = ExportGridToFile(scratch, fileName, format, &leftOut);
-    } else {
-        result = ExportGridToFile(doc->sg(), fileName, format, &leftOut);
+    bool cancelled = false;
+    {
+        // A long export shows the progress window (the file, a bar and Cancel) and lets the events
+        // through; open, save, drops and jobs wait meanwhile.
+        const CatalogBusyScope busy;
+        ImportProgress shown(LanguageText("DataExport", 1, "Writing the file..."));
+        shown.watchReadings();
+        ReadProgress progress(fileName);
+        const ProgressPart whole(&progress);
+        if (rbtnExportSel->isChecked()) {
+            // The selected rows go through a scratch grid of their own; the full copy is not touched.
+            StringGrid scratch;
+            result = SelectionExportGrid(doc->sg(), sel.top(), sel.bottom(), scratch, whole.part(0, 0.1))
+                         ? ExportGridToFile(scratch, fileName, format, &leftOut, whole.part(0.1, 1))
+                         : ProgressPart::cancelledResult();
+        } else {
+            result = ExportGridToFile(doc->sg(), fileName, format, &leftOut, whole);
+        }
+        // A Cancel that came when the file was already written changes nothing.
+        cancelled = !result.ok && progress.cancelled();
+    }
+    if (cancelled) {
+        const QString told = existed ? LangFormat(LanguageText("DataExport", 2,
+                                                               "The export was cancelled; the file \"%s\" was left "
+                                                               "as it was."),
+                                                  {fileName})
+                                     : LangFormat(LanguageText("DataExport", 3,
+                                                               "The export was cancelled; the file \"%s\" was not "
+                                                               "made."),
+                                                  {fileName});
+        Dialogs::messageBox(told, Dialogs::Icon::Information, Dialogs::Ok, Dialogs::NoButton, this, windowTitle());
+        return false;
     }
     if (!result.ok) {
         Dialogs::messageBox(QStringLiteral("The file \"%1\" was not written: %2").arg(fileName, result.error),

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <map>
+#include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -373,4 +375,69 @@ TEST_F(FileOpsTest, SpecialFilesAreNeverOpened)
     EXPECT_FALSE(fileops::replaceFileContents(fifo, "x").ok);
     EXPECT_FALSE(fileops::WriteProtectionLift(fifo).ok());
     EXPECT_EQ(entries(), QStringList {QStringLiteral("pipe.mp3")});
+}
+
+// A batch told to a progress stops at its Cancel with every name as it was: names it made are gone,
+// files it replaced are back, nothing hidden is left; with hard links and without (a copy under each
+// name, in groups of 256), while the names are looked at, at the first file written, and later, after
+// the first group was renamed too, up to the last.
+TEST_F(FileOpsTest, ACancelledBatchPutsEveryNameBack)
+{
+    const int count = 300;
+    QVector<QPair<QString, int>> files;
+    for (int i = 0; i < count; ++i)
+        files.append({path(QStringLiteral("img%1.jpg").arg(i)), i % 2});
+    const QVector<QByteArray> contents = {"even", "odd"};
+    auto folder = [this] {
+        std::map<QString, QByteArray> out;
+        for (const QString &name : entries())
+            out[name] = readAll(path(name));
+        return out;
+    };
+    for (const int linkError : {0, EPERM}) {
+        SCOPED_TRACE(linkError ? "copies" : "hard links");
+        fileops::faults::setLinkError(linkError);
+        // Copies tell their own batch in the rest of the positions: 690 is after its first group.
+        std::vector<int> cancelPoints = {0, 150, count, count + 1, count + 100, count + 280, 2 * count - 1};
+        if (linkError)
+            cancelPoints.push_back(690);
+        for (const int cancelAt : cancelPoints) {
+            SCOPED_TRACE(cancelAt);
+            QDir(dir.path()).removeRecursively();
+            QDir().mkpath(dir.path());
+            make(QStringLiteral("img0.jpg"), "an old picture");
+            make(QStringLiteral("img1.jpg"), "odd"); // already what it becomes
+            make(QStringLiteral("img260.jpg"), "another old picture");
+            make(QStringLiteral("other.txt"), "not ours");
+            const auto before = folder();
+            qint64 told = 0;
+            fileops::BatchProgress progress;
+            progress.step = [&](qint64 done, qint64 total) {
+                EXPECT_EQ(total, 3 * count);
+                EXPECT_GE(done, told) << "the position only grows";
+                told = done;
+                return done != cancelAt;
+            };
+            progress.putting = [](qint64, qint64) { ADD_FAILURE() << "a cancelled batch puts nothing in place"; };
+            const FileResult r = fileops::saveWholeFilesSharing(contents, files, progress);
+            EXPECT_FALSE(r.ok);
+            EXPECT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+            EXPECT_EQ(folder(), before);
+        }
+        // Not cancelled: every name written, nothing hidden left; the old files' replacement told.
+        int putting = 0;
+        fileops::BatchProgress progress;
+        progress.step = [](qint64, qint64) { return true; };
+        progress.putting = [&](qint64 done, qint64 total) {
+            EXPECT_GE(done, 2 * count);
+            EXPECT_LT(done, total);
+            ++putting;
+        };
+        ASSERT_TRUE(fileops::saveWholeFilesSharing(contents, files, progress).ok);
+        EXPECT_EQ(putting, linkError ? 3 : 2) << "img0 and img260 replaced (img1 too by a copy)";
+        EXPECT_EQ(entries().size(), count + 1);
+        EXPECT_EQ(readAll(path(QStringLiteral("img0.jpg"))), QByteArray("even"));
+        EXPECT_EQ(readAll(path(QStringLiteral("img260.jpg"))), QByteArray("even"));
+    }
+    fileops::faults::setLinkError(0);
 }

@@ -1,3 +1,6 @@
+#include "catalog/progress_window.h"
+#include "formats/read_progress.h"
+#include "formats/spreadsheet_file.h"
 #include "shell/catalog_grid_fixture.h"
 #include "shell/import_catalog_file.h"
 #include "views/export_run.h"
@@ -7,10 +10,15 @@
 #include "support/gtest_dialogs.h"
 #include "support/test_support.h"
 
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTimer>
+
+#include <map>
 
 #include <gtest/gtest.h>
 
@@ -199,4 +207,126 @@ TEST_F(ExportWindowTest, ARefusedTargetIsNamedOnce)
         }
         EXPECT_EQ(testsupport::readAll(kept), QByteArray("old"));
     }
+}
+
+namespace {
+
+// Everything in a folder, hidden files included: each path with its bytes ("/" for a folder).
+std::map<QString, QByteArray> folderContents(const QString &folder)
+{
+    std::map<QString, QByteArray> out;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        out[path.mid(folder.size())] = it.fileInfo().isDir() ? QByteArray("/") : testsupport::readAll(path);
+    }
+    return out;
+}
+
+struct ExportRun {
+    bool written = false;
+    int ticks = 0;        // the times the export let events through with the progress window shown
+    bool pressed = false; // Cancel was pressed
+};
+
+} // namespace
+
+// Every format, all rows or the selected ones, over an existing file (and an older web page's
+// pictures) or none: the export shows the progress window and lets events through as it goes, and
+// a Cancel at any of those times leaves the folder exactly as it was and says so.
+TEST_F(ExportWindowTest, EveryFormatShowsItsProgressAndCancelLeavesTheFolderAsItWas)
+{
+    // Rated rows: the web page writes their stars as pictures.
+    CellsChangeLocked = true;
+    for (int r = 2; r <= 10; r += 2)
+        sg().setCellImage(ColRating, r, r % 3 + 1);
+    CellsChangeLocked = false;
+    SetReadProgressTiming(0, 0);
+    TfrmProgress window;
+    frmProgress = &window;
+    TfrmExport w;
+    testsupport::GtestDialogs dialogs;
+    const struct {
+        int format;
+        bool selected;
+    } cases[] = {{1, false}, {2, false}, {2, true},  {3, false}, {4, false},
+                 {5, false}, {6, false}, {7, false}, {8, false}, {9, true}};
+    for (const auto &c : cases) {
+        for (const bool existing : {true, false}) {
+            SCOPED_TRACE(testing::Message() << "format " << c.format << (c.selected ? ", selected rows" : "")
+                                            << (existing ? ", over an old file" : ", new file"));
+            QTemporaryDir dir;
+            ExportDialog().filterIndex = c.format;
+            const QString file = ExportFileName(dir.path() + QStringLiteral("/list"), c.format);
+            auto prepare = [&] {
+                QDir(dir.path()).removeRecursively();
+                QDir().mkpath(dir.path());
+                if (existing) {
+                    testsupport::writeAll(file, "the old file\n");
+                    QDir(dir.path()).mkdir(QStringLiteral("images"));
+                    testsupport::writeAll(dir.path() + QStringLiteral("/images/img0.jpg"), "an old picture");
+                }
+                return folderContents(dir.path());
+            };
+            auto run = [&](int cancelAt) {
+                ExportRun seen;
+                QTimer clock;
+                QObject::connect(&clock, &QTimer::timeout, &window, [&] {
+                    if (!window.isVisible())
+                        return;
+                    // Once the files are being put in place, Cancel is no longer offered.
+                    if (++seen.ticks == cancelAt && window.btnCancel->isEnabled()) {
+                        seen.pressed = true;
+                        window.btnCancel->click();
+                    }
+                });
+                clock.start(0);
+                w.edPath->setText(file);
+                if (c.selected) {
+                    view->selectRect(QRect(QPoint(0, 1), QPoint(-1, 10)));
+                    w.rbtnExportSel->setChecked(true);
+                } else {
+                    w.rbtnExportAll->setChecked(true);
+                }
+                if (existing)
+                    dialogs.expectMessage(QStringLiteral("exists already"), Dialogs::Yes);
+                dialogs.expectMessage(QStringLiteral("The export was cancelled"), Dialogs::Ok);
+                seen.written = w.btnExportClick();
+                if (seen.written)
+                    dialogs.clearExpectations();
+                clock.stop();
+                EXPECT_FALSE(window.isVisible());
+                WaitForWorkbookClosings();
+                return seen;
+            };
+
+            const auto before = prepare();
+            const ExportRun whole = run(0);
+            ASSERT_TRUE(whole.written);
+            EXPECT_GE(whole.ticks, 10) << "events let through as the rows are written";
+            EXPECT_NE(testsupport::readAll(file), QByteArray("the old file\n"));
+            if (c.format == 3) {
+                EXPECT_TRUE(QFileInfo::exists(dir.path() + QStringLiteral("/images/img4.jpg")));
+            }
+
+            for (int k = 1; k <= whole.ticks; ++k) {
+                SCOPED_TRACE(testing::Message() << "Cancel at " << k << " of " << whole.ticks);
+                prepare();
+                const ExportRun cancelled = run(k);
+                // The workbook's packing may end the moment Cancel is pressed: the file is whole then.
+                if (!cancelled.pressed || (c.format == 7 && cancelled.written)) {
+                    EXPECT_TRUE(cancelled.written);
+                    continue;
+                }
+                EXPECT_FALSE(cancelled.written);
+                const QString told = dialogs.messages().last().text;
+                EXPECT_TRUE(told.contains(existing ? QStringLiteral("was left as it was") : QStringLiteral("not made")))
+                    << told.toStdString();
+                EXPECT_EQ(folderContents(dir.path()), before);
+            }
+        }
+    }
+    frmProgress = nullptr;
+    SetReadProgressTiming(300, 50);
 }

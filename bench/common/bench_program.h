@@ -1,0 +1,14 @@
+#pragma once
+
+// The program as it runs for a user, for the benches that drive its windows in a child process.
+
+class QTemporaryDir;
+
+// Points HOME and the XDG configuration and data folders into home: the settings store and the
+// data folder are not the user's.
+void UseBenchHome(const QTemporaryDir &home);
+
+// Makes the program's windows as at start-up (what a close has stored before: no first-run New
+// Catalog window, no update check), then shows the main window and lets it paint. False when the
+// main window was not made.
+bool StartBenchProgram();
