@@ -24,6 +24,8 @@
 #include "document/catalog_document.h"
 #include "document/catalog_state.h"
 #include "formats/playlist_entry.h"
+#include "platform/dialogs.h"
+#include "platform/scripted_dialogs.h"
 #include "platform/string_grid.h"
 #include "settings/file_association.h"
 #include "settings/settings_ini.h"
@@ -88,6 +90,9 @@ bool runWork(const QString &work, const QString &file, int rows, double &ms, dou
     }
     frmImportPlaylist->edPath->setText(file);
     frmImportPlaylist->rbtnScanTags->setChecked(true);
+    // A refusal is told in a message box, answered here (an import that goes through shows none).
+    ScriptedDialogs dialogs([](const QString &) {});
+    dialogs.expectMessage(QString(), Dialogs::Ok);
     bool imported = false;
     RunWatched(watch, [&] { imported = frmImportPlaylist->btnImportClick(); });
     ms = watch.elapsedMs();
@@ -210,6 +215,7 @@ int main(int argc, char **argv)
                 {QStringLiteral("--run"), QString::fromLatin1(w.work), file, QString::number(l.entries)});
             std::printf("%-12s %-24s %10.1f %14.1f %14.1f %10.1f %8.2f %8.0f\n", l.name, w.label, f.ms, f.inside,
                         f.outside, f.peakMiB, f.peakMiB / fileMiB, f.peakMiB * 1048576.0 / l.entries);
+            std::fflush(stdout);
         }
     }
     return 0;

@@ -270,10 +270,10 @@ bool PlaylistEditor::OpenFile(const QString &path)
         if (IsEmptyPlaylist(read))
             return refuse(LanguageText("PlayerPlaylist", 7, "it holds no entries"));
         playlist.beginUpdate();
-        playlist.setRowCount(std::max(2, read.rowCount()));
-        // The rows' texts are taken over, not copied.
-        for (int r = 0; r < read.rowCount(); ++r)
-            playlist.setRowFrom(read, r, r, PlaylistColumn::Count);
+        // The rows are taken over whole, not copied: a file of a million rows costs no second here.
+        playlist.takeRowsFrom(read, PlaylistColumn::Count);
+        if (playlist.rowCount() < 2)
+            playlist.setRowCount(2);
         playlist.endUpdate();
         RestorePlaylistColumns(playlist);
     } else {

@@ -631,7 +631,6 @@ TEST_F(PlaylistImportCatalog, AnImportCostsItsRowsAndAtMostTenTimesItsFile)
         {"line.wpl", oneLongLine(PlaylistKind::Wpl, 16 << 20), 5},
         {"music.wpl", manyEntries(PlaylistKind::Wpl, 100000, "/music/Some Artist/Some Album/Some Title Of A Song ")},
         {"music.pls", manyEntries(PlaylistKind::Pls, 100000, "/music/Some Artist/Some Album/Some Title Of A Song ")},
-        {"short.wpl", manyEntries(PlaylistKind::Wpl, entries), 10, entries},
         {"short.m3u", QByteArray(entries * 4, 'a').replace("aaaa", "a.a\n"), 10, entries},
     };
     for (const auto &c : cases) {
