@@ -29,11 +29,12 @@ QString ImportTextTooLargeMessage();
 // ImportRowBytes each within ImportAllowance(bytesRead) (ImportCostFactor times the bytes read,
 // never less than ImportCostFloor), and more are refused with ImportTooManyBlankRowsMessage().
 //
-// What a row costs: a catalog row of short texts ("Artist 17,Song 123", or a playlist entry of a
-// missing file "Artist 12/Album 3/01 Song.mp3") takes about 300 to 400 bytes in the whole program,
-// the row, its cells' table and the full copy the catalog keeps beside its view included (a
-// texts' own characters come on top, twice), ImportRowBytes in round figures. So the largest list
-// the catalog takes, 4,999,999 rows, costs about 2 GB at its peak: a machine of 8 GB takes it.
+// What a row costs, its short texts, its cells' table and the full copy the catalog keeps beside
+// its view included: 336 bytes for a CSV row such as "Artist 17,Song 123" (289 for "a,b"), and up to
+// 530 at the peak of a playlist import of entries such as "Artist 12/Album 3/01 Song.mp3", the
+// entries read and the file's text included (bench/README.md); ImportRowBytes in round figures. So
+// the largest list, 4,999,999 rows, takes 1.6 GiB of short CSV rows and 2.3 GiB of short playlist
+// entries at its peak: a machine of 8 GB takes it.
 inline constexpr qint64 ImportCostFactor = 10;
 inline constexpr qint64 ImportCostFloor = qint64(64) << 20;
 inline constexpr qint64 ImportRowBytes = 384;
