@@ -43,7 +43,7 @@ qint64 ImportAllowance(qint64 bytesRead);
 qint64 ImportItemLimit();
 // Sets that limit (tests, so that a small file reaches it); 0 gives the catalog's own back.
 void SetImportItemLimit(qint64 items);
-// Whether items rows holding an item fit ImportItemLimit().
+// Whether items rows, each holding an item, fit ImportItemLimit().
 bool ImportItemsFit(qint64 items);
 // The reason given when they do not.
 QString ImportTooManyItemsMessage(qint64 items);

@@ -270,7 +270,7 @@ bool PlaylistEditor::OpenFile(const QString &path)
         if (IsEmptyPlaylist(read))
             return refuse(LanguageText("PlayerPlaylist", 7, "it holds no entries"));
         playlist.beginUpdate();
-        // The rows are taken over whole, not copied: a file of a million rows costs no second here.
+        // The rows read are taken over whole, neither copied nor made again one by one.
         playlist.takeRowsFrom(read, PlaylistColumn::Count);
         if (playlist.rowCount() < 2)
             playlist.setRowCount(2);

@@ -271,6 +271,7 @@ TEST(CsvRead, EveryRowHoldingACellIsTakenUpToTheRowsACatalogTakes)
     ASSERT_TRUE(writeAll(path, "h\n" + QByteArray("a\n\n").repeated(rows)));
     StringGrid grid;
     grid.setColCount(1);
+    // 0: the catalog's own limit.
     for (const qint64 limit : {qint64(0), qint64(rows), qint64(rows - 1)}) {
         SCOPED_TRACE(limit);
         const testsupport::ScopedImportItemLimit scope(limit);
