@@ -1,11 +1,13 @@
 // The CSV import of many short lines through the program's import, on a shown main window holding
-// a catalog of 20 items: for an import that the catalog takes, 150,000 rows of "a,b" (600 KB; first,
-// while the process has not yet grown), then 1,000,000 rows of "a,b" under a header line (4 MB) and
-// 1,000,000 empty lines (1 MB); and the program's own CSV export of a generated catalog of 100,000
-// rows (BuildBenchCatalog), a reading long enough to show the progress window. For each: what the import ends with (the
-// rows of the catalog, or the message it gave), the time the command took and the time until the window has painted,
-// the longest pause of the event loop inside the progress window and outside it (LoopPauseWatch), and the peak memory
-// growth of the same import in a child process.
+// a catalog of 20 items: 150,000 rows of "a,b" (600 KB; first, while the process has not yet
+// grown), then 1,000,000 rows of "a,b" under a header line (4 MB), 1,000,000 empty lines (1 MB),
+// 200,000 and 500,000 rows such as "Artist 17,Song 123" with CR LF (4.5 and 11.6 MB); and the
+// program's own CSV export of a generated catalog of 100,000 rows (BuildBenchCatalog), a reading
+// long enough to show the progress window. For each: what the import ends with (the rows of the
+// catalog, or the message it gave), the time the command took and the time until the window has
+// painted, the longest pause of the event loop inside the progress window and outside it
+// (LoopPauseWatch), and the peak memory growth of the same import in a child process, also per
+// row imported.
 //
 //   QT_QPA_PLATFORM=offscreen bench_csvimport [folder]        (default: a temporary folder)
 //
@@ -38,15 +40,25 @@
 
 namespace {
 
+// count lines after the header; a line holding "%d" twice is numbered: the row modulo 1,000, then
+// the row ("Artist 17,Song 123").
 bool writeLines(const QString &path, const QByteArray &header, const QByteArray &line, int count)
 {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
     QByteArray bytes = header;
-    bytes.reserve(header.size() + line.size() * qsizetype(count));
-    for (int i = 0; i < count; ++i)
-        bytes += line;
+    bytes.reserve(header.size() + (line.size() + 8) * qsizetype(count));
+    const bool numbered = line.contains("%d");
+    char text[80];
+    for (int i = 0; i < count; ++i) {
+        if (numbered) {
+            const int n = std::snprintf(text, sizeof text, line.constData(), i % 1000, i);
+            bytes.append(text, n);
+        } else {
+            bytes += line;
+        }
+    }
     return file.write(bytes) == bytes.size();
 }
 
@@ -93,6 +105,8 @@ int main(int argc, char **argv)
         {"taken.csv", "150,000 rows of \"a,b\"", "Artist,Title\n", "a,b\n", 150000},
         {"rows.csv", "1,000,000 rows of \"a,b\"", "Artist,Title\n", "a,b\n", 1000000},
         {"empty.csv", "1,000,000 empty lines", "", "\n", 1000000},
+        {"songs.csv", "200,000 rows of \"Artist N,Song N\"", "Artist,Title\r\n", "Artist %d,Song %d\r\n", 200000},
+        {"short.csv", "500,000 rows of \"Artist N,Song N\"", "Artist,Title\r\n", "Artist %d,Song %d\r\n", 500000},
         {"export.csv", "the export of a catalog of 100,000 rows", nullptr, nullptr, 100000},
     };
 
@@ -136,7 +150,10 @@ int main(int argc, char **argv)
         std::printf("  command %.1f ms, %.1f ms until painted; longest pause %.1f ms inside the progress window, %.1f "
                     "ms outside\n",
                     commandMs, watch.elapsedMs(), watch.longestInsideMs(), watch.longestOutsideMs());
-        std::printf("  peak memory growth +%.1f MiB, kept +%.1f MiB\n", memory.first / 1024.0, memory.second / 1024.0);
+        std::printf("  peak memory growth +%.1f MiB, kept +%.1f MiB", memory.first / 1024.0, memory.second / 1024.0);
+        if (const int rows = window->sg->grid()->rowCount() - 1; imported && rows > 0)
+            std::printf(" (%.0f / %.0f bytes a row)", memory.first * 1024.0 / rows, memory.second * 1024.0 / rows);
+        std::printf("\n");
     }
     delete frmProgress;
     frmMain = nullptr;

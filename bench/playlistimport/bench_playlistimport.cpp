@@ -1,15 +1,19 @@
 // Import Playlist, Scan Tags, of an M3U of many ordinary entries (200,000 lines such as
 // "/music/library/artist 001/album 001/track-0000001-some-title.mp3", about 13 MB, generated at
-// run time): once with none of the files there, once with a few real audio files among them. The
+// run time): once with none of the files there, once with a few real audio files among them; and
+// of an M3U of 300,000 short relative entries such as "Artist 12/Album 3/01 Song.mp3" (8.8 MB),
+// none of them there, whose rows take far more than ten times the file. The
 // program's windows are made as at start-up (a settings store of their own in a private home), the
 // main window is shown, and the Import Playlist window's Import runs from the event loop, with the
 // progress windows of the reading and of the playlist job. Each import runs in a fresh child
 // process, which reports its time, the longest pause of the event loop (how late a 5 ms timer
 // fires) while a progress window is shown and outside one, until the main window has painted after
-// the last progress window closed, and its peak memory growth. Beside it, reading the file and
-// decoding it into one QString. Median of three children each. The import runs once over the
-// start-up catalog and once over a saved catalog of 100,000 generated rows, which the import keeps
-// until the playlist's rows are complete (the memory is measured from the catalog loaded on).
+// the last progress window closed, and its peak memory growth, also per row. Beside it, reading
+// the file and decoding it into one QString. Median of three children each. The import runs once
+// over the start-up catalog and once over a saved catalog of 100,000 generated rows, which the
+// import keeps until the playlist's rows are complete (the memory is measured from the catalog
+// loaded on). A child whose import is refused or makes other rows says so on stderr and reports
+// its figures all the same.
 //
 //   bench_playlistimport [folder] [entries]        (default: a temporary folder, 200000 entries)
 //   bench_playlistimport --run WORK FILE ROWS      (one child: prints ms, inside, outside, peak KiB)
@@ -26,6 +30,8 @@
 #include "document/catalog_state.h"
 #include "document/cells_change_lock.h"
 #include "formats/playlist_entry.h"
+#include "platform/dialogs.h"
+#include "platform/scripted_dialogs.h"
 #include "platform/string_grid.h"
 #include "shell/main_window.h"
 #include "views/import_playlist_window.h"
@@ -82,18 +88,19 @@ bool runWork(const QString &work, const QString &file, int rows, double &ms, dou
     }
     frmImportPlaylist->edPath->setText(file);
     frmImportPlaylist->rbtnScanTags->setChecked(true);
+    // A refusal is told in a message box, answered here (an import that goes through shows none).
+    ScriptedDialogs dialogs([](const QString &) {});
+    dialogs.expectMessage(QString(), Dialogs::Ok);
     bool imported = false;
     RunWatched(watch, [&] { imported = frmImportPlaylist->btnImportClick(); });
     ms = watch.elapsedMs();
     inside = watch.longestInsideMs();
     outside = watch.longestOutsideMs();
     CatalogDocument *doc = TheCatalog();
-    if (!imported || !doc || doc->sg().rowCount() != rows + 1 || doc->sgtmp().rowCount() != rows + 1) {
+    if (!imported || !doc || doc->sg().rowCount() != rows + 1 || doc->sgtmp().rowCount() != rows + 1)
         std::fprintf(stderr, "import of %s: %s, %d rows\n", qPrintable(file), imported ? "done" : "refused",
                      doc ? doc->sg().rowCount() : -1);
-        return false;
-    }
-    return true;
+    return doc != nullptr;
 }
 
 int runChild(const QString &work, const QString &file, int rows)
@@ -143,6 +150,21 @@ bool writePlaylist(const QString &file, int entries, const QStringList &real)
     return f.write(text) == text.size();
 }
 
+// An M3U of entries short relative paths ("Artist 12/Album 3/01 Song.mp3") of files that are not
+// there.
+bool writeRelativePlaylist(const QString &file, int entries)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    QByteArray text = "#EXTM3U\n";
+    char line[80];
+    for (int i = 0; i < entries; ++i)
+        text += QByteArray(line, std::snprintf(line, sizeof line, "Artist %d/Album %d/%02d Song.mp3\n", i / 120,
+                                               i / 12 % 10, i % 12 + 1));
+    return f.write(text) == text.size();
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -167,13 +189,17 @@ int main(int argc, char **argv)
     const struct {
         const char *name;
         QStringList real;
-    } lists[] = {{"missing.m3u", {}}, {"mixed.m3u", real}};
-    std::printf("Import Playlist, Scan Tags, of %d entries; median of 3 fresh processes each\n", entries);
-    std::printf("%-12s %-24s %10s %14s %14s %10s %8s\n", "file", "work", "time ms", "pause inside", "pause outside",
-                "peak MiB", "x file");
+        int entries;
+    } lists[] = {{"missing.m3u", {}, entries}, {"mixed.m3u", real, entries}, {"relative.m3u", {}, 300000}};
+    std::printf("Import Playlist, Scan Tags, of %d entries (relative.m3u: 300,000 short relative entries); median "
+                "of 3 fresh processes each\n",
+                entries);
+    std::printf("%-12s %-24s %10s %14s %14s %10s %8s %8s\n", "file", "work", "time ms", "pause inside", "pause outside",
+                "peak MiB", "x file", "B/row");
     for (const auto &l : lists) {
         const QString file = dir.filePath(QString::fromLatin1(l.name));
-        if (!writePlaylist(file, entries, l.real)) {
+        const bool relative = std::strcmp(l.name, "relative.m3u") == 0;
+        if (!(relative ? writeRelativePlaylist(file, l.entries) : writePlaylist(file, l.entries, l.real))) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
             return 1;
         }
@@ -185,9 +211,10 @@ int main(int argc, char **argv)
                      {"import-over", "the same, over 100,000"}};
         for (const auto &w : works) {
             const PauseFigures f = MeasureChildPauses(
-                {QStringLiteral("--run"), QString::fromLatin1(w.work), file, QString::number(entries)});
-            std::printf("%-12s %-24s %10.1f %14.1f %14.1f %10.1f %8.2f\n", l.name, w.label, f.ms, f.inside, f.outside,
-                        f.peakMiB, f.peakMiB / fileMiB);
+                {QStringLiteral("--run"), QString::fromLatin1(w.work), file, QString::number(l.entries)});
+            std::printf("%-12s %-24s %10.1f %14.1f %14.1f %10.1f %8.2f %8.0f\n", l.name, w.label, f.ms, f.inside,
+                        f.outside, f.peakMiB, f.peakMiB / fileMiB, f.peakMiB * 1048576.0 / l.entries);
+            std::fflush(stdout);
         }
     }
     return 0;

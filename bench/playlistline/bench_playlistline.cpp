@@ -7,6 +7,9 @@
 // window at hand, from the event loop, and reports its time, the longest pause of the event loop
 // (how late a short timer fires, from the command until the window has painted) inside the
 // progress window and outside it, and its peak memory growth. Median of three children each.
+// Last, the editor opens a .qvp of 1,000,000 ordinary rows ("Artist 17 - Song 123", "3:25",
+// "/music/Artist 17/Album 3/05 Song 123.mp3"), whose pause after the progress window closes is the
+// taking over of its rows, the numbering and the repaint.
 //
 //   bench_playlistline [folder] [MiB]          (default: a temporary folder, 50 MiB)
 //   bench_playlistline --run WORK FILE         (one child: prints ms, inside ms, outside ms, peak KiB)
@@ -79,9 +82,10 @@ bool runWork(const QString &work, const QString &file, Pauses &pauses)
         PlaylistEditor editor(&core, &view);
         watched([&] { ok = editor.OpenFile(file); });
         const StringGrid &g = *view.grid();
-        ok = ok && g.rowCount() == 2
-             && std::max(g.cellView(PlaylistColumn::Path, 1).size(), g.cellView(PlaylistColumn::Title, 1).size())
-                    > 1000;
+        ok = ok && g.rowCount() >= 2
+             && (g.rowCount() > 2
+                 || std::max(g.cellView(PlaylistColumn::Path, 1).size(), g.cellView(PlaylistColumn::Title, 1).size())
+                        > 1000);
     } else {
         StringGrid sg, sgtmp;
         CatalogDocument::InitCatalogGrid(sg);
@@ -121,6 +125,25 @@ bool writeOwnPlaylist(const QString &file, const QString &title, const QString &
     playlist.setCell(PlaylistColumn::Title, 1, title);
     playlist.setCell(PlaylistColumn::Length, 1, QStringLiteral("0:00"));
     playlist.setCell(PlaylistColumn::Path, 1, path);
+    return bool(SavePlayerPlaylist(playlist, file));
+}
+
+// The player's own playlist file of rows ordinary rows, as the editor saves it.
+bool writeManyRows(const QString &file, int rows)
+{
+    StringGrid playlist;
+    playlist.setColCount(PlaylistColumn::Count);
+    NewPlaylist(playlist);
+    playlist.setRowCount(rows + 1);
+    for (int r = 1; r <= rows; ++r) {
+        const QString artist = QStringLiteral("Artist %1").arg(r % 1000), song = QStringLiteral("Song %1").arg(r);
+        playlist.setCell(PlaylistColumn::Number, r, PlaylistNumberText(r));
+        playlist.setCell(PlaylistColumn::Title, r, artist + QStringLiteral(" - ") + song);
+        playlist.setCell(PlaylistColumn::Length, r, QStringLiteral("3:25"));
+        playlist.setCell(
+            PlaylistColumn::Path, r,
+            QStringLiteral("/music/%1/Album %2/%3 %4.mp3").arg(artist).arg(r % 7).arg(r % 12 + 1).arg(song));
+    }
     return bool(SavePlayerPlaylist(playlist, file));
 }
 
@@ -168,11 +191,9 @@ int main(int argc, char **argv)
     const struct {
         const char *name;
         PlaylistKind kind;
-    } kinds[] = {{"line.m3u", PlaylistKind::M3u},
-                 {"line.pls", PlaylistKind::Pls},
-                 {"line.wpl", PlaylistKind::Wpl},
-                 {"line.qvp", PlaylistKind::Other},
-                 {"title.qvp", PlaylistKind::Other}};
+    } kinds[] = {{"line.m3u", PlaylistKind::M3u},    {"line.pls", PlaylistKind::Pls},
+                 {"line.wpl", PlaylistKind::Wpl},    {"line.qvp", PlaylistKind::Other},
+                 {"title.qvp", PlaylistKind::Other}, {"rows.qvp", PlaylistKind::Other}};
     std::printf("one entry of %lld MiB (title.qvp: a title of %lld Mi characters); median of 3 fresh processes "
                 "each\n",
                 (long long)mib, (long long)mib * 2);
@@ -182,7 +203,8 @@ int main(int argc, char **argv)
         const QString file = dir.filePath(QString::fromLatin1(k.name));
         const bool written = std::strcmp(k.name, "title.qvp") == 0
                                  ? writeOwnPlaylist(file, QString(mib << 21, u't'), QStringLiteral("/m/a.mp3"))
-                                 : writeOneEntry(k.kind, file, mib << 20);
+                             : std::strcmp(k.name, "rows.qvp") == 0 ? writeManyRows(file, 1000000)
+                                                                    : writeOneEntry(k.kind, file, mib << 20);
         if (!written) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
             return 1;

@@ -1,6 +1,5 @@
 #include "formats/csv_file.h"
 
-#include "formats/grid_text_file.h"
 #include "formats/read_progress.h"
 #include "formats/row_writer.h"
 #include "platform/string_grid.h"
@@ -630,15 +629,14 @@ FileResult ReadCsvText(StringGrid &grid, QStringView text, int maxRows, const Op
     }
     const FileResult cancelled = FileResult::failure(QString());
     RowReading rows(grid, text, maxRows, delimiter, options, reading);
-    // The rows are counted first: a text that makes more than the grid or the import takes changes
-    // nothing.
+    // The rows are counted first: a text of more rows than a catalog takes changes nothing. Every
+    // row below the header holds a cell, an item: a line that holds none makes no row, so the
+    // file's size has nothing more to bound.
     qint64 count = 0;
     if (!rows.pass(0, [&count](const int *, const QStringView *, qsizetype) { ++count; }))
         return cancelled;
-    if (count > GridTextFile::MaxRows)
-        return FileResult::failure(QStringLiteral("The file has more rows than a grid can hold"));
-    if (reading.bytesRead >= 0 && !ImportRowsFit(count - 1, reading.bytesRead))
-        return FileResult::failure(ImportTooManyRowsMessage(count - 1, reading.bytesRead));
+    if (!ImportItemsFit(count - 1))
+        return FileResult::failure(ImportTooManyItemsMessage(count - 1));
 
     grid.beginUpdate();
     grid.setRowCount(int(count));
@@ -716,7 +714,6 @@ FileResult LoadFromCSV(StringGrid &grid, const QString &path, int maxRows, const
             return read;
         if (bytes.isEmpty())
             return FileResult::success();
-        reading.bytesRead = bytes.size();
         if (!decodeInPieces(bytes, text, &progress))
             return FileResult::failure(QString());
     }

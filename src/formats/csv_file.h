@@ -90,10 +90,6 @@ QStringList SplitFields(QStringView record, QChar delimiter, const Options &opti
 
 // What bounds a reading and who is told how far it is.
 struct Reading {
-    // The bytes the text was decoded from: its rows must fit an import of them (ImportRowsFit), else
-    // the reading fails with ImportTooManyRowsMessage() before the grid changes. Negative: only the
-    // grid's own bound.
-    qint64 bytesRead = -1;
     // Told how far the reading is, now and then; its Cancel ends the reading, which fails without a
     // text, the rows stored so far left in the grid.
     ReadProgress *progress = nullptr;
@@ -103,15 +99,16 @@ struct Reading {
 };
 
 // Reads CSV text into the grid (see above), in two passes over the records: the rows are counted
-// before the grid changes. maxRows > 0 reads at most that many records. Fails with "File is empty"
-// when the text has no line.
+// before the grid changes, and more rows below the header (each holds a cell) than a catalog takes
+// (ImportItemsFit) fail with ImportTooManyItemsMessage(), the grid unchanged. maxRows > 0 reads at
+// most that many records. Fails with "File is empty" when the text has no line.
 FileResult ReadCsvText(StringGrid &grid, QStringView text, int maxRows = -1, const Options &options = {},
                        const Reading &reading = {});
 // Decodes file bytes by their byte-order mark, else as 8-bit text.
 QString DecodeCsvBytes(const QByteArray &bytes);
 // Reads a file: a file of zero bytes changes nothing; a file that is no regular file, cannot be read
-// or is larger than MaxFileBytes fails with the reason; its rows are bounded by its size (Reading),
-// and a long reading (its decoding included) shows its progress through the read-progress watch in
+// or is larger than MaxFileBytes fails with the reason; its rows are bounded as ReadCsvText's, and
+// a long reading (its decoding included) shows its progress through the read-progress watch in
 // force (read_progress.h).
 FileResult LoadFromCSV(StringGrid &grid, const QString &path, int maxRows = -1, const Options &options = {});
 

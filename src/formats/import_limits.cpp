@@ -1,5 +1,6 @@
 #include "formats/import_limits.h"
 
+#include "formats/grid_text_file.h"
 #include "platform/lang_format.h"
 #include "platform/language_text.h"
 
@@ -8,6 +9,8 @@
 #include <algorithm>
 
 namespace {
+
+qint64 itemLimit = 0; // 0: the catalog's own
 
 QString number(qint64 n)
 {
@@ -56,15 +59,37 @@ qint64 ImportAllowance(qint64 bytesRead)
     return std::max(ImportCostFactor * bytesRead, ImportCostFloor);
 }
 
-bool ImportRowsFit(qint64 rows, qint64 bytesRead)
+qint64 ImportItemLimit()
 {
-    return rows <= ImportAllowance(bytesRead) / ImportRowBytes;
+    return itemLimit > 0 ? itemLimit : GridTextFile::MaxRows - 1;
 }
 
-QString ImportTooManyRowsMessage(qint64 rows, qint64 bytesRead)
+void SetImportItemLimit(qint64 items)
+{
+    itemLimit = std::max<qint64>(items, 0);
+}
+
+bool ImportItemsFit(qint64 items)
+{
+    return items <= ImportItemLimit();
+}
+
+QString ImportTooManyItemsMessage(qint64 items)
+{
+    return LangFormat(
+        LanguageText("ImportLimits", 6, "The file holds %s entries, more than the %s a catalog or playlist takes."),
+        {number(items), number(ImportItemLimit())});
+}
+
+bool ImportBlankRowsFit(qint64 blank, qint64 bytesRead)
+{
+    return blank <= ImportAllowance(bytesRead) / ImportRowBytes;
+}
+
+QString ImportTooManyBlankRowsMessage(qint64 rows, qint64 bytesRead)
 {
     return LangFormat(LanguageText("ImportLimits", 5,
-                                   "The file holds %s entries in %s bytes: their rows would take more than ten times "
-                                   "its size in memory"),
+                                   "The file spreads its entries over %s rows in %s bytes: the rows holding nothing "
+                                   "would take more than ten times its size in memory"),
                       {number(rows), number(bytesRead)});
 }

@@ -20,19 +20,37 @@ inline constexpr qint64 MaxImportTextChars = MaxImportFileBytes;
 // The reason given when the cells would hold more than MaxImportTextChars characters.
 QString ImportTextTooLargeMessage();
 
-// What an import may cost in memory: ImportCostFactor times the bytes it reads, and never less than
-// ImportCostFloor (a small file's rows and the program's own buffers are no cost worth a refusal).
-// A row of the catalog takes about ImportRowBytes whatever its texts (the row, its cells' table and
-// the full copy the catalog keeps beside its view): a file of many short entries whose rows would
-// take more than its allowance is refused before anything changes.
+// The rows an import makes. A row that holds an item (a cell with text, an entry that names a file)
+// is what the user asked for, however short: every one is taken, up to ImportItemLimit() of them
+// (the catalog's own row limit, GridTextFile::MaxRows less the header row), and a file of more is
+// refused with ImportTooManyItemsMessage() before anything changes. What makes no item (empty
+// lines, blank fields, cells right of the columns kept, directives) makes no row, except the blank
+// rows a workbook's used range holds between the rows of its cells: those are bounded by the file,
+// ImportRowBytes each within ImportAllowance(bytesRead) (ImportCostFactor times the bytes read,
+// never less than ImportCostFloor), and more are refused with ImportTooManyBlankRowsMessage().
+//
+// What a row costs, its short texts, its cells' table and the full copy the catalog keeps beside
+// its view included: 336 bytes for a CSV row such as "Artist 17,Song 123" (289 for "a,b"), and up to
+// 530 at the peak of a playlist import of entries such as "Artist 12/Album 3/01 Song.mp3", the
+// entries read and the file's text included (bench/README.md); ImportRowBytes in round figures. So
+// the largest list, 4,999,999 rows, takes 1.6 GiB of short CSV rows and 2.3 GiB of short playlist
+// entries at its peak: a machine of 8 GB takes it.
 inline constexpr qint64 ImportCostFactor = 10;
 inline constexpr qint64 ImportCostFloor = qint64(64) << 20;
 inline constexpr qint64 ImportRowBytes = 384;
 qint64 ImportAllowance(qint64 bytesRead);
-// Whether rows catalog rows fit the allowance of an import of bytesRead bytes.
-bool ImportRowsFit(qint64 rows, qint64 bytesRead);
+// The rows holding an item an import takes at most (GridTextFile::MaxRows - 1 unless set).
+qint64 ImportItemLimit();
+// Sets that limit (tests, so that a small file reaches it); 0 gives the catalog's own back.
+void SetImportItemLimit(qint64 items);
+// Whether items rows, each holding an item, fit ImportItemLimit().
+bool ImportItemsFit(qint64 items);
 // The reason given when they do not.
-QString ImportTooManyRowsMessage(qint64 rows, qint64 bytesRead);
+QString ImportTooManyItemsMessage(qint64 items);
+// Whether blank rows holding no item fit the allowance of an import of bytesRead bytes.
+bool ImportBlankRowsFit(qint64 blank, qint64 bytesRead);
+// The reason given when they do not, for a file of bytesRead bytes spreading its items over rows rows.
+QString ImportTooManyBlankRowsMessage(qint64 rows, qint64 bytesRead);
 
 // What a packed file of fileSize bytes may unpack to: 64 times its size (real workbook parts pack
 // 10 to 20 times; deflate reaches 1000), at least 32 MiB, at most 256 MiB.

@@ -361,8 +361,9 @@ bool readSheetCells(PartXml &x, const SheetContext &context, Cell &&cell)
 }
 
 // The used range of a sheet's cells (the smallest rectangle holding every non-empty one), found by a
-// first pass over them, with the last row and the characters of each column, so that what the
-// caller keeps is known before anything is placed.
+// first pass over them, with the last row and the characters of each column and the first column of
+// each row, so that what the caller keeps, and how many rows hold it, is known before anything is
+// placed.
 class UsedRange {
 public:
     int left = SpreadsheetMaxCols, top = SpreadsheetMaxRows, right = -1, bottom = -1;
@@ -376,26 +377,40 @@ public:
         Column &column = m_columns[size_t(col)];
         column.bottom = std::max(column.bottom, row);
         column.characters += length;
+        if (size_t(row) >= m_rowFirst.size())
+            m_rowFirst.resize(size_t(row) + 1);
+        quint16 &first = m_rowFirst[size_t(row)];
+        if (first == 0 || col < first - 1)
+            first = quint16(col + 1);
     }
     bool isEmpty() const { return right < 0; }
     bool contains(int col, int row) const { return col >= left && col <= right && row >= top && row <= bottom; }
     // Narrows the range to the cells kept(col) answers true for: its bottom becomes the last row
-    // holding one of them (-1 when none is kept); their characters.
+    // holding one of them (-1 when none is kept), and the rows below the first holding one are
+    // counted (keptRows()); their characters.
     template<typename Kept>
     qint64 keepOnly(Kept &&kept)
     {
         qint64 characters = 0;
-        int last = -1;
+        int last = -1, lastColumn = -1;
         for (int col = std::max(left, 0); col <= right; ++col) {
             const Column &column = m_columns[size_t(col)];
             if (column.bottom < 0 || !kept(col))
                 continue;
             last = std::max(last, column.bottom);
+            lastColumn = col;
             characters += column.characters;
         }
         bottom = last;
+        // A row holds a kept cell when its first cell lies at or left of the last kept column: exact
+        // when the kept columns are the range's first ones, as the import's are; else a row whose
+        // first cell falls in a column left out between kept ones counts as holding one.
+        m_keptRows = 0;
+        for (int row = top + 1; row <= bottom; ++row)
+            m_keptRows += m_rowFirst[size_t(row)] != 0 && m_rowFirst[size_t(row)] - 1 <= lastColumn;
         return characters;
     }
+    qint64 keptRows() const { return m_keptRows; }
 
 private:
     struct Column {
@@ -403,6 +418,8 @@ private:
         qint64 characters = 0;
     };
     std::vector<Column> m_columns = std::vector<Column>(SpreadsheetMaxCols);
+    std::vector<quint16> m_rowFirst; // by row: its first column holding a cell + 1, 0 when none does
+    qint64 m_keptRows = 0;
 };
 
 // Where the cells of a used range go: the range's column j into the grid column
@@ -505,9 +522,10 @@ private:
 // kept, their last row and their characters; the second places the cells. pass(cell) runs one
 // pass, calling cell(col, row, text) for every non-empty cell, and answers its failure. No row is
 // made below the last one holding a kept cell, and a sheet holding none leaves the grid as it is.
-// Kept cells that would hold more than MaxImportTextChars characters, or rows more than an import
-// of bytesRead bytes takes (ImportRowsFit), are refused before the grid changes; a pass stopped
-// while the cells are placed leaves those placed so far.
+// Kept cells that would hold more than MaxImportTextChars characters, rows holding a kept cell
+// beyond ImportItemsFit, or rows holding none between them beyond what an import of bytesRead bytes
+// takes (ImportBlankRowsFit), are refused before the grid changes; a pass stopped while the cells
+// are placed leaves those placed so far.
 template<typename Pass>
 FileResult readInTwoPasses(StringGrid &grid, int keptColumns, qint64 bytesRead, Pass &&pass)
 {
@@ -523,8 +541,10 @@ FileResult readInTwoPasses(StringGrid &grid, int keptColumns, qint64 bytesRead, 
         return FileResult::success();
     if (characters > MaxImportTextChars)
         return FileResult::failure(ImportTextTooLargeMessage());
-    if (const qint64 rows = range.bottom - range.top + 1; !ImportRowsFit(rows, bytesRead))
-        return FileResult::failure(ImportTooManyRowsMessage(rows, bytesRead));
+    if (!ImportItemsFit(range.keptRows()))
+        return FileResult::failure(ImportTooManyItemsMessage(range.keptRows()));
+    if (const qint64 below = range.bottom - range.top; !ImportBlankRowsFit(below - range.keptRows(), bytesRead))
+        return FileResult::failure(ImportTooManyBlankRowsMessage(below + 1, bytesRead));
     CellPlacer placer(grid, range, columns);
     return pass([&placer](int col, int row, QStringView text) { placer.place(col, row, text); });
 }

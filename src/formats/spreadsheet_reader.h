@@ -19,9 +19,11 @@
 // MaxImportUnpackedBytes(file size) nor beyond what it declares; a part whose elements nest deeper
 // than MaxImportXmlDepth is refused with ImportXmlTooDeepMessage(), one whose element holds more
 // than MaxImportXmlAttributes attributes with ImportXmlTooManyAttributesMessage(), and cells whose
-// texts add up to more than MaxImportTextChars with ImportTextTooLargeMessage(), and rows more
-// than an import of what the sheet inflates to takes (ImportRowsFit: a tiny file whose two cells
-// stand a million rows apart) with ImportTooManyRowsMessage(), the grid unchanged. A long reading shows its progress
+// texts add up to more than MaxImportTextChars with ImportTextTooLargeMessage(), rows holding a
+// kept cell beyond the rows a catalog takes (ImportItemsFit) with ImportTooManyItemsMessage(), and
+// blank rows between them beyond what an import of what the sheet inflates to takes
+// (ImportBlankRowsFit: a tiny file whose two cells stand a million rows apart) with
+// ImportTooManyBlankRowsMessage(), the grid unchanged. A long reading shows its progress
 // (read_progress.h); the user's Cancel ends it with a failure without a text, and one cancelled while the cells are
 // placed leaves those placed so far (the import reads into a grid of its own).
 

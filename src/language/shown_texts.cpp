@@ -132,7 +132,9 @@ constexpr ShownText Texts[] = {
     {"ImportLimits", 4,
      "The sheet declares %s rows by %s columns, more cells than an import of a file this small takes."},
     {"ImportLimits", 5,
-     "The file holds %s entries in %s bytes: their rows would take more than ten times its size in memory"},
+     "The file spreads its entries over %s rows in %s bytes: the rows holding nothing would take more than ten "
+     "times its size in memory"},
+    {"ImportLimits", 6, "The file holds %s entries, more than the %s a catalog or playlist takes."},
     {"NewCatalog", 16, "Stopped: Got Tags from %d of %d Files"},
     {"OpenPage", 1, "%s: %s."},
     {"OpenPage", 2, "addresses of this kind are not opened"},

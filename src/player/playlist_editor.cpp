@@ -270,10 +270,10 @@ bool PlaylistEditor::OpenFile(const QString &path)
         if (IsEmptyPlaylist(read))
             return refuse(LanguageText("PlayerPlaylist", 7, "it holds no entries"));
         playlist.beginUpdate();
-        playlist.setRowCount(std::max(2, read.rowCount()));
-        // The rows' texts are taken over, not copied.
-        for (int r = 0; r < read.rowCount(); ++r)
-            playlist.setRowFrom(read, r, r, PlaylistColumn::Count);
+        // The rows read are taken over whole, neither copied nor made again one by one.
+        playlist.takeRowsFrom(read, PlaylistColumn::Count);
+        if (playlist.rowCount() < 2)
+            playlist.setRowCount(2);
         playlist.endUpdate();
         RestorePlaylistColumns(playlist);
     } else {
@@ -282,15 +282,15 @@ bool PlaylistEditor::OpenFile(const QString &path)
         QByteArray data;
         if (const FileResult read = ReadPlaylistFile(path, &data); !read.ok)
             return refuse(read.error);
-        const qint64 bytes = data.size();
         PlaylistReadProgress progress(path);
-        progress.setFileSize(bytes);
+        progress.setFileSize(data.size());
         QString text = PlaylistText(data, progress.pump());
         data = QByteArray();
         if (progress.cancelled())
             return false;
-        // No more entries are kept than the rows a reading of the file may make.
-        const qsizetype keep = ImportAllowance(bytes) / ImportRowBytes + 1;
+        // Every entry that names a file is a row, up to the rows a playlist takes: no more than one
+        // over are kept.
+        const qsizetype keep = ImportItemLimit() + 1;
         const PlaylistScan scan = kind == EditorFileKind::M3u
                                       ? ScanM3u(text, PlaylistReading::Strict, progress.pump(), keep)
                                       : ScanPls(text, PlaylistReading::Strict, progress.pump(), keep);
@@ -303,8 +303,8 @@ bool PlaylistEditor::OpenFile(const QString &path)
             why = LangFormat(LanguageText("PlayerPlaylist", 4, "line %d holds %s"), {scan.errorLine, scan.error});
         else if (scan.entries.count() == 0) // a file whose lines or keys name no entry
             why = LanguageText("PlayerPlaylist", 7, "it holds no entries");
-        else if (!ImportRowsFit(scan.entries.count(), bytes))
-            why = ImportTooManyRowsMessage(scan.entries.count(), bytes);
+        else if (!ImportItemsFit(scan.entries.count()))
+            why = ImportTooManyItemsMessage(scan.entries.count());
         if (!why.isEmpty()) {
             progress.close();
             return refuse(why); // the playlist as it was

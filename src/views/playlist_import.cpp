@@ -94,9 +94,9 @@ PlaylistImportRead ReadPlaylistForImport(const QString &path, PlaylistReadProgre
         read.cancelled = true;
         return read;
     }
-    // Many short entries would make a catalog far larger than the file: refused before it changes,
-    // and only the entries the catalog could take are kept meanwhile.
-    read = ReadPlaylistTextForImport(read.kind, text, progress->pump(), ImportAllowance(bytes) / ImportRowBytes + 1);
+    // Every entry that names a file is a row the user asked for, up to the rows a catalog takes: more
+    // are refused before it changes, and no more than one over are kept meanwhile.
+    read = ReadPlaylistTextForImport(read.kind, text, progress->pump(), ImportItemLimit() + 1);
     // The last entry was taken after the last pump: once more before the work goes on.
     if (read.ok && !progress->step(1.0)) {
         read.ok = false;
@@ -104,9 +104,9 @@ PlaylistImportRead ReadPlaylistForImport(const QString &path, PlaylistReadProgre
         read.entries.clear();
         return read;
     }
-    if (read.ok && !ImportRowsFit(read.entries.count(), bytes)) {
+    if (read.ok && !ImportItemsFit(read.entries.count())) {
         read.ok = false;
-        read.error = ImportTooManyRowsMessage(read.entries.count(), bytes);
+        read.error = ImportTooManyItemsMessage(read.entries.count());
         read.entries.clear();
     }
     return read;

@@ -47,8 +47,8 @@ PlaylistImportRead ReadPlaylistTextForImport(PlaylistKind kind, QStringView text
 QList<PlaylistImportEntry> PlaylistImportEntries(PlaylistKind kind, const QByteArray &data);
 // Reads the playlist file at path (its kind by the extension). A large file is read with the
 // progress window shown and Cancel (PlaylistReadProgress; the caller's, when given), which stops
-// it: cancelled, nothing read. More entries than the rows an import of the file may make
-// (ImportRowsFit) are refused with the reason.
+// it: cancelled, nothing read. More entries than a catalog takes (ImportItemsFit) are refused with
+// the reason.
 PlaylistImportRead ReadPlaylistForImport(const QString &path, PlaylistReadProgress *progress = nullptr);
 
 // Artist and title from an M3U display name: split at the first occurrence of the first separator

@@ -3,6 +3,7 @@
 #include "formats/csv_file.h"
 #include "platform/string_grid.h"
 #include "platform/textcodec.h"
+#include "support/import_item_limit.h"
 #include "support/test_support.h"
 
 #include <QTemporaryDir>
@@ -259,24 +260,35 @@ TEST(CsvRead, LinesWithoutACellMakeNoRow)
     EXPECT_EQ(grid.cell(0, 1), "a\r\n\r\nb");
 }
 
-// The rows a text makes are bounded by the bytes it was read from: more than an import of them
-// takes fails with the count, the grid unchanged.
-TEST(CsvRead, RowsAreBoundedByTheBytesRead)
+// Every line that holds a cell makes a row, however short, up to the rows a catalog takes: a file
+// of more fails with the count, the grid unchanged. 200,000 rows of "a" between empty lines (600 KB)
+// are more than ten times the file's bytes would pay for at 384 bytes a row.
+TEST(CsvRead, EveryRowHoldingACellIsTakenUpToTheRowsACatalogTakes)
 {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("short.csv"));
+    constexpr int rows = 200000;
+    ASSERT_TRUE(writeAll(path, "h\n" + QByteArray("a\n\n").repeated(rows)));
     StringGrid grid;
     grid.setColCount(1);
-    grid.setCell(0, 0, QStringLiteral("kept"));
-    const qint64 rows = ImportAllowance(0) / ImportRowBytes;
-    const QString text = QStringLiteral("h\n") + QStringLiteral("a\n\n").repeated(rows + 1);
-    Reading reading;
-    reading.bytesRead = text.size();
-    const FileResult refused = ReadCsvText(grid, text, -1, {}, reading);
-    EXPECT_FALSE(refused);
-    EXPECT_EQ(refused.error, ImportTooManyRowsMessage(rows + 1, text.size()));
-    EXPECT_EQ(grid.rowCount(), 1);
-    EXPECT_EQ(grid.cell(0, 0), "kept");
-    ASSERT_TRUE(ReadCsvText(grid, text.left(text.size() - 3), -1, {}, reading));
-    EXPECT_EQ(grid.rowCount(), rows + 1);
+    // 0: the catalog's own limit.
+    for (const qint64 limit : {qint64(0), qint64(rows), qint64(rows - 1)}) {
+        SCOPED_TRACE(limit);
+        const testsupport::ScopedImportItemLimit scope(limit);
+        grid.setRowCount(1);
+        grid.setCell(0, 0, QStringLiteral("kept"));
+        const FileResult read = LoadFromCSV(grid, path);
+        if (limit == rows - 1) {
+            EXPECT_FALSE(read);
+            EXPECT_EQ(read.error, ImportTooManyItemsMessage(rows));
+            EXPECT_EQ(grid.rowCount(), 1);
+            EXPECT_EQ(grid.cell(0, 0), "kept");
+            continue;
+        }
+        ASSERT_TRUE(read) << read.error.toStdString();
+        EXPECT_EQ(grid.rowCount(), rows + 1);
+        EXPECT_EQ(grid.cell(0, rows), "a");
+    }
 }
 
 TEST(CsvRead, FilesWithoutLinesAndEncodings)

@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace {
 
 using testsupport::CostlyWorkbook;
@@ -117,7 +119,7 @@ TEST(WorkbookReadingCost, NoRowIsMadeBelowTheLastCellThatIsKept)
         const FileResult r = LoadFromXLSColumns(g, c.path, c.keptColumns);
         if (c.rows == 0) {
             EXPECT_FALSE(r);
-            EXPECT_EQ(r.error, ImportTooManyRowsMessage(1048576, QFileInfo(c.path).size()));
+            EXPECT_EQ(r.error, ImportTooManyBlankRowsMessage(1048576, QFileInfo(c.path).size()));
             expectUnchanged(g);
             continue;
         }
@@ -128,6 +130,34 @@ TEST(WorkbookReadingCost, NoRowIsMadeBelowTheLastCellThatIsKept)
             EXPECT_EQ(g.cell(0, c.rows - 1), c.last);
         }
     }
+}
+
+TEST(WorkbookReadingCost, RowsHoldingAKeptCellAreTakenAndBlankRowsAreBoundedByTheFile)
+{
+    // "Artist" in A1, a number in column Z of each of the 200,000 rows below and one in B200002,
+    // in a few hundred KB: for the catalog's 25 columns (A to Y) the rows between hold no kept cell,
+    // blank rows far more than the file pays for, refused with the reason. Read whole, each row
+    // holds a cell, a row the user asked for, and is taken whatever the file's size.
+    constexpr int rows = 200000;
+    QByteArray cells = R"(<c r="A1" t="inlineStr"><is><t>Artist</t></is></c>)";
+    for (int r = 2; r <= rows + 1; ++r)
+        cells += "<c r=\"Z" + QByteArray::number(r) + "\"><v>1</v></c>";
+    cells += "<c r=\"B" + QByteArray::number(rows + 2) + "\"><v>2</v></c>";
+    QTemporaryDir dir;
+    const QString path = writeSheet(dir, QStringLiteral("far.xlsx"), cells);
+    StringGrid g;
+    prepare(g);
+    const FileResult refused = LoadFromXLSColumns(g, path, 25);
+    EXPECT_FALSE(refused);
+    // What the sheet inflates to counts as read.
+    const qint64 sheetBytes = cells.size() + qsizetype(std::strlen("<worksheet><sheetData></sheetData></worksheet>"));
+    EXPECT_EQ(refused.error, ImportTooManyBlankRowsMessage(rows + 2, sheetBytes));
+    expectUnchanged(g);
+    const FileResult read = LoadFromXLSColumns(g, path, -1);
+    ASSERT_TRUE(read) << read.error.toStdString();
+    EXPECT_EQ(g.rowCount(), rows + 2);
+    EXPECT_EQ(g.cell(25, rows), QStringLiteral("1"));
+    EXPECT_EQ(g.cell(1, rows + 1), QStringLiteral("2"));
 }
 
 TEST(WorkbookReadingCost, WorkbooksThatAskForFarMoreThanTheyHoldAreRefusedBeforeTheyCostMemory)

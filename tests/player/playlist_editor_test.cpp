@@ -20,6 +20,7 @@
 #include "document/catalog_state.h"
 #include "shell/main_window.h"
 #include "support/gtest_dialogs.h"
+#include "support/import_item_limit.h"
 #include "support/peak_memory.h"
 #include "support/test_support.h"
 
@@ -538,18 +539,38 @@ TEST_F(PlayerDropTest, PrintButtonPrintsWithoutThePaths)
     SetPrintDialogRunner({});
 }
 
-TEST_F(PlaylistEditorTest, ManyShortEntriesAreRefusedAndAReadOnlyFileIsKept)
+TEST_F(PlaylistEditorTest, ManyShortEntriesAreOpenedUpToTheRowsAPlaylistTakesAndAReadOnlyFileIsKept)
 {
-    // An M3U of a few bytes an entry whose rows alone would take more than ten times the file: the
-    // reading keeps no more entries than it may, the file is refused with the reason, and the
-    // playlist stays as it was. A read-only playlist file is kept by Save.
-    core.AddFilesToPlaylist({file("a.wav")});
-    const QStringList before = column(3);
-    const QString many = dir.filePath("many.m3u");
-    ASSERT_TRUE(testsupport::writeAll(many, QByteArray(400000 * 4, 'a').replace("aaaa", "a.a\n")));
-    dialogs.expectMessage(QStringLiteral("The file holds 400,000 entries in 1,600,000 bytes"), Dialogs::Ok);
-    EXPECT_FALSE(editor.OpenFile(many));
-    EXPECT_EQ(column(3), before);
+    // An M3U and a PLS of 200,000 short entries, whose rows take more than ten times the file: each
+    // entry names a file and gets its row. More entries than a playlist takes are refused with the
+    // reason, and the playlist stays as it was. A read-only playlist file is kept by Save.
+    constexpr int entries = 200000;
+    QByteArray pls = "[playlist]\nNumberOfEntries=" + QByteArray::number(entries) + "\n";
+    for (int i = 1; i <= entries; ++i)
+        pls += "File" + QByteArray::number(i) + "=a\n";
+    const struct {
+        QString path;
+        QByteArray bytes;
+        QString last; // the path of the last row
+    } lists[] = {{dir.filePath(QStringLiteral("many.m3u")), QByteArray(entries * 4, 'a').replace("aaaa", "a.a\n"),
+                  dir.filePath(QStringLiteral("a.a"))},
+                 {dir.filePath(QStringLiteral("many.pls")), pls, dir.filePath(QStringLiteral("a"))}};
+    for (const auto &[many, bytes, last] : lists) {
+        SCOPED_TRACE(many.toStdString());
+        ASSERT_TRUE(testsupport::writeAll(many, bytes));
+        NewPlaylist(grid());
+        core.AddFilesToPlaylist({file("a.wav")});
+        const QStringList before = column(3);
+        {
+            const testsupport::ScopedImportItemLimit limit(entries - 1);
+            dialogs.expectMessage(ImportTooManyItemsMessage(entries), Dialogs::Ok);
+            EXPECT_FALSE(editor.OpenFile(many));
+            EXPECT_EQ(column(3), before);
+        }
+        ASSERT_TRUE(editor.OpenFile(many));
+        ASSERT_EQ(grid().rowCount(), entries + 1);
+        EXPECT_EQ(grid().cell(PlaylistColumn::Path, entries), last);
+    }
 
     for (const char *name : {"kept.m3u", "kept.pls", "kept.qvp"}) {
         SCOPED_TRACE(name);

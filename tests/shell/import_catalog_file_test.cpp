@@ -25,6 +25,7 @@
 #include "support/peak_memory.h"
 #include "support/workbook_fixtures.h"
 #include "support/gtest_dialogs.h"
+#include "support/import_item_limit.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -313,17 +314,38 @@ TEST_F(ImportTest, ALongCsvReadingShowsProgressAndCancelKeepsTheCatalog)
     }
 }
 
-// A CSV file of more short lines than an import of its size takes is refused with the count before
-// the catalog changes.
-TEST_F(ImportTest, ACsvFileOfTooManyLinesIsRefused)
+// A CSV file and a workbook of many short rows, more than ten times their bytes would pay for at
+// 384 bytes a row: each row holds a cell, an item the user asked for, and is taken. More rows than
+// a catalog takes are refused with the count before the catalog changes.
+TEST_F(ImportTest, EveryShortRowIsImportedUpToTheRowsACatalogTakes)
 {
-    const qint64 rows = ImportAllowance(0) / ImportRowBytes + 1;
-    const QString path = dir.filePath(QStringLiteral("many.csv"));
-    testsupport::writeAll(path, "Artist\n" + QByteArray("a\n").repeated(rows));
-    testsupport::GtestDialogs dialogs;
-    dialogs.expectMessage(ImportTooManyRowsMessage(rows, 2 * rows + 7), Dialogs::Ok);
-    EXPECT_FALSE(ImportCatalogFile(doc, path, false));
-    expectPreviousCatalog();
+    constexpr int rows = 200000;
+    const QString csv = dir.filePath(QStringLiteral("many.csv"));
+    testsupport::writeAll(csv, "Artist\n" + QByteArray("a\n").repeated(rows));
+    QByteArray cells = R"(<c r="A1" t="inlineStr"><is><t>Artist</t></is></c>)";
+    for (int r = 2; r <= rows + 1; ++r)
+        cells += "<c r=\"A" + QByteArray::number(r) + "\"><v>7</v></c>";
+    const QString xlsx = dir.filePath(QStringLiteral("many.xlsx"));
+    ASSERT_TRUE(testsupport::writeSheetXlsx(xlsx, cells));
+    for (const QString &path : {csv, xlsx}) {
+        SCOPED_TRACE(path.toStdString());
+        SetUp();
+        dataFileReaders().xls = LoadWorkbookForImport;
+        {
+            const testsupport::ScopedImportItemLimit limit(rows - 1);
+            testsupport::GtestDialogs dialogs;
+            dialogs.expectMessage(ImportTooManyItemsMessage(rows), Dialogs::Ok);
+            EXPECT_FALSE(ImportCatalogFile(doc, path, false));
+            expectPreviousCatalog();
+        }
+        testsupport::GtestDialogs dialogs;
+        ASSERT_TRUE(ImportCatalogFile(doc, path, false));
+        EXPECT_TRUE(dialogs.messages().isEmpty());
+        ASSERT_EQ(sg.rowCount(), rows + 1);
+        EXPECT_EQ(sg.cell(ColArtist, rows), path == csv ? "a" : "7");
+        EXPECT_EQ(sgtmp.rowCount(), rows + 1);
+        TearDown();
+    }
 }
 
 TEST_F(ImportTest, DataRowsWithoutAFilePathAreCounted)

@@ -15,6 +15,7 @@
 #include "formats/pls_playlist.h"
 #include "formats/wpl_playlist.h"
 
+#include "support/import_item_limit.h"
 #include "support/peak_memory.h"
 #include "support/test_support.h"
 
@@ -687,27 +688,27 @@ TEST_F(PlaylistImportCatalog, ALargePlaylistIsReadInTheProgressWindowAndItsCance
     EXPECT_EQ(watch.shownPumps, 0);
 }
 
-TEST_F(PlaylistImportCatalog, AnImportCostsAtMostTenTimesItsFile)
+TEST_F(PlaylistImportCatalog, AnImportCostsItsRowsAndAtMostTenTimesItsFile)
 {
     // One long line, and many entries with the paths of a music folder: either way of importing
     // takes at most ten times the file's bytes, the catalog it makes included. Many short entries,
-    // whose rows alone would take more, are refused with the reason, and the catalog stays.
-    // One long entry is copied no more than its row needs (an M3U's twice: title and file name).
+    // whose rows alone take more than ten times the file, are imported all the same, each row
+    // costing no more than ImportRowBytes; more entries than a catalog takes are refused with the
+    // reason, and the catalog stays. One long entry is copied no more than its row needs (an M3U's
+    // twice: title and file name).
+    constexpr int entries = 200000;
     const struct {
         const char *name;
         QByteArray bytes;
-        bool imported;
         int most = 10; // times the file
+        int rows = 0;  // short entries: the rows that cost ImportRowBytes each beside the file
     } cases[] = {
-        {"line.m3u", oneLongLine(PlaylistKind::M3u, 16 << 20), true, 7},
-        {"line.pls", oneLongLine(PlaylistKind::Pls, 16 << 20), true, 5},
-        {"line.wpl", oneLongLine(PlaylistKind::Wpl, 16 << 20), true, 5},
-        {"music.wpl", manyEntries(PlaylistKind::Wpl, 100000, "/music/Some Artist/Some Album/Some Title Of A Song "),
-         true},
-        {"music.pls", manyEntries(PlaylistKind::Pls, 100000, "/music/Some Artist/Some Album/Some Title Of A Song "),
-         true},
-        {"short.wpl", manyEntries(PlaylistKind::Wpl, 400000), false},
-        {"short.m3u", QByteArray(400000 * 4, 'a').replace("aaaa", "a.a\n"), false},
+        {"line.m3u", oneLongLine(PlaylistKind::M3u, 16 << 20), 7},
+        {"line.pls", oneLongLine(PlaylistKind::Pls, 16 << 20), 5},
+        {"line.wpl", oneLongLine(PlaylistKind::Wpl, 16 << 20), 5},
+        {"music.wpl", manyEntries(PlaylistKind::Wpl, 100000, "/music/Some Artist/Some Album/Some Title Of A Song ")},
+        {"music.pls", manyEntries(PlaylistKind::Pls, 100000, "/music/Some Artist/Some Album/Some Title Of A Song ")},
+        {"short.m3u", QByteArray(entries * 4, 'a').replace("aaaa", "a.a\n"), 10, entries},
     };
     for (const auto &c : cases) {
         const QString playlist = write(QString::fromLatin1(c.name), c.bytes);
@@ -716,18 +717,23 @@ TEST_F(PlaylistImportCatalog, AnImportCostsAtMostTenTimesItsFile)
             sg().setRowCount(2);
             sg().setCell(ColTitle, 1, QStringLiteral("kept"));
             TheCatalog()->backupGrid();
-            PlaylistImportResult result;
-            const qint64 grown = testsupport::peakMemoryGrowth([&] { result = import(playlist, mode); });
-            if (c.imported) {
-                ASSERT_EQ(result.kind, PlaylistImportResult::Imported) << result.message.toStdString();
-            } else {
+            if (c.rows > 0) {
+                const testsupport::ScopedImportItemLimit limit(c.rows - 1);
+                const PlaylistImportResult result = import(playlist, mode);
                 EXPECT_EQ(result.kind, PlaylistImportResult::Failed);
-                EXPECT_TRUE(result.message.contains(QStringLiteral("400,000 entries"))) << result.message.toStdString();
+                EXPECT_TRUE(result.message.contains(ImportTooManyItemsMessage(c.rows))) << result.message.toStdString();
                 EXPECT_EQ(sg().rowCount(), 2);
                 EXPECT_EQ(sg().cell(ColTitle, 1), QStringLiteral("kept"));
             }
+            PlaylistImportResult result;
+            const qint64 grown = testsupport::peakMemoryGrowth([&] { result = import(playlist, mode); });
+            ASSERT_EQ(result.kind, PlaylistImportResult::Imported) << result.message.toStdString();
+            if (c.rows > 0) {
+                EXPECT_EQ(sg().rowCount(), c.rows + 1);
+            }
             if (grown >= 0) {
-                EXPECT_LT(grown, c.most * c.bytes.size()) << grown / double(c.bytes.size());
+                EXPECT_LT(grown, c.most * c.bytes.size() + c.rows * ImportRowBytes)
+                    << grown / double(c.bytes.size()) << " x file";
             }
         }
     }
