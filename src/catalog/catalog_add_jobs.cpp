@@ -132,7 +132,7 @@ int RunAddToCatalog(JobRunner &runner, StringGrid &sg, const QStringList &chosen
     int written = 0;
     if (n > 0) {
         startRow = qBound(1, startRow, sg.rowCount());
-        const bool placeholder = sg.isCellEmpty(ColFileName, 1);
+        const bool placeholder = isEmptyPlaceholder(sg);
         const int inserted = placeholder ? n - 1 : n;
         if (inserted > 0)
             sg.insertRows(startRow, inserted);

@@ -60,12 +60,16 @@ void RefreshPlaylist(StringGrid &playlist, StringGridModel *model)
     int cur = playlist.cell(PlaylistColumn::Path, 0).trimmed().toInt(&ok);
     if (!ok)
         cur = -1;
+    // Rows without title and length go: the rows kept move up in one pass (a row at a time would
+    // cost a playlist full of such rows the square of its length).
+    int kept = 1;
     for (int i = 1; i < playlist.rowCount(); ++i) {
-        if (playlist.isCellEmpty(PlaylistColumn::Title, i) && playlist.isCellEmpty(PlaylistColumn::Length, i)) {
-            playlist.removeRows(i, 1);
-            --i; // the row that moved up is visited next
+        if (playlist.isCellEmpty(PlaylistColumn::Title, i) && playlist.isCellEmpty(PlaylistColumn::Length, i))
             continue;
-        }
+        playlist.swapRows(kept++, i);
+    }
+    playlist.setRowCount(kept);
+    for (int i = 1; i < playlist.rowCount(); ++i) {
         playlist.setRowColor(i, QColor());
         playlist.setCell(PlaylistColumn::Number, i, PlaylistNumberText(i));
         if (i == cur)

@@ -103,6 +103,16 @@ TEST_F(AddJobs, Job6InsertsAtARowAndIntoAnEmptyCatalog)
     EXPECT_EQ(RunAddToCatalog(runner(), sg, {files.at(0), files.at(1)}, 2), 2);
     EXPECT_EQ(titles(), (QStringList {"x", "a", "b", "y", "z"}));
 
+    // An imported catalog whose first row names no file is no placeholder: its row stays.
+    fillRows({"p", "q"});
+    sg.setCell(ColFileName, 1, QString());
+    EXPECT_EQ(RunAddToCatalog(runner(), sg, {files.at(2)}, 1), 1);
+    EXPECT_EQ(titles(), (QStringList {"c", "p", "q"}));
+    fillRows({"p"});
+    sg.setCell(ColFileName, 1, QString());
+    EXPECT_EQ(RunAddToCatalog(runner(), sg, {files.at(0)}, 1), 1);
+    EXPECT_EQ(titles(), (QStringList {"a", "p"}));
+
     // Nothing to add changes nothing.
     CatalogDocument::InitCatalogGrid(sg);
     EXPECT_EQ(RunAddToCatalog(runner(), sg, {}, 1), 0);
