@@ -260,8 +260,16 @@ bool RunImportPlaylistFiles(JobRunner &runner, StringGrid &sg, const QString &pl
     int total = int(lines.size()) - 1;
     if (total <= 0)
         total = 1;
-    if (!lines.isEmpty())
-        sg.setRowCount(1 + int(lines.size())); // one block; cut to the rows written below
+    // Room for a row a line, made a piece at a time (a long list's take a while) and cut to the
+    // rows written below.
+    if (!lines.isEmpty() && !SetRowCountInPieces(sg, 1 + int(lines.size()), [&runner] {
+            runner.pumpWhenDue();
+            return !runner.cancelled();
+        })) {
+        sg.setRowCount(1);
+        sg.endUpdate();
+        return false;
+    }
     int percent = 0, lastPercent = 0, entries = 0;
     QString owned;
     QStringView path;

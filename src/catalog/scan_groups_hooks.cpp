@@ -26,3 +26,10 @@ void ReturnCatalogToAllFiles()
             frmMain->ListBoxGr->setCurrentRow(0);
     }
 }
+
+void LeaveGroupForNewRows()
+{
+    if (scanGroupsHooks().leaveGroup)
+        scanGroupsHooks().leaveGroup();
+    FilterActive = false;
+}

@@ -320,21 +320,26 @@ void CatalogDocument::showRatingImages()
         return;
     UpdateBracket bracket(m_sg);
     beginCatalogSave();
-    const int rows = m_sg.rowCount();
-    for (int r = 1; r < rows; ++r) {
-        const QStringView text = m_sg.cellView(ColRating, r);
+    SetRatingImages(m_sg, 1, m_sg.rowCount());
+    endCatalogSave();
+}
+
+void CatalogDocument::SetRatingImages(StringGrid &grid, int firstRow, int endRow)
+{
+    UpdateBracket bracket(grid);
+    for (int r = std::max(firstRow, 1); r < std::min(endRow, grid.rowCount()); ++r) {
+        const QStringView text = grid.cellView(ColRating, r);
         if (text.isEmpty()) {
-            m_sg.setCellImage(ColRating, r, -1);
+            grid.setCellImage(ColRating, r, -1);
             continue;
         }
         for (char digit = '1'; digit <= '5'; ++digit) {
             if (text.contains(QLatin1Char(digit))) {
-                m_sg.setCellImage(ColRating, r, digit - '1');
+                grid.setCellImage(ColRating, r, digit - '1');
                 break;
             }
         }
     }
-    endCatalogSave();
 }
 
 void CatalogDocument::updateItemCount()

@@ -58,6 +58,8 @@ public:
     void endCatalogSave();
     // The rating stars of column 16 as cell images 0 to 4.
     void showRatingImages();
+    // The same for the rows firstRow .. endRow-1 of a grid (no change notice).
+    static void SetRatingImages(StringGrid &grid, int firstRow, int endRow);
     // Status panel 0 and the commands that depend on the count.
     void updateItemCount();
     // sg reported changed cells: mark the rows as edited and copy them into sgtmp.

@@ -452,6 +452,11 @@ void SetAccessReaderWatch(const AccessReaderWatch &watch)
     s_watch = watch;
 }
 
+const AccessReaderWatch &CurrentAccessReaderWatch()
+{
+    return s_watch;
+}
+
 AccessReading ListAccessTablesIsolated(const QString &path, QStringList &tables)
 {
     tables.clear();

@@ -66,6 +66,7 @@ struct AccessReaderWatch {
 };
 // The watch in force (an empty one: the wait shows nothing).
 void SetAccessReaderWatch(const AccessReaderWatch &watch);
+const AccessReaderWatch &CurrentAccessReaderWatch();
 // How a wait for a child ended when the child gave no answer of its own: the user's Cancel, the
 // time limit (the wait's end, or the child's processor time), or the memory limit.
 enum class AccessReaderStop { None, Cancelled, TimeLimit, MemoryLimit };

@@ -540,6 +540,14 @@ public:
         std::sort(m_order.begin(), m_order.end(), [&](int a, int b) { return m_columns.at(a) < m_columns.at(b); });
     }
 
+    // Tells the progress the position where pass number starts (the rows made before the second
+    // pass); false when the user cancelled.
+    bool atStartOfPass(int number)
+    {
+        return !m_progress
+               || m_progress->at(m_lead + qint64(number) * m_text.size(), m_lead + 2 * qint64(m_text.size()));
+    }
+
     // One pass over the records (pass 0 or 1 of two, for the progress): row(fields, columns, count)
     // is called for each record that makes a row, with its fields in column order (a column the
     // record lacks is not given). False when the user cancelled.
@@ -639,7 +647,11 @@ FileResult ReadCsvText(StringGrid &grid, QStringView text, int maxRows, const Op
         return FileResult::failure(ImportTooManyItemsMessage(count - 1));
 
     grid.beginUpdate();
-    grid.setRowCount(int(count));
+    // The rows are made a piece at a time: a long list's take a while.
+    if (!SetRowCountInPieces(grid, int(count), [&] { return rows.atStartOfPass(1); })) {
+        grid.endUpdate();
+        return cancelled;
+    }
     int r = 0;
     const bool read = rows.pass(1, [&](const int *columns, const QStringView *fields, qsizetype given) {
         grid.loadRowCells(r++, columns, fields, given);

@@ -125,9 +125,11 @@ QStringView TitleFromFileName(QStringView path)
     return dot > 0 ? name.first(dot) : name;
 }
 
-FileResult ReadPlaylistFile(const QString &path, QByteArray *data)
+FileResult ReadPlaylistFile(const QString &path, QByteArray *data, const PlaylistPump &pump)
 {
-    return fileops::readWholeFile(path, MaxPlaylistBytes, data);
+    if (!pump)
+        return fileops::readWholeFile(path, MaxPlaylistBytes, data);
+    return fileops::readWholeFile(path, MaxPlaylistBytes, data, [&pump] { return pump(0.0); });
 }
 
 QString PlaylistText(const QByteArray &data, const PlaylistPump &pump)
@@ -187,6 +189,18 @@ bool PlaylistLines::next(QStringView &line)
     return true;
 }
 
+bool PlaylistLines::pumpWithin(QStringView line, qsizetype at)
+{
+    if (m_stopped)
+        return false;
+    const qsizetype position = line.data() - m_text.data() + at;
+    if (!m_pump || !*m_pump || position < m_pumpAt)
+        return true;
+    m_pumpAt = position + PlaylistPumpStep;
+    m_stopped = !(*m_pump)(0.5 + 0.5 * double(position) / double(m_text.size()));
+    return !m_stopped;
+}
+
 bool PlaylistEntryNamesFile(QStringView entry)
 {
     return !entry.trimmed().isEmpty();
@@ -237,7 +251,8 @@ void PlaylistEntryList::trimEntries()
     QChar *text = m_text.data();
     qsizetype write = 0, readStart = 0;
     size_t kept = 0;
-    for (const Item item : m_items) {
+    for (size_t i = 0; i < m_items.size(); ++i) {
+        const Item item = m_items[i];
         const qsizetype entryEnd = item.titleStart < 0 ? item.end : item.titleStart;
         const QStringView entry = QStringView(text + readStart, entryEnd - readStart).trimmed();
         readStart = item.end;
@@ -255,21 +270,21 @@ void PlaylistEntryList::trimEntries()
         }
         m_items[kept++] = {titleStart, write, item.seconds};
     }
-    m_items.resize(kept);
+    m_items.truncate(kept);
     m_text.truncate(write);
 }
 
 void PlaylistEntryList::clear()
 {
     m_text = QString();
-    m_items = {};
+    m_items.clear();
     m_over = 0;
 }
 
 void PlaylistEntryList::squeeze()
 {
+    // The items' blocks have no spare room but in the last one.
     m_text.squeeze();
-    m_items.shrink_to_fit();
 }
 
 PlaylistScan PlaylistScanFailure(int line, const QString &error)
@@ -317,14 +332,13 @@ QStringList PlaylistTextLines(const QByteArray &data)
     return lines;
 }
 
-int PlaylistRowSeconds(const QString &lengthCell)
+int PlaylistRowSeconds(QStringView lengthCell)
 {
     const qsizetype colon = lengthCell.indexOf(u':');
     if (colon < 0)
         return 0;
     qint64 m = 0, s = 0;
-    if (!PlaylistWholeNumber(QStringView(lengthCell).left(colon), m)
-        || !PlaylistWholeNumber(QStringView(lengthCell).mid(colon + 1), s))
+    if (!PlaylistWholeNumber(lengthCell.left(colon), m) || !PlaylistWholeNumber(lengthCell.mid(colon + 1), s))
         return 0;
     const qint64 total = m * 60 + s;
     return total < 0 || total > std::numeric_limits<int>::max() ? 0 : int(total);

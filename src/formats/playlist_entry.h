@@ -8,6 +8,7 @@
 
 #include "formats/import_limits.h"
 #include "formats/progress_part.h"
+#include "platform/chunked_list.h"
 #include "platform/fileops.h"
 
 #include <QByteArray>
@@ -71,16 +72,18 @@ struct PlaylistFileRead {
 // the entries by ResolvePlaylistEntry against the playlist's folder, so both find the same files.
 enum class PlaylistReading { Strict, Lenient };
 
-// Playlists larger than this are no playlists: the player and the catalog's import refuse them.
-inline constexpr qint64 MaxPlaylistBytes = MaxImportFileBytes;
-// Reads a playlist file whole: a regular file of at most MaxPlaylistBytes (fileops::readWholeFile).
-FileResult ReadPlaylistFile(const QString &path, QByteArray *data);
-
 // What a long reading calls now and then (every PlaylistPumpStep characters of text it went
 // through), so that the program's windows stay alive and a Cancel is seen: false stops the reading.
 // done is the part of the work done so far, from 0 to 1.
 using PlaylistPump = std::function<bool(double done)>;
 inline constexpr qsizetype PlaylistPumpStep = qsizetype(1) << 20;
+
+// Playlists larger than this are no playlists: the player and the catalog's import refuse them.
+inline constexpr qint64 MaxPlaylistBytes = MaxImportFileBytes;
+// Reads a playlist file whole: a regular file of at most MaxPlaylistBytes (fileops::readWholeFile).
+// With a pump, a piece at a time, the pump called between the pieces; its false stops the reading
+// (a failure without a text).
+FileResult ReadPlaylistFile(const QString &path, QByteArray *data, const PlaylistPump &pump = {});
 
 // A playlist file's text, decoded as described above; decoded in pieces when a pump is given, which
 // is called between them (the first half of the work). Empty when the pump stopped it.
@@ -97,6 +100,10 @@ public:
     // The 1-based number of the line next() gave last.
     int number() const { return m_number; }
     bool stopped() const { return m_stopped; }
+    // For a reader that goes through a long line of the text itself: calls the pump once at is
+    // PlaylistPumpStep characters past the last call (at: a position in the line next() gave
+    // last); false, and stopped() from now on, when the pump stopped the reading.
+    bool pumpWithin(QStringView line, qsizetype at);
 
 private:
     QStringView m_text;
@@ -157,7 +164,7 @@ private:
         return true;
     }
     QString m_text;
-    std::vector<Item> m_items;
+    ChunkedList<Item> m_items; // in blocks: a long list grows without moving what it holds
     qsizetype m_limit = std::numeric_limits<qsizetype>::max();
     qsizetype m_over = 0;
 };
@@ -180,7 +187,7 @@ PlaylistFileRead PlaylistRowsOf(const PlaylistScan &scan, const QString &playlis
 QStringList PlaylistTextLines(const QByteArray &data);
 
 // The seconds of a length cell read as minutes, colon, seconds; 0 when it does not read so.
-int PlaylistRowSeconds(const QString &lengthCell);
+int PlaylistRowSeconds(QStringView lengthCell);
 // "m:ss" of seconds (185 gives 3:05, 3600 gives 60:00); a negative count gives 0:00.
 QString PlaylistLengthText(qint64 seconds);
 // A title with each control character (CR and LF too) turned into a blank.

@@ -2,6 +2,7 @@
 
 #include "formats/catalog_columns.h"
 #include "platform/language_text.h"
+#include "platform/sort_in_pieces.h"
 #include "platform/string_grid.h"
 
 #include <QStringBuilder>
@@ -26,6 +27,9 @@ struct KeyLine {
     int line;
     qsizetype start, size; // the value, in the text
 };
+
+// The entries made between two calls of the pump.
+constexpr size_t EntriesPerPump = size_t(1) << 16;
 
 // The keys of an entry, by their names before N.
 const std::pair<QLatin1String, Field> EntryKeys[] = {
@@ -105,7 +109,7 @@ PlaylistScan ScanPls(QStringView text, PlaylistReading reading, const PlaylistPu
 
     // Only the lines of keys that make entries are kept, each a few numbers: the work and the
     // memory follow the lines the file holds, whatever number of entries it claims.
-    std::vector<KeyLine> keys;
+    ChunkedList<KeyLine> keys;
     int countLine = 0; // the first NumberOfEntries line
     QStringView countText;
     PlaylistLines lines(text, &pump);
@@ -146,13 +150,22 @@ PlaylistScan ScanPls(QStringView text, PlaylistReading reading, const PlaylistPu
     } else if (countLine == 0 && !lenient) {
         highest = 0;
     }
-    // By entry and key, the first line of each key first.
-    std::stable_sort(keys.begin(), keys.end(),
-                     [](const KeyLine &a, const KeyLine &b) { return a.n != b.n ? a.n < b.n : a.field < b.field; });
+    // By entry and key, the first line of each key first; a long list a piece at a time, the pump
+    // called between the pieces.
+    const auto between = [&pump] { return !pump || pump(1.0); };
+    if (!StableSortInPieces(
+            keys, [](const KeyLine &a, const KeyLine &b) { return a.n != b.n ? a.n < b.n : a.field < b.field; },
+            between))
+        return PlaylistScanStopped();
 
     PlaylistScan result;
     result.entries.setLimit(keep);
-    for (size_t k = 0; k < keys.size();) {
+    for (size_t k = 0, nextPump = EntriesPerPump; k < keys.size();) {
+        if (k >= nextPump) {
+            nextPump = k + EntriesPerPump;
+            if (!between())
+                return PlaylistScanStopped();
+        }
         const qint64 n = keys[k].n;
         const KeyLine *found[3] = {};
         for (; k < keys.size() && keys[k].n == n; ++k)

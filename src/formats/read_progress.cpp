@@ -18,6 +18,11 @@ void SetReadProgressWatch(const ReadProgressWatch &watch)
     watchInForce() = watch;
 }
 
+const ReadProgressWatch &CurrentReadProgressWatch()
+{
+    return watchInForce();
+}
+
 void SetReadProgressTiming(int startAfterMs, int stepEveryMs)
 {
     s_startAfterMs = std::max(startAfterMs, 0);
@@ -55,7 +60,7 @@ bool ReadProgress::at(qint64 done, qint64 total)
         return true;
     const qint64 now = m_stepClock.now();
     if (!m_started) {
-        if (now - m_begun < s_startAfterMs)
+        if (now - m_begun < s_startAfterMs && !(watch.shown && watch.shown()))
             return true;
         m_started = true;
         if (watch.started)

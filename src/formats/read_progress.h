@@ -25,10 +25,14 @@ struct ReadProgressWatch {
     // Cancel is offered (true, from the start) or not (false: the work is putting its files in place
     // and can no longer be stopped); told only after started.
     std::function<void(bool on)> cancellable;
+    // A window of an earlier reading of the same work is still shown: a reading goes on in it at
+    // once, without the start delay.
+    std::function<bool()> shown;
 };
 
 // The watch in force (an empty one: readings show nothing).
 void SetReadProgressWatch(const ReadProgressWatch &watch);
+const ReadProgressWatch &CurrentReadProgressWatch();
 
 // How long a reading runs before the watch is started, and how often it is then stepped, in
 // milliseconds (defaults 300 and PumpGapMs; 0 and 0: started at the first position, stepped at every

@@ -152,7 +152,9 @@ template<typename Take>
 void forEachMediaSource(PlaylistLines &lines, Take &&take)
 {
     for (QStringView line; lines.next(line);) {
-        for (qsizetype at = line.indexOf(QLatin1String("<media"), 0, Qt::CaseInsensitive); at >= 0;
+        // A long line (a whole playlist on one) lets the pump in on the way.
+        for (qsizetype at = line.indexOf(QLatin1String("<media"), 0, Qt::CaseInsensitive);
+             at >= 0 && lines.pumpWithin(line, at);
              at = line.indexOf(QLatin1String("<media"), at, Qt::CaseInsensitive)) {
             QStringView value;
             qsizetype end = 0;

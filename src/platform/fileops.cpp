@@ -204,7 +204,7 @@ int renameNoReplaceErrno(const QString &from, const QString &to)
 
 } // namespace
 
-FileResult readWholeFile(const QString &path, qint64 maxBytes, QByteArray *bytes)
+FileResult readWholeFile(const QString &path, qint64 maxBytes, QByteArray *bytes, const std::function<bool()> &between)
 {
     const QFileInfo info(path);
     if (!info.exists())
@@ -216,9 +216,28 @@ FileResult readWholeFile(const QString &path, qint64 maxBytes, QByteArray *bytes
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return FileResult::failure(QStringLiteral("Cannot open file \"%1\". %2").arg(path, file.errorString()));
-    *bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
+    const auto readError = [&] {
         return FileResult::failure(QStringLiteral("Cannot read file \"%1\". %2").arg(path, file.errorString()));
+    };
+    if (!between) {
+        *bytes = file.readAll();
+        return file.error() != QFileDevice::NoError ? readError() : FileResult::success();
+    }
+    // A piece at a time into memory touched as it is filled, between() after each.
+    constexpr qint64 piece = qint64(8) << 20;
+    QByteArray read(qsizetype(info.size()), Qt::Uninitialized);
+    qint64 done = 0;
+    for (qint64 got = 0; done < read.size(); done += got) {
+        if (done > 0 && !between())
+            return FileResult::failure(QString());
+        got = file.read(read.data() + done, std::min(piece, read.size() - done));
+        if (got < 0)
+            return readError();
+        if (got == 0)
+            break; // the file got shorter meanwhile
+    }
+    read.truncate(qsizetype(done));
+    *bytes = std::move(read);
     return FileResult::success();
 }
 

@@ -105,7 +105,10 @@ FileResult saveWholeFilesSharing(const QVector<QByteArray> &contents, const QVec
 // Reads a whole regular file into *bytes. Fails, with a reason naming the file, when it does not
 // exist, is no regular file (FIFOs and devices are never opened), is larger than maxBytes or cannot
 // be read.
-FileResult readWholeFile(const QString &path, qint64 maxBytes, QByteArray *bytes);
+// With between, a large file is read a piece at a time and between() is called after each piece;
+// false stops the reading: a failure without a text.
+FileResult readWholeFile(const QString &path, qint64 maxBytes, QByteArray *bytes,
+                         const std::function<bool()> &between = {});
 
 // Renames without ever replacing an existing target (renameat2 RENAME_NOREPLACE; where the file
 // system lacks it, link + unlink). A change of letter case only, on a file system that ignores case,

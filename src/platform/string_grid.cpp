@@ -1,11 +1,12 @@
 #include "platform/string_grid.h"
 
+#include "platform/freed_aside.h"
 #include "platform/work_in_parts.h"
-
-#include <limits>
 
 #include <algorithm>
 #include <iterator>
+#include <limits>
+#include <memory>
 
 namespace {
 
@@ -57,6 +58,12 @@ void StringGrid::setRowCount(int rows)
     }
     m_rows.resize(static_cast<size_t>(rows));
     notifyLayout();
+}
+
+void StringGrid::reserveRows(int rows)
+{
+    if (rows > 0)
+        m_rows.reserve(static_cast<size_t>(rows));
 }
 
 int StringGrid::colCount() const
@@ -549,34 +556,99 @@ void StringGrid::copyCellsFrom(const StringGrid &from, int columns)
     if (&from == this)
         return;
     setRowCount(from.rowCount());
-    bool changed = false;
-    for (int r = 0; r < rowCount(); ++r)
-        changed |= copyRowCells(from, r, r, columns);
-    if (changed && columns > 0 && !m_rows.empty())
+    if (copyCellsOfRows(from, columns, 0, rowCount()) && columns > 0)
         notifyCells(QRect(0, 0, columns, rowCount()));
+}
+
+bool StringGrid::copyCellsOfRows(const StringGrid &from, int columns, int firstRow, int endRow)
+{
+    if (&from == this)
+        return false;
+    firstRow = std::max(firstRow, 0);
+    endRow = std::min({endRow, rowCount(), from.rowCount()});
+    if (firstRow >= endRow)
+        return false;
+    // Each part of the rows on a thread of its own (a row's copy writes only that row; shared texts
+    // are counted atomically).
+    const qsizetype count = endRow - firstRow;
+    const int parts = PartsFor(count, RowsPerPart);
+    std::vector<char> changed(size_t(parts), 0);
+    WorkInParts(count, parts, [&](qsizetype begin, qsizetype end, int part) {
+        bool any = false;
+        for (qsizetype i = begin; i < end; ++i)
+            any |= copyRowCells(from, firstRow + int(i), firstRow + int(i), columns);
+        changed[size_t(part)] = any;
+    });
+    return std::find(changed.begin(), changed.end(), 1) != changed.end();
+}
+
+void StringGrid::dropCellsRightOf(int columns, int firstRow, int endRow)
+{
+    firstRow = std::max(firstRow, 0);
+    endRow = std::min(endRow, rowCount());
+    for (int r = firstRow; r < endRow; ++r) {
+        Row &row = m_rows[size_t(r)];
+        while (!row.spans.empty() && row.spans.back().col >= columns)
+            setCellImpl(row.spans.back().col, r, QStringView());
+        if (row.extras)
+            std::erase_if(row.extras->images, [columns](const auto &image) { return image.first >= columns; });
+    }
+}
+
+void StringGrid::exchangeRowsWith(StringGrid &other)
+{
+    if (&other == this)
+        return;
+    m_rows.swap(other.m_rows);
+    notifyLayout();
+    other.notifyLayout();
+}
+
+StringGrid::Rows StringGrid::releaseRows()
+{
+    Rows given;
+    given.m_rows.swap(m_rows);
+    m_rows.resize(1);
+    notifyLayout();
+    return given;
+}
+
+void FreeRowsAside(StringGrid::Rows &&rows)
+{
+    if (rows.size() < StringGrid::RowsPerPiece) {
+        const StringGrid::Rows gone = std::move(rows);
+        return;
+    }
+    FreeAside(std::make_shared<StringGrid::Rows>(std::move(rows)));
+}
+
+StringGrid::Rows::Rows() = default;
+StringGrid::Rows::Rows(Rows &&other) noexcept = default;
+StringGrid::Rows &StringGrid::Rows::operator=(Rows &&other) noexcept = default;
+
+StringGrid::Rows::~Rows()
+{
+    // Each row freed while the next rows' texts and cells are already being loaded into the cache.
+    constexpr size_t ahead = 8;
+    for (size_t r = 0, end = m_rows.size(); r < end; ++r) {
+        if (r + ahead < end)
+            prefetchForFree(m_rows[r + ahead]);
+        m_rows[r] = Row();
+    }
 }
 
 void StringGrid::takeRowsFrom(StringGrid &from, int columns)
 {
     if (&from == this)
         return;
-    std::vector<Row> dropped(1);
-    dropped.swap(from.m_rows);
-    m_rows.swap(dropped);
-    for (size_t r = 0; r < m_rows.size(); ++r) {
-        Row &row = m_rows[r];
-        while (!row.spans.empty() && row.spans.back().col >= columns)
-            setCellImpl(row.spans.back().col, int(r), QStringView());
-        if (row.extras)
-            std::erase_if(row.extras->images, [columns](const auto &image) { return image.first >= columns; });
+    {
+        // The rows this grid held are freed here, as setRowCount frees them.
+        Rows dropped;
+        dropped.m_rows.swap(m_rows);
+        m_rows.swap(from.m_rows);
+        from.m_rows.resize(1);
     }
-    // The rows this grid held are freed here, as setRowCount frees them.
-    constexpr size_t ahead = 8;
-    for (size_t r = 0, end = dropped.size(); r < end; ++r) {
-        if (r + ahead < end)
-            prefetchForFree(dropped[r + ahead]);
-        dropped[r] = Row();
-    }
+    dropCellsRightOf(columns, 0, rowCount());
     notifyLayout();
     from.notifyLayout();
 }

@@ -38,6 +38,11 @@ public:
     // beyond the old total are kept); shrinking the row count drops the rows beyond it.
     int rowCount() const;
     void setRowCount(int rows);
+    // Room for rows rows, so that growing to them moves none of the rows held (a long list is grown
+    // a piece at a time, SetRowCountInPieces).
+    void reserveRows(int rows);
+    // The rows a long piece of work on rows does between two looks at the clock (a few milliseconds).
+    static constexpr int RowsPerPiece = 1 << 16;
     int colCount() const; // shown columns
     void setColCount(int shownColumns);
     int hiddenColCount() const;
@@ -106,6 +111,20 @@ public:
     // and images, without copying any text; the cells and images of columns at or right of columns
     // are dropped. from is left with one empty row. One layout notice for each grid.
     void takeRowsFrom(StringGrid &from, int columns);
+    // copyCellsFrom for the rows firstRow .. endRow-1, which both grids hold (long ranges on a few
+    // threads at once), with no change notice; true when a cell changed.
+    bool copyCellsOfRows(const StringGrid &from, int columns, int firstRow, int endRow);
+    // Drops the cells and images of columns at or right of columns in rows firstRow .. endRow-1, with
+    // no change notice.
+    void dropCellsRightOf(int columns, int firstRow, int endRow);
+    // Exchanges the rows of this grid and other (cells, colours and images; nothing is copied). One
+    // layout notice for each grid.
+    void exchangeRowsWith(StringGrid &other);
+    // Rows given up by a grid, freed when this object goes (a long list takes a while to free, so
+    // that may be done aside: FreeRowsAside).
+    class Rows;
+    // Gives this grid's rows away, leaving it one empty row (one layout notice).
+    Rows releaseRows();
     // The same for one row: row toRow of this grid gets the texts of from's row fromRow in columns
     // 0 .. columns-1 (shared as above when the rows' cells all lie in those columns).
     void copyRowFrom(const StringGrid &from, int fromRow, int toRow, int columns);
@@ -225,6 +244,77 @@ private:
     bool m_pendingLayout = false;
     bool m_pendingWidths = false;
 };
+
+class StringGrid::Rows {
+public:
+    Rows();
+    ~Rows();
+    Rows(Rows &&other) noexcept;
+    Rows &operator=(Rows &&other) noexcept;
+    Rows(const Rows &) = delete;
+    Rows &operator=(const Rows &) = delete;
+    qsizetype size() const { return qsizetype(m_rows.size()); }
+
+private:
+    friend class StringGrid;
+    std::vector<Row> m_rows;
+};
+
+// Frees rows given up on a thread of its own when they are many (FreeAside: the user interface goes
+// on meanwhile), else at once.
+void FreeRowsAside(StringGrid::Rows &&rows);
+
+// Gives a grid's rows up aside when it goes out of scope (a long list read apart and not taken).
+class RowsFreedAsideAtEnd {
+public:
+    explicit RowsFreedAsideAtEnd(StringGrid &grid) : m_grid(grid) {}
+    ~RowsFreedAsideAtEnd() { FreeRowsAside(m_grid.releaseRows()); }
+    RowsFreedAsideAtEnd(const RowsFreedAsideAtEnd &) = delete;
+    RowsFreedAsideAtEnd &operator=(const RowsFreedAsideAtEnd &) = delete;
+
+private:
+    StringGrid &m_grid;
+};
+
+// Grows or shrinks grid to rows rows a piece of at most StringGrid::RowsPerPiece rows at a time,
+// calling between() after each piece but the last; false once between() gave false (the grid then
+// holds the rows of the pieces made). A long list's rows are made (or freed) in many short steps.
+template<typename Between>
+bool SetRowCountInPieces(StringGrid &grid, int rows, Between &&between)
+{
+    rows = std::max(rows, 1);
+    if (rows > grid.rowCount())
+        grid.reserveRows(rows);
+    while (grid.rowCount() != rows) {
+        const int now = grid.rowCount();
+        grid.setRowCount(now < rows ? std::min(rows, now + StringGrid::RowsPerPiece)
+                                    : std::max(rows, now - StringGrid::RowsPerPiece));
+        if (grid.rowCount() != rows && !between())
+            return false;
+    }
+    return true;
+}
+
+// to.copyCellsFrom(from, columns), a piece of rows at a time, calling between() after each piece
+// but the last; false once between() gave false (to then holds the rows copied so far, and its
+// other rows may be empty). One change notice at the end, when a cell changed.
+template<typename Between>
+bool CopyCellsInPieces(StringGrid &to, const StringGrid &from, int columns, Between &&between)
+{
+    if (&to == &from)
+        return true;
+    if (!SetRowCountInPieces(to, from.rowCount(), between))
+        return false;
+    bool changed = false;
+    for (int r = 0; r < from.rowCount(); r += StringGrid::RowsPerPiece) {
+        if (r > 0 && !between())
+            return false;
+        changed |= to.copyCellsOfRows(from, columns, r, std::min(from.rowCount(), r + StringGrid::RowsPerPiece));
+    }
+    if (changed && columns > 0)
+        to.reportCellsChanged(QRect(0, 0, columns, to.rowCount()));
+    return true;
+}
 
 // For loaders that let events through while they copy a long text: loadCell of text a piece of at
 // most piece characters at a time (so that no one step writes much fresh memory), calling

@@ -226,6 +226,13 @@ void PlayerCore::RefreshPlaylist()
         surface.playlistRefreshed();
 }
 
+void PlayerCore::PlaylistTakenWhole()
+{
+    ::FinishPlaylistRefresh(*m_playlist, m_model);
+    if (surface.playlistRefreshed)
+        surface.playlistRefreshed();
+}
+
 void PlayerCore::AddFilesToPlaylist(const QStringList &files)
 {
     ::AddFilesToPlaylist(*m_playlist, files, surface.messageCaption ? surface.messageCaption() : QString());

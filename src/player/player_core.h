@@ -101,6 +101,9 @@ public:
     int fadeLevel = 0;      // running percent
 
     void RefreshPlaylist();
+    // The same after rows were written whole as the refresh leaves them (a playlist opened): no
+    // row is looked at again.
+    void PlaylistTakenWhole();
     // Appends files (one message per missing file), then refreshes the playlist.
     void AddFilesToPlaylist(const QStringList &files);
     // After a playlist file was read into the grid.

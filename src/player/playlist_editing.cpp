@@ -46,19 +46,25 @@ bool fitsStatusValues(const QString &format)
 
 } // namespace
 
-QString PlaylistStatusText(const StringGrid &playlist, int selTop, int selBottom, const QString &format)
+qint64 PlaylistSeconds(const StringGrid &playlist, int firstRow, int lastRow)
+{
+    qint64 seconds = 0;
+    playlist.forEachInColumn(PlaylistColumn::Length, std::max(1, firstRow), lastRow + 1,
+                             [&seconds](int, QStringView length) { seconds += PlaylistRowSeconds(length); });
+    return seconds;
+}
+
+QString PlaylistStatusText(const StringGrid &playlist, int selTop, int selBottom, const QString &format,
+                           qint64 totalSeconds)
 {
     if (!fitsStatusValues(format))
         return QString();
     const bool empty = IsEmptyPlaylist(playlist);
-    int selected = 0;
-    qint64 selectedSeconds = 0, totalSeconds = 0;
-    for (int r = std::max(1, selTop); r <= selBottom && r < playlist.rowCount(); ++r) {
-        ++selected;
-        selectedSeconds += PlaylistRowSeconds(playlist.cell(PlaylistColumn::Length, r));
-    }
-    for (int r = 1; r < playlist.rowCount(); ++r)
-        totalSeconds += PlaylistRowSeconds(playlist.cell(PlaylistColumn::Length, r));
+    const int top = std::max(1, selTop), bottom = std::min(selBottom, playlist.rowCount() - 1);
+    int selected = std::max(0, bottom - top + 1);
+    const qint64 selectedSeconds = PlaylistSeconds(playlist, top, bottom);
+    if (totalSeconds < 0)
+        totalSeconds = PlaylistSeconds(playlist, 1, playlist.rowCount() - 1);
     const int items = empty ? 0 : playlist.rowCount() - 1;
     if (empty)
         selected = 0;

@@ -24,7 +24,6 @@
 
 #include <algorithm>
 #include <iterator>
-#include <numeric>
 #include <vector>
 
 const QString PlaylistEditor::OpenFilter = QStringLiteral(
@@ -61,25 +60,30 @@ QString folderOf(const QString &path)
 }
 
 // Writes a row of rows for each entry, relative ones resolved in folder; each row in one piece with
-// its number as the refresh writes it, so that no cell goes in front of a long entry afterwards. A
+// its number as the refresh writes it, so that no cell goes in front of a long entry afterwards,
+// and no colour: the rows are as the refresh leaves them. seconds: their total duration. A
 // long entry is copied once when it is resolved and once into its row, that a piece at a time, and
 // the progress window answers every PlaylistPumpStep characters written; false when cancelled.
 bool writeEntryRows(StringGrid &rows, const PlaylistEntryList &entries, const QString &folder,
-                    PlaylistReadProgress &progress)
+                    PlaylistReadProgress &progress, qint64 &seconds)
 {
+    seconds = 0;
     rows.setColCount(PlaylistColumn::Count);
-    rows.setRowCount(int(entries.size()) + 1);
     const int columns[] = {PlaylistColumn::Number, PlaylistColumn::Title, PlaylistColumn::Length, PlaylistColumn::Path};
     qsizetype written = 0;
     const auto step = [&](qsizetype i) {
         written = 0;
         return progress.step(0.5 + 0.5 * double(i) / double(entries.size()));
     };
+    // The rows are made a piece at a time (a long list's take a while).
+    if (!SetRowCountInPieces(rows, int(entries.size()) + 1, [&] { return step(0); }))
+        return false;
     QString owned;
     for (qsizetype i = 0; i < entries.size(); ++i) {
         const int r = int(i) + 1;
         const QStringView entryPath = ResolvePlaylistEntry(entries.entry(i), folder, owned);
         const QString number = PlaylistNumberText(r), length = PlaylistLengthText(entries.seconds(i));
+        seconds += PlaylistRowSeconds(length);
         const QStringView texts[] = {number, entries.title(i, entryPath), length, entryPath};
         qsizetype size = 0;
         for (const QStringView text : texts)
@@ -105,6 +109,11 @@ PlaylistEditor::PlaylistEditor(PlayerCore *core, StringGridView *view, QObject *
     , m_core(core)
     , m_view(view)
 {
+    if (StringGrid *playlist = m_core ? m_core->playlist() : nullptr) {
+        const auto changed = [this] { m_totalSeconds = -1; };
+        connect(playlist, &StringGrid::layoutChanged, this, changed);
+        connect(playlist, &StringGrid::cellsChanged, this, changed);
+    }
 }
 
 QWidget *PlaylistEditor::parentWidget() const
@@ -142,9 +151,12 @@ void PlaylistEditor::UpdateStatus()
             bottom = *std::max_element(rows.begin(), rows.end());
         }
     }
-    hooks.setStatus(
-        PlaylistStatusText(*m_core->playlist(), top, bottom,
-                           Lang(QStringLiteral("Player"), 20, QStringLiteral("%d/%d items selected (%s/%s)"))));
+    const StringGrid &playlist = *m_core->playlist();
+    if (m_totalSeconds < 0)
+        m_totalSeconds = PlaylistSeconds(playlist, 1, playlist.rowCount() - 1);
+    hooks.setStatus(PlaylistStatusText(
+        playlist, top, bottom, Lang(QStringLiteral("Player"), 20, QStringLiteral("%d/%d items selected (%s/%s)")),
+        m_totalSeconds));
 }
 
 void PlaylistEditor::RemoveSelected()
@@ -260,9 +272,16 @@ bool PlaylistEditor::OpenFile(const QString &path)
         PlaylistReadProgress progress(path);
         progress.setFileSize(QFileInfo(path).size());
         StringGrid read;
+        const RowsFreedAsideAtEnd giveUp(read);
         const GridTextFile::Result result = LoadPlayerPlaylist(read, path, progress.pump());
         if (progress.cancelled() || !progress.step(1.0))
             return false;
+        // Cells right of the playlist's columns go, a piece of rows at a time.
+        for (int r = 0; result && r < read.rowCount(); r += StringGrid::RowsPerPiece) {
+            if (r > 0 && !progress.step(1.0))
+                return false;
+            read.dropCellsRightOf(PlaylistColumn::Count, r, r + StringGrid::RowsPerPiece);
+        }
         progress.close();
         if (!result)
             return refuse(result.error);
@@ -270,8 +289,9 @@ bool PlaylistEditor::OpenFile(const QString &path)
         if (IsEmptyPlaylist(read))
             return refuse(LanguageText("PlayerPlaylist", 7, "it holds no entries"));
         playlist.beginUpdate();
-        // The rows read are taken over whole, neither copied nor made again one by one.
-        playlist.takeRowsFrom(read, PlaylistColumn::Count);
+        // The rows read are taken over whole, neither copied nor made again one by one; the rows
+        // the playlist held are freed aside.
+        playlist.exchangeRowsWith(read);
         if (playlist.rowCount() < 2)
             playlist.setRowCount(2);
         playlist.endUpdate();
@@ -279,11 +299,15 @@ bool PlaylistEditor::OpenFile(const QString &path)
     } else {
         // The same limit as the catalog's playlist import, and the same progress window and
         // Cancel for a large file (a cancelled reading leaves the playlist as it was).
-        QByteArray data;
-        if (const FileResult read = ReadPlaylistFile(path, &data); !read.ok)
-            return refuse(read.error);
         PlaylistReadProgress progress(path);
-        progress.setFileSize(data.size());
+        progress.setFileSize(QFileInfo(path).size());
+        QByteArray data;
+        if (const FileResult read = ReadPlaylistFile(path, &data, progress.pump()); !read.ok) {
+            if (progress.cancelled())
+                return false;
+            progress.close();
+            return refuse(read.error);
+        }
         QString text = PlaylistText(data, progress.pump());
         data = QByteArray();
         if (progress.cancelled())
@@ -309,18 +333,28 @@ bool PlaylistEditor::OpenFile(const QString &path)
             progress.close();
             return refuse(why); // the playlist as it was
         }
-        // The rows are written apart, within the progress window, and taken over once all are.
+        // The rows are written apart, within the progress window, and taken over once all are:
+        // moved in under the playlist's header row (no text is copied), the rows the playlist held
+        // freed aside, as are the rows written when the writing is cancelled.
         StringGrid rows;
-        if (!writeEntryRows(rows, scan.entries, PlaylistEntryFolder(path), progress))
+        const RowsFreedAsideAtEnd giveUp(rows);
+        qint64 seconds = 0;
+        if (!writeEntryRows(rows, scan.entries, PlaylistEntryFolder(path), progress, seconds))
             return false;
         progress.close();
-        const int count = rows.rowCount() - 1;
-        std::vector<int> from(static_cast<size_t>(count));
-        std::iota(from.begin(), from.end(), 1);
+        // The playlist's header row, without a current row: an opened playlist has none.
+        rows.setRowFrom(playlist, 0, 0, PlaylistColumn::Count);
+        rows.setCell(PlaylistColumn::Path, 0, QString());
         playlist.beginUpdate();
-        playlist.setRowCount(count + 1);
-        playlist.setRowsFrom(rows, from.data(), count, 1, PlaylistColumn::Count);
+        playlist.exchangeRowsWith(rows);
         playlist.endUpdate();
+        // The rows are written as the refresh leaves them; their total duration is known.
+        m_totalSeconds = seconds;
+        m_core->PlaylistTakenWhole();
+        afterRowsChanged();
+        if (hooks.setTitle)
+            hooks.setTitle(QFileInfo(path).fileName());
+        return true;
     }
     // An opened playlist has no current row.
     playlist.setCell(PlaylistColumn::Path, 0, QString());

@@ -74,4 +74,6 @@ private:
     PlayerCore *m_core;
     StringGridView *m_view;
     QString m_lastName; // the name the two playlist dialogs share
+    // The playlist's total duration, counted once after each change of its rows (-1: not yet).
+    qint64 m_totalSeconds = -1;
 };

@@ -13,6 +13,8 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace {
 
 // Reads a file's tags and length into CurrentTags and CurrentHeaderInfo by its extension; false
@@ -69,12 +71,24 @@ void RefreshPlaylist(StringGrid &playlist, StringGridModel *model)
         playlist.swapRows(kept++, i);
     }
     playlist.setRowCount(kept);
+    char16_t digits[16];
     for (int i = 1; i < playlist.rowCount(); ++i) {
-        playlist.setRowColor(i, QColor());
-        playlist.setCell(PlaylistColumn::Number, i, PlaylistNumberText(i));
-        if (i == cur)
-            playlist.setRowColor(i, PlaylistCurrentRowColor);
+        playlist.setRowColor(i, i == cur ? PlaylistCurrentRowColor : QColor());
+        // The number as a view of its own (a row already numbered is left as it is).
+        qsizetype n = 0;
+        for (unsigned v = unsigned(i); v != 0; v /= 10)
+            digits[n++] = char16_t(u'0' + v % 10);
+        std::reverse(digits, digits + n);
+        digits[n++] = u'.';
+        playlist.setCell(PlaylistColumn::Number, i, QStringView(digits, n));
     }
+    FinishPlaylistRefresh(playlist, model);
+    playlist.endUpdate();
+}
+
+void FinishPlaylistRefresh(StringGrid &playlist, StringGridModel *model)
+{
+    playlist.beginUpdate();
     if (model)
         model->setColumnAlignment(PlaylistColumn::Length, Qt::AlignRight | Qt::AlignVCenter);
 

@@ -22,6 +22,9 @@ bool IsEmptyPlaylist(const StringGrid &playlist);
 // column (on the model, when given), writes the header texts when the playlist became empty and
 // sets the number column's width by the row count. One repaint.
 void RefreshPlaylist(StringGrid &playlist, StringGridModel *model = nullptr);
+// Its last part, which looks at no row: the alignment, the header texts of an empty playlist and
+// the number column's width; for rows written whole as the refresh leaves them (a playlist opened).
+void FinishPlaylistRefresh(StringGrid &playlist, StringGridModel *model = nullptr);
 // The number the refresh writes into column 0 of a row: "1." for row 1.
 QString PlaylistNumberText(int row);
 

@@ -51,7 +51,7 @@ FileResult LoadFromMDBSQL(StringGrid &grid, const QString &path)
     AccessReaderWatch watch;
     watch.started = [&progress, path](const std::function<void()> &cancel) { progress.begin(path, false, cancel); };
     watch.finished = [&progress] { progress.end(); };
-    progress.install(SetAccessReaderWatch, watch);
+    progress.install(SetAccessReaderWatch, CurrentAccessReaderWatch, watch);
     QStringList tables;
     if (const AccessReading listed = ListAccessTablesIsolated(path, tables); !listed.result)
         return told(listed);

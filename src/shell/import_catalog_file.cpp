@@ -9,12 +9,14 @@
 #include "formats/csv_file.h"
 #include "platform/dialogs.h"
 #include "formats/grid_binary_file.h"
+#include "formats/read_progress.h"
 #include "platform/string_grid.h"
 #include "formats/catalog_columns.h"
 #include "language/catalog_column_captions.h"
 #include "document/catalog_busy_scope.h"
 #include "document/catalog_commands.h"
 #include "document/catalog_document.h"
+#include "document/catalog_rows_takeover.h"
 #include "document/catalog_hooks.h"
 #include "document/catalog_state.h"
 #include "document/cells_change_lock.h"
@@ -48,27 +50,13 @@ void copyLayout(const StringGrid &from, StringGrid &to)
     to.setRowCount(1);
 }
 
-// Puts the imported rows into the catalog grid in place of its own: cells of the catalog columns,
-// row colours, cell images (the rows are moved, no text is copied), and the column widths.
-void takeImportedRows(StringGrid &from, StringGrid &sg)
-{
-    sg.beginUpdate();
-    sg.takeRowsFrom(from, CatalogColumnCount);
-    for (int p = 0; p < from.colCount() && p < sg.colCount(); ++p)
-        sg.setColWidth(p, from.colWidth(p));
-    sg.endUpdate();
-}
-
 FileResult readDataFile(DataFileKind kind, StringGrid &grid, const QString &path)
 {
     switch (kind) {
     case DataFileKind::Bin:
         return BinaryGridFile::LoadFromBinFile(grid, path);
-    case DataFileKind::Csv: {
-        ImportProgress progress(Lang(QStringLiteral("DataImport"), 2, QStringLiteral("Reading the file...")));
-        progress.watchReadings();
+    case DataFileKind::Csv:
         return CsvFile::LoadFromCSV(grid, path, -1);
-    }
     case DataFileKind::Xls:
         return dataFileReaders().xls(grid, path);
     case DataFileKind::Sql:
@@ -194,10 +182,14 @@ void AfterImport(CatalogDocument &doc, const QString &importedPath)
     CatalogFileName.clear();
     if (catalogHooks().statusText)
         catalogHooks().statusText(StatusPanelName, importedPath);
-    doc.ensureDataRow();
+    // The rows came with their full copy (CatalogRowsTakeover): a catalog left with its header row
+    // alone gets its blank row in both.
+    if (doc.sg().rowCount() < 2) {
+        doc.ensureDataRow();
+        doc.backupGrid();
+    }
     doc.updateItemCount();
     UpdateRecent(QStringLiteral("0"));
-    doc.backupGrid();
 }
 
 bool ImportCatalogFile(CatalogDocument &doc, const QString &path, bool askSave)
@@ -214,18 +206,30 @@ bool ImportCatalogFile(CatalogDocument &doc, const QString &path, bool askSave)
     auto imported = std::make_unique<StringGrid>();
     copyLayout(doc.sg(), *imported);
     ClearGridForImport(*imported);
+    // A takeover not taken gives its copy up.
+    CatalogRowsTakeover takeover(doc, *imported);
     FileResult result;
     {
         // A reader may let events through while it waits (the database's child process, the
         // progress window of a long reading): open, save, drops and jobs wait until it is done.
         const CatalogBusyScope busy;
+        // One window from the first byte read until the rows are ready to be taken.
+        ImportProgress progress(Lang(QStringLiteral("DataImport"), 2, QStringLiteral("Reading the file...")));
+        progress.watchReadings(true);
         result = readDataFile(kind, *imported, path);
         // A file that gave no cell below its header row (a header alone, every cell of the file left
         // out, or none at all) would leave an empty catalog: the open catalog is kept instead.
         if (result && !holdsDataCell(*imported))
             result = FileResult::failure(ImportTakesNothingText());
+        if (result) {
+            ReadProgress preparing(path);
+            if (!takeover.prepare([&preparing](double done) { return preparing.at(qint64(done * 1000), 1000); }))
+                result = FileResult::failure(QString());
+        }
     }
     if (!result) {
+        // The rows read are given up aside.
+        FreeRowsAside(imported->releaseRows());
         // A reader that the user cancelled (the table choice of a database) has nothing to report.
         if (result.error.isEmpty())
             return false;
@@ -236,18 +240,19 @@ bool ImportCatalogFile(CatalogDocument &doc, const QString &path, bool askSave)
         return false;
     }
     // Only now, with the rows read, the groups panel goes back to all files: a reading that fails or
-    // is cancelled leaves the group shown.
-    ReturnCatalogToAllFiles();
+    // is cancelled leaves the group shown. The rows are put in place with their rating images and
+    // full copy (no text is copied), and the column widths the reader gave are taken.
+    LeaveGroupForNewRows();
     {
-        CellsChangeLock lock;
-        takeImportedRows(*imported, doc.sg());
+        StringGrid &sg = doc.sg();
+        sg.beginUpdate();
+        takeover.take();
+        for (int p = 0; p < imported->colCount() && p < sg.colCount(); ++p)
+            sg.setColWidth(p, imported->colWidth(p));
+        sg.endUpdate();
     }
-    // Gone before the catalog makes its full copy: the two never stand beside a third grid of the
-    // same rows.
-    imported.reset();
     ExplorerStale = true;
     AfterImport(doc, path);
-    doc.showRatingImages();
     return true;
 }
 

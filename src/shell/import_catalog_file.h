@@ -54,9 +54,10 @@ bool DataFileReadable(const QString &path);
 // cleared, the header captions "Artist" to "File Size" written back, header cells 23 and 24 empty.
 void ClearGridForImport(StringGrid &grid);
 
-// The document state after rows were imported: unsaved, unnamed, no group shown, status panel 2
-// showing the imported file, counts renewed, recent menus rebuilt without a new entry, a blank data
-// row in a header-only grid, the full copy renewed.
+// The document state after rows were imported and taken into the catalog with their full copy
+// (CatalogRowsTakeover): unsaved, unnamed, no group shown, status panel 2 showing the imported
+// file, counts renewed, recent menus rebuilt without a new entry, a blank data row in a
+// header-only grid (and its full copy).
 void AfterImport(CatalogDocument &doc, const QString &importedPath);
 
 // Imports path in place of the catalog. Other extensions are ignored silently. askSave: settle a
@@ -65,7 +66,8 @@ void AfterImport(CatalogDocument &doc, const QString &importedPath);
 // alone, lines or rows of empty cells only, or a workbook whose every cell lies right of the
 // catalog's columns or outside a sheet's rows) is no import: the user is told
 // ImportTakesNothingText() with the file, and the open catalog stays. A long reading of a CSV file
-// or a workbook shows its progress window, whose Cancel imports nothing and tells nothing.
+// or a workbook shows its progress window, which stays until the rows are ready to be taken (their
+// full copy made a piece at a time); its Cancel imports nothing and tells nothing.
 bool ImportCatalogFile(CatalogDocument &doc, const QString &path, bool askSave);
 QString ImportTakesNothingText();
 // The same on the program's catalog.

@@ -40,15 +40,22 @@ void ImportProgress::end()
     m_progress.end();
 }
 
-void ImportProgress::watchReadings()
+void ImportProgress::watchReadings(bool keepShown)
 {
     ReadProgressWatch watch;
-    watch.started = [this](const QString &file) { begin(file, true); };
+    watch.started = [this](const QString &file) {
+        if (!m_progress.window())
+            begin(file, true);
+    };
     watch.step = [this](int percent) { return step(percent); };
-    watch.finished = [this] { end(); };
+    watch.finished = [this, keepShown] {
+        if (!keepShown)
+            end();
+    };
+    watch.shown = [this] { return m_progress.window() != nullptr; };
     watch.cancellable = [this](bool on) {
         if (TfrmProgress *window = m_progress.window())
             window->setCancelEnabled(on);
     };
-    install(SetReadProgressWatch, watch);
+    install(SetReadProgressWatch, CurrentReadProgressWatch, watch);
 }

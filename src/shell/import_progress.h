@@ -19,12 +19,14 @@ public:
     ImportProgress(const ImportProgress &) = delete;
     ImportProgress &operator=(const ImportProgress &) = delete;
 
-    // Installs watch through set for as long as this object lives (set({}) at its end).
+    // Installs watch through set for as long as this object lives; the watch in force before,
+    // which get gives, is put back at its end.
     template<typename Watch>
-    void install(void (*set)(const Watch &), const Watch &watch)
+    void install(void (*set)(const Watch &), const Watch &(*get)(), const Watch &watch)
     {
+        const Watch before = get();
         set(watch);
-        m_uninstall = [set] { set({}); };
+        m_uninstall = [set, before] { set(before); };
     }
     // Shows the window naming path, when the program has one: with bar, a bar from 0 that step()
     // moves, else a bar moving without an end. Cancel calls onCancel, when given, and makes step()
@@ -37,7 +39,9 @@ public:
 
     // Shows the window for the readings of data files (ReadProgress) made while this object lives:
     // with a bar, Cancel ending the reading (and disabled once the work can no longer be stopped).
-    void watchReadings();
+    // With keepShown, a reading's end leaves the window shown, and a later reading goes on in it at
+    // once, until end().
+    void watchReadings(bool keepShown = false);
 
 private:
     QString m_caption;

@@ -59,6 +59,10 @@ void WireCatalogViews(TfrmMain *w)
         if (g)
             g->showAllFiles();
     };
+    scanGroupsHooks().leaveGroup = [g] {
+        if (g)
+            g->leaveGroup();
+    };
     scanGroupsHooks().rebuildGroup = [g] {
         if (g)
             g->rebuildGroup();

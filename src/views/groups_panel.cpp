@@ -214,6 +214,22 @@ void GroupsPanel::showAllFiles()
     groupClick();
 }
 
+void GroupsPanel::leaveGroup()
+{
+    if (m_w.groups->currentRow() <= 0 && !FilterActive)
+        return;
+    {
+        const QSignalBlocker block(m_w.groups);
+        m_w.groups->setCurrentRow(0);
+    }
+    m_groupIndex = 0;
+    m_searchIndex = -1;
+    m_w.values->clear();
+    m_w.values->setToolTip(LangFormatCount(0));
+    FilterActive = false;
+    ExplorerStale = true;
+}
+
 void GroupsPanel::paintSearchBox(bool hit)
 {
     QPalette pal = m_w.search->palette();

@@ -48,6 +48,9 @@ public:
     void valueClick();
     // Returns to "All Files" when another group is chosen (before rows are added).
     void showAllFiles();
+    // "All files" selected without putting the full copy back: the catalog's rows are about to be
+    // replaced whole.
+    void leaveGroup();
     // Gathers the chosen group's values again from the new catalog (after a catalog was opened or
     // scanned); the view in the grid stays.
     void rebuildGroup();

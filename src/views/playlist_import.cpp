@@ -7,6 +7,7 @@
 #include "catalog/scan_groups_hooks.h"
 #include "language/language_ini.h"
 #include "platform/fileops.h"
+#include "platform/freed_aside.h"
 #include "platform/pump_clock.h"
 #include "platform/lang_format.h"
 #include "platform/language_text.h"
@@ -15,15 +16,19 @@
 #include "formats/pls_playlist.h"
 #include "formats/catalog_columns.h"
 #include "document/catalog_document.h"
+#include "document/catalog_rows_takeover.h"
 #include "document/catalog_state.h"
 #include "document/cells_change_lock.h"
 #include "shell/drop_files.h"
 #include "shell/import_catalog_file.h"
 #include "formats/wpl_playlist.h"
 
+#include <QFileInfo>
 #include <QStringBuilder>
 
 #include <iterator>
+#include <memory>
+#include <utility>
 
 PlaylistImportRead ReadPlaylistTextForImport(PlaylistKind kind, QStringView text, const PlaylistPump &pump,
                                              qsizetype keep)
@@ -74,19 +79,19 @@ PlaylistImportRead ReadPlaylistForImport(const QString &path, PlaylistReadProgre
         read.error = QStringLiteral("Unsupported file format");
         return read;
     }
-    QByteArray data;
-    const FileResult result = ReadPlaylistFile(path, &data);
-    if (!result) {
-        read.ok = false;
-        read.error = result.error;
-        return read;
-    }
     // A large file is read with the progress window, its bytes given up once they are text.
     PlaylistReadProgress ownProgress(path);
     if (!progress)
         progress = &ownProgress;
-    const qint64 bytes = data.size();
-    progress->setFileSize(bytes);
+    progress->setFileSize(QFileInfo(path).size());
+    QByteArray data;
+    const FileResult result = ReadPlaylistFile(path, &data, progress->pump());
+    if (!result) {
+        read.ok = false;
+        read.cancelled = progress->cancelled();
+        read.error = result.error;
+        return read;
+    }
     const QString text = PlaylistText(data, progress->pump());
     data = QByteArray();
     if (progress->cancelled()) {
@@ -177,11 +182,18 @@ std::pair<QString, QString> SplitPlsTitle(const QString &title)
     return strings(splitPlsTitle(title));
 }
 
-QStringList PlaylistJobLines(PlaylistKind kind, const PlaylistEntryList &entries)
+QStringList PlaylistJobLines(PlaylistKind kind, const PlaylistEntryList &entries,
+                             const std::function<bool(double)> &step)
 {
     QStringList lines;
     lines.reserve(entries.size());
+    PumpClock stepClock(PumpClock::First::AfterGap);
     for (qsizetype i = 0; i < entries.size(); ++i) {
+        if (step && (i & 1023) == 0 && stepClock.due()) {
+            stepClock.pumped();
+            if (!step(double(i) / double(entries.size())))
+                return {};
+        }
         // No M3U entry is a directive line: the reader took such lines for directives already.
         if (kind == PlaylistKind::Pls) {
             lines << (u"File" % QString::number(i + 1) % u'=' % entries.entry(i));
@@ -217,7 +229,11 @@ int WriteSkipScanningRows(StringGrid &sg, const QString &playlistPath, const Pla
     // same entries by the same rule.
     const QString folder = PlaylistEntryFolder(playlistPath);
     const PlaylistEntryList &entries = read.entries;
-    sg.setRowCount(1 + int(entries.size()));
+    // The rows are made a piece at a time (a long list's take a while), each piece a step.
+    if (!SetRowCountInPieces(sg, 1 + int(entries.size()), [&] { return !step || step(0.0); })) {
+        sg.setRowCount(1);
+        return 0;
+    }
     const QString noSize = FileSizeText(0.0f);
     const QString zero = QStringLiteral("0");
     const QString noLength = PlaylistLengthText(0);
@@ -301,6 +317,11 @@ PlaylistImportResult ImportPlaylistIntoCatalog(CatalogDocument &doc, const QStri
     StringGrid rows;
     CatalogDocument::InitCatalogGrid(rows);
     rows.setRowCount(1);
+    // Rows not taken by the catalog are given up aside, however the import ends; so is the copy a
+    // takeover not taken made of them.
+    const RowsFreedAsideAtEnd giveUp(rows);
+    CatalogRowsTakeover takeover(doc, rows);
+    const auto step = [&progress](double done) { return progress.step(done); };
     bool finished = false;
     {
         // The job's hooks are put back whatever happens.
@@ -315,23 +336,27 @@ PlaylistImportResult ImportPlaylistIntoCatalog(CatalogDocument &doc, const QStri
                 hooks.importExistingOnly = kept.importExistingOnly;
                 hooks.playlistGrid = kept.playlistGrid;
                 hooks.playlistFinished = kept.playlistFinished;
-                ProcessParam.FileList.clear();
+                // A long list of lines is freed aside.
+                FreeAside(std::make_shared<QStringList>(std::exchange(ProcessParam.FileList, {})));
             }
         };
         const Restore restore {hooks, kept};
         if (mode == PlaylistImportMode::SkipScanning) {
             // Many rows are written with the progress window and its Cancel.
-            WriteSkipScanningRows(rows, path, read, existingOnly, RegularFileExists,
-                                  [&progress](double done) { return progress.step(done); });
+            WriteSkipScanningRows(rows, path, read, existingOnly, RegularFileExists, step);
             finished = !progress.cancelled();
-            progress.close();
         } else {
             StartProgressJob(Lang(QStringLiteral("Strings"), 22, QStringLiteral("Scanning Tags...")), QString(),
                              ProgressJobCode::ImportPlaylistFiles, 0, false);
             ProcessParam.StartRow = PlaylistJobStartRow(read.kind, read.entries);
             // The lines are the entries' own text (M3U, WPL): the entries stay until the job is done,
             // and the lines go first (Restore).
-            ProcessParam.FileList = PlaylistJobLines(read.kind, read.entries);
+            ProcessParam.FileList = PlaylistJobLines(read.kind, read.entries, step);
+            if (progress.cancelled()) {
+                result.kind = PlaylistImportResult::Cancelled;
+                return result;
+            }
+            progress.close(); // the job has a window of its own
             if (read.kind == PlaylistKind::Pls)
                 read.entries.clear(); // the job's lines are copies
             // The job asks for the playlist, the option and its grid through its hooks: this import's.
@@ -347,26 +372,26 @@ PlaylistImportResult ImportPlaylistIntoCatalog(CatalogDocument &doc, const QStri
     }
     // The entries are in the rows now: their memory is given back before the full copy takes its own.
     read.entries = PlaylistEntryList();
-    if (!finished) {
+    // The rows are made ready to be taken (their full copy made) a piece at a time, within the
+    // progress window and its Cancel.
+    if (!finished || !takeover.prepare(step)) {
         result.kind = PlaylistImportResult::Cancelled;
         return result;
     }
+    progress.close();
 
-    // The catalog takes the rows: the groups panel back to all files, the old full copy given up
-    // before the new one is made, the rows moved in (no text is copied; the old rows, their colours
-    // and pictures go), the header row with them (its captions, no scan root).
-    ReturnCatalogToAllFiles();
-    doc.sgtmp().setRowCount(1);
+    // The catalog takes the rows: the groups panel back to all files (the group's rows are not put
+    // back), the rows and their full copy moved in (no text is copied; the old rows, their colours
+    // and pictures are freed aside), the header row with them (its captions, no scan root).
+    LeaveGroupForNewRows();
     {
-        CellsChangeLock lock;
         StringGrid &sg = doc.sg();
         sg.beginUpdate();
-        sg.takeRowsFrom(rows, CatalogColumnCount);
+        takeover.take();
         sg.endUpdate();
     }
     ExplorerStale = true;
     AfterImport(doc, path);
-    doc.showRatingImages();
     if (dropHooks().afterAddFiles)
         dropHooks().afterAddFiles();
     return result;

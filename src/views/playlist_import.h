@@ -60,8 +60,10 @@ std::pair<QString, QString> SplitPlsTitle(const QString &title);
 // The lines the playlist job takes for the entries (its FileList), and the count it takes with them
 // (its StartRow): PLS "FileN=" lines and their number, M3U and WPL one path per line. The M3U and
 // WPL lines are the entries' own characters (QString::fromRawData): valid while entries lives
-// unchanged.
-QStringList PlaylistJobLines(PlaylistKind kind, const PlaylistEntryList &entries);
+// unchanged. step, when given, is called whenever PumpGapMs have gone by, with the part done (0 to
+// 1); false stops the lines: an empty list.
+QStringList PlaylistJobLines(PlaylistKind kind, const PlaylistEntryList &entries,
+                             const std::function<bool(double)> &step = {});
 int PlaylistJobStartRow(PlaylistKind kind, const PlaylistEntryList &entries);
 
 // Skip Scanning into a grid that holds only its header row: one row per entry, in order, at the
