@@ -71,8 +71,16 @@ CatalogRefresh::CatalogRefresh(CatalogDocument &doc, RefreshUi &ui)
 
 const QStringList &CatalogRefresh::searchExtensions()
 {
-    static const QStringList extensions = {".mp3", ".ogg", ".wma", ".ape", ".fla", ".flac", ".wav", ".cda",
-                                           ".vqf", ".spx", ".tta", ".aac", ".mpc", ".ac3",  ".wv"};
+    // Every type a new catalog takes, in the order of the types, and .cda and .vqf after .wav.
+    static const QStringList extensions = [] {
+        QStringList list;
+        for (int i = 0; i < FormatCount; ++i) {
+            list << FormatExtensions(i);
+            if (i == FormatWav)
+                list << QStringLiteral(".cda") << QStringLiteral(".vqf");
+        }
+        return list;
+    }();
     return extensions;
 }
 

@@ -76,8 +76,8 @@ public:
     // The summary line: "Items Deleted: %d, Items Updated: %d, Items Added: %d".
     static QString summary(const RefreshCounts &counts);
 
-    // The extensions the search takes, lower case with the dot (".mp3" ... ".wv"; .m4a and its kin
-    // are not searched, .cda and .vqf are).
+    // The extensions the search takes, lower case with the dot: every type New Catalog takes
+    // (FormatExtensions of each type, .m4a, .m4b and .m4p among them), and .cda and .vqf.
     static const QStringList &searchExtensions();
     // The audio files of one folder (ending in "/") that the search takes: regular files whose
     // extension is one of searchExtensions() in any letter case, grouped by extension in that order,

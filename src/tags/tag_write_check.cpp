@@ -644,6 +644,15 @@ QByteArray mp4DataValue(const QByteArray &atom, quint32 type, const QByteArray &
     return "number:" + number.toLatin1() + (rest.isEmpty() ? QByteArray() : ':' + rest.toHex());
 }
 
+// The podcast atoms (purl, egid) hold UTF-8 text under type 1, or under type 0, which leaves the
+// type to the atom (the form iTunes writes). The tag library reads them under any type and writes
+// them back under 0; readers show the same text either way, so such data compares by the text's
+// bytes alone. Under any other type (UTF-16 ...) the same bytes read as another text.
+bool mp4PodcastText(const QByteArray &atom, quint32 type)
+{
+    return (atom == "purl" || atom == "egid") && (type == 0 || type == 1);
+}
+
 void snapshotMp4(const QByteArray &b, TagSnapshot &s)
 {
     static const QByteArray family = "mp4:";
@@ -694,6 +703,13 @@ void snapshotMp4(const QByteArray &b, TagSnapshot &s)
                 // Type and payload; the locale is left aside.
                 const quint32 type = be32(b, p.body) & 0xFFFFFF;
                 const QByteArray payload = b.mid(p.body + 8, p.end - p.body - 8);
+                if (mp4PodcastText(item.name, type)) {
+                    // The version and the text's bytes; which of the two types holds them is left
+                    // aside.
+                    value += b.mid(p.body, 1) + "text:" + payload;
+                    texts.append(QString::fromUtf8(payload));
+                    continue;
+                }
                 value += mp4DataValue(item.name, type, b.mid(p.body, 4), payload);
                 if (type == 1)
                     texts.append(QString::fromUtf8(payload));

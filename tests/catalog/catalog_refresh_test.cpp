@@ -309,12 +309,43 @@ TEST_F(CatalogRefreshTest, FolderFilesTakesRegularFilesByExactExtension)
     file("X/c.flac");
     file("X/d.m4a");
     file("X/e.cda");
+    file("X/f.M4B");
+    file("X/g.m4p");
+    file("X/h.aac");
+    file("X/i.mp4");
     QDir().mkpath(root + QStringLiteral("X/Live.mp3"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(root + QStringLiteral("X/pipe.mp3")).constData(), 0600), 0);
     ASSERT_TRUE(QFile::link(root + QStringLiteral("X/c.flac"), root + QStringLiteral("X/link.ogg")));
-    EXPECT_EQ(
-        CatalogRefresh::folderFiles(root + QStringLiteral("X/")),
-        (QStringList {root + "X/a.MP3", root + "X/link.ogg", root + "X/b.fla", root + "X/c.flac", root + "X/e.cda"}));
+    EXPECT_EQ(CatalogRefresh::folderFiles(root + QStringLiteral("X/")),
+              (QStringList {root + "X/a.MP3", root + "X/link.ogg", root + "X/b.fla", root + "X/c.flac",
+                            root + "X/e.cda", root + "X/h.aac", root + "X/d.m4a", root + "X/f.M4B", root + "X/g.m4p"}));
+}
+
+// MP4 files are searched like every other type a new catalog takes: a renamed folder keeps them all,
+// and a new one in a catalogued folder is added.
+TEST_F(CatalogRefreshTest, MP4FilesAreFoundLikeTheOtherTypes)
+{
+    QStringList paths;
+    for (int i = 1; i <= 6; ++i)
+        paths << file(QStringLiteral("Album/%1.m4a").arg(i));
+    for (int i = 1; i <= 4; ++i)
+        paths << file(QStringLiteral("Album/%1.flac").arg(i));
+    catalogOf(paths);
+    ASSERT_TRUE(QDir(root).rename(QStringLiteral("Album"), QStringLiteral("Renamed")));
+
+    ui.answer = true; // none of the rows' files is found: the rows go
+    EXPECT_EQ(run(), counts(10, 0, 10));
+    QStringList names = rows();
+    names.sort();
+    EXPECT_EQ(names, (QStringList {"1.flac", "1.m4a", "2.flac", "2.m4a", "3.flac", "3.m4a", "4.flac", "4.m4a", "5.m4a",
+                                   "6.m4a"}));
+    EXPECT_EQ(rows(ColFilePath), QStringList(10, QStringLiteral("Renamed/")));
+
+    file("Renamed/7.m4b");
+    file("Renamed/8.m4p");
+    EXPECT_EQ(run(), counts(0, 0, 2));
+    EXPECT_EQ(rows().mid(10), (QStringList {"7.m4b", "8.m4p"}));
+    expectFullCopyInStep();
 }
 
 TEST_F(CatalogRefreshTest, AGroupViewExaminesItsRowsOnlyAndLowersTheIndexes)
