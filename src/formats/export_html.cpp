@@ -2,6 +2,7 @@
 
 #include "formats/cell_save_text.h"
 #include "formats/row_writer.h"
+#include "platform/made_folders.h"
 #include "platform/string_grid.h"
 #include "platform/writable_target.h"
 #include "platform/textcodec.h"
@@ -335,35 +336,40 @@ FileResult SaveToHTML(const StringGrid &grid, const QString &path, const GridCel
     HtmlPageWriter writer(grid, images, folder);
     if (!writer.gather(look, progress.part(0, 0.3)))
         return ProgressPart::cancelledResult();
-    // The page is written first and put in place last, after its pictures: until then a Cancel
-    // leaves the page and the pictures as they were.
+    // The "images" folder is made for the pictures, and with it the page's own folder and those
+    // above it when they are missing. Every folder made goes again unless the page and its pictures
+    // were all written (the page's temporary file goes before them).
+    fileops::MadeFolders made;
+    const QVector<int> &imageFiles = writer.imageFiles();
+    const QString imagesFolder = folder + QStringLiteral("/images");
+    if (!imageFiles.isEmpty() && !made.make(imagesFolder))
+        return FileResult::failure(QStringLiteral("Cannot create ") + imagesFolder);
+    // The page is written first and put in place last, after its pictures: until then a Cancel or a
+    // failure leaves the page and the pictures as they were. A page that cannot be made (a folder
+    // where it goes) stops before any picture.
     fileops::SaveStream page(path);
+    if (!page.result())
+        return page.result();
     if (!RowWriting::write(page, writer, grid.rowCount(), "\xEF\xBB\xBF", progress.part(0.3, 0.85)))
         return ProgressPart::cancelledResult();
-    const QVector<int> &imageFiles = writer.imageFiles();
-    if (!imageFiles.isEmpty()) {
-        const QString imagesFolder = folder + QStringLiteral("/images");
-        const bool hadFolder = QFileInfo::exists(imagesFolder);
-        if (!QDir().mkpath(imagesFolder) || !QFileInfo(imagesFolder).isDir())
-            return FileResult::failure(QStringLiteral("Cannot create ") + folder + QStringLiteral("/images"));
-        QVector<QPair<QString, int>> files;
-        files.reserve(imageFiles.size());
-        for (qsizetype i = 0; i < imageFiles.size(); ++i)
-            files.append({imagesFolder + QStringLiteral("/img%1.jpg").arg(i), imageFiles.at(i)});
-        const ProgressPart pictures = progress.part(0.85, 1);
-        fileops::BatchProgress batch;
-        batch.step = [&pictures](qint64 done, qint64 total) { return pictures.at(done, total); };
-        batch.putting = [&pictures](qint64 done, qint64 total) {
-            pictures.endCancel();
-            pictures.at(done, total);
-        };
-        const FileResult r = fileops::saveWholeFilesSharing(writer.pictures(), files, batch);
-        if (!r) {
-            // The folder made for the pictures goes again when nothing was left in it.
-            if (!hadFolder)
-                QDir().rmdir(imagesFolder);
-            return r;
-        }
-    }
-    return page.commit();
+    if (imageFiles.isEmpty())
+        return page.commit();
+    QVector<QPair<QString, int>> files;
+    files.reserve(imageFiles.size());
+    for (qsizetype i = 0; i < imageFiles.size(); ++i)
+        files.append({imagesFolder + QStringLiteral("/img%1.jpg").arg(i), imageFiles.at(i)});
+    const ProgressPart pictures = progress.part(0.85, 1);
+    fileops::BatchProgress batch;
+    batch.step = [&pictures](qint64 done, qint64 total) { return pictures.at(done, total); };
+    batch.putting = [&pictures](qint64 done, qint64 total) {
+        pictures.endCancel();
+        pictures.at(done, total);
+    };
+    // The pictures stand or fall with the page: one that cannot be put in place puts the pictures
+    // back as they were.
+    batch.finish = [&page] { return page.commit(); };
+    const FileResult written = fileops::saveWholeFilesSharing(writer.pictures(), files, batch);
+    if (written)
+        made.keep();
+    return written;
 }

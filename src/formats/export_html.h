@@ -30,8 +30,9 @@ HtmlDocument BuildHtmlDocument(const StringGrid &grid, const GridCellLookFn &loo
                                const QString &imageFolder);
 
 // Writes the page as UTF-8 with its byte-order mark, and its pictures into the "images" folder
-// beside it (made when missing, only when there are pictures). Failures carry "Cannot create " and
-// the folder, or the system's reason; the old page stays then. The looks, the rows and the pictures
-// are told to progress; its Cancel leaves the page, the pictures and the folder as they were.
+// beside it (made when missing, with the page's folder and those above it, only when there are
+// pictures). Failures carry "Cannot create " and the folder, or the system's reason. The looks, the
+// rows and the pictures are told to progress. A failure or a Cancel at any point leaves the page, the
+// pictures and the folders as they were: no picture, link or folder of this export stays.
 FileResult SaveToHTML(const StringGrid &grid, const QString &path, const GridCellLookFn &look,
                       const QVector<QImage> &images, const ProgressPart &progress = {});

@@ -353,6 +353,11 @@ FileResult SaveStream::commit()
     return d->result;
 }
 
+const FileResult &SaveStream::result() const
+{
+    return d->result;
+}
+
 FileResult renameNoReplace(const QString &from, const QString &to)
 {
     const int e = renameNoReplaceErrno(from, to);
@@ -468,6 +473,50 @@ void removeInterruptedWritesBeside(const QString &target)
     removeInterruptedWrites(folder);
 }
 
+// The old files a batch replaces, each moved aside under a temporary name of its own until the
+// batch is over, so that every name can be put back.
+class KeptFiles {
+public:
+    // Moves the file at target aside: 0, or an errno code (the file then stays where it was).
+    int keep(const QString &target)
+    {
+        QString keep;
+        Fd kept(makeTempBeside(target, &keep));
+        if (kept.get() < 0)
+            return errno;
+        const QByteArray keptName = native(keep);
+        const QByteArray name = native(target);
+        if (::rename(name.constData(), keptName.constData()) != 0) {
+            const int e = errno;
+            ::unlink(keptName.constData());
+            return e;
+        }
+        m_kept.emplace_back(keptName, name);
+        return 0;
+    }
+    // Every old file back under its name, over what the batch put there.
+    void putBack()
+    {
+        for (const auto &[kept, name] : m_kept)
+            ::rename(kept.constData(), name.constData());
+        m_kept.clear();
+    }
+    // The batch stands: the old files go, each told to putting with its share of the positions
+    // from..from + span of total.
+    void drop(const BatchProgress &progress = {}, qint64 from = 0, qint64 span = 0, qint64 total = 0)
+    {
+        for (size_t k = 0; k < m_kept.size(); ++k) {
+            if (progress.putting)
+                progress.putting(from + qint64(k) * span / qint64(m_kept.size()), total);
+            ::unlink(m_kept[k].first.constData());
+        }
+        m_kept.clear();
+    }
+
+private:
+    std::vector<std::pair<QByteArray, QByteArray>> m_kept; // (temporary name, name)
+};
+
 } // namespace
 
 FileResult saveWholeFiles(const QVector<QPair<QString, QByteArray>> &files, const BatchProgress &progress)
@@ -484,10 +533,11 @@ FileResult saveWholeFiles(const QVector<QPair<QString, QByteArray>> &files, cons
         bool existed = false;
     };
     std::vector<Pending> group;
-    // With a progress, what the batch has changed so far, to be put back: the names it made, and the
-    // old files it replaced under their temporary names.
+    // When the batch can be undone, what it has changed so far, to be put back: the names it made,
+    // and the old files it replaced under their temporary names.
+    const bool undoable = progress.undoable();
     std::vector<QByteArray> made;
-    std::vector<std::pair<QByteArray, QByteArray>> replaced; // (temporary name, name)
+    KeptFiles replaced;
     auto discardGroup = [&group] {
         for (Pending &p : group) {
             p.fd.reset();
@@ -499,10 +549,8 @@ FileResult saveWholeFiles(const QVector<QPair<QString, QByteArray>> &files, cons
         discardGroup();
         for (const QByteArray &name : made)
             ::unlink(name.constData());
-        for (const auto &[temp, name] : replaced)
-            ::rename(temp.constData(), name.constData());
+        replaced.putBack();
         made.clear();
-        replaced.clear();
     };
     auto failed = [&](const QString &path, const QString &why) {
         putBack();
@@ -567,19 +615,13 @@ FileResult saveWholeFiles(const QVector<QPair<QString, QByteArray>> &files, cons
         for (qsizetype i = 0; i < qsizetype(group.size()); ++i) {
             Pending &p = group[size_t(i)];
             const QByteArray target = native(p.target);
-            if (progress && p.existed) {
+            if (undoable && p.existed) {
                 // The old file under a temporary name of its own until the batch is over.
-                QString keep;
-                Fd kept(makeTempBeside(p.target, &keep));
-                if (kept.get() < 0 || ::rename(target.constData(), native(keep).constData()) != 0) {
-                    const int e = errno;
-                    if (kept.get() >= 0)
-                        ::unlink(native(keep).constData());
+                if (const int e = replaced.keep(p.target)) {
                     const QString name = p.target;
                     group.erase(group.begin(), group.begin() + i);
                     return failed(name, qt_error_string(e));
                 }
-                replaced.emplace_back(native(keep), target);
             }
             if (::rename(p.tempName.constData(), target.constData()) != 0) {
                 const int e = errno;
@@ -587,7 +629,7 @@ FileResult saveWholeFiles(const QVector<QPair<QString, QByteArray>> &files, cons
                 group.erase(group.begin(), group.begin() + i);
                 return failed(name, qt_error_string(e));
             }
-            if (progress && !p.existed)
+            if (undoable && !p.existed)
                 made.push_back(target);
             p.fd.reset();
         }
@@ -601,11 +643,13 @@ FileResult saveWholeFiles(const QVector<QPair<QString, QByteArray>> &files, cons
         }
         group.clear();
     }
-    for (size_t k = 0; k < replaced.size(); ++k) {
-        if (progress.putting)
-            progress.putting(2 * files.size() + qint64(k) * files.size() / qint64(replaced.size()), steps);
-        ::unlink(replaced[k].first.constData());
+    if (progress.finish) {
+        if (const FileResult finished = progress.finish(); !finished) {
+            putBack();
+            return finished;
+        }
     }
+    replaced.drop(progress, 2 * files.size(), files.size(), steps);
     return FileResult::success();
 }
 
@@ -662,9 +706,11 @@ FileResult saveWholeFilesSharing(const QVector<QByteArray> &contents, const QVec
     std::map<std::tuple<dev_t, ino_t, int>, bool> known;
     QStringList folders;
     // The names linked so far that were missing, and the links that replace existing names, renamed
-    // over them once every name is ready.
+    // over them once every name is ready; when the batch can be undone, the old files those replace.
     std::vector<QByteArray> made;
     std::vector<std::pair<QByteArray, QByteArray>> replacements; // (link, name)
+    const bool undoable = progress.undoable();
+    KeptFiles replaced;
     auto cleanUp = [&] {
         for (auto &[key, source] : sources) {
             ::unlink(source.name.constData());
@@ -673,8 +719,9 @@ FileResult saveWholeFilesSharing(const QVector<QByteArray> &contents, const QVec
         for (const QString &folder : std::as_const(folders))
             syncFolderOf(folder + QStringLiteral("/."));
     };
-    // Before the renames: every name back as it was.
+    // Every name back as it was: before the renames, or after them when the batch can be undone.
     auto putBack = [&] {
+        replaced.putBack();
         for (const QByteArray &name : made)
             ::unlink(name.constData());
         for (const auto &[link, name] : replacements)
@@ -687,20 +734,29 @@ FileResult saveWholeFilesSharing(const QVector<QByteArray> &contents, const QVec
         putBack();
         return FileResult::failure(QStringLiteral("Cannot write file \"%1\". %2").arg(path, qt_error_string(e)));
     };
-    // The links take the places of the old files; a failed rename stops there.
+    // The links take the places of the old files (kept aside when the batch can be undone); a failed
+    // rename stops there, and puts every name back when the batch can be undone.
     auto renameReplacements = [&]() -> FileResult {
         for (size_t k = 0; k < replacements.size(); ++k) {
             if (progress.putting)
                 progress.putting(2 * files.size() + qint64(k) * files.size() / qint64(replacements.size()), steps);
             const auto &[link, name] = replacements[k];
-            if (::rename(link.constData(), name.constData()) != 0) {
-                const int e = errno;
-                for (size_t rest = k; rest < replacements.size(); ++rest)
-                    ::unlink(replacements[rest].first.constData());
-                replacements.clear();
-                cleanUp();
+            int e = undoable ? replaced.keep(QFile::decodeName(name)) : 0;
+            if (e == 0 && ::rename(link.constData(), name.constData()) != 0)
+                e = errno;
+            if (e != 0) {
+                const QString path = QFile::decodeName(name);
+                replacements.erase(replacements.begin(), replacements.begin() + qsizetype(k));
+                if (undoable) {
+                    putBack();
+                } else {
+                    for (const auto &rest : replacements)
+                        ::unlink(rest.first.constData());
+                    replacements.clear();
+                    cleanUp();
+                }
                 return FileResult::failure(
-                    QStringLiteral("Cannot write file \"%1\". %2").arg(QFile::decodeName(name), qt_error_string(e)));
+                    QStringLiteral("Cannot write file \"%1\". %2").arg(path, qt_error_string(e)));
             }
         }
         replacements.clear();
@@ -825,14 +881,13 @@ FileResult saveWholeFilesSharing(const QVector<QByteArray> &contents, const QVec
                 continue;
             }
             if (e == EPERM || e == EOPNOTSUPP || e == ENOSYS || e == EMLINK) {
-                // No hard links here (or no more for this content): the names ready so far keep
-                // their links, and a copy goes under each remaining name.
-                if (const FileResult renamed = renameReplacements(); !renamed)
-                    return renamed;
-                cleanUp();
+                // No hard links here (or no more for this content): what was linked goes again, and
+                // every name gets a copy, in one batch that can be undone as a whole.
+                putBack();
                 QVector<QPair<QString, QByteArray>> copies;
-                for (qsizetype j = i; j < files.size(); ++j)
-                    copies.append({files.at(j).first, contents.value(files.at(j).second)});
+                copies.reserve(files.size());
+                for (const auto &[name, index] : files)
+                    copies.append({name, contents.value(index)});
                 // Its positions are the rest of this batch's.
                 const qint64 from = files.size() + i;
                 auto position = [&](qint64 done, qint64 total) { return from + done * (steps - from) / total; };
@@ -841,6 +896,7 @@ FileResult saveWholeFilesSharing(const QVector<QByteArray> &contents, const QVec
                     rest.step = [&](qint64 done, qint64 total) { return progress.step(position(done, total), steps); };
                 if (progress.putting)
                     rest.putting = [&](qint64 done, qint64 total) { progress.putting(position(done, total), steps); };
+                rest.finish = progress.finish;
                 return saveWholeFiles(copies, rest);
             }
             return failed(path, e);
@@ -849,6 +905,13 @@ FileResult saveWholeFilesSharing(const QVector<QByteArray> &contents, const QVec
     // Every name is ready.
     if (const FileResult renamed = renameReplacements(); !renamed)
         return renamed;
+    if (progress.finish) {
+        if (const FileResult finished = progress.finish(); !finished) {
+            putBack();
+            return finished;
+        }
+    }
+    replaced.drop();
     cleanUp();
     return FileResult::success();
 }

@@ -61,6 +61,9 @@ public:
             flush();
     }
     FileResult commit();
+    // The failure so far (the file could not be made, or a piece could not be written): a writer
+    // learns before its other work that this file will not be written.
+    const FileResult &result() const;
 
 private:
     static constexpr qsizetype FlushAt = qsizetype(1) << 20;
@@ -75,19 +78,26 @@ private:
 // written; its answer false (the user's Cancel) stops the batch, which puts every name back as it
 // was and fails without a text. What puts the files in place can no longer be stopped: it is told to
 // putting. A batch without a step tells nothing.
+//
+// finish is the batch's last step, one it stands or falls with (the page its pictures belong to put
+// in place): it runs once every file is in place, before the old files kept are removed, and its
+// failure puts every name back as it was and is the batch's failure.
 struct BatchProgress {
     std::function<bool(qint64 done, qint64 total)> step;
     std::function<void(qint64 done, qint64 total)> putting;
+    std::function<FileResult()> finish;
     explicit operator bool() const { return bool(step); }
+    // Whether the batch keeps the old files it replaces until it is over, to put them back.
+    bool undoable() const { return step || finish; }
 };
 
 // Writes many whole files as one batch, with the same guarantee as saveWholeFile for each: every
 // file is first written to a locked temporary file beside its target, the file system is flushed
 // once per group of files (not once per file), and only then is each renamed over its target. An
 // interrupted batch leaves each target old or new, never partial. The first failure stops the batch
-// and names the file; the files renamed before it stay written. With a progress, a file replaced is
-// kept under a temporary name until the batch is over (then removed, the part told to putting), so
-// that a Cancel or a failure puts every name back as it was.
+// and names the file; the files renamed before it stay written. With a step or a finish, a file
+// replaced is kept under a temporary name until the batch is over (then removed, the part told to
+// putting), so that a Cancel or a failure, its finish's too, puts every name back as it was.
 FileResult saveWholeFiles(const QVector<QPair<QString, QByteArray>> &files, const BatchProgress &progress = {});
 
 // The same for files that share a few contents (the same picture under many names): each name i of
@@ -96,9 +106,12 @@ FileResult saveWholeFiles(const QVector<QPair<QString, QByteArray>> &files, cons
 // under a temporary name, renamed over it once every name is ready. A regular file that already is
 // what the name would become (its bytes, our ownership and the mode new files get) is left as it is,
 // so writing the same files again changes nothing. A failure or a Cancel before the renames puts
-// every name back as it was (the names linked are removed); the renames are told to putting, and a
-// failed one stops there, the names renamed before it staying written. A file system without hard
-// links gets a copy under each name instead (saveWholeFiles, with the progress).
+// every name back as it was (the names linked are removed); the renames are told to putting. With a
+// step or a finish, each old file is kept under a temporary name until the batch is over, so that a
+// failed rename or finish puts every name back as well; without, a failed rename stops there, the
+// names renamed before it staying written. A file system without hard links (or a content with as
+// many names as it allows) gets a copy under every name instead: what was linked is put back and the
+// whole batch goes to saveWholeFiles, with the progress.
 FileResult saveWholeFilesSharing(const QVector<QByteArray> &contents, const QVector<QPair<QString, int>> &files,
                                  const BatchProgress &progress = {});
 

@@ -5,11 +5,21 @@
 #include "formats/export_html.h"
 #include "formats/export_xml_text.h"
 #include "formats/grid_picture_file.h"
+#include "platform/fileops.h"
+#include "support/test_support.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
+
+#include <cerrno>
+#include <map>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -74,6 +84,113 @@ TEST(HtmlExport, StyleTextOfBoldItalicAlignedCells)
     EXPECT_TRUE(
         text.contains(QLatin1String(".c1 {font-size:10pt;font-family: Sans;text-align: center;vertical-align: top}")));
     EXPECT_TRUE(text.contains(QLatin1String("<td class=\"c1\">&nbsp;</td>")));
+}
+
+namespace {
+
+// Two columns and four rows; rows 1 and 3 show pictures 0 and 1 of pictures(), row 2 picture 0 again.
+void picturedGrid(StringGrid &g)
+{
+    g.setColCount(2);
+    g.setRowCount(4);
+    g.setRowCells(0, {QStringLiteral("Title"), QStringLiteral("Rating")});
+    for (int r = 1; r < 4; ++r) {
+        g.setCell(0, r, QStringLiteral("t%1").arg(r));
+        g.setCellImage(1, r, r == 3 ? 1 : 0);
+    }
+}
+
+QVector<QImage> pictures()
+{
+    QVector<QImage> out;
+    for (const QColor color : {QColor(Qt::red), QColor(Qt::blue)}) {
+        QImage image(8, 4, QImage::Format_RGB32);
+        image.fill(color);
+        out << image;
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(HtmlExport, APageInAFolderNotMadeYetIsWrittenWithItsPictures)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("out/deeper"));
+    const QString page = folder + QStringLiteral("/page.html");
+    StringGrid g;
+    picturedGrid(g);
+    const FileResult r = SaveToHTML(g, page, PlainCellLook(g), pictures());
+    ASSERT_TRUE(r) << r.error.toStdString();
+
+    const HtmlDocument doc = BuildHtmlDocument(g, PlainCellLook(g), pictures(), folder);
+    EXPECT_EQ(testsupport::readAll(page), QByteArray("\xEF\xBB\xBF") + doc.text.toUtf8());
+    ASSERT_EQ(doc.images.size(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(testsupport::readAll(folder + QStringLiteral("/images/img%1.jpg").arg(i)),
+                  doc.pictures.at(doc.images.at(i)))
+            << i;
+    std::vector<std::string> made;
+    for (const auto &[name, held] : testsupport::folderContents(dir.path()))
+        made.push_back(name);
+    const std::vector<std::string> expected = {"/out",
+                                               "/out/deeper",
+                                               "/out/deeper/images",
+                                               "/out/deeper/images/img0.jpg",
+                                               "/out/deeper/images/img1.jpg",
+                                               "/out/deeper/images/img2.jpg",
+                                               "/out/deeper/page.html"};
+    EXPECT_EQ(made, expected);
+}
+
+// Every way a web page export with pictures fails leaves the folder tree as it was: no picture, no
+// link and no folder of its own is left, and an older page and older pictures stay as they were.
+TEST(HtmlExport, AFailedPageLeavesTheFolderTreeAsItWas)
+{
+    const struct {
+        const char *what;
+        const char *page;    // below the temporary folder
+        const char *reason;  // a part of the failure's text
+        int writeFails = -1; // the page's writing finds the disk full after this many bytes
+        int linkError = 0;   // the pictures' links fail with this error
+    } cases[] = {
+        {"a folder where the page goes", "/page.html", "Not a regular file"},
+        {"a folder where the page goes, older pictures beside it", "/old/in-the-way.html", "Not a regular file"},
+        {"a full disk, the page in a folder not made yet", "/out/deeper/page.html", "No space left", 0},
+        {"a full disk after a piece of the page, over an older page and its pictures", "/old/page.html",
+         "No space left", 100},
+        {"a full disk, over older pictures, on a file system without hard links", "/old/page.html", "No space left", 0,
+         EPERM},
+        {"pictures that cannot be written, in a folder not made yet", "/out/deeper/page.html", "Permission denied", -1,
+         EACCES},
+        {"a read-only page", "/old/read-only.html", "not writable"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const QString page = dir.path() + QLatin1String(c.page);
+        const QString old = dir.filePath(QStringLiteral("old"));
+        ASSERT_TRUE(QDir().mkpath(old + QStringLiteral("/images")));
+        ASSERT_TRUE(testsupport::writeAll(old + QStringLiteral("/page.html"), "an older page"));
+        ASSERT_TRUE(testsupport::writeAll(old + QStringLiteral("/images/img0.jpg"), "an older picture"));
+        ASSERT_TRUE(testsupport::writeAll(old + QStringLiteral("/read-only.html"), "kept"));
+        ASSERT_TRUE(QFile::setPermissions(old + QStringLiteral("/read-only.html"), QFile::ReadOwner));
+        if (QString(c.reason) == QLatin1String("Not a regular file")) {
+            ASSERT_TRUE(QDir().mkpath(page + QStringLiteral("/inside")));
+        }
+        const auto before = testsupport::folderContents(dir.path());
+
+        StringGrid g;
+        picturedGrid(g);
+        fileops::faults::setWriteFailAfter(c.writeFails);
+        fileops::faults::setLinkError(c.linkError);
+        const FileResult r = SaveToHTML(g, page, PlainCellLook(g), pictures());
+        fileops::faults::setWriteFailAfter(-1);
+        fileops::faults::setLinkError(0);
+        EXPECT_FALSE(r);
+        EXPECT_TRUE(r.error.contains(QLatin1String(c.reason))) << r.error.toStdString();
+        EXPECT_EQ(testsupport::folderContents(dir.path()), before);
+    }
 }
 
 TEST(XmlExport, DeclarationFieldsEscapingAndEncoding)

@@ -1,7 +1,9 @@
 #include "support/test_support.h"
 
+#include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QDirIterator>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QFile>
@@ -134,6 +136,25 @@ QByteArray readAll(const QString &path)
     if (!f.open(QIODevice::ReadOnly))
         return QByteArray();
     return f.readAll();
+}
+
+std::map<std::string, std::string> folderContents(const QString &folder)
+{
+    std::map<std::string, std::string> out;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QByteArray held = QByteArrayLiteral("/");
+        if (!it.fileInfo().isDir()) {
+            held = readAll(path);
+            if (held.size() > 64)
+                held = QByteArray::number(held.size()) + " bytes, SHA-256 "
+                       + QCryptographicHash::hash(held, QCryptographicHash::Sha256).toHex();
+        }
+        out.emplace(path.mid(folder.size()).toStdString(), held.toStdString());
+    }
+    return out;
 }
 
 quint32 oggPageCrc(const QByteArray &page)

@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <map>
+#include <string>
 
 namespace testsupport {
 
@@ -19,6 +21,11 @@ QString copyInto(const QString &source, const QTemporaryDir &dir, const QString 
 // Reads or writes a whole file's bytes.
 QByteArray readAll(const QString &path);
 bool writeAll(const QString &path, const QByteArray &bytes);
+// Everything under a folder, hidden files included: each path (after the folder's, as UTF-8) with
+// what it holds: "/" for a folder, a file's bytes, or for a file of more than 64 bytes its size and
+// SHA-256. Two listings compare a tree before and after a write, and a failed comparison stays
+// readable.
+std::map<std::string, std::string> folderContents(const QString &folder);
 
 // Appends a 16- or 32-bit number, least significant byte first (fixtures built byte by byte).
 void appendLe16(QByteArray &bytes, quint16 value);

@@ -10,15 +10,12 @@
 #include "support/gtest_dialogs.h"
 #include "support/test_support.h"
 
-#include <QDirIterator>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTimer>
-
-#include <map>
 
 #include <gtest/gtest.h>
 
@@ -211,19 +208,6 @@ TEST_F(ExportWindowTest, ARefusedTargetIsNamedOnce)
 
 namespace {
 
-// Everything in a folder, hidden files included: each path with its bytes ("/" for a folder).
-std::map<QString, QByteArray> folderContents(const QString &folder)
-{
-    std::map<QString, QByteArray> out;
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        out[path.mid(folder.size())] = it.fileInfo().isDir() ? QByteArray("/") : testsupport::readAll(path);
-    }
-    return out;
-}
-
 struct ExportRun {
     bool written = false;
     int ticks = 0;        // the times the export let events through with the progress window shown
@@ -233,8 +217,9 @@ struct ExportRun {
 } // namespace
 
 // Every format, all rows or the selected ones, over an existing file (and an older web page's
-// pictures) or none: the export shows the progress window and lets events through as it goes, and
-// a Cancel at any of those times leaves the folder exactly as it was and says so.
+// pictures) or none, and the web page in a folder not made yet: the export shows the progress window
+// and lets events through as it goes, and a Cancel at any of those times leaves the folder exactly as
+// it was and says so.
 TEST_F(ExportWindowTest, EveryFormatShowsItsProgressAndCancelLeavesTheFolderAsItWas)
 {
     // Rated rows: the web page writes their stars as pictures.
@@ -250,15 +235,20 @@ TEST_F(ExportWindowTest, EveryFormatShowsItsProgressAndCancelLeavesTheFolderAsIt
     const struct {
         int format;
         bool selected;
-    } cases[] = {{1, false}, {2, false}, {2, true},  {3, false}, {4, false},
-                 {5, false}, {6, false}, {7, false}, {8, false}, {9, true}};
+        const char *folder = ""; // the folders, not made yet, the file goes into
+    } cases[] = {{1, false}, {2, false}, {2, true},  {3, false}, {3, false, "/out/deeper"}, {4, false}, {5, false},
+                 {6, false}, {7, false}, {8, false}, {9, true}};
     for (const auto &c : cases) {
         for (const bool existing : {true, false}) {
-            SCOPED_TRACE(testing::Message() << "format " << c.format << (c.selected ? ", selected rows" : "")
-                                            << (existing ? ", over an old file" : ", new file"));
+            if (existing && *c.folder)
+                continue;
+            SCOPED_TRACE(testing::Message()
+                         << "format " << c.format << (c.selected ? ", selected rows" : "")
+                         << (existing ? ", over an old file" : ", new file") << (*c.folder ? " in " : "") << c.folder);
             QTemporaryDir dir;
             ExportDialog().filterIndex = c.format;
-            const QString file = ExportFileName(dir.path() + QStringLiteral("/list"), c.format);
+            const QString file = ExportFileName(dir.path() + QLatin1String(c.folder) + QStringLiteral("/list"),
+                                                c.format);
             auto prepare = [&] {
                 QDir(dir.path()).removeRecursively();
                 QDir().mkpath(dir.path());
@@ -267,7 +257,7 @@ TEST_F(ExportWindowTest, EveryFormatShowsItsProgressAndCancelLeavesTheFolderAsIt
                     QDir(dir.path()).mkdir(QStringLiteral("images"));
                     testsupport::writeAll(dir.path() + QStringLiteral("/images/img0.jpg"), "an old picture");
                 }
-                return folderContents(dir.path());
+                return testsupport::folderContents(dir.path());
             };
             auto run = [&](int cancelAt) {
                 ExportRun seen;
@@ -307,7 +297,7 @@ TEST_F(ExportWindowTest, EveryFormatShowsItsProgressAndCancelLeavesTheFolderAsIt
             EXPECT_GE(whole.ticks, 10) << "events let through as the rows are written";
             EXPECT_NE(testsupport::readAll(file), QByteArray("the old file\n"));
             if (c.format == 3) {
-                EXPECT_TRUE(QFileInfo::exists(dir.path() + QStringLiteral("/images/img4.jpg")));
+                EXPECT_TRUE(QFileInfo::exists(QFileInfo(file).path() + QStringLiteral("/images/img4.jpg")));
             }
 
             for (int k = 1; k <= whole.ticks; ++k) {
@@ -323,7 +313,7 @@ TEST_F(ExportWindowTest, EveryFormatShowsItsProgressAndCancelLeavesTheFolderAsIt
                 const QString told = dialogs.messages().last().text;
                 EXPECT_TRUE(told.contains(existing ? QStringLiteral("was left as it was") : QStringLiteral("not made")))
                     << told.toStdString();
-                EXPECT_EQ(folderContents(dir.path()), before);
+                EXPECT_EQ(testsupport::folderContents(dir.path()), before);
             }
         }
     }
