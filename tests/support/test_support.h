@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <map>
 
 namespace testsupport {
 
@@ -19,6 +20,9 @@ QString copyInto(const QString &source, const QTemporaryDir &dir, const QString 
 // Reads or writes a whole file's bytes.
 QByteArray readAll(const QString &path);
 bool writeAll(const QString &path, const QByteArray &bytes);
+// Everything in a folder, hidden files and subfolders included: each path (below folder) with its
+// bytes ("/" for a folder).
+std::map<QString, QByteArray> folderContents(const QString &folder);
 
 // Appends a 16- or 32-bit number, least significant byte first (fixtures built byte by byte).
 void appendLe16(QByteArray &bytes, quint16 value);
