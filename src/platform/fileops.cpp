@@ -326,6 +326,11 @@ void SaveStream::flush()
     m_buffer.resize(0);
 }
 
+const FileResult &SaveStream::result() const
+{
+    return d->result;
+}
+
 FileResult SaveStream::commit()
 {
     flush();

@@ -61,6 +61,9 @@ public:
             flush();
     }
     FileResult commit();
+    // How it went so far: a failure to open the file, or to write a piece out, stays here until
+    // commit() reports it.
+    const FileResult &result() const;
 
 private:
     static constexpr qsizetype FlushAt = qsizetype(1) << 20;
