@@ -10,7 +10,6 @@
 #include "support/gtest_dialogs.h"
 #include "support/test_support.h"
 
-#include <QDirIterator>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
@@ -211,30 +210,20 @@ TEST_F(ExportWindowTest, ARefusedTargetIsNamedOnce)
 
 namespace {
 
-// Everything in a folder, hidden files included: each path with its bytes ("/" for a folder).
-std::map<QString, QByteArray> folderContents(const QString &folder)
-{
-    std::map<QString, QByteArray> out;
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        out[path.mid(folder.size())] = it.fileInfo().isDir() ? QByteArray("/") : testsupport::readAll(path);
-    }
-    return out;
-}
-
 struct ExportRun {
     bool written = false;
     int ticks = 0;        // the times the export let events through with the progress window shown
     bool pressed = false; // Cancel was pressed
+    std::map<QString, QByteArray> whilePacking; // the folder before a held packing went on
 };
 
 } // namespace
 
 // Every format, all rows or the selected ones, over an existing file (and an older web page's
 // pictures) or none: the export shows the progress window and lets events through as it goes, and
-// a Cancel at any of those times leaves the folder exactly as it was and says so.
+// a Cancel at any of those times leaves the folder exactly as it was and says so. The workbook's
+// packing is held once so that the Cancel comes while it runs: the folder is as it was at once,
+// and stays so once the packing went on alone.
 TEST_F(ExportWindowTest, EveryFormatShowsItsProgressAndCancelLeavesTheFolderAsItWas)
 {
     // Rated rows: the web page writes their stars as pictures.
@@ -267,16 +256,20 @@ TEST_F(ExportWindowTest, EveryFormatShowsItsProgressAndCancelLeavesTheFolderAsIt
                     QDir(dir.path()).mkdir(QStringLiteral("images"));
                     testsupport::writeAll(dir.path() + QStringLiteral("/images/img0.jpg"), "an old picture");
                 }
-                return folderContents(dir.path());
+                return testsupport::folderContents(dir.path());
             };
-            auto run = [&](int cancelAt) {
+            // Cancel at the tick cancelAt, or (holdPacking) once the workbook's packing waits.
+            auto run = [&](int cancelAt, bool holdPacking = false) {
                 ExportRun seen;
+                HoldWorkbookPackings(holdPacking);
                 QTimer clock;
                 QObject::connect(&clock, &QTimer::timeout, &window, [&] {
                     if (!window.isVisible())
                         return;
+                    const bool now = holdPacking ? WorkbookPackingsHeld() > 0 && !seen.pressed
+                                                 : ++seen.ticks == cancelAt;
                     // Once the files are being put in place, Cancel is no longer offered.
-                    if (++seen.ticks == cancelAt && window.btnCancel->isEnabled()) {
+                    if (now && window.btnCancel->isEnabled()) {
                         seen.pressed = true;
                         window.btnCancel->click();
                     }
@@ -297,8 +290,19 @@ TEST_F(ExportWindowTest, EveryFormatShowsItsProgressAndCancelLeavesTheFolderAsIt
                     dialogs.clearExpectations();
                 clock.stop();
                 EXPECT_FALSE(window.isVisible());
+                if (holdPacking) {
+                    seen.whilePacking = testsupport::folderContents(dir.path());
+                    HoldWorkbookPackings(false);
+                }
                 WaitForWorkbookClosings();
                 return seen;
+            };
+            auto expectLeftAsItWas = [&](const ExportRun &cancelled, const std::map<QString, QByteArray> &before) {
+                EXPECT_FALSE(cancelled.written);
+                const QString told = dialogs.messages().last().text;
+                EXPECT_TRUE(told.contains(existing ? QStringLiteral("was left as it was") : QStringLiteral("not made")))
+                    << told.toStdString();
+                EXPECT_EQ(testsupport::folderContents(dir.path()), before);
             };
 
             const auto before = prepare();
@@ -319,11 +323,15 @@ TEST_F(ExportWindowTest, EveryFormatShowsItsProgressAndCancelLeavesTheFolderAsIt
                     EXPECT_TRUE(cancelled.written);
                     continue;
                 }
-                EXPECT_FALSE(cancelled.written);
-                const QString told = dialogs.messages().last().text;
-                EXPECT_TRUE(told.contains(existing ? QStringLiteral("was left as it was") : QStringLiteral("not made")))
-                    << told.toStdString();
-                EXPECT_EQ(folderContents(dir.path()), before);
+                expectLeftAsItWas(cancelled, before);
+            }
+            if (c.format == 7) {
+                SCOPED_TRACE("Cancel while the workbook is packed");
+                prepare();
+                const ExportRun held = run(0, true);
+                ASSERT_TRUE(held.pressed);
+                expectLeftAsItWas(held, before);
+                EXPECT_EQ(held.whilePacking, before);
             }
         }
     }
