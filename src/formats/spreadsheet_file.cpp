@@ -1,14 +1,12 @@
 #include "formats/spreadsheet_file.h"
 
 #include "formats/cell_save_text.h"
+#include "platform/scratch_file.h"
 #include "platform/string_grid.h"
-#include "platform/writable_target.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFileInfo>
-#include <QTemporaryFile>
 
 #include <xlsxwriter.h>
 
@@ -19,37 +17,50 @@
 #include <memory>
 #include <mutex>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 namespace {
 
-// The share of the bar the rows take; the library's closing (which packs the sheet) the rest, and
-// about this many times as long as the rows took (measured on 200,000 rows).
+// The share of the bar the rows take; the library's closing (which packs the sheet) the rest but
+// the last bit, the copy of the package into place; the closing takes about this many times as long
+// as the rows took (measured on 200,000 rows).
 constexpr double RowsShare = 0.4;
+constexpr double PackedShare = 0.98;
 constexpr double CloseTimePerRowsTime = 1.5;
 // How often a wait for the closing looks whether to tell the progress (which lets events through
 // at its own pace).
 constexpr std::chrono::milliseconds CloseLook(10);
+// The package is copied into place in pieces of this size.
+constexpr qint64 CopyPiece = qint64(1) << 20;
 
-// A workbook being closed on a thread of its own; the file it writes is removed by whichever side
-// comes last once the export was cancelled.
-struct Closing {
+// A workbook packed into its scratch file on a thread of its own. Once the export was cancelled the
+// packing goes on alone; the scratch file, which has no name, goes with whichever side comes last.
+struct Packing {
+    ScratchFile package;
     std::mutex mutex;
     std::condition_variable over;
     bool closed = false;
-    bool abandoned = false;
     lxw_error result = LXW_NO_ERROR;
     int systemError = 0; // the library's texts leave out the system's reason
-    QByteArray file;
 };
 
-// The closings a Cancel left running: they are waited for at the program's end.
-struct LeftClosings {
+// The packings a Cancel left running, waited for at the program's end, and the hold that tests put
+// on packings before they begin.
+struct Packings {
     std::mutex mutex;
-    std::vector<std::pair<std::shared_ptr<Closing>, std::thread>> running;
-    ~LeftClosings() { waitForAll(); }
-    void add(std::shared_ptr<Closing> closing, std::thread thread)
+    std::vector<std::pair<std::shared_ptr<Packing>, std::thread>> running;
+
+    std::mutex holdMutex;
+    std::condition_variable holdChanged;
+    bool held = false;
+    int waiting = 0;
+
+    ~Packings()
+    {
+        hold(false);
+        waitForAll();
+    }
+    void add(std::shared_ptr<Packing> packing, std::thread thread)
     {
         const std::lock_guard<std::mutex> lock(mutex);
         // Those over are joined at once.
@@ -66,70 +77,112 @@ struct LeftClosings {
                 ++it;
             }
         }
-        running.emplace_back(std::move(closing), std::move(thread));
+        running.emplace_back(std::move(packing), std::move(thread));
     }
     void waitForAll()
     {
         const std::lock_guard<std::mutex> lock(mutex);
-        for (auto &[closing, thread] : running)
+        for (auto &[packing, thread] : running)
             thread.join();
         running.clear();
     }
+    void hold(bool on)
+    {
+        const std::lock_guard<std::mutex> lock(holdMutex);
+        held = on;
+        holdChanged.notify_all();
+    }
+    // Where a packing begins: it waits while the hold is on.
+    void passHold()
+    {
+        std::unique_lock<std::mutex> lock(holdMutex);
+        ++waiting;
+        holdChanged.wait(lock, [this] { return !held; });
+        --waiting;
+    }
+    int waitingAtHold()
+    {
+        const std::lock_guard<std::mutex> lock(holdMutex);
+        return waiting;
+    }
 };
 
-LeftClosings &leftClosings()
+Packings &packings()
 {
-    static LeftClosings closings;
-    return closings;
+    static Packings all;
+    return all;
 }
 
-// Closes the workbook (written to file) on a thread of its own, telling progress meanwhile: its
-// position runs with the time the closing is expected to take. The result, or false once the
-// user cancelled: the closing then goes on alone and removes the file.
-bool closeTelling(lxw_workbook *book, const QByteArray &file, const ProgressPart &progress, qint64 expectedMs,
-                  lxw_error &result, int &systemError)
+// Closes the workbook (packed into packing's scratch file) on a thread of its own, telling progress
+// meanwhile: its position runs with the time the closing is expected to take. True once the closing
+// is over (its result in packing), false once the user cancelled: the closing then goes on alone.
+bool closeTelling(lxw_workbook *book, const std::shared_ptr<Packing> &packing, const ProgressPart &progress,
+                  qint64 expectedMs)
 {
-    auto closing = std::make_shared<Closing>();
-    closing->file = file;
-    std::thread thread([closing, book] {
+    std::thread thread([packing, book] {
+        packings().passHold();
         errno = 0;
         const lxw_error closed = workbook_close(book);
         const int error = errno;
-        const std::lock_guard<std::mutex> lock(closing->mutex);
-        closing->result = closed;
-        closing->systemError = error;
-        closing->closed = true;
-        if (closing->abandoned)
-            ::unlink(closing->file.constData());
-        closing->over.notify_all();
+        const std::lock_guard<std::mutex> lock(packing->mutex);
+        packing->result = closed;
+        packing->systemError = error;
+        packing->closed = true;
+        packing->over.notify_all();
     });
     QElapsedTimer clock;
     clock.start();
-    std::unique_lock<std::mutex> lock(closing->mutex);
-    while (!closing->over.wait_for(lock, CloseLook, [&] { return closing->closed; })) {
+    std::unique_lock<std::mutex> lock(packing->mutex);
+    while (!packing->over.wait_for(lock, CloseLook, [&] { return packing->closed; })) {
         lock.unlock();
         const qint64 total = std::max<qint64>(expectedMs, 1);
         const bool going = progress.at(std::min(clock.elapsed(), total * 19 / 20), total);
         lock.lock();
-        if (!going && !closing->closed) {
-            closing->abandoned = true;
+        if (!going && !packing->closed) {
             lock.unlock();
-            leftClosings().add(std::move(closing), std::move(thread));
+            packings().add(packing, std::move(thread));
             return false;
         }
     }
-    result = closing->result;
-    systemError = closing->systemError;
     lock.unlock();
     thread.join();
     return true;
+}
+
+// Copies the packed workbook into out, telling progress (its Cancel gives
+// ProgressPart::cancelledResult()).
+FileResult copyPackage(const ScratchFile &package, fileops::SaveStream &out, const ProgressPart &progress)
+{
+    const qint64 size = package.size();
+    for (qint64 offset = 0;;) {
+        const qsizetype before = out.buffer().size();
+        if (const FileResult got = package.readAt(offset, CopyPiece, &out.buffer()); !got)
+            return got;
+        const qint64 read = out.buffer().size() - before;
+        if (read == 0)
+            return FileResult::success();
+        offset += read;
+        out.pieceDone();
+        if (!progress.at(offset, size))
+            return ProgressPart::cancelledResult();
+    }
 }
 
 } // namespace
 
 void WaitForWorkbookClosings()
 {
-    leftClosings().waitForAll();
+    packings().waitForAll();
+}
+
+void HoldWorkbookPackings(bool hold)
+{
+    packings().hold(hold);
+}
+
+int WorkbookPackingsHeld()
+{
+    return packings().waitingAtHold();
 }
 
 QString SpreadsheetFileName(const QString &path)
@@ -156,22 +209,22 @@ FileResult SaveToXLS(const StringGrid &grid, const QString &path, SpreadsheetSav
     if (columns.size() > SpreadsheetMaxCols)
         return FileResult::failure(QStringLiteral("Too many columns for a spreadsheet."));
 
-    // A read-only target is kept, as every save keeps it.
-    if (const FileResult writable = fileops::targetWritable(target); !writable)
-        return writable;
-    // A temporary file beside the target, renamed over it when the workbook is complete.
-    const QFileInfo info(target);
-    QTemporaryFile temp(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
-    if (!temp.open())
-        return FileResult::failure(temp.errorString());
-    temp.close();
-    const QByteArray tempName = QFile::encodeName(temp.fileName());
-    const QByteArray tempFolder = QFile::encodeName(info.absolutePath());
+    // The whole-file write of every export: a read-only or irregular target is refused here, and
+    // the target stays as it was until the commit.
+    fileops::SaveStream out(target);
+    if (!out.result())
+        return out.result();
+    // The library writes its package, and its own temporary files, outside the user's folder and
+    // under no name: a kill leaves nothing behind.
+    const auto packing = std::make_shared<Packing>();
+    if (!packing->package.result())
+        return packing->package.result();
+    const QByteArray tempFolder = QFile::encodeName(QDir::tempPath());
 
     lxw_workbook_options options = {};
     options.constant_memory = LXW_TRUE; // rows are written in order; memory stays flat
     options.tmpdir = const_cast<char *>(tempFolder.constData());
-    lxw_workbook *book = workbook_new_opt(tempName.constData(), &options);
+    lxw_workbook *book = workbook_new_opt(packing->package.name().constData(), &options);
     if (!book)
         return FileResult::failure(QStringLiteral("Cannot create the workbook."));
     lxw_worksheet *sheet = workbook_add_worksheet(book, nullptr);
@@ -205,30 +258,22 @@ FileResult SaveToXLS(const StringGrid &grid, const QString &path, SpreadsheetSav
             return ProgressPart::cancelledResult();
         }
     }
-    lxw_error closed = LXW_NO_ERROR;
-    int systemError = 0;
-    if (!closeTelling(book, tempName, progress.part(RowsShare, 1),
-                      qint64(double(rowsClock.elapsed()) * CloseTimePerRowsTime), closed, systemError)) {
-        temp.setAutoRemove(false); // the closing removes it when it is over
+    if (!closeTelling(book, packing, progress.part(RowsShare, PackedShare),
+                      qint64(double(rowsClock.elapsed()) * CloseTimePerRowsTime)))
         return ProgressPart::cancelledResult();
-    }
+    const lxw_error closed = packing->result;
     if (error == LXW_NO_ERROR)
         error = closed;
     if (error != LXW_NO_ERROR) {
         QString text = QString::fromUtf8(lxw_strerror(error));
-        if (closed != LXW_NO_ERROR && systemError != 0)
-            text = FileResult::fromErrno(systemError).error + QStringLiteral(" (") + text + u')';
+        if (closed != LXW_NO_ERROR && packing->systemError != 0)
+            text = FileResult::fromErrno(packing->systemError).error + QStringLiteral(" (") + text + u')';
         return FileResult::failure(text);
     }
-    // The export file takes the mode an existing target has, else the usual one for new files.
-    const QFileDevice::Permissions mode = QFileInfo::exists(target)
-                                              ? QFile::permissions(target)
-                                              : QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                                    | QFileDevice::ReadGroup | QFileDevice::ReadOther;
-    QFile::setPermissions(temp.fileName(), mode);
-    if (std::rename(tempName.constData(), QFile::encodeName(target).constData()) != 0)
-        return FileResult::fromErrno(errno);
-    temp.setAutoRemove(false);
+    if (const FileResult copied = copyPackage(packing->package, out, progress.part(PackedShare, 1)); !copied)
+        return copied;
+    if (const FileResult committed = out.commit(); !committed)
+        return committed;
     if (report)
         report->cutCells = cut;
     return FileResult::success();

@@ -24,13 +24,21 @@ struct SpreadsheetSaveReport {
     int cutCells = 0; // cells whose text was cut to the sheet's limit
 };
 
-// Writes the grid into a new workbook. It is written to a temporary file in the target folder and
-// renamed over the target when complete, so a failed write leaves an existing file as it was. A grid
-// with more rows or columns than a sheet holds is refused. The rows, and the packing of the
-// workbook (on a thread of its own, while the progress is told), are told to progress; its Cancel
-// leaves the target as it was. A packing cancelled goes on alone and then removes its temporary
-// file; the program waits for those at its end.
+// Writes the grid into a new workbook. The library packs it into a file without a name outside the
+// target's folder (its own temporary files go to the process's temporary folder too), so that
+// nothing of it is left after a kill; its bytes are then written through fileops::SaveStream, as
+// every whole file is: over a symbolic link into the linked file, an existing file's mode kept, a
+// read-only target refused, and a failed write leaving an existing file as it was. A grid with more
+// rows or columns than a sheet holds is refused. The rows, the packing of the workbook (on a thread
+// of its own, while the progress is told) and the copy are told to progress; its Cancel leaves the
+// target as it was. A packing cancelled goes on alone; the program waits for those at its end.
 FileResult SaveToXLS(const StringGrid &grid, const QString &path, SpreadsheetSaveReport *report = nullptr,
                      const ProgressPart &progress = {});
-// Waits until the packings that a Cancel left running are over (their files removed).
+// Waits until the packings that a Cancel left running are over.
 void WaitForWorkbookClosings();
+
+// For tests: while held, every workbook's packing waits before it begins (its export telling
+// progress and taking Cancel meanwhile, as during any packing) until the hold is released.
+void HoldWorkbookPackings(bool hold);
+// For tests: how many packings wait at the hold.
+int WorkbookPackingsHeld();

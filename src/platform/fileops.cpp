@@ -345,16 +345,16 @@ void SaveStream::flush()
     m_buffer.resize(0);
 }
 
+const FileResult &SaveStream::result() const
+{
+    return d->result;
+}
+
 FileResult SaveStream::commit()
 {
     flush();
     if (d->result && !d->file.commit())
         d->result = FileResult::failure(d->file.errorString());
-    return d->result;
-}
-
-const FileResult &SaveStream::result() const
-{
     return d->result;
 }
 

@@ -1,11 +1,13 @@
 // Writes that fail for want of room: every writer reports the system's reason and leaves the old
 // file as it was. A real failure through the file-size limit (EFBIG, as ENOSPC leaves no trace in
-// Qt's texts either), and a full disk injected into the writes of every whole-file writer.
+// Qt's texts either), and a full disk injected into the writes of every whole-file writer, the
+// workbook's included.
 
 #include <gtest/gtest.h>
 
 #include "platform/fileops.h"
 #include "formats/grid_text_file.h"
+#include "formats/spreadsheet_file.h"
 #include "platform/registry.h"
 #include "platform/string_grid.h"
 #include "support/test_support.h"
@@ -87,8 +89,8 @@ TEST_F(FullDisk, EveryWholeFileWriterNamesTheCause)
     for (const qint64 after : {qint64(0), qint64(1000), qint64(100000)}) {
         SCOPED_TRACE(after);
         const QString whole = path("whole.txt"), stream = path("stream.bin"), grid_ = path("grid.qv"),
-                      replaced = path("replaced.bin");
-        for (const QString &f : {whole, stream, grid_, replaced})
+                      replaced = path("replaced.bin"), workbook = path("book.xlsx");
+        for (const QString &f : {whole, stream, grid_, replaced, workbook})
             ASSERT_TRUE(writeAll(f, "old"));
         InjectedFullDisk full(after);
 
@@ -105,10 +107,13 @@ TEST_F(FullDisk, EveryWholeFileWriterNamesTheCause)
         EXPECT_EQ(GridTextFile::SaveToFile(grid, grid_, true).error, NoSpace);
         fileops::faults::setWriteFailAfter(after);
         EXPECT_EQ(fileops::replaceFileContents(replaced, QByteArray(200000, 'z')).error, NoSpace);
-        for (const QString &f : {whole, stream, grid_, replaced})
+        // The workbook packs its 10,000 titles into some 85 kB.
+        fileops::faults::setWriteFailAfter(std::min<qint64>(after, 10000));
+        EXPECT_EQ(SaveToXLS(grid, workbook).error, NoSpace);
+        for (const QString &f : {whole, stream, grid_, replaced, workbook})
             EXPECT_EQ(readAll(f), QByteArray("old")) << f.toStdString();
     }
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 4);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 5);
 }
 
 TEST_F(FullDisk, TheSettingsStoreNamesItsFileAndTheCause)

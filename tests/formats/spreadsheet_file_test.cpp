@@ -1,10 +1,12 @@
-// The spreadsheet writer: the name rule, and a workbook read back by an independent reader (Python's
-// zip module over the sheet's XML).
+// The spreadsheet writer: the name rule, a workbook read back by an independent reader (Python's
+// zip module over the sheet's XML), the write through a symbolic link, and writers killed mid-way.
 
 #include "platform/string_grid.h"
+#include "formats/read_progress.h"
 #include "formats/spreadsheet_file.h"
 #include "support/test_support.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,6 +14,10 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -97,4 +103,107 @@ TEST(SpreadsheetFile, TextsBeyondTheCellLimitAreCutAndCounted)
     const QString xml = sheetXml(report.path);
     EXPECT_TRUE(xml.contains(QString(SpreadsheetMaxCellText, QLatin1Char('a')) + QStringLiteral("</t>")));
     EXPECT_FALSE(xml.contains(QString(SpreadsheetMaxCellText + 1, QLatin1Char('a'))));
+}
+
+// Over a symbolic link the workbook goes into the linked file, which keeps its mode; the link stays.
+TEST(SpreadsheetFile, AWorkbookIsWrittenThroughASymbolicLink)
+{
+    QTemporaryDir dir;
+    QDir(dir.path()).mkdir(QStringLiteral("lists"));
+    const QString linked = dir.filePath(QStringLiteral("lists/catalog.xlsx"));
+    const QString link = dir.filePath(QStringLiteral("catalog.xlsx"));
+    ASSERT_TRUE(testsupport::writeAll(linked, "old"));
+    ASSERT_EQ(::chmod(QFile::encodeName(linked).constData(), 0640), 0);
+    ASSERT_TRUE(QFile::link(linked, link));
+    StringGrid grid;
+    grid.setColCount(1);
+    grid.setRowCount(2);
+    grid.setCell(0, 1, QStringLiteral("Through the link"));
+
+    const FileResult r = SaveToXLS(grid, link);
+    ASSERT_TRUE(r) << r.error.toStdString();
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(QFileInfo(link).symLinkTarget(), linked);
+    EXPECT_TRUE(testsupport::readAll(linked).startsWith("PK"));
+    struct stat st;
+    ASSERT_EQ(::stat(QFile::encodeName(linked).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    const auto contents = testsupport::folderContents(dir.path());
+    EXPECT_EQ(contents.size(), 3u); // the link, the folder and the linked file
+}
+
+namespace {
+
+// Where a killed writer stops: while it adds the rows, while its packing waits, while the package
+// is copied into place.
+const char *const KillPoints[] = {"rows", "packing", "copy"};
+
+} // namespace
+
+// The writer side: runs only when started by the test below. It exports a workbook and stops for
+// good at the point named, saying "ready" on its output.
+TEST(SpreadsheetFile, KilledWriter)
+{
+    const QStringList args = qEnvironmentVariable("QUAVREL_KILL_WORKBOOK").split(QLatin1Char('|'));
+    if (args.size() != 2)
+        GTEST_SKIP() << "started by AKilledExportLeavesNothingBehind";
+    const QString point = args[0];
+    StringGrid grid;
+    grid.setColCount(4);
+    grid.setRowCount(3000);
+    for (int r = 0; r < grid.rowCount(); ++r)
+        for (int c = 0; c < grid.colCount(); ++c)
+            grid.setCell(c, r, QStringLiteral("Cell %1 of row %2").arg(c).arg(r));
+    HoldWorkbookPackings(point == QLatin1String("packing"));
+    SetReadProgressTiming(0, 0);
+    ReadProgressWatch watch;
+    watch.step = [&point](int percent) {
+        const bool there = point == QLatin1String("rows")      ? percent >= 10 && percent < 30
+                           : point == QLatin1String("packing") ? WorkbookPackingsHeld() > 0
+                                                               : percent == 100;
+        if (there) {
+            std::fputs("ready\n", stdout);
+            std::fflush(stdout);
+            for (;;)
+                ::pause();
+        }
+        return true;
+    };
+    SetReadProgressWatch(watch);
+    ReadProgress progress(args[1]);
+    SaveToXLS(grid, args[1], nullptr, ProgressPart(&progress));
+    ADD_FAILURE() << "the export ended without reaching " << point.toStdString();
+}
+
+// A writer killed mid-way leaves the target folder as it was, and nothing in the temporary folder
+// either.
+TEST(SpreadsheetFile, AKilledExportLeavesNothingBehind)
+{
+    for (const char *point : KillPoints) {
+        SCOPED_TRACE(point);
+        QTemporaryDir dir, temp, runtime;
+        const QString target = dir.filePath(QStringLiteral("list.xlsx"));
+        ASSERT_TRUE(testsupport::writeAll(target, "the old file"));
+        const auto before = testsupport::folderContents(dir.path());
+
+        QProcess writer;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QUAVREL_KILL_WORKBOOK"), QString::fromLatin1(point) + u'|' + target);
+        env.insert(QStringLiteral("TMPDIR"), temp.path());
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path()); // else Qt makes one in TMPDIR
+        writer.setProcessEnvironment(env);
+        writer.start(QCoreApplication::applicationFilePath(),
+                     {QStringLiteral("--gtest_filter=SpreadsheetFile.KilledWriter")});
+        ASSERT_TRUE(writer.waitForStarted());
+        QByteArray said;
+        while (!said.contains("ready\n") && writer.state() == QProcess::Running && writer.waitForReadyRead(60000))
+            said += writer.readAllStandardOutput();
+        ASSERT_TRUE(said.contains("ready\n")) << said.toStdString();
+        writer.kill();
+        ASSERT_TRUE(writer.waitForFinished());
+
+        EXPECT_EQ(testsupport::folderContents(dir.path()), before);
+        const auto left = testsupport::folderContents(temp.path());
+        EXPECT_TRUE(left.empty()) << left.begin()->first;
+    }
 }

@@ -212,6 +212,7 @@ struct ExportRun {
     bool written = false;
     int ticks = 0;        // the times the export let events through with the progress window shown
     bool pressed = false; // Cancel was pressed
+    std::map<std::string, std::string> whilePacking; // the folder before a held packing went on
 };
 
 } // namespace
@@ -219,7 +220,8 @@ struct ExportRun {
 // Every format, all rows or the selected ones, over an existing file (and an older web page's
 // pictures) or none, and the web page in a folder not made yet: the export shows the progress window
 // and lets events through as it goes, and a Cancel at any of those times leaves the folder exactly as
-// it was and says so.
+// it was and says so. The workbook's packing is held once so that the Cancel comes while it runs: the
+// folder is as it was at once, and stays so once the packing went on alone.
 TEST_F(ExportWindowTest, EveryFormatShowsItsProgressAndCancelLeavesTheFolderAsItWas)
 {
     // Rated rows: the web page writes their stars as pictures.
@@ -259,14 +261,18 @@ TEST_F(ExportWindowTest, EveryFormatShowsItsProgressAndCancelLeavesTheFolderAsIt
                 }
                 return testsupport::folderContents(dir.path());
             };
-            auto run = [&](int cancelAt) {
+            // Cancel at the tick cancelAt, or (holdPacking) once the workbook's packing waits.
+            auto run = [&](int cancelAt, bool holdPacking = false) {
                 ExportRun seen;
+                HoldWorkbookPackings(holdPacking);
                 QTimer clock;
                 QObject::connect(&clock, &QTimer::timeout, &window, [&] {
                     if (!window.isVisible())
                         return;
+                    const bool now = holdPacking ? WorkbookPackingsHeld() > 0 && !seen.pressed
+                                                 : ++seen.ticks == cancelAt;
                     // Once the files are being put in place, Cancel is no longer offered.
-                    if (++seen.ticks == cancelAt && window.btnCancel->isEnabled()) {
+                    if (now && window.btnCancel->isEnabled()) {
                         seen.pressed = true;
                         window.btnCancel->click();
                     }
@@ -287,8 +293,19 @@ TEST_F(ExportWindowTest, EveryFormatShowsItsProgressAndCancelLeavesTheFolderAsIt
                     dialogs.clearExpectations();
                 clock.stop();
                 EXPECT_FALSE(window.isVisible());
+                if (holdPacking) {
+                    seen.whilePacking = testsupport::folderContents(dir.path());
+                    HoldWorkbookPackings(false);
+                }
                 WaitForWorkbookClosings();
                 return seen;
+            };
+            auto expectLeftAsItWas = [&](const ExportRun &cancelled, const std::map<std::string, std::string> &before) {
+                EXPECT_FALSE(cancelled.written);
+                const QString told = dialogs.messages().last().text;
+                EXPECT_TRUE(told.contains(existing ? QStringLiteral("was left as it was") : QStringLiteral("not made")))
+                    << told.toStdString();
+                EXPECT_EQ(testsupport::folderContents(dir.path()), before);
             };
 
             const auto before = prepare();
@@ -309,11 +326,15 @@ TEST_F(ExportWindowTest, EveryFormatShowsItsProgressAndCancelLeavesTheFolderAsIt
                     EXPECT_TRUE(cancelled.written);
                     continue;
                 }
-                EXPECT_FALSE(cancelled.written);
-                const QString told = dialogs.messages().last().text;
-                EXPECT_TRUE(told.contains(existing ? QStringLiteral("was left as it was") : QStringLiteral("not made")))
-                    << told.toStdString();
-                EXPECT_EQ(testsupport::folderContents(dir.path()), before);
+                expectLeftAsItWas(cancelled, before);
+            }
+            if (c.format == 7) {
+                SCOPED_TRACE("Cancel while the workbook is packed");
+                prepare();
+                const ExportRun held = run(0, true);
+                ASSERT_TRUE(held.pressed);
+                expectLeftAsItWas(held, before);
+                EXPECT_EQ(held.whilePacking, before);
             }
         }
     }
