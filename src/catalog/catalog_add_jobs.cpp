@@ -1,5 +1,6 @@
 #include "catalog/catalog_add_jobs.h"
 
+#include "catalog/cancelled_files.h"
 #include "catalog/folder_scan.h"
 #include "catalog/job_runner.h"
 #include "catalog/playlist_entries.h"
@@ -10,8 +11,6 @@
 #include "platform/apptitle.h"
 #include "platform/dialogs.h"
 #include "platform/fileops.h"
-#include "platform/lang_format.h"
-#include "platform/language_text.h"
 #include "platform/string_grid.h"
 #include "document/add_file_row.h"
 #include "formats/catalog_columns.h"
@@ -81,19 +80,10 @@ void tellCancelled(JobRunner &runner, int taken, int total)
     if (!runner.cancelled() || taken >= total)
         return;
     ProgressUi *ui = runner.ui();
-    Dialogs::messageBox(AddCancelledText(taken, total), Dialogs::Icon::Information, Dialogs::Ok, Dialogs::NoButton,
-                        ui ? ui->messageParent() : nullptr, AppTitle);
+    TellCancelledFiles(ui ? ui->messageParent() : nullptr, FilesWork::Added, taken, total);
 }
 
 } // namespace
-
-QString AddCancelledText(int taken, int total)
-{
-    return LangFormat(LanguageText("CatalogAdd", 1,
-                                   "Adding was cancelled: %d of %d files were added to the catalog, the others "
-                                   "were not."),
-                      {taken, total});
-}
 
 AddJobHooks &addJobHooks()
 {

@@ -43,17 +43,13 @@ int RunAddToCatalog(JobRunner &runner, StringGrid &sg, const QStringList &files,
 // files of dropped folders whose names cannot be kept are named, after leftOut (dropped names that
 // could not be kept), in one message at the end. Files written into an empty catalog start a new
 // one, whose header row takes the catalog's captions. After Cancel a message says how many of the
-// files found were added (AddCancelledText).
+// files found were added (CancelledFilesText).
 void RunDropFiles(JobRunner &runner, StringGrid &sg, const QStringList &names, const QStringList &leftOut = {});
 
 // Job 3 on a grid: the playlist's lines turned into paths and written from row 1 on. False when
 // Cancel stopped it before the last line.
 bool RunImportPlaylistFiles(JobRunner &runner, StringGrid &sg, const QString &playlistPath, const QStringList &lines,
                             int startRow, bool existingOnly);
-
-// What an add job says after Cancel: taken of total files were added to the catalog, the rows
-// written stay.
-QString AddCancelledText(int taken, int total);
 
 // The drop job's expansion of folders (the types of FormatFlags): each folder and all folders below it,
 // sorted, then the audio files of each folder, sorted per folder. Folders end in "/". Symbolic

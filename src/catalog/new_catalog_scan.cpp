@@ -5,6 +5,7 @@
 #include "language/language_ini.h"
 #include "platform/apptitle.h"
 #include "platform/language_text.h"
+#include "platform/message_parts.h"
 #include "platform/string_grid.h"
 #include "document/add_file_row.h"
 #include "formats/catalog_columns.h"
@@ -85,12 +86,13 @@ QString ScanFoldersText(int folderCounter, int rootCount)
 
 QString ScanGotTagsText(int files)
 {
-    return LangFormat(Lang(sectionStrings(), 10, QStringLiteral("Got Tags from %d Files")), {files});
+    return LangFormat(Lang(sectionStrings(), 10, QStringLiteral("Got Tags from %d Files")), {LangCount(files)});
 }
 
 QString ScanStoppedText(int files, int found)
 {
-    return LangFormat(LanguageText("NewCatalog", 16, "Stopped: Got Tags from %d of %d Files"), {files, found});
+    return LangFormat(LanguageText("NewCatalog", 16, "Stopped: Got Tags from %d of %d Files"),
+                      {LangCount(files), LangCount(found)});
 }
 
 QStringList ScanRootList(const ScanRequest &request, QStringList *leftOut)
@@ -128,6 +130,11 @@ NewCatalogScan::NewCatalogScan(StringGrid &sg, ScanView &view) : m_sg(sg), m_vie
 void NewCatalogScan::setPump(Pump pump)
 {
     m_pump = std::move(pump);
+}
+
+void NewCatalogScan::setClock(PumpClock::Source clock)
+{
+    m_pumpClock.setSource(std::move(clock));
 }
 
 void NewCatalogScan::setInterval(Interval interval)

@@ -73,6 +73,9 @@ public:
     // scan's PumpClock: the window repaints its status and takes Stop at that rate; a pump point
     // reached sooner is passed over).
     void setPump(Pump pump);
+    // The count of milliseconds the scan's PumpClock reads (null: the steady count; tests hand in
+    // their own).
+    void setClock(PumpClock::Source clock);
     void setInterval(Interval interval);
     void setTagReader(TagReader reader);
 

@@ -2,6 +2,7 @@
 
 #include "formats/grid_text_file.h"
 #include "platform/lang_format.h"
+#include "platform/message_parts.h"
 #include "platform/language_text.h"
 #include "platform/string_grid.h"
 #include "platform/textcodec.h"
@@ -40,7 +41,7 @@ QString cutEmptyReason(const CatalogFileShortfall &cut)
 {
     return LangFormat(
         LanguageText("CatalogFile", 1, "the file is cut short and holds no whole item (it should hold %d)"),
-        {cut.declaredItems});
+        {LangCount(cut.declaredItems)});
 }
 
 } // namespace
@@ -167,12 +168,12 @@ QString CatalogShortfallMessage(const QString &path, const CatalogFileShortfall 
 {
     if (shortfall.wholeItems == 0)
         return LangFormat(LanguageText("CatalogFile", 2, "Cannot open the catalog \"%s\": %s."),
-                          {path, cutEmptyReason(shortfall)});
+                          {path, ReasonInSentence(cutEmptyReason(shortfall))});
     return LangFormat(LanguageText("CatalogFile", 3,
                                    "The catalog file \"%s\" is cut short: it should hold %d items, but only the first "
                                    "%d are whole. They are opened as a new catalog without a name, so that saving does "
                                    "not replace the file; use Save As to keep them under another name."),
-                      {path, shortfall.declaredItems, shortfall.wholeItems});
+                      {path, LangCount(shortfall.declaredItems), LangCount(shortfall.wholeItems)});
 }
 
 bool WriteCatalogGrid(StringGrid &grid, const QString &path, QString *error)

@@ -2,9 +2,8 @@
 
 #include "formats/grid_text_file.h"
 #include "platform/lang_format.h"
+#include "platform/message_parts.h"
 #include "platform/language_text.h"
-
-#include <QLocale>
 
 #include <algorithm>
 
@@ -12,18 +11,13 @@ namespace {
 
 qint64 itemLimit = 0; // 0: the catalog's own
 
-QString number(qint64 n)
-{
-    return QLocale(QLocale::English).toString(n);
-}
-
 } // namespace
 
 QString ImportTextTooLargeMessage()
 {
     return LangFormat(LanguageText("ImportLimits", 1,
                                    "The cells hold more than %s characters of text in all, more than an import takes."),
-                      {number(MaxImportTextChars)});
+                      {LangCount(MaxImportTextChars)});
 }
 
 qint64 MaxImportUnpackedBytes(qint64 fileSize)
@@ -43,7 +37,7 @@ QString ImportXmlTooManyAttributesMessage()
 {
     return LangFormat(LanguageText("ImportLimits", 3,
                                    "An element of the file holds more than %s attributes, more than an import takes."),
-                      {number(MaxImportXmlAttributes)});
+                      {LangCount(MaxImportXmlAttributes)});
 }
 
 QString ImportSheetTooLargeMessage(qint64 rows, qint64 columns)
@@ -51,7 +45,7 @@ QString ImportSheetTooLargeMessage(qint64 rows, qint64 columns)
     return LangFormat(LanguageText("ImportLimits", 4,
                                    "The sheet declares %s rows by %s columns, more cells than an import of a file this "
                                    "small takes."),
-                      {number(rows), number(columns)});
+                      {LangCount(rows), LangCount(columns)});
 }
 
 qint64 ImportAllowance(qint64 bytesRead)
@@ -78,7 +72,7 @@ QString ImportTooManyItemsMessage(qint64 items)
 {
     return LangFormat(
         LanguageText("ImportLimits", 6, "The file holds %s entries, more than the %s a catalog or playlist takes."),
-        {number(items), number(ImportItemLimit())});
+        {LangCount(items), LangCount(ImportItemLimit())});
 }
 
 bool ImportBlankRowsFit(qint64 blank, qint64 bytesRead)
@@ -91,5 +85,5 @@ QString ImportTooManyBlankRowsMessage(qint64 rows, qint64 bytesRead)
     return LangFormat(LanguageText("ImportLimits", 5,
                                    "The file spreads its entries over %s rows in %s bytes: the rows holding nothing "
                                    "would take more than ten times its size in memory"),
-                      {number(rows), number(bytesRead)});
+                      {LangCount(rows), LangCount(bytesRead)});
 }

@@ -1,5 +1,6 @@
 #include "nametools/copy_move_job.h"
 
+#include "catalog/cancelled_files.h"
 #include "catalog/job_runner.h"
 #include "catalog/process_param.h"
 #include "nametools/copy_move_targets.h"
@@ -140,6 +141,8 @@ void RunCopyMoveJob(JobRunner &runner)
         if (ui)
             ui->closeNow();
     }
+    if (last.report.left > 0)
+        TellCancelledFiles(parent, copy ? FilesWork::Copied : FilesWork::Moved, last.report.done.size(), items.size());
     const QString problems = CopyMoveProblemsText(last.report, copy);
     if (!problems.isEmpty())
         Dialogs::messageBox(problems, Dialogs::Icon::Warning, Dialogs::Ok, Dialogs::NoButton, parent);

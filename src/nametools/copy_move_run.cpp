@@ -77,10 +77,12 @@ CopyMoveReport CopyMoveRun::run(const QVector<CopyMoveItem> &items)
                     replace = answer == OverwriteAnswer::Yes || answer == OverwriteAnswer::YesToAll;
                     if (!replace) {
                         go = false;
-                        if (answer == OverwriteAnswer::Cancel)
+                        if (answer == OverwriteAnswer::Cancel) {
                             report.cancelled = true;
-                        else
+                            ++report.left; // this file is left too
+                        } else {
                             report.skipped << item.source;
+                        }
                     }
                 }
             }
@@ -95,6 +97,7 @@ CopyMoveReport CopyMoveRun::run(const QVector<CopyMoveItem> &items)
         const bool goOn = afterFile ? afterFile(i, total, item.source) : true;
         if (report.cancelled || !goOn) {
             report.cancelled = true;
+            report.left += total - i - 1;
             break;
         }
     }

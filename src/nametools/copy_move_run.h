@@ -24,6 +24,7 @@ struct CopyMoveReport {
     QStringList skipped;  // the sources whose existing target the user kept
     QStringList problems; // "path: reason" for every file not handled
     bool cancelled = false;
+    int left = 0; // the files Cancel left untouched (the one whose question it answered included)
 };
 
 class CopyMoveRun {

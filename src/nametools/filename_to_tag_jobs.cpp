@@ -1,5 +1,6 @@
 #include "nametools/filename_to_tag_jobs.h"
 
+#include "catalog/cancelled_files.h"
 #include "catalog/job_runner.h"
 #include "catalog/process_param.h"
 #include "language/language_ini.h"
@@ -368,6 +369,7 @@ FileNameApplyResult RunApplyFileNameTags(JobRunner &runner, EditorTagWriters &wr
 {
     FileNameApplyResult result;
     const int rows = sg1.rowCount();
+    result.total = qMax(qMin(rows, sg2.rowCount()) - 1, 0);
     const bool saving = options.saveV1 || options.saveV2;
     int percent = 0, lastPercent = 0;
     for (int row = 1; row < sg1.rowCount() && row < sg2.rowCount(); ++row) {
@@ -485,8 +487,11 @@ void RegisterFileNameToTagJobs(JobRunner &runner)
         };
         const FileNameApplyResult result = RunApplyFileNameTags(r, TagLayerWriters(), *frmFNameTag->sg1->grid(),
                                                                 *frmFNameTag->sg2->grid(), o, hooks);
+        QWidget *parent = r.ui() ? r.ui()->messageParent() : nullptr;
+        if (result.cancelled)
+            TellCancelledFiles(parent, FilesWork::Written, result.written, result.total);
         if (!result.failures.isEmpty())
             Dialogs::messageBox(FileNameApplyFailureText(result.failures), Dialogs::Icon::Warning, Dialogs::Ok,
-                                Dialogs::NoButton, r.ui() ? r.ui()->messageParent() : nullptr);
+                                Dialogs::NoButton, parent);
     });
 }

@@ -67,10 +67,11 @@ struct FileNameApplyOptions {
 };
 
 struct FileNameApplyResult {
-    int written = 0;      // rows whose writes all succeeded (or that had nothing to write)
-    int skipped = 0;      // rows whose file is gone
-    QStringList failures; // "file: reason", one per row a writer refused
-    bool cancelled = false;
+    int total = 0;          // the rows of the window, each a file the job was to write
+    int written = 0;        // rows whose writes all succeeded (or that had nothing to write)
+    int skipped = 0;        // rows whose file is gone
+    QStringList failures;   // "file: reason", one per row a writer refused
+    bool cancelled = false; // Cancel stopped the job with rows left
 };
 
 // What job 4 needs besides the grids; empty hooks do nothing.

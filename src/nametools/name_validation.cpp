@@ -311,42 +311,62 @@ bool AnyRowRenamable(const StringGrid &sg)
     return false;
 }
 
-int RenameRows(StringGrid &sg, const RenameFileSystem &fs, const RenameColors &colors,
-               const std::function<void(int row, const QString &oldPath, const QString &newName)> &renamed)
+namespace {
+
+// Renames the file of one candidate row (RenameRows); count goes up when it was renamed.
+void renameRow(StringGrid &sg, int r, const QString &oldPath, const RenameFileSystem &fs, const RenameColors &colors,
+               const std::function<void(int row, const QString &oldPath, const QString &newName)> &renamed, int &count)
 {
-    int count = 0;
-    for (int r = 1; r < sg.rowCount(); ++r) {
-        if (!RenameStatus::IsCandidate(sg.cell(RenameCol::Status, r)))
-            continue;
-        const QString oldPath = OldPathOfRow(sg, r);
-        const QString newPath = NewPathOfRow(sg, r);
-        const QString oldName = sg.cell(RenameCol::OldName, r);
-        const QString newName = sg.cell(RenameCol::NewName, r);
-        QString status;
-        if (!fs.exists(oldPath)) {
-            status = RenameStatus::FileNotFound();
-        } else if (fs.exists(newPath) && newName == oldName) {
-            status = RenameStatus::AlreadyExists();
+    const QString newPath = NewPathOfRow(sg, r);
+    const QString oldName = sg.cell(RenameCol::OldName, r);
+    const QString newName = sg.cell(RenameCol::NewName, r);
+    QString status;
+    if (!fs.exists(oldPath)) {
+        status = RenameStatus::FileNotFound();
+    } else if (fs.exists(newPath) && newName == oldName) {
+        status = RenameStatus::AlreadyExists();
+    } else {
+        // The new file always lies in the old one's folder.
+        const FileResult result = newName.contains(u'/') || newName.contains(QChar(0)) || isDotName(newName)
+                                      ? FileResult::fromErrno(EINVAL)
+                                      : fs.rename(oldPath, newPath);
+        if (result.ok) {
+            status = RenameStatus::Renamed();
+            sg.setCell(RenameCol::OldName, r, newName);
+            ++count;
         } else {
-            // The new file always lies in the old one's folder.
-            const FileResult result = newName.contains(u'/') || newName.contains(QChar(0)) || isDotName(newName)
-                                          ? FileResult::fromErrno(EINVAL)
-                                          : fs.rename(oldPath, newPath);
-            if (result.ok) {
-                status = RenameStatus::Renamed();
-                sg.setCell(RenameCol::OldName, r, newName);
-                ++count;
-            } else {
-                status = RenameStatus::Fail() + QStringLiteral(": ") + result.error;
-            }
-            sg.setCell(RenameCol::Status, r, status);
-            colorRow(sg, r, status, colors);
-            if (result.ok && renamed)
-                renamed(r, oldPath, newName);
-            continue;
+            status = RenameStatus::Fail() + QStringLiteral(": ") + result.error;
         }
         sg.setCell(RenameCol::Status, r, status);
         colorRow(sg, r, status, colors);
+        if (result.ok && renamed)
+            renamed(r, oldPath, newName);
+        return;
+    }
+    sg.setCell(RenameCol::Status, r, status);
+    colorRow(sg, r, status, colors);
+}
+
+} // namespace
+
+int RenameRows(StringGrid &sg, const RenameFileSystem &fs, const RenameColors &colors,
+               const std::function<void(int row, const QString &oldPath, const QString &newName)> &renamed,
+               const RenameStep &afterRow)
+{
+    QList<int> candidates;
+    for (int r = 1; r < sg.rowCount(); ++r)
+        if (RenameStatus::IsCandidate(sg.cell(RenameCol::Status, r)))
+            candidates << r;
+    const int total = int(candidates.size());
+    int count = 0;
+    for (int index = 0; index < total; ++index) {
+        const int r = candidates.at(index);
+        if (r >= sg.rowCount())
+            break;
+        const QString oldPath = OldPathOfRow(sg, r);
+        renameRow(sg, r, oldPath, fs, colors, renamed, count);
+        if (afterRow && !afterRow(index, total, oldPath))
+            break;
     }
     return count;
 }

@@ -79,6 +79,10 @@ bool AnyRowRenamable(const StringGrid &sg);
 
 // Renames the file of every candidate row, top to bottom, into its own folder; writes "Renamed" or
 // the failure into Status, colours the row, and on success makes the new name the Old File Name and
-// calls renamed(row, old path, new name). Returns the number of files renamed.
+// calls renamed(row, old path, new name). After each candidate row afterRow, when given, is told
+// its place among them (index from 0 of total) and the file's old path; its false stops the rename,
+// the candidates after it left as they are. Returns the number of files renamed.
+using RenameStep = std::function<bool(int index, int total, const QString &oldPath)>;
 int RenameRows(StringGrid &sg, const RenameFileSystem &fs, const RenameColors &colors,
-               const std::function<void(int row, const QString &oldPath, const QString &newName)> &renamed);
+               const std::function<void(int row, const QString &oldPath, const QString &newName)> &renamed,
+               const RenameStep &afterRow = {});

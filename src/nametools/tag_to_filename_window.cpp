@@ -1,6 +1,8 @@
 #include "nametools/tag_to_filename_window.h"
 
 #include "catalog/add_items_window.h"
+#include "catalog/cancelled_files.h"
+#include "catalog/job_runner.h"
 #include "catalog/process_param.h"
 #include "catalog/progress_window.h"
 #include "catalog/row_removal_jobs.h"
@@ -23,6 +25,7 @@
 #include "settings/color_swatch.h"
 #include "settings/options_window.h"
 #include "formats/catalog_columns.h"
+#include "document/catalog_busy_scope.h"
 #include "document/catalog_commands.h"
 #include "document/catalog_document.h"
 #include "document/catalog_state.h"
@@ -687,11 +690,40 @@ void TfrmTagFName::mRenameClick()
     CatalogDocument *doc = TheCatalog();
     const bool refresh = mRefreshInCatalog->isChecked();
     StringGrid &n = names();
-    RenameRows(n, fileSystem, rowColors(), [&](int row, const QString &oldPath, const QString &newName) {
+    // Many files take a while: the progress window shows how far the rename is and takes Cancel,
+    // which stops it after the file in hand. Meanwhile the catalog, whose rows it updates, waits.
+    const CatalogBusyScope busy;
+    ProgressCancelled = false;
+    bool stop = false;
+    OwnWorkProgress progress;
+    TfrmProgress *window = progress.begin(T(90, "Renaming Files..."), QString(), [&stop] { stop = true; });
+    if (window) {
+        window->setMarquee(false);
+        window->setBarPosition(0);
+    }
+    JobRunner &runner = JobRunner::instance();
+    int total = 0, left = 0;
+    const auto renamed = [&](int row, const QString &oldPath, const QString &newName) {
         if (refresh && doc)
             UpdateCatalogAfterRename(doc->sg(), doc->sgtmp(), FilterActive, n.cell(RenameCol::CatalogRow, row), oldPath,
                                      newName);
+    };
+    const int done = RenameRows(n, fileSystem, rowColors(), renamed, [&](int index, int count, const QString &path) {
+        total = count;
+        if (window) {
+            window->setProgressText(path);
+            window->setBarPosition(int(qint64(index + 1) * 100 / count));
+        }
+        runner.pumpWhenDue();
+        if (!stop && !ProgressCancelled)
+            return true;
+        left = count - index - 1;
+        return false;
     });
+    progress.end();
+    ProgressCancelled = false;
+    if (left > 0)
+        TellCancelledFiles(this, FilesWork::Renamed, done, total);
 }
 
 void TfrmTagFName::sgEditingDone(int row)

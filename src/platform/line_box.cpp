@@ -1,6 +1,7 @@
 #include "platform/line_box.h"
 
 #include "platform/lang_format.h"
+#include "platform/message_parts.h"
 #include "platform/language_text.h"
 #include "platform/shown_text.h"
 
@@ -9,7 +10,6 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QLocale>
 #include <QValidator>
 #include <QVariant>
 
@@ -143,5 +143,5 @@ QString TooLongToEditText(qsizetype length)
     return LangFormat(LanguageText("LongText", 1,
                                    "This text holds %s characters, too many to edit here; it is kept whole and can "
                                    "be replaced or removed as a whole."),
-                      {QLocale().toString(qlonglong(length))});
+                      {LangCount(length)});
 }

@@ -2,6 +2,7 @@
 
 #include "platform/dialogs.h"
 #include "platform/lang_format.h"
+#include "platform/message_parts.h"
 #include "platform/language_text.h"
 
 #include <QDesktopServices>
@@ -67,7 +68,8 @@ void OpenUrlOrReport(const QUrl &url, const QString &failed, QWidget *parent)
     const QPointer<QWidget> owner(parent);
     platformShell().openUrlThen(url, [url, failed, owner](bool opened) {
         if (!opened)
-            Dialogs::messageBox(LangFormat(LanguageText("OpenPage", 1, "%s: %s."), {failed, UrlOpenFailureReason(url)}),
+            Dialogs::messageBox(LangFormat(LanguageText("OpenPage", 1, "%s: %s."),
+                                           {failed, ReasonInSentence(UrlOpenFailureReason(url))}),
                                 Dialogs::Icon::Warning, Dialogs::Ok, Dialogs::NoButton, owner.data());
     });
 }

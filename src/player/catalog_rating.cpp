@@ -1,5 +1,6 @@
 #include "player/catalog_rating.h"
 
+#include "catalog/cancelled_files.h"
 #include "catalog/job_runner.h"
 #include "catalog/process_param.h"
 #include "catalog/progress_window.h"
@@ -58,7 +59,7 @@ RatingPlaybackHooks &ratingPlaybackHooks()
     return hooks;
 }
 
-QStringList RunRatingJob(JobRunner &runner, int top, int bottom, int stars)
+QStringList RunRatingJob(JobRunner &runner, int top, int bottom, int stars, RatingJobCount *count)
 {
     QStringList failed;
     CatalogDocument *doc = TheCatalog();
@@ -71,9 +72,19 @@ QStringList RunRatingJob(JobRunner &runner, int top, int bottom, int stars)
     int percent = 0, last = 0;
     const int total = std::max(1, bottom - top + 1);
     RatingPlaybackHooks &playback = ratingPlaybackHooks();
+    if (count) {
+        // The rows whose file the job is to write: an MP3 or Ogg file by its name.
+        *count = RatingJobCount();
+        for (int row = top; row <= bottom; ++row)
+            count->total += IsRateableName(sg.cell(ColFileName, row)) ? 1 : 0;
+    }
     for (int row = top; row <= bottom; ++row) {
-        if (runner.cancelled())
+        if (runner.cancelled()) {
+            // Stopped with files left to write, or only with rows the job passes over.
+            for (int left = row; count && left <= bottom && !count->cancelled; ++left)
+                count->cancelled = IsRateableName(sg.cell(ColFileName, left));
             break;
+        }
         const QString path = sg.cell(ColFilePath, row) + sg.cell(ColFileName, row);
         if (!IsRateableFile(path)) {
             // One row whose file is missing says so; with several rows it is passed over.
@@ -92,6 +103,8 @@ QStringList RunRatingJob(JobRunner &runner, int top, int bottom, int stars)
             playback.resume();
         if (!result)
             failed << path + QStringLiteral(": ") + result.error;
+        else if (count)
+            ++count->written;
         runner.UpdateProgress(percent, last, row - top + 1, total);
         // Cancel is answered after every row, not only every two seconds.
         runner.pumpMessages();
@@ -107,7 +120,12 @@ void RegisterRatingJob(JobRunner &runner)
 {
     runner.registerJob(ProgressJobCode::SetRating, [](JobRunner &r) {
         const QRect sel = catalogHooks().selection ? catalogHooks().selection() : QRect();
-        lastFailures = sel.isValid() ? RunRatingJob(r, sel.top(), sel.bottom(), ProcessParam.StartRow) : QStringList();
+        RatingJobCount count;
+        lastFailures = sel.isValid() ? RunRatingJob(r, sel.top(), sel.bottom(), ProcessParam.StartRow, &count)
+                                     : QStringList();
+        if (count.cancelled)
+            TellCancelledFiles(r.ui() ? r.ui()->messageParent() : nullptr, FilesWork::Written, count.written,
+                               count.total);
     });
 }
 

@@ -29,10 +29,19 @@ struct RatingPlaybackHooks {
 };
 RatingPlaybackHooks &ratingPlaybackHooks();
 
+// What the rating job did: the rows it was to rate (an MP3 or Ogg file by its name), the files it
+// wrote, and whether Cancel stopped it with rows left.
+struct RatingJobCount {
+    int total = 0;
+    int written = 0;
+    bool cancelled = false;
+};
+
 // The rating job: every selected catalog row (sg's selection, top to bottom) whose file is an MP3
 // or Ogg file gets the stars of ProcessParam.StartRow; other files are passed over untouched.
-// Cancel stops after the row in hand. Returns the files whose write failed, with the reason.
-QStringList RunRatingJob(JobRunner &runner, int top, int bottom, int stars);
+// Cancel stops after the row in hand. Returns the files whose write failed, with the reason; count,
+// when given, takes what it did.
+QStringList RunRatingJob(JobRunner &runner, int top, int bottom, int stars, RatingJobCount *count = nullptr);
 
 // Rates the selected catalog rows through the rating job with the progress window; afterwards
 // the catalog counts as changed, and the files that could not be written are listed in one

@@ -7,6 +7,7 @@
 #include "platform/dialogs.h"
 #include "platform/fileops.h"
 #include "platform/lang_format.h"
+#include "platform/message_parts.h"
 #include "platform/language_text.h"
 #include "formats/grid_text_file.h"
 #include "platform/string_grid.h"
@@ -255,9 +256,9 @@ bool PlaylistEditor::OpenFile(const QString &path)
 {
     const EditorFileKind kind = kindOf(path);
     auto refuse = [&](const QString &why) {
-        Dialogs::showError(
-            LangFormat(LanguageText("PlayerPlaylist", 1, "Cannot open the playlist \"%s\": %s."), {path, why}),
-            parentWidget());
+        Dialogs::showError(LangFormat(LanguageText("PlayerPlaylist", 1, "Cannot open the playlist \"%s\": %s."),
+                                      {path, ReasonInSentence(why)}),
+                           parentWidget());
         return false;
     };
     if (kind == EditorFileKind::Other)

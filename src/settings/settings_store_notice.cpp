@@ -2,6 +2,7 @@
 
 #include "platform/dialogs.h"
 #include "platform/lang_format.h"
+#include "platform/message_parts.h"
 #include "platform/language_text.h"
 #include "platform/registry.h"
 
@@ -29,7 +30,7 @@ QString DamagedSettingsStoreMessage(RegistryStore &store)
                                                              {problems.first(), problems.size() - 1});
     QString text = LangFormat(
         LanguageText("SettingsStore", 1, "The settings file \"%s\" could not be read completely: %s."),
-        {store.filePath(), reason});
+        {store.filePath(), ReasonInSentence(reason)});
     if (store.keepDamagedOriginal() && !store.backupPath().isEmpty())
         return text + QStringLiteral("\n\n")
                + LangFormat(LanguageText("SettingsStore", 3,

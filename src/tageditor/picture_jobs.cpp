@@ -155,13 +155,21 @@ PictureJobResult RunAddPicture(JobRunner &runner, PictureFileWriter &writer, Str
     top = qMax(top, 1);
     bottom = qMin(bottom, main.rowCount() - 1);
     const int n = bottom - top + 1;
-    int percent = 0, lastPercent = 0;
+    // The rows whose file may take the picture; the others are passed over.
+    QList<int> rows;
     for (int row = top; row <= bottom; ++row) {
         const QString ext = EditorKinds::ExtensionOf(main.cell(EditCol::FileName, row));
         const QString kind = main.cell(EditCol::TagsVersion, row);
+        if (takesPicture(ext, kind) || waveWithoutId3Chunk(ext, kind))
+            rows << row;
+    }
+    result.total = int(rows.size());
+    int percent = 0, lastPercent = 0;
+    for (qsizetype k = 0; k < rows.size(); ++k) {
+        const int row = rows.at(k);
+        const QString ext = EditorKinds::ExtensionOf(main.cell(EditCol::FileName, row));
+        const QString kind = main.cell(EditCol::TagsVersion, row);
         const bool noChunk = waveWithoutId3Chunk(ext, kind);
-        if (!takesPicture(ext, kind) && !noChunk)
-            continue;
         const QString file = fileOf(main, row);
         if (hooks.showFile)
             hooks.showFile(file);
@@ -210,7 +218,7 @@ PictureJobResult RunAddPicture(JobRunner &runner, PictureFileWriter &writer, Str
             hooks.catalogUpdate(v1, main, row);
         ++result.rowsChanged;
         if (runner.cancelled()) {
-            result.cancelled = row < bottom;
+            result.cancelled = k + 1 < rows.size();
             break;
         }
     }
@@ -224,15 +232,24 @@ PictureJobResult RunDeletePictures(JobRunner &runner, PictureFileWriter &writer,
     top = qMax(top, 1);
     bottom = qMin(bottom, main.rowCount() - 1);
     const int n = bottom - top + 1;
+    // The rows whose file holds pictures to delete; the others are passed over.
+    const auto picturesOf = [&main](int row) {
+        const QString kind = main.cell(EditCol::TagsVersion, row);
+        const bool tagged = kind == TagKind::ID3v2 || kind == TagKind::ID3v1v2;
+        return tagged ? int(PictureCellLines(main.cell(EditCol::Image, row)).size()) : 0;
+    };
+    for (int row = top; row <= bottom; ++row)
+        result.total += picturesOf(row) > 0 ? 1 : 0;
+    int reached = 0;
     int percent = 0, lastPercent = 0;
     for (int row = top; row <= bottom; ++row) {
         const QString file = fileOf(main, row);
         if (hooks.showFile)
             hooks.showFile(file);
         runner.UpdateProgress(percent, lastPercent, row - top, n);
-        const QString kind = main.cell(EditCol::TagsVersion, row);
-        const int count = int(PictureCellLines(main.cell(EditCol::Image, row)).size());
-        if (count > 0 && (kind == TagKind::ID3v2 || kind == TagKind::ID3v1v2)) {
+        const int count = picturesOf(row);
+        if (count > 0) {
+            ++reached;
             const TagWriteResult r = writer.deletePictures(file, {});
             if (!r.ok) {
                 result.failures << file + QStringLiteral(": ") + r.error;
@@ -248,7 +265,7 @@ PictureJobResult RunDeletePictures(JobRunner &runner, PictureFileWriter &writer,
             }
         }
         if (runner.cancelled()) {
-            result.cancelled = row < bottom;
+            result.cancelled = reached < result.total;
             break;
         }
     }

@@ -50,10 +50,11 @@ struct PictureJobHooks {
 };
 
 struct PictureJobResult {
+    int total = 0; // rows whose file the job was to change
     int rowsChanged = 0;
     QStringList unknownKinds; // files skipped for their tag kind: at most 15, then "..."
     QStringList failures;     // "file: reason"
-    bool cancelled = false;
+    bool cancelled = false;   // Cancel stopped the job with such rows left
     bool clean() const { return unknownKinds.isEmpty() && failures.isEmpty(); }
 };
 

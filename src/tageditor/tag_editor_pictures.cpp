@@ -5,6 +5,7 @@
 
 #include "tageditor/tag_editor_window.h"
 
+#include "catalog/cancelled_files.h"
 #include "catalog/job_runner.h"
 #include "catalog/process_param.h"
 #include "catalog/progress_window.h"
@@ -189,25 +190,30 @@ void TfrmTagEdit::connectPicturesAndTexts()
     wireText(AdvPMLyrics, memSongText, QStringLiteral("pLyrics"), true);
     wireText(AdvPMComment, memComment, QStringLiteral("pComment"), false);
 
+    // The end of a picture job: after Cancel, how many of its files it changed; then the files it
+    // passed over or could not change.
+    const auto tellEnd = [this](JobRunner &r, const PictureJobResult &result, const QString &unknownKindText) {
+        QWidget *parent = r.ui() ? r.ui()->messageParent() : this;
+        if (result.cancelled)
+            TellCancelledFiles(parent, FilesWork::Written, result.rowsChanged, result.total);
+        const QString text = PictureJobMessage(result, unknownKindText);
+        if (!text.isEmpty())
+            showError(parent, windowTitle(), text);
+    };
     SetPictureJobBodies(
-        [this](JobRunner &r) {
+        [this, tellEnd](JobRunner &r) {
             const QRect area = selectionArea();
             const PictureJobResult result = RunAddPicture(
                 r, pictureWriter ? *pictureWriter : TagLayerPictureWriter(), v1Grid(), mainGrid(), area.top(),
                 area.bottom(), m_pendingPicture, TagOptions::PictureBytesWord(), pictureHooks(r));
-            const QString text = PictureJobMessage(
-                result, Lang(QStringLiteral("Strings"), 39, QStringLiteral("Unknown Tag Version")));
-            if (!text.isEmpty())
-                showError(r.ui() ? r.ui()->messageParent() : this, windowTitle(), text);
+            tellEnd(r, result, Lang(QStringLiteral("Strings"), 39, QStringLiteral("Unknown Tag Version")));
         },
-        [this](JobRunner &r) {
+        [this, tellEnd](JobRunner &r) {
             const QRect area = selectionArea();
             const PictureJobResult result = RunDeletePictures(
                 r, pictureWriter ? *pictureWriter : TagLayerPictureWriter(), v1Grid(), mainGrid(), area.top(),
                 area.bottom(), pictureHooks(r));
-            const QString text = PictureJobMessage(result, QString());
-            if (!text.isEmpty())
-                showError(r.ui() ? r.ui()->messageParent() : this, windowTitle(), text);
+            tellEnd(r, result, QString());
         });
 }
 

@@ -391,6 +391,7 @@ EditorSaveResult RunSaveTagEditor(JobRunner &runner, EditorTagWriters &writers, 
     top = qMax(top, 1);
     bottom = qMin(bottom, main.rowCount() - 1);
     const int n = bottom - top + 1;
+    result.total = qMax(n, 0);
     int percent = 0, lastPercent = 0;
     for (int row = top; row <= bottom; ++row) {
         const QString file = main.cell(EditCol::FilePath, row) + main.cell(EditCol::FileName, row);

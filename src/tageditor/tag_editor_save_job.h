@@ -84,11 +84,12 @@ bool WriteBackToCatalog(const StringGrid &v1, const StringGrid &main, int row, c
                         StringGrid &sg, StringGrid &sgtmp, bool filterActive);
 
 struct EditorSaveResult {
-    int rows = 0;          // rows worked on
-    QList<int> savedRows;  // rows saved by their kind (also those with nothing to write)
-    QList<int> failedRows; // rows whose file was not written
-    QStringList failures;  // "file: reason", one per failed row
-    bool cancelled = false;
+    int total = 0;          // rows the job was to work on
+    int rows = 0;           // rows worked on
+    QList<int> savedRows;   // rows saved by their kind (also those with nothing to write)
+    QList<int> failedRows;  // rows whose file was not written
+    QStringList failures;   // "file: reason", one per failed row
+    bool cancelled = false; // Cancel stopped the job with rows left
     bool completed() const { return !cancelled && failedRows.isEmpty(); }
 };
 

@@ -1,6 +1,7 @@
 #include "tageditor/tag_editor_window.h"
 
 #include "catalog/add_items_window.h"
+#include "catalog/cancelled_files.h"
 #include "catalog/job_runner.h"
 #include "catalog/process_param.h"
 #include "catalog/progress_window.h"
@@ -1394,9 +1395,12 @@ bool TfrmTagEdit::SaveRows(JobRunner &runner, int top, int bottom)
         mainGrid().setRowColor(row, error);
         v1Grid().setRowColor(row, error);
     }
+    QWidget *parent = runner.ui() ? runner.ui()->messageParent() : this;
+    if (result.cancelled)
+        TellCancelledFiles(parent, FilesWork::Written, result.savedRows.size(), result.total);
     if (!result.failures.isEmpty())
         Dialogs::messageBox(EditorSaveFailureText(result.failures), Dialogs::Icon::Error, Dialogs::Ok,
-                            Dialogs::NoButton, runner.ui() ? runner.ui()->messageParent() : this, windowTitle());
+                            Dialogs::NoButton, parent, windowTitle());
     m_lastSaveCompleted = result.completed();
     return m_lastSaveCompleted;
 }

@@ -11,10 +11,15 @@
 
 #include <algorithm>
 
-bool IsRateableFile(const QString &path)
+bool IsRateableName(const QString &path)
 {
     const QString ext = LowerExtension(path);
-    return (ext == QLatin1String(".mp3") || ext == QLatin1String(".ogg")) && QFileInfo(path).isFile();
+    return ext == QLatin1String(".mp3") || ext == QLatin1String(".ogg");
+}
+
+bool IsRateableFile(const QString &path)
+{
+    return IsRateableName(path) && QFileInfo(path).isFile();
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #include "job_fakes.h"
 
+#include "catalog/cancelled_files.h"
 #include "catalog/catalog_add_jobs.h"
 #include "catalog/new_catalog_window.h"
 #include "language/catalog_column_captions.h"
@@ -160,7 +161,7 @@ TEST_F(AddJobs, ACancelledAddSaysHowManyOfItsFilesTheCatalogTook)
         EXPECT_EQ(runner().runTick(), JobRunner::Outcome::Cancelled);
         EXPECT_EQ(titles(), (QStringList {"a", "b"}));
         ASSERT_EQ(dialogs.messages().size(), 1);
-        EXPECT_EQ(dialogs.messages().first().text, AddCancelledText(2, 5));
+        EXPECT_EQ(dialogs.messages().first().text, CancelledFilesText(FilesWork::Added, 2, 5));
     }
     onPump = {};
     CatalogDocument::InitCatalogGrid(sg);

@@ -8,6 +8,7 @@
 #include "tags/tag_io.h"
 #include "tags/tag_records.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -194,6 +195,49 @@ TEST_F(NewCatalogScanTest, StopDuringTheFortiethFileDropsItsRow)
     EXPECT_EQ(sg.rowCount(), 40);
     EXPECT_EQ(view.status2.last(), QStringLiteral("Stopped: Got Tags from 39 of 100 Files"));
     EXPECT_EQ(sg.cell(ColEditedMark, 0), QStringLiteral("+"));
+}
+
+TEST_F(NewCatalogScanTest, WithoutAPumpHandedInItLetsTheEventsThroughOnceAGapHasPassed)
+{
+    // A click on Stop waits among the program's events from the 50th file on. The scan's own pump
+    // lets it through at the next pump point once PumpGapMs have passed (each reading of the clock
+    // a gap later), and the scan ends there; while no time passes it lets nothing through after
+    // its first pump, and reads every file.
+    for (int i = 0; i < 200; ++i)
+        touch(QStringLiteral("A/f%1.mp3").arg(i, 3, 10, QLatin1Char('0')));
+    for (const bool timePasses : {true, false}) {
+        SCOPED_TRACE(timePasses);
+        ScanStopRequested = false;
+        NewCatalogScan scan(sg, view);
+        scan.setInterval([] { return 10; });
+        qint64 now = 0;
+        scan.setClock([&] { return timePasses ? now += PumpGapMs : now; });
+        int reads = 0, readsAtStop = -1;
+        scan.setTagReader([&](const QString &path) {
+            nameReader(path);
+            if (++reads == 50)
+                QMetaObject::invokeMethod(
+                    qApp,
+                    [&] {
+                        readsAtStop = reads;
+                        ScanStopRequested = true;
+                    },
+                    Qt::QueuedConnection);
+        });
+        const ScanRequest r = request({root + "A/"});
+        const int rows = scan.ScanFolders(r);
+        const int readsAtEnd = reads;
+        QCoreApplication::processEvents(); // the click, when the scan left it waiting
+        if (timePasses) {
+            EXPECT_GE(readsAtStop, 50);
+            EXPECT_LE(readsAtStop, 52);
+            EXPECT_EQ(readsAtEnd, readsAtStop);
+            EXPECT_EQ(rows, readsAtStop); // the file in hand when Stop came has no row
+        } else {
+            EXPECT_EQ(readsAtEnd, 200);
+            EXPECT_EQ(rows, 201);
+        }
+    }
 }
 
 TEST_F(NewCatalogScanTest, NothingFoundLeavesOneBlankRowAndKeepsTheOldRootWithoutFolders)

@@ -314,10 +314,43 @@ TEST_F(CopyMoveJob, CancelInTheQuestionStopsTheJob)
     selection.rows = {1, 2};
     testsupport::GtestDialogs dialogs;
     dialogs.expectMessage("Overwrite it?", Dialogs::Cancel);
+    dialogs.expectMessage("Copying was cancelled: 0 of 2 files were copied, the others were not.", Dialogs::Ok);
     EXPECT_EQ(runJob(true, CopyMoveSource::KeepFolders, path("out")), JobRunner::Outcome::Cancelled);
     EXPECT_EQ(dialogs.messages().first().buttons, Dialogs::Yes | Dialogs::No | Dialogs::Cancel);
     EXPECT_EQ(ui.closed, 1);
     EXPECT_FALSE(QFileInfo::exists(path("out/y.mp3")));
     EXPECT_EQ(readAll(path("out/x.mp3")), "old");
     EXPECT_NE(ui.bars.last(), 100);
+}
+
+TEST_F(CopyMoveJob, CancelSaysHowManyOfTheFilesWereHandledWhenFilesWereLeft)
+{
+    // Cancel pressed during the first of three moves: the job says how many it moved. Pressed
+    // during the last copy it leaves nothing undone and says nothing.
+    const QString a = make("m/x.mp3", "a"), b = make("m/y.mp3", "b"), c = make("m/z.mp3", "c");
+    selection.from = CopyMoveSelection::From::Explorer;
+    selection.paths = {a, b, c};
+    selection.rows = {1, 2, 3};
+    QString cancelOnce; // Cancel is pressed once this file is there
+    JobRunner::instance().setPump([&cancelOnce] {
+        if (QFileInfo::exists(cancelOnce))
+            ProgressCancelled = true;
+    });
+    cancelOnce = path("moved/x.mp3");
+    {
+        testsupport::GtestDialogs dialogs;
+        dialogs.expectMessage("Moving was cancelled: 1 of 3 files were moved, the others were not.", Dialogs::Ok);
+        EXPECT_EQ(runJob(false, CopyMoveSource::KeepFolders, path("moved")), JobRunner::Outcome::Cancelled);
+    }
+    EXPECT_EQ(LastCopyMoveJob().report.done, QStringList {a});
+    EXPECT_EQ(readAll(b), "b");
+    selection.paths = {b, c};
+    cancelOnce = path("copied/z.mp3");
+    {
+        testsupport::GtestDialogs dialogs;
+        EXPECT_EQ(runJob(true, CopyMoveSource::KeepFolders, path("copied")), JobRunner::Outcome::Cancelled);
+    }
+    EXPECT_EQ(LastCopyMoveJob().report.done, (QStringList {b, c}));
+    JobRunner::instance().setPump([] {});
+    ProgressCancelled = false;
 }

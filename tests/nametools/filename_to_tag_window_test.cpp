@@ -10,6 +10,7 @@
 #include "document/catalog_document.h"
 #include "document/catalog_hooks.h"
 #include "document/catalog_state.h"
+#include "support/cancel_at_pump.h"
 #include "support/gtest_dialogs.h"
 #include "support/test_support.h"
 #include "tageditor/tag_editor_save_job.h"
@@ -329,6 +330,28 @@ TEST_F(FileNameToTagTest, ApplyKeepsLyricsPicturesBpmAndRating)
         ASSERT_TRUE(f.tag()->contains("RATING"));
         EXPECT_EQ(f.tag()->fieldListMap()["RATING"].front().to8Bit(true), "154");
     }
+}
+
+TEST_F(FileNameToTagTest, ACancelledApplySaysHowManyOfItsFilesItWrote)
+{
+    // Cancel pressed while the second of three files is written: that file is finished, the third
+    // keeps its tags, and the job says how many of its files were written.
+    QTemporaryDir dir;
+    QStringList files;
+    for (const char *name : {"a.mp3", "b.mp3", "c.mp3"})
+        files << testsupport::copyInto(fixture("plain.mp3"), dir, QString::fromLatin1(name));
+    load(files);
+    {
+        const testsupport::CancelAtPump cancel(2);
+        testsupport::GtestDialogs dialogs;
+        dialogs.expectMessage("Writing was cancelled: 2 of 3 files were written, the others were not.", Dialogs::Ok);
+        runJob(ProgressJobCode::ApplyFileNameTags);
+    }
+    TagLib::MPEG::File b(QFile::encodeName(files[1]).constData());
+    ASSERT_TRUE(b.ID3v2Tag());
+    EXPECT_EQ(b.ID3v2Tag()->artist().to8Bit(true), "V2-2");
+    TagLib::MPEG::File c(QFile::encodeName(files[2]).constData());
+    EXPECT_TRUE(!c.ID3v2Tag() || c.ID3v2Tag()->artist().to8Bit(true) != "V2-3");
 }
 
 // ------------------------------------------------------------------ jobs 11, 14 and 19

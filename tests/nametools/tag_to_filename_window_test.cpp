@@ -11,6 +11,7 @@
 #include "document/catalog_document.h"
 #include "document/catalog_hooks.h"
 #include "document/catalog_state.h"
+#include "support/cancel_at_pump.h"
 #include "support/gtest_dialogs.h"
 #include "support/test_support.h"
 #include "tageditor/track_numbering_window.h"
@@ -147,6 +148,31 @@ TEST_F(TagToFileNameTest, PreviewChecksAndColoursEveryRowAndEnablesRename)
     EXPECT_EQ(column(RenameCol::Status), (QStringList {"Renamed", "Renamed", "File Already Exist"}));
     EXPECT_TRUE(files.contains(QStringLiteral("/m/Art - One.flac")));
     EXPECT_EQ(column(RenameCol::OldName), (QStringList {"Art - One.mp3", "Art - One.flac", "c.mp3"}));
+}
+
+TEST_F(TagToFileNameTest, RenameTakesCancelAfterTheFileInHandAndSaysHowManyWereRenamed)
+{
+    // Cancel pressed while the first of three files is renamed: the other two keep their names and
+    // stay to be renamed, and the window says how many of the three were renamed. The next Rename
+    // renames them.
+    load({{"/m/", "a.mp3", "Art", "One"}, {"/m/", "b.mp3", "Art", "Two"}, {"/m/", "c.mp3", "Art", "Three"}});
+    window->Edit->setEditText(QStringLiteral("%ARTIST - %TITLE"));
+    window->mPreViewClick();
+    ASSERT_EQ(column(RenameCol::Status), (QStringList {"OK", "OK", "OK"}));
+    {
+        const testsupport::CancelAtPump cancel(1);
+        testsupport::GtestDialogs dialogs;
+        dialogs.expectMessage("Renaming was cancelled: 1 of 3 files were renamed, the others were not.", Dialogs::Ok);
+        window->mRenameClick();
+    }
+    EXPECT_EQ(column(RenameCol::Status), (QStringList {"Renamed", "OK", "OK"}));
+    EXPECT_TRUE(files.contains(QStringLiteral("/m/b.mp3")));
+    {
+        testsupport::GtestDialogs dialogs;
+        window->mRenameClick();
+    }
+    EXPECT_EQ(column(RenameCol::Status), (QStringList {"Renamed", "Renamed", "Renamed"}));
+    EXPECT_TRUE(files.contains(QStringLiteral("/m/Art - Three.mp3")));
 }
 
 TEST_F(TagToFileNameTest, WithoutAutomaticTrimmingValuesKeepTheirBlanks)

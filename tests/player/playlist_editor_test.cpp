@@ -672,3 +672,28 @@ TEST_F(PlaylistEditorTest, AQvpOfOneLongTitleIsReadInTheProgressWindow)
     JobRunner::instance().setPump([] {});
     GridTextFile::setEventInterval(50);
 }
+
+TEST_F(PlaylistEditorTest, ARefusalEndsItsSentenceWithOneFullStop)
+{
+    // The reason a playlist is not opened stands in one sentence ending in one full stop, whether
+    // the reason is a sentence of its own (the entries over the limit) or a part of one.
+    const testsupport::ScopedImportItemLimit limit(2);
+    const QString over = dir.filePath(QStringLiteral("over.m3u"));
+    ASSERT_TRUE(testsupport::writeAll(over, "a.mp3\nb.mp3\nc.mp3\n"));
+    const QString gone = dir.filePath(QStringLiteral("gone.pls"));
+    const struct {
+        QString path;
+        QString text;
+    } cases[] = {
+        {over, "Cannot open the playlist \"" + over
+                   + "\": The file holds 3 entries, more than the 2 a catalog or playlist takes."},
+        {gone, "Cannot open the playlist \"" + gone + "\": the file does not exist."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        dialogs.expectMessage(c.text, Dialogs::Ok);
+        EXPECT_FALSE(editor.OpenFile(c.path));
+        ASSERT_FALSE(dialogs.messages().isEmpty());
+        EXPECT_EQ(dialogs.messages().last().text, c.text);
+    }
+}

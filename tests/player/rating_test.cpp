@@ -18,6 +18,7 @@
 #include "document/catalog_document.h"
 #include "document/catalog_hooks.h"
 #include "document/catalog_state.h"
+#include "support/cancel_at_pump.h"
 #include "support/gtest_dialogs.h"
 #include "support/test_support.h"
 #include "tags/file_rating.h"
@@ -221,6 +222,30 @@ TEST_F(RatingCatalogTest, MissingFileMessageAndAPumpAfterEveryRow)
     // Cancel taken right after that row: the Ogg file of row 4 keeps its rating.
     EXPECT_EQ(starsOf(a), 5);
     EXPECT_EQ(starsOf(dir.filePath(QStringLiteral("b.ogg"))), 3);
+}
+
+TEST_F(RatingCatalogTest, ACancelledRatingSaysHowManyOfItsFilesItWrote)
+{
+    // Cancel pressed while the first of three MP3 files is rated: the other two keep their
+    // ratings, and the rating says how many of its files were written; the FLAC row among them,
+    // which it passes over, is not counted.
+    QStringList files;
+    for (const char *name : {"a.mp3", "b.mp3", "c.mp3"}) {
+        files << copyFixture(dir, "rich.mp3", name);
+        addRow(files.last());
+        if (files.size() == 1)
+            addRow(copyFixture(dir, "tagged.flac", "x.flac"));
+    }
+    const int before = starsOf(files[1]);
+    selection = QRect(QPoint(0, 1), QPoint(0, 4));
+    {
+        const testsupport::CancelAtPump cancel(1);
+        testsupport::GtestDialogs dialogs;
+        dialogs.expectMessage("Writing was cancelled: 1 of 3 files were written, the others were not.", Dialogs::Ok);
+        ApplyRatingToSelection(before == 5 ? 1 : 5);
+    }
+    EXPECT_EQ(starsOf(files[0]), before == 5 ? 1 : 5);
+    EXPECT_EQ(starsOf(files[1]), before);
 }
 
 TEST_F(RatingCatalogTest, AGroupShownWritesTheFullCopyThroughTheRowMap)

@@ -6,8 +6,10 @@
 #include "picture_fixtures.h"
 #include "platform/string_grid.h"
 #include "platform/string_grid_view.h"
+#include "support/cancel_at_pump.h"
 #include "support/gtest_dialogs.h"
 #include "support/test_support.h"
+#include "tageditor/editor_pictures.h"
 #include "tageditor/picture_viewer_window.h"
 #include "tageditor/tag_editor_columns.h"
 
@@ -201,6 +203,38 @@ TEST_F(EditorPicturesTest, DeleteSelectedKeepsTheOthers)
     EXPECT_EQ(w->ThList->count(), 0);
     EXPECT_TRUE(w->mainGrid().cell(EditCol::Image, 1).isEmpty());
     EXPECT_EQ(w->lblSongImg->text(), QStringLiteral("Image"));
+}
+
+TEST_F(EditorPicturesTest, ACancelledPictureJobSaysHowManyOfItsFilesItChanged)
+{
+    // Three MP3 files with a picture each. Cancel pressed at the second file: adding a picture
+    // leaves that file out, deleting the pictures finishes it; each job says how many of its three
+    // files it wrote.
+    QStringList files;
+    for (const char *name : {"a.mp3", "b.mp3", "c.mp3"}) {
+        files << fixture("id3v2.mp3", QString::fromLatin1(name));
+        ASSERT_TRUE(addPictures(files.last(), {{jpeg, QStringLiteral("image/jpeg"), QStringLiteral("front")}}));
+    }
+    load(files);
+    select(1, 3);
+    const QString picture = dir.filePath(QStringLiteral("cover.png"));
+    ASSERT_TRUE(testsupport::writeAll(picture, png));
+    testsupport::CancelAtPump cancel(2);
+    {
+        testsupport::GtestDialogs dialogs;
+        dialogs.expectMessage("Writing was cancelled: 1 of 3 files were written, the others were not.", Dialogs::Ok);
+        w->AddPictureFile(picture);
+    }
+    EXPECT_EQ(PictureCellLines(w->mainGrid().cell(EditCol::Image, 1)).size(), 2);
+    EXPECT_EQ(PictureCellLines(w->mainGrid().cell(EditCol::Image, 2)).size(), 1);
+    cancel.restart();
+    {
+        testsupport::GtestDialogs dialogs;
+        dialogs.expectMessage("Writing was cancelled: 2 of 3 files were written, the others were not.", Dialogs::Ok);
+        w->mPicDelAllClick();
+    }
+    EXPECT_TRUE(w->mainGrid().cell(EditCol::Image, 2).isEmpty());
+    EXPECT_FALSE(w->mainGrid().cell(EditCol::Image, 3).isEmpty());
 }
 
 TEST_F(EditorPicturesTest, SavingPicturesWritesTheEmbeddedBytes)

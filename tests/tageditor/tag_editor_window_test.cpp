@@ -9,6 +9,7 @@
 #include "settings/settings_ini.h"
 #include "settings/settings_sections.h"
 #include "settings/settings_loader.h"
+#include "support/cancel_at_pump.h"
 #include "support/gtest_dialogs.h"
 #include "support/peak_memory.h"
 #include "support/test_support.h"
@@ -20,6 +21,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -81,6 +83,13 @@ protected:
         RunFillTagEditor(JobRunner::instance(), *w, PlainEntries(paths), EditorListedPaths(w->mainGrid()));
     }
     void select(int top, int bottom) { w->activeView()->selectRect(QRect(QPoint(0, top), QPoint(0, bottom))); }
+    // The tags of a file of dir as the editor reads its second tag.
+    StructTags savedTags(const char *name)
+    {
+        ClearTagRecord();
+        ReadTagsForEditor(dir.filePath(name), QLatin1Char('.') + QFileInfo(name).suffix(), 2);
+        return CurrentTags;
+    }
     QStringList cells(int col) const
     {
         QStringList out;
@@ -364,6 +373,24 @@ TEST_F(EditorWindowTest, SaveWritesTheSelectedRowsAndClearsModified)
     EXPECT_EQ(CurrentTags.Artist, "Ogg Artist");
 }
 
+TEST_F(EditorWindowTest, ACancelledSaveSaysHowManyOfItsFilesItWrote)
+{
+    // Cancel pressed while the second of three files is saved: that file is finished, the third
+    // is left as it was, and the editor says how many of its files were written.
+    load({"both.mp3", "tagged.ogg", "id3v2.mp3"});
+    select(1, 3);
+    w->edAlbum2->setText("Saved Album");
+    {
+        const testsupport::CancelAtPump cancel(2);
+        testsupport::GtestDialogs dialogs;
+        dialogs.expectMessage("Writing was cancelled: 2 of 3 files were written, the others were not.", Dialogs::Ok);
+        w->btnRefresh->click();
+    }
+    EXPECT_EQ(savedTags("tagged.ogg").Album, "Saved Album");
+    EXPECT_NE(savedTags("id3v2.mp3").Album, "Saved Album");
+    EXPECT_TRUE(w->isModified(false)); // the row left keeps its unsaved edit
+}
+
 TEST_F(EditorWindowTest, CloseQuestion)
 {
     load({"both.mp3", "tagged.ogg"});
@@ -400,12 +427,8 @@ TEST_F(EditorWindowTest, CloseQuestion)
     }
     EXPECT_FALSE(w->isVisible());
     EXPECT_EQ(w->mainGrid().rowCount(), 3);
-    ClearTagRecord();
-    ReadTagsForEditor(dir.filePath("both.mp3"), ".mp3", 2);
-    EXPECT_EQ(CurrentTags.Artist, "Changed");
-    ClearTagRecord();
-    ReadTagsForEditor(dir.filePath("tagged.ogg"), ".ogg", 2);
-    EXPECT_EQ(CurrentTags.Artist, "Changed");
+    EXPECT_EQ(savedTags("both.mp3").Artist, "Changed");
+    EXPECT_EQ(savedTags("tagged.ogg").Artist, "Changed");
 }
 
 // Service > Search Footer (Ctrl+F) shows and hides the footer of the active grid.
