@@ -1,5 +1,10 @@
 #include "bench_program.h"
 
+#include "bench_catalog_grid.h"
+#include "document/catalog_commands.h"
+#include "document/catalog_document.h"
+#include "document/catalog_state.h"
+#include "document/cells_change_lock.h"
 #include "settings/file_association.h"
 #include "settings/settings_ini.h"
 #include "shell/main_globals.h"
@@ -36,4 +41,19 @@ bool StartBenchProgram()
     for (int i = 0; i < 5; ++i)
         QCoreApplication::processEvents();
     return true;
+}
+
+void LoadSavedBenchCatalog(int rows)
+{
+    CatalogDocument *doc = TheCatalog();
+    if (!doc)
+        return;
+    {
+        CellsChangeLock lock;
+        BuildBenchCatalog(doc->sg(), rows);
+    }
+    doc->backupGrid();
+    CatalogSaved = true;
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
 }

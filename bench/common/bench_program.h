@@ -12,3 +12,7 @@ void UseBenchHome(const QTemporaryDir &home);
 // Catalog window, no update check), then shows the main window and lets it paint. False when the
 // main window was not made.
 bool StartBenchProgram();
+
+// Makes the program's catalog a saved one of rows generated rows (BuildBenchCatalog), its full copy
+// included, and lets the window take it in.
+void LoadSavedBenchCatalog(int rows);

@@ -14,15 +14,12 @@
 //
 // With QUAVREL_BENCH_GAPS set, a child also prints every pause of more than 20 ms on stderr.
 
-#include "common/bench_catalog_grid.h"
 #include "common/bench_fixtures.h"
 #include "common/bench_program.h"
 #include "common/loop_pause_watch.h"
 
 #include "document/catalog_commands.h"
 #include "document/catalog_document.h"
-#include "document/catalog_state.h"
-#include "document/cells_change_lock.h"
 #include "platform/dialogs.h"
 #include "platform/scripted_dialogs.h"
 #include "platform/string_grid.h"
@@ -47,21 +44,6 @@
 namespace {
 
 constexpr int SavedCatalogRows = 100000;
-
-void loadSavedCatalog(int rows)
-{
-    CatalogDocument *doc = TheCatalog();
-    if (!doc)
-        return;
-    {
-        CellsChangeLock lock;
-        BuildBenchCatalog(doc->sg(), rows);
-    }
-    doc->backupGrid();
-    CatalogSaved = true;
-    for (int i = 0; i < 5; ++i)
-        QCoreApplication::processEvents();
-}
 
 // One piece of work; rows is what the catalog or the playlist should hold afterwards (0: refused,
 // the catalog kept). False when the program's windows are missing.
@@ -113,7 +95,7 @@ int runChild(const QString &work, const QString &file, int rows)
         return 1;
     }
     if (work != QLatin1String("player"))
-        loadSavedCatalog(SavedCatalogRows);
+        LoadSavedBenchCatalog(SavedCatalogRows);
     ResetPeakMemory();
     const long before = ProcStatusKb("VmHWM:");
     LoopPauseWatch watch;

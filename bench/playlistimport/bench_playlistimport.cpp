@@ -54,22 +54,6 @@ namespace {
 // The rows of the saved catalog the "import-over" work replaces.
 constexpr int SavedCatalogRows = 100000;
 
-// The program's catalog made a saved one of rows generated rows, its full copy included.
-void loadSavedCatalog(int rows)
-{
-    CatalogDocument *doc = TheCatalog();
-    if (!doc)
-        return;
-    {
-        CellsChangeLock lock;
-        BuildBenchCatalog(doc->sg(), rows);
-    }
-    doc->backupGrid();
-    CatalogSaved = true;
-    for (int i = 0; i < 5; ++i)
-        QCoreApplication::processEvents();
-}
-
 // One piece of work in this process; false when it did not do what it should.
 bool runWork(const QString &work, const QString &file, int rows, double &ms, double &inside, double &outside)
 {
@@ -116,7 +100,7 @@ int runChild(const QString &work, const QString &file, int rows)
         return 1;
     }
     if (work == QLatin1String("import-over"))
-        loadSavedCatalog(SavedCatalogRows);
+        LoadSavedBenchCatalog(SavedCatalogRows);
     ResetPeakMemory();
     const long before = ProcStatusKb("VmHWM:");
     double ms = 0, inside = 0, outside = 0;

@@ -356,8 +356,7 @@ public:
     {
         if (m_firstLine) {
             m_firstLine = false;
-            header(text);
-            return true;
+            return header(text);
         }
         StringGrid &g = *m_grid;
         if (text.startsWith(u"cw")) {
@@ -388,10 +387,11 @@ public:
     StringGrid *grid() const { return m_grid; }
 
 private:
-    void header(QStringView text)
+    // False to stop reading.
+    bool header(QStringView text)
     {
         if (text.isEmpty())
-            return;
+            return true;
         const qsizetype comma = indexOfChar(text, u',');
         int cols = 0;
         int rows;
@@ -404,7 +404,8 @@ private:
         m_report.columns = cols;
         m_report.rows = rows;
         m_grid->setColCount(cols);
-        m_grid->setRowCount(rows);
+        // Many rows are made a piece at a time, letting events through in between.
+        return SetRowCountInPieces(*m_grid, rows, [this] { return tick(); });
     }
 
     void width(QStringView text)

@@ -193,10 +193,16 @@ bool PlaylistLines::pumpWithin(QStringView line, qsizetype at)
 {
     if (m_stopped)
         return false;
-    const qsizetype position = line.data() - m_text.data() + at;
-    if (!m_pump || !*m_pump || position < m_pumpAt)
+    // A second pass over the line: paced from the line's start, apart from the pumps of next().
+    const qsizetype start = line.data() - m_text.data();
+    if (m_withinLine != start) {
+        m_withinLine = start;
+        m_withinAt = start + PlaylistPumpStep;
+    }
+    const qsizetype position = start + at;
+    if (!m_pump || !*m_pump || position < m_withinAt)
         return true;
-    m_pumpAt = position + PlaylistPumpStep;
+    m_withinAt = position + PlaylistPumpStep;
     m_stopped = !(*m_pump)(0.5 + 0.5 * double(position) / double(m_text.size()));
     return !m_stopped;
 }

@@ -101,8 +101,9 @@ public:
     int number() const { return m_number; }
     bool stopped() const { return m_stopped; }
     // For a reader that goes through a long line of the text itself: calls the pump once at is
-    // PlaylistPumpStep characters past the last call (at: a position in the line next() gave
-    // last); false, and stopped() from now on, when the pump stopped the reading.
+    // PlaylistPumpStep characters past the line's start or the last such call (at: a position in
+    // the line next() gave last); false, and stopped() from now on, when the pump stopped the
+    // reading.
     bool pumpWithin(QStringView line, qsizetype at);
 
 private:
@@ -110,6 +111,7 @@ private:
     const PlaylistPump *m_pump = nullptr;
     qsizetype m_at = 0;
     qsizetype m_pumpAt = PlaylistPumpStep;
+    qsizetype m_withinLine = -1, m_withinAt = 0; // pumpWithin's line and its next pump
     int m_number = 0;
     bool m_stopped = false;
 };

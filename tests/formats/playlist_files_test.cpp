@@ -383,6 +383,59 @@ TEST(PlaylistFiles, ALongLineLetsTheMessagesThroughOnTheWay)
     EXPECT_TRUE(stopped.stopped());
 }
 
+TEST(PlaylistFiles, ALongListLetsTheMessagesThroughUntilItsEntriesAreMade)
+{
+    // A PLS whose keys come in no order (every TitleN before its FileN, the numbers shuffled): its
+    // keys are put in order and its entries made with the pump called on the way, the first line
+    // of a key counting, and a stop there ends the reading. A WPL whose many media stand on one line
+    // calls the pump while their sources are taken.
+    constexpr int count = 150000;
+    QByteArray pls = "[playlist]\n";
+    for (int i = 0; i < count; ++i) {
+        const QByteArray n = QByteArray::number((i * 7919) % count + 1);
+        pls += "Title" + n + "=t" + n + "\nFile" + n + "=/m/" + n + ".mp3\nFile" + n + "=/m/later.mp3\n";
+    }
+    pls += "NumberOfEntries=" + QByteArray::number(count) + "\n";
+    const QString plsText = PlaylistText(pls);
+    QByteArray wpl = "<smil><body><seq>";
+    for (int i = 0; i < count; ++i)
+        wpl += "<media src=\"/m/" + QByteArray::number(i) + ".mp3\"/>";
+    wpl += "</seq></body></smil>\n";
+    const QString wplText = PlaylistText(wpl);
+    ASSERT_GT(wplText.size(), 3 * PlaylistPumpStep);
+
+    int lastLine = 0, after = 0; // the pumps once every line was read (the keys put in order)
+    PlaylistPump pump = [&](double done) {
+        if (done >= 1.0)
+            ++after;
+        else
+            ++lastLine;
+        return true;
+    };
+    const PlaylistScan scan = ScanPls(plsText, PlaylistReading::Strict, pump);
+    ASSERT_TRUE(scan.ok) << scan.error.toStdString();
+    ASSERT_EQ(scan.entries.size(), count);
+    for (int i : {0, 1, count / 2, count - 1}) {
+        EXPECT_EQ(scan.entries.entry(i), QStringLiteral("/m/%1.mp3").arg(i + 1));
+        EXPECT_EQ(scan.entries.title(i, QString()), QStringLiteral("t%1").arg(i + 1));
+    }
+    EXPECT_GE(after, 3);
+    int calls = 0;
+    pump = [&calls](double done) { return done < 1.0 || ++calls < 2; };
+    EXPECT_TRUE(ScanPls(plsText, PlaylistReading::Strict, pump).stopped);
+
+    // The pumps of the lines alone, then one more: while the sources are taken.
+    int lineCalls = 0;
+    pump = [&lineCalls](double) { return ++lineCalls > 0; };
+    PlaylistLines lines(wplText, &pump);
+    for (QStringView line; lines.next(line);) {}
+    calls = 0;
+    pump = [&](double) { return ++calls <= lineCalls; };
+    EXPECT_TRUE(ScanWpl(wplText, pump).stopped);
+    pump = [](double) { return true; };
+    EXPECT_EQ(ScanWpl(wplText, pump).entries.size(), count);
+}
+
 TEST(PlaylistFiles, IndentedDirectivesAreDirectivesForBothReadings)
 {
     // Blanks before "#" do not make a path: each entry keeps its own title and length, the last

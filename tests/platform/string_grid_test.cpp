@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/freed_aside.h"
 #include "platform/string_grid.h"
 
 #include <QSignalSpy>
@@ -462,4 +463,62 @@ TEST(StringGrid, ACellLoadedInPiecesHoldsTheWholeText)
     EXPECT_TRUE(LoadCellInPieces(
         g, 0, 0, text, 4, [] { return true; }, [](QStringView part) { return part.toString().toUpper() + u'|'; }));
     EXPECT_EQ(g.cell(0, 0), QStringLiteral("0123|4567|89|"));
+}
+
+TEST(StringGrid, ALongListIsMadeCopiedAndGivenUpAPieceAtATime)
+{
+    // Rows made a piece at a time, a step between two pieces; a step that says stop leaves the rows
+    // of the pieces made.
+    constexpr int piece = StringGrid::RowsPerPiece;
+    StringGrid from;
+    int steps = 0;
+    EXPECT_FALSE(SetRowCountInPieces(from, 2 * piece + 3, [&steps] { return ++steps < 1; }));
+    EXPECT_EQ(from.rowCount(), 1 + piece);
+    steps = 0;
+    EXPECT_TRUE(SetRowCountInPieces(from, 2 * piece + 3, [&steps] { return ++steps > 0; }));
+    EXPECT_EQ(from.rowCount(), 2 * piece + 3);
+    EXPECT_EQ(steps, 1);
+    for (int r = 0; r < from.rowCount(); r += 1000)
+        from.setCell(r % 3, r, QStringLiteral("row %1").arg(r));
+    from.setCellImage(1, 2000, 4);
+
+    // The copy: its rows and cells in pieces, the texts shared, one change notice.
+    StringGrid copy;
+    int notices = 0;
+    QObject::connect(&copy, &StringGrid::cellsChanged, [&notices] { ++notices; });
+    steps = 0;
+    ASSERT_TRUE(CopyCellsInPieces(copy, from, 3, [&steps] { return ++steps > 0; }));
+    EXPECT_EQ(steps, 4);
+    EXPECT_EQ(notices, 1);
+    ASSERT_EQ(copy.rowCount(), from.rowCount());
+    for (int r = 0; r < from.rowCount(); r += 1000)
+        EXPECT_EQ(copy.cellView(r % 3, r).data(), from.cellView(r % 3, r).data()) << r;
+    EXPECT_EQ(copy.cellImage(1, 2000), -1);
+    StringGrid stopped;
+    steps = 0;
+    EXPECT_FALSE(CopyCellsInPieces(stopped, from, 3, [&steps] { return ++steps < 3; }));
+
+    // Taken over whole: the rows change grids with their images, nothing copied; the rows given up
+    // are freed aside.
+    StringGrid to;
+    to.setCell(0, 0, QStringLiteral("old"));
+    const QChar *text = from.cellView(0, 3000).data();
+    to.exchangeRowsWith(from);
+    EXPECT_EQ(to.rowCount(), 2 * piece + 3);
+    EXPECT_EQ(to.cellView(0, 3000).data(), text);
+    EXPECT_EQ(to.cellImage(1, 2000), 4);
+    EXPECT_EQ(from.cell(0, 0), QStringLiteral("old"));
+    FreeRowsAside(copy.releaseRows());
+    FreeRowsAside(to.releaseRows());
+    EXPECT_EQ(to.rowCount(), 1);
+    EXPECT_TRUE(to.isCellEmpty(0, 0));
+    WaitForFreedAside();
+
+    // Shrunk a piece at a time as well.
+    steps = 0;
+    StringGrid many;
+    many.setRowCount(2 * piece + 3);
+    EXPECT_TRUE(SetRowCountInPieces(many, 2, [&steps] { return ++steps > 0; }));
+    EXPECT_EQ(many.rowCount(), 2);
+    EXPECT_EQ(steps, 2);
 }

@@ -106,6 +106,29 @@ TEST_F(PlaylistEditorTest, AddFilesRemoveAndStatus)
     EXPECT_TRUE(IsEmptyPlaylist(grid()));
 }
 
+TEST_F(PlaylistEditorTest, TheStatusNamesTheTotalDurationAfterEveryChangeOfTheRows)
+{
+    // The total is counted once a change of the rows (an opened list gives it from its entries), and
+    // is right after an edit, a removal and another file.
+    const QString list = dir.filePath(QStringLiteral("timed.m3u"));
+    ASSERT_TRUE(
+        testsupport::writeAll(list, "#EXTINF:61,A\n/m/a.mp3\n#EXTINF:62,B\n/m/b.mp3\n#EXTINF:63,C\n/m/c.mp3\n"));
+    ASSERT_TRUE(editor.OpenFile(list));
+    select(1, 1);
+    editor.UpdateStatus();
+    EXPECT_EQ(status, QStringLiteral("1/3 items selected (0:01:01/0:03:06)"));
+    grid().setCell(PlaylistColumn::Length, 3, QStringLiteral("10:00"));
+    editor.UpdateStatus();
+    EXPECT_EQ(status, QStringLiteral("1/3 items selected (0:01:01/0:12:03)"));
+    editor.RemoveSelected();
+    EXPECT_EQ(status, QStringLiteral("1/2 items selected (0:01:02/0:11:02)"));
+    ASSERT_TRUE(testsupport::writeAll(list, "#EXTINF:5,A\n/m/a.mp3\n"));
+    ASSERT_TRUE(editor.OpenFile(list));
+    select(1, 1);
+    editor.UpdateStatus();
+    EXPECT_EQ(status, QStringLiteral("1/1 items selected (0:00:05/0:00:05)"));
+}
+
 TEST_F(PlaylistEditorTest, OpenResolvesRelativeEntriesAgainstThePlaylistsFolder)
 {
     // Entries made here and on Windows: "./", "../", "\\" and a missing file, in both formats; the

@@ -314,6 +314,61 @@ TEST_F(ImportTest, ALongCsvReadingShowsProgressAndCancelKeepsTheCatalog)
     }
 }
 
+// A list of a few pieces of rows (StringGrid::RowsPerPiece each) is made ready to be taken with the
+// progress window answering: once the reading is done, the bar moves again while the rows get their
+// full copy, and a Cancel there keeps the catalog and its full copy as they were. Run to its end, the
+// catalog takes the rows with their copy.
+TEST_F(ImportTest, ManyRowsAreMadeReadyWithTheWindowAnsweringAndCancelThereKeepsTheCatalog)
+{
+    const int rows = 3 * StringGrid::RowsPerPiece + 100;
+    const QString path = dir.filePath(QStringLiteral("many.csv"));
+    // The artist and, in the rating's place, three stars.
+    testsupport::writeAll(path,
+                          "Artist\n" + QByteArray("a" + QByteArray(ColRating, ',') + "\"\r\n3\"\n").repeated(rows));
+    SetReadProgressTiming(0, 0);
+    TfrmProgress window;
+    frmProgress = &window;
+    // The ticks of the event loop while the window shows once the bar went back after the reading
+    // (the rows being made ready), and Cancel pressed at the tick cancelAt of them.
+    const auto import = [&](int cancelAt) {
+        int lastBar = -1, afterReading = 0;
+        QTimer clock;
+        QObject::connect(&clock, &QTimer::timeout, &window, [&] {
+            if (!window.isVisible())
+                return;
+            if (afterReading > 0 || (lastBar >= 0 && window.barPosition() < lastBar))
+                ++afterReading;
+            lastBar = window.barPosition();
+            if (afterReading == cancelAt)
+                QTest::mouseClick(window.btnCancel, Qt::LeftButton);
+        });
+        clock.start(0);
+        const bool imported = ImportCatalogFile(doc, path, false);
+        clock.stop();
+        EXPECT_FALSE(window.isVisible());
+        return std::pair {imported, afterReading};
+    };
+    testsupport::GtestDialogs dialogs;
+    const auto [imported, ticks] = import(-1);
+    ASSERT_TRUE(imported);
+    EXPECT_GE(ticks, 5) << "the window answers while the rows are made ready";
+    ASSERT_EQ(sg.rowCount(), rows + 1);
+    ASSERT_EQ(sgtmp.rowCount(), rows + 1);
+    EXPECT_EQ(sgtmp.cell(ColRating, rows), QStringLiteral("\r\n3"));
+    EXPECT_EQ(sg.cellImage(ColRating, rows), 2);
+    for (int k = 1; k <= ticks; ++k) {
+        SCOPED_TRACE(k);
+        TearDown();
+        SetUp();
+        EXPECT_FALSE(import(k).first);
+        expectPreviousCatalog();
+        EXPECT_EQ(sgtmp.rowCount(), 3);
+    }
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+    frmProgress = nullptr;
+    SetReadProgressTiming(300, 50);
+}
+
 // A CSV file and a workbook of many short rows, more than ten times their bytes would pay for at
 // 384 bytes a row: each row holds a cell, an item the user asked for, and is taken. More rows than
 // a catalog takes are refused with the count before the catalog changes.

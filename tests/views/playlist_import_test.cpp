@@ -565,6 +565,69 @@ TEST_F(PlaylistImportCatalog, CancelLeavesTheCatalogAsItWas)
     EXPECT_FALSE(CatalogSaved);
 }
 
+TEST_F(PlaylistImportCatalog, ManyRowsAreMadeReadyWithTheWindowAnsweringAndCancelThereKeepsTheCatalog)
+{
+    // A list of a few pieces of rows (StringGrid::RowsPerPiece each), Skip Scanning: once its rows
+    // are written they get their full copy with the events let through, the last of them with the
+    // bar full, and a Cancel at any of the pumps after the reading keeps the catalog and its full
+    // copy as they were.
+    const int count = 3 * StringGrid::RowsPerPiece + 100;
+    const QString list = write(QStringLiteral("many.m3u"), QByteArray("/m/a song.mp3\n").repeated(count));
+    ASSERT_GT(QFileInfo(list).size(), PlaylistPumpStep);
+    TfrmProgress window;
+    frmProgress = &window;
+    struct Run {
+        PlaylistImportResult::Kind kind;
+        QList<int> bars; // the bar at each pump once it went back after the reading
+        bool pressed = false;
+    };
+    const auto run = [&](int cancelAt) {
+        sg().setRowCount(2);
+        sg().setCell(ColTitle, 1, QStringLiteral("kept"));
+        TheCatalog()->backupGrid();
+        Run seen;
+        int lastBar = -1;
+        JobRunner::instance().setPump([&] {
+            if (!window.isVisible())
+                return;
+            if (!seen.bars.isEmpty() || (lastBar >= 0 && window.barPosition() < lastBar))
+                seen.bars << window.barPosition();
+            lastBar = window.barPosition();
+            if (seen.bars.size() == cancelAt && !seen.pressed) {
+                seen.pressed = true;
+                window.btnCancel->click();
+            }
+        });
+        seen.kind = import(list, PlaylistImportMode::SkipScanning).kind;
+        JobRunner::instance().setPump([] {});
+        ProgressCancelled = false;
+        EXPECT_FALSE(window.isVisible());
+        return seen;
+    };
+    const Run whole = run(-1);
+    ASSERT_EQ(whole.kind, PlaylistImportResult::Imported);
+    ASSERT_GE(whole.bars.size(), 5);
+    EXPECT_EQ(whole.bars.last(), 100) << "the last pump comes once the rows are ready";
+    ASSERT_EQ(sg().rowCount(), count + 1);
+    ASSERT_EQ(sgtmp.rowCount(), count + 1);
+    EXPECT_EQ(sgtmp.cell(ColFileName, count), QStringLiteral("a song.mp3"));
+    for (int k = 1; k <= whole.bars.size(); ++k) {
+        SCOPED_TRACE(k);
+        const Run cancelled = run(k);
+        // The writing's pumps follow the clock: a run may have fewer of them.
+        if (!cancelled.pressed) {
+            EXPECT_EQ(cancelled.kind, PlaylistImportResult::Imported);
+            continue;
+        }
+        EXPECT_EQ(cancelled.kind, PlaylistImportResult::Cancelled);
+        ASSERT_EQ(sg().rowCount(), 2);
+        EXPECT_EQ(sg().cell(ColTitle, 1), QStringLiteral("kept"));
+        ASSERT_EQ(sgtmp.rowCount(), 2);
+        EXPECT_EQ(sgtmp.cell(ColTitle, 1), QStringLiteral("kept"));
+    }
+    frmProgress = nullptr;
+}
+
 namespace {
 
 // A playlist of count entries of each kind, made at test time: WPL media lines, an M3U with

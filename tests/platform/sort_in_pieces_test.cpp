@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include "platform/chunked_list.h"
+#include "platform/sort_in_pieces.h"
+
+#include <algorithm>
+#include <random>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using Item = std::pair<int, int>; // (key, its place in the input)
+const auto byKey = [](const Item &a, const Item &b) { return a.first < b.first; };
+
+ChunkedList<Item> listOf(const std::vector<Item> &items)
+{
+    ChunkedList<Item> list;
+    for (const Item &item : items)
+        list.push_back(item);
+    return list;
+}
+
+std::vector<Item> itemsOf(const ChunkedList<Item> &list)
+{
+    std::vector<Item> items;
+    for (size_t i = 0; i < list.size(); ++i)
+        items.push_back(list[i]);
+    return items;
+}
+
+} // namespace
+
+TEST(SortInPieces, ALongListIsSortedStablyAPieceAtATime)
+{
+    // Many equal keys, in no order: the same order as a stable sort, with steps on the way; a step
+    // that says stop ends it.
+    std::mt19937 random(7);
+    std::vector<Item> items;
+    for (int i = 0; i < 300000; ++i)
+        items.emplace_back(int(random() % 1000), i);
+    ChunkedList<Item> list = listOf(items);
+    const ChunkedList<Item> copy = list; // a list copies its blocks
+    int steps = 0;
+    ASSERT_TRUE(StableSortInPieces(list, byKey, [&steps] { return ++steps > 0; }));
+    std::stable_sort(items.begin(), items.end(), byKey);
+    EXPECT_EQ(itemsOf(list), items);
+    EXPECT_GE(steps, 5);
+    EXPECT_FALSE(std::is_sorted(itemsOf(copy).begin(), itemsOf(copy).end(), byKey));
+
+    // Stopped at a step: false.
+    ChunkedList<Item> stopped = copy;
+    steps = 0;
+    EXPECT_FALSE(StableSortInPieces(stopped, byKey, [&steps] { return ++steps < 3; }));
+
+    // A list in order already is only read: it stays as it is, and short ones ask no step.
+    steps = 0;
+    ASSERT_TRUE(StableSortInPieces(list, byKey, [&steps] { return ++steps > 0; }));
+    EXPECT_EQ(itemsOf(list), items);
+    ChunkedList<Item> shortList = listOf({{2, 0}, {1, 1}, {2, 2}, {1, 3}});
+    steps = 0;
+    ASSERT_TRUE(StableSortInPieces(shortList, byKey, [&steps] { return ++steps > 0; }));
+    EXPECT_EQ(itemsOf(shortList), (std::vector<Item> {{1, 1}, {1, 3}, {2, 0}, {2, 2}}));
+    EXPECT_EQ(steps, 0);
+}
