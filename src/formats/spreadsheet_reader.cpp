@@ -97,15 +97,15 @@ struct WorkbookReading {
         }
         return FileResult::failure(QString::fromLatin1(IncorrectXlsFile));
     }
-    // The declared size of a part (0 when missing), for the progress; at most limit unless metered.
+    // The declared size of a part (0 when missing), for the progress: at most limit unless metered,
+    // else at most 256 TiB (a part that declares more is not read to its end: it cannot hold it).
     qint64 partSize(const QString &name, bool metered = false) const
     {
         unz_file_info64 info {};
         if (unzLocateFile(zip, name.toUtf8().constData(), 1) != UNZ_OK
             || unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
             return 0;
-        return qint64(std::min<quint64>(info.uncompressed_size,
-                                        metered ? quint64(std::numeric_limits<qint64>::max()) : quint64(limit)));
+        return qint64(std::min<quint64>(info.uncompressed_size, metered ? quint64(1) << 48 : quint64(limit)));
     }
 };
 
