@@ -9,7 +9,8 @@
 
 namespace {
 
-qint64 itemLimit = 0; // 0: the catalog's own
+qint64 itemLimit = 0;     // 0: the catalog's own
+qint64 unpackedLimit = 0; // 0: by the file's size
 
 } // namespace
 
@@ -22,8 +23,43 @@ QString ImportTextTooLargeMessage()
 
 qint64 MaxImportUnpackedBytes(qint64 fileSize)
 {
+    if (unpackedLimit > 0)
+        return unpackedLimit;
     constexpr qint64 least = qint64(32) << 20, most = qint64(256) << 20, inflation = 64;
     return std::min(most, std::max(least, std::max<qint64>(fileSize, 0) * inflation));
+}
+
+QString ImportUnpacksToNothingMessage(qint64 fileSize)
+{
+    return LangFormat(LanguageText("ImportLimits", 7,
+                                   "The file unpacks to more than %s characters that make no cell (empty cells and "
+                                   "rows, cells outside the columns taken, texts no cell takes, spaces), more than an "
+                                   "import of a file of %s bytes takes."),
+                      {number(MaxImportUnpackedBytes(fileSize)), number(fileSize)});
+}
+
+QString ImportTooManySharedTextsMessage(qint64 texts, qint64 fileSize)
+{
+    return LangFormat(LanguageText("ImportLimits", 8,
+                                   "The file holds more than %s shared texts, more than an import of a file of %s "
+                                   "bytes takes."),
+                      {number(texts), number(fileSize)});
+}
+
+QString ImportTooManySheetRowsMessage(qint64 rows)
+{
+    return LangFormat(LanguageText("ImportLimits", 9,
+                                   "The sheet spreads its entries over %s rows below its first, more than the %s a "
+                                   "catalog takes."),
+                      {number(rows), number(ImportItemLimit())});
+}
+
+QString ImportXmlRunTooLongMessage()
+{
+    return LangFormat(LanguageText("ImportLimits", 10,
+                                   "The file holds more than %s bytes in one cell, text, comment or tag, more than an "
+                                   "import takes."),
+                      {number(MaxImportXmlRunBytes)});
 }
 
 QString ImportXmlTooDeepMessage()
@@ -46,6 +82,11 @@ QString ImportSheetTooLargeMessage(qint64 rows, qint64 columns)
                                    "The sheet declares %s rows by %s columns, more cells than an import of a file this "
                                    "small takes."),
                       {LangCount(rows), LangCount(columns)});
+}
+
+void SetImportUnpackedLimit(qint64 bytes)
+{
+    unpackedLimit = std::max<qint64>(bytes, 0);
 }
 
 qint64 ImportAllowance(qint64 bytesRead)

@@ -6,10 +6,13 @@
 // a workbook whose cells use one long shared text many times makes as much text as a CSV file
 // that writes it out every time, and is refused like such a file, before the grid changes.
 //
-// What a packed file unpacks counts as read: a workbook part is inflated, and an old binary
-// workbook's sheet laid out as a table of cells, to at most MaxImportUnpackedBytes(file size). XML
-// parts are read as a stream, their elements nested at most MaxImportXmlDepth deep and holding at
-// most MaxImportXmlAttributes attributes each.
+// What a packed file unpacks counts as read. The XML of a workbook is read as a stream, its elements
+// nested at most MaxImportXmlDepth deep and holding at most MaxImportXmlAttributes attributes each;
+// its sheet and shared texts may unpack to any size as long as what they unpack to makes cells (the
+// rows and texts are bounded as above), and what makes no cell (empty cells and rows, cells right
+// of the columns taken, texts no cell takes, spaces) to MaxImportUnpackedBytes(file size)
+// characters. Its other parts, and an old binary workbook's sheet laid out as a table of cells,
+// unpack to at most MaxImportUnpackedBytes(file size) bytes.
 
 #include <QString>
 #include <QtGlobal>
@@ -55,6 +58,24 @@ QString ImportTooManyBlankRowsMessage(qint64 rows, qint64 bytesRead);
 // What a packed file of fileSize bytes may unpack to: 64 times its size (real workbook parts pack
 // 10 to 20 times; deflate reaches 1000), at least 32 MiB, at most 256 MiB.
 qint64 MaxImportUnpackedBytes(qint64 fileSize);
+// Sets what MaxImportUnpackedBytes answers, whatever the file (tests, so that a small file reaches
+// it); 0 gives the rule back.
+void SetImportUnpackedLimit(qint64 bytes);
+// The reason given when a workbook of fileSize bytes unpacks to more than that of XML that makes no
+// cell.
+QString ImportUnpacksToNothingMessage(qint64 fileSize);
+// The reason given when a workbook of fileSize bytes holds more shared texts than the memory its
+// import may take before its sheet tells which of them it uses (ImportAllowance).
+QString ImportTooManySharedTextsMessage(qint64 texts, qint64 fileSize);
+// The reason given when a sheet's rows below its first, blank ones included, are more than
+// ImportItemLimit().
+QString ImportTooManySheetRowsMessage(qint64 rows);
+
+// A real workbook's cell holds at most 32,767 characters: no cell, shared text, comment, tag or run
+// of spaces of a workbook's sheet or shared texts unpacks to more than MaxImportXmlRunBytes bytes.
+inline constexpr qint64 MaxImportXmlRunBytes = qint64(8) << 20;
+// The reason given for a longer one.
+QString ImportXmlRunTooLongMessage();
 
 // Real workbooks nest their XML elements less than a dozen deep.
 inline constexpr int MaxImportXmlDepth = 256;

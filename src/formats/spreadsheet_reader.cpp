@@ -18,6 +18,7 @@
 
 #include <unzip.h>
 
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -28,22 +29,50 @@ struct ZipCloser {
 };
 using Zip = std::unique_ptr<void, ZipCloser>;
 
-// The reading of one .xlsx workbook: its archive, what one part may inflate to, how far the reading
-// is over the parts it reads, and why it stopped early.
-struct WorkbookReading {
-    enum class Stop { None, TooDeep, TooManyAttributes, Cancelled };
+// The rows a sheet's references and its rows without one may reach, beyond the sheet's own
+// 1,048,576: a row holding a cell is taken up to the rows a catalog takes, and the blank rows
+// between them are bounded by the file; the reading keeps nothing by row.
+constexpr qint64 ReadMaxRows = std::numeric_limits<int>::max() - 1;
 
-    WorkbookReading(unzFile archive, qint64 partLimit, const QString &path)
+// What the XML of a cell or of a shared text may take and still count as making it, the rest of it
+// making nothing: its tags with their attributes, with the row's tags and the spaces before it (a
+// real cell takes 20 to 100 characters), and eight characters for each character of its text (the
+// longest escape, "&#x10FFFF;", takes ten for two UTF-16 code units).
+constexpr qint64 MarkupChars = 256;
+constexpr qint64 XmlCharsPerTextChar = 8;
+
+// The characters of a cell or shared text whose XML took span characters and whose text has
+// length characters that count as making it.
+qint64 madeChars(qint64 span, qint64 length)
+{
+    return length > 0 ? std::min(span, MarkupChars + XmlCharsPerTextChar * length) : 0;
+}
+
+// The bytes the XML reader may have taken in ahead of what it has told.
+constexpr qint64 ReadAheadBytes = qint64(2) << 20;
+
+// The reading of one .xlsx workbook: its archive, what one part may inflate to, how far the reading
+// is over the parts it reads, what its XML has made nothing of so far, and why it stopped early.
+struct WorkbookReading {
+    enum class Stop { None, TooDeep, TooManyAttributes, TooLong, MakesNothing, TooManySharedTexts, Cancelled };
+
+    WorkbookReading(unzFile archive, qint64 size, const QString &path)
         : zip(archive)
-        , limit(partLimit)
+        , fileSize(size)
+        , limit(MaxImportUnpackedBytes(size))
         , progress(path)
     {
     }
     unzFile zip;
+    qint64 fileSize;
+    // What a part that is not metered may inflate to (bytes), and what the metered ones may make
+    // nothing of (characters) in all.
     qint64 limit;
     ReadProgress progress;
-    qint64 done = 0;  // bytes of the parts read so far
-    qint64 total = 0; // bytes of the parts the reading reads (the sheet twice)
+    qint64 done = 0;        // bytes of the parts read so far
+    qint64 total = 0;       // bytes of the parts the reading reads (the sheet twice)
+    qint64 wasted = 0;      // characters of the metered parts read before that made nothing
+    qint64 sharedTexts = 0; // the shared texts, when there were too many
     Stop stop = Stop::None;
 
     bool stopped() const { return stop != Stop::None; }
@@ -55,6 +84,12 @@ struct WorkbookReading {
             return FileResult::failure(ImportXmlTooDeepMessage());
         case Stop::TooManyAttributes:
             return FileResult::failure(ImportXmlTooManyAttributesMessage());
+        case Stop::TooLong:
+            return FileResult::failure(ImportXmlRunTooLongMessage());
+        case Stop::MakesNothing:
+            return FileResult::failure(ImportUnpacksToNothingMessage(fileSize));
+        case Stop::TooManySharedTexts:
+            return FileResult::failure(ImportTooManySharedTextsMessage(sharedTexts, fileSize));
         case Stop::Cancelled:
             return FileResult::failure(QString());
         case Stop::None:
@@ -62,26 +97,41 @@ struct WorkbookReading {
         }
         return FileResult::failure(QString::fromLatin1(IncorrectXlsFile));
     }
-    // The declared size of a part (0 when missing), for the progress.
-    qint64 partSize(const QString &name) const
+    // The declared size of a part (0 when missing), for the progress: at most limit unless metered,
+    // else at most 256 TiB (a part that declares more is not read to its end: it cannot hold it).
+    qint64 partSize(const QString &name, bool metered = false) const
     {
         unz_file_info64 info {};
         if (unzLocateFile(zip, name.toUtf8().constData(), 1) != UNZ_OK
             || unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
             return 0;
-        return qint64(std::min<quint64>(info.uncompressed_size, quint64(limit)));
+        return qint64(std::min<quint64>(info.uncompressed_size, metered ? quint64(1) << 48 : quint64(limit)));
     }
 };
 
 // One XML part of the workbook read as a stream: its elements nested at most MaxImportXmlDepth
 // deep and holding at most MaxImportXmlAttributes attributes, the progress told every few hundred
 // tokens, the user's Cancel taken.
+//
+// A metered part (the sheet, the shared texts) may inflate to any size; its reader takes stock after
+// each cell or shared text and after what lies between them (checkpoint()), crediting the
+// characters read since the last time to what they made, and what made nothing, with what the
+// parts read before made nothing of, stays within the reading's limit. Between two stock-takings
+// the part inflates no further than MaxImportXmlRunBytes.
 class PartXml {
 public:
-    PartXml(WorkbookReading &reading, const QString &name) : m_reading(reading), m_device(reading.zip)
+    // A part of at most reading.limit bytes.
+    PartXml(WorkbookReading &reading, const QString &name) : PartXml(reading, name, -1) {}
+    // A metered part, read after parts that made nothing of wastedBefore characters.
+    PartXml(WorkbookReading &reading, const QString &name, qint64 wastedBefore)
+        : m_reading(reading)
+        , m_device(reading.zip)
+        , m_wastedBefore(wastedBefore)
     {
-        m_opened = m_device.openEntry(name, reading.limit);
+        m_opened = m_device.openEntry(name, wastedBefore < 0 ? reading.limit : std::numeric_limits<qint64>::max());
         m_device.setScan(&m_scan);
+        if (m_opened && wastedBefore >= 0)
+            m_device.setReach(MaxImportXmlRunBytes + ReadAheadBytes);
         if (m_opened)
             xml.setDevice(&m_device);
     }
@@ -89,11 +139,11 @@ public:
     PartXml(const PartXml &) = delete;
     PartXml &operator=(const PartXml &) = delete;
 
-    // False when the part is missing or larger than a part may inflate to.
+    // False when the part is missing or, not metered, larger than a part may inflate to.
     bool opened() const { return m_opened; }
     bool atEnd() const { return xml.atEnd(); }
-    // QXmlStreamReader::readNext(); an element nested too deep or the user's Cancel ends the part
-    // with an error.
+    // QXmlStreamReader::readNext(); an element nested too deep, a run of the part too long or the
+    // user's Cancel ends the part with an error.
     void next()
     {
         xml.readNext();
@@ -105,18 +155,23 @@ public:
         }
         if (m_device.refused())
             stop(WorkbookReading::Stop::TooManyAttributes);
+        if (m_device.overran())
+            stop(WorkbookReading::Stop::TooLong);
         if ((++m_tokens & 255) == 0 && !m_reading.progress.at(m_reading.done + m_device.delivered(), m_reading.total))
             stop(WorkbookReading::Stop::Cancelled);
     }
     // Whether the part holds what it declares, its checksum right (what its reader left unread is
     // read now).
-    bool whole() { return m_opened && m_device.complete(); }
+    bool whole()
+    {
+        const bool complete = m_opened && m_device.complete();
+        if (m_device.overran())
+            stop(WorkbookReading::Stop::TooLong);
+        return complete;
+    }
     // Whether the part was read to its end, well-formed and whole.
     bool ok() { return !xml.hasError() && whole(); }
-
-    QXmlStreamReader xml;
-
-private:
+    // Ends the part with an error: why the reading stops.
     void stop(WorkbookReading::Stop why)
     {
         if (m_reading.stop == WorkbookReading::Stop::None)
@@ -124,12 +179,39 @@ private:
         xml.raiseError(QStringLiteral("stopped"));
     }
 
+    WorkbookReading &reading() { return m_reading; }
+
+    // Metered parts: the characters read since the last checkpoint.
+    qint64 sinceCheckpoint() const { return xml.characterOffset() - m_mark; }
+    // Credits made characters of those read since the last checkpoint to what they made; false (the
+    // part stopped) once what made nothing is more than the reading takes.
+    bool checkpoint(qint64 made)
+    {
+        m_made += made;
+        m_mark = xml.characterOffset();
+        if (m_wastedBefore + wasted() > m_reading.limit) {
+            stop(WorkbookReading::Stop::MakesNothing);
+            return false;
+        }
+        m_device.setReach(m_device.delivered() + MaxImportXmlRunBytes + ReadAheadBytes);
+        return true;
+    }
+    // The characters read so far, and those of them that made nothing.
+    qint64 read() const { return xml.characterOffset(); }
+    qint64 wasted() const { return xml.characterOffset() - m_made; }
+
+    QXmlStreamReader xml;
+
+private:
     WorkbookReading &m_reading;
     XmlAttributeScan m_scan {MaxImportXmlAttributes};
     ZipEntryDevice m_device;
+    qint64 m_wastedBefore;
     bool m_opened = false;
     int m_depth = 0;
     quint32 m_tokens = 0;
+    qint64 m_mark = 0; // where the last checkpoint was
+    qint64 m_made = 0; // characters credited to what they made
 };
 
 // Appends the text of the current element, its children's included, to out.
@@ -168,32 +250,138 @@ void appendTextOf(PartXml &x, QLatin1String end, QString &out)
     }
 }
 
-// The shared strings, kept one after another in one text: no text of its own per string.
+// Which columns hold a cell the reading keeps, by column: keptBefore[c] is the number of them left
+// of column c, so that whether columns a to b hold one is keptBefore[b + 1] - keptBefore[a] > 0.
+using KeptColumns = std::vector<int>;
+
+// The shared strings, their texts one after another in one text: no text of its own per string.
+// Which of them the sheet takes is known once it has been through, so they are held only while
+// they take no more memory than an import of the file may take for what makes nothing
+// (ImportAllowance); beyond that only their lengths are kept, and the texts the kept cells take are
+// read again before the cells are placed.
 class SharedStrings {
 public:
     qsizetype size() const { return m_ends.size(); }
+    qsizetype length(qsizetype i) const { return m_ends[i] - start(i); }
+    // The text of string i; a null view when the texts are not held.
     QStringView at(qsizetype i) const
     {
-        const qsizetype start = i == 0 ? 0 : m_ends[i - 1];
-        return QStringView(m_texts).sliced(start, m_ends[i] - start);
+        return m_held ? QStringView(m_texts).sliced(start(i), length(i)) : QStringView();
     }
-    // Reads the shared-strings part (as far as it is well-formed).
-    void read(PartXml &x)
+    bool held() const { return m_held; }
+    // A cell of column col takes string i.
+    void take(qsizetype i, int col)
     {
-        while (!x.atEnd()) {
-            x.next();
-            if (x.xml.isStartElement() && x.xml.name() == QLatin1String("si")) {
-                appendTextOf(x, QLatin1String("si"), m_texts);
-                m_ends.append(m_texts.size());
-            }
-        }
+        Taken &t = m_taken[size_t(i)];
+        t.first = std::min(t.first, quint16(col));
+        t.last = std::max(t.last, quint16(col));
+    }
+
+    // Reads the shared-strings part (as far as it is well-formed), holding the texts within memory
+    // bytes; a part of more strings than memory holds their lengths of is refused.
+    void read(PartXml &x, qint64 memory)
+    {
+        qint64 end = 0;
+        forEachString(
+            x, [this](qsizetype) { return m_held ? &m_texts : nullptr; },
+            [&](qsizetype, qsizetype length) {
+                end += length;
+                m_ends.append(end);
+                const qint64 index = IndexBytes * m_ends.size();
+                if (index > memory) {
+                    x.reading().sharedTexts = memory / IndexBytes;
+                    x.stop(WorkbookReading::Stop::TooManySharedTexts);
+                    return false;
+                }
+                if (m_held && index + qint64(sizeof(QChar)) * m_texts.size() > memory) {
+                    m_held = false;
+                    m_texts = QString();
+                }
+                return true;
+            });
         m_texts.squeeze();
         m_ends.squeeze();
+        m_taken.assign(size_t(m_ends.size()), Taken());
+    }
+    // The characters the strings no kept cell takes unpacked to, at least.
+    qint64 untakenChars(const KeptColumns &kept) const
+    {
+        qint64 chars = 0;
+        for (qsizetype i = 0; i < size(); ++i)
+            if (length(i) > 0 && !takenBy(kept, i))
+                chars += StringTagChars + length(i);
+        return chars;
+    }
+    // Reads the part again, holding the texts of the strings kept cells take: false when it does
+    // not hold what it held before.
+    bool readTaken(PartXml &x, const KeptColumns &kept)
+    {
+        m_texts = QString();
+        qint64 formerEnd = 0;
+        qsizetype count = 0;
+        const bool read = forEachString(
+            x, [&](qsizetype i) { return i < size() && takenBy(kept, i) ? &m_texts : nullptr; },
+            [&](qsizetype i, qsizetype length) {
+                if (i >= size() || length != m_ends[i] - formerEnd)
+                    return false;
+                formerEnd = m_ends[i];
+                m_ends[i] = m_texts.size();
+                count = i + 1;
+                return true;
+            });
+        m_texts.squeeze();
+        m_held = true;
+        return read && count == size();
     }
 
 private:
+    // What a string's length and the columns taking it cost, by string.
+    static constexpr qint64 IndexBytes = sizeof(qint64) + 2 * sizeof(quint16);
+    // The tags of a string: <si><t></t></si>.
+    static constexpr qint64 StringTagChars = 16;
+
+    struct Taken {
+        quint16 first = std::numeric_limits<quint16>::max(), last = 0; // the columns of its cells
+    };
+
+    // Reads the strings of the part one after another, taking stock after each and after what lies
+    // between them: the text of string i is appended to into(i) (left out when null), then
+    // done(i, its length) answers whether to go on. False when stopped.
+    template<typename Into, typename Done>
+    static bool forEachString(PartXml &x, Into &&into, Done &&done)
+    {
+        QString other;
+        for (qsizetype i = 0; !x.atEnd();) {
+            x.next();
+            if (!x.xml.isStartElement() || x.xml.name() != QLatin1String("si")) {
+                if (!x.xml.isWhitespace() && !x.checkpoint(0))
+                    return false;
+                continue;
+            }
+            QString *text = into(i);
+            if (!text) {
+                other.resize(0);
+                text = &other;
+            }
+            const qsizetype before = text->size();
+            appendTextOf(x, QLatin1String("si"), *text);
+            const qsizetype length = text->size() - before;
+            if (!x.checkpoint(madeChars(x.sinceCheckpoint(), length)) || !done(i++, length))
+                return false;
+        }
+        return true;
+    }
+    qsizetype start(qsizetype i) const { return i == 0 ? 0 : m_ends[i - 1]; }
+    bool takenBy(const KeptColumns &kept, qsizetype i) const
+    {
+        const Taken &t = m_taken[size_t(i)];
+        return t.first <= t.last && kept[t.last + 1] - kept[t.first] > 0;
+    }
+
     QString m_texts;
-    QVector<qsizetype> m_ends;
+    QVector<qint64> m_ends; // by string: where its text ends (counting every string's)
+    std::vector<Taken> m_taken;
+    bool m_held = true;
 };
 
 // Which cell styles show their numbers as dates: by the style's number format, built-in or declared
@@ -292,20 +480,111 @@ struct SheetContext {
     bool date1904 = false;
 };
 
-// Reads the cells of a sheet part, calling cell(col, row, text) for each non-empty one, rows in
-// order; the text is valid during the call. False when the part is broken or stopped.
+// One non-empty cell of a sheet as it is read: its place, its text (valid during the call; a null
+// view for a shared text not held) and its length, and the characters of its XML, with the spaces
+// and row tags before it, that count as making it.
+struct SheetCell {
+    int col, row;
+    QStringView text;
+    qsizetype length;
+    qint64 made;
+};
+
+// A row number ("12") as a 0-based row, at most maxRow; false when it is none.
+bool rowNumber(QStringView number, qint64 maxRow, int &row)
+{
+    bool ok = false;
+    const qint64 r = number.toLongLong(&ok);
+    if (!ok || r < 1 || r > maxRow)
+        return false;
+    row = int(r - 1);
+    return true;
+}
+
+// A cell reference ("B3") as a 0-based column and row, its row at most maxRow; false when it is
+// none.
+bool cellRef(QStringView ref, qint64 maxRow, int &col, int &row)
+{
+    qsizetype i = 0;
+    qint64 c = 0;
+    while (i < ref.size() && ref[i] >= u'A' && ref[i] <= u'Z' && c <= SpreadsheetMaxCols) {
+        c = c * 26 + (ref[i].unicode() - u'A' + 1);
+        ++i;
+    }
+    if (i == 0 || i == ref.size() || c > SpreadsheetMaxCols || !rowNumber(ref.mid(i), maxRow, row))
+        return false;
+    col = int(c - 1);
+    return true;
+}
+
+// Where the next row and the next cell without a reference go: a row without one is the row after
+// the previous row, a cell without one the column after the previous cell of its row (the first in
+// a row of its own). A reference places its row or cell, and those after it go on from there.
+class SheetCursor {
+public:
+    // A row starts; r is its reference.
+    void row(QStringView r)
+    {
+        if (r.isEmpty() || !rowNumber(r, ReadMaxRows, m_row))
+            m_row = m_row < ReadMaxRows - 1 ? m_row + 1 : int(ReadMaxRows);
+        m_col = 0;
+    }
+    // A cell with the reference ref: false when it has no place in the sheet (its reference names
+    // none, or it lies right of the sheet's last column), else its place.
+    bool cell(QStringView ref, int &col, int &row)
+    {
+        if (ref.isEmpty()) {
+            m_row = std::max(m_row, 0);
+            col = m_col;
+            row = m_row;
+            m_col = std::min(m_col + 1, SpreadsheetMaxCols);
+            return col < SpreadsheetMaxCols && row < ReadMaxRows;
+        }
+        if (!cellRef(ref, ReadMaxRows, col, row)) {
+            m_col = std::min(m_col + 1, SpreadsheetMaxCols);
+            return false;
+        }
+        m_row = row;
+        m_col = col + 1;
+        return true;
+    }
+
+private:
+    int m_row = -1;
+    int m_col = 0;
+};
+
+// Reads the cells of a sheet part, calling cell(SheetCell) for each non-empty one, rows in order,
+// taking stock after each cell: a cell is credited with what its XML made (madeChars), unless it
+// lies left of or at the previous cell of its row (a cell given again makes nothing more), and what
+// made nothing is bounded as PartXml::checkpoint() says. False when the part is broken or stopped.
 template<typename Cell>
-bool readSheetCells(PartXml &x, const SheetContext &context, Cell &&cell)
+bool readSheetCells(PartXml &x, SheetContext &context, Cell &&cell)
 {
     QString value; // reused by every cell, so that reading a value allocates nothing
     QString made;  // a text made from the value, when it is not the value itself
+    SheetCursor cursor;
+    int lastRow = -1, lastCol = -1; // the previous cell credited
+    bool rowMade = false;           // whether a cell of the row was credited
     while (!x.atEnd()) {
         x.next();
-        if (!x.xml.isStartElement() || x.xml.name() != QLatin1String("c"))
+        if (x.xml.isStartElement() && x.xml.name() == QLatin1String("row")) {
+            cursor.row(x.xml.attributes().value(QLatin1String("r")));
+            rowMade = false;
             continue;
+        }
+        if (!x.xml.isStartElement() || x.xml.name() != QLatin1String("c")) {
+            // What lies outside the cells makes nothing, except the tags of a row holding a cell and
+            // the spaces around them, which count with the next cell.
+            const bool withNextCell = x.xml.isWhitespace()
+                                      || (rowMade && x.xml.isEndElement() && x.xml.name() == QLatin1String("row"));
+            if (!withNextCell && !x.checkpoint(0))
+                break;
+            continue;
+        }
         int col = 0, row = 0;
         const QXmlStreamAttributes attributes = x.xml.attributes();
-        const bool placed = SpreadsheetCellRef(attributes.value(QLatin1String("r")), col, row);
+        const bool placed = cursor.cell(attributes.value(QLatin1String("r")), col, row);
         const QStringView type = attributes.value(QLatin1String("t"));
         const int style = attributes.value(QLatin1String("s")).toInt();
         value.resize(0);
@@ -323,15 +602,22 @@ bool readSheetCells(PartXml &x, const SheetContext &context, Cell &&cell)
             }
         }
         // Cells beyond the sheet's limits and error cells are passed over.
-        if (!placed || type == QLatin1String("e"))
+        if (!placed || type == QLatin1String("e")) {
+            if (!x.checkpoint(0))
+                break;
             continue;
+        }
         QStringView text;
+        qsizetype length = 0;
         if (type == QLatin1String("s")) {
             bool ok = false;
             const int index = value.toInt(&ok);
             if (!ok || index < 0 || index >= context.shared.size())
                 return false;
             text = context.shared.at(index);
+            length = context.shared.length(index);
+            if (length > 0)
+                context.shared.take(index, col);
         } else if (type == QLatin1String("b")) {
             text = value == QLatin1String("1") ? u"TRUE" : u"FALSE";
         } else if (inlineText || type == QLatin1String("str") || type == QLatin1String("inlineStr")) {
@@ -354,45 +640,65 @@ bool readSheetCells(PartXml &x, const SheetContext &context, Cell &&cell)
                 text = value;
             }
         }
-        if (!text.isEmpty())
-            cell(col, row, text);
+        if (type != QLatin1String("s"))
+            length = text.size();
+        qint64 credit = 0;
+        if (length > 0) {
+            if (row != lastRow || col > lastCol)
+                credit = madeChars(x.sinceCheckpoint(), length);
+            lastRow = row;
+            lastCol = col;
+            rowMade = rowMade || credit > 0;
+            cell(SheetCell {col, row, text, length, credit});
+        }
+        if (!x.checkpoint(credit))
+            break;
     }
     return x.ok();
 }
 
 // The used range of a sheet's cells (the smallest rectangle holding every non-empty one), found by a
-// first pass over them, with the last row and the characters of each column and the first column of
-// each row, so that what the caller keeps, and how many rows hold it, is known before anything is
-// placed.
+// first pass over them, with the last row, the characters and the XML characters credited of each
+// column, and the first column of each row, so that what the caller keeps, how many rows hold it
+// and how much of the sheet made it is known before anything is placed. Its memory does not grow
+// with the rows: each row is counted by its first column.
 class UsedRange {
 public:
-    int left = SpreadsheetMaxCols, top = SpreadsheetMaxRows, right = -1, bottom = -1;
+    int left = SpreadsheetMaxCols, top = std::numeric_limits<int>::max(), right = -1, bottom = -1;
 
-    void add(int col, int row, qsizetype length)
+    void add(const SheetCell &cell)
     {
+        const int col = cell.col, row = cell.row;
         left = std::min(left, col);
         top = std::min(top, row);
         right = std::max(right, col);
         bottom = std::max(bottom, row);
         Column &column = m_columns[size_t(col)];
         column.bottom = std::max(column.bottom, row);
-        column.characters += length;
-        if (size_t(row) >= m_rowFirst.size())
-            m_rowFirst.resize(size_t(row) + 1);
-        quint16 &first = m_rowFirst[size_t(row)];
-        if (first == 0 || col < first - 1)
-            first = quint16(col + 1);
+        column.characters += cell.length;
+        column.made += cell.made;
+        // The cells of a row come one after another: a row is counted when the next one begins (a
+        // row given again, or out of order, counts again).
+        if (row != m_row) {
+            endRow();
+            m_row = row;
+            m_rowFirst = col;
+        } else {
+            m_rowFirst = std::min(m_rowFirst, col);
+        }
     }
     bool isEmpty() const { return right < 0; }
     bool contains(int col, int row) const { return col >= left && col <= right && row >= top && row <= bottom; }
     // Narrows the range to the cells kept(col) answers true for: its bottom becomes the last row
     // holding one of them (-1 when none is kept), and the rows below the first holding one are
-    // counted (keptRows()); their characters.
+    // counted (keptRows()), with the XML characters that made them (keptMade()); their characters.
     template<typename Kept>
     qint64 keepOnly(Kept &&kept)
     {
+        endRow();
         qint64 characters = 0;
         int last = -1, lastColumn = -1;
+        m_keptMade = 0;
         for (int col = std::max(left, 0); col <= right; ++col) {
             const Column &column = m_columns[size_t(col)];
             if (column.bottom < 0 || !kept(col))
@@ -400,26 +706,50 @@ public:
             last = std::max(last, column.bottom);
             lastColumn = col;
             characters += column.characters;
+            m_keptMade += column.made;
         }
         bottom = last;
         // A row holds a kept cell when its first cell lies at or left of the last kept column: exact
         // when the kept columns are the range's first ones, as the import's are; else a row whose
         // first cell falls in a column left out between kept ones counts as holding one.
         m_keptRows = 0;
-        for (int row = top + 1; row <= bottom; ++row)
-            m_keptRows += m_rowFirst[size_t(row)] != 0 && m_rowFirst[size_t(row)] - 1 <= lastColumn;
+        for (int col = 0; col <= lastColumn; ++col)
+            m_keptRows += m_rowsByFirst[size_t(col)];
+        for (const int first : m_topRows)
+            m_keptRows -= first <= lastColumn;
         return characters;
     }
     qint64 keptRows() const { return m_keptRows; }
+    qint64 keptMade() const { return m_keptMade; }
 
 private:
     struct Column {
         int bottom = -1;
         qint64 characters = 0;
+        qint64 made = 0;
     };
+    void endRow()
+    {
+        if (m_row < 0)
+            return;
+        ++m_rowsByFirst[size_t(m_rowFirst)];
+        if (m_row < m_topRow) {
+            m_topRow = m_row;
+            m_topRows.clear();
+        }
+        if (m_row == m_topRow)
+            m_topRows.push_back(m_rowFirst);
+        m_row = -1;
+    }
+
     std::vector<Column> m_columns = std::vector<Column>(SpreadsheetMaxCols);
-    std::vector<quint16> m_rowFirst; // by row: its first column holding a cell + 1, 0 when none does
+    std::vector<qint64> m_rowsByFirst = std::vector<qint64>(SpreadsheetMaxCols); // rows, by their first column
+    std::vector<int> m_topRows; // the first columns of the rows counted at the top row
+    int m_topRow = std::numeric_limits<int>::max();
+    int m_row = -1; // the row being counted
+    int m_rowFirst = 0;
     qint64 m_keptRows = 0;
+    qint64 m_keptMade = 0;
 };
 
 // Where the cells of a used range go: the range's column j into the grid column
@@ -520,33 +850,44 @@ private:
 
 // Reads a sheet in two passes over its cells: the first finds the used range and, of the cells
 // kept, their last row and their characters; the second places the cells. pass(cell) runs one
-// pass, calling cell(col, row, text) for every non-empty cell, and answers its failure. No row is
-// made below the last one holding a kept cell, and a sheet holding none leaves the grid as it is.
+// pass, calling cell(SheetCell) for every non-empty cell, and answers its failure. No row is made
+// below the last one holding a kept cell, and a sheet holding none leaves the grid as it is.
 // Kept cells that would hold more than MaxImportTextChars characters, rows holding a kept cell
-// beyond ImportItemsFit, or rows holding none between them beyond what an import of bytesRead bytes
-// takes (ImportBlankRowsFit), are refused before the grid changes; a pass stopped while the cells
-// are placed leaves those placed so far.
-template<typename Pass>
-FileResult readInTwoPasses(StringGrid &grid, int keptColumns, qint64 bytesRead, Pass &&pass)
+// beyond ImportItemsFit, rows holding none between them beyond what an import of bytesRead bytes
+// takes (ImportBlankRowsFit), or rows below the first beyond ImportItemsFit, blank ones included,
+// are refused before the grid changes, as is what firstPassRead(range, keptColumns) refuses, told
+// after them with the kept columns (KeptColumns); a pass stopped while the cells are placed leaves
+// those placed so far.
+template<typename Pass, typename FirstPassRead>
+FileResult readInTwoPasses(StringGrid &grid, int keptColumns, qint64 bytesRead, Pass &&pass,
+                           FirstPassRead &&firstPassRead)
 {
     UsedRange range;
-    if (const FileResult r = pass([&range](int col, int row, QStringView text) { range.add(col, row, text.size()); });
-        !r)
+    if (const FileResult r = pass([&range](const SheetCell &cell) { range.add(cell); }); !r)
         return r;
     if (range.isEmpty())
         return FileResult::success();
     const RangeColumns columns(grid, keptColumns);
-    const qint64 characters = range.keepOnly([&](int col) { return columns.target(col - range.left) >= 0; });
+    const auto kept = [&](int col) { return col >= range.left && columns.target(col - range.left) >= 0; };
+    const qint64 characters = range.keepOnly(kept);
     if (range.bottom < range.top)
         return FileResult::success();
     if (characters > MaxImportTextChars)
         return FileResult::failure(ImportTextTooLargeMessage());
     if (!ImportItemsFit(range.keptRows()))
         return FileResult::failure(ImportTooManyItemsMessage(range.keptRows()));
-    if (const qint64 below = range.bottom - range.top; !ImportBlankRowsFit(below - range.keptRows(), bytesRead))
+    const qint64 below = qint64(range.bottom) - range.top;
+    if (!ImportBlankRowsFit(below - range.keptRows(), bytesRead))
         return FileResult::failure(ImportTooManyBlankRowsMessage(below + 1, bytesRead));
+    if (!ImportItemsFit(below))
+        return FileResult::failure(ImportTooManySheetRowsMessage(below));
+    KeptColumns keptBefore(size_t(SpreadsheetMaxCols) + 1, 0);
+    for (int col = 0; col < SpreadsheetMaxCols; ++col)
+        keptBefore[size_t(col) + 1] = keptBefore[size_t(col)] + (col <= range.right && kept(col));
+    if (const FileResult r = firstPassRead(range, keptBefore); !r)
+        return r;
     CellPlacer placer(grid, range, columns);
-    return pass([&placer](int col, int row, QStringView text) { placer.place(col, row, text); });
+    return pass([&placer](const SheetCell &cell) { placer.place(cell.col, cell.row, cell.text); });
 }
 
 // An old binary workbook: an OLE2 compound file.
@@ -564,14 +905,20 @@ FileResult loadXls(StringGrid &grid, const QString &path, int keptColumns)
         return opened;
     ReadProgress progress(path);
     int passes = 0;
-    return readInTwoPasses(grid, keptColumns, QFileInfo(path).size(), [&](const auto &cell) {
-        const qint64 base = qint64(passes++) * book.rowCount();
-        const bool read = book.forEachCell(
-            cell, [&](int row) { return progress.at(base + row, 2 * qint64(book.rowCount())); });
-        if (progress.cancelled())
-            return FileResult::failure(QString());
-        return read ? FileResult::success() : FileResult::failure(QString::fromLatin1(IncorrectXlsFile));
-    });
+    return readInTwoPasses(
+        grid, keptColumns, QFileInfo(path).size(),
+        [&](const auto &cell) {
+            const qint64 base = qint64(passes++) * book.rowCount();
+            const bool read = book.forEachCell(
+                [&](int col, int row, QStringView text) {
+                    cell(SheetCell {col, row, text, text.size(), 0});
+                },
+                [&](int row) { return progress.at(base + row, 2 * qint64(book.rowCount())); });
+            if (progress.cancelled())
+                return FileResult::failure(QString());
+            return read ? FileResult::success() : FileResult::failure(QString::fromLatin1(IncorrectXlsFile));
+        },
+        [](const UsedRange &, const KeptColumns &) { return FileResult::success(); });
 }
 
 FileResult loadXlsx(StringGrid &grid, const QString &path, int keptColumns)
@@ -580,7 +927,8 @@ FileResult loadXlsx(StringGrid &grid, const QString &path, int keptColumns)
     Zip zip(unzOpen64(QFile::encodeName(path).constData()));
     if (!zip)
         return incorrect;
-    WorkbookReading reading(zip.get(), MaxImportUnpackedBytes(QFileInfo(path).size()), path);
+    const qint64 fileSize = QFileInfo(path).size();
+    WorkbookReading reading(zip.get(), fileSize, path);
     const QString workbookName = QStringLiteral("xl/workbook.xml"),
                   relsName = QStringLiteral("xl/_rels/workbook.xml.rels"),
                   sharedName = QStringLiteral("xl/sharedStrings.xml"), stylesName = QStringLiteral("xl/styles.xml");
@@ -602,17 +950,21 @@ FileResult loadXlsx(StringGrid &grid, const QString &path, int keptColumns)
     }
     if (id.isEmpty() || part.isEmpty())
         return incorrect;
-    const qint64 sheetSize = reading.partSize(part);
-    reading.total += reading.partSize(sharedName) + reading.partSize(stylesName) + 2 * sheetSize;
+    const qint64 sheetSize = reading.partSize(part, true), sharedSize = reading.partSize(sharedName, true);
+    reading.total += sharedSize + reading.partSize(stylesName) + 2 * sheetSize;
     // The shared strings and the styles are optional; a broken part of them counts as missing.
     {
-        PartXml strings(reading, sharedName);
+        PartXml strings(reading, sharedName, 0);
         if (strings.opened())
-            context.shared.read(strings);
+            context.shared.read(strings, ImportAllowance(fileSize));
         if (reading.stopped())
             return reading.failure();
         if (!strings.whole())
             context.shared = SharedStrings();
+        reading.wasted += strings.wasted();
+        // Their texts are read again for the cells that take them.
+        if (!context.shared.held())
+            reading.total += sharedSize;
     }
     {
         PartXml styles(reading, stylesName);
@@ -624,13 +976,31 @@ FileResult loadXlsx(StringGrid &grid, const QString &path, int keptColumns)
             context.dates.clear();
     }
     // What the sheet inflates to is what the reading reads.
-    const qint64 bytesRead = std::max(QFileInfo(path).size(), sheetSize);
-    return readInTwoPasses(grid, keptColumns, bytesRead, [&](const auto &cell) {
-        PartXml sheet(reading, part);
-        if (!sheet.opened())
-            return incorrect;
-        return readSheetCells(sheet, context, cell) ? FileResult::success() : reading.failure();
-    });
+    const qint64 bytesRead = std::max(fileSize, sheetSize);
+    qint64 sheetChars = 0;
+    return readInTwoPasses(
+        grid, keptColumns, bytesRead,
+        [&](const auto &cell) {
+            PartXml sheet(reading, part, reading.wasted);
+            if (!sheet.opened())
+                return incorrect;
+            if (!readSheetCells(sheet, context, cell))
+                return reading.failure();
+            sheetChars = sheet.read();
+            return FileResult::success();
+        },
+        [&](const UsedRange &range, const KeptColumns &kept) {
+            // What made no kept cell: the cells of columns left out, the shared texts no kept cell
+            // takes, and what made nothing before.
+            if (reading.wasted + sheetChars - range.keptMade() + context.shared.untakenChars(kept) > reading.limit)
+                return FileResult::failure(ImportUnpacksToNothingMessage(fileSize));
+            if (context.shared.held())
+                return FileResult::success();
+            PartXml strings(reading, sharedName, 0);
+            if (!strings.opened() || !context.shared.readTaken(strings, kept) || !strings.ok())
+                return reading.stopped() ? reading.failure() : incorrect;
+            return FileResult::success();
+        });
 }
 
 } // namespace
@@ -642,21 +1012,7 @@ QString SpreadsheetNumberText(double value)
 
 bool SpreadsheetCellRef(QStringView ref, int &col, int &row)
 {
-    qsizetype i = 0;
-    qint64 c = 0;
-    while (i < ref.size() && ref[i] >= u'A' && ref[i] <= u'Z' && c <= SpreadsheetMaxCols) {
-        c = c * 26 + (ref[i].unicode() - u'A' + 1);
-        ++i;
-    }
-    if (i == 0 || i == ref.size() || c > SpreadsheetMaxCols)
-        return false;
-    bool ok = false;
-    const qint64 r = ref.mid(i).toLongLong(&ok);
-    if (!ok || r < 1 || r > SpreadsheetMaxRows)
-        return false;
-    col = int(c - 1);
-    row = int(r - 1);
-    return true;
+    return cellRef(ref, SpreadsheetMaxRows, col, row);
 }
 
 FileResult LoadFromXLS(StringGrid &grid, const QString &path)

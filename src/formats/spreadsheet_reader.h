@@ -11,21 +11,31 @@
 // caller keeps: a sheet whose kept cells end at row 10 makes 10 rows whatever lies below them in
 // columns it does not keep, and a sheet holding no kept cell leaves the grid as it was.
 // Shared and inline strings, numbers (as text without trailing zeros) and booleans are read; error
-// cells are skipped. Cells outside the range keep their text.
+// cells are skipped. Cells outside the range keep their text. Rows and cells need no reference: a
+// row without one is the row after the previous row, a cell without one the column after the
+// previous cell of its row; rows go beyond the sheet's 1,048,576 up to what the limits below take.
 //
 // What a reading costs is bounded by what it reads (import_limits.h): the sheet is read twice, as a
 // stream, first to find its used range and add up its texts, then to place its cells, so that no
-// cell is held anywhere but in the grid. No archive part is inflated beyond
-// MaxImportUnpackedBytes(file size) nor beyond what it declares; a part whose elements nest deeper
-// than MaxImportXmlDepth is refused with ImportXmlTooDeepMessage(), one whose element holds more
-// than MaxImportXmlAttributes attributes with ImportXmlTooManyAttributesMessage(), and cells whose
-// texts add up to more than MaxImportTextChars with ImportTextTooLargeMessage(), rows holding a
-// kept cell beyond the rows a catalog takes (ImportItemsFit) with ImportTooManyItemsMessage(), and
-// blank rows between them beyond what an import of what the sheet inflates to takes
-// (ImportBlankRowsFit: a tiny file whose two cells stand a million rows apart) with
-// ImportTooManyBlankRowsMessage(), the grid unchanged. A long reading shows its progress
-// (read_progress.h); the user's Cancel ends it with a failure without a text, and one cancelled while the cells are
-// placed leaves those placed so far (the import reads into a grid of its own).
+// cell is held anywhere but in the grid. The sheet and the shared strings unpack to any size as long
+// as what they unpack to makes cells; what makes no kept cell (empty cells and rows, cells right of
+// the columns kept, a cell given again, shared texts no kept cell takes, spaces, comments) is
+// refused beyond MaxImportUnpackedBytes(file size) characters with ImportUnpacksToNothingMessage(),
+// one cell, text, comment or tag beyond MaxImportXmlRunBytes with ImportXmlRunTooLongMessage(), and
+// shared strings whose lengths alone take more than ImportAllowance(file size) with
+// ImportTooManySharedTextsMessage() (their texts are held within it until the sheet has told which
+// of them its kept cells take, and read again for those beyond it). No other part is inflated
+// beyond MaxImportUnpackedBytes(file size) nor beyond what it declares; a part whose elements nest
+// deeper than MaxImportXmlDepth is refused with ImportXmlTooDeepMessage(), one whose element holds
+// more than MaxImportXmlAttributes attributes with ImportXmlTooManyAttributesMessage(), and cells
+// whose texts add up to more than MaxImportTextChars with ImportTextTooLargeMessage(), rows holding a
+// kept cell beyond the rows a catalog takes (ImportItemsFit) with ImportTooManyItemsMessage(), blank
+// rows between them beyond what an import of what the sheet inflates to takes (ImportBlankRowsFit:
+// a tiny file whose two cells stand a million rows apart) with ImportTooManyBlankRowsMessage(), and
+// rows below the first, blank ones included, beyond the rows a catalog takes with
+// ImportTooManySheetRowsMessage(), the grid unchanged. A long reading shows its progress
+// (read_progress.h); the user's Cancel ends it with a failure without a text, and one cancelled
+// while the cells are placed leaves those placed so far (the import reads into a grid of its own).
 
 #include "platform/fileops.h"
 
@@ -37,7 +47,7 @@ class StringGrid;
 // The message of a workbook that cannot be read.
 inline constexpr const char *IncorrectXlsFile = "Incorrect XLS file";
 
-// ".xlsx" and binary ".xls" files; any other file gives "Incorrect XLS file".
+// ".xlsx" and binary ".xls" files; any other file, or a broken one, gives "Incorrect XLS file".
 FileResult LoadFromXLS(StringGrid &grid, const QString &path);
 // The same, storing only the cells that land in a grid column below keptColumns (the import, which
 // takes no other column of its grid); the other cells place the range's first row and column all
@@ -53,5 +63,6 @@ struct SpreadsheetCell {
 // A number as a cell's text: up to 15 significant digits, no trailing zeros.
 QString SpreadsheetNumberText(double value);
 
-// A cell reference ("B3") as a 0-based column and row; false when it is none.
+// A cell reference ("B3") as a 0-based column and row; false when it is none or lies beyond the
+// sheet's limits.
 bool SpreadsheetCellRef(QStringView ref, int &col, int &row);

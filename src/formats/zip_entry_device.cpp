@@ -16,8 +16,8 @@ ZipEntryDevice::~ZipEntryDevice()
 bool ZipEntryDevice::openEntry(const QString &name, qint64 limit)
 {
     close();
-    m_size = m_delivered = 0;
-    m_complete = m_broken = m_refused = false;
+    m_size = m_delivered = m_reach = 0;
+    m_complete = m_broken = m_refused = m_overran = false;
     if (unzLocateFile(m_zip, name.toUtf8().constData(), 1) != UNZ_OK)
         return false;
     unz_file_info64 info {};
@@ -60,7 +60,14 @@ qint64 ZipEntryDevice::readData(char *data, qint64 maxSize)
         return 0;
     if (m_delivered == m_size)
         return finishEntry() ? 0 : -1;
-    const int n = unzReadCurrentFile(m_zip, data, unsigned(std::min<qint64>({maxSize, m_size - m_delivered, 1 << 20})));
+    if (m_reach > 0 && m_delivered >= m_reach) {
+        m_overran = m_broken = true;
+        return -1;
+    }
+    qint64 block = std::min<qint64>({maxSize, m_size - m_delivered, 1 << 20});
+    if (m_reach > 0)
+        block = std::min(block, m_reach - m_delivered);
+    const int n = unzReadCurrentFile(m_zip, data, unsigned(block));
     if (n <= 0) {
         // Shorter than declared, or damaged.
         m_broken = true;

@@ -2,9 +2,10 @@
 
 // One entry of a zip archive (minizip) read as a stream: inflated a block at a time as its reader
 // asks, so that reading a part of a workbook never holds the whole inflated part. Never more than
-// the entry declares is inflated, and an entry declaring more than a limit is not opened. An entry
-// that holds more or fewer bytes than it declares, or fails its checksum, is broken: the device
-// then reports an error (its reader sees the document end early) and complete() stays false.
+// the entry declares is inflated, and an entry declaring more than a limit is not opened; nor more
+// than a reach its reader moves on as it goes (setReach). An entry that holds more or fewer bytes
+// than it declares, or fails its checksum, is broken: the device then reports an error (its reader
+// sees the document end early) and complete() stays false.
 
 #include <QIODevice>
 
@@ -28,6 +29,11 @@ public:
     // with an error, and refused() tells it.
     void setScan(XmlAttributeScan *scan) { m_scan = scan; }
     bool refused() const { return m_refused; }
+    // Hands out no byte beyond the first bytes of the entry: one asked for beyond them ends the
+    // entry with an error, and overran() tells it (the reader's bound on what it reads between two
+    // points where it takes stock). No reach until it is set.
+    void setReach(qint64 bytes) { m_reach = bytes; }
+    bool overran() const { return m_overran; }
     // The bytes handed out so far.
     qint64 delivered() const { return m_delivered; }
     // Reads what is left (its reader stopped at its document's end) and checks the whole entry;
@@ -44,6 +50,8 @@ private:
     void *m_zip;
     XmlAttributeScan *m_scan = nullptr;
     bool m_refused = false;
+    bool m_overran = false;
+    qint64 m_reach = 0; // 0: none
     qint64 m_size = 0;
     qint64 m_delivered = 0;
     bool m_entryOpen = false;

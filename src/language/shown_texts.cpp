@@ -140,6 +140,14 @@ constexpr ShownText Texts[] = {
      "The file spreads its entries over %s rows in %s bytes: the rows holding nothing would take more than ten "
      "times its size in memory"},
     {"ImportLimits", 6, "The file holds %s entries, more than the %s a catalog or playlist takes."},
+    {"ImportLimits", 7,
+     "The file unpacks to more than %s characters that make no cell (empty cells and rows, cells outside the columns "
+     "taken, texts no cell takes, spaces), more than an import of a file of %s bytes takes."},
+    {"ImportLimits", 8, "The file holds more than %s shared texts, more than an import of a file of %s bytes takes."},
+    {"ImportLimits", 9,
+     "The sheet spreads its entries over %s rows below its first, more than the %s a catalog takes."},
+    {"ImportLimits", 10,
+     "The file holds more than %s bytes in one cell, text, comment or tag, more than an import takes."},
     {"NewCatalog", 16, "Stopped: Got Tags from %d of %d Files"},
     {"OpenPage", 1, "%s: %s."},
     {"OpenPage", 2, "addresses of this kind are not opened"},

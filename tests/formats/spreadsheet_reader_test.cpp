@@ -1,7 +1,8 @@
 // Reading .xlsx workbooks: our own writer's workbook back, a hand-made workbook with shared strings,
-// a range starting at B3, an error cell, numbers and booleans on its active second sheet, columns
-// placed into the shown ones, broken workbooks refused, and a shared string that would make more
-// text than an import takes refused within bounded memory.
+// a range starting at B3, an error cell, numbers and booleans on its active second sheet, rows and
+// cells without references placed in order, columns placed into the shown ones, broken workbooks
+// refused, and a shared string that would make more text than an import takes refused within
+// bounded memory.
 
 #include "platform/string_grid.h"
 #include "formats/spreadsheet_file.h"
@@ -121,6 +122,50 @@ TEST(SpreadsheetReader, TheActiveSheetsUsedRangeGoesToTheTopLeft)
             EXPECT_EQ(g.cell(c, r), QString::fromLatin1(expected[r][c])) << c << "," << r;
 }
 
+TEST(SpreadsheetReader, RowsAndCellsWithoutReferencesAreReadInOrder)
+{
+    // References are optional: a row without one is the row after the previous row, a cell without
+    // one the column after the previous cell of its row (the first column in a row of its own).
+    // References that are there place their cell or row, and the cells and rows without one go on
+    // from them.
+    const struct {
+        const char *name;
+        QByteArray rows;
+        QList<QStringList> expected; // the grid's rows from the top left
+    } cases[] = {
+        {"none",
+         R"(<row><c t="inlineStr"><is><t>Artist</t></is></c><c t="inlineStr"><is><t>Title</t></is></c></row>)"
+         R"(<row><c><v>1</v></c><c><v>2</v></c></row><row/><row><c/><c t="str"><v>3</v></c></row>)",
+         {{"Artist", "Title"}, {"1", "2"}, {"", ""}, {"", "3"}}},
+        {"mixed",
+         R"(<row r="2"><c t="str"><v>a</v></c><c r="D2" t="str"><v>d</v></c><c t="str"><v>e</v></c></row>)"
+         R"(<row><c r="B3" t="str"><v>b</v></c><c t="str"><v>c</v></c></row>)"
+         R"(<row><c t="str"><v>x</v></c></row><row r="6"><c t="str"><v>y</v></c></row>)",
+         {{"a", "", "", "d", "e"},
+          {"", "b", "c", "", ""},
+          {"x", "", "", "", ""},
+          {"", "", "", "", ""},
+          {"y", "", "", "", ""}}},
+        {"a cell's reference places its row",
+         R"(<row><c r="C5"><v>1</v></c></row><row><c><v>2</v></c></row>)",
+         {{"", "", "1"}, {"2", "", ""}}},
+    };
+    QTemporaryDir dir;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(QLatin1String(c.name) + QStringLiteral(".xlsx"));
+        ASSERT_TRUE(testsupport::writeSheetXlsx(path, c.rows));
+        StringGrid g;
+        g.setColCount(1);
+        const FileResult r = LoadFromXLS(g, path);
+        ASSERT_TRUE(r) << r.error.toStdString();
+        ASSERT_EQ(g.rowCount(), c.expected.size());
+        ASSERT_EQ(g.totalColCount(), c.expected.first().size());
+        for (int row = 0; row < g.rowCount(); ++row)
+            EXPECT_EQ(g.rowCells(row, g.totalColCount()), c.expected[row]) << row;
+    }
+}
+
 TEST(SpreadsheetReader, BrokenWorkbooksAreRefused)
 {
     QTemporaryDir dir;
@@ -141,16 +186,9 @@ TEST(SpreadsheetReader, BrokenWorkbooksAreRefused)
     ASSERT_TRUE(testsupport::writeZip(
         badShared,
         {{"xl/workbook.xml", Workbook}, {"xl/_rels/workbook.xml.rels", Rels}, {"xl/worksheets/second.xml", Second}}));
-    // Shared strings that inflate to 40 MB from a file of some 50 KB: refused before they are read.
-    const QString inflating = dir.filePath(QStringLiteral("inflating.xlsx"));
-    ASSERT_TRUE(testsupport::writeZip(
-        inflating, {{"xl/workbook.xml", Workbook},
-                    {"xl/_rels/workbook.xml.rels", Rels},
-                    {"xl/sharedStrings.xml", "<sst>" + QByteArray("<si><t>x</t></si>").repeated(2500000) + "</sst>"},
-                    {"xl/worksheets/second.xml", Second}}));
-    ASSERT_LT(QFileInfo(inflating).size(), 1024 * 1024);
-    for (const QString &path :
-         {notZip, noSheet, brokenXml, badShared, inflating, dir.filePath(QStringLiteral("missing.xlsx"))}) {
+    // (Shared strings that inflate to 40 MB from a file of some 50 KB, no cell taking them, are a
+    // workbook: WorkbookReadingCost.WhatUnpacksToNoCellIsBoundedByTheFile gives their reason.)
+    for (const QString &path : {notZip, noSheet, brokenXml, badShared, dir.filePath(QStringLiteral("missing.xlsx"))}) {
         StringGrid g;
         g.setColCount(1);
         g.setRowCount(1);

@@ -1,13 +1,15 @@
 // What reading a workbook costs is bounded by what it reads: elements nested too deep and old
 // binary sheets that declare more cells than their file could hold are refused before they cost
 // memory; a sheet is read as a stream, so that reading holds little beyond the grid it fills, and
-// cells of columns the caller does not keep are not stored; a long reading tells its progress and
-// stops at the user's Cancel.
+// cells of columns the caller does not keep are not stored; a sheet unpacks to any size when its
+// rows hold cells, and what unpacks to no cell is bounded by the file; a long reading tells its
+// progress and stops at the user's Cancel.
 
 #include "platform/string_grid.h"
 #include "formats/import_limits.h"
 #include "formats/read_progress.h"
 #include "formats/spreadsheet_reader.h"
+#include "support/import_item_limit.h"
 #include "support/peak_memory.h"
 #include "support/test_support.h"
 #include "support/workbook_fixtures.h"
@@ -158,6 +160,166 @@ TEST(WorkbookReadingCost, RowsHoldingAKeptCellAreTakenAndBlankRowsAreBoundedByTh
     EXPECT_EQ(g.rowCount(), rows + 2);
     EXPECT_EQ(g.cell(25, rows), QStringLiteral("1"));
     EXPECT_EQ(g.cell(1, rows + 1), QStringLiteral("2"));
+}
+
+TEST(WorkbookReadingCost, ASheetUnpackingFarBeyondItsFileIsReadWhenItsRowsHoldCells)
+{
+    // A header row and 1,100,000 rows of one shared text, without references: 36 MB of sheet in a
+    // file of some 50 KB, more than 64 times the file, each row a row the user asked for. Taken
+    // whole, beyond the sheet's 1,048,576 rows too, holding little beyond the grid; refused with
+    // the reason when the catalog takes fewer rows.
+    constexpr int rows = 1100000;
+    const QByteArray sheet = R"(<row><c t="inlineStr"><is><t>Artist</t></is></c></row>)"
+                             + QByteArray(R"(<row><c t="s"><v>0</v></c></row>)").repeated(rows);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("song.xlsx"));
+    ASSERT_TRUE(testsupport::writeSheetXlsx(path, sheet, "<si><t>Song</t></si>"));
+    ASSERT_LT(QFileInfo(path).size() * 64, qint64(sheet.size()));
+    {
+        const testsupport::ScopedImportItemLimit limit(rows - 1);
+        StringGrid g;
+        prepare(g);
+        const FileResult r = LoadFromXLSColumns(g, path, 25);
+        EXPECT_FALSE(r);
+        EXPECT_EQ(r.error, ImportTooManyItemsMessage(rows));
+        expectUnchanged(g);
+    }
+    auto g = std::make_unique<StringGrid>();
+    prepare(*g);
+    FileResult r;
+    const testsupport::MemoryUse use = testsupport::memoryUse([&] { r = LoadFromXLSColumns(*g, path, 25); });
+    ASSERT_TRUE(r) << r.error.toStdString();
+    EXPECT_EQ(g->rowCount(), rows + 1);
+    EXPECT_EQ(g->cell(0, 0), QStringLiteral("Artist"));
+    EXPECT_EQ(g->cell(0, rows), QStringLiteral("Song"));
+    ASSERT_GE(use.peakGrowth, 0);
+    EXPECT_LT(use.peakGrowth, use.kept + 24 * MiB) << use.kept;
+}
+
+TEST(WorkbookReadingCost, WhatUnpacksToNoCellIsBoundedByTheFile)
+{
+    // Small files whose XML unpacks to some 5 MB that makes no cell the reading keeps, more than
+    // MaxImportUnpackedBytes of them (set to 4 MiB here, 32 MiB for a file this small), or to one
+    // run of 12 MB: refused with the reason, the grid unchanged, within little memory. Cells right
+    // of the columns kept are read when every column is kept.
+    const testsupport::ScopedImportUnpackedLimit unpacked(4 * MiB);
+    const QByteArray first = R"(<row><c t="str"><v>a</v></c></row>)";
+    const struct {
+        const char *name;
+        QByteArray rows;
+        QByteArray shared;
+        int keptColumns;
+        QString reason;
+    } cases[] = {
+        {"spaces", QByteArray(QByteArray(1000, ' ') + first).repeated(6000), {}, -1, {}},
+        {"empty rows", first + QByteArray("<row/>").repeated(1000000), {}, -1, {}},
+        {"empty cells",
+         R"(<row><c t="str"><v>a</v></c>)" + QByteArray("<c/>").repeated(1200000) + "</row>",
+         {},
+         -1,
+         {}},
+        {"one cell again and again",
+         first + R"(<row r="2">)" + QByteArray(R"(<c r="B2"><v>1</v></c>)").repeated(250000) + "</row>",
+         {},
+         -1,
+         {}},
+        {"cells right of the columns kept",
+         QByteArray(R"(<row><c t="str"><v>a</v></c><c t="inlineStr"><is><t>)" + QByteArray(100, 'b')
+                    + "</t></is></c></row>")
+             .repeated(40000),
+         {},
+         1,
+         {}},
+        {"shared texts no cell takes",
+         R"(<row><c t="s"><v>0</v></c></row>)",
+         "<si><t>Artist</t></si>" + QByteArray("<si><t>x</t></si>").repeated(320000),
+         -1,
+         {}},
+        {"a comment", first + "<!--" + QByteArray(12000000, 'c') + "-->" + first, {}, -1, ImportXmlRunTooLongMessage()},
+        {"a cell",
+         first + R"(<row><c t="str"><v>)" + QByteArray(12000000, 'c') + "</v></c></row>",
+         {},
+         -1,
+         ImportXmlRunTooLongMessage()},
+    };
+    QTemporaryDir dir;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(QLatin1String(c.name) + QStringLiteral(".xlsx"));
+        ASSERT_TRUE(testsupport::writeSheetXlsx(path, c.rows, c.shared));
+        const qint64 size = QFileInfo(path).size();
+        ASSERT_LT(size, 256 * 1024);
+        StringGrid g;
+        prepare(g);
+        FileResult r;
+        const qint64 grown = testsupport::peakMemoryGrowth([&] { r = LoadFromXLSColumns(g, path, c.keptColumns); });
+        EXPECT_FALSE(r);
+        EXPECT_EQ(r.error, c.reason.isEmpty() ? ImportUnpacksToNothingMessage(size) : c.reason);
+        EXPECT_GE(grown, 0);
+        EXPECT_LT(grown, 64 * MiB);
+        expectUnchanged(g);
+        if (c.keptColumns >= 0) {
+            StringGrid whole;
+            const FileResult read = LoadFromXLS(whole, path);
+            ASSERT_TRUE(read) << read.error.toStdString();
+            EXPECT_EQ(whole.rowCount(), 40000);
+            EXPECT_EQ(whole.cell(1, 39999), QString(100, QLatin1Char('b')));
+        }
+    }
+    EXPECT_TRUE(ImportUnpacksToNothingMessage(50000).contains(QLatin1String("4,194,304 characters")));
+    EXPECT_TRUE(ImportXmlRunTooLongMessage().contains(QLatin1String("8,388,608 bytes")));
+}
+
+TEST(WorkbookReadingCost, TheRowsOfTheRangeBlankOnesIncludedAreBoundedByTheCatalogsRows)
+{
+    // Cells in rows 1, 2 and 20: two rows holding an item below the first, within a limit of 10,
+    // but 19 rows of the catalog below the header.
+    QTemporaryDir dir;
+    const QString path = writeSheet(dir, QStringLiteral("rows.xlsx"),
+                                    R"(<row r="1"><c r="A1"><v>1</v></c></row><row r="2"><c r="A2"><v>2</v></c></row>)"
+                                    R"(<row r="20"><c r="A20"><v>3</v></c></row>)");
+    {
+        const testsupport::ScopedImportItemLimit limit(10);
+        StringGrid g;
+        prepare(g);
+        const FileResult r = LoadFromXLSColumns(g, path, 25);
+        EXPECT_FALSE(r);
+        EXPECT_EQ(r.error, ImportTooManySheetRowsMessage(19));
+        EXPECT_TRUE(r.error.contains(QLatin1String("19 rows below its first, more than the 10")))
+            << r.error.toStdString();
+        expectUnchanged(g);
+    }
+    const testsupport::ScopedImportItemLimit limit(19);
+    StringGrid g;
+    prepare(g);
+    ASSERT_TRUE(LoadFromXLSColumns(g, path, 25));
+    EXPECT_EQ(g.rowCount(), 20);
+    EXPECT_EQ(g.cell(0, 19), QStringLiteral("3"));
+}
+
+TEST(WorkbookReadingCost, SharedTextsBeyondWhatMayBeHeldAreReadAgainForTheCellsThatTakeThem)
+{
+    // 30 shared texts of a million characters taken by cells and 15 taken by none (90 MB held,
+    // more than an import of this 60 KB file holds before its sheet says what it takes): each cell
+    // gets its text whole.
+    QByteArray shared = "<si><t>Artist</t></si>", rows = R"(<row><c t="s"><v>0</v></c></row>)";
+    for (int i = 1; i <= 45; ++i) {
+        shared += "<si><t>" + QByteArray::number(i) + QByteArray(1000000, 'x') + "</t></si>";
+        if (i <= 30)
+            rows += R"(<row><c t="s"><v>)" + QByteArray::number(i) + "</v></c></row>";
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("long.xlsx"));
+    ASSERT_TRUE(testsupport::writeSheetXlsx(path, rows, shared));
+    ASSERT_GT(qint64(2) * 45000000, ImportAllowance(QFileInfo(path).size()));
+    StringGrid g;
+    prepare(g);
+    const FileResult r = LoadFromXLSColumns(g, path, 25);
+    ASSERT_TRUE(r) << r.error.toStdString();
+    ASSERT_EQ(g.rowCount(), 31);
+    EXPECT_EQ(g.cell(0, 0), QStringLiteral("Artist"));
+    for (int i = 1; i <= 30; ++i)
+        EXPECT_EQ(g.cell(0, i), QString::number(i) + QString(1000000, QLatin1Char('x'))) << i;
 }
 
 TEST(WorkbookReadingCost, WorkbooksThatAskForFarMoreThanTheyHoldAreRefusedBeforeTheyCostMemory)

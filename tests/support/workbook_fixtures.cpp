@@ -26,14 +26,17 @@ bool writeZip(const QString &path, const ZipEntries &entries)
     return zipClose(zip, nullptr) == ZIP_OK && ok;
 }
 
-bool writeSheetXlsx(const QString &path, const QByteArray &sheetData)
+bool writeSheetXlsx(const QString &path, const QByteArray &sheetData, const QByteArray &sharedItems)
 {
-    return writeZip(path,
-                    {{"xl/workbook.xml", R"(<workbook><sheets><sheet name="One" r:id="rId1"
+    ZipEntries entries {
+        {"xl/workbook.xml", R"(<workbook><sheets><sheet name="One" r:id="rId1"
              xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"/></sheets></workbook>)"},
-                     {"xl/_rels/workbook.xml.rels",
-                      R"(<Relationships><Relationship Id="rId1" Target="worksheets/sheet1.xml"/></Relationships>)"},
-                     {"xl/worksheets/sheet1.xml", "<worksheet><sheetData>" + sheetData + "</sheetData></worksheet>"}});
+        {"xl/_rels/workbook.xml.rels",
+         R"(<Relationships><Relationship Id="rId1" Target="worksheets/sheet1.xml"/></Relationships>)"},
+        {"xl/worksheets/sheet1.xml", "<worksheet><sheetData>" + sheetData + "</sheetData></worksheet>"}};
+    if (!sharedItems.isEmpty())
+        entries.emplace_back("xl/sharedStrings.xml", "<sst>" + sharedItems + "</sst>");
+    return writeZip(path, entries);
 }
 
 bool writeSharedTextXlsx(const QString &path, qsizetype textLength, int cells)

@@ -17,8 +17,9 @@ namespace testsupport {
 using ZipEntries = std::vector<std::pair<const char *, QByteArray>>;
 bool writeZip(const QString &path, const ZipEntries &entries);
 
-// A tiny .xlsx workbook of one sheet whose sheet data (the rows) is sheetData.
-bool writeSheetXlsx(const QString &path, const QByteArray &sheetData);
+// A tiny .xlsx workbook of one sheet whose sheet data (the rows) is sheetData, with a shared-strings
+// part holding sharedItems (its <si> elements) when they are given.
+bool writeSheetXlsx(const QString &path, const QByteArray &sheetData, const QByteArray &sharedItems = QByteArray());
 // A tiny .xlsx workbook whose one shared string of textLength characters is used by cells cells
 // (a column of them, from A1).
 bool writeSharedTextXlsx(const QString &path, qsizetype textLength, int cells);
