@@ -35,7 +35,7 @@ QString ImportUnpacksToNothingMessage(qint64 fileSize)
                                    "The file unpacks to more than %s characters that make no cell (empty cells and "
                                    "rows, cells outside the columns taken, texts no cell takes, spaces), more than an "
                                    "import of a file of %s bytes takes."),
-                      {number(MaxImportUnpackedBytes(fileSize)), number(fileSize)});
+                      {LangCount(MaxImportUnpackedBytes(fileSize)), LangCount(fileSize)});
 }
 
 QString ImportTooManySharedTextsMessage(qint64 texts, qint64 fileSize)
@@ -43,7 +43,7 @@ QString ImportTooManySharedTextsMessage(qint64 texts, qint64 fileSize)
     return LangFormat(LanguageText("ImportLimits", 8,
                                    "The file holds more than %s shared texts, more than an import of a file of %s "
                                    "bytes takes."),
-                      {number(texts), number(fileSize)});
+                      {LangCount(texts), LangCount(fileSize)});
 }
 
 QString ImportTooManySheetRowsMessage(qint64 rows)
@@ -51,7 +51,7 @@ QString ImportTooManySheetRowsMessage(qint64 rows)
     return LangFormat(LanguageText("ImportLimits", 9,
                                    "The sheet spreads its entries over %s rows below its first, more than the %s a "
                                    "catalog takes."),
-                      {number(rows), number(ImportItemLimit())});
+                      {LangCount(rows), LangCount(ImportItemLimit())});
 }
 
 QString ImportXmlRunTooLongMessage()
@@ -59,7 +59,7 @@ QString ImportXmlRunTooLongMessage()
     return LangFormat(LanguageText("ImportLimits", 10,
                                    "The file holds more than %s bytes in one cell, text, comment or tag, more than an "
                                    "import takes."),
-                      {number(MaxImportXmlRunBytes)});
+                      {LangCount(MaxImportXmlRunBytes)});
 }
 
 QString ImportXmlTooDeepMessage()

@@ -795,7 +795,6 @@ public:
         , m_columns(columns)
     {
         grid.beginUpdate();
-        grid.setRowCount(range.bottom - range.top + 1);
         if (const int added = columns.added(range.right - range.left + 1); added > 0)
             grid.setColCount(grid.colCount() + added);
     }
@@ -856,11 +855,12 @@ private:
 // beyond ImportItemsFit, rows holding none between them beyond what an import of bytesRead bytes
 // takes (ImportBlankRowsFit), or rows below the first beyond ImportItemsFit, blank ones included,
 // are refused before the grid changes, as is what firstPassRead(range, keptColumns) refuses, told
-// after them with the kept columns (KeptColumns); a pass stopped while the cells are placed leaves
+// after them with the kept columns (KeptColumns); the rows are then made a piece at a time with
+// between() after each (false: cancelled), and a pass stopped while the cells are placed leaves
 // those placed so far.
-template<typename Pass, typename FirstPassRead>
+template<typename Pass, typename FirstPassRead, typename Between>
 FileResult readInTwoPasses(StringGrid &grid, int keptColumns, qint64 bytesRead, Pass &&pass,
-                           FirstPassRead &&firstPassRead)
+                           FirstPassRead &&firstPassRead, Between &&between)
 {
     UsedRange range;
     if (const FileResult r = pass([&range](const SheetCell &cell) { range.add(cell); }); !r)
@@ -886,6 +886,13 @@ FileResult readInTwoPasses(StringGrid &grid, int keptColumns, qint64 bytesRead, 
         keptBefore[size_t(col) + 1] = keptBefore[size_t(col)] + (col <= range.right && kept(col));
     if (const FileResult r = firstPassRead(range, keptBefore); !r)
         return r;
+    // The range's rows are made a piece at a time (a long sheet's take a while), between() after
+    // each piece: false is the user's Cancel.
+    grid.beginUpdate();
+    const bool made = SetRowCountInPieces(grid, range.bottom - range.top + 1, between);
+    grid.endUpdate();
+    if (!made)
+        return FileResult::failure(QString());
     CellPlacer placer(grid, range, columns);
     return pass([&placer](const SheetCell &cell) { placer.place(cell.col, cell.row, cell.text); });
 }
@@ -918,7 +925,8 @@ FileResult loadXls(StringGrid &grid, const QString &path, int keptColumns)
                 return FileResult::failure(QString());
             return read ? FileResult::success() : FileResult::failure(QString::fromLatin1(IncorrectXlsFile));
         },
-        [](const UsedRange &, const KeptColumns &) { return FileResult::success(); });
+        [](const UsedRange &, const KeptColumns &) { return FileResult::success(); },
+        [&] { return progress.at(book.rowCount(), 2 * qint64(book.rowCount())); });
 }
 
 FileResult loadXlsx(StringGrid &grid, const QString &path, int keptColumns)
@@ -1000,7 +1008,8 @@ FileResult loadXlsx(StringGrid &grid, const QString &path, int keptColumns)
             if (!strings.opened() || !context.shared.readTaken(strings, kept) || !strings.ok())
                 return reading.stopped() ? reading.failure() : incorrect;
             return FileResult::success();
-        });
+        },
+        [&] { return reading.progress.at(reading.done, reading.total); });
 }
 
 } // namespace
