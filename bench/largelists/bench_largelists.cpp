@@ -1,7 +1,8 @@
 // Lists of a million rows and more, up to the catalog's row limit (4,999,999) and one over it,
 // through the program's windows as a user meets them, over a saved catalog of 100,000 generated
-// rows: File > Import of a CSV of one-letter lines, Import Playlist of an .m3u, .pls or .wpl (Skip
-// Scanning and Scan Tags, none of the files there) and the player's Open of an .m3u or .pls. Each
+// rows: File > Import of a CSV of one-letter lines (and File > Open of the catalog it makes, saved,
+// over the saved catalog), Import Playlist of an .m3u, .pls or .wpl (Skip Scanning and Scan Tags, none of the
+// files there) and the player's Open of an .m3u or .pls. Each
 // piece of work runs in a fresh child process that makes the program's windows as at start-up,
 // shows the main window and runs the command from the event loop; it reports the time until the
 // window has painted, the longest pause of the event loop (how late a 5 ms timer fires) inside the
@@ -70,6 +71,10 @@ bool runWork(const QString &work, const QString &file, int rows, LoopPauseWatch 
         got = doc->sg().rowCount() - 1;
         if (doc->sgtmp().rowCount() != doc->sg().rowCount())
             std::fprintf(stderr, "the full copy holds %d rows\n", doc->sgtmp().rowCount() - 1);
+    } else if (work == QLatin1String("open")) {
+        // The catalog the CSV makes, saved by the work "save" before, opened over the saved catalog.
+        RunWatched(watch, [&] { doc->load(file + QStringLiteral(".qv")); });
+        got = doc->sg().rowCount() - 1;
     } else if (work == QLatin1String("player")) {
         auto *editor = frmMain->findChild<PlaylistEditor *>(QStringLiteral("playlistEditor"));
         if (!editor)
@@ -93,6 +98,14 @@ int runChild(const QString &work, const QString &file, int rows)
     if (!StartBenchProgram()) {
         std::fprintf(stderr, "the program's windows were not made\n");
         return 1;
+    }
+    if (work == QLatin1String("save")) {
+        // Not measured: the catalog the CSV makes, saved for the work "open".
+        ImportCatalogFile(file, false);
+        const bool saved = TheCatalog() && TheCatalog()->writeTo(file + QStringLiteral(".qv"));
+        std::printf("0 0 0 0\n");
+        std::fflush(stdout);
+        std::_Exit(saved ? 0 : 1);
     }
     if (work != QLatin1String("player"))
         LoadSavedBenchCatalog(SavedCatalogRows);
@@ -175,7 +188,7 @@ int main(int argc, char **argv)
         int rows; // rows expected, 0 for a refusal
     } cases[] = {
         {"1m.csv", "Artist\n", 1000000, letter, {}, {"csv"}, 1000000},
-        {"limit.csv", "Artist\n", Limit, letter, {}, {"csv"}, Limit},
+        {"limit.csv", "Artist\n", Limit, letter, {}, {"csv", "open"}, Limit},
         {"over.csv", "Artist\n", Limit + 1, letter, {}, {"csv"}, 0},
         {"1m.m3u", {}, 1000000, letter, {}, {"skip", "scan", "player"}, 1000000},
         {"limit.m3u", {}, Limit, letter, {}, {"skip", "scan", "player"}, Limit},
@@ -202,6 +215,8 @@ int main(int argc, char **argv)
         for (const QString &work : c.works) {
             if (filter.size() > 1 && work.toLatin1() != filter.at(1))
                 continue;
+            if (work == QLatin1String("open"))
+                MeasureChildPauses({QStringLiteral("--run"), QStringLiteral("save"), file, QString::number(c.rows)}, 1);
             const PauseFigures f = MeasureChildPauses({QStringLiteral("--run"), work, file, QString::number(c.rows)},
                                                       1);
             std::printf("%-14s %-8s %10d %8.0f %14.1f %14.1f %10.1f\n", c.name, qPrintable(work), c.rows, f.ms,
@@ -209,6 +224,7 @@ int main(int argc, char **argv)
             std::fflush(stdout);
         }
         QFile::remove(file);
+        QFile::remove(file + QStringLiteral(".qv"));
     }
     return 0;
 }

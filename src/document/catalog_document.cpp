@@ -16,8 +16,10 @@
 #include "document/catalog_state.h"
 #include "document/cells_change_lock.h"
 #include "formats/data_file_kind.h"
+#include "platform/pump_clock.h"
 #include "document/recent_catalogs.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 namespace {
@@ -68,6 +70,27 @@ void statusText(int panel, const QString &text)
 void copyCatalogColumns(const StringGrid &from, StringGrid &to)
 {
     to.copyCellsFrom(from, CatalogColumnCount);
+}
+
+// Lets the events through as often as the grid text reader does (every PumpGapMs): the steps of a
+// catalog's reading, which has no Cancel.
+class ReadingPump {
+public:
+    bool operator()()
+    {
+        m_clock.pumpWhenDue([] { QCoreApplication::processEvents(); });
+        return true;
+    }
+
+private:
+    PumpClock m_clock {PumpClock::First::AfterGap, GridTextFile::eventInterval()};
+};
+
+// The same for a catalog just read, which may hold millions of rows: a piece at a time, letting the
+// events through as the reading does.
+void copyCatalogColumnsLettingEventsThrough(const StringGrid &from, StringGrid &to)
+{
+    CopyCellsInPieces(to, from, CatalogColumnCount, ReadingPump());
 }
 
 QString formatCount(QString text, int count)
@@ -124,7 +147,7 @@ void checkCatalogVersion(CatalogDocument &doc, const QString &path, const Catalo
     }
     ExplorerStale = true;
     doc.updateItemCount();
-    doc.backupGrid();
+    doc.backupGridAfterReading();
     s_partOfFile = false;
     if (shortfall.cut)
         takePartOfFile(path, shortfall);
@@ -277,6 +300,14 @@ void CatalogDocument::backupGrid()
     copyCatalogColumns(m_sg, m_sgtmp);
 }
 
+void CatalogDocument::backupGridAfterReading()
+{
+    UpdateBracket bracket(m_sgtmp);
+    if (m_sgtmp.totalColCount() < CatalogColumnCount)
+        m_sgtmp.setColCount(CatalogColumnCount - m_sgtmp.hiddenColCount());
+    copyCatalogColumnsLettingEventsThrough(m_sg, m_sgtmp);
+}
+
 void CatalogDocument::restoreFullGrid()
 {
     CellsLock lock;
@@ -411,9 +442,14 @@ bool CatalogDocument::load(const QString &path)
         UpdateBracket bracket(m_sg);
         FilterActive = false;
         m_sg.unhideAllColumns();
-        m_sg.clear();
-        m_sg.clearCellImages();
-        m_sg.clearRowColors();
+        // The rows held are emptied whole a piece at a time (a long catalog takes a while) and kept
+        // for the reading.
+        ReadingPump pump;
+        for (int r = 0; r < m_sg.rowCount(); r += StringGrid::RowsPerPiece) {
+            if (r > 0)
+                pump();
+            m_sg.resetRows(r, r + StringGrid::RowsPerPiece);
+        }
         m_sg.setMultilineCells(true);
         QString error;
         opened = ReadCatalogGrid(m_sg, path, &error, &shortfall);
@@ -421,7 +457,7 @@ bool CatalogDocument::load(const QString &path)
             // The file went bad between the first look and the reading: the previous catalog
             // comes back from the full copy.
             m_sg.setColCount(CatalogColumnCount);
-            restoreFullGrid();
+            copyCatalogColumnsLettingEventsThrough(m_sgtmp, m_sg);
             m_sg.hideColumn(ColFileDate);
             m_sg.hideColumn(ColEditedMark);
             hideUntickedColumns();
@@ -442,7 +478,7 @@ bool CatalogDocument::load(const QString &path)
     if (opened) {
         CatalogSaved = true;
         s_partOfFile = false;
-        backupGrid();
+        backupGridAfterReading();
     }
     if (catalogHooks().catalogLoaded)
         catalogHooks().catalogLoaded(opened);

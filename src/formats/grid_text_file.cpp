@@ -652,6 +652,11 @@ void setEventInterval(int milliseconds)
     s_eventInterval = std::max(milliseconds, 0);
 }
 
+int eventInterval()
+{
+    return s_eventInterval;
+}
+
 bool isBusy()
 {
     return s_busy > 0;

@@ -96,6 +96,7 @@ constexpr int MaxColumns = 10'000;
 
 // How often a load processes pending events, in milliseconds (default PumpGapMs; 0: after every line).
 void setEventInterval(int milliseconds);
+int eventInterval();
 
 // True while a load runs; code reached from the event processing of a load (a second open, a save,
 // closing the window) checks it and declines.

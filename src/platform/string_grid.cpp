@@ -773,6 +773,22 @@ void StringGrid::clearRows(int fromRow, int toRow)
         notifyCells(QRect(QPoint(0, fromRow), QPoint(right, toRow)));
 }
 
+void StringGrid::resetRows(int firstRow, int endRow)
+{
+    firstRow = std::max(firstRow, 0);
+    endRow = std::min(endRow, rowCount());
+    for (int r = firstRow; r < endRow; ++r) {
+        Row &row = m_rows[size_t(r)];
+        row.text = QString();
+        row.tail = QString();
+        row.spans.clear();
+        row.extras.reset();
+        row.color = QColor();
+    }
+    if (firstRow < endRow)
+        notifyLayout();
+}
+
 void StringGrid::squeezeRow(int row)
 {
     if (!validRow(row))

@@ -139,6 +139,9 @@ public:
                      int rowMapCol = -1);
     void clear();                           // all cells empty, dimensions, colours and images kept
     void clearRows(int fromRow, int toRow); // inclusive
+    // Rows firstRow .. endRow-1 emptied whole: no cell, colour or image left; the rows stay, for a
+    // reading into them (their memory is not touched again). One layout notice.
+    void resetRows(int firstRow, int endRow);
     // Frees spare capacity left by cell edits (the grid text reader calls it after loading a row).
     void squeezeRow(int row);
     void squeeze();

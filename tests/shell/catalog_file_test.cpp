@@ -420,6 +420,41 @@ TEST_F(CatalogFileTest, NothingStartsInsideALoadThatPumpsEvents)
     EXPECT_EQ(sg.rowCount(), 2001);
 }
 
+TEST_F(CatalogFileTest, ALongCatalogOpensWithTheEventsLetThroughUntilItsFullCopyIsMade)
+{
+    // A catalog of a few pieces of rows (StringGrid::RowsPerPiece) opened over another as long: the
+    // events go on while the full copy is made after the reading (events that see the copy begun
+    // and not done), and the copy is whole.
+    const int rows = 2 * StringGrid::RowsPerPiece + 10;
+    const auto longCatalog = [&](const QString &name, QChar letter) {
+        QString text = QStringLiteral("25,%1\r\n").arg(rows + 1);
+        for (int r = 1; r <= rows; ++r)
+            text += QStringLiteral("0,%1,").arg(r) + letter + QString::number(r) + QStringLiteral("\r\n");
+        const QString f = path(name);
+        writeAll(f, utf16(text));
+        return f;
+    };
+    testsupport::GtestDialogs dialogs;
+    ASSERT_TRUE(doc.load(longCatalog(QStringLiteral("a.qv"), u'a')));
+    const QString b = longCatalog(QStringLiteral("b.qv"), u'b');
+    const QString last = QStringLiteral("b%1").arg(rows);
+    GridTextFile::setEventInterval(0);
+    int halfCopied = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (sgtmp.cell(0, 1) == QStringLiteral("b1") && sgtmp.cell(0, rows) != last)
+            ++halfCopied;
+    });
+    timer.start(0);
+    ASSERT_TRUE(doc.load(b));
+    timer.stop();
+    GridTextFile::setEventInterval(50);
+    EXPECT_GE(halfCopied, 1);
+    ASSERT_EQ(sgtmp.rowCount(), rows + 1);
+    EXPECT_EQ(sgtmp.cell(0, rows), last);
+    EXPECT_EQ(sg.cell(0, rows), last);
+}
+
 TEST_F(CatalogFileTest, WindowsFoldersGetForwardSlashes)
 {
     QString text = catalogText(25, 1);
