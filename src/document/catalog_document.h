@@ -48,9 +48,8 @@ public:
     void removeRowsQuiet(int firstRow, int count);
     // Renews sgtmp from sg (columns 0 to 24, the rating column as text only).
     void backupGrid();
-    // The same after a catalog file was read into sg: the old copy freed aside and the new one made
-    // a piece at a time, letting the events through as the reading does (a catalog may hold
-    // millions of rows).
+    // The same after a catalog file was read into sg: a piece at a time, letting the events through
+    // as the reading does (a catalog may hold millions of rows).
     void backupGridAfterReading();
     // Renews sg from sgtmp (the full view); column count, FilterActive and rating images are the
     // caller's.

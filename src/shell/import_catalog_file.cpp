@@ -19,7 +19,6 @@
 #include "document/catalog_rows_takeover.h"
 #include "document/catalog_hooks.h"
 #include "document/catalog_state.h"
-#include "document/cells_change_lock.h"
 #include "shell/drop_files.h"
 #include "document/recent_catalogs.h"
 #include "platform/file_extension.h"

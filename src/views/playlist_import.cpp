@@ -18,7 +18,6 @@
 #include "document/catalog_document.h"
 #include "document/catalog_rows_takeover.h"
 #include "document/catalog_state.h"
-#include "document/cells_change_lock.h"
 #include "shell/drop_files.h"
 #include "shell/import_catalog_file.h"
 #include "formats/wpl_playlist.h"
@@ -337,7 +336,9 @@ PlaylistImportResult ImportPlaylistIntoCatalog(CatalogDocument &doc, const QStri
                 hooks.playlistGrid = kept.playlistGrid;
                 hooks.playlistFinished = kept.playlistFinished;
                 // A long list of lines is freed aside.
-                FreeAside(std::make_shared<QStringList>(std::exchange(ProcessParam.FileList, {})));
+                if (ProcessParam.FileList.size() >= StringGrid::RowsPerPiece)
+                    FreeAside(std::make_shared<QStringList>(std::exchange(ProcessParam.FileList, {})));
+                ProcessParam.FileList.clear();
             }
         };
         const Restore restore {hooks, kept};

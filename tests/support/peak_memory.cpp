@@ -1,5 +1,7 @@
 #include "support/peak_memory.h"
 
+#include "platform/freed_aside.h"
+
 #include <QFile>
 
 #include <malloc.h>
@@ -30,6 +32,9 @@ qint64 peakMemoryBytes()
 
 qint64 peakMemoryGrowth(const std::function<void()> &f)
 {
+    // Memory an earlier piece of work handed over to be freed aside is freed first: its release
+    // must not overlap what f is measured by.
+    WaitForFreedAside();
     // Writing 5 to clear_refs sets the peak resident size back to the current one.
     QFile clear(QStringLiteral("/proc/self/clear_refs"));
     const bool reset = clear.open(QIODevice::WriteOnly) && clear.write("5") == 1 && clear.flush();
@@ -44,6 +49,7 @@ MemoryUse memoryUse(const std::function<void()> &f)
 {
     // Memory freed before f but still resident would be taken up again by f without counting, and
     // its release during f would count against what f keeps: hand it back first.
+    WaitForFreedAside();
     malloc_trim(0);
     const qint64 before = statusBytes("VmRSS:");
     MemoryUse use;
