@@ -1,5 +1,7 @@
 #include "platform/freed_aside.h"
 
+#include <malloc.h>
+
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -82,4 +84,9 @@ void FreeAside(std::shared_ptr<void> object)
 void WaitForFreedAside()
 {
     freedAside().wait();
+}
+
+void GiveBackFreedMemory()
+{
+    malloc_trim(0);
 }

@@ -11,3 +11,8 @@
 void FreeAside(std::shared_ptr<void> object);
 // Returns once everything handed over so far is freed.
 void WaitForFreedAside();
+
+// Hands the memory freed so far back to the system. A large block freed is kept by the allocator
+// for the next one of its size once it has seen such a block freed: the next file of a reading is
+// then kept beside what it is made into. Called after a reading lets go of its file's bytes.
+void GiveBackFreedMemory();

@@ -403,6 +403,16 @@ void StringGrid::appendToCell(int col, int row, QStringView text)
     r.spans.back().end = static_cast<quint32>(r.text.size() + r.tail.size());
 }
 
+void StringGrid::reserveForCells(int row, qsizetype chars)
+{
+    if (!validRow(row) || chars <= 0)
+        return;
+    Row &r = m_rows[static_cast<size_t>(row)];
+    // Where appendCell puts the next cell.
+    QString &target = !r.tail.isEmpty() || (!r.text.isEmpty() && !r.text.isDetached()) ? r.tail : r.text;
+    target.reserve(target.size() + chars);
+}
+
 void StringGrid::loadRowCells(int row, const int *columns, const QStringView *texts, qsizetype count)
 {
     if (!validRow(row))

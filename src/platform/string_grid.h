@@ -83,6 +83,11 @@ public:
     // For loaders that copy a long text in pieces (LoadCellInPieces): appends text to the cell, with
     // no change notice; quickest when it is the row's last cell.
     void appendToCell(int col, int row, QStringView text);
+    // Makes room for chars more characters of cells loaded at the row's end (loadCell right of its
+    // last cell, appendToCell of its last cell), so that a long text loaded in pieces is written
+    // into memory taken once: grown as it goes, each step would copy it, and the memory it left
+    // would stay with the process.
+    void reserveForCells(int row, qsizetype chars);
     // Reads one column over many rows: calls f(row, text) for the rows from .. to-1 in order, text
     // as cellView() gives it, while the rows a few steps ahead are already being loaded into the
     // cache (a pass over a column otherwise waits for memory twice a row).
@@ -328,6 +333,8 @@ template<typename Between, typename Form>
 bool LoadCellInPieces(StringGrid &grid, int col, int row, QStringView text, qsizetype piece, Between &&between,
                       Form &&form)
 {
+    if (text.size() > piece)
+        grid.reserveForCells(row, text.size());
     for (qsizetype at = 0; at < text.size(); at += piece) {
         if (at > 0 && !between())
             return false;

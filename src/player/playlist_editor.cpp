@@ -6,6 +6,7 @@
 #include "platform/dialog_filter.h"
 #include "platform/dialogs.h"
 #include "platform/fileops.h"
+#include "platform/freed_aside.h"
 #include "platform/lang_format.h"
 #include "platform/message_parts.h"
 #include "platform/language_text.h"
@@ -92,6 +93,7 @@ bool writeEntryRows(StringGrid &rows, const PlaylistEntryList &entries, const QS
         if (size < PlaylistPumpStep) {
             rows.loadRowCells(r, columns, texts, qsizetype(std::size(columns)));
         } else {
+            rows.reserveForCells(r, size);
             for (qsizetype c = 0; c < qsizetype(std::size(columns)); ++c)
                 if (!LoadCellInPieces(rows, columns[c], r, texts[c], PlaylistPumpStep, [&] { return step(i); }))
                     return false;
@@ -311,6 +313,7 @@ bool PlaylistEditor::OpenFile(const QString &path)
         }
         QString text = PlaylistText(data, progress.pump());
         data = QByteArray();
+        GiveBackFreedMemory(); // the file's bytes: the next reading's would be kept beside its rows
         if (progress.cancelled())
             return false;
         // Every entry that names a file is a row, up to the rows a playlist takes: no more than one

@@ -93,6 +93,7 @@ PlaylistImportRead ReadPlaylistForImport(const QString &path, PlaylistReadProgre
     }
     const QString text = PlaylistText(data, progress->pump());
     data = QByteArray();
+    GiveBackFreedMemory(); // the file's bytes: the next reading's would be kept beside its rows
     if (progress->cancelled()) {
         read.ok = false;
         read.cancelled = true;
