@@ -6,6 +6,8 @@
 
 #include <malloc.h>
 
+#include <algorithm>
+
 namespace testsupport {
 
 namespace {
@@ -42,7 +44,12 @@ qint64 peakMemoryGrowth(const std::function<void()> &f)
     const qint64 before = peakMemoryBytes();
     f();
     const qint64 after = peakMemoryBytes();
-    return reset && before >= 0 && after >= 0 ? after - before : -1;
+    if (!reset || before < 0 || after < 0)
+        return -1;
+    // The kernel's resident counts are kept apart per processor and summed now and then, and pages
+    // it takes back of itself (file pages under memory pressure) leave the peak as it was: a peak
+    // read after f may lie a little below the size read before it. f's peak was at least that.
+    return std::max<qint64>(after - before, 0);
 }
 
 MemoryUse memoryUse(const std::function<void()> &f)
