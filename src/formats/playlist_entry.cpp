@@ -1,6 +1,7 @@
 #include "formats/playlist_entry.h"
 
 #include "platform/file_extension.h"
+#include "platform/freed_aside.h"
 #include "formats/catalog_columns.h"
 #include "platform/string_grid.h"
 #include "platform/textcodec.h"
@@ -153,6 +154,19 @@ QString PlaylistText(const QByteArray &data, const PlaylistPump &pump)
     }
     decoder.finish(text);
     return text;
+}
+
+FileResult ReadPlaylistFileText(const QString &path, QString *text, const PlaylistPump &pump)
+{
+    QByteArray data;
+    if (const FileResult read = ReadPlaylistFile(path, &data, pump); !read)
+        return read;
+    bool stopped = false;
+    const PlaylistPump watched = [&](double done) { return !(stopped = !pump(done)); };
+    *text = PlaylistText(data, pump ? watched : PlaylistPump());
+    data = QByteArray();
+    GiveBackFreedMemory();
+    return stopped ? FileResult::failure(QString()) : FileResult::success();
 }
 
 bool PlaylistLines::next(QStringView &line)

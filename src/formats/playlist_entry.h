@@ -88,6 +88,10 @@ FileResult ReadPlaylistFile(const QString &path, QByteArray *data, const Playlis
 // A playlist file's text, decoded as described above; decoded in pieces when a pump is given, which
 // is called between them (the first half of the work). Empty when the pump stopped it.
 QString PlaylistText(const QByteArray &data, const PlaylistPump &pump = {});
+// ReadPlaylistFile and PlaylistText in one: the file's text into *text, its bytes given back to the
+// system once decoded (the next file's would otherwise be kept beside what the text is made into).
+// A pump that stops the reading or the decoding makes a failure without a text.
+FileResult ReadPlaylistFileText(const QString &path, QString *text, const PlaylistPump &pump);
 // The lines of a text one after the other, each a view into the text, without a list of them (a
 // file of blank lines costs no memory per line); CR LF, CR and LF all end a line, and the end of
 // the text ends the last one. With a pump, every PlaylistPumpStep characters call it (the second

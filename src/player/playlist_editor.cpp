@@ -6,7 +6,6 @@
 #include "platform/dialog_filter.h"
 #include "platform/dialogs.h"
 #include "platform/fileops.h"
-#include "platform/freed_aside.h"
 #include "platform/lang_format.h"
 #include "platform/message_parts.h"
 #include "platform/language_text.h"
@@ -304,18 +303,13 @@ bool PlaylistEditor::OpenFile(const QString &path)
         // Cancel for a large file (a cancelled reading leaves the playlist as it was).
         PlaylistReadProgress progress(path);
         progress.setFileSize(QFileInfo(path).size());
-        QByteArray data;
-        if (const FileResult read = ReadPlaylistFile(path, &data, progress.pump()); !read.ok) {
+        QString text;
+        if (const FileResult read = ReadPlaylistFileText(path, &text, progress.pump()); !read.ok) {
             if (progress.cancelled())
                 return false;
             progress.close();
             return refuse(read.error);
         }
-        QString text = PlaylistText(data, progress.pump());
-        data = QByteArray();
-        GiveBackFreedMemory(); // the file's bytes: the next reading's would be kept beside its rows
-        if (progress.cancelled())
-            return false;
         // Every entry that names a file is a row, up to the rows a playlist takes: no more than one
         // over are kept.
         const qsizetype keep = ImportItemLimit() + 1;

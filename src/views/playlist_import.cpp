@@ -83,20 +83,11 @@ PlaylistImportRead ReadPlaylistForImport(const QString &path, PlaylistReadProgre
     if (!progress)
         progress = &ownProgress;
     progress->setFileSize(QFileInfo(path).size());
-    QByteArray data;
-    const FileResult result = ReadPlaylistFile(path, &data, progress->pump());
-    if (!result) {
+    QString text;
+    if (const FileResult result = ReadPlaylistFileText(path, &text, progress->pump()); !result) {
         read.ok = false;
         read.cancelled = progress->cancelled();
         read.error = result.error;
-        return read;
-    }
-    const QString text = PlaylistText(data, progress->pump());
-    data = QByteArray();
-    GiveBackFreedMemory(); // the file's bytes: the next reading's would be kept beside its rows
-    if (progress->cancelled()) {
-        read.ok = false;
-        read.cancelled = true;
         return read;
     }
     // Every entry that names a file is a row the user asked for, up to the rows a catalog takes: more
