@@ -292,20 +292,23 @@ void CatalogDocument::removeRowsQuiet(int firstRow, int count)
     m_sg.removeRows(firstRow, count);
 }
 
-void CatalogDocument::backupGrid()
+template<typename Copy>
+void CatalogDocument::backupGridBy(Copy &&copy)
 {
     UpdateBracket bracket(m_sgtmp);
     if (m_sgtmp.totalColCount() < CatalogColumnCount)
         m_sgtmp.setColCount(CatalogColumnCount - m_sgtmp.hiddenColCount());
-    copyCatalogColumns(m_sg, m_sgtmp);
+    copy(m_sg, m_sgtmp);
+}
+
+void CatalogDocument::backupGrid()
+{
+    backupGridBy(copyCatalogColumns);
 }
 
 void CatalogDocument::backupGridAfterReading()
 {
-    UpdateBracket bracket(m_sgtmp);
-    if (m_sgtmp.totalColCount() < CatalogColumnCount)
-        m_sgtmp.setColCount(CatalogColumnCount - m_sgtmp.hiddenColCount());
-    copyCatalogColumnsLettingEventsThrough(m_sg, m_sgtmp);
+    backupGridBy(copyCatalogColumnsLettingEventsThrough);
 }
 
 void CatalogDocument::restoreFullGrid()

@@ -99,6 +99,9 @@ public:
 private:
     void hideUntickedColumns();
     void showName();
+    // The full copy given every catalog column, then copy(sg, sgtmp).
+    template<typename Copy>
+    void backupGridBy(Copy &&copy);
 
     StringGrid &m_sg;
     StringGrid &m_sgtmp;
