@@ -647,22 +647,6 @@ StringGrid::Rows::~Rows()
     }
 }
 
-void StringGrid::takeRowsFrom(StringGrid &from, int columns)
-{
-    if (&from == this)
-        return;
-    {
-        // The rows this grid held are freed here, as setRowCount frees them.
-        Rows dropped;
-        dropped.m_rows.swap(m_rows);
-        m_rows.swap(from.m_rows);
-        from.m_rows.resize(1);
-    }
-    dropCellsRightOf(columns, 0, rowCount());
-    notifyLayout();
-    from.notifyLayout();
-}
-
 void StringGrid::copyRowFrom(const StringGrid &from, int fromRow, int toRow, int columns)
 {
     if (&from == this || !from.validRow(fromRow) || !validRow(toRow))

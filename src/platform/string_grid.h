@@ -112,10 +112,6 @@ public:
     // cells of other columns, colours and images stay as they are. Rows whose cells all lie in those
     // columns are copied whole (their text is shared until either grid changes it).
     void copyCellsFrom(const StringGrid &from, int columns);
-    // Moves from's rows into this grid in place of its own, which are dropped: their cells, colours
-    // and images, without copying any text; the cells and images of columns at or right of columns
-    // are dropped. from is left with one empty row. One layout notice for each grid.
-    void takeRowsFrom(StringGrid &from, int columns);
     // copyCellsFrom for the rows firstRow .. endRow-1, which both grids hold (long ranges on a few
     // threads at once), with no change notice; true when a cell changed.
     bool copyCellsOfRows(const StringGrid &from, int columns, int firstRow, int endRow);

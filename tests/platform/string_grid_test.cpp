@@ -206,11 +206,11 @@ TEST(StringGrid, CopyRowFromGivesOneRowTheOtherGridsCellsAndAppendingLeavesTheSo
     EXPECT_EQ(to.rowCells(1, 7), (QStringList {"a", "", "ccc", "", "", "", "mine"}));
 }
 
-TEST(StringGrid, TakeRowsFromMovesTheRowsWithoutCopyingTheirText)
+TEST(StringGrid, RowsTakenOverMoveWithoutCopyingTheirText)
 {
-    // The rows change grids with their colours and images, their texts where they were (no copy),
-    // cells and images right of the columns taken dropped; the old rows are gone and the source
-    // keeps one empty row.
+    // As an import takes its rows: they change grids with their colours and images, their texts
+    // where they were (no copy), cells and images right of the columns taken dropped; the old rows
+    // are given up and the source keeps one empty row.
     StringGrid from, to;
     from.setRowCount(3);
     from.setCell(0, 1, QStringLiteral("a"));
@@ -227,7 +227,9 @@ TEST(StringGrid, TakeRowsFromMovesTheRowsWithoutCopyingTheirText)
     int layouts = 0;
     QObject::connect(&to, &StringGrid::layoutChanged, [&layouts] { ++layouts; });
 
-    to.takeRowsFrom(from, 4);
+    to.exchangeRowsWith(from);
+    to.dropCellsRightOf(4, 0, to.rowCount());
+    FreeRowsAside(from.releaseRows());
     EXPECT_EQ(layouts, 1);
     ASSERT_EQ(to.rowCount(), 3);
     EXPECT_EQ(to.rowCells(1, 8), (QStringList {"a", "", "ccc", "", "", "", "", ""}));
