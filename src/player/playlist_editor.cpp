@@ -83,9 +83,10 @@ bool writeEntryRows(StringGrid &rows, const PlaylistEntryList &entries, const QS
     for (qsizetype i = 0; i < entries.size(); ++i) {
         const int r = int(i) + 1;
         const QStringView entryPath = ResolvePlaylistEntry(entries.entry(i), folder, owned);
-        const QString number = PlaylistNumberText(r), length = PlaylistLengthText(entries.seconds(i));
+        const PlaylistNumber number(r);
+        const QString length = PlaylistLengthText(entries.seconds(i));
         seconds += PlaylistRowSeconds(length);
-        const QStringView texts[] = {number, entries.title(i, entryPath), length, entryPath};
+        const QStringView texts[] = {number.view(), entries.title(i, entryPath), length, entryPath};
         qsizetype size = 0;
         for (const QStringView text : texts)
             size += text.size();

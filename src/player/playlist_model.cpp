@@ -71,16 +71,10 @@ void RefreshPlaylist(StringGrid &playlist, StringGridModel *model)
         playlist.swapRows(kept++, i);
     }
     playlist.setRowCount(kept);
-    char16_t digits[16];
     for (int i = 1; i < playlist.rowCount(); ++i) {
         playlist.setRowColor(i, i == cur ? PlaylistCurrentRowColor : QColor());
-        // The number as a view of its own (a row already numbered is left as it is).
-        qsizetype n = 0;
-        for (unsigned v = unsigned(i); v != 0; v /= 10)
-            digits[n++] = char16_t(u'0' + v % 10);
-        std::reverse(digits, digits + n);
-        digits[n++] = u'.';
-        playlist.setCell(PlaylistColumn::Number, i, QStringView(digits, n));
+        // A row already numbered is left as it is.
+        playlist.setCell(PlaylistColumn::Number, i, PlaylistNumber(i).view());
     }
     FinishPlaylistRefresh(playlist, model);
     playlist.endUpdate();
@@ -111,7 +105,22 @@ void FinishPlaylistRefresh(StringGrid &playlist, StringGridModel *model)
 
 QString PlaylistNumberText(int row)
 {
-    return QString::number(row) + u'.';
+    return PlaylistNumber(row).view().toString();
+}
+
+PlaylistNumber::PlaylistNumber(int row)
+{
+    // The digits backwards, then turned round.
+    const bool negative = row < 0;
+    unsigned v = negative ? 0u - unsigned(row) : unsigned(row);
+    do {
+        m_text[m_size++] = char16_t(u'0' + v % 10);
+        v /= 10;
+    } while (v != 0);
+    if (negative)
+        m_text[m_size++] = u'-';
+    std::reverse(m_text, m_text + m_size);
+    m_text[m_size++] = u'.';
 }
 
 void NewPlaylist(StringGrid &playlist)

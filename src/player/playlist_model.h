@@ -27,6 +27,16 @@ void RefreshPlaylist(StringGrid &playlist, StringGridModel *model = nullptr);
 void FinishPlaylistRefresh(StringGrid &playlist, StringGridModel *model = nullptr);
 // The number the refresh writes into column 0 of a row: "1." for row 1.
 QString PlaylistNumberText(int row);
+// The same text held in the object itself, no text allocated (loops over millions of rows).
+class PlaylistNumber {
+public:
+    explicit PlaylistNumber(int row);
+    QStringView view() const { return QStringView(m_text, m_size); }
+
+private:
+    char16_t m_text[16];
+    qsizetype m_size = 0;
+};
 
 // The New command's grid part: every cell of the data rows emptied, one blank row left, no
 // current row. The playing track goes on.
