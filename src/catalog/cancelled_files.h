@@ -2,8 +2,8 @@
 
 // What a job that works through files says when Cancel stopped it with files left: how many of
 // how many files it added, wrote, renamed, copied or moved, the others left as they were. The
-// counts carry the locale's digit grouping (platform/message_parts.h: LangCount). Each job decides whether files were
-// left: a Cancel that came with the last file says nothing.
+// counts carry the locale's digit grouping (platform/message_parts.h: LangCount). Each job decides
+// whether files were left: a Cancel that came with the last file says nothing.
 
 #include <QString>
 #include <QtGlobal>
