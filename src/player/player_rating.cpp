@@ -23,6 +23,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QScopedValueRollback>
 
 #include <cmath>
 
@@ -88,9 +89,18 @@ int PlayerRatingDisplay::starsShown() const
 
 void PlayerRatingDisplay::ShowStars(int stars)
 {
+    setStars(stars, true);
+}
+
+void PlayerRatingDisplay::setStars(int stars, bool shown)
+{
+    // A star shown or hidden under the pointer makes the toolkit send the stars under it an Enter
+    // and a Leave at once; they tell of no move of the pointer, and answering them would show the
+    // stars again from inside this loop, without end.
+    const QScopedValueRollback<bool> changing(m_changing, true);
     for (int i = 0; i < 5; ++i) {
-        grey[i]->setVisible(i >= stars);
-        lit[i]->setVisible(i < stars);
+        grey[i]->setVisible(shown && i >= stars);
+        lit[i]->setVisible(shown && i < stars);
     }
 }
 
@@ -125,10 +135,7 @@ void PlayerRatingDisplay::HidePlayerRating()
     PlayerRatingFile.clear();
     PlayerRatingStars = 0;
     markDefault(-1);
-    for (int i = 0; i < 5; ++i) {
-        grey[i]->hide();
-        lit[i]->hide();
-    }
+    setStars(0, false);
 }
 
 void PlayerRatingDisplay::UpdatePlayerRating(bool force)
@@ -192,6 +199,8 @@ bool PlayerRatingDisplay::eventFilter(QObject *watched, QEvent *event)
     if (!star)
         return QObject::eventFilter(watched, event);
     const int n = star->property("Tag").toInt();
+    if (m_changing && (event->type() == QEvent::Enter || event->type() == QEvent::Leave))
+        return QObject::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::Enter:
         Enter(n);

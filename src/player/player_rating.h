@@ -53,6 +53,10 @@ protected:
 
 private:
     void markDefault(int stars);
+    // Shows stars (all hidden when shown is false) without answering the Enter and Leave the
+    // toolkit sends meanwhile.
+    void setStars(int stars, bool shown);
     PlayerTransport *m_transport;
     QMenu *m_menu;
+    bool m_changing = false;
 };
