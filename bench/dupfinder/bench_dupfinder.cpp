@@ -1,0 +1,143 @@
+// The Duplicates Finder's Find over a generated catalog of a million rows and of the catalog's row
+// limit (4,999,999), with only Title ticked, as a user meets it: each run in a fresh child process
+// that makes the program's windows as at start-up, puts the catalog in place, shows the finder and
+// clicks Find from the event loop. It reports the time until the window has painted, the longest
+// pause of the event loop (how late a 5 ms timer fires) inside the progress window and outside
+// it, and the peak memory growth; the found count goes to stderr. The work "cancel" clicks the
+// progress window's Cancel two seconds after Find and tells how long Find took to return after it.
+//
+//   bench_dupfinder [rows[:work]]          (default: 1,000,000 and 4,999,999 rows, find and cancel)
+//   bench_dupfinder --run WORK ROWS        (one child: prints ms, inside, outside, peak KiB)
+//
+// Titles are one to five words of 25 (as the generated catalogs of the other benches have them),
+// so that about a third of a million rows are copies.
+
+#include "common/bench_fixtures.h"
+#include "common/bench_program.h"
+#include "common/loop_pause_watch.h"
+
+#include "catalog/progress_window.h"
+#include "document/catalog_commands.h"
+#include "document/catalog_document.h"
+#include "document/cells_change_lock.h"
+#include "formats/catalog_columns.h"
+#include "platform/string_grid.h"
+#include "views/duplicate_finder_window.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// Rows generated rows: Title, File Name, File Path and File Size, the other cells empty.
+void fillCatalog(StringGrid &g, int rows)
+{
+    static const char16_t *const vocab[] = {
+        u"Love", u"night",  u"river",   u"golden", u"heart", u"street",  u"dream",   u"fire", u"blue",
+        u"city", u"lights", u"morning", u"shadow", u"rain",  u"summer",  u"highway", u"echo", u"silver",
+        u"wild", u"ocean",  u"Mädchen", u"café",   u"noche", u"corazón", u"sky"};
+    quint64 seed = 20240607;
+    const auto next = [&seed](quint32 bound) {
+        seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+        return quint32((seed >> 33) % bound);
+    };
+    CellsChangeLock lock;
+    g.setColCount(CatalogColumnCount);
+    SetRowCountInPieces(g, rows + 1, [] { return true; });
+    const int columns[] = {ColTitle, ColFileName, ColFilePath, ColFileSize};
+    QString title, name, path, size;
+    for (int r = 1; r <= rows; ++r) {
+        title.clear();
+        for (quint32 w = 0, n = 1 + next(5); w < n; ++w) {
+            if (w > 0)
+                title += u' ';
+            title += QStringView(vocab[next(25)]);
+        }
+        name = QString::number(r) + QStringLiteral(".mp3");
+        path = QStringLiteral("/home/user/Music/") + QString::number(r / 1000) + u'/';
+        size = QString::number(2 + next(9)) + u'.' + QString::number(10 + next(90)) + QStringLiteral(" MB");
+        const QStringView texts[] = {title, name, path, size};
+        g.loadRowCells(r, columns, texts, 4);
+    }
+}
+
+int runChild(const QString &work, int rows)
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    QTemporaryDir home;
+    UseBenchHome(home);
+    if (!StartBenchProgram() || !TheCatalog() || !frmDupFinder) {
+        std::fprintf(stderr, "the program's windows were not made\n");
+        return 1;
+    }
+    fillCatalog(TheCatalog()->sg(), rows);
+    for (QCheckBox *box : frmDupFinder->criteriaBoxes())
+        box->setChecked(box == frmDupFinder->cbTitle);
+    frmDupFinder->cbCaseSensitive->setChecked(true);
+    frmDupFinder->show();
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    ResetPeakMemory();
+    const long before = ProcStatusKb("VmHWM:");
+    LoopPauseWatch watch;
+    QElapsedTimer sinceCancel;
+    if (work == QLatin1String("cancel"))
+        QTimer::singleShot(2000, [&] {
+            if (frmProgress && frmProgress->isVisible()) {
+                sinceCancel.start();
+                frmProgress->btnCancel->click();
+            }
+        });
+    qint64 answered = -1;
+    RunWatched(watch, [&] {
+        frmDupFinder->btnSearchClick();
+        if (sinceCancel.isValid())
+            answered = sinceCancel.elapsed();
+    });
+    std::fprintf(stderr, "%s of %d rows: \"%s\"", qPrintable(work), rows,
+                 qPrintable(frmDupFinder->StatusPanels[0]->text()));
+    if (work == QLatin1String("cancel"))
+        std::fprintf(stderr, answered < 0 ? ", no Cancel offered" : ", returned %lld ms after Cancel",
+                     static_cast<long long>(answered));
+    std::fprintf(stderr, "\n");
+    EndChildWithFigures(watch, before);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc == 4 && std::strcmp(argv[1], "--run") == 0) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        QApplication app(argc, argv);
+        return runChild(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]));
+    }
+    QCoreApplication app(argc, argv);
+    const QList<QByteArray> filter = (argc > 1 ? QByteArray(argv[1]) : QByteArray()).split(':');
+    std::printf("Duplicates Finder, Find with only Title ticked (case sensitive); one fresh process each\n");
+    std::printf("%10s %-8s %10s %14s %14s %10s\n", "rows", "work", "time ms", "pause inside", "pause outside",
+                "peak MiB");
+    for (const int rows : {1000000, 4999999}) {
+        if (!filter.first().isEmpty() && filter.first().toInt() != rows)
+            continue;
+        for (const char *work : {"find", "cancel"}) {
+            if (filter.size() > 1 && filter.at(1) != work)
+                continue;
+            const PauseFigures f = MeasureChildPauses(
+                {QStringLiteral("--run"), QString::fromLatin1(work), QString::number(rows)}, 1);
+            std::printf("%10d %-8s %10.0f %14.1f %14.1f %10.1f\n", rows, work, f.ms, f.inside, f.outside, f.peakMiB);
+            std::fflush(stdout);
+        }
+    }
+    return 0;
+}
