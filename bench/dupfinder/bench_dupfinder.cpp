@@ -4,9 +4,10 @@
 // clicks Find from the event loop. It reports the time until the window has painted, the longest
 // pause of the event loop (how late a 5 ms timer fires) inside the progress window and outside
 // it, and the peak memory growth; the found count goes to stderr. The work "cancel" clicks the
-// progress window's Cancel two seconds after Find and tells how long Find took to return after it.
+// progress window's Cancel half a second after Find and tells how long Find took to return after it.
 //
-//   bench_dupfinder [rows[:work]]          (default: 1,000,000 and 4,999,999 rows, find and cancel)
+//   bench_dupfinder [rows[:work]]          (default: 1,000,000 and 4,999,999 rows, find and cancel;
+//                                           the works insensitive and two only when named)
 //   bench_dupfinder --run WORK ROWS        (one child: prints ms, inside, outside, peak KiB)
 //
 // Titles are one to five words of 25 (as the generated catalogs of the other benches have them),
@@ -22,10 +23,12 @@
 #include "document/cells_change_lock.h"
 #include "formats/catalog_columns.h"
 #include "platform/string_grid.h"
+#include "platform/string_grid_view.h"
 #include "views/duplicate_finder_window.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLocale>
@@ -70,6 +73,22 @@ void fillCatalog(StringGrid &g, int rows)
     }
 }
 
+// A digest of everything the result list holds: its cells (the working cells too), row colours and
+// icons, so that two builds' lists can be told equal.
+QString listDigest(const StringGrid &list)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    for (int r = 0; r < list.rowCount(); ++r) {
+        for (int c = 0; c <= 14; ++c) {
+            const QStringView cell = list.cellView(c, r);
+            hash.addData(QByteArrayView(reinterpret_cast<const char *>(cell.data()), cell.size() * 2));
+            hash.addData("\t");
+        }
+        hash.addData(list.rowColor(r).name().toLatin1() + QByteArray::number(list.cellImage(1, r)) + "\n");
+    }
+    return QStringLiteral("%1 rows, %2").arg(list.rowCount()).arg(QString::fromLatin1(hash.result().toHex().left(12)));
+}
+
 int runChild(const QString &work, int rows)
 {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
@@ -80,9 +99,11 @@ int runChild(const QString &work, int rows)
         return 1;
     }
     fillCatalog(TheCatalog()->sg(), rows);
+    // "insensitive": Title without regard to case; "two": Title and File Size.
     for (QCheckBox *box : frmDupFinder->criteriaBoxes())
-        box->setChecked(box == frmDupFinder->cbTitle);
-    frmDupFinder->cbCaseSensitive->setChecked(true);
+        box->setChecked(box == frmDupFinder->cbTitle
+                        || (box == frmDupFinder->cbFileSize && work == QLatin1String("two")));
+    frmDupFinder->cbCaseSensitive->setChecked(work != QLatin1String("insensitive"));
     frmDupFinder->show();
     for (int i = 0; i < 5; ++i)
         QCoreApplication::processEvents();
@@ -91,7 +112,7 @@ int runChild(const QString &work, int rows)
     LoopPauseWatch watch;
     QElapsedTimer sinceCancel;
     if (work == QLatin1String("cancel"))
-        QTimer::singleShot(2000, [&] {
+        QTimer::singleShot(500, [&] {
             if (frmProgress && frmProgress->isVisible()) {
                 sinceCancel.start();
                 frmProgress->btnCancel->click();
@@ -103,8 +124,8 @@ int runChild(const QString &work, int rows)
         if (sinceCancel.isValid())
             answered = sinceCancel.elapsed();
     });
-    std::fprintf(stderr, "%s of %d rows: \"%s\"", qPrintable(work), rows,
-                 qPrintable(frmDupFinder->StatusPanels[0]->text()));
+    std::fprintf(stderr, "%s of %d rows: \"%s\", list %s", qPrintable(work), rows,
+                 qPrintable(frmDupFinder->StatusPanels[0]->text()), qPrintable(listDigest(*frmDupFinder->sg->grid())));
     if (work == QLatin1String("cancel"))
         std::fprintf(stderr, answered < 0 ? ", no Cancel offered" : ", returned %lld ms after Cancel",
                      static_cast<long long>(answered));
@@ -130,8 +151,8 @@ int main(int argc, char **argv)
     for (const int rows : {1000000, 4999999}) {
         if (!filter.first().isEmpty() && filter.first().toInt() != rows)
             continue;
-        for (const char *work : {"find", "cancel"}) {
-            if (filter.size() > 1 && filter.at(1) != work)
+        for (const char *work : {"find", "cancel", "insensitive", "two"}) {
+            if (filter.size() > 1 ? filter.at(1) != work : std::strlen(work) > 6)
                 continue;
             const PauseFigures f = MeasureChildPauses(
                 {QStringLiteral("--run"), QString::fromLatin1(work), QString::number(rows)}, 1);
