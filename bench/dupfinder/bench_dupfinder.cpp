@@ -4,14 +4,15 @@
 // clicks Find from the event loop. It reports the time until the window has painted, the longest
 // pause of the event loop (how late a 5 ms timer fires) inside the progress window and outside
 // it, and the peak memory growth; the found count goes to stderr. The work "cancel" clicks the
-// progress window's Cancel half a second after Find and tells how long Find took to return after it.
+// progress window's Cancel half a second (or QUAVREL_BENCH_CANCEL_MS) after Find and tells how long
+// Find took to return after it.
 //
 //   bench_dupfinder [rows[:work]]          (default: 1,000,000 and 4,999,999 rows, find and cancel;
-//                                           the works insensitive and two only when named)
+//                                           the works insensitive, two and library only when named)
 //   bench_dupfinder --run WORK ROWS        (one child: prints ms, inside, outside, peak KiB)
 //
-// Titles are one to five words of 25 (as the generated catalogs of the other benches have them),
-// so that about a third of a million rows are copies.
+// Titles are one to five words of 25 (as the generated catalogs of the other benches have them):
+// 630,157 of a million rows are surplus copies.
 
 #include "common/bench_fixtures.h"
 #include "common/bench_program.h"
@@ -98,7 +99,12 @@ int runChild(const QString &work, int rows)
         std::fprintf(stderr, "the program's windows were not made\n");
         return 1;
     }
-    fillCatalog(TheCatalog()->sg(), rows);
+    // "library": the generated catalog of the other benches (every column filled, as a saved
+    // catalog), slower to make.
+    if (work == QLatin1String("library"))
+        LoadSavedBenchCatalog(rows);
+    else
+        fillCatalog(TheCatalog()->sg(), rows);
     // "insensitive": Title without regard to case; "two": Title and File Size.
     for (QCheckBox *box : frmDupFinder->criteriaBoxes())
         box->setChecked(box == frmDupFinder->cbTitle
@@ -112,12 +118,15 @@ int runChild(const QString &work, int rows)
     LoopPauseWatch watch;
     QElapsedTimer sinceCancel;
     if (work == QLatin1String("cancel"))
-        QTimer::singleShot(500, [&] {
-            if (frmProgress && frmProgress->isVisible()) {
-                sinceCancel.start();
-                frmProgress->btnCancel->click();
-            }
-        });
+        QTimer::singleShot(qEnvironmentVariableIntValue("QUAVREL_BENCH_CANCEL_MS") > 0
+                               ? qEnvironmentVariableIntValue("QUAVREL_BENCH_CANCEL_MS")
+                               : 500,
+                           [&] {
+                               if (frmProgress && frmProgress->isVisible()) {
+                                   sinceCancel.start();
+                                   frmProgress->btnCancel->click();
+                               }
+                           });
     qint64 answered = -1;
     RunWatched(watch, [&] {
         frmDupFinder->btnSearchClick();
@@ -151,8 +160,9 @@ int main(int argc, char **argv)
     for (const int rows : {1000000, 4999999}) {
         if (!filter.first().isEmpty() && filter.first().toInt() != rows)
             continue;
-        for (const char *work : {"find", "cancel", "insensitive", "two"}) {
-            if (filter.size() > 1 ? filter.at(1) != work : std::strlen(work) > 6)
+        for (const char *work : {"find", "cancel", "insensitive", "two", "library"}) {
+            if (filter.size() > 1 ? filter.at(1) != work
+                                  : std::strcmp(work, "find") != 0 && std::strcmp(work, "cancel") != 0)
                 continue;
             const PauseFigures f = MeasureChildPauses(
                 {QStringLiteral("--run"), QString::fromLatin1(work), QString::number(rows)}, 1);
