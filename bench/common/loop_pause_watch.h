@@ -46,6 +46,11 @@ struct PauseFigures {
     double ms = 0, inside = 0, outside = 0, peakMiB = 0;
 };
 
+// Ends a child process of a pause bench: prints its figures on one line, as MeasureChildPauses
+// reads them (the peak memory growth over peakBeforeKb, VmHWM), and exits at once: the program's
+// end is not measured.
+[[noreturn]] void EndChildWithFigures(const LoopPauseWatch &watch, long peakBeforeKb);
+
 // The medians of runs fresh children of this program started with args; the program ends when a
 // child fails.
 PauseFigures MeasureChildPauses(const QStringList &args, int runs = 3);

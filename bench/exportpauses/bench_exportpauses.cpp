@@ -88,11 +88,7 @@ int runChild(int format, bool selected, const QString &file, int rows)
                          : qPrintable(QStringLiteral(": ") + dialogs.shown().constFirst().message.text));
         return 1;
     }
-    std::printf("%.1f %.1f %.1f %ld\n", watch.elapsedMs(), watch.longestInsideMs(), watch.longestOutsideMs(),
-                ProcStatusKb("VmHWM:") - before);
-    std::fflush(stdout);
-    // The program's end is not measured.
-    std::_Exit(0);
+    EndChildWithFigures(watch, before);
 }
 
 } // namespace

@@ -114,10 +114,7 @@ int runChild(const QString &work, const QString &file, int rows)
     LoopPauseWatch watch;
     if (!runWork(work, file, rows, watch))
         return 1;
-    std::printf("%.1f %.1f %.1f %ld\n", watch.elapsedMs(), watch.longestInsideMs(), watch.longestOutsideMs(),
-                ProcStatusKb("VmHWM:") - before);
-    std::fflush(stdout);
-    std::_Exit(0);
+    EndChildWithFigures(watch, before);
 }
 
 // A file of count lines, each line(i) (without its line break), after head and before tail.

@@ -1,6 +1,9 @@
 #include "views/duplicate_finder_window.h"
 
 #include "catalog/job_runner.h"
+#include "catalog/process_param.h"
+#include "catalog/progress_window.h"
+#include "document/catalog_busy_scope.h"
 #include "language/catalog_tool_texts.h"
 #include "language/lang_format.h"
 #include "language/language_blocks.h"
@@ -27,6 +30,7 @@
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
@@ -254,19 +258,65 @@ void TfrmDupFinder::applyBandColor()
 
 void TfrmDupFinder::btnSearchClick()
 {
-    setStatus(0, Lang(QStringLiteral("Strings"), 59, QStringLiteral("Searching, please wait...")));
+    if (m_searching)
+        return;
     QVector<int> criteria;
     const QList<QCheckBox *> boxes = criteriaBoxes();
     for (int i = 0; i < boxes.size(); ++i)
         if (boxes[i]->isChecked())
             criteria << DuplicateCriteriaColumns()[i];
+    const QString statusBefore = StatusPanels[0]->text();
+    const QString searching = Lang(QStringLiteral("Strings"), 59, QStringLiteral("Searching, please wait..."));
+    setStatus(0, searching);
+    const QColor bandBefore = m_list->bandColor();
     applyBandColor();
     const DupCatalog catalog = catalogAccess ? catalogAccess() : DupCatalog();
     static StringGrid emptyCatalog;
-    const int surplus = m_list->search(catalog.sg ? *catalog.sg : emptyCatalog, criteria, cbCaseSensitive->isChecked());
+
+    // A long search lets the events through by the clock and, once it has run a while, shows the
+    // progress window with its Cancel; meanwhile the catalog it reads waits (no open, save, drop or
+    // job), and a second search does not start.
+    const CatalogBusyScope busy;
+    m_searching = true;
+    PumpClock clock;
+    clock.setSource(m_searchClock);
+    clock.pumped(); // the first pump a gap after the start: a short search shows no window
+    OwnWorkProgress progress;
+    bool cancelled = false, shown = false;
+    const auto between = [&](double done) {
+        if (cancelled || !clock.pumpDue())
+            return !cancelled;
+        if (!shown) {
+            shown = true;
+            if (TfrmProgress *window = progress.begin(searching, QString(), [&cancelled] { cancelled = true; })) {
+                window->setMarquee(false);
+                window->setBarPosition(0);
+            }
+        }
+        if (TfrmProgress *window = progress.window())
+            window->setBarPosition(int(done * 100));
+        QCoreApplication::processEvents();
+        return !cancelled;
+    };
+    const int surplus = m_list->search(catalog.sg ? *catalog.sg : emptyCatalog, criteria, cbCaseSensitive->isChecked(),
+                                       between, m_searchPiece);
+    progress.end();
+    ProgressCancelled = false;
+    m_searching = false;
+    if (surplus < 0) {
+        m_list->setBandColor(bandBefore);
+        setStatus(0, statusBefore);
+        return;
+    }
     setStatus(0, Lang(QStringLiteral("Strings"), 13, QStringLiteral("Found:")) + QLatin1Char(' ')
                      + QString::number(surplus));
     sgSelectionChanged();
+}
+
+void TfrmDupFinder::setSearchPieces(int items, PumpClock::Source clock)
+{
+    m_searchPiece = items;
+    m_searchClock = std::move(clock);
 }
 
 QString TfrmDupFinder::currentFile() const
@@ -382,7 +432,7 @@ void TfrmDupFinder::pRemovefromCatalogClick()
 void TfrmDupFinder::pDeleteFileClick()
 {
     const int n = m_list->countChecked();
-    if (n == 0 || JobRunner::jobRunning())
+    if (m_searching || n == 0 || JobRunner::jobRunning())
         return;
     const QStringList files = m_list->checkedFiles();
     const QString question = n == 1 ? QStringLiteral("Move the file \"%1\" to the trash?").arg(files.first())

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/pump_clock.h"
+#include "platform/string_grid.h"
 #include "views/duplicate_list.h"
 #include "views/player_panel_guest.h"
 #include "views/tool_result_grid.h"
@@ -76,6 +78,11 @@ public:
     void playerCommand(PlayerCommand command);
     void ApplyLanguage();
 
+    // The search's pieces: about items rows each, the events let through by clock's count of
+    // milliseconds (null: the steady clock). Tests make them small.
+    void setSearchPieces(int items, PumpClock::Source clock);
+    bool searching() const { return m_searching; }
+
     // The files of the ticked rows, and their number (the Copy / Move job takes
     // them while this window is visible).
     QStringList GetCheckedFiles() const;
@@ -101,6 +108,9 @@ private:
 
     std::unique_ptr<DuplicateList> m_list;
     PlayerPanelGuest m_player;
+    bool m_searching = false;
+    int m_searchPiece = StringGrid::RowsPerPiece;
+    PumpClock::Source m_searchClock;
 };
 
 extern TfrmDupFinder *frmDupFinder;

@@ -19,6 +19,7 @@
 
 #include "views/text_case.h"
 
+#include <functional>
 #include <vector>
 
 class StringGrid;
@@ -37,6 +38,16 @@ class DuplicateGrouping {
 public:
     DuplicateGrouping(const StringGrid &catalog, bool caseSensitive);
 
+    // The work is done a piece at a time (the values of many rows taken on a few threads at once):
+    // after each piece between(done) is called with the share of the whole run done (0 to 1). When
+    // it answers false the work stops: the passes then give an empty list and stopped() is true.
+    // The catalog must not change meanwhile.
+    using Between = std::function<bool(double done)>;
+    void setBetween(Between between) { m_between = std::move(between); }
+    // About how many rows or groups a piece takes (StringGrid::RowsPerPiece unless told).
+    void setPieceItems(int items);
+    bool stopped() const { return m_stopped; }
+
     // First pass over data rows 1 .. rowCount-1 of the catalog.
     DupList groupByFirstColumn(int column);
     // A further pass over the groups of list (a group is a run of equal group
@@ -46,13 +57,17 @@ public:
     // gives an empty list.
     DupList run(const QVector<int> &columns);
 
-    // The groups of rows (in the given order) by their values in column, sorted
-    // as described above; groups of one row are left out.
-    std::vector<std::vector<int>> groupRows(const std::vector<int> &rows, int column);
-
 private:
+    // One pass: the rows of list (null: every data row of the catalog) split by column, within
+    // their groups; the share of the run done goes from `from` to `to` meanwhile.
+    DupList pass(const DupList *list, int column, double from, double to);
+    bool step(double done);
+
     const StringGrid &m_catalog;
     bool m_caseSensitive;
+    Between m_between;
+    size_t m_piece;
+    bool m_stopped = false;
 };
 
 // Writes a list into the hidden working cells of the duplicate finder's grid

@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QRect>
 
+#include "platform/work_in_parts.h"
+
 #include <algorithm>
 
 const std::vector<DupResultColumn> &DupResultColumns()
@@ -55,31 +57,109 @@ void DuplicateList::emptyList()
     m_grid.setCellImage(DupCol::Name, 1, -1);
 }
 
-int DuplicateList::search(const StringGrid &catalog, const QVector<int> &criteria, bool caseSensitive)
+namespace {
+
+// The suffix of a file name as QFileInfo gives it: the text after the last dot of the name's last
+// part.
+QStringView suffixOf(QStringView name)
 {
-    m_grid.beginUpdate();
-    emptyList();
+    name = name.mid(name.lastIndexOf(u'/') + 1);
+    const qsizetype dot = name.lastIndexOf(u'.');
+    return dot < 0 ? QStringView() : name.mid(dot + 1);
+}
+
+} // namespace
+
+int DuplicateList::search(const StringGrid &catalog, const QVector<int> &criteria, bool caseSensitive,
+                          const DuplicateGrouping::Between &between, int pieceItems)
+{
+    // The grouping takes most of the work, the rows the rest. The rows are made beside the list and
+    // take its place at the end, so that a search stopped leaves the list as it was.
+    constexpr double GroupingShare = 0.7;
+    bool stopped = false;
+    const auto tell = [&](double done) {
+        stopped = stopped || (between && !between(done));
+        return !stopped;
+    };
     DuplicateGrouping grouping(catalog, caseSensitive);
-    const DupList list = grouping.run(criteria);
-    const int count = WriteDupList(m_grid, list);
+    grouping.setPieceItems(pieceItems);
+    grouping.setBetween([&](double done) { return tell(done * GroupingShare); });
+    DupList list = grouping.run(criteria);
+    if (grouping.stopped())
+        return -1;
+
+    StringGrid rows;
+    const RowsFreedAsideAtEnd freeRows(rows);
+    const int count = int(list.size()) + 1;
+    const size_t piece = size_t(std::max(pieceItems, 1));
+    const auto rowsDone = [&](int row, double from, double to) {
+        return tell(GroupingShare + (1 - GroupingShare) * (from + (to - from) * row / std::max(count, 2)));
+    };
+    int made = 1;
+    if (!SetRowCountInPieces(rows, std::max(count, 2), [&] {
+            made = std::min(rows.rowCount(), count);
+            return rowsDone(made, 0, 0.1);
+        }))
+        return -1;
+    rows.copyRowFrom(m_grid, 0, 0, m_grid.totalColCount());
+
+    // The cells of every row: its catalog row's texts, the catalog row, the marker and the tick,
+    // a piece of rows at a time on a few threads.
     const auto &cols = DupResultColumns();
+    QVector<int> catalogColumns;
+    for (const DupResultColumn &c : cols)
+        catalogColumns << c.catalogColumn;
+    int columns[DupCol::Tick + 1];
+    for (int c = 0; c <= DupCol::Tick; ++c)
+        columns[c] = c;
+    for (int first = 1; first < count;) {
+        const int end = int(std::min<size_t>(size_t(count), size_t(first) + piece));
+        WorkInParts(end - first, PartsFor(end - first, 4096, 8), [&](qsizetype b, qsizetype e, int) {
+            QStringView texts[DupCol::Tick + 1];
+            char16_t digits[12];
+            for (int r = first + int(b); r < first + int(e); ++r) {
+                const DupRow &d = list[size_t(r - 1)];
+                catalog.rowViews(d.catalogRow, catalogColumns, texts);
+                qsizetype n = 0;
+                for (unsigned v = unsigned(d.catalogRow); v != 0 || n == 0; v /= 10)
+                    digits[n++] = char16_t(u'0' + v % 10);
+                std::reverse(digits, digits + n);
+                texts[DupCol::CatalogRow] = QStringView(digits, n);
+                texts[DupCol::Marker] = d.marked() ? QStringView(u"+") : QStringView();
+                texts[DupCol::Tick] = u"0";
+                rows.loadRowCells(r, columns, texts, DupCol::Tick + 1);
+            }
+        });
+        first = end;
+        if (first < count && !rowsDone(first, 0.1, 0.6))
+            return -1;
+    }
+
+    // Colours and icons, and the surplus: the rows beyond the first of each group, counted down
+    // to the first row without a file name.
+    int surplus = 0;
+    bool counting = true;
+    std::vector<std::pair<QString, int>> icons; // by suffix, the few a list holds
     for (int r = 1; r < count; ++r) {
-        const int c12 = list[size_t(r - 1)].catalogRow;
-        for (int c = 0; c < int(cols.size()); ++c)
-            m_grid.setCell(c, r, catalog.cellView(cols[size_t(c)].catalogColumn, c12));
-        m_grid.setCell(DupCol::Tick, r, QStringLiteral("0"));
-    }
-    m_grid.setRowCount(std::max(count, 2));
-    for (int r = 1; r < m_grid.rowCount(); ++r) {
-        if (r < count) {
-            paintRow(r);
-        } else {
-            m_grid.setRowColor(r, QColor());
-            m_grid.setCellImage(DupCol::Name, r, -1);
+        const DupRow &d = list[size_t(r - 1)];
+        if (d.marked())
+            rows.setRowColor(r, m_band);
+        const QStringView name = rows.cellView(DupCol::Name, r);
+        counting = counting && !name.isEmpty();
+        if (counting && r > 1 && list[size_t(r - 2)].group == d.group)
+            ++surplus;
+        if (m_iconIndex) {
+            const QStringView suffix = suffixOf(name);
+            auto it = std::find_if(icons.begin(), icons.end(), [&](const auto &icon) { return icon.first == suffix; });
+            if (it == icons.end())
+                it = icons.insert(icons.end(), {suffix.toString(), m_iconIndex(name.toString())});
+            rows.setCellImage(DupCol::Name, r, it->second);
         }
+        if (size_t(r) % piece == 0 && !rowsDone(r, 0.6, 1.0))
+            return -1;
     }
-    m_grid.endUpdate();
-    return surplusCount();
+    m_grid.exchangeRowsWith(rows);
+    return surplus;
 }
 
 int DuplicateList::surplusCount() const

@@ -11,6 +11,7 @@
 // ticked, "0" not, empty for the blank row). Every value is the catalog's own
 // text; nothing else is ever stored in a cell.
 
+#include "platform/string_grid.h"
 #include "views/duplicate_grouping.h"
 
 #include <QColor>
@@ -66,13 +67,19 @@ public:
     // The band colour used for marked groups from now on (read from the options
     // before colouring).
     void setBandColor(const QColor &color) { m_band = color; }
+    QColor bandColor() const { return m_band; }
     // The icon of a file name (an image index of the view, -1 none).
     void setIconIndex(std::function<int(const QString &fileName)> iconIndex) { m_iconIndex = std::move(iconIndex); }
 
     // A search: the grouping over the criteria (catalog columns in pass order),
     // the rows filled, coloured and unticked, and the icons. Returns the number
-    // of surplus copies (rows beyond the first of each group).
-    int search(const StringGrid &catalog, const QVector<int> &criteria, bool caseSensitive);
+    // of surplus copies (rows beyond the first of each group). The work goes a
+    // piece of about pieceItems rows at a time: between(done) is called after
+    // each with the share done (0 to 1); when it answers false the search stops,
+    // leaves the list as it was and returns -1. The catalog must not change
+    // meanwhile.
+    int search(const StringGrid &catalog, const QVector<int> &criteria, bool caseSensitive,
+               const DuplicateGrouping::Between &between = {}, int pieceItems = StringGrid::RowsPerPiece);
     // The surplus count of the list as it stands.
     int surplusCount() const;
 

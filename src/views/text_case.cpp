@@ -59,3 +59,8 @@ QString FoldLower(QStringView text)
     foldCase<false>(text, out);
     return out;
 }
+
+void FoldLower(QStringView text, QString &out)
+{
+    foldCase<false>(text, out);
+}

@@ -10,3 +10,4 @@
 void FoldUpper(QStringView text, QString &out);
 QString FoldUpper(QStringView text);
 QString FoldLower(QStringView text);
+void FoldLower(QStringView text, QString &out);

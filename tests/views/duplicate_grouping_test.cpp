@@ -2,9 +2,12 @@
 #include "formats/catalog_columns.h"
 #include "document/catalog_document.h"
 #include "views/duplicate_grouping.h"
+#include "views/text_case.h"
 
 #include <gtest/gtest.h>
 
+#include <QCollator>
+#include <QHash>
 #include <QLocale>
 #include <QStringList>
 
@@ -174,6 +177,158 @@ TEST_F(DuplicateGroupingTest, WorkingCellsRoundTrip)
     EXPECT_EQ(results.cell(13, 1), QStringLiteral("+"));
     EXPECT_EQ(results.cell(13, 3), QString());
     EXPECT_EQ(shape(ReadDupList(results, count)), shape(list));
+}
+
+namespace {
+
+// The grouping as one step: every value counted in a hash, the groups sorted with the collator.
+std::vector<std::vector<int>> oneStepGroups(const StringGrid &g, const std::vector<int> &rows, int column,
+                                            bool caseSensitive)
+{
+    std::vector<QString> keys;
+    for (int r : rows)
+        keys.push_back(caseSensitive ? g.cell(column, r) : FoldLower(g.cellView(column, r)));
+    std::vector<std::pair<QString, std::vector<int>>> groups;
+    QHash<QString, int> index;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const auto it = index.constFind(keys[i]);
+        if (it == index.constEnd()) {
+            index.insert(keys[i], int(groups.size()));
+            groups.push_back({keys[i], {rows[i]}});
+        } else {
+            groups[size_t(*it)].second.push_back(rows[i]);
+        }
+    }
+    std::erase_if(groups, [](const auto &group) { return group.second.size() < 2; });
+    QCollator collator {QLocale()};
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::sort(groups.begin(), groups.end(), [&](const auto &a, const auto &b) {
+        const int c = collator.compare(g.cellView(column, a.second.front()), g.cellView(column, b.second.front()));
+        return c != 0 ? c < 0 : a.first < b.first;
+    });
+    std::vector<std::vector<int>> out;
+    for (auto &group : groups)
+        out.push_back(std::move(group.second));
+    return out;
+}
+
+DupList oneStepRun(const StringGrid &g, const QVector<int> &columns, bool caseSensitive)
+{
+    std::vector<std::vector<int>> groups;
+    if (columns.isEmpty())
+        return {};
+    std::vector<int> all;
+    for (int r = 1; r < g.rowCount(); ++r)
+        all.push_back(r);
+    groups = oneStepGroups(g, all, columns.first(), caseSensitive);
+    for (qsizetype k = 1; k < columns.size(); ++k) {
+        std::vector<std::vector<int>> refined;
+        for (const auto &group : groups)
+            for (auto &sub : oneStepGroups(g, group, columns[k], caseSensitive))
+                refined.push_back(std::move(sub));
+        groups = std::move(refined);
+    }
+    DupList list;
+    for (size_t k = 0; k < groups.size(); ++k)
+        for (int r : groups[k])
+            list.push_back({r, int(k)});
+    return list;
+}
+
+} // namespace
+
+// The grouping a piece at a time (down to one row or group a piece, so that every step is
+// crossed) lists the same rows in the same order as the grouping in one step, and lets the caller
+// in between.
+TEST_F(DuplicateGroupingTest, PiecesGiveTheListOfTheOneStepGrouping)
+{
+    const QStringList spellings = {
+        QStringLiteral("abba"), QStringLiteral("ABBA"),   QStringLiteral("Abba"),  QString(),
+        QStringLiteral("b"),    QStringLiteral("B"),      QStringLiteral("café"),  QStringLiteral("CAFÉ"),
+        QStringLiteral("cafe"), QStringLiteral("Ärger"),  QStringLiteral("ärger"), QStringLiteral("z\r\nz"),
+        QStringLiteral("𝄞"),    QStringLiteral("9.50 MB")};
+    struct Case {
+        int rows;
+        int distinct; // spellings taken
+        QVector<int> columns;
+    } cases[] = {
+        {0, 1, {ColArtist}},
+        {1, 1, {ColArtist}},
+        {2, 1, {ColArtist, ColTitle}},
+        {7, 2, {ColArtist}},
+        {40, 6, {ColArtist}},
+        {40, 14, {ColTitle, ColArtist}},
+        {300, 14, {ColArtist, ColTitle, ColAlbum}},
+        {600, 9, {ColArtist, ColTitle}},
+    };
+    quint32 seed = 7;
+    const auto next = [&seed](int bound) {
+        seed = seed * 1103515245u + 12345u;
+        return int((seed >> 8) % quint32(bound));
+    };
+    for (const Case &c : cases) {
+        CatalogDocument::InitCatalogGrid(g);
+        g.setRowCount(c.rows + 1);
+        for (int r = 1; r <= c.rows; ++r)
+            for (int col : {ColArtist, ColTitle, ColAlbum})
+                g.setCell(col, r, spellings[next(c.distinct)]);
+        for (const bool caseSensitive : {true, false}) {
+            const DupList expected = oneStepRun(g, c.columns, caseSensitive);
+            for (const int piece : {1, 3, 1 << 16}) {
+                DuplicateGrouping grouping(g, caseSensitive);
+                grouping.setPieceItems(piece);
+                int calls = 0;
+                double last = 0;
+                bool ascending = true;
+                grouping.setBetween([&](double done) {
+                    ++calls;
+                    ascending = ascending && done >= last && done <= 1;
+                    last = done;
+                    return true;
+                });
+                const DupList list = grouping.run(c.columns);
+                const auto where = [&] {
+                    return QStringLiteral("%1 rows, case %2, piece %3").arg(c.rows).arg(caseSensitive).arg(piece);
+                };
+                EXPECT_EQ(shape(list), shape(expected)) << where().toStdString();
+                ASSERT_EQ(list.size(), expected.size()) << where().toStdString();
+                for (size_t i = 0; i < list.size(); ++i)
+                    ASSERT_EQ(list[i].marked(), expected[i].marked()) << where().toStdString() << " row " << i;
+                EXPECT_FALSE(grouping.stopped());
+                EXPECT_TRUE(ascending) << where().toStdString();
+                if (piece == 1 && c.rows >= 40) {
+                    EXPECT_GT(calls, c.rows) << where().toStdString();
+                }
+            }
+        }
+    }
+}
+
+// The caller's no stops the grouping at once, in whichever step it comes: the list is empty.
+TEST_F(DuplicateGroupingTest, StoppedInAnyStepGivesNoList)
+{
+    catalogOf(g,
+              {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
+               QStringLiteral("c")},
+              {QStringLiteral("x"), QStringLiteral("x"), QStringLiteral("x"), QStringLiteral("x"), QStringLiteral("y"),
+               QStringLiteral("y")});
+    int calls = 0;
+    {
+        DuplicateGrouping counting(g, true);
+        counting.setPieceItems(1);
+        counting.setBetween([&](double) { return ++calls > 0; });
+        ASSERT_EQ(shape(counting.run({ColArtist, ColTitle})), QStringLiteral("{1 3}{2 4}{5 6}"));
+    }
+    ASSERT_GT(calls, 10);
+    for (int stopAt = 1; stopAt <= calls; ++stopAt) {
+        DuplicateGrouping grouping(g, true);
+        grouping.setPieceItems(1);
+        int seen = 0;
+        grouping.setBetween([&](double) { return ++seen < stopAt; });
+        EXPECT_TRUE(grouping.run({ColArtist, ColTitle}).empty()) << stopAt;
+        EXPECT_TRUE(grouping.stopped()) << stopAt;
+        EXPECT_EQ(seen, stopAt) << "asked again after the stop";
+    }
 }
 
 TEST(FoldLower, KeepsTheLength)

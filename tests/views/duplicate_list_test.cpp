@@ -118,6 +118,61 @@ TEST_F(DuplicateListTest, SearchFillsGroupsAndCountsTheSurplus)
     expectRowsPointRight();
 }
 
+namespace {
+
+// Everything a list row holds: its cells (hidden ones too), colour and icon.
+QStringList gridState(const StringGrid &grid)
+{
+    QStringList out {QString::number(grid.rowCount())};
+    for (int r = 0; r < grid.rowCount(); ++r) {
+        QStringList row;
+        for (int c = 0; c <= DupCol::Tick; ++c)
+            row << grid.cell(c, r);
+        row << grid.rowColor(r).name() << QString::number(grid.cellImage(DupCol::Name, r));
+        out << row.join(QLatin1Char('|'));
+    }
+    return out;
+}
+
+} // namespace
+
+// A search a row at a time fills the list as a search in large pieces does; stopped in any piece,
+// the list, its ticks and colours stay as they were, and nothing asks again after the stop.
+TEST_F(DuplicateListTest, SearchInPiecesAndStoppedSearch)
+{
+    QList<std::array<QString, 3>> rows;
+    for (int i = 0; i < 30; ++i)
+        rows.append({QStringLiteral("/%1/").arg(i % 4), QStringLiteral("%1.%2").arg(i % 5).arg(i % 3 ? "mp3" : "OGG"),
+                     i % 7 ? MB : QString()});
+    rows[11][1].clear(); // a row without a file name ends the count
+    fill(rows);
+    list->setIconIndex([](const QString &name) { return int(name.size()); });
+    const QVector<int> criteria {ColFileSize, ColFileName};
+    const int surplus = list->search(sg(), criteria, false);
+    const QStringList whole = gridState(results);
+    ASSERT_GT(results.rowCount(), 10);
+
+    int calls = 0;
+    list->tickAll(DuplicateList::TickAction::None);
+    EXPECT_EQ(list->search(
+                  sg(), criteria, false, [&](double) { return ++calls > 0; }, 1),
+              surplus);
+    EXPECT_EQ(gridState(results), whole);
+    ASSERT_GT(calls, 30);
+
+    list->setTicked(2, true);
+    const QStringList before = gridState(results);
+    for (int stopAt = 1; stopAt <= calls; stopAt += 3) {
+        int seen = 0;
+        EXPECT_EQ(list->search(
+                      sg(), criteria, false, [&](double) { return ++seen < stopAt; }, 1),
+                  -1)
+            << stopAt;
+        EXPECT_EQ(seen, stopAt);
+        EXPECT_EQ(gridState(results), before) << stopAt;
+    }
+}
+
 TEST_F(DuplicateListTest, NoCriterionOrNoDuplicateLeavesOneBlankRow)
 {
     fill({{QStringLiteral("/1/"), QStringLiteral("a.mp3"), MB}, {QStringLiteral("/1/"), QStringLiteral("b.mp3"), MB}});

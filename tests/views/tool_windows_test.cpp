@@ -11,6 +11,8 @@
 #include "shell/catalog_grid_fixture.h"
 #include "language/language_blocks.h"
 #include "language/language_ini.h"
+#include "catalog/process_param.h"
+#include "catalog/progress_window.h"
 #include "views/duplicate_finder_window.h"
 #include "views/find_search.h"
 #include "views/find_window.h"
@@ -30,6 +32,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -229,6 +232,73 @@ TEST_F(ToolWindowsTest, DuplicateFinderSearchTicksAndMenus)
     EXPECT_EQ(CatalogDocument::ItemCount(sg()), 4);
     EXPECT_EQ(list.rowCount(), 2);
     EXPECT_EQ(list.cell(DupCol::CatalogRow, 1), QStringLiteral("1"));
+}
+
+// A long search lets the events through: the progress window shows with its Cancel, the catalog
+// counts as busy, and a second Find does nothing meanwhile. Cancel leaves the window as it was
+// before the Find: the list, its ticks and the status line.
+TEST_F(ToolWindowsTest, DuplicateFinderSearchLetsEventsThroughAndCancelKeepsTheWindow)
+{
+    TfrmProgress progressWindow;
+    frmProgress = &progressWindow;
+    TfrmDupFinder dup;
+    dup.catalogAccess = [this] {
+        DupCatalog c;
+        c.sg = &sg();
+        c.sgtmp = &sgtmp;
+        return c;
+    };
+    dup.btnSearchClick(); // File Name and File Size: rows 1 and 4
+    StringGrid &list = *dup.sg->grid();
+    ASSERT_EQ(list.rowCount(), 3);
+    dup.list().setTicked(2, true);
+    dup.UpdateStatusBar();
+    const QString status = panel(dup.StatusPanels[0]);
+    ASSERT_EQ(status, QStringLiteral("1 of 2 Items selected"));
+
+    // Every look at the clock finds the gap gone by; a piece is one row.
+    qint64 now = 0;
+    dup.setSearchPieces(1, [&now] { return now += 1000; });
+    dup.cbArtist->setChecked(true);
+    int pumps = 0;
+    bool busy = false, shown = false, searching = false;
+    QString during;
+    std::function<void()> watch = [&] {
+        if (++pumps == 1) {
+            busy = CatalogDocument::busy();
+            searching = dup.searching();
+            during = panel(dup.StatusPanels[0]);
+            dup.btnSearchClick(); // a second Find inside the first
+        }
+        if (pumps == 3) {
+            shown = progressWindow.isVisible();
+            progressWindow.btnCancel->click();
+            return;
+        }
+        QTimer::singleShot(0, &dup, watch);
+    };
+    QTimer::singleShot(0, &dup, watch);
+    dup.btnSearchClick();
+    EXPECT_GE(pumps, 3);
+    EXPECT_TRUE(busy);
+    EXPECT_TRUE(searching);
+    EXPECT_EQ(during, QStringLiteral("Searching, please wait..."));
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(progressWindow.isVisible());
+    EXPECT_FALSE(dup.searching());
+    EXPECT_FALSE(CatalogDocument::busy());
+    EXPECT_FALSE(ProgressCancelled);
+    EXPECT_EQ(panel(dup.StatusPanels[0]), status);
+    ASSERT_EQ(list.rowCount(), 3);
+    EXPECT_TRUE(dup.list().isTicked(2));
+    EXPECT_EQ(list.rowColor(2), DupTickedColor());
+    EXPECT_EQ(dup.GetCheckedFiles(), QStringList {QStringLiteral("/m/4/waterloo.mp3")});
+
+    // Run to its end, the same search lists the Abba rows.
+    dup.btnSearchClick();
+    EXPECT_EQ(panel(dup.StatusPanels[0]), QStringLiteral("Found: 1"));
+    EXPECT_EQ(dup.CountCheckedRows(), 0);
+    frmProgress = nullptr;
 }
 
 TEST(ToolWindowSettings, FindAndDupFinderSectionsLoadAndSave)
