@@ -269,6 +269,7 @@ int runChild(const QString &group, const QString &folder, int rows)
     }
     g_rows = rows;
     LoadSavedBenchCatalog(rows);
+    TheCatalog()->showRatingImages(); // as an opened catalog shows them
     if (group == QLatin1String("save")) {
         const bool saved = TheCatalog()->writeTo(QDir(folder).filePath(QStringLiteral("catalog.qv")));
         std::_Exit(saved ? 0 : 1);
