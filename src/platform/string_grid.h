@@ -22,6 +22,7 @@
 #include <QVector>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -176,6 +177,10 @@ public:
     void clearRowColors();
     int cellImage(int col, int row) const; // -1: none
     void setCellImage(int col, int row, int imageIndex);
+    // Gives cell col of the rows firstRow .. endRow-1 the image image(text of the cell) (-1: none; a
+    // value below -1 leaves the cell's image as it is), on a few threads at once for a long range;
+    // one change notice when an image changed. image is called on those threads.
+    void setCellImagesOfRows(int col, int firstRow, int endRow, const std::function<int(QStringView)> &image);
     void clearCellImages();
 
     // Batched change notification: between beginUpdate() and endUpdate() no cellsChanged,
@@ -233,6 +238,8 @@ private:
     void dropColumnRange(int fromCol, int toCol); // cells of columns [fromCol, toCol)
     void rebuildPositions();
     void notifyCells(const QRect &area);
+    // setCellImage without the change notice; true when the image changed.
+    bool storeCellImage(int col, int row, int imageIndex);
     void notifyLayout();
     void notifyWidths();
 
