@@ -623,6 +623,20 @@ StringGrid::Rows StringGrid::releaseRows()
     return given;
 }
 
+StringGrid::Rows StringGrid::releaseRowsFrom(int firstRow)
+{
+    Rows given;
+    firstRow = std::max(firstRow, 1);
+    if (firstRow >= rowCount())
+        return given;
+    given.m_rows.swap(m_rows);
+    m_rows.reserve(size_t(firstRow));
+    for (int r = 0; r < firstRow; ++r)
+        m_rows.push_back(std::move(given.m_rows[size_t(r)]));
+    notifyLayout();
+    return given;
+}
+
 void FreeRowsAside(StringGrid::Rows &&rows)
 {
     if (rows.size() < StringGrid::RowsPerPiece) {

@@ -406,6 +406,30 @@ TEST(StringGrid, CellImagesOfManyRowsAreSetAtOnceWithOneNotice)
     EXPECT_EQ(notices.count(), 1);
 }
 
+// The rows from a row on are given away whole (to be freed aside); the rows before keep their
+// places, cells, colours and images; one layout notice, none when no row went.
+TEST(StringGrid, RowsFromARowOnAreGivenAwayWhole)
+{
+    StringGrid g;
+    fill(g, 3, 7);
+    g.setRowColor(1, Qt::red);
+    g.setCellImage(2, 1, 3);
+    QSignalSpy layouts(&g, &StringGrid::layoutChanged);
+    StringGrid::Rows gone = g.releaseRowsFrom(2);
+    EXPECT_GE(gone.size(), 5); // with the emptied places of the rows kept
+    EXPECT_EQ(layouts.count(), 1);
+    ASSERT_EQ(g.rowCount(), 2);
+    EXPECT_EQ(g.cell(1, 0), QStringLiteral("1:0"));
+    EXPECT_EQ(g.cell(2, 1), QStringLiteral("2:1"));
+    EXPECT_EQ(g.rowColor(1), QColor(Qt::red));
+    EXPECT_EQ(g.cellImage(2, 1), 3);
+    EXPECT_EQ(g.releaseRowsFrom(2).size(), 0);
+    EXPECT_EQ(layouts.count(), 1);
+    FreeRowsAside(std::move(gone));
+    g.setRowCount(3);
+    EXPECT_TRUE(g.isCellEmpty(0, 2));
+}
+
 TEST(StringGrid, RowColourAndCellImagesAreKeptApart)
 {
     StringGrid g;
