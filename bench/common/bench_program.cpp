@@ -14,7 +14,20 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QLocale>
 #include <QTemporaryDir>
+
+BenchApplication::BenchApplication(int &argc, char **argv) : QApplication(offscreen(argc), argv)
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+}
+
+int &BenchApplication::offscreen(int &argc)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    return argc;
+}
 
 void UseBenchHome(const QTemporaryDir &home)
 {

@@ -2,7 +2,19 @@
 
 // The program as it runs for a user, for the benches that drive its windows in a child process.
 
+#include <QApplication>
+
 class QTemporaryDir;
+
+// The application of a bench that drives the program's windows: the offscreen platform unless
+// another is set, and the English (United States) locale.
+class BenchApplication : public QApplication {
+public:
+    BenchApplication(int &argc, char **argv);
+
+private:
+    static int &offscreen(int &argc);
+};
 
 // Points HOME and the XDG configuration and data folders into home: the settings store and the
 // data folder are not the user's.

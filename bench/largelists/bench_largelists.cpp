@@ -154,10 +154,7 @@ QByteArray absolutePath(int i)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    BenchApplication app(argc, argv);
     if (argc == 5 && std::strcmp(argv[1], "--run") == 0)
         return runChild(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), std::atoi(argv[4]));
     QTemporaryDir dir(WorkFolderPattern(argc, argv, "largelists"));

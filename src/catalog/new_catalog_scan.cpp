@@ -159,8 +159,9 @@ void NewCatalogScan::pump()
 void NewCatalogScan::ResetGrid(StringGrid &sg, const QVector<int> &hiddenColumns)
 {
     sg.unhideAllColumns();
-    // Row 1 is made anew, so no colour or picture of the old catalog stays behind.
-    sg.setRowCount(1);
+    // Row 1 is made anew, so no colour or picture of the old catalog stays behind; the old rows are
+    // freed aside (a long catalog takes a while to free).
+    FreeRowsAside(sg.releaseRowsFrom(1));
     sg.setRowCount(2);
     sg.setColCount(CatalogColumnCount);
     // A new catalog is the program's own: its header row takes the catalog's captions, whatever

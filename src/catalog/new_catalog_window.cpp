@@ -534,6 +534,8 @@ void TfrmNewCatalog::btnScanClick()
     if (frmMain && frmMain->AdvOfficePager)
         frmMain->AdvOfficePager->setProperty("Tag", 3);
     NewCatalogScan::ResetGrid(sg, catalogHooks().untickedColumns ? catalogHooks().untickedColumns() : QVector<int>());
+    // The old full copy's rows go aside too: the copy of the new catalog is made at the end.
+    FreeRowsAside(doc->sgtmp().releaseRowsFrom(1));
 
     NewCatalogScan scan(sg, *m_view);
     scan.setPump(scanPump);

@@ -361,19 +361,15 @@ void CatalogDocument::showRatingImages()
 void CatalogDocument::SetRatingImages(StringGrid &grid, int firstRow, int endRow)
 {
     UpdateBracket bracket(grid);
-    for (int r = std::max(firstRow, 1); r < std::min(endRow, grid.rowCount()); ++r) {
-        const QStringView text = grid.cellView(ColRating, r);
-        if (text.isEmpty()) {
-            grid.setCellImage(ColRating, r, -1);
-            continue;
-        }
-        for (char digit = '1'; digit <= '5'; ++digit) {
-            if (text.contains(QLatin1Char(digit))) {
-                grid.setCellImage(ColRating, r, digit - '1');
-                break;
-            }
-        }
-    }
+    // A long catalog's rows are looked at on a few threads at once.
+    grid.setCellImagesOfRows(ColRating, std::max(firstRow, 1), endRow, [](QStringView text) {
+        if (text.isEmpty())
+            return -1;
+        for (char digit = '1'; digit <= '5'; ++digit)
+            if (text.contains(QLatin1Char(digit)))
+                return digit - '1';
+        return -2; // no star: the image stays
+    });
 }
 
 void CatalogDocument::updateItemCount()

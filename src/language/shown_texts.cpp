@@ -82,6 +82,7 @@ constexpr ShownText Texts[] = {
      "It holds no cell the catalog can take: none at all, none below its header row, or none within a sheet's rows "
      "and columns. The open catalog is kept."},
     {"DataImport", 2, "Reading the file..."},
+    {"CatalogGrid", 1, "Copying the selected cells..."},
     {"DataExport", 1, "Writing the file..."},
     {"DataExport", 2, "The export was cancelled; the file \"%s\" was left as it was."},
     {"DataExport", 3, "The export was cancelled; the file \"%s\" was not made."},

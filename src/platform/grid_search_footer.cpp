@@ -182,6 +182,16 @@ bool GridSearchFooter::findPrevious()
     return findFromCurrent(false);
 }
 
+GridTextQuery GridSearchFooter::pumpingQuery(PumpClock &clock) const
+{
+    GridTextQuery q = query();
+    q.pump = [&clock] {
+        if (clock.pumpDue())
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
+    return q;
+}
+
 bool GridSearchFooter::findFromCurrent(bool forward)
 {
     if (!m_view || !m_view->grid())
@@ -190,14 +200,18 @@ bool GridSearchFooter::findFromCurrent(bool forward)
     StringGridModel *model = m_view->gridModel();
     const int col = current.isValid() ? model->gridColumn(current.column()) : -1;
     const int row = current.isValid() ? model->gridRow(current.row()) : -1;
-    return goTo(FindGridText(*m_view->grid(), query(), col, row, forward));
+    const std::shared_ptr<void> guard = m_guard ? m_guard() : nullptr;
+    PumpClock clock(PumpClock::First::AfterGap);
+    return goTo(FindGridText(*m_view->grid(), pumpingQuery(clock), col, row, forward));
 }
 
 bool GridSearchFooter::findFromTop()
 {
     if (!m_view || !m_view->grid())
         return false;
-    return goTo(FindGridTextFromTop(*m_view->grid(), query()));
+    const std::shared_ptr<void> guard = m_guard ? m_guard() : nullptr;
+    PumpClock clock(PumpClock::First::AfterGap);
+    return goTo(FindGridTextFromTop(*m_view->grid(), pumpingQuery(clock)));
 }
 
 void GridSearchFooter::onTextEdited()

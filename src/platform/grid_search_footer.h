@@ -15,10 +15,14 @@
 // match from the top is found while the user types. Highlight only paints: cell texts never change.
 
 #include "platform/grid_text_search.h"
+#include "platform/pump_clock.h"
 
 #include <QFrame>
 #include <QPointer>
 #include <QString>
+
+#include <functional>
+#include <memory>
 
 class QCheckBox;
 class QLineEdit;
@@ -81,13 +85,17 @@ public:
     // The search as the footer stands now: text, case and the columns searched.
     GridTextQuery query() const;
 
-    // Searching; true when a match became the current cell.
+    // Searching; true when a match became the current cell. A long search lets the events through
+    // now and then, but no input, while the guard the program gave lives (setSearchGuard).
     bool findNext();
     bool findPrevious();
     // Auto search: the first match from the top (run as the text is edited).
     bool findFromTop();
     // The last search found nothing (the field shows it).
     bool noMatch() const { return m_noMatch; }
+
+    // What the program holds for as long as a search runs (the catalog counts as busy meanwhile).
+    void setSearchGuard(std::function<std::shared_ptr<void>()> guard) { m_guard = std::move(guard); }
 
     // Highlighting of every cell that holds the text (the highlight button's state).
     bool highlighting() const;
@@ -108,6 +116,8 @@ protected:
 private:
     void nameParts();
     bool findFromCurrent(bool forward);
+    // query(), letting the events through during a long search.
+    GridTextQuery pumpingQuery(PumpClock &clock) const;
     bool goTo(const QPoint &cell);
     void setNoMatch(bool on);
     void placeMatchCase();
@@ -121,4 +131,5 @@ private:
     bool m_showHighlight = true;
     int m_boundColumn = -1;
     bool m_noMatch = false;
+    std::function<std::shared_ptr<void>()> m_guard;
 };

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QVector>
 
+#include <functional>
+
 class StringGrid;
 
 struct GridTextQuery {
@@ -15,6 +17,9 @@ struct GridTextQuery {
     Qt::CaseSensitivity caseSensitivity = Qt::CaseInsensitive;
     QVector<int> columns; // grid column indexes searched, in display order
     int firstRow = 1;     // first data row (row 0 is the header)
+    // Called after every pumpRows rows searched (a long search lets the events through there).
+    std::function<void()> pump;
+    int pumpRows = 1024;
 };
 
 // Whether cell (col, row) holds the text.

@@ -623,6 +623,20 @@ StringGrid::Rows StringGrid::releaseRows()
     return given;
 }
 
+StringGrid::Rows StringGrid::releaseRowsFrom(int firstRow)
+{
+    Rows given;
+    firstRow = std::max(firstRow, 1);
+    if (firstRow >= rowCount())
+        return given;
+    given.m_rows.swap(m_rows);
+    m_rows.reserve(size_t(firstRow));
+    for (int r = 0; r < firstRow; ++r)
+        m_rows.push_back(std::move(given.m_rows[size_t(r)]));
+    notifyLayout();
+    return given;
+}
+
 void FreeRowsAside(StringGrid::Rows &&rows)
 {
     if (rows.size() < StringGrid::RowsPerPiece) {
@@ -958,12 +972,18 @@ int StringGrid::cellImage(int col, int row) const
 
 void StringGrid::setCellImage(int col, int row, int imageIndex)
 {
+    if (storeCellImage(col, row, imageIndex))
+        notifyCells(QRect(col, row, 1, 1));
+}
+
+bool StringGrid::storeCellImage(int col, int row, int imageIndex)
+{
     if (col < 0 || !validRow(row))
-        return;
+        return false;
     if (imageIndex < 0)
         imageIndex = -1;
     if (cellImage(col, row) == imageIndex)
-        return;
+        return false;
     Row &r = m_rows[static_cast<size_t>(row)];
     if (!r.extras)
         r.extras = std::make_unique<RowExtras>();
@@ -978,7 +998,26 @@ void StringGrid::setCellImage(int col, int row, int imageIndex)
     } else {
         imgs.insert(it, {col, imageIndex});
     }
-    notifyCells(QRect(col, row, 1, 1));
+    return true;
+}
+
+void StringGrid::setCellImagesOfRows(int col, int firstRow, int endRow, const std::function<int(QStringView)> &image)
+{
+    firstRow = std::max(firstRow, 0);
+    endRow = std::min(endRow, rowCount());
+    if (col < 0 || endRow <= firstRow)
+        return;
+    // Each part writes its own rows only.
+    std::vector<char> changed(size_t(PartsFor(endRow - firstRow, 16384, 8)), 0);
+    WorkInParts(endRow - firstRow, int(changed.size()), [&](qsizetype from, qsizetype to, int part) {
+        for (int row = firstRow + int(from); row < firstRow + int(to); ++row) {
+            const int wanted = image(cellView(col, row));
+            if (wanted >= -1 && storeCellImage(col, row, wanted))
+                changed[size_t(part)] = 1;
+        }
+    });
+    if (std::find(changed.begin(), changed.end(), 1) != changed.end())
+        notifyCells(QRect(QPoint(col, firstRow), QPoint(col, endRow - 1)));
 }
 
 void StringGrid::clearCellImages()

@@ -22,6 +22,7 @@
 #include <QVector>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -126,6 +127,9 @@ public:
     class Rows;
     // Gives this grid's rows away, leaving it one empty row (one layout notice).
     Rows releaseRows();
+    // Gives the rows from firstRow on away (at least one row stays), the rows before keeping their
+    // places; one layout notice when a row went.
+    Rows releaseRowsFrom(int firstRow);
     // The same for one row: row toRow of this grid gets the texts of from's row fromRow in columns
     // 0 .. columns-1 (shared as above when the rows' cells all lie in those columns).
     void copyRowFrom(const StringGrid &from, int fromRow, int toRow, int columns);
@@ -176,6 +180,10 @@ public:
     void clearRowColors();
     int cellImage(int col, int row) const; // -1: none
     void setCellImage(int col, int row, int imageIndex);
+    // Gives cell col of the rows firstRow .. endRow-1 the image image(text of the cell) (-1: none; a
+    // value below -1 leaves the cell's image as it is), on a few threads at once for a long range;
+    // one change notice when an image changed. image is called on those threads.
+    void setCellImagesOfRows(int col, int firstRow, int endRow, const std::function<int(QStringView)> &image);
     void clearCellImages();
 
     // Batched change notification: between beginUpdate() and endUpdate() no cellsChanged,
@@ -233,6 +241,8 @@ private:
     void dropColumnRange(int fromCol, int toCol); // cells of columns [fromCol, toCol)
     void rebuildPositions();
     void notifyCells(const QRect &area);
+    // setCellImage without the change notice; true when the image changed.
+    bool storeCellImage(int col, int row, int imageIndex);
     void notifyLayout();
     void notifyWidths();
 

@@ -6,7 +6,9 @@
 #include "language/lang_format.h"
 #include "language/language_ini.h"
 #include "platform/dialogs.h"
+#include "platform/language_text.h"
 #include "platform/platform_shell.h"
+#include "platform/pump_clock.h"
 #include "platform/string_grid.h"
 #include "platform/string_grid_view.h"
 #include "formats/catalog_columns.h"
@@ -14,8 +16,10 @@
 #include "document/catalog_document.h"
 #include "document/catalog_hooks.h"
 #include "document/catalog_state.h"
+#include "document/catalog_busy_scope.h"
 #include "document/cells_change_lock.h"
 #include "shell/file_properties_dialog.h"
+#include "shell/import_progress.h"
 #include "shell/selection_statistics.h"
 
 #include <QApplication>
@@ -96,23 +100,83 @@ QVector<int> sortedUnique(QVector<int> rows, int rowCount)
 
 } // namespace
 
-CatalogGridCommands::CatalogGridCommands(StringGridView *sg, QObject *parent) : QObject(parent), m_sg(sg) {}
+int CatalogGridCommands::statisticsPieceRows = 16384;
+
+CatalogGridCommands::CatalogGridCommands(StringGridView *sg, QObject *parent) : QObject(parent), m_sg(sg)
+{
+    m_statsTimer.setSingleShot(true);
+    m_statsTimer.setInterval(0);
+    connect(&m_statsTimer, &QTimer::timeout, this, [this] { sumStatisticsPieces(); });
+}
 
 StringGridView *CatalogGridCommands::view() const
 {
     return m_sg;
 }
 
-void CatalogGridCommands::selectionChanged()
+void CatalogGridCommands::showStatistics(const QString &text)
 {
-    if (!m_sg || !m_sg->grid())
-        return;
-    const QRect sel = m_sg->selectionRect();
-    const QString text = sel.isNull() ? SelectionStatusText(*m_sg->grid(), -1, -1)
-                                      : SelectionStatusText(*m_sg->grid(), sel.top(), sel.bottom());
     if (catalogHooks().statusText)
         catalogHooks().statusText(StatusPanelSelection, text);
     Q_EMIT statisticsShown(text);
+}
+
+void CatalogGridCommands::selectionChanged()
+{
+    stopStatistics();
+    if (!m_sg || !m_sg->grid())
+        return;
+    const StringGrid &grid = *m_sg->grid();
+    const QRect sel = m_sg->selectionRect();
+    const int top = std::max(sel.top(), 1);
+    const int bottom = std::min(sel.bottom(), grid.rowCount() - 1);
+    if (sel.isNull() || sel.top() < 1 || sel.bottom() <= sel.top() || bottom - top + 1 <= statisticsPieceRows) {
+        showStatistics(sel.isNull() ? SelectionStatusText(grid, -1, -1)
+                                    : SelectionStatusText(grid, sel.top(), sel.bottom()));
+        return;
+    }
+    // A long selection: the count now, the sums piece by piece from the event loop.
+    m_statsArea = sel;
+    m_statsNext = sel.top();
+    m_statsTotals = SelectionTotals();
+    m_statsStale = false;
+    m_statsWatch[0] = connect(&grid, &StringGrid::layoutChanged, this, [this] { m_statsStale = true; });
+    m_statsWatch[1] = connect(&grid, &StringGrid::cellsChanged, this, [this] { m_statsStale = true; });
+    showStatistics(SelectionCountText(sel.bottom() - sel.top() + 1));
+    m_statsTimer.start();
+}
+
+void CatalogGridCommands::stopStatistics()
+{
+    m_statsTimer.stop();
+    for (QMetaObject::Connection &c : m_statsWatch)
+        disconnect(c);
+}
+
+void CatalogGridCommands::sumStatisticsPieces()
+{
+    if (!m_sg || !m_sg->grid()) {
+        stopStatistics();
+        return;
+    }
+    if (m_statsStale || m_sg->selectionRect() != m_statsArea) {
+        selectionChanged(); // the rows summed so far may have changed: from the start again
+        return;
+    }
+    const StringGrid &grid = *m_sg->grid();
+    const int bottom = std::min(m_statsArea.bottom(), grid.rowCount() - 1);
+    PumpClock clock(PumpClock::First::AfterGap);
+    while (m_statsNext <= bottom && !clock.due()) {
+        const int end = std::min(bottom, m_statsNext + statisticsPieceRows - 1);
+        AddToSelectionTotals(m_statsTotals, grid, m_statsNext, end);
+        m_statsNext = end + 1;
+    }
+    if (m_statsNext <= bottom) {
+        m_statsTimer.start();
+        return;
+    }
+    stopStatistics();
+    showStatistics(SelectionStatusText(grid, m_statsArea.top(), m_statsArea.bottom(), m_statsTotals));
 }
 
 void CatalogGridCommands::selectAll()
@@ -309,21 +373,25 @@ void CatalogGridCommands::deleteFiles()
                             Dialogs::Icon::Error, Dialogs::Ok, Dialogs::NoButton, dialogParent());
 }
 
-QString CatalogGridCommands::ClipboardText(const StringGrid &grid, const QRect &area)
+QVector<int> CatalogGridCommands::ClipboardColumns(const StringGrid &grid, const QRect &area)
 {
-    if (area.isNull())
-        return {};
-    // The shown columns from the area's first to its last, in display order.
     QVector<int> columns;
+    if (area.isNull())
+        return columns;
     const int first = grid.positionOfColumn(area.left());
     const int last = grid.positionOfColumn(area.right());
     if (first < 0 || last < first)
-        return {};
+        return columns;
     for (int p = first; p <= last; ++p)
         columns.append(grid.columnAtPosition(p));
-    QString out;
-    const int bottom = std::min(area.bottom(), grid.rowCount() - 1);
-    for (int r = std::max(area.top(), 0); r <= bottom; ++r) {
+    return columns;
+}
+
+void CatalogGridCommands::AppendClipboardRows(QString &out, const StringGrid &grid, const QRect &area,
+                                              const QVector<int> &columns, int top, int bottom)
+{
+    bottom = std::min(bottom, grid.rowCount() - 1);
+    for (int r = std::max(top, 0); r <= bottom; ++r) {
         if (r > area.top())
             out.append(QLatin1Char('\n'));
         for (int i = 0; i < columns.size(); ++i) {
@@ -345,16 +413,50 @@ QString CatalogGridCommands::ClipboardText(const StringGrid &grid, const QRect &
             out.append(QLatin1Char('"'));
         }
     }
+}
+
+QString CatalogGridCommands::ClipboardText(const StringGrid &grid, const QRect &area)
+{
+    const QVector<int> columns = ClipboardColumns(grid, area);
+    QString out;
+    if (!columns.isEmpty())
+        AppendClipboardRows(out, grid, area, columns, area.top(), area.bottom());
     return out;
 }
 
-void CatalogGridCommands::copy()
+CatalogGridCommands::LongWork CatalogGridCommands::longCopy = {4096, PumpGapMs};
+
+bool CatalogGridCommands::copy()
 {
     if (!m_sg || !m_sg->grid())
-        return;
-    const QString text = ClipboardText(*m_sg->grid(), m_sg->selectionRect());
-    if (!text.isEmpty())
-        QApplication::clipboard()->setText(text);
+        return false;
+    const StringGrid &grid = *m_sg->grid();
+    const QRect area = m_sg->selectionRect();
+    const QVector<int> columns = ClipboardColumns(grid, area);
+    if (columns.isEmpty())
+        return false;
+    const int top = std::max(area.top(), 0);
+    const int bottom = std::min(area.bottom(), grid.rowCount() - 1);
+    QString text;
+    if (bottom - top + 1 <= longCopy.pieceRows) {
+        AppendClipboardRows(text, grid, area, columns, top, bottom);
+    } else {
+        // A long selection: written a piece at a time in the progress window, which keeps the other
+        // windows from the catalog while the events go through; open, save, drops and jobs wait.
+        const CatalogBusyScope busy;
+        ImportProgress progress(LanguageText("CatalogGrid", 1, "Copying the selected cells..."));
+        progress.begin(QString(), true);
+        PumpClock clock(PumpClock::First::AfterGap, longCopy.gapMs);
+        for (int from = top; from <= bottom; from += longCopy.pieceRows) {
+            AppendClipboardRows(text, grid, area, columns, from, std::min(bottom, from + longCopy.pieceRows - 1));
+            if (clock.pumpDue() && !progress.step(int(qint64(from - top) * 100 / (bottom - top + 1))))
+                return false; // cancelled: the clipboard as it was
+        }
+    }
+    if (text.isEmpty())
+        return false;
+    QApplication::clipboard()->setText(text);
+    return true;
 }
 
 void CatalogGridCommands::explore()

@@ -5,10 +5,13 @@
 // the program's catalog document (TheCatalog()); the main window wires its menu items, popup items
 // and toolbar buttons to them (catalog_grid_wiring.h).
 
+#include "shell/selection_statistics.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QRect>
 #include <QString>
+#include <QTimer>
 #include <QVector>
 
 class StringGrid;
@@ -21,8 +24,14 @@ public:
 
     StringGridView *view() const;
 
-    // Status panel 1 from the current selection of sg.
+    // Status panel 1 from the current selection of sg. The sums of a selection of more than
+    // statisticsPieceRows rows are made a piece at a time between events: the panel shows the count
+    // at once and the whole text when the last piece is summed; a change of the selection or of the
+    // grid meanwhile starts the sums again.
     void selectionChanged();
+    static int statisticsPieceRows;
+    // The sums of a long selection are still being made.
+    bool statisticsPending() const { return m_statsTimer.isActive(); }
     // Every cell of sg over all data rows; then the statistics.
     void selectAll();
     // Removes the selected rows from the catalog (never touches files).
@@ -30,8 +39,16 @@ public:
     // Moves the files of the selected rows to the trash after asking, and removes the rows of the
     // files that are gone afterwards.
     void deleteFiles();
-    // The selected cells as tab-separated text on the clipboard.
-    void copy();
+    // The selected cells as tab-separated text on the clipboard. A selection of more than
+    // longCopy.pieceRows rows is written a piece at a time in the progress window, which lets the
+    // events through (no other command reaches the catalog meanwhile); its Cancel leaves the
+    // clipboard as it was. True when the clipboard got the text.
+    bool copy();
+    struct LongWork {
+        int pieceRows; // rows a piece
+        int gapMs;     // the longest time between two pumps
+    };
+    static LongWork longCopy;
     // Shows the current row's file in the file manager.
     void explore();
     // The properties of the current row's file: the file manager's, else the program's own window.
@@ -43,6 +60,12 @@ public:
     // breaks. A cell holding a line break, a tab or a double quote is put in double quotes with its
     // quotes doubled.
     static QString ClipboardText(const StringGrid &grid, const QRect &area);
+    // The shown columns of area, in display order, as ClipboardText writes them (empty: none).
+    static QVector<int> ClipboardColumns(const StringGrid &grid, const QRect &area);
+    // Appends to out the rows top..bottom (clipped to the grid) of ClipboardText(grid, area), each
+    // after a line break but area's first row; columns as ClipboardColumns gives them.
+    static void AppendClipboardRows(QString &out, const StringGrid &grid, const QRect &area,
+                                    const QVector<int> &columns, int top, int bottom);
     // Removes a set of data rows of sg (ascending or not, duplicates allowed) from the catalog:
     // from sg and, without a group shown, from sgtmp at the same rows; with a group shown, the rows
     // of sgtmp that the view rows map to, renumbering the row map of the rows that stay.
@@ -59,7 +82,17 @@ public:
 private:
     QString filePathOfRow(int row) const;
     void runRemoveJob();
+    void showStatistics(const QString &text);
+    void sumStatisticsPieces();
+    void stopStatistics();
 
     QPointer<StringGridView> m_sg;
     int m_suspend = 0;
+    // The sums of a long selection being made: its rectangle, the next row and the sums so far.
+    QRect m_statsArea;
+    int m_statsNext = 0;
+    SelectionTotals m_statsTotals;
+    bool m_statsStale = false;
+    QTimer m_statsTimer;
+    QMetaObject::Connection m_statsWatch[2];
 };

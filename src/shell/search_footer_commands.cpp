@@ -1,5 +1,6 @@
 #include "shell/search_footer_commands.h"
 
+#include "document/catalog_busy_scope.h"
 #include "language/language_blocks.h"
 #include "language/language_ini.h"
 #include "language/program_folder.h"
@@ -16,6 +17,8 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QMenu>
+
+#include <memory>
 #include <QPushButton>
 #include <QUrl>
 
@@ -67,6 +70,8 @@ void WireSearchFooterItem(QAction *item, StringGridView *grid)
 void WireSearchFooterMenu(TfrmMain *w)
 {
     GridSearchFooter *footer = w->sg->searchFooter();
+    // A long search of the catalog lets the events through: open, save, drops and jobs wait.
+    footer->setSearchGuard([] { return std::static_pointer_cast<void>(std::make_shared<CatalogBusyScope>()); });
     QObject::connect(w->mSearchFooter, &QAction::triggered, w,
                      [w] { ShowSearchFooter(w->sg, w->mSearchFooter->isChecked()); });
     // The options follow their items' marks, whether the user or the settings loader sets them.

@@ -49,6 +49,12 @@ QString itemsSelected()
 SelectionTotals SumSelection(const StringGrid &grid, int top, int bottom)
 {
     SelectionTotals t;
+    AddToSelectionTotals(t, grid, top, bottom);
+    return t;
+}
+
+void AddToSelectionTotals(SelectionTotals &t, const StringGrid &grid, int top, int bottom)
+{
     top = std::max(top, 1);
     bottom = std::min(bottom, grid.rowCount() - 1);
     for (int r = top; r <= bottom; ++r) {
@@ -57,7 +63,6 @@ SelectionTotals SumSelection(const StringGrid &grid, int top, int bottom)
         t.seconds += secondsOf(grid.cellView(ColDuration, r));
         ++t.rows;
     }
-    return t;
 }
 
 QString TotalLengthText(qint64 seconds)
@@ -73,10 +78,20 @@ QString TotalLengthText(qint64 seconds)
 
 QString SelectionStatusText(const StringGrid &grid, int top, int bottom)
 {
+    return SelectionStatusText(grid, top, bottom,
+                               top >= 1 && bottom > top ? SumSelection(grid, top, bottom) : SelectionTotals());
+}
+
+QString SelectionCountText(int count)
+{
+    return QString::number(count) + QLatin1Char(' ') + itemsSelected();
+}
+
+QString SelectionStatusText(const StringGrid &grid, int top, int bottom, const SelectionTotals &t)
+{
     const int count = top < 0 ? 0 : bottom - top + 1;
     QString text;
     if (top >= 1 && bottom > top) {
-        const SelectionTotals t = SumSelection(grid, top, bottom);
         const qint64 average = t.rows > 0 ? t.bitrateSum / t.rows : 0;
         text = LangFormat(LangText(QStringLiteral("Strings"), 45,
                                    QStringLiteral("%d items selected (%f MB selected, %s total length, %d kbps in "
@@ -92,5 +107,5 @@ QString SelectionStatusText(const StringGrid &grid, int top, int bottom)
         return text;
     if (CatalogDocument::IsEmptyCatalog(grid) || count <= 0)
         return QStringLiteral("0 ") + itemsSelected();
-    return QString::number(count) + QLatin1Char(' ') + itemsSelected();
+    return SelectionCountText(count);
 }

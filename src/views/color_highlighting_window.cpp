@@ -4,9 +4,11 @@
 #include "language/language_blocks.h"
 #include "platform/dialogs.h"
 #include "platform/fixed_border.h"
+#include "platform/pump_clock.h"
 #include "platform/string_grid.h"
 #include "settings/color_swatch.h"
 #include "settings/tcolor.h"
+#include "document/catalog_busy_scope.h"
 #include "document/catalog_commands.h"
 #include "document/catalog_document.h"
 #include "shell/main_window.h"
@@ -24,6 +26,7 @@
 #include <QVBoxLayout>
 
 TfrmFilter *frmFilter = nullptr;
+int TfrmFilter::pieceRows = 4096;
 
 void ApplyColorHighlightingFromSwitch()
 {
@@ -156,10 +159,19 @@ void TfrmFilter::ApplyColorHighlighting(bool enable, bool fromCheckBox)
         // One pump, so the bar is painted before the loop; no input reaches another command.
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
-    ColorCatalogRows(*sg, enable, colors(), [this, shown](int percent) {
-        if (shown)
-            ProgressBar->setValue(percent);
-    });
+    const CatalogBusyScope busy;
+    PumpClock clock;
+    ColorCatalogRows(
+        *sg, enable, colors(),
+        [this, shown](int percent) {
+            if (shown)
+                ProgressBar->setValue(percent);
+        },
+        [&clock] {
+            if (clock.pumpDue())
+                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        },
+        pieceRows);
     if (shown) {
         ProgressBar->setValue(100);
         ProgressBar->setVisible(false);

@@ -41,8 +41,11 @@ public:
     QPushButton *btnClose = nullptr;
 
     // Colours the catalog rows by format (enable) or clears their colours. With fromCheckBox the
-    // switch decides instead, and an unticked switch leaves the rows as they are.
+    // switch decides instead, and an unticked switch leaves the rows as they are. A long catalog
+    // lets the events through after each piece of pieceRows rows when they are due, but no input
+    // (nothing else changes the catalog meanwhile; open, save, drops and jobs wait).
     void ApplyColorHighlighting(bool enable, bool fromCheckBox);
+    static int pieceRows;
     // A swatch was clicked: the colour dialog, then the rows coloured again while the switch is on.
     void swatchClick(ColorSwatch *swatch);
     // The switch was clicked.

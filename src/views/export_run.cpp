@@ -62,7 +62,9 @@ bool SelectionExportGrid(const StringGrid &sg, int top, int bottom, StringGrid &
     out.setColCount(CatalogColumnCount);
     top = std::max(top, 1);
     bottom = std::min(bottom, sg.rowCount() - 1);
-    out.setRowCount(1 + std::max(bottom - top + 1, 0));
+    // A long selection's rows are made a piece at a time, the progress told between the pieces.
+    if (!SetRowCountInPieces(out, 1 + std::max(bottom - top + 1, 0), [&progress] { return progress.at(0, 1); }))
+        return false;
     out.setRowCells(0, sg.rowCells(0, CatalogColumnCount));
     for (int r = top, k = 1; r <= bottom; ++r, ++k) {
         out.setRowCells(k, sg.rowCells(r, CatalogColumnCount));

@@ -142,6 +142,7 @@ bool TfrmExport::btnExportClick()
         if (rbtnExportSel->isChecked()) {
             // The selected rows go through a scratch grid of their own; the full copy is not touched.
             StringGrid scratch;
+            const RowsFreedAsideAtEnd freed(scratch); // a long selection's copy is freed aside
             result = SelectionExportGrid(doc->sg(), sel.top(), sel.bottom(), scratch, whole.part(0, 0.1))
                          ? ExportGridToFile(scratch, fileName, format, &leftOut, whole.part(0.1, 1))
                          : ProgressPart::cancelledResult();

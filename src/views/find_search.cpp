@@ -110,11 +110,21 @@ int FindRun::ResultCount(const StringGrid &results)
     return results.rowCount() - 1;
 }
 
-int FindRun::searchColumn(int catalogColumn, const QString &foundAt)
+int FindRun::pumpRows = 4096;
+
+int FindRun::searchColumn(int catalogColumn, const QString &foundAt, const std::function<void()> &pump)
 {
+    const int piece = std::max(pumpRows, 1);
+    const auto between = [&pump] {
+        if (pump)
+            pump();
+        return true;
+    };
     std::vector<int> found;
     const int rows = m_catalog.rowCount();
     for (int r = 1; r < rows; ++r) {
+        if (r % piece == 0)
+            between();
         if (m_listed[size_t(r)])
             continue;
         if (m_matcher.matches(m_catalog.cellView(catalogColumn, r))) {
@@ -126,8 +136,10 @@ int FindRun::searchColumn(int catalogColumn, const QString &foundAt)
         return m_count;
     m_results.beginUpdate();
     const int first = m_count + 1;
-    m_results.setRowCount(first + int(found.size()));
+    SetRowCountInPieces(m_results, first + int(found.size()), between);
     for (size_t i = 0; i < found.size(); ++i) {
+        if (i > 0 && i % size_t(piece) == 0)
+            between();
         const int r = found[i];
         const int row = first + int(i);
         for (int c = 0; c < 6; ++c)

@@ -17,6 +17,7 @@
 
 #include "views/text_case.h"
 
+#include <functional>
 #include <vector>
 
 class StringGrid;
@@ -73,8 +74,10 @@ public:
 
     // Searches one catalog column of every data row and appends the new matches
     // with foundAt in their "Found at" cell. Returns the number of results so
-    // far.
-    int searchColumn(int catalogColumn, const QString &foundAt);
+    // far. pump is called after every pumpRows rows searched or listed (a long
+    // catalog lets the events through there).
+    int searchColumn(int catalogColumn, const QString &foundAt, const std::function<void()> &pump = {});
+    static int pumpRows;
     int resultCount() const { return m_count; }
 
 private:

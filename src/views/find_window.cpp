@@ -7,8 +7,10 @@
 #include "language/language_ini.h"
 #include "platform/string_grid.h"
 #include "platform/line_box.h"
+#include "platform/pump_clock.h"
 #include "platform/string_grid_view.h"
 #include "formats/catalog_columns.h"
+#include "document/catalog_busy_scope.h"
 #include "document/catalog_commands.h"
 #include "document/catalog_document.h"
 #include "document/catalog_sort.h"
@@ -251,6 +253,13 @@ void TfrmFind::btnFindClick()
     CatalogDocument *doc = TheCatalog();
     const StringGrid &catalog = doc ? doc->sg() : emptyCatalog;
     FindRun run(catalog, results, text, cbCaseSens->isChecked(), cbWholeWords->isChecked());
+    // A long catalog lets the events through within a column too; open, save, drops and jobs wait.
+    const CatalogBusyScope busy;
+    PumpClock clock(PumpClock::First::AfterGap);
+    const auto pump = [&clock] {
+        if (clock.pumpDue())
+            pumpOnce();
+    };
     for (qsizetype i = 0; i < boxes.size(); ++i) {
         if (boxes[i]->isChecked()) {
             const QString caption = boxes[i]->text();
@@ -258,7 +267,7 @@ void TfrmFind::btnFindClick()
                 progress->setProgressText(caption);
             pumpOnce();
             const int before = run.resultCount();
-            if (run.searchColumn(columns[size_t(i)].catalogColumn, caption) != before)
+            if (run.searchColumn(columns[size_t(i)].catalogColumn, caption, pump) != before)
                 setStatus(0, FoundStatusText(run.resultCount()));
             if (progress)
                 progress->ProgressBar->setValue(progress->ProgressBar->value() + 1);

@@ -42,7 +42,8 @@ FormatColors DefaultFormatColors()
 }
 
 void ColorCatalogRows(StringGrid &sg, bool enable, const FormatColors &colors,
-                      const std::function<void(int percent)> &progress)
+                      const std::function<void(int percent)> &progress, const std::function<void()> &pump,
+                      int pieceRows)
 {
     std::array<QColor, FormatSwatchCount> painted;
     for (int i = 0; i < FormatSwatchCount; ++i)
@@ -88,10 +89,16 @@ void ColorCatalogRows(StringGrid &sg, bool enable, const FormatColors &colors,
             }
         }
     };
-    if (enable)
-        sg.forEachInColumn(ColFileName, 1, rows, colorRow);
-    else
-        for (int r = 1; r < rows; ++r)
-            colorRow(r, {});
+    pieceRows = std::max(pieceRows, 1);
+    for (int from = 1; from < rows; from += pieceRows) {
+        const int to = int(std::min<qint64>(rows, qint64(from) + pieceRows));
+        if (enable)
+            sg.forEachInColumn(ColFileName, from, to, colorRow);
+        else
+            for (int r = from; r < to; ++r)
+                colorRow(r, {});
+        if (pump)
+            pump();
+    }
     sg.endUpdate();
 }

@@ -23,6 +23,8 @@ using FormatColors = std::array<qint32, FormatSwatchCount>;
 FormatColors DefaultFormatColors();
 
 // Gives every data row of the catalog grid the colour of its format (enable) or no colour. One
-// update bracket; progress(percent) is called when the percentage has grown by at least three.
+// update bracket; progress(percent) is called when the percentage has grown by at least three, and
+// pump after each piece of pieceRows rows (a long list lets the events through there).
 void ColorCatalogRows(StringGrid &sg, bool enable, const FormatColors &colors,
-                      const std::function<void(int percent)> &progress = {});
+                      const std::function<void(int percent)> &progress = {}, const std::function<void()> &pump = {},
+                      int pieceRows = 4096);

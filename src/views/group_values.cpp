@@ -424,14 +424,13 @@ void BuildGroupView(StringGrid &sg, const StringGrid &full, const QVector<int> &
         }
     const int shown = int(order.size());
     sg.copyRowFrom(full, 0, 0, CatalogColumnCount);
-    if (shown == 0) {
-        // One blank row, without the colour or images of the row it replaces.
-        sg.setRowCount(1);
+    // The rows of the view before are reused, made over whole; those beyond the new view are freed
+    // aside (a long catalog's rows take a while to free). Without a row chosen: one blank row,
+    // without the colour or images of the row it replaces.
+    FreeRowsAside(sg.releaseRowsFrom(shown + 1));
+    sg.setRowCount(shown + 1);
+    if (shown == 0)
         sg.setRowCount(2);
-    } else {
-        // The rows of the view before are reused, made over whole.
-        sg.setRowCount(shown + 1);
-    }
     // Each row with its place in the full copy, written without a text of its own.
     sg.setRowsFrom(full, order.constData(), shown, 1, CatalogColumnCount, ColRowMap);
     sg.endUpdate();

@@ -150,6 +150,30 @@ TEST(GridSearchFooter, FindNextPreviousAndWrap)
     EXPECT_EQ(v.current(), QPoint(1, 10));
 }
 
+// Each search holds what the program gives as its guard (the catalog busy) until it ends.
+TEST(GridSearchFooter, ASearchHoldsTheProgramsGuardUntilItEnds)
+{
+    View v(50);
+    GridSearchFooter *f = v.view.searchFooter();
+    f->show();
+    f->edSearch->setText(QStringLiteral("needle"));
+    int made = 0;
+    std::weak_ptr<void> held;
+    f->setSearchGuard([&] {
+        ++made;
+        auto guard = std::make_shared<int>(1);
+        held = guard;
+        return std::static_pointer_cast<void>(guard);
+    });
+    EXPECT_FALSE(f->findNext());
+    EXPECT_EQ(made, 1);
+    EXPECT_TRUE(held.expired());
+    EXPECT_FALSE(f->findFromTop());
+    EXPECT_FALSE(f->findPrevious());
+    EXPECT_EQ(made, 3);
+    EXPECT_TRUE(held.expired());
+}
+
 TEST(GridSearchFooter, NoMatchColoursTheFieldAndKeepsTheSelection)
 {
     View v(20);

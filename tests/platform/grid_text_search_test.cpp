@@ -86,6 +86,23 @@ TEST(GridTextSearch, FromTopIncludesTheFirstCell)
     EXPECT_FALSE(GridCellMatches(f.grid, 2, 2, query("ABBA", Qt::CaseSensitive)));
 }
 
+// A long search calls the query's pump after every pumpRows rows walked (the footer lets the events
+// through there); what it finds is the same.
+TEST(GridTextSearch, PumpIsCalledAfterEveryPieceOfRows)
+{
+    Fixture f;
+    for (const int pumpRows : {1, 2, 100}) {
+        GridTextQuery q = query("zeppelin");
+        int pumps = 0;
+        q.pump = [&pumps] { ++pumps; };
+        q.pumpRows = pumpRows;
+        EXPECT_EQ(FindGridText(f.grid, q, 0, 1, true), QPoint(-1, -1));
+        EXPECT_EQ(pumps, 5 / pumpRows) << pumpRows; // the start row twice, the three others once
+        q.text = QStringLiteral("eagles");
+        EXPECT_EQ(FindGridText(f.grid, q, 0, 1, true), FindGridText(f.grid, query("eagles"), 0, 1, true));
+    }
+}
+
 TEST(GridTextSearch, GridWithoutDataRowsFindsNothing)
 {
     StringGrid grid;

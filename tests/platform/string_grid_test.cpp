@@ -377,6 +377,59 @@ TEST(StringGrid, ViewOfManyRowsMadeAtOnceEqualsOneMadeRowByRow)
     EXPECT_EQ(full.rowCells(1, columns), fullRow1);
 }
 
+// The images of one column over a long range are set on a few threads at once, each row as
+// setCellImage sets it; a value below -1 keeps the image; one change notice, none when nothing changed.
+TEST(StringGrid, CellImagesOfManyRowsAreSetAtOnceWithOneNotice)
+{
+    StringGrid g;
+    const int rows = 40000; // several parts
+    g.setColCount(2);
+    g.setRowCount(rows);
+    for (int r = 0; r < rows; ++r)
+        if (r % 3)
+            g.setCell(1, r, QString::number(r % 7));
+    g.setCellImage(1, 10, 4); // "3": the value below -1 keeps it
+    g.setCellImage(1, 30, 1); // empty: none
+    const auto image = [](QStringView text) { return text.isEmpty() ? -1 : text == u"3" ? -2 : text.toInt(); };
+    QSignalSpy notices(&g, &StringGrid::cellsChanged);
+    g.setCellImagesOfRows(1, 1, rows, image);
+    EXPECT_EQ(notices.count(), 1);
+    EXPECT_EQ(g.cellImage(1, 0), -1); // before the range
+    EXPECT_EQ(g.cellImage(1, 10), 4);
+    EXPECT_EQ(g.cellImage(1, 30), -1);
+    for (int r = 1; r < rows; ++r) {
+        if (r % 3 && r % 7 != 3) {
+            ASSERT_EQ(g.cellImage(1, r), r % 7) << r;
+        }
+    }
+    g.setCellImagesOfRows(1, 1, rows, image);
+    EXPECT_EQ(notices.count(), 1);
+}
+
+// The rows from a row on are given away whole (to be freed aside); the rows before keep their
+// places, cells, colours and images; one layout notice, none when no row went.
+TEST(StringGrid, RowsFromARowOnAreGivenAwayWhole)
+{
+    StringGrid g;
+    fill(g, 3, 7);
+    g.setRowColor(1, Qt::red);
+    g.setCellImage(2, 1, 3);
+    QSignalSpy layouts(&g, &StringGrid::layoutChanged);
+    StringGrid::Rows gone = g.releaseRowsFrom(2);
+    EXPECT_GE(gone.size(), 5); // with the emptied places of the rows kept
+    EXPECT_EQ(layouts.count(), 1);
+    ASSERT_EQ(g.rowCount(), 2);
+    EXPECT_EQ(g.cell(1, 0), QStringLiteral("1:0"));
+    EXPECT_EQ(g.cell(2, 1), QStringLiteral("2:1"));
+    EXPECT_EQ(g.rowColor(1), QColor(Qt::red));
+    EXPECT_EQ(g.cellImage(2, 1), 3);
+    EXPECT_EQ(g.releaseRowsFrom(2).size(), 0);
+    EXPECT_EQ(layouts.count(), 1);
+    FreeRowsAside(std::move(gone));
+    g.setRowCount(3);
+    EXPECT_TRUE(g.isCellEmpty(0, 2));
+}
+
 TEST(StringGrid, RowColourAndCellImagesAreKeptApart)
 {
     StringGrid g;

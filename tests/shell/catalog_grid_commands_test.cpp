@@ -10,6 +10,7 @@
 #include "shell/catalog_grid_commands.h"
 #include "document/catalog_hooks.h"
 #include "document/catalog_state.h"
+#include "catalog/progress_window.h"
 #include "shell/file_properties_dialog.h"
 #include "shell/selection_statistics.h"
 #include "support/gtest_dialogs.h"
@@ -18,9 +19,13 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QItemSelectionModel>
 #include <QFile>
 #include <QLocale>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 
 #include <map>
 
@@ -127,6 +132,43 @@ TEST_F(CatalogGridFixture, SelectAllSelectsEveryCellAndWritesPanel1)
     EXPECT_EQ(view->gridModel()->modelColumn(sel.right()), view->gridModel()->columnCount() - 1);
     EXPECT_EQ(panels[StatusPanelSelection],
               QStringLiteral("4 items selected (13.00 MB selected, 0:17:15 total length, 224 kbps in average)"));
+}
+
+// A long selection is summed a piece at a time between events: the count at once, the whole text
+// (the one a single pass gives) once the events have run; a cell or the selection changed before
+// the last piece starts the sums again.
+TEST_F(CatalogGridFixture, LongSelectionStatisticsAreSummedBetweenEvents)
+{
+    const int pieceRows = CatalogGridCommands::statisticsPieceRows;
+    CatalogGridCommands::statisticsPieceRows = 2;
+    fill(ThreeOfFour);
+    const auto settle = [this] {
+        for (int i = 0; i < 100 && commands->statisticsPending(); ++i)
+            QCoreApplication::processEvents();
+    };
+    const QMetaObject::Connection shown = QObject::connect(view->selectionModel(),
+                                                           &QItemSelectionModel::selectionChanged, commands.get(),
+                                                           [this] { commands->selectionChanged(); });
+    select(1, 4);
+    EXPECT_EQ(panels[StatusPanelSelection], QStringLiteral("4 items selected"));
+    EXPECT_TRUE(commands->statisticsPending());
+    settle();
+    EXPECT_EQ(panels[StatusPanelSelection], SelectionStatusText(sg(), 1, 4));
+    EXPECT_EQ(panels[StatusPanelSelection],
+              QStringLiteral("4 items selected (13.00 MB selected, 0:17:15 total length, 224 kbps in average)"));
+
+    select(2, 4);
+    sg().setCell(ColFileSize, 4, QStringLiteral("1.25 MB"));
+    settle();
+    EXPECT_EQ(panels[StatusPanelSelection],
+              QStringLiteral("3 items selected (5.00 MB selected, 0:08:15 total length, 192 kbps in average)"));
+
+    select(1, 4);
+    select(1, 3);
+    settle();
+    EXPECT_EQ(panels[StatusPanelSelection], SelectionStatusText(sg(), 1, 3));
+    QObject::disconnect(shown);
+    CatalogGridCommands::statisticsPieceRows = pieceRows;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -291,6 +333,42 @@ TEST_F(CatalogGridFixture, CopyPutsTheSelectionOnTheClipboard)
     select(1, 2, ColTitle, ColTitle);
     commands->copy();
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("t1\nt2"));
+}
+
+// A long selection is copied a piece at a time in the progress window, which lets the events
+// through: the same text; its Cancel leaves the clipboard as it was.
+TEST_F(CatalogGridFixture, LongCopyRunsInTheProgressWindowAndCancelKeepsTheClipboard)
+{
+    const CatalogGridCommands::LongWork before = CatalogGridCommands::longCopy;
+    CatalogGridCommands::longCopy = {2, 0};
+    fillTitles(7);
+    sg().setCell(ColComment, 3, QStringLiteral("say \"hi\""));
+    select(1, 7, ColArtist, ColComment);
+    const QString whole = CatalogGridCommands::ClipboardText(sg(), view->selectionRect());
+    TfrmProgress window;
+    frmProgress = &window;
+    for (const bool cancel : {false, true}) {
+        QApplication::clipboard()->setText(QStringLiteral("kept"));
+        int shown = 0;
+        QTimer clock;
+        QObject::connect(&clock, &QTimer::timeout, &window, [&] {
+            if (!window.isVisible())
+                return;
+            ++shown;
+            EXPECT_TRUE(CatalogDocument::busy());
+            if (cancel)
+                QTest::mouseClick(window.btnCancel, Qt::LeftButton);
+        });
+        clock.start(0);
+        EXPECT_EQ(commands->copy(), !cancel);
+        clock.stop();
+        EXPECT_GT(shown, 0) << cancel;
+        EXPECT_FALSE(window.isVisible());
+        EXPECT_EQ(QApplication::clipboard()->text(), cancel ? QStringLiteral("kept") : whole) << cancel;
+    }
+    EXPECT_FALSE(CatalogDocument::busy());
+    frmProgress = nullptr;
+    CatalogGridCommands::longCopy = before;
 }
 
 TEST_F(CatalogGridFixture, ExploreShowsTheFileOrSaysItIsMissing)

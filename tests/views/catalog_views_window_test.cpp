@@ -336,6 +336,33 @@ TEST_F(Views, ColourHighlightingFollowsTheSwitchAndTheViews)
     EXPECT_EQ(sg().rowColor(2), QColor(0x10, 0x20, 0x30)); // the FLAC colour chosen above
 }
 
+// A long catalog is coloured a piece at a time, the events let through between the pieces (but no
+// input): the catalog counts as busy meanwhile, and the rows end as one pass colours them.
+TEST_F(Views, ColourHighlightingLetsTheEventsThroughBetweenPieces)
+{
+    TfrmFilter *w = frmFilter;
+    const int pieceRows = TfrmFilter::pieceRows;
+    TfrmFilter::pieceRows = 1;
+    int ticks = 0, busyTicks = 0;
+    QTimer clock;
+    QObject::connect(&clock, &QTimer::timeout, [&] {
+        ++ticks;
+        busyTicks += CatalogDocument::busy() ? 1 : 0;
+    });
+    clock.start(0);
+    w->cbColor->setChecked(true);
+    w->cbColorClick();
+    clock.stop();
+    EXPECT_GT(ticks, 0);
+    EXPECT_EQ(busyTicks, ticks);
+    EXPECT_FALSE(CatalogDocument::busy());
+    EXPECT_EQ(sg().rowColor(1), TColors::toQColor(w->shMp3->brushColor()));
+    EXPECT_EQ(sg().rowColor(2), TColors::toQColor(w->shFla->brushColor()));
+    w->cbColor->setChecked(false);
+    w->cbColorClick();
+    TfrmFilter::pieceRows = pieceRows;
+}
+
 TEST_F(Views, GotoCatalogRowScrollsTheRowIntoTheMiddle)
 {
     frmMain->resize(900, 600);

@@ -105,6 +105,30 @@ TEST_F(FindRunTest, ListsEachRowOnceAtTheFirstColumnInSearchOrder)
     EXPECT_EQ(FindRun::ResultCount(results), 3);
 }
 
+// A long column calls the pump after every piece of rows searched and of results listed (Find
+// lets the events through there); the results are the same.
+TEST_F(FindRunTest, PumpIsCalledBetweenPiecesAndTheResultsStayTheSame)
+{
+    const int pumpRows = FindRun::pumpRows;
+    FindRun::pumpRows = 1;
+    StringGrid plain;
+    FindRun::ResetResults(plain);
+    FindRun once(catalog, plain, QStringLiteral("water"), false, false);
+    once.searchColumn(ColArtist, QStringLiteral("Artist"));
+    once.searchColumn(ColTitle, QStringLiteral("Title"));
+    FindRun::ResetResults(results);
+    FindRun run(catalog, results, QStringLiteral("water"), false, false);
+    int pumps = 0;
+    const auto pump = [&pumps] { ++pumps; };
+    run.searchColumn(ColArtist, QStringLiteral("Artist"), pump);
+    EXPECT_GE(pumps, catalog.rowCount() - 2); // every row after the first, then the results
+    run.searchColumn(ColTitle, QStringLiteral("Title"), pump);
+    ASSERT_EQ(results.rowCount(), plain.rowCount());
+    for (int r = 0; r < plain.rowCount(); ++r)
+        EXPECT_EQ(results.rowCells(r, FindResultCol::Shown + 1), plain.rowCells(r, FindResultCol::Shown + 1)) << r;
+    FindRun::pumpRows = pumpRows;
+}
+
 TEST_F(FindRunTest, NothingFoundLeavesOneBlankRow)
 {
     FindRun::ResetResults(results);

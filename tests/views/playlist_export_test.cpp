@@ -1,5 +1,7 @@
 #include "formats/catalog_columns.h"
 #include "formats/pls_playlist.h"
+#include "formats/progress_part.h"
+#include "formats/read_progress.h"
 #include "platform/string_grid.h"
 #include "document/catalog_document.h"
 #include "views/export_run.h"
@@ -64,6 +66,29 @@ TEST(ExportRun, SelectionGridTakesTheRowsAndHiddenColumns)
     EXPECT_EQ(PlaylistBytes(PlsLines(out)), QByteArray("[playlist]\r\nFile1=/m/2.mp3\r\nTitle1=B - 2\r\nLength1=60\r\n"
                                                        "File2=/m/3.mp3\r\nTitle2=C - 3\r\nLength2=60\r\n"
                                                        "NumberOfEntries=2\r\nVersion=2\r\n"));
+}
+
+// A long selection's rows are made a piece at a time with the progress told between the pieces: a
+// Cancel stops before they are all made.
+TEST(ExportRun, ALongSelectionIsMadeInPiecesAndCancelStopsThem)
+{
+    StringGrid sg;
+    CatalogDocument::InitCatalogGrid(sg);
+    const int rows = 2 * StringGrid::RowsPerPiece + 10;
+    sg.setRowCount(rows + 1);
+    ReadProgressWatch watch;
+    watch.started = [](const QString &) {};
+    watch.step = [](int) { return false; }; // the user's Cancel at the first look
+    SetReadProgressWatch(watch);
+    SetReadProgressTiming(0, 0);
+    {
+        ReadProgress progress(QStringLiteral("export.csv"));
+        StringGrid out;
+        EXPECT_FALSE(SelectionExportGrid(sg, 1, rows, out, ProgressPart(&progress)));
+        EXPECT_LT(out.rowCount(), rows + 1);
+    }
+    SetReadProgressWatch({});
+    SetReadProgressTiming(300, PumpGapMs);
 }
 
 TEST(ExportRun, WritesFilesAndReportsAMissingFolder)

@@ -1,0 +1,340 @@
+// The main window's commands that work on every row, or on a selection of every row, of the
+// catalog's largest size (4,999,999 generated rows, BuildBenchCatalog, as a saved catalog), given
+// as a user gives them: Select All and the selection statistics, Copy, the search footer's Find
+// next and its auto search, Find, the colour highlighting, the Catalog Explorer page, each kind of
+// the groups panel (the kind, its first value, All Files again), File > Export of the selection
+// (CSV), File > Create New Catalog over it (a scan of an empty folder), a click on a column header
+// and the click that sorts back, Remove Items of every row but the last and File > Open of the
+// catalog saved over itself. The commands run in groups, each group in a fresh child process that
+// makes the program's windows as at start-up and the catalog, then gives its commands one after
+// the other from the event loop; each line: the time until the window has painted, the longest
+// pause of the event loop (how late a 5 ms timer fires) inside a modal window (a progress window)
+// and outside one, and the peak memory growth over what the process held before the command.
+//
+//   bench_commands [folder [group[,group...] [rows]]]   (default: a temporary folder, every group,
+//                                                        4,999,999 rows)
+//   bench_commands --run GROUP FOLDER ROWS              (one child)
+//
+// Groups: select, find, views, groups1, groups2, export, new, sort, remove, open. With
+// QUAVREL_BENCH_GAPS set, a child also prints every pause of more than 20 ms on stderr.
+
+#include "common/bench_fixtures.h"
+#include "common/bench_program.h"
+#include "common/loop_pause_watch.h"
+
+#include "catalog/new_catalog_window.h"
+#include "document/catalog_commands.h"
+#include "document/catalog_document.h"
+#include "formats/catalog_columns.h"
+#include "platform/grid_search_footer.h"
+#include "platform/scripted_dialogs.h"
+#include "platform/status_bar_panels.h"
+#include "platform/string_grid.h"
+#include "platform/string_grid_view.h"
+#include "shell/import_catalog_file.h"
+#include "shell/main_window.h"
+#include "views/color_highlighting_window.h"
+#include "views/export_run.h"
+#include "views/export_window.h"
+#include "views/find_window.h"
+#include "views/group_values.h"
+#include "views/groups_panel.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QLocale>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstring>
+#include <functional>
+
+namespace {
+
+int g_rows = 0;
+
+// Runs one command under the watch and prints its line; what the command left is checked by ok
+// (a failure says so on stderr).
+void measure(const char *name, const std::function<void()> &command, const std::function<bool()> &ok = {})
+{
+    ResetPeakMemory();
+    const long before = ProcStatusKb("VmHWM:");
+    LoopPauseWatch watch;
+    RunWatched(watch, command);
+    std::printf("%-34s %9.0f %12.1f %12.1f %9.0f\n", name, watch.elapsedMs(), watch.longestInsideMs(),
+                watch.longestOutsideMs(), (ProcStatusKb("VmHWM:") - before) / 1024.0);
+    std::fflush(stdout);
+    if (ok && !ok())
+        std::fprintf(stderr, "%s: not what was due\n", name);
+}
+
+StringGrid &catalog()
+{
+    return TheCatalog()->sg();
+}
+
+int dataRows()
+{
+    return catalog().rowCount() - 1;
+}
+
+void selectRows(int top, int bottom)
+{
+    frmMain->sg->selectRect(QRect(QPoint(0, top), QPoint(catalog().colCount() - 1, bottom)));
+}
+
+bool wholeSelection()
+{
+    const QRect sel = frmMain->sg->selectionRect();
+    return sel.top() <= 1 && sel.bottom() == dataRows();
+}
+
+// Lets the events through until status panel 1 shows the selection's sums (they may be made
+// between events).
+void waitForStatistics()
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!frmMain->AdvStatusBar->panelText(1).contains(QStringLiteral("MB")) && clock.elapsed() < 120000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+}
+
+void runSelect()
+{
+    measure(
+        "Select All, its statistics shown",
+        [] {
+            frmMain->mSelAll->trigger();
+            waitForStatistics();
+        },
+        wholeSelection);
+    measure("the window repainted, all selected", [] { frmMain->repaint(); });
+    measure(
+        "Copy (all rows)", [] { frmMain->mCopy->trigger(); },
+        [] { return QApplication::clipboard()->text().size() > g_rows; });
+    QApplication::clipboard()->clear();
+    selectRows(1, 1);
+    QCoreApplication::processEvents();
+    measure(
+        "selection statistics (shift-click)",
+        [] {
+            selectRows(1, g_rows);
+            waitForStatistics();
+        },
+        wholeSelection);
+}
+
+void runFind()
+{
+    GridSearchFooter *footer = frmMain->sg->searchFooter();
+    footer->setAutoSearch(false);
+    footer->edSearch->setText(QStringLiteral("zqzq"));
+    frmMain->sg->setCurrentGridCell(0, 1);
+    measure(
+        "footer Find next (no match)", [footer] { footer->findNext(); }, [footer] { return footer->noMatch(); });
+    measure(
+        "footer auto search (no match)", [footer] { footer->findFromTop(); }, [footer] { return footer->noMatch(); });
+    footer->edSearch->clear();
+    TfrmFind::OpenFind();
+    frmFind->ComboBox->setEditText(QStringLiteral("zqzq"));
+    QCoreApplication::processEvents();
+    measure("Find (no match)", [] { frmFind->btnFindClick(); });
+    frmFind->ComboBox->setEditText(QStringLiteral("golden"));
+    measure("Find (\"golden\")", [] { frmFind->btnFindClick(); });
+    frmFind->hide();
+}
+
+void runViews()
+{
+    frmFilter->cbColor->setChecked(true);
+    measure("Color Highlighting on", [] { frmFilter->cbColorClick(); });
+    frmFilter->cbColor->setChecked(false);
+    measure("Color Highlighting off", [] { frmFilter->cbColorClick(); });
+    measure("Catalog Explorer page", [] { frmMain->mCatExplorer->trigger(); });
+    measure("String Grid Browser page", [] { frmMain->mGridBrowser->trigger(); });
+}
+
+void runGroups(int first, int last)
+{
+    auto *panel = frmMain->findChild<GroupsPanel *>(QStringLiteral("GroupsPanel"));
+    if (!panel) {
+        std::fprintf(stderr, "no groups panel\n");
+        return;
+    }
+    frmMain->mGroups->setChecked(true);
+    QCoreApplication::processEvents();
+    for (int g = first; g <= last; ++g) {
+        const QByteArray kind = CatalogGroupCaption(g).toUtf8();
+        measure(("group " + kind).constData(), [panel, g] {
+            frmMain->ListBoxGr->setCurrentRow(g);
+            panel->groupClick();
+        });
+        if (frmMain->ListBox->count() > 0)
+            measure(("  its first value (" + QByteArray::number(frmMain->ListBox->count()) + " values)").constData(),
+                    [panel] {
+                        frmMain->ListBox->setCurrentRow(0);
+                        panel->valueClick();
+                    });
+        measure(
+            "  All Files again",
+            [panel] {
+                frmMain->ListBoxGr->setCurrentRow(0);
+                panel->groupClick();
+            },
+            [] { return dataRows() == g_rows; });
+    }
+}
+
+void runExport(const QString &folder)
+{
+    const QString file = ExportFileName(QDir(folder).filePath(QStringLiteral("export")), 2);
+    ExportDialog().filterIndex = 2;
+    frmExport->edPath->setText(file);
+    frmMain->mSelAll->trigger();
+    frmExport->rbtnExportSel->setChecked(true);
+    ScriptedDialogs dialogs;
+    measure(
+        "Export of the selection, CSV", [] { frmExport->btnExportClick(); },
+        [file] { return QFile(file).size() > g_rows; });
+    QFile::remove(file);
+}
+
+void runNew(const QString &folder)
+{
+    const QString empty = QDir(folder).filePath(QStringLiteral("empty"));
+    QDir().mkpath(empty);
+    ScriptedDialogs dialogs([](const QString &) {});
+    frmNewCatalog->AddFolderToList(empty);
+    measure(
+        "Create New Catalog (empty folder)",
+        [] {
+            frmNewCatalog->btnScanClick();
+            QEventLoop loop;
+            QTimer poll;
+            QObject::connect(&poll, &QTimer::timeout, &loop, [&loop] {
+                if (!frmNewCatalog->scanning())
+                    loop.quit();
+            });
+            poll.start(5);
+            loop.exec();
+        },
+        [] { return dataRows() <= 1; });
+}
+
+void runSort()
+{
+    QHeaderView *header = frmMain->sg->horizontalHeader();
+    const int section = frmMain->sg->gridModel()->modelColumn(ColTitle);
+    measure("sort by Title (header click)", [header, section] { Q_EMIT header->sectionClicked(section); });
+    measure("  and back (second click)", [header, section] { Q_EMIT header->sectionClicked(section); });
+}
+
+void runRemove()
+{
+    selectRows(1, g_rows - 1);
+    QCoreApplication::processEvents();
+    measure(
+        "Remove Items (all rows but the last)", [] { frmMain->mRowsDel->trigger(); }, [] { return dataRows() == 1; });
+}
+
+void runOpen(const QString &folder)
+{
+    const QString file = QDir(folder).filePath(QStringLiteral("catalog.qv"));
+    measure(
+        "File > Open of the catalog over it", [file] { TheCatalog()->load(file); },
+        [] { return dataRows() == g_rows; });
+}
+
+int runChild(const QString &group, const QString &folder, int rows)
+{
+    QTemporaryDir home;
+    UseBenchHome(home);
+    if (!StartBenchProgram() || !frmFind || !frmFilter || !frmExport || !frmNewCatalog) {
+        std::fprintf(stderr, "the program's windows were not made\n");
+        return 1;
+    }
+    g_rows = rows;
+    LoadSavedBenchCatalog(rows);
+    TheCatalog()->showRatingImages(); // as an opened catalog shows them
+    if (group == QLatin1String("save")) {
+        const bool saved = TheCatalog()->writeTo(QDir(folder).filePath(QStringLiteral("catalog.qv")));
+        std::_Exit(saved ? 0 : 1);
+    }
+    if (group == QLatin1String("select"))
+        runSelect();
+    else if (group == QLatin1String("find"))
+        runFind();
+    else if (group == QLatin1String("views"))
+        runViews();
+    else if (group == QLatin1String("groups1"))
+        runGroups(1, 4);
+    else if (group == QLatin1String("groups2"))
+        runGroups(5, 9);
+    else if (group == QLatin1String("export"))
+        runExport(folder);
+    else if (group == QLatin1String("new"))
+        runNew(folder);
+    else if (group == QLatin1String("sort"))
+        runSort();
+    else if (group == QLatin1String("remove"))
+        runRemove();
+    else if (group == QLatin1String("open"))
+        runOpen(folder);
+    std::_Exit(0); // the program's end is not measured
+}
+
+bool runGroupChild(const QString &group, const QString &folder, int rows)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedChannels);
+    p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--run"), group, folder, QString::number(rows)});
+    p.waitForFinished(-1);
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        std::fprintf(stderr, "the child of %s ended wrongly\n", qPrintable(group));
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    BenchApplication app(argc, argv);
+    if (argc == 5 && std::strcmp(argv[1], "--run") == 0)
+        return runChild(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), std::atoi(argv[4]));
+    QTemporaryDir dir(WorkFolderPattern(argc, argv, "commands"));
+    if (!dir.isValid()) {
+        std::fprintf(stderr, "no work folder\n");
+        return 1;
+    }
+    const QStringList all = {"select", "find", "views", "groups1", "groups2",
+                             "export", "new",  "sort",  "remove",  "open"};
+    const QStringList groups = argc > 2 ? QString::fromLocal8Bit(argv[2]).split(u',') : all;
+    const int rows = argc > 3 ? std::atoi(argv[3]) : 4999999;
+    std::printf("The main window's commands over a catalog of %d rows; one fresh process a group\n", rows);
+    std::printf("%-34s %9s %12s %12s %9s\n", "command", "time ms", "pause inside", "pause outside", "peak MiB");
+    std::fflush(stdout);
+    for (const QString &group : groups) {
+        if (group == QLatin1String("open") && !QFile::exists(dir.filePath(QStringLiteral("catalog.qv")))
+            && !runGroupChild(QStringLiteral("save"), dir.path(), rows))
+            return 1;
+        if (!runGroupChild(group, dir.path(), rows))
+            return 1;
+    }
+    return 0;
+}
