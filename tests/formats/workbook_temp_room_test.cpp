@@ -104,8 +104,9 @@ TEST_F(WorkbookTempRoom, AFullTemporaryFolderIsNamedAndTheTargetKept)
     }
 }
 
-// A packing that fails (its package too large for the limit), one cancelled while it runs and one
-// that succeeds each hold nothing in the temporary folder once over.
+// An export that runs out of room, one whose packing is cancelled while it runs and one that succeeds each hold nothing
+// in the temporary folder once over. (A package the library fails to write, leaving its descriptor open, is
+// ScratchFile.ADescriptorALibraryLeftOpenIsLetGo.)
 TEST_F(WorkbookTempRoom, APackingFailedCancelledOrDoneHoldsNothing)
 {
     {
