@@ -1,7 +1,8 @@
 // Times the .xlsx export of a generated 100,000-row catalog and the reading of that workbook back
 // against the baselines of the same run: a bare libxlsxwriter loop writing the same strings into a
 // workbook with the same options, and a bare QXmlStreamReader pass over the same sheet XML, already
-// inflated. Median of five interleaved rounds.
+// inflated; and the export's own check of the package it made (read back whole before it takes the
+// target's place). Median of five interleaved rounds.
 //
 //   bench_spreadsheets [folder]        (default: a temporary folder)
 
@@ -13,6 +14,7 @@
 #include "shell/import_catalog_file.h"
 #include "formats/spreadsheet_file.h"
 #include "formats/spreadsheet_reader.h"
+#include "formats/workbook_package_check.h"
 
 #include <QApplication>
 #include <QFile>
@@ -122,6 +124,11 @@ int main(int argc, char **argv)
     if (xml.isEmpty())
         failed("inflating the sheet");
 
+    // The sheet's rows, as the export's check of its package reads them back.
+    const qint64 sheetRows = xml.indexOf("</sheetData>") - xml.indexOf("<sheetData>") - qint64(sizeof "<sheetData>")
+                             + 1;
+    const QByteArray package = QFile::encodeName(book);
+
     StringGrid sg, sgtmp;
     CatalogDocument::InitCatalogGrid(sg);
     CatalogDocument doc(sg, sgtmp);
@@ -136,6 +143,10 @@ int main(int argc, char **argv)
                          ok = bool(LoadFromXLS(g, book)) && g.rowCount() == catalog.rowCount() && ok;
                      },
                      [&] { ok = ImportCatalogFile(doc, book, false) && ok; },
+                     [&] {
+                         ok = bool(CheckWorkbookPackage(package, QStringLiteral("xl/worksheets/sheet1.xml"), sheetRows))
+                              && ok;
+                     },
                  });
     if (!ok)
         failed("a timed run");
@@ -146,6 +157,8 @@ int main(int argc, char **argv)
     std::printf("median of %d interleaved rounds:\n", kRounds);
     std::printf("  %-46s %8.1f ms\n", "bare libxlsxwriter loop (baseline)", ms[0]);
     std::printf("  %-46s %8.1f ms  (%.2fx baseline)\n", "SaveToXLS", ms[1], ms[1] / ms[0]);
+    std::printf("  %-46s %8.1f ms  (%.2f of SaveToXLS)\n", "its package read back (CheckWorkbookPackage)", ms[5],
+                ms[5] / ms[1]);
     std::printf("  %-46s %8.1f ms\n", "bare QXmlStreamReader pass (baseline)", ms[2]);
     std::printf("  %-46s %8.1f ms  (%.2fx baseline)\n", "LoadFromXLS", ms[3], ms[3] / ms[2]);
     std::printf("  %-46s %8.1f ms  (%.2fx baseline)\n", "import (ImportCatalogFile, full copy included)", ms[4],

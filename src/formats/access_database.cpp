@@ -2,6 +2,7 @@
 
 #include "platform/language_text.h"
 #include "platform/string_grid.h"
+#include "platform/temp_folder.h"
 #include "platform/textcodec.h"
 #include "formats/spreadsheet_dates.h"
 
@@ -258,12 +259,23 @@ FileResult AccessDatabase::open(const QString &path)
     if (driver.isEmpty())
         return FileResult::failure(
             QStringLiteral("The ODBC driver for Access databases (odbc-mdbtools) is not installed"));
-    // The database is reached through a link of a fixed name, so the connection text carries no
-    // character of the user's path.
-    auto folder = std::make_unique<QTemporaryDir>();
+    // The database is reached through a link of a fixed name in a private folder in the temporary
+    // folder, so the connection text carries no character of the user's path. A temporary folder
+    // that cannot be used is named with the reason.
+    const TempFolder temp = UsableTempFolder();
+    if (!temp.result)
+        return temp.result;
+    auto folder = std::make_unique<QTemporaryDir>(temp.path + QStringLiteral("/quavrel-access-XXXXXX"));
     const QString link = folder->filePath(QStringLiteral("database.mdb"));
-    if (!folder->isValid() || link.contains(QRegularExpression(QStringLiteral("[;{}=\\[\\]]")))
-        || !QFile::link(QFileInfo(path).absoluteFilePath(), link))
+    if (!folder->isValid())
+        return FileResult::failure(QStringLiteral("No folder can be made in the temporary folder \"%1\": %2")
+                                       .arg(temp.path, folder->errorString()));
+    if (link.contains(QRegularExpression(QStringLiteral("[;{}=\\[\\]]"))))
+        return FileResult::failure(
+            QStringLiteral(
+                "The temporary folder \"%1\" has a character in its name that the database driver does not take")
+                .arg(temp.path));
+    if (!QFile::link(QFileInfo(path).absoluteFilePath(), link))
         return FileResult::failure(QStringLiteral("Cannot open file \"%1\"").arg(path));
     m_handles->linkFolder = std::move(folder);
 

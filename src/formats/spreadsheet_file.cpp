@@ -1,19 +1,20 @@
 #include "formats/spreadsheet_file.h"
 
 #include "formats/cell_save_text.h"
+#include "formats/workbook_package_check.h"
+#include "formats/workbook_temp_files.h"
+#include "platform/message_parts.h"
 #include "platform/scratch_file.h"
 #include "platform/string_grid.h"
+#include "platform/temp_folder.h"
 
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 
 #include <xlsxwriter.h>
 
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
-#include <cstdio>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -21,9 +22,9 @@
 
 namespace {
 
-// The share of the bar the rows take; the library's closing (which packs the sheet) the rest but
-// the last bit, the copy of the package into place; the closing takes about this many times as long
-// as the rows took (measured on 200,000 rows).
+// The share of the bar the rows take; the library's closing (which packs the sheet) and the check
+// of the package the rest but the last bit, the copy of the package into place; the closing and the
+// check take about this many times as long as the rows took (measured on 200,000 rows).
 constexpr double RowsShare = 0.4;
 constexpr double PackedShare = 0.98;
 constexpr double CloseTimePerRowsTime = 1.5;
@@ -32,16 +33,28 @@ constexpr double CloseTimePerRowsTime = 1.5;
 constexpr std::chrono::milliseconds CloseLook(10);
 // The package is copied into place in pieces of this size.
 constexpr qint64 CopyPiece = qint64(1) << 20;
+// The part of the package that holds the sheet.
+const char *const SheetPart = "xl/worksheets/sheet1.xml";
 
-// A workbook packed into its scratch file on a thread of its own. Once the export was cancelled the
-// packing goes on alone; the scratch file, which has no name, goes with whichever side comes last.
+// A workbook packed into its scratch file in the temporary folder on a thread of its own, the
+// library's temporary files beside it. Once the export was cancelled the packing goes on alone and
+// lets go of its files the moment it is over.
 struct Packing {
-    ScratchFile package;
+    explicit Packing(const QString &folder)
+        : folder(folder)
+        , package(std::make_unique<ScratchFile>(folder))
+        , files(folder)
+    {
+    }
+    const QString folder;
+    std::unique_ptr<ScratchFile> package;
+    WorkbookTempFiles files;
+    int rowsFile = -1; // the number of the library's file of the sheet's rows
     std::mutex mutex;
     std::condition_variable over;
     bool closed = false;
-    lxw_error result = LXW_NO_ERROR;
-    int systemError = 0; // the library's texts leave out the system's reason
+    bool abandoned = false; // the export was cancelled: nobody waits for the package
+    FileResult result;
 };
 
 // The packings a Cancel left running, waited for at the program's end, and the hold that tests put
@@ -113,21 +126,62 @@ Packings &packings()
     return all;
 }
 
-// Closes the workbook (packed into packing's scratch file) on a thread of its own, telling progress
-// meanwhile: its position runs with the time the closing is expected to take. True once the closing
-// is over (its result in packing), false once the user cancelled: the closing then goes on alone.
+// What a packing came to: the first failure of the library's temporary files, the library's own
+// failure (with the system's reason, one of the temporary folder, which holds the package), or else
+// the package read back whole.
+FileResult packedResult(const Packing &packing, lxw_error closed, int error)
+{
+    const ScratchStreams &files = packing.files.streams();
+    if (const FileResult failed = files.failure(); !failed)
+        return failed;
+    if (closed != LXW_NO_ERROR) {
+        if (error != 0
+            && (closed == LXW_ERROR_ZIP_FILE_OPERATION || closed == LXW_ERROR_CREATING_XLSX_FILE
+                || closed == LXW_ERROR_CREATING_TMPFILE))
+            return TempFolderFailure(packing.folder, error);
+        return FileResult::failure(QString::fromUtf8(lxw_strerror(closed)));
+    }
+    const FileResult checked = CheckWorkbookPackage(packing.package->name(), QLatin1String(SheetPart),
+                                                    files.size(packing.rowsFile));
+    if (checked)
+        return checked;
+    if (!fileops::fullDiskReason(packing.folder).isEmpty())
+        return TempFolderFailure(packing.folder, ENOSPC);
+    return FileResult::failure(
+        QStringLiteral("The workbook packed in the temporary folder \"%1\" came out incomplete: %2")
+            .arg(packing.folder, checked.error));
+}
+
+// Closes the workbook (packed into packing's scratch file) and reads the package back on a thread
+// of its own, telling progress meanwhile: its position runs with the time this is expected to take.
+// True once it is over (its result in packing), false once the user cancelled: the closing then goes
+// on alone, and its files go the moment it is over.
 bool closeTelling(lxw_workbook *book, const std::shared_ptr<Packing> &packing, const ProgressPart &progress,
                   qint64 expectedMs)
 {
     std::thread thread([packing, book] {
         packings().passHold();
-        errno = 0;
-        const lxw_error closed = workbook_close(book);
-        const int error = errno;
+        lxw_error closed;
+        int error;
+        {
+            const WorkbookTempFiles::Scope scope(packing->files);
+            errno = 0;
+            closed = workbook_close(book);
+            error = errno;
+        }
+        // What the library leaves open (its file of the sheet's rows, and more on a failure) goes now.
+        packing->files.streams().closeAll();
+        bool abandoned;
+        {
+            const std::lock_guard<std::mutex> lock(packing->mutex);
+            abandoned = packing->abandoned;
+        }
+        const FileResult result = abandoned ? ProgressPart::cancelledResult() : packedResult(*packing, closed, error);
         const std::lock_guard<std::mutex> lock(packing->mutex);
-        packing->result = closed;
-        packing->systemError = error;
+        packing->result = result;
         packing->closed = true;
+        if (packing->abandoned)
+            packing->package.reset();
         packing->over.notify_all();
     });
     QElapsedTimer clock;
@@ -139,6 +193,7 @@ bool closeTelling(lxw_workbook *book, const std::shared_ptr<Packing> &packing, c
         const bool going = progress.at(std::min(clock.elapsed(), total * 19 / 20), total);
         lock.lock();
         if (!going && !packing->closed) {
+            packing->abandoned = true;
             lock.unlock();
             packings().add(packing, std::move(thread));
             return false;
@@ -147,6 +202,14 @@ bool closeTelling(lxw_workbook *book, const std::shared_ptr<Packing> &packing, c
     lock.unlock();
     thread.join();
     return true;
+}
+
+// A workbook given up before it was packed: the library frees it without writing it, and its
+// temporary files go.
+void dropUnpacked(lxw_workbook *book, Packing &packing)
+{
+    lxw_workbook_free(book);
+    packing.files.streams().closeAll();
 }
 
 // Copies the packed workbook into out, telling progress (its Cancel gives
@@ -166,6 +229,14 @@ FileResult copyPackage(const ScratchFile &package, fileops::SaveStream &out, con
         if (!progress.at(offset, size))
             return ProgressPart::cancelledResult();
     }
+}
+
+// A catalog of more items than a sheet holds below its header row, counted as the status bar
+// counts them, refused.
+QString tooManyItemsMessage(qint64 items)
+{
+    return QStringLiteral("The catalog holds %1 items; a spreadsheet holds at most %2 items below its header row.")
+        .arg(LangCount(items), LangCount(SpreadsheetMaxRows - 1));
 }
 
 } // namespace
@@ -204,8 +275,7 @@ FileResult SaveToXLS(const StringGrid &grid, const QString &path, SpreadsheetSav
     }
     const QVector<int> columns = SavedColumns(grid);
     if (grid.rowCount() > SpreadsheetMaxRows)
-        return FileResult::failure(
-            QStringLiteral("The catalog has %1 rows; a spreadsheet holds at most 1,048,576.").arg(grid.rowCount()));
+        return FileResult::failure(tooManyItemsMessage(grid.rowCount() - 1));
     if (columns.size() > SpreadsheetMaxCols)
         return FileResult::failure(QStringLiteral("Too many columns for a spreadsheet."));
 
@@ -214,26 +284,40 @@ FileResult SaveToXLS(const StringGrid &grid, const QString &path, SpreadsheetSav
     fileops::SaveStream out(target);
     if (!out.result())
         return out.result();
-    // The library writes its package, and its own temporary files, outside the user's folder and
-    // under no name: a kill leaves nothing behind.
-    const auto packing = std::make_shared<Packing>();
-    if (!packing->package.result())
-        return packing->package.result();
-    const QByteArray tempFolder = QFile::encodeName(QDir::tempPath());
+    // The library writes its package, and its own temporary files, in the temporary folder, outside
+    // the user's folder and under no name: a kill leaves nothing behind. A folder that cannot be used
+    // is named with the reason.
+    const TempFolder temp = UsableTempFolder();
+    if (!temp.result)
+        return temp.result;
+    const auto packing = std::make_shared<Packing>(temp.path);
+    if (!packing->package->result())
+        return packing->package->result();
+    ScratchStreams &files = packing->files.streams();
 
     lxw_workbook_options options = {};
     options.constant_memory = LXW_TRUE; // rows are written in order; memory stays flat
-    options.tmpdir = const_cast<char *>(tempFolder.constData());
-    lxw_workbook *book = workbook_new_opt(packing->package.name().constData(), &options);
+    options.tmpdir = packing->files.tmpdir();
+    lxw_workbook *book = workbook_new_opt(packing->package->name().constData(), &options);
     if (!book)
         return FileResult::failure(QStringLiteral("Cannot create the workbook."));
-    lxw_worksheet *sheet = workbook_add_worksheet(book, nullptr);
+    lxw_worksheet *sheet;
+    {
+        const WorkbookTempFiles::Scope scope(packing->files);
+        sheet = workbook_add_worksheet(book, nullptr);
+    }
+    if (sheet)
+        packing->rowsFile = files.indexOf(sheet->optimize_tmpfile);
+    if (packing->rowsFile < 0) {
+        dropUnpacked(book, *packing);
+        return files.failed() ? files.failure() : FileResult::failure(QStringLiteral("Cannot create the workbook."));
+    }
     int cut = 0;
-    lxw_error error = sheet ? LXW_NO_ERROR : LXW_ERROR_MEMORY_MALLOC_FAILED;
+    lxw_error error = LXW_NO_ERROR;
     const ProgressPart rowsPart = progress.part(0, RowsShare);
     QElapsedTimer rowsClock;
     rowsClock.start();
-    for (int r = 0; r < grid.rowCount() && error == LXW_NO_ERROR; ++r) {
+    for (int r = 0; r < grid.rowCount(); ++r) {
         for (int i = 0; i < columns.size() && error == LXW_NO_ERROR; ++i) {
             QString text = CellSaveText(grid, columns[i], r);
             text.remove(QLatin1Char('\r'));
@@ -247,30 +331,22 @@ FileResult SaveToXLS(const StringGrid &grid, const QString &path, SpreadsheetSav
             }
             error = worksheet_write_string(sheet, lxw_row_t(r), lxw_col_t(i), text.toUtf8().constData(), nullptr);
         }
+        // A failed cell, or a temporary folder that ran out of room: nothing is packed.
+        if (error != LXW_NO_ERROR || files.failed()) {
+            dropUnpacked(book, *packing);
+            return files.failed() ? files.failure() : FileResult::failure(QString::fromUtf8(lxw_strerror(error)));
+        }
         if (!rowsPart.at(r + 1, grid.rowCount())) {
-            // Nothing is packed: the workbook goes without its file being written. The library
-            // leaves the temporary file of a sheet's rows open when it is not closed.
-            if (sheet->optimize_tmpfile) {
-                std::fclose(sheet->optimize_tmpfile);
-                sheet->optimize_tmpfile = nullptr;
-            }
-            lxw_workbook_free(book);
+            dropUnpacked(book, *packing);
             return ProgressPart::cancelledResult();
         }
     }
     if (!closeTelling(book, packing, progress.part(RowsShare, PackedShare),
                       qint64(double(rowsClock.elapsed()) * CloseTimePerRowsTime)))
         return ProgressPart::cancelledResult();
-    const lxw_error closed = packing->result;
-    if (error == LXW_NO_ERROR)
-        error = closed;
-    if (error != LXW_NO_ERROR) {
-        QString text = QString::fromUtf8(lxw_strerror(error));
-        if (closed != LXW_NO_ERROR && packing->systemError != 0)
-            text = FileResult::fromErrno(packing->systemError).error + QStringLiteral(" (") + text + u')';
-        return FileResult::failure(text);
-    }
-    if (const FileResult copied = copyPackage(packing->package, out, progress.part(PackedShare, 1)); !copied)
+    if (!packing->result)
+        return packing->result;
+    if (const FileResult copied = copyPackage(*packing->package, out, progress.part(PackedShare, 1)); !copied)
         return copied;
     if (const FileResult committed = out.commit(); !committed)
         return committed;

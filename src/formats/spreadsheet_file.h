@@ -24,14 +24,19 @@ struct SpreadsheetSaveReport {
     int cutCells = 0; // cells whose text was cut to the sheet's limit
 };
 
-// Writes the grid into a new workbook. The library packs it into a file without a name outside the
-// target's folder (its own temporary files go to the process's temporary folder too), so that
-// nothing of it is left after a kill; its bytes are then written through fileops::SaveStream, as
-// every whole file is: over a symbolic link into the linked file, an existing file's mode kept, a
-// read-only target refused, and a failed write leaving an existing file as it was. A grid with more
-// rows or columns than a sheet holds is refused. The rows, the packing of the workbook (on a thread
-// of its own, while the progress is told) and the copy are told to progress; its Cancel leaves the
-// target as it was. A packing cancelled goes on alone; the program waits for those at its end.
+// Writes the grid into a new workbook. The library packs it into a file without a name in the
+// temporary folder (platform/temp_folder.h; a folder that cannot be used is refused, naming it and
+// the reason), its own temporary files beside it (formats/workbook_temp_files.h: every write
+// checked, all of them gone once the packing is over), so that nothing of it is left after a kill;
+// the package is then read back whole (formats/workbook_package_check.h) and its bytes written
+// through fileops::SaveStream, as every whole file is: over a symbolic link into the linked file,
+// an existing file's mode kept, a read-only target refused, and a failed write leaving an existing
+// file as it was. A temporary folder that runs out of room is named as full, and the target stays
+// as it was. A grid with more rows or columns than a sheet holds is refused (the rows counted as
+// items below the header row). The rows, the packing of the workbook (on a thread of its own, while
+// the progress is told) and the copy are told to progress; its Cancel leaves the target as it was. A
+// packing cancelled goes on alone and lets go of its files once over; the program waits for those
+// at its end.
 FileResult SaveToXLS(const StringGrid &grid, const QString &path, SpreadsheetSaveReport *report = nullptr,
                      const ProgressPart &progress = {});
 // Waits until the packings that a Cancel left running are over.

@@ -24,11 +24,6 @@
 
 namespace {
 
-struct ZipCloser {
-    void operator()(void *zip) const { unzClose(zip); }
-};
-using Zip = std::unique_ptr<void, ZipCloser>;
-
 // The rows a sheet's references and its rows without one may reach, beyond the sheet's own
 // 1,048,576: a row holding a cell is taken up to the rows a catalog takes, and the blank rows
 // between them are bounded by the file; the reading keeps nothing by row.

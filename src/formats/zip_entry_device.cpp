@@ -6,6 +6,11 @@
 
 #include <algorithm>
 
+void ZipCloser::operator()(void *zip) const
+{
+    unzClose(zip);
+}
+
 ZipEntryDevice::ZipEntryDevice(void *zip) : m_zip(zip) {}
 
 ZipEntryDevice::~ZipEntryDevice()

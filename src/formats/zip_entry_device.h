@@ -9,7 +9,15 @@
 
 #include <QIODevice>
 
+#include <memory>
+
 class XmlAttributeScan;
+
+// An open zip archive (minizip's unzFile) closed on every way out.
+struct ZipCloser {
+    void operator()(void *zip) const;
+};
+using Zip = std::unique_ptr<void, ZipCloser>;
 
 class ZipEntryDevice : public QIODevice {
 public:

@@ -1,28 +1,70 @@
 #include "platform/scratch_file.h"
 
-#include <QDir>
+#include "platform/temp_folder.h"
+
 #include <QFile>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-ScratchFile::ScratchFile()
+namespace {
+
+// Points every descriptor of the process but fd that reaches fd's file at /dev/null: the file goes
+// with fd, and those numbers stay taken, so that whatever their owner may still write goes nowhere
+// (never into a file that took the number over).
+void letOtherHoldersGo(int fd)
 {
-    const QByteArray where = QFile::encodeName(QDir::tempPath());
-    m_fd = ::open(where.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-    if (m_fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
+    struct stat own;
+    if (::fstat(fd, &own) != 0)
+        return;
+    DIR *dir = ::opendir("/proc/self/fd");
+    if (!dir)
+        return;
+    int devNull = -1;
+    while (const dirent *entry = ::readdir(dir)) {
+        char *end = nullptr;
+        const long n = std::strtol(entry->d_name, &end, 10);
+        if (end == entry->d_name || *end != '\0' || n == fd || n == ::dirfd(dir))
+            continue;
+        struct stat st;
+        if (::fstat(int(n), &st) != 0 || st.st_dev != own.st_dev || st.st_ino != own.st_ino)
+            continue;
+        if (devNull < 0)
+            devNull = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+        if (devNull >= 0)
+            ::dup3(devNull, int(n), O_CLOEXEC);
+    }
+    ::closedir(dir);
+    if (devNull >= 0)
+        ::close(devNull);
+}
+
+} // namespace
+
+int OpenScratchDescriptor(const QString &folder)
+{
+    const QByteArray where = QFile::encodeName(folder);
+    int fd = ::open(where.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
         // A file system without unnamed files: a named one, its name removed at once.
         QByteArray pattern = where + "/.quavrel-scratch-XXXXXX";
-        m_fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-        if (m_fd >= 0)
+        fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+        if (fd >= 0)
             ::unlink(pattern.constData());
     }
+    return fd;
+}
+
+ScratchFile::ScratchFile(const QString &folder)
+{
+    m_fd = OpenScratchDescriptor(folder);
     if (m_fd < 0) {
-        m_result = FileResult::fromErrno(errno);
+        m_result = TempFolderFailure(folder, errno);
         return;
     }
     m_name = "/proc/self/fd/" + QByteArray::number(m_fd);
@@ -30,8 +72,10 @@ ScratchFile::ScratchFile()
 
 ScratchFile::~ScratchFile()
 {
-    if (m_fd >= 0)
-        ::close(m_fd);
+    if (m_fd < 0)
+        return;
+    letOtherHoldersGo(m_fd);
+    ::close(m_fd);
 }
 
 qint64 ScratchFile::size() const

@@ -5,7 +5,9 @@
 #include "platform/string_grid.h"
 #include "formats/access_database.h"
 #include "formats/catalog_columns.h"
+#include "platform/temp_folder.h"
 #include "support/access_sample.h"
+#include "support/scoped_env.h"
 #include "support/test_support.h"
 
 #include <QDir>
@@ -13,6 +15,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 using testsupport::AccessSampleTables;
 using testsupport::copyOfAccessSample;
@@ -118,4 +122,23 @@ TEST(AccessDatabase, SampleTablesFieldsRecordsAndNulls)
     StringGrid none;
     EXPECT_FALSE(db.readTable(QStringLiteral("MSysObjects"), none));
     EXPECT_FALSE(db.readTable(QStringLiteral("Orders Qry"), none));
+}
+
+// The database is reached through a link in the temporary folder: a temporary folder that is
+// missing is named, never the database; with one that is there the same file opens.
+TEST(AccessDatabase, AMissingTemporaryFolderIsNamedNotTheDatabase)
+{
+    ASSERT_FALSE(AccessOdbcDriver().isEmpty()) << "odbc-mdbtools is not installed";
+    QTemporaryDir dir;
+    const QString path = copyOfAccessSample(dir);
+    const QString missing = dir.filePath(QStringLiteral("no such folder"));
+    {
+        testsupport::ScopedEnv tmpdir("TMPDIR", QFile::encodeName(missing));
+        AccessDatabase db;
+        EXPECT_EQ(db.open(path).error, TempFolderFailure(missing, ENOENT).error);
+        EXPECT_FALSE(QDir(missing).exists());
+    }
+    testsupport::ScopedEnv tmpdir("TMPDIR", QFile::encodeName(dir.path()));
+    AccessDatabase db;
+    EXPECT_TRUE(db.open(path));
 }

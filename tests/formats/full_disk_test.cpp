@@ -10,42 +10,17 @@
 #include "formats/spreadsheet_file.h"
 #include "platform/registry.h"
 #include "platform/string_grid.h"
+#include "support/file_size_limit.h"
 #include "support/test_support.h"
 
 #include <QDir>
 #include <QTemporaryDir>
 
-#include <csignal>
-#include <sys/resource.h>
-
+using testsupport::FileSizeLimit;
 using testsupport::readAll;
 using testsupport::writeAll;
 
 namespace {
-
-// Files of this process may not grow beyond limit bytes while the object lives.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t limit)
-    {
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        ::getrlimit(RLIMIT_FSIZE, &m_old);
-        rlimit r = m_old;
-        r.rlim_cur = limit;
-        m_set = ::setrlimit(RLIMIT_FSIZE, &r) == 0;
-    }
-    ~FileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-    bool set() const { return m_set; }
-
-private:
-    rlimit m_old {};
-    void (*m_oldHandler)(int) = nullptr;
-    bool m_set = false;
-};
 
 struct InjectedFullDisk {
     explicit InjectedFullDisk(qint64 after) { fileops::faults::setWriteFailAfter(after); }

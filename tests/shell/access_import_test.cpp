@@ -15,6 +15,7 @@
 #include "shell/import_catalog_file.h"
 #include "support/access_sample.h"
 #include "support/gtest_dialogs.h"
+#include "support/scoped_env.h"
 #include "support/test_support.h"
 
 #include <QElapsedTimer>
@@ -445,4 +446,23 @@ TEST_F(AccessImportTest, ACutCopyIsToldAsDamagedOrCutWithTheLibrarysText)
         EXPECT_FALSE(ImportCatalogFile(doc, path, true));
     }
     expectPreviousCatalog();
+}
+
+// With TMPDIR naming a folder that does not exist, the import says so and names that folder, never
+// the database; the catalog stays. With the folder there, the same database is imported.
+TEST_F(AccessImportTest, AMissingTemporaryFolderIsToldNotTheDatabase)
+{
+    const QString path = copyOfAccessSample(dir, QStringLiteral("db.mdb"));
+    const QString missing = dir.filePath(QStringLiteral("missing"));
+    {
+        testsupport::ScopedEnv tmpdir("TMPDIR", QFile::encodeName(missing));
+        testsupport::GtestDialogs dialogs;
+        dialogs.expectMessage(
+            QStringLiteral("Cannot import \"%1\": The temporary folder \"%2\" does not exist").arg(path, missing),
+            Dialogs::Ok);
+        EXPECT_FALSE(ImportCatalogFile(doc, path, true));
+        EXPECT_EQ(dialogs.messages().size(), 1);
+    }
+    expectPreviousCatalog();
+    expectShippersImported(path);
 }

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <unistd.h>
 
 namespace testsupport {
 
@@ -155,6 +156,22 @@ std::map<std::string, std::string> folderContents(const QString &folder)
         out.emplace(path.mid(folder.size()).toStdString(), held.toStdString());
     }
     return out;
+}
+
+int descriptorsInto(const QString &folder)
+{
+    const QString prefix = QDir(folder).absolutePath() + u'/';
+    int found = 0;
+    const QStringList fds =
+        QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::System | QDir::Files | QDir::NoDotAndDotDot);
+    for (const QString &fd : fds) {
+        char target[4096];
+        const QByteArray link = QByteArrayLiteral("/proc/self/fd/") + fd.toLatin1();
+        const ssize_t n = ::readlink(link.constData(), target, sizeof target);
+        if (n > 0 && QFile::decodeName(QByteArray(target, n)).startsWith(prefix))
+            ++found;
+    }
+    return found;
 }
 
 quint32 oggPageCrc(const QByteArray &page)

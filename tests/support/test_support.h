@@ -26,6 +26,9 @@ bool writeAll(const QString &path, const QByteArray &bytes);
 // SHA-256. Two listings compare a tree before and after a write, and a failed comparison stays
 // readable.
 std::map<std::string, std::string> folderContents(const QString &folder);
+// How many descriptors of this process reach a file in folder, one without a name or removed
+// included: what a write holds there.
+int descriptorsInto(const QString &folder);
 
 // Appends a 16- or 32-bit number, least significant byte first (fixtures built byte by byte).
 void appendLe16(QByteArray &bytes, quint16 value);

@@ -1,0 +1,99 @@
+// A packed workbook read back before it takes a file's place: whole packages pass; a sheet whose
+// rows were cut (its end written after the cut), a part that stops before its XML ends, a part whose
+// bytes fail their checksum and a missing sheet are each refused with what is wrong.
+
+#include "formats/workbook_package_check.h"
+#include "support/test_support.h"
+#include "support/workbook_fixtures.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using testsupport::ZipEntries;
+
+namespace {
+
+const char *const Sheet = "xl/worksheets/sheet1.xml";
+
+QByteArray rows(int count)
+{
+    QByteArray out;
+    for (int r = 1; r <= count; ++r)
+        out += "<row r=\"" + QByteArray::number(r) + "\"><c r=\"A" + QByteArray::number(r)
+               + "\" t=\"inlineStr\"><is><t>Title " + QByteArray::number(r * 7919 % 100003) + "</t></is></c></row>";
+    return out;
+}
+
+QByteArray sheetXml(const QByteArray &sheetRows)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<worksheet "
+           "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><dimension ref=\"A1:A3000\"/>"
+           + (sheetRows.isEmpty() ? QByteArray("<sheetData/>") : "<sheetData>" + sheetRows + "</sheetData>")
+           + "<pageMargins left=\"0.7\"/></worksheet>";
+}
+
+const QByteArray Types = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<Types "
+                         "xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"><Default "
+                         "Extension=\"xml\" ContentType=\"application/xml\"/></Types>";
+
+} // namespace
+
+TEST(WorkbookPackageCheck, WholePackagesPassCutOnesAreRefused)
+{
+    QTemporaryDir dir;
+    const QByteArray all = rows(3000);
+    const QByteArray cutRows = all.left(all.size() * 2 / 3); // in the middle of a row
+    const QByteArray sheet = sheetXml(all);
+    const struct {
+        const char *what;
+        ZipEntries entries;
+        qint64 rowsWritten;
+        QString refused; // empty: passes
+    } cases[] = {
+        {"whole", {{"[Content_Types].xml", Types}, {Sheet, sheet}}, all.size(), QString()},
+        {"no rows", {{"[Content_Types].xml", Types}, {Sheet, sheetXml(QByteArray())}}, 0, QString()},
+        {"rows cut, the sheet's end written after them",
+         {{"[Content_Types].xml", Types}, {Sheet, sheetXml(cutRows)}},
+         all.size(),
+         QStringLiteral("its sheet holds %1 bytes of rows of the %2 written").arg(cutRows.size()).arg(all.size())},
+        {"rows missing",
+         {{"[Content_Types].xml", Types}, {Sheet, sheetXml(QByteArray())}},
+         10,
+         QStringLiteral("its sheet holds 0 bytes of rows of the 10 written")},
+        {"sheet stops in its rows",
+         {{"[Content_Types].xml", Types}, {Sheet, sheet.left(sheet.size() / 2)}},
+         all.size(),
+         QStringLiteral("its part \"xl/worksheets/sheet1.xml\" stops before the end of its XML")},
+        {"another part stops",
+         {{"[Content_Types].xml", Types.chopped(3)}, {Sheet, sheet}},
+         all.size(),
+         QStringLiteral("its part \"[Content_Types].xml\" stops before the end of its XML")},
+        {"no sheet",
+         {{"[Content_Types].xml", Types}},
+         0,
+         QStringLiteral("its part \"xl/worksheets/sheet1.xml\" is missing")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = dir.filePath(QStringLiteral("package.xlsx"));
+        QFile::remove(path);
+        ASSERT_TRUE(testsupport::writeZip(path, c.entries));
+        const FileResult r = CheckWorkbookPackage(QFile::encodeName(path), QLatin1String(Sheet), c.rowsWritten);
+        EXPECT_EQ(r.ok, c.refused.isEmpty());
+        EXPECT_EQ(r.error, c.refused);
+    }
+
+    // A byte of the packed sheet changed: it fails its checksum, or does not inflate at all.
+    const QString path = dir.filePath(QStringLiteral("damaged.xlsx"));
+    ASSERT_TRUE(testsupport::writeZip(path, {{"[Content_Types].xml", Types}, {Sheet, sheet}}));
+    QByteArray bytes = testsupport::readAll(path);
+    bytes[bytes.size() / 2] = char(bytes[bytes.size() / 2] ^ 0x10);
+    ASSERT_TRUE(testsupport::writeAll(path, bytes));
+    EXPECT_EQ(CheckWorkbookPackage(QFile::encodeName(path), QLatin1String(Sheet), all.size()).error,
+              QStringLiteral("its part \"xl/worksheets/sheet1.xml\" does not hold what its entry declares"));
+    ASSERT_TRUE(testsupport::writeAll(path, "PK not a zip"));
+    EXPECT_EQ(CheckWorkbookPackage(QFile::encodeName(path), QLatin1String(Sheet), 0).error,
+              QStringLiteral("it is no zip archive"));
+}
