@@ -629,7 +629,31 @@ void FreeRowsAside(StringGrid::Rows &&rows)
         const StringGrid::Rows gone = std::move(rows);
         return;
     }
-    FreeAside(std::make_shared<StringGrid::Rows>(std::move(rows)));
+    // Freed a few pieces at a time, each time the memory given back to the system: freed in the
+    // middle of what the process holds (the blocks that took their place were made while they
+    // stood), the allocator would keep it all, and giving a whole list's memory back at once would
+    // hold the allocator from the user interface for a while.
+    FreeAside(std::shared_ptr<StringGrid::Rows>(new StringGrid::Rows(std::move(rows)), [](StringGrid::Rows *given) {
+        given->freeInPieces(4 * StringGrid::RowsPerPiece, GiveBackFreedMemory);
+        delete given;
+    }));
+}
+
+void StringGrid::Rows::freeInPieces(qsizetype count, const std::function<void()> &between)
+{
+    count = std::max<qsizetype>(count, 1);
+    constexpr size_t ahead = 8;
+    while (!m_rows.empty()) {
+        const size_t end = m_rows.size(), begin = end - std::min(end, size_t(count));
+        for (size_t r = begin; r < end; ++r) {
+            if (r + ahead < end)
+                prefetchForFree(m_rows[r + ahead]);
+            m_rows[r] = Row();
+        }
+        m_rows.resize(begin);
+        if (between)
+            between();
+    }
 }
 
 StringGrid::Rows::Rows() = default;
