@@ -50,7 +50,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <atomic>
 #include <thread>
 #include <vector>
@@ -187,17 +186,16 @@ bool runOnce(const QString &program, const QStringList &args, Figures &f)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Off screen unless a platform is asked for; counts written as in English.
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    qputenv("QT_QPA_PLATFORM", platform.isEmpty() ? QByteArray("offscreen") : platform);
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    if (argc == 5 && std::strcmp(argv[1], "--run") == 0)
-        return runChild(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), std::atoi(argv[4]));
-    if (argc == 6 && std::strcmp(argv[1], "--write") == 0)
-        return writeFiles(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
-                          QString::fromLocal8Bit(argv[4]), std::atoi(argv[5]))
-                   ? 0
-                   : 1;
+    const QStringList given = QCoreApplication::arguments().mid(1);
+    if (given.size() == 5 && given[0] == QLatin1String("--write"))
+        return writeFiles(given[1], given[2], given[3], given[4].toInt()) ? 0 : 1;
+    if (given.size() == 4 && given[0] == QLatin1String("--run"))
+        return runChild(given[1], given[2], given[3].toInt());
     QTemporaryDir dir(WorkFolderPattern(argc, argv, "importover"));
     const int rows = argc > 2 ? std::atoi(argv[2]) : 1000000;
     const int rounds = argc > 3 ? std::atoi(argv[3]) : 3;

@@ -629,31 +629,7 @@ void FreeRowsAside(StringGrid::Rows &&rows)
         const StringGrid::Rows gone = std::move(rows);
         return;
     }
-    // Freed a few pieces at a time, each time the memory given back to the system: freed in the
-    // middle of what the process holds (the blocks that took their place were made while they
-    // stood), the allocator would keep it all, and giving a whole list's memory back at once would
-    // hold the allocator from the user interface for a while.
-    FreeAside(std::shared_ptr<StringGrid::Rows>(new StringGrid::Rows(std::move(rows)), [](StringGrid::Rows *given) {
-        given->freeInPieces(4 * StringGrid::RowsPerPiece, GiveBackFreedMemory);
-        delete given;
-    }));
-}
-
-void StringGrid::Rows::freeInPieces(qsizetype count, const std::function<void()> &between)
-{
-    count = std::max<qsizetype>(count, 1);
-    constexpr size_t ahead = 8;
-    while (!m_rows.empty()) {
-        const size_t end = m_rows.size(), begin = end - std::min(end, size_t(count));
-        for (size_t r = begin; r < end; ++r) {
-            if (r + ahead < end)
-                prefetchForFree(m_rows[r + ahead]);
-            m_rows[r] = Row();
-        }
-        m_rows.resize(begin);
-        if (between)
-            between();
-    }
+    FreeAside(std::make_shared<StringGrid::Rows>(std::move(rows)));
 }
 
 StringGrid::Rows::Rows() = default;
@@ -663,11 +639,18 @@ StringGrid::Rows &StringGrid::Rows::operator=(Rows &&other) noexcept = default;
 StringGrid::Rows::~Rows()
 {
     // Each row freed while the next rows' texts and cells are already being loaded into the cache.
-    constexpr size_t ahead = 8;
-    for (size_t r = 0, end = m_rows.size(); r < end; ++r) {
+    // A long list (freed aside) gives its memory back to the system every few pieces of rows: the
+    // rows that took its place were made while it stood, so its memory lies below theirs, where the
+    // allocator would keep it for the process; given back at once, a whole catalog's would hold the
+    // allocator (and the user interface's next allocation) for a third of a second.
+    constexpr size_t ahead = 8, givenBackEvery = 4 * size_t(RowsPerPiece);
+    const size_t end = m_rows.size();
+    for (size_t r = 0; r < end; ++r) {
         if (r + ahead < end)
             prefetchForFree(m_rows[r + ahead]);
         m_rows[r] = Row();
+        if (end >= size_t(RowsPerPiece) && ((r + 1) % givenBackEvery == 0 || r + 1 == end))
+            GiveBackFreedMemory();
     }
 }
 

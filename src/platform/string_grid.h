@@ -22,7 +22,6 @@
 #include <QVector>
 
 #include <algorithm>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -259,9 +258,6 @@ public:
     Rows(const Rows &) = delete;
     Rows &operator=(const Rows &) = delete;
     qsizetype size() const { return qsizetype(m_rows.size()); }
-    // Frees the rows, count at a time from the last, calling between() after each count (the rows
-    // are then fewer by count).
-    void freeInPieces(qsizetype count, const std::function<void()> &between);
 
 private:
     friend class StringGrid;

@@ -526,17 +526,8 @@ TEST(StringGrid, ALongListIsMadeCopiedAndGivenUpAPieceAtATime)
     EXPECT_EQ(steps, 2);
 }
 
-TEST(StringGrid, ALongListFreedAsideGivesItsMemoryBackAPieceAtATime)
+TEST(StringGrid, ALongListFreedAsideGivesItsMemoryBack)
 {
-    // Freed a piece at a time, a step after each piece, the rows fewer by a piece each time.
-    StringGrid small;
-    small.setRowCount(2500);
-    small.setCell(0, 2499, QStringLiteral("last"));
-    StringGrid::Rows rows = small.releaseRows();
-    QList<qsizetype> left;
-    rows.freeInPieces(1000, [&] { left << rows.size(); });
-    EXPECT_EQ(left, (QList<qsizetype> {1500, 500, 0}));
-
     // A long list whose memory lies below blocks made after it (as a reading's rows are made while
     // the catalog they replace stands), freed aside: its memory goes back to the system, where the
     // allocator would keep it for the process.
