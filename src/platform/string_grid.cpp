@@ -653,11 +653,18 @@ StringGrid::Rows &StringGrid::Rows::operator=(Rows &&other) noexcept = default;
 StringGrid::Rows::~Rows()
 {
     // Each row freed while the next rows' texts and cells are already being loaded into the cache.
-    constexpr size_t ahead = 8;
-    for (size_t r = 0, end = m_rows.size(); r < end; ++r) {
+    // A long list (freed aside) gives its memory back to the system every few pieces of rows: the
+    // rows that took its place were made while it stood, so its memory lies below theirs, where the
+    // allocator would keep it for the process; given back at once, a whole catalog's would hold the
+    // allocator (and the user interface's next allocation) for a third of a second.
+    constexpr size_t ahead = 8, givenBackEvery = 4 * size_t(RowsPerPiece);
+    const size_t end = m_rows.size();
+    for (size_t r = 0; r < end; ++r) {
         if (r + ahead < end)
             prefetchForFree(m_rows[r + ahead]);
         m_rows[r] = Row();
+        if (end >= size_t(RowsPerPiece) && ((r + 1) % givenBackEvery == 0 || r + 1 == end))
+            GiveBackFreedMemory();
     }
 }
 

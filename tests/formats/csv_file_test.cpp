@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "formats/csv_file.h"
+#include "formats/read_progress.h"
 #include "platform/string_grid.h"
 #include "platform/textcodec.h"
 #include "support/import_item_limit.h"
@@ -289,6 +290,49 @@ TEST(CsvRead, EveryRowHoldingACellIsTakenUpToTheRowsACatalogTakes)
         EXPECT_EQ(grid.rowCount(), rows + 1);
         EXPECT_EQ(grid.cell(0, rows), "a");
     }
+}
+
+// The rows of a long list are made a piece at a time (StringGrid::RowsPerPiece), the progress told
+// between two pieces: its window answers while they are made, and a Cancel there stops the reading
+// with the rows made so far.
+TEST(CsvRead, ManyRowsAreMadeAPieceAtATimeWithTheProgressToldBetween)
+{
+    constexpr int piece = StringGrid::RowsPerPiece;
+    constexpr int rows = 3 * piece + 100;
+    const QString text = QStringLiteral("h\n") + QStringLiteral("a\n").repeated(rows);
+    StringGrid grid;
+    grid.setColCount(1);
+    SetReadProgressTiming(0, 0);
+    // The grid's row count at each step told while the rows are made (after the counting, before
+    // the cells are read into them), and a stop at step stopAt of them.
+    QList<int> made;
+    int stopAt = -1;
+    ReadProgressWatch watch;
+    watch.step = [&](int) {
+        if (const int count = grid.rowCount(); count > 1 && count < rows + 1)
+            made << count;
+        return made.size() != stopAt;
+    };
+    SetReadProgressWatch(watch);
+    const auto read = [&] {
+        made.clear();
+        grid.setRowCount(1);
+        ReadProgress progress(QStringLiteral("long.csv"));
+        Reading reading;
+        reading.progress = &progress;
+        return ReadCsvText(grid, text, -1, {}, reading);
+    };
+    ASSERT_TRUE(read());
+    EXPECT_EQ(made, (QList<int> {1 + piece, 1 + 2 * piece, 1 + 3 * piece}));
+    ASSERT_EQ(grid.rowCount(), rows + 1);
+    EXPECT_EQ(grid.cell(0, rows), QStringLiteral("a"));
+    stopAt = 2;
+    const FileResult stopped = read();
+    EXPECT_FALSE(stopped);
+    EXPECT_TRUE(stopped.error.isEmpty());
+    EXPECT_EQ(made, (QList<int> {1 + piece, 1 + 2 * piece}));
+    SetReadProgressWatch({});
+    SetReadProgressTiming(300, PumpGapMs);
 }
 
 TEST(CsvRead, FilesWithoutLinesAndEncodings)

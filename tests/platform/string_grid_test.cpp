@@ -2,6 +2,7 @@
 
 #include "platform/freed_aside.h"
 #include "platform/string_grid.h"
+#include "support/peak_memory.h"
 
 #include <QSignalSpy>
 
@@ -576,4 +577,30 @@ TEST(StringGrid, ALongListIsMadeCopiedAndGivenUpAPieceAtATime)
     EXPECT_TRUE(SetRowCountInPieces(many, 2, [&steps] { return ++steps > 0; }));
     EXPECT_EQ(many.rowCount(), 2);
     EXPECT_EQ(steps, 2);
+}
+
+TEST(StringGrid, ALongListFreedAsideGivesItsMemoryBack)
+{
+    // A long list whose memory lies below blocks made after it (as a reading's rows are made while
+    // the catalog they replace stands), freed aside: its memory goes back to the system, where the
+    // allocator would keep it for the process.
+    constexpr int count = 4 * StringGrid::RowsPerPiece;
+    const auto fill = [](StringGrid &grid) {
+        grid.setColCount(3);
+        grid.setRowCount(count);
+        for (int r = 0; r < count; ++r)
+            grid.setCell(r % 3, r, QStringLiteral("A row's text of forty characters, %1").arg(r, 6));
+    };
+    StringGrid given, after;
+    const testsupport::MemoryUse use = testsupport::memoryUse([&] {
+        fill(given);
+        fill(after);
+        FreeRowsAside(given.releaseRows());
+        WaitForFreedAside();
+    });
+    if (use.kept < 0)
+        GTEST_SKIP() << "the system does not tell the memory used";
+    EXPECT_LT(double(use.kept), 0.7 * double(use.peakGrowth))
+        << "kept " << use.kept << " of a peak of " << use.peakGrowth << " bytes";
+    EXPECT_EQ(after.cell(2, 5), QStringLiteral("A row's text of forty characters,      5"));
 }

@@ -27,6 +27,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 struct EntryText {
@@ -568,9 +570,10 @@ TEST_F(PlaylistImportCatalog, CancelLeavesTheCatalogAsItWas)
 TEST_F(PlaylistImportCatalog, ManyRowsAreMadeReadyWithTheWindowAnsweringAndCancelThereKeepsTheCatalog)
 {
     // A list of a few pieces of rows (StringGrid::RowsPerPiece each), Skip Scanning: once its rows
-    // are written they get their full copy with the events let through, the last of them with the
-    // bar full, and a Cancel at any of the pumps after the reading keeps the catalog and its full
-    // copy as they were.
+    // are written (the bar going back to 0 after the reading, then up with the rows written) they
+    // get their full copy with the events let through between its pieces (the bar going back once
+    // more, then up to full), and a Cancel at any of the pumps after the reading keeps the catalog
+    // and its full copy as they were.
     const int count = 3 * StringGrid::RowsPerPiece + 100;
     const QString list = write(QStringLiteral("many.m3u"), QByteArray("/m/a song.mp3\n").repeated(count));
     ASSERT_GT(QFileInfo(list).size(), PlaylistPumpStep);
@@ -578,7 +581,8 @@ TEST_F(PlaylistImportCatalog, ManyRowsAreMadeReadyWithTheWindowAnsweringAndCance
     frmProgress = &window;
     struct Run {
         PlaylistImportResult::Kind kind;
-        QList<int> bars; // the bar at each pump once it went back after the reading
+        QList<int> bars;     // the bar at each pump once it went back after the reading
+        QList<int> readying; // the same once it went back after the writing
         bool pressed = false;
     };
     const auto run = [&](int cancelAt) {
@@ -586,13 +590,17 @@ TEST_F(PlaylistImportCatalog, ManyRowsAreMadeReadyWithTheWindowAnsweringAndCance
         sg().setCell(ColTitle, 1, QStringLiteral("kept"));
         TheCatalog()->backupGrid();
         Run seen;
-        int lastBar = -1;
+        int lastBar = -1, wentBack = 0;
         JobRunner::instance().setPump([&] {
             if (!window.isVisible())
                 return;
-            if (!seen.bars.isEmpty() || (lastBar >= 0 && window.barPosition() < lastBar))
-                seen.bars << window.barPosition();
-            lastBar = window.barPosition();
+            const int bar = window.barPosition();
+            wentBack += lastBar >= 0 && bar < lastBar;
+            if (wentBack > 0)
+                seen.bars << bar;
+            if (wentBack > 1)
+                seen.readying << bar;
+            lastBar = bar;
             if (seen.bars.size() == cancelAt && !seen.pressed) {
                 seen.pressed = true;
                 window.btnCancel->click();
@@ -608,6 +616,10 @@ TEST_F(PlaylistImportCatalog, ManyRowsAreMadeReadyWithTheWindowAnsweringAndCance
     ASSERT_EQ(whole.kind, PlaylistImportResult::Imported);
     ASSERT_GE(whole.bars.size(), 5);
     EXPECT_EQ(whole.bars.last(), 100) << "the last pump comes once the rows are ready";
+    // The window answers between the pieces of the full copy, not only once it is made.
+    ASSERT_GE(whole.readying.size(), 4);
+    EXPECT_LT(whole.readying.at(whole.readying.size() - 2), 100);
+    EXPECT_TRUE(std::is_sorted(whole.readying.begin(), whole.readying.end()));
     ASSERT_EQ(sg().rowCount(), count + 1);
     ASSERT_EQ(sgtmp.rowCount(), count + 1);
     EXPECT_EQ(sgtmp.cell(ColFileName, count), QStringLiteral("a song.mp3"));
