@@ -11,6 +11,7 @@
 #include <QCollatorSortKey>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <numeric>
 #include <vector>
@@ -213,23 +214,26 @@ std::optional<QVector<int>> numericOrderInPieces(const StringGrid &grid, int col
     const int count = std::max(grid.rowCount() - 1, 0);
     ChunkedList<NumericItem> items;
     std::vector<NumericItem> read(size_t(std::min(piece, count)));
-    std::vector<char> notNumber(4), notANumber(4); // by part
+    // An automatic column is text once a filled cell is no number: every part stops there (a cell
+    // that is no number takes a while to tell).
+    std::atomic<bool> notNumber {false};
+    std::vector<char> notANumber(4); // by part
     const bool done = readInPieces(
         count, piece, between,
         [&](int from, int to, int part) {
-            for (int i = from; i < to; ++i) {
+            for (int i = from; i < to && !notNumber.load(std::memory_order_relaxed); ++i) {
                 const QStringView t = grid.cellView(column, i + 1);
                 const std::optional<double> v = style == SortStyle::Duration ? DurationSortValue(t)
                                                                              : NumericSortValue(t, suffix);
                 read[size_t(i % piece)] = {{v.has_value(), v.value_or(0)}, i};
                 if (style == SortStyle::Automatic && !v && isFilled(t))
-                    notNumber[size_t(part)] = 1;
+                    notNumber = true;
                 if (v && std::isnan(*v))
                     notANumber[size_t(part)] = 1;
             }
         },
         [&](int from, int to) {
-            if (std::count(notNumber.begin(), notNumber.end(), 1) > 0) {
+            if (notNumber) {
                 *text = true;
                 return false;
             }
