@@ -81,10 +81,11 @@ int RunSortChild(int rows, const QString &columns)
             const long before = ProcStatusKb("VmHWM:");
             LoopPauseWatch watch;
             RunWatched(watch, [&] { Q_EMIT header->sectionClicked(section); });
+            const double ms = watch.elapsedMs();
             const long peak = ProcStatusKb("VmHWM:") - before;
-            std::printf("%d %d %.1f %.1f %.1f %ld %llx %llx\n", column, click, watch.elapsedMs(),
-                        watch.longestInsideMs(), watch.longestOutsideMs(), peak,
-                        (unsigned long long)orderHash(doc->sg()), (unsigned long long)orderHash(doc->sgtmp()));
+            const quint64 order = orderHash(doc->sg()), copyOrder = orderHash(doc->sgtmp());
+            std::printf("%d %d %.1f %.1f %.1f %ld %llx %llx\n", column, click, ms, watch.longestInsideMs(),
+                        watch.longestOutsideMs(), peak, (unsigned long long)order, (unsigned long long)copyOrder);
             std::fflush(stdout);
         }
     }
