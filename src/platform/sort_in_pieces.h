@@ -29,8 +29,9 @@ bool StableSortInPieces(ChunkedList<T, BlockShift> &items, Less less, Between &&
     }
     if (sorted)
         return true;
+    // A run costs about as many comparisons as a piece of the merges (each item takes a dozen).
     for (size_t lo = 0; lo < n; lo += Run) {
-        if (lo > 0 && lo % Piece == 0 && !between())
+        if (lo > 0 && !between())
             return false;
         T *first = &items[lo];
         std::stable_sort(first, first + std::min(Run, n - lo), less);
