@@ -208,18 +208,28 @@ void CatalogGridInteraction::sortBy(int catalogColumn, Qt::SortOrder order)
     // meanwhile the catalog counts as busy, so that no other command (nor a second click) changes
     // its rows.
     const CatalogBusyScope busy;
+    const int wasColumn = m_sortColumn;
+    const Qt::SortOrder wasOrder = m_sortOrder;
     m_sortColumn = catalogColumn;
     m_sortOrder = order;
     {
         WaitCursor wait;
         PumpClock clock(PumpClock::First::AfterGap, m_sortGapMs);
-        const auto between = [&clock] {
-            clock.pumpWhenDue([] { QCoreApplication::processEvents(); });
-            return true;
-        };
         StringGrid &sg = doc->sg();
+        // Rows or cells changed meanwhile by a command that does not wait for the catalog (the
+        // groups panel showing another group): the sort stops where it is, and the indicator stays.
+        bool changed = false;
+        const QMetaObject::Connection layout = connect(&sg, &StringGrid::layoutChanged, this,
+                                                       [&changed] { changed = true; });
+        const QMetaObject::Connection cells = connect(&sg, &StringGrid::cellsChanged, this,
+                                                      [&changed] { changed = true; });
+        const auto between = [&clock, &changed] {
+            clock.pumpWhenDue([] { QCoreApplication::processEvents(); });
+            return !changed;
+        };
         const std::optional<QVector<int>> rows = CatalogSortOrderInPieces(sg, catalogColumn, order, between, QLocale(),
                                                                           m_sortPiece);
+        bool sorted = rows.has_value();
         if (m_sg && rows && !rows->isEmpty()) {
             ViewStateKeeper keep(*m_sg);
             // The full copy holds the same rows in the same order: it takes the same order, step by
@@ -228,9 +238,15 @@ void CatalogGridInteraction::sortBy(int catalogColumn, Qt::SortOrder order)
             const bool follows = !FilterActive && doc->sgtmp().rowCount() == sg.rowCount();
             if (follows)
                 grids.append(&doc->sgtmp());
-            StringGrid::permuteRowsInPieces(grids, 1, *rows, between, m_sortPiece);
+            sorted = StringGrid::permuteRowsInPieces(grids, 1, *rows, between, m_sortPiece);
             if (!FilterActive && !follows)
                 doc->backupGrid();
+        }
+        disconnect(layout);
+        disconnect(cells);
+        if (!sorted) {
+            m_sortColumn = wasColumn;
+            m_sortOrder = wasOrder;
         }
     }
     showSortIndicator();

@@ -238,6 +238,23 @@ TEST_F(SortTest, ASortLetsEventsThroughBetweenPiecesAndNothingElseChangesTheRows
         }
 }
 
+TEST_F(SortTest, RowsChangedDuringASortByACommandThatDoesNotWaitStopIt)
+{
+    // Another group shown meanwhile (rows replaced): the sort stops, the rows stay as that command
+    // left them, and the indicator keeps the order the rows had.
+    fill(ColBitrate, {"3", "2", "1", "5", "4"});
+    interaction->setSortPieces(1, 0);
+    QTimer timer;
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, [this] { showGroup({5, 4}); });
+    timer.start(0);
+    interaction->sortBy(ColBitrate, Qt::AscendingOrder);
+    EXPECT_EQ(column(sg(), ColBitrate), (QStringList {"4", "5"}));
+    EXPECT_EQ(column(sgtmp, ColBitrate), (QStringList {"3", "2", "1", "5", "4"}));
+    EXPECT_EQ(interaction->sortColumn(), ColFileName);
+    EXPECT_FALSE(CatalogDocument::busy());
+}
+
 TEST_F(SortTest, DeleteKeyClearsInOnePassMarksAndCopiesTheRows)
 {
     fill(ColComment, {"c1", "c2", "c3"});
