@@ -14,6 +14,7 @@
 #include <atomic>
 #include <cmath>
 #include <numeric>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -176,8 +177,15 @@ bool readInPieces(int count, int piece, const std::function<bool()> &between, co
         if (from > 0 && !between())
             return false;
         const int to = std::min(count, from + piece);
-        WorkInParts(to - from, PartsFor(to - from, 8192),
-                    [&](qsizetype begin, qsizetype end, int part) { read(from + int(begin), from + int(end), part); });
+        // Every part on a thread of its own, none on this one: the millions of small keys a long
+        // column leaves behind when freed would otherwise lie in this thread's heap, and its next
+        // large allocation (the view's after the sort) would sort them into place in one step.
+        std::thread aside([&] {
+            WorkInParts(to - from, PartsFor(to - from, 8192), [&](qsizetype begin, qsizetype end, int part) {
+                read(from + int(begin), from + int(end), part);
+            });
+        });
+        aside.join();
         if (!after(from, to))
             return false;
     }
