@@ -12,12 +12,14 @@
 //   bench_largelists [folder] [name[:work]]     (default: a temporary folder and every case; else the
 //                                                cases whose file name holds name, only work of them)
 //   bench_largelists --run WORK FILE ROWS       (one child: prints ms, inside, outside, peak KiB)
+//   bench_largelists --sorts [BASELINE [ROWS [COLUMNS]]]  (header-click sorts: sort_clicks.h)
 //
 // With QUAVREL_BENCH_GAPS set, a child also prints every pause of more than 20 ms on stderr.
 
 #include "common/bench_fixtures.h"
 #include "common/bench_program.h"
 #include "common/loop_pause_watch.h"
+#include "sort_clicks.h"
 
 #include "document/catalog_commands.h"
 #include "document/catalog_document.h"
@@ -155,6 +157,12 @@ QByteArray absolutePath(int i)
 int main(int argc, char **argv)
 {
     BenchApplication app(argc, argv);
+    if (argc == 4 && std::strcmp(argv[1], "--sort-child") == 0)
+        return RunSortChild(std::atoi(argv[2]), QString::fromLatin1(argv[3]));
+    if (argc >= 2 && std::strcmp(argv[1], "--sorts") == 0)
+        return RunSortBench(argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString(),
+                            argc > 3 ? std::atoi(argv[3]) : 4999999,
+                            argc > 4 ? QString::fromLatin1(argv[4]) : QStringLiteral("1,0,3,4,5,16,17,18,19,20,22"));
     if (argc == 5 && std::strcmp(argv[1], "--run") == 0)
         return runChild(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), std::atoi(argv[4]));
     QTemporaryDir dir(WorkFolderPattern(argc, argv, "largelists"));

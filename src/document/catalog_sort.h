@@ -12,14 +12,15 @@
 // Empty cells and cells that do not hold what their style reads sort before every other cell in
 // ascending order (and after them in descending order).
 
+#include "platform/string_grid.h"
+
 #include <QLocale>
 #include <QString>
 #include <QStringView>
 #include <QVector>
 
+#include <functional>
 #include <optional>
-
-class StringGrid;
 
 enum class SortStyle { Alphanumeric, Numeric, Duration, Automatic };
 
@@ -40,6 +41,16 @@ std::optional<double> DurationSortValue(QStringView text);
 // that becomes row 1 + i. Stable: rows with equal keys keep their order.
 QVector<int> CatalogSortOrder(const StringGrid &grid, int column, Qt::SortOrder order,
                               const QLocale &locale = QLocale());
+
+// CatalogSortOrder for a catalog of up to millions of rows, a piece of at most piece rows (or items
+// sorted) at a time: the keys of a piece are read on a few threads at once, then sorted in pieces
+// (StableSortInPieces), and between() is called after each piece, so that the caller lets its
+// events through. The grid must not change meanwhile. The same order as CatalogSortOrder gives;
+// nothing once between() gave false.
+std::optional<QVector<int>> CatalogSortOrderInPieces(const StringGrid &grid, int column, Qt::SortOrder order,
+                                                     const std::function<bool()> &between,
+                                                     const QLocale &locale = QLocale(),
+                                                     int piece = StringGrid::RowsPerPiece);
 
 // Sorts the data rows of grid by column (one layout notification). Returns the order applied, so
 // that a grid kept row-parallel can follow with StringGrid::permuteRows(1, order).

@@ -4,7 +4,9 @@
 // after each piece of work (false stops the sort, and the list is then in no particular order), so
 // that a caller on the user-interface thread lets its events through. A list already in order, the
 // usual case, is only read. Otherwise short runs are sorted, then merged in passes into a second
-// list filled as it goes (its memory is touched a piece at a time).
+// list filled as it goes (its memory is touched a piece at a time). A piece is piece items read or
+// moved (tests lower it). Equal items keep their order, so the list ends as std::stable_sort leaves
+// it.
 
 #include "platform/chunked_list.h"
 #include "platform/work_in_parts.h"
@@ -12,10 +14,12 @@
 #include <algorithm>
 #include <vector>
 
+inline constexpr size_t SortPiece = size_t(1) << 16;
+
 template<typename T, int BlockShift, typename Less, typename Between>
-bool StableSortInPieces(ChunkedList<T, BlockShift> &items, Less less, Between &&between)
+bool StableSortInPieces(ChunkedList<T, BlockShift> &items, Less less, Between &&between, size_t piece = SortPiece)
 {
-    constexpr size_t Piece = size_t(1) << 16;
+    const size_t Piece = std::max<size_t>(piece, 1);
     // A run lies in one block of the list, so that it is sorted in place as an array.
     constexpr size_t Run = std::min<size_t>(size_t(1) << 12, ChunkedList<T, BlockShift>::BlockSize);
     const size_t n = items.size();
@@ -27,8 +31,9 @@ bool StableSortInPieces(ChunkedList<T, BlockShift> &items, Less less, Between &&
     }
     if (sorted)
         return true;
+    // A run costs about as many comparisons as a piece of the merges (each item takes a dozen).
     for (size_t lo = 0; lo < n; lo += Run) {
-        if (lo > 0 && lo % Piece == 0 && !between())
+        if (lo > 0 && !between())
             return false;
         T *first = &items[lo];
         std::stable_sort(first, first + std::min(Run, n - lo), less);

@@ -895,6 +895,54 @@ void StringGrid::permuteRows(int firstRow, const QVector<int> &order)
     notifyLayout();
 }
 
+bool StringGrid::permuteRowsInPieces(const QVector<StringGrid *> &grids, int firstRow, const QVector<int> &order,
+                                     const std::function<bool()> &between, int piece)
+{
+    const int n = static_cast<int>(order.size());
+    piece = std::max(piece, 1);
+    if (n == 0 || firstRow < 0)
+        return true;
+    for (const StringGrid *grid : grids)
+        if (!grid || firstRow + n > grid->rowCount())
+            return true;
+    // The places already holding their rows; first the rows named, to see that each is named once.
+    std::vector<bool> placed(static_cast<size_t>(n), false);
+    for (int i = 0; i < n; ++i) {
+        if (i > 0 && i % piece == 0 && !between())
+            return false;
+        const int from = order[i] - firstRow;
+        if (from < 0 || from >= n || placed[size_t(from)])
+            return true;
+        placed[size_t(from)] = true;
+    }
+    std::fill(placed.begin(), placed.end(), false);
+    // Each cycle of the order by swaps: the row of the cycle's first place travels along it, every
+    // other place gets its row at once, and no row is ever out of a grid.
+    int moved = 0;
+    bool going = true;
+    for (int start = 0; start < n && going; ++start) {
+        if (placed[size_t(start)])
+            continue;
+        placed[size_t(start)] = true;
+        for (int at = start;;) {
+            const int from = order[at] - firstRow;
+            if (from == start)
+                break;
+            for (StringGrid *grid : grids)
+                std::swap(grid->m_rows[size_t(firstRow + at)], grid->m_rows[size_t(firstRow + from)]);
+            placed[size_t(from)] = true;
+            at = from;
+            if (++moved % piece == 0 && !between()) {
+                going = false;
+                break;
+            }
+        }
+    }
+    for (StringGrid *grid : grids)
+        grid->notifyLayout();
+    return going;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Widths
 

@@ -160,6 +160,14 @@ public:
     // row order[i]. order holds absolute row indexes (a permutation of that range); a permutation of
     // 0 .. order.size()-1 is taken as relative to firstRow. Anything else is ignored.
     void permuteRows(int firstRow, const QVector<int> &order);
+    // permuteRows of one order (absolute row indexes only) over each of grids, which hold the same
+    // rows in the same order (a grid and its full copy), a piece of at most piece rows moved at a
+    // time, calling between() after each piece: a long list is reordered in many short steps, in
+    // place, and at every call of between() all grids hold their rows in one order. False once
+    // between() gave false (the rows then stand in an order part of the way). One layout notice for
+    // each grid at the end. An order that is no permutation of the range is ignored.
+    static bool permuteRowsInPieces(const QVector<StringGrid *> &grids, int firstRow, const QVector<int> &order,
+                                    const std::function<bool()> &between, int piece = RowsPerPiece);
 
     // Column widths by display position; positions beyond colCount() give defaultColWidth().
     // A width stays with its column when columns are hidden or shown.

@@ -10,9 +10,12 @@
 #include "shell/catalog_grid_commands.h"
 #include "document/catalog_sort.h"
 #include "document/catalog_state.h"
+#include "document/catalog_busy_scope.h"
 #include "document/cells_change_lock.h"
+#include "platform/pump_clock.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QKeyEvent>
@@ -21,6 +24,7 @@
 #include <QToolTip>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -197,22 +201,52 @@ void CatalogGridInteraction::headerClicked(int catalogColumn)
 void CatalogGridInteraction::sortBy(int catalogColumn, Qt::SortOrder order)
 {
     CatalogDocument *doc = TheCatalog();
-    // A load, save or job in progress keeps its rows where they are.
+    // A load, save, job or sort in progress keeps its rows where they are.
     if (!m_sg || !doc || CatalogDocument::busy() || JobRunner::jobRunning())
         return;
+    // A long catalog is sorted a piece at a time with the events let through between the pieces;
+    // meanwhile the catalog counts as busy, so that no other command (nor a second click) changes
+    // its rows.
+    const CatalogBusyScope busy;
+    const int wasColumn = m_sortColumn;
+    const Qt::SortOrder wasOrder = m_sortOrder;
     m_sortColumn = catalogColumn;
     m_sortOrder = order;
     {
         WaitCursor wait;
-        ViewStateKeeper keep(*m_sg);
+        PumpClock clock(PumpClock::First::AfterGap, m_sortGapMs);
         StringGrid &sg = doc->sg();
-        const QVector<int> rows = SortCatalogRows(sg, catalogColumn, order);
-        if (!FilterActive && !rows.isEmpty()) {
-            // The full copy holds the same rows in the same order: it takes the same order.
-            if (doc->sgtmp().rowCount() == sg.rowCount())
-                doc->sgtmp().permuteRows(1, rows);
-            else
+        // Rows or cells changed meanwhile by a command that does not wait for the catalog (the
+        // groups panel showing another group): the sort stops where it is, and the indicator stays.
+        bool changed = false;
+        const QMetaObject::Connection layout = connect(&sg, &StringGrid::layoutChanged, this,
+                                                       [&changed] { changed = true; });
+        const QMetaObject::Connection cells = connect(&sg, &StringGrid::cellsChanged, this,
+                                                      [&changed] { changed = true; });
+        const auto between = [&clock, &changed] {
+            clock.pumpWhenDue([] { QCoreApplication::processEvents(); });
+            return !changed;
+        };
+        const std::optional<QVector<int>> rows = CatalogSortOrderInPieces(sg, catalogColumn, order, between, QLocale(),
+                                                                          m_sortPiece);
+        bool sorted = rows.has_value();
+        if (m_sg && rows && !rows->isEmpty()) {
+            ViewStateKeeper keep(*m_sg);
+            // The full copy holds the same rows in the same order: it takes the same order, step by
+            // step with the catalog's rows.
+            QVector<StringGrid *> grids {&sg};
+            const bool follows = !FilterActive && doc->sgtmp().rowCount() == sg.rowCount();
+            if (follows)
+                grids.append(&doc->sgtmp());
+            sorted = StringGrid::permuteRowsInPieces(grids, 1, *rows, between, m_sortPiece);
+            if (!FilterActive && !follows)
                 doc->backupGrid();
+        }
+        disconnect(layout);
+        disconnect(cells);
+        if (!sorted) {
+            m_sortColumn = wasColumn;
+            m_sortOrder = wasOrder;
         }
     }
     showSortIndicator();
@@ -220,10 +254,17 @@ void CatalogGridInteraction::sortBy(int catalogColumn, Qt::SortOrder order)
         m_commands->selectionChanged();
 }
 
+void CatalogGridInteraction::setSortPieces(int rows, int gapMs)
+{
+    m_sortPiece = std::max(rows, 1);
+    m_sortGapMs = std::max(gapMs, 0);
+}
+
 void CatalogGridInteraction::deleteKey()
 {
     CatalogDocument *doc = TheCatalog();
-    if (!m_sg || !doc || m_sg->isEditing())
+    // While a sort (or a load) moves the rows, their cells wait.
+    if (!m_sg || !doc || m_sg->isEditing() || CatalogDocument::busy())
         return;
     const QRect sel = m_sg->selectionRect();
     if (sel.isNull())

@@ -5,6 +5,9 @@
 // are plain functions; CatalogGridInteraction applies them to the catalog view by filtering its
 // events.
 
+#include "platform/pump_clock.h"
+#include "platform/string_grid.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QRect>
@@ -74,6 +77,9 @@ public:
     // group shown the full copy in the same order. Selection and scroll position stay; the
     // statistics are renewed; the saved state is left as it is.
     void sortBy(int catalogColumn, Qt::SortOrder order);
+    // How many rows a piece of the sort holds and how often it lets the events through (tests
+    // lower both).
+    void setSortPieces(int rows, int gapMs);
     int sortColumn() const { return m_sortColumn; }
     Qt::SortOrder sortOrder() const { return m_sortOrder; }
 
@@ -92,4 +98,6 @@ private:
     CatalogGridCommands *m_commands = nullptr;
     int m_sortColumn = 20; // File Name, descending, as the grid starts
     Qt::SortOrder m_sortOrder = Qt::DescendingOrder;
+    int m_sortPiece = StringGrid::RowsPerPiece;
+    int m_sortGapMs = PumpGapMs;
 };

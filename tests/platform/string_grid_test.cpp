@@ -6,7 +6,9 @@
 
 #include <QSignalSpy>
 
+#include <algorithm>
 #include <functional>
+#include <random>
 
 namespace {
 
@@ -126,6 +128,60 @@ TEST(StringGrid, PermuteRowsTakesAbsoluteOrRelativeOrder)
         EXPECT_EQ(g.cell(0, r), QStringLiteral("0:%1").arg(r));
     g.permuteRows(1, {1, 1, 2, 3}); // no permutation: ignored
     EXPECT_EQ(g.cell(0, 2), QStringLiteral("0:2"));
+}
+
+TEST(StringGrid, PermuteRowsInPiecesKeepsTwoGridsInStepAtEveryPiece)
+{
+    // A grid and its full copy take one order a few rows at a time: at each step both hold their
+    // rows in one order, and at the end the order permuteRows gives, colours and row maps along.
+    constexpr int rows = 400;
+    StringGrid a, b, once;
+    for (StringGrid *g : {&a, &b, &once}) {
+        fill(*g, 2, rows);
+        g->setCell(25, 7, QStringLiteral("map"));
+        g->setRowColor(9, QColor(Qt::red));
+    }
+    QVector<int> order;
+    for (int r = 1; r < rows; ++r)
+        order << r;
+    std::mt19937 random(5);
+    std::shuffle(order.begin(), order.end(), random);
+    once.permuteRows(1, order);
+    QSignalSpy layoutA(&a, &StringGrid::layoutChanged);
+    int steps = 0;
+    bool inStep = true;
+    ASSERT_TRUE(StringGrid::permuteRowsInPieces(
+        {&a, &b}, 1, order,
+        [&] {
+            ++steps;
+            for (int r = 0; r < rows; ++r)
+                inStep = inStep && a.cell(0, r) == b.cell(0, r);
+            return true;
+        },
+        10));
+    EXPECT_TRUE(inStep);
+    EXPECT_GE(steps, rows / 10);
+    EXPECT_EQ(layoutA.count(), 1);
+    for (const StringGrid *g : {&a, &b})
+        for (int r = 0; r < rows; ++r) {
+            EXPECT_EQ(g->cell(1, r), once.cell(1, r)) << r;
+            EXPECT_EQ(g->cell(25, r), once.cell(25, r)) << r;
+            EXPECT_EQ(g->rowColor(r), once.rowColor(r)) << r;
+        }
+
+    // Stopped at a step: false, the grids still in one order; an order that is no permutation of
+    // the rows is ignored.
+    steps = 0;
+    EXPECT_FALSE(StringGrid::permuteRowsInPieces(
+        {&a, &b}, 1, order, [&steps] { return ++steps < 3; }, 10));
+    for (int r = 0; r < rows; ++r)
+        EXPECT_EQ(a.cell(0, r), b.cell(0, r)) << r;
+    const QString before = a.cell(0, 2);
+    EXPECT_TRUE(StringGrid::permuteRowsInPieces(
+        {&a}, 1, {1, 1, 2}, [] { return true; }, 10));
+    EXPECT_TRUE(StringGrid::permuteRowsInPieces(
+        {&a}, 1, {3, 2, 0}, [] { return true; }, 10));
+    EXPECT_EQ(a.cell(0, 2), before);
 }
 
 TEST(StringGrid, ColumnCountChangesKeepOrDropCells)

@@ -16,7 +16,9 @@
 #include <QKeyEvent>
 #include <QLocale>
 #include <QTest>
+#include <QTimer>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -192,6 +194,65 @@ TEST_F(SortTest, TheSelectionStaysWhereItWasAfterASort)
     view->selectRect(QRect(QPoint(ColTitle, 2), QPoint(ColAlbum, 3)));
     interaction->sortBy(ColBitrate, Qt::AscendingOrder);
     EXPECT_EQ(view->selectionRect(), QRect(QPoint(ColTitle, 2), QPoint(ColAlbum, 3)));
+}
+
+TEST_F(SortTest, ASortLetsEventsThroughBetweenPiecesAndNothingElseChangesTheRowsMeanwhile)
+{
+    // Pieces of one row, the events let through after each: a timer fires during the sort, the
+    // catalog is busy then, a second header click and the Delete key are refused, and the full copy
+    // holds the catalog's rows in the catalog's order at every moment.
+    QStringList values;
+    for (int i = 0; i < 40; ++i)
+        values << QString::number((i * 7) % 13);
+    fill(ColBitrate, values);
+    interaction->setSortPieces(1, 0);
+    view->selectRect(QRect(QPoint(ColTitle, 1), QPoint(ColTitle, 40)));
+    int ticks = 0;
+    bool busy = true, inStep = true;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        ++ticks;
+        busy = busy && CatalogDocument::busy();
+        inStep = inStep && column(sgtmp, ColTitle) == column(sg(), ColTitle);
+        interaction->headerClicked(ColTitle);
+        QTest::keyClick(view.get(), Qt::Key_Delete);
+    });
+    timer.start(0);
+    interaction->sortBy(ColBitrate, Qt::AscendingOrder);
+    timer.stop();
+    EXPECT_GT(ticks, 10);
+    EXPECT_TRUE(busy);
+    EXPECT_TRUE(inStep);
+    EXPECT_FALSE(CatalogDocument::busy());
+    EXPECT_EQ(interaction->sortColumn(), ColBitrate);
+    EXPECT_EQ(interaction->sortOrder(), Qt::AscendingOrder);
+    QStringList ascending = values;
+    std::stable_sort(ascending.begin(), ascending.end(),
+                     [](const QString &a, const QString &b) { return a.toInt() < b.toInt(); });
+    EXPECT_EQ(column(sg(), ColBitrate), ascending);
+    EXPECT_EQ(column(sgtmp, ColTitle), column(sg(), ColTitle));
+    // Stable: the titles of equal bitrates in their first order.
+    for (int r = 2; r <= 40; ++r)
+        if (sg().cell(ColBitrate, r) == sg().cell(ColBitrate, r - 1)) {
+            EXPECT_LT(sg().cell(ColTitle, r - 1).mid(1).toInt(), sg().cell(ColTitle, r).mid(1).toInt()) << r;
+        }
+}
+
+TEST_F(SortTest, RowsChangedDuringASortByACommandThatDoesNotWaitStopIt)
+{
+    // Another group shown meanwhile (rows replaced): the sort stops, the rows stay as that command
+    // left them, and the indicator keeps the order the rows had.
+    fill(ColBitrate, {"3", "2", "1", "5", "4"});
+    interaction->setSortPieces(1, 0);
+    QTimer timer;
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, [this] { showGroup({5, 4}); });
+    timer.start(0);
+    interaction->sortBy(ColBitrate, Qt::AscendingOrder);
+    EXPECT_EQ(column(sg(), ColBitrate), (QStringList {"4", "5"}));
+    EXPECT_EQ(column(sgtmp, ColBitrate), (QStringList {"3", "2", "1", "5", "4"}));
+    EXPECT_EQ(interaction->sortColumn(), ColFileName);
+    EXPECT_FALSE(CatalogDocument::busy());
 }
 
 TEST_F(SortTest, DeleteKeyClearsInOnePassMarksAndCopiesTheRows)
