@@ -308,6 +308,11 @@ void CatalogDocument::backupGrid()
 
 void CatalogDocument::backupGridAfterReading()
 {
+    // Grown past the rows it holds, the full copy would move them all in one step: the copy of the
+    // catalog replaced is freed aside instead, and the new one made into fresh rows a piece at a time.
+    UpdateBracket bracket(m_sgtmp);
+    if (m_sg.rowCount() > m_sgtmp.rowCount())
+        FreeRowsAside(m_sgtmp.releaseRows());
     backupGridBy(copyCatalogColumnsLettingEventsThrough);
 }
 
@@ -446,8 +451,11 @@ bool CatalogDocument::load(const QString &path)
         FilterActive = false;
         m_sg.unhideAllColumns();
         // The rows held are emptied whole a piece at a time (a long catalog takes a while) and kept
-        // for the reading.
+        // for the reading; a file of more rows would move them all in one step as it grows the
+        // grid, so they are freed aside then and the reading makes fresh ones.
         ReadingPump pump;
+        if (header.rows > m_sg.rowCount())
+            FreeRowsAside(m_sg.releaseRows());
         for (int r = 0; r < m_sg.rowCount(); r += StringGrid::RowsPerPiece) {
             if (r > 0)
                 pump();

@@ -623,6 +623,19 @@ StringGrid::Rows StringGrid::releaseRows()
     return given;
 }
 
+StringGrid::Rows StringGrid::releaseRowsFrom(int firstRow)
+{
+    Rows given;
+    firstRow = std::max(firstRow, 1);
+    if (firstRow >= rowCount())
+        return given;
+    given.m_rows.reserve(m_rows.size() - size_t(firstRow));
+    std::move(m_rows.begin() + firstRow, m_rows.end(), std::back_inserter(given.m_rows));
+    m_rows.erase(m_rows.begin() + firstRow, m_rows.end());
+    notifyLayout();
+    return given;
+}
+
 void FreeRowsAside(StringGrid::Rows &&rows)
 {
     if (rows.size() < StringGrid::RowsPerPiece) {

@@ -126,6 +126,9 @@ public:
     class Rows;
     // Gives this grid's rows away, leaving it one empty row (one layout notice).
     Rows releaseRows();
+    // Gives rows firstRow .. rowCount()-1 away (at least row 0 stays), moved out whole (one layout
+    // notice).
+    Rows releaseRowsFrom(int firstRow);
     // The same for one row: row toRow of this grid gets the texts of from's row fromRow in columns
     // 0 .. columns-1 (shared as above when the rows' cells all lie in those columns).
     void copyRowFrom(const StringGrid &from, int fromRow, int toRow, int columns);
