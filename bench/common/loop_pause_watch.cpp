@@ -65,6 +65,14 @@ void RunWatched(LoopPauseWatch &watch, const std::function<void()> &work)
     watch.stop();
 }
 
+void EndChildWithFigures(const LoopPauseWatch &watch, long peakBeforeKb)
+{
+    std::printf("%.1f %.1f %.1f %ld\n", watch.elapsedMs(), watch.longestInsideMs(), watch.longestOutsideMs(),
+                ProcStatusKb("VmHWM:") - peakBeforeKb);
+    std::fflush(stdout);
+    std::_Exit(0);
+}
+
 PauseFigures MeasureChildPauses(const QStringList &args, int runs)
 {
     std::vector<double> ms, inside, outside, peak;

@@ -46,6 +46,10 @@ struct PauseFigures {
     double ms = 0, inside = 0, outside = 0, peakMiB = 0;
 };
 
+// Ends a child of a pause bench: prints its figures as MeasureChildPauses reads them (the peak
+// memory growth since peakBeforeKb, VmHWM) and leaves without the program's end.
+[[noreturn]] void EndChildWithFigures(const LoopPauseWatch &watch, long peakBeforeKb);
+
 // The medians of runs fresh children of this program started with args; the program ends when a
 // child fails.
 PauseFigures MeasureChildPauses(const QStringList &args, int runs = 3);

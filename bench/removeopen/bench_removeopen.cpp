@@ -8,7 +8,7 @@
 // makes) are made once in the folder and kept there for the next run.
 //
 //   bench_removeopen [folder [case]]          (default: a temporary folder and every case; else the
-//                                              cases whose name holds case)
+//                                              cases whose name work:rows:over: holds case)
 //   bench_removeopen --run WORK ROWS OTHER FOLDER
 //                                             (one child: prints ms, inside, outside, peak KiB)
 //
@@ -122,17 +122,18 @@ int runChild(const QString &work, int rows, int other, const QString &folder)
         else if (work == QLatin1String("half"))
             top = rows / 4, bottom = rows / 4 + rows / 2 - 1;
         expected = std::max(rows - (bottom - top + 1), 1);
+        // The selection is painted before the watch starts (a user's selection paints as it is made).
         frmMain->sg->selectRect(QRect(QPoint(0, top), QPoint(-1, bottom)));
+        frmMain->repaint();
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
         RunWatched(watch, [&] { frmMain->mRowsDel->trigger(); });
     }
     const int got = doc->sg().rowCount() - 1;
     if (got != expected || doc->sgtmp().rowCount() != doc->sg().rowCount())
         std::fprintf(stderr, "%s of %d rows: %d rows, %d expected; the full copy %d\n", qPrintable(work), rows, got,
                      expected, doc->sgtmp().rowCount() - 1);
-    std::printf("%.1f %.1f %.1f %ld\n", watch.elapsedMs(), watch.longestInsideMs(), watch.longestOutsideMs(),
-                ProcStatusKb("VmHWM:") - before);
-    std::fflush(stdout);
-    std::_Exit(0);
+    EndChildWithFigures(watch, before);
 }
 
 } // namespace
@@ -168,7 +169,7 @@ int main(int argc, char **argv)
                 "pause outside", "peak MiB");
     for (const auto &c : cases) {
         const QByteArray name = QByteArray(c.work) + ':' + QByteArray::number(c.rows) + ':'
-                                + QByteArray::number(c.other);
+                                + QByteArray::number(c.other) + ':';
         if (!name.contains(filter))
             continue;
         for (int rows : {c.rows, c.other}) {
