@@ -73,7 +73,8 @@ void copyCatalogColumns(const StringGrid &from, StringGrid &to)
 }
 
 // Lets the events through as often as the grid text reader does (every PumpGapMs): the steps of a
-// catalog's reading, which has no Cancel.
+// catalog's reading, which has no Cancel. Its first look lets them through at once (a step of the
+// reading came before).
 class ReadingPump {
 public:
     bool operator()()
@@ -83,7 +84,7 @@ public:
     }
 
 private:
-    PumpClock m_clock {PumpClock::First::AfterGap, GridTextFile::eventInterval()};
+    PumpClock m_clock {PumpClock::First::Now, GridTextFile::eventInterval()};
 };
 
 // The same for a catalog just read, which may hold millions of rows: a piece at a time, letting the
@@ -477,7 +478,7 @@ bool CatalogDocument::load(const QString &path)
                 Dialogs::Icon::Error, Dialogs::Ok, Dialogs::NoButton, dialogParent());
         } else {
             upgradeColumns(m_sg, path, header.columns, !shortfall.cut);
-            NormalizeCatalogPaths(m_sg);
+            NormalizeCatalogPaths(m_sg, [&pump] { pump(); });
             m_sg.hideColumn(ColFileDate);
             m_sg.hideColumn(ColEditedMark);
             hideUntickedColumns();
