@@ -1,8 +1,6 @@
 #include "shell/catalog_grid_commands.h"
 
 #include "catalog/job_runner.h"
-#include "catalog/process_param.h"
-#include "catalog/progress_window.h"
 #include "language/lang_format.h"
 #include "language/language_ini.h"
 #include "platform/dialogs.h"
@@ -123,16 +121,6 @@ void CatalogGridCommands::selectAll()
     selectionChanged();
 }
 
-void CatalogGridCommands::runRemoveJob()
-{
-    StartProgressJob(LangText(QStringLiteral("Strings"), 63, QStringLiteral("Removing items...")), QString(),
-                     ProgressJobCode::RemoveCatalogRows, 0, false);
-    if (frmProgress)
-        frmProgress->exec();
-    else
-        JobRunner::instance().runTick();
-}
-
 void CatalogGridCommands::removeItems()
 {
     CatalogDocument *doc = TheCatalog();
@@ -167,12 +155,11 @@ void CatalogGridCommands::removeItems()
                     FreeRowsAside(sgtmp.releaseRowsFrom(2));
                     doc->backupGrid();
                     sgtmp.endUpdate();
-                } else if (!FilterActive && bottom >= top) {
+                } else if (bottom >= top) {
+                    // In a group view too: the rows of the full copy the rows map to go with them.
                     QVector<int> rows(bottom - top + 1);
                     std::iota(rows.begin(), rows.end(), top);
                     RemoveCatalogRowSet(sg, sgtmp, rows);
-                } else if (FilterActive) {
-                    runRemoveJob();
                 }
             }
             doc->ensureDataRow();

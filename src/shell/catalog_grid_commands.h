@@ -63,7 +63,6 @@ public:
 
 private:
     QString filePathOfRow(int row) const;
-    void runRemoveJob();
 
     QPointer<StringGridView> m_sg;
     int m_suspend = 0;

@@ -162,7 +162,7 @@ TEST_F(CatalogGridFixture, RemoveARangeFromBothGrids)
     EXPECT_FALSE(CatalogSaved);
 }
 
-TEST_F(CatalogGridFixture, RemoveInAGroupViewRunsTheJobOnTheRowMap)
+TEST_F(CatalogGridFixture, RemoveInAGroupViewGoesByTheRowMap)
 {
     fillTitles(6);
     showGroup({2, 4, 6});
