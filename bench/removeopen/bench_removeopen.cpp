@@ -14,7 +14,8 @@
 //
 // WORK: save (makes FOLDER/ROWS.qv), open (opens FOLDER/ROWS.qv over FOLDER/OTHER.qv), or a Remove
 // Items of the catalog FOLDER/ROWS.qv: butlast (every row but the last), first (the first row), half
-// (the middle half of the rows), all (every row). With QUAVREL_BENCH_GAPS set, a child also prints
+// (the middle half of the rows), all (every row), group (in a group view of every second row, every
+// row of it but the last). With QUAVREL_BENCH_GAPS set, a child also prints
 // every pause of more than 20 ms on stderr.
 
 #include "common/bench_fixtures.h"
@@ -24,6 +25,7 @@
 #include "document/catalog_commands.h"
 #include "document/catalog_document.h"
 #include "document/catalog_state.h"
+#include "formats/catalog_columns.h"
 #include "platform/dialogs.h"
 #include "platform/scripted_dialogs.h"
 #include "platform/string_grid.h"
@@ -114,8 +116,21 @@ int runChild(const QString &work, int rows, int other, const QString &folder)
     if (opening) {
         RunWatched(watch, [&] { doc->load(catalogPath(folder, rows)); });
     } else {
+        if (work == QLatin1String("group")) {
+            // A group view of every second row (its row map in column 25), as the group panel shows one.
+            QVector<int> shown;
+            for (int r = 2; r <= rows; r += 2)
+                shown << r;
+            StringGrid &sg = doc->sg();
+            sg.beginUpdate();
+            sg.setRowCount(1 + int(shown.size()));
+            sg.setRowsFrom(doc->sgtmp(), shown.constData(), int(shown.size()), 1, CatalogColumnCount, ColRowMap);
+            sg.endUpdate();
+            FilterActive = true;
+            rows = int(shown.size());
+        }
         int top = 1, bottom = rows;
-        if (work == QLatin1String("butlast"))
+        if (work == QLatin1String("butlast") || work == QLatin1String("group"))
             bottom = rows - 1;
         else if (work == QLatin1String("first"))
             bottom = 1;
@@ -130,7 +145,7 @@ int runChild(const QString &work, int rows, int other, const QString &folder)
         RunWatched(watch, [&] { frmMain->mRowsDel->trigger(); });
     }
     const int got = doc->sg().rowCount() - 1;
-    if (got != expected || doc->sgtmp().rowCount() != doc->sg().rowCount())
+    if (got != expected || (!FilterActive && doc->sgtmp().rowCount() != doc->sg().rowCount()))
         std::fprintf(stderr, "%s of %d rows: %d rows, %d expected; the full copy %d\n", qPrintable(work), rows, got,
                      expected, doc->sgtmp().rowCount() - 1);
     EndChildWithFigures(watch, before);
@@ -163,6 +178,7 @@ int main(int argc, char **argv)
         {"butlast", 1000000, 0},  {"butlast", 2000000, 0}, {"butlast", Limit, 0},    {"first", Limit, 0},
         {"half", Limit, 0},       {"all", Limit, 0},       {"open", 200000, 20},     {"open", 500000, 20},
         {"open", Limit, 1000000}, {"open", Limit, 20},     {"open", Limit, 2000000}, {"open", Limit, Limit},
+        {"group", 200000, 0},     {"group", Limit, 0},
     };
     std::printf("Remove Items and File > Open over another catalog, one fresh process each\n");
     std::printf("%-8s %10s %10s %8s %14s %14s %10s\n", "work", "rows", "over", "time ms", "pause inside",
