@@ -73,7 +73,8 @@ void copyCatalogColumns(const StringGrid &from, StringGrid &to)
 }
 
 // Lets the events through as often as the grid text reader does (every PumpGapMs): the steps of a
-// catalog's reading, which has no Cancel.
+// catalog's reading, which has no Cancel. Its first look lets them through at once (a step of the
+// reading came before).
 class ReadingPump {
 public:
     bool operator()()
@@ -83,7 +84,7 @@ public:
     }
 
 private:
-    PumpClock m_clock {PumpClock::First::AfterGap, GridTextFile::eventInterval()};
+    PumpClock m_clock {PumpClock::First::Now, GridTextFile::eventInterval()};
 };
 
 // The same for a catalog just read, which may hold millions of rows: a piece at a time, letting the
@@ -308,6 +309,11 @@ void CatalogDocument::backupGrid()
 
 void CatalogDocument::backupGridAfterReading()
 {
+    // Grown past the rows it holds, the full copy would move them all in one step: the copy of the
+    // catalog replaced is freed aside instead, and the new one made into fresh rows a piece at a time.
+    UpdateBracket bracket(m_sgtmp);
+    if (m_sg.rowCount() > m_sgtmp.rowCount())
+        FreeRowsAside(m_sgtmp.releaseRows());
     backupGridBy(copyCatalogColumnsLettingEventsThrough);
 }
 
@@ -442,8 +448,11 @@ bool CatalogDocument::load(const QString &path)
         FilterActive = false;
         m_sg.unhideAllColumns();
         // The rows held are emptied whole a piece at a time (a long catalog takes a while) and kept
-        // for the reading.
+        // for the reading; a file of more rows would move them all in one step as it grows the
+        // grid, so they are freed aside then and the reading makes fresh ones.
         ReadingPump pump;
+        if (header.rows > m_sg.rowCount())
+            FreeRowsAside(m_sg.releaseRows());
         for (int r = 0; r < m_sg.rowCount(); r += StringGrid::RowsPerPiece) {
             if (r > 0)
                 pump();
@@ -465,7 +474,7 @@ bool CatalogDocument::load(const QString &path)
                 Dialogs::Icon::Error, Dialogs::Ok, Dialogs::NoButton, dialogParent());
         } else {
             upgradeColumns(m_sg, path, header.columns, !shortfall.cut);
-            NormalizeCatalogPaths(m_sg);
+            NormalizeCatalogPaths(m_sg, [&pump] { pump(); });
             m_sg.hideColumn(ColFileDate);
             m_sg.hideColumn(ColEditedMark);
             hideUntickedColumns();

@@ -106,6 +106,11 @@ bool UpgradeCatalogColumns(StringGrid &grid, int fileColumns, const QString &rat
 
 bool NormalizeCatalogPaths(StringGrid &grid)
 {
+    return NormalizeCatalogPaths(grid, {});
+}
+
+bool NormalizeCatalogPaths(StringGrid &grid, const std::function<void()> &between)
+{
     bool changed = false;
     const auto normalize = [&](int col, int row) {
         if (!grid.cellView(col, row).contains(QLatin1Char('\\')))
@@ -116,8 +121,11 @@ bool NormalizeCatalogPaths(StringGrid &grid)
         changed = true;
     };
     normalize(ColFileDate, 0);
-    for (int r = 1; r < grid.rowCount(); ++r)
+    for (int r = 1; r < grid.rowCount(); ++r) {
+        if (between && r % StringGrid::RowsPerPiece == 0)
+            between();
         normalize(ColFilePath, r);
+    }
     return changed;
 }
 

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class StringGrid;
 
 // What the first line of a catalog file says.
@@ -32,6 +34,9 @@ bool UpgradeCatalogColumns(StringGrid &grid, int fileColumns, const QString &rat
 // Catalogs made on Windows hold folders with "\" (and drive letters): the File Path column and the
 // scanned root folder in the header get "/" instead. True when anything changed.
 bool NormalizeCatalogPaths(StringGrid &grid);
+// The same with between() called after each piece of StringGrid::RowsPerPiece rows (a long catalog
+// takes a while).
+bool NormalizeCatalogPaths(StringGrid &grid, const std::function<void()> &between);
 
 // A catalog file that ends before its writer's end: a copy broken off, a disk that filled up. A file
 // whose text ends inside a line's column or row or inside a character, or whose rows stop before the

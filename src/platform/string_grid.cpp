@@ -629,10 +629,17 @@ StringGrid::Rows StringGrid::releaseRowsFrom(int firstRow)
     firstRow = std::max(firstRow, 1);
     if (firstRow >= rowCount())
         return given;
-    given.m_rows.swap(m_rows);
-    m_rows.reserve(size_t(firstRow));
-    for (int r = 0; r < firstRow; ++r)
-        m_rows.push_back(std::move(given.m_rows[size_t(r)]));
+    if (size_t(firstRow) <= m_rows.size() / 2) {
+        // Most rows go: the list is given whole and the rows that stay move back (the places they
+        // leave go with it, empty).
+        given.m_rows.swap(m_rows);
+        m_rows.reserve(size_t(firstRow));
+        std::move(given.m_rows.begin(), given.m_rows.begin() + firstRow, std::back_inserter(m_rows));
+    } else {
+        given.m_rows.reserve(m_rows.size() - size_t(firstRow));
+        std::move(m_rows.begin() + firstRow, m_rows.end(), std::back_inserter(given.m_rows));
+        m_rows.erase(m_rows.begin() + firstRow, m_rows.end());
+    }
     notifyLayout();
     return given;
 }

@@ -127,7 +127,7 @@ public:
     class Rows;
     // Gives this grid's rows away, leaving it one empty row (one layout notice).
     Rows releaseRows();
-    // Gives the rows from firstRow on away (at least one row stays), the rows before keeping their
+    // Gives rows firstRow .. rowCount()-1 away (at least row 0 stays), the rows before keeping their
     // places; one layout notice when a row went.
     Rows releaseRowsFrom(int firstRow);
     // The same for one row: row toRow of this grid gets the texts of from's row fromRow in columns

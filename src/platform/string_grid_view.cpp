@@ -4,10 +4,13 @@
 #include "platform/grid_appearance.h"
 #include "platform/grid_cell_look.h"
 #include "platform/grid_search_footer.h"
+#include "platform/pump_clock.h"
 #include "platform/shown_text.h"
 #include "platform/string_grid.h"
 
 #include <QChildEvent>
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QEvent>
 #include <QHeaderView>
 #include <QHelpEvent>
@@ -313,10 +316,26 @@ void StringGridModel::onLayoutChanged()
 
 void StringGridModel::resetNow()
 {
+    const auto gridRows = [this] { return m_grid ? std::max(m_grid->rowCount() - (m_headerRow ? 1 : 0), 0) : 0; };
+    const bool inPieces = m_piecesGap >= 0 && gridRows() - m_rows > StringGrid::RowsPerPiece;
     beginResetModel();
-    m_rows = m_grid ? std::max(m_grid->rowCount() - (m_headerRow ? 1 : 0), 0) : 0;
+    if (!inPieces)
+        m_rows = gridRows();
     m_cols = m_grid ? m_grid->colCount() : 0;
     endResetModel();
+    if (!inPieces)
+        return;
+    // The rows shown before stay as sections of the header; the others are added a piece at a time
+    // (a reset meanwhile brings the count up to date itself).
+    PumpClock clock(PumpClock::First::AfterGap, m_piecesGap);
+    while (m_rows < gridRows()) {
+        const int count = std::min(gridRows() - m_rows, StringGrid::RowsPerPiece);
+        beginInsertRows(QModelIndex(), m_rows, m_rows + count - 1);
+        m_rows += count;
+        endInsertRows();
+        if (m_rows < gridRows())
+            clock.pumpWhenDue([] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -56,6 +56,11 @@ public:
     void setHighlight(const QString &text, Qt::CaseSensitivity cs);
     QString highlightText() const { return m_highlight; }
     static QColor highlightColor();
+    // With gapMs >= 0, a reset of the grid that adds more than StringGrid::RowsPerPiece rows adds
+    // them a piece at a time after a reset at the rows shown before, letting the events but user
+    // input through every gapMs milliseconds in between (a view's header makes a section for each
+    // row a reset adds, millions in one step otherwise). Off (-1) by default.
+    void setRowsAddedInPieces(int gapMs) { m_piecesGap = gapMs; }
 
     // Model <-> grid coordinates (-1 when outside).
     int gridRow(int modelRow) const { return modelRow < 0 ? -1 : modelRow + (m_headerRow ? 1 : 0); }
@@ -98,6 +103,7 @@ private:
     QString m_highlight;
     Qt::CaseSensitivity m_highlightCase = Qt::CaseInsensitive;
     QMetaObject::Connection m_c1, m_c2, m_c3;
+    int m_piecesGap = -1;
 };
 
 class StringGridView : public QTableView {

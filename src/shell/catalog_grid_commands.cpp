@@ -1,28 +1,29 @@
 #include "shell/catalog_grid_commands.h"
 
 #include "catalog/job_runner.h"
-#include "catalog/process_param.h"
-#include "catalog/progress_window.h"
 #include "language/lang_format.h"
 #include "language/language_ini.h"
 #include "platform/dialogs.h"
+#include "platform/grid_row_removal.h"
 #include "platform/language_text.h"
 #include "platform/platform_shell.h"
 #include "platform/pump_clock.h"
 #include "platform/string_grid.h"
 #include "platform/string_grid_view.h"
 #include "formats/catalog_columns.h"
+#include "document/catalog_busy_scope.h"
 #include "document/catalog_commands.h"
 #include "document/catalog_document.h"
 #include "document/catalog_hooks.h"
 #include "document/catalog_state.h"
-#include "document/catalog_busy_scope.h"
 #include "document/cells_change_lock.h"
 #include "shell/file_properties_dialog.h"
 #include "shell/import_progress.h"
 #include "shell/selection_statistics.h"
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QClipboard>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -30,6 +31,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <vector>
 
 namespace {
 
@@ -62,40 +64,31 @@ void showNotFound(const QString &path)
         Dialogs::Icon::Error, Dialogs::Ok, Dialogs::NoButton, dialogParent());
 }
 
-// Removes the rows of grid named in rows (ascending, unique, all >= 1) in one pass: the rows that
-// stay move up in their order, then the grid is cut.
-void removeRowSet(StringGrid &grid, const QVector<int> &rows)
-{
-    if (rows.isEmpty())
-        return;
-    const int count = grid.rowCount();
-    QVector<int> order;
-    order.reserve(count - 1);
-    int next = 0;
-    for (int r = 1; r < count; ++r) {
-        if (next < rows.size() && rows[next] == r) {
-            ++next;
-            continue;
-        }
-        order.append(r);
-    }
-    int removed = 0;
-    for (int r : rows)
-        if (r >= 1 && r < count) {
-            order.append(r);
-            ++removed;
-        }
-    grid.permuteRows(1, order);
-    grid.setRowCount(count - removed);
-}
+// Lets the events through every PumpGapMs while a long removal runs: the window repaints and its
+// timers run. User input waits until the removal is done (it would find the catalog half
+// rearranged); the catalog counts as busy meanwhile (CatalogBusyScope), so that nothing else starts
+// on it.
+int s_removalEventInterval = PumpGapMs;
 
-QVector<int> sortedUnique(QVector<int> rows, int rowCount)
+class RemovalPump {
+public:
+    void operator()()
+    {
+        m_clock.pumpWhenDue([] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
+    }
+
+private:
+    PumpClock m_clock {PumpClock::First::AfterGap, s_removalEventInterval};
+};
+
+// A flag for each row of a grid of count rows, set for the data rows named in rows.
+std::vector<char> rowFlags(const QVector<int> &rows, int count)
 {
-    std::sort(rows.begin(), rows.end());
-    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-    rows.erase(std::remove_if(rows.begin(), rows.end(), [rowCount](int r) { return r < 1 || r >= rowCount; }),
-               rows.end());
-    return rows;
+    std::vector<char> flags(size_t(std::max(count, 0)), 0);
+    for (int r : rows)
+        if (r >= 1 && r < count)
+            flags[size_t(r)] = 1;
+    return flags;
 }
 
 } // namespace
@@ -190,20 +183,10 @@ void CatalogGridCommands::selectAll()
     selectionChanged();
 }
 
-void CatalogGridCommands::runRemoveJob()
-{
-    StartProgressJob(LangText(QStringLiteral("Strings"), 63, QStringLiteral("Removing items...")), QString(),
-                     ProgressJobCode::RemoveCatalogRows, 0, false);
-    if (frmProgress)
-        frmProgress->exec();
-    else
-        JobRunner::instance().runTick();
-}
-
 void CatalogGridCommands::removeItems()
 {
     CatalogDocument *doc = TheCatalog();
-    if (!m_sg || !doc || JobRunner::jobRunning())
+    if (!m_sg || !doc || JobRunner::jobRunning() || CatalogDocument::busy())
         return;
     StringGrid &sg = doc->sg();
     StringGrid &sgtmp = doc->sgtmp();
@@ -224,18 +207,21 @@ void CatalogGridCommands::removeItems()
                 const int bottom = std::min(sel.bottom(), sg.rowCount() - 1);
                 keepRow = top;
                 if (top == 1 && bottom == sg.rowCount() - 1 && !FilterActive) {
-                    sg.setRowCount(2);
+                    // The rows cut from both grids are freed aside (millions take a while).
+                    FreeRowsAside(sg.releaseRowsFrom(2));
                     sg.clearRow(1);
                     sg.setRowColor(1, QColor());
                     for (int c = 0; c < FullCopyColumnCount; ++c)
                         sg.setCellImage(c, 1, -1);
+                    sgtmp.beginUpdate();
+                    FreeRowsAside(sgtmp.releaseRowsFrom(2));
                     doc->backupGrid();
-                } else if (!FilterActive && bottom >= top) {
+                    sgtmp.endUpdate();
+                } else if (bottom >= top) {
+                    // In a group view too: the rows of the full copy the rows map to go with them.
                     QVector<int> rows(bottom - top + 1);
                     std::iota(rows.begin(), rows.end(), top);
                     RemoveCatalogRowSet(sg, sgtmp, rows);
-                } else if (FilterActive) {
-                    runRemoveJob();
                 }
             }
             doc->ensureDataRow();
@@ -262,28 +248,41 @@ void CatalogGridCommands::removeItems()
 
 void CatalogGridCommands::RemoveCatalogRowSet(StringGrid &sg, StringGrid &sgtmp, QVector<int> viewRows)
 {
-    viewRows = sortedUnique(std::move(viewRows), sg.rowCount());
-    if (viewRows.isEmpty())
+    std::vector<char> gone = rowFlags(viewRows, sg.rowCount());
+    viewRows = {};
+    if (std::find(gone.begin(), gone.end(), 1) == gone.end())
         return;
+    const CatalogBusyScope busy;
+    RemovalPump pump;
     if (!FilterActive) {
         if (sgtmp.rowCount() == sg.rowCount())
-            removeRowSet(sgtmp, viewRows);
-        removeRowSet(sg, viewRows);
+            RemoveRowsInPieces(sgtmp, gone, pump);
+        RemoveRowsInPieces(sg, gone, pump);
         if (sgtmp.rowCount() != sg.rowCount() && CatalogDocument::current())
             CatalogDocument::current()->backupGrid();
         return;
     }
-    QVector<int> fullRows;
-    for (int r : viewRows) {
+    // The rows of the full copy the removed view rows map to, a piece at a time.
+    std::vector<char> fullGone(size_t(sgtmp.rowCount()), 0);
+    for (int r = 1; r < sg.rowCount(); ++r) {
+        if (r % StringGrid::RowsPerPiece == 0)
+            pump();
+        if (!gone[size_t(r)])
+            continue;
         const int t = CatalogDocument::FullCopyRow(sg, r);
-        if (t >= 1)
-            fullRows.append(t);
+        if (t >= 1 && t < sgtmp.rowCount())
+            fullGone[size_t(t)] = 1;
     }
-    fullRows = sortedUnique(fullRows, sgtmp.rowCount());
-    removeRowSet(sgtmp, fullRows);
-    removeRowSet(sg, viewRows);
+    QVector<int> fullRows; // ascending
+    for (size_t t = 1; t < fullGone.size(); ++t)
+        if (fullGone[t])
+            fullRows.append(int(t));
+    RemoveRowsInPieces(sgtmp, fullGone, pump);
+    RemoveRowsInPieces(sg, gone, pump);
     // Each remaining map entry drops by the number of removed full-copy rows before it.
     for (int r = 1; r < sg.rowCount(); ++r) {
+        if (r % StringGrid::RowsPerPiece == 0)
+            pump();
         bool ok = false;
         const int k = sg.cellView(ColRowMap, r).trimmed().toInt(&ok);
         if (!ok)
@@ -292,6 +291,11 @@ void CatalogGridCommands::RemoveCatalogRowSet(StringGrid &sg, StringGrid &sgtmp,
         if (below > 0)
             sg.setCell(ColRowMap, r, QString::number(k - int(below)));
     }
+}
+
+void CatalogGridCommands::setRemovalEventInterval(int milliseconds)
+{
+    s_removalEventInterval = std::max(milliseconds, 0);
 }
 
 QString CatalogGridCommands::filePathOfRow(int row) const
@@ -307,7 +311,7 @@ QString CatalogGridCommands::filePathOfRow(int row) const
 void CatalogGridCommands::deleteFiles()
 {
     CatalogDocument *doc = TheCatalog();
-    if (!m_sg || !doc || JobRunner::jobRunning())
+    if (!m_sg || !doc || JobRunner::jobRunning() || CatalogDocument::busy())
         return;
     const QRect sel = m_sg->selectionRect();
     if (sel.isNull())

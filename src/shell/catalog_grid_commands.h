@@ -69,7 +69,12 @@ public:
     // Removes a set of data rows of sg (ascending or not, duplicates allowed) from the catalog:
     // from sg and, without a group shown, from sgtmp at the same rows; with a group shown, the rows
     // of sgtmp that the view rows map to, renumbering the row map of the rows that stay.
+    // A long set is removed a piece at a time, the events let through between the pieces (user
+    // input waits), the catalog busy meanwhile.
     static void RemoveCatalogRowSet(StringGrid &sg, StringGrid &sgtmp, QVector<int> viewRows);
+    // The longest time a long removal keeps the events waiting, in milliseconds (PumpGapMs; tests
+    // lower it).
+    static void setRemovalEventInterval(int milliseconds);
 
 Q_SIGNALS:
     // Status panel 1 got a new text.
@@ -81,7 +86,6 @@ public:
 
 private:
     QString filePathOfRow(int row) const;
-    void runRemoveJob();
     void showStatistics(const QString &text);
     void sumStatisticsPieces();
     void stopStatistics();

@@ -4,6 +4,7 @@
 #include "player/lyrics_window.h"
 #include "platform/column_fit.h"
 #include "platform/fileops.h"
+#include "platform/pump_clock.h"
 #include "platform/string_grid.h"
 #include "platform/string_grid_view.h"
 #include "settings/column_widths.h"
@@ -83,6 +84,8 @@ void WireCatalogGrid(TfrmMain *w)
     // Cells are selected as one rectangle, as the Delete key and Copy expect.
     sg->setSelectionBehavior(QAbstractItemView::SelectItems);
     sg->setSelectionMode(QAbstractItemView::ContiguousSelection);
+    // A catalog of millions of rows opened over a short one is shown a piece of rows at a time.
+    sg->gridModel()->setRowsAddedInPieces(PumpGapMs);
 
     auto *commands = new CatalogGridCommands(sg, w);
     commands->setObjectName(QStringLiteral("CatalogGridCommands"));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/freed_aside.h"
+#include "platform/grid_row_removal.h"
 #include "platform/string_grid.h"
 #include "support/peak_memory.h"
 
@@ -659,4 +660,60 @@ TEST(StringGrid, ALongListFreedAsideGivesItsMemoryBack)
     EXPECT_LT(double(use.kept), 0.7 * double(use.peakGrowth))
         << "kept " << use.kept << " of a peak of " << use.peakGrowth << " bytes";
     EXPECT_EQ(after.cell(2, 5), QStringLiteral("A row's text of forty characters,      5"));
+}
+
+TEST(StringGrid, AnySetOfRowsIsRemovedAPieceAtATimeKeepingTheOrderOfTheRest)
+{
+    // A grid of a few pieces of rows: every row but the last, the first, a range in the middle,
+    // every third row. The grid holds every row between two pieces; the rows that stay keep their
+    // order with their colours, images and extra cells; the rows removed are freed aside.
+    constexpr int piece = StringGrid::RowsPerPiece;
+    const int count = 2 * piece + 10;
+    const auto removedBy = std::vector<std::function<bool(int)>> {
+        [count](int r) { return r < count - 1; },
+        [](int r) { return r == 1; },
+        [](int r) { return r >= piece / 2 && r < piece + piece / 2; },
+        [](int r) { return r % 3 == 0; },
+    };
+    for (size_t k = 0; k < removedBy.size(); ++k) {
+        SCOPED_TRACE(k);
+        StringGrid g;
+        g.setRowCount(count);
+        std::vector<char> gone(size_t(count), 0);
+        QStringList expected;
+        for (int r = 0; r < count; ++r) {
+            g.loadCell(0, r, QString::number(r));
+            g.loadCell(30, r, QStringLiteral("x%1").arg(r));
+            gone[size_t(r)] = r > 0 && removedBy[k](r);
+            if (!gone[size_t(r)])
+                expected << QString::number(r);
+        }
+        g.setRowColor(count - 1, Qt::red);
+        g.setCellImage(2, count - 1, 3);
+        int layouts = 0, steps = 0, whole = 0;
+        QObject::connect(&g, &StringGrid::layoutChanged, [&layouts] { ++layouts; });
+        const int removed = RemoveRowsInPieces(g, gone, [&] {
+            ++steps;
+            qint64 sum = 0;
+            for (int r = 0; r < g.rowCount(); ++r)
+                sum += g.cellView(0, r).toInt();
+            whole += g.rowCount() == count && sum == qint64(count) * (count - 1) / 2;
+        });
+        EXPECT_EQ(removed, count - expected.size());
+        EXPECT_GE(steps, 2);
+        EXPECT_GE(whole, 1);
+        EXPECT_EQ(layouts, 1);
+        QStringList kept;
+        for (int r = 0; r < g.rowCount(); ++r) {
+            kept << g.cell(0, r);
+            EXPECT_EQ(g.cell(30, r), QStringLiteral("x") + kept.last());
+        }
+        EXPECT_EQ(kept, expected);
+        EXPECT_EQ(g.rowColor(g.rowCount() - 1), QColor(Qt::red));
+        EXPECT_EQ(g.cellImage(2, g.rowCount() - 1), 3);
+        // Nothing flagged: nothing changes.
+        EXPECT_EQ(RemoveRowsInPieces(g, std::vector<char>(size_t(g.rowCount()), 0), [] {}), 0);
+        EXPECT_EQ(layouts, 1);
+    }
+    WaitForFreedAside();
 }

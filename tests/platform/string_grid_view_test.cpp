@@ -8,6 +8,9 @@
 #include <QProxyStyle>
 #include <QSignalSpy>
 #include <QStyleOptionHeader>
+#include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
@@ -152,4 +155,41 @@ TEST(StringGridView, FixedHeaderRowMeasuresNoText)
     EXPECT_EQ(view.horizontalHeader()->height(), 30);
     EXPECT_EQ(style.measured, 0);
     view.horizontalHeader()->setStyle(nullptr);
+}
+
+TEST(StringGridView, ManyRowsAddedByAResetReachTheHeaderAPieceAtATime)
+{
+    // A grid of a few rows grown to a few pieces of rows (StringGrid::RowsPerPiece) in one change:
+    // the view's rows (its vertical header's sections) grow a piece at a time with the events let
+    // through in between; a shrink and a small growth are one reset as before.
+    StringGrid grid;
+    StringGridView view(&grid);
+    view.gridModel()->setRowsAddedInPieces(0);
+    grid.setRowCount(21);
+    ASSERT_EQ(view.verticalHeader()->count(), 20);
+    QVector<int> seen;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] { seen << view.verticalHeader()->count(); });
+    timer.start(0);
+    const int rows = 3 * StringGrid::RowsPerPiece + 10;
+    QSignalSpy resets(view.gridModel(), &QAbstractItemModel::modelReset);
+    grid.setRowCount(rows);
+    timer.stop();
+    EXPECT_EQ(resets.count(), 1);
+    EXPECT_EQ(view.verticalHeader()->count(), rows - 1);
+    EXPECT_EQ(view.gridModel()->rowCount(), rows - 1);
+    ASSERT_GE(seen.size(), 2);
+    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+    EXPECT_GT(seen.first(), 20);
+    EXPECT_LT(seen.last(), rows - 1);
+    grid.setCell(0, rows - 1, QStringLiteral("last"));
+    EXPECT_EQ(view.gridModel()->data(view.gridModel()->index(rows - 2, 0)).toString(), QStringLiteral("last"));
+
+    seen.clear();
+    timer.start(0);
+    grid.setRowCount(5);
+    grid.setRowCount(5 + StringGrid::RowsPerPiece);
+    timer.stop();
+    EXPECT_TRUE(seen.isEmpty());
+    EXPECT_EQ(view.verticalHeader()->count(), 4 + StringGrid::RowsPerPiece);
 }

@@ -1,6 +1,7 @@
 #include "document/catalog_document.h"
 
 #include "platform/fileops.h"
+#include "platform/freed_aside.h"
 #include "formats/grid_text_file.h"
 #include "platform/string_grid.h"
 #include "formats/catalog_columns.h"
@@ -82,6 +83,17 @@ protected:
     }
 
     QString path(const QString &name) const { return QDir(dir.path()).filePath(name); }
+
+    // A catalog file of rows rows, each with the text letter + its row number in column 0.
+    QString longCatalogFile(const QString &name, QChar letter, int rows) const
+    {
+        QString text = QStringLiteral("25,%1\r\n").arg(rows + 1);
+        for (int r = 1; r <= rows; ++r)
+            text += QStringLiteral("0,%1,").arg(r) + letter + QString::number(r) + QStringLiteral("\r\n");
+        const QString f = path(name);
+        writeAll(f, utf16(text));
+        return f;
+    }
 
     // A small catalog in sg: two files, one with lyrics and a rating; modified.
     void makeCatalog()
@@ -426,14 +438,7 @@ TEST_F(CatalogFileTest, ALongCatalogOpensWithTheEventsLetThroughUntilItsFullCopy
     // events go on while the full copy is made after the reading (events that see the copy begun
     // and not done), and the copy is whole.
     const int rows = 2 * StringGrid::RowsPerPiece + 10;
-    const auto longCatalog = [&](const QString &name, QChar letter) {
-        QString text = QStringLiteral("25,%1\r\n").arg(rows + 1);
-        for (int r = 1; r <= rows; ++r)
-            text += QStringLiteral("0,%1,").arg(r) + letter + QString::number(r) + QStringLiteral("\r\n");
-        const QString f = path(name);
-        writeAll(f, utf16(text));
-        return f;
-    };
+    const auto longCatalog = [&](const QString &name, QChar letter) { return longCatalogFile(name, letter, rows); };
     testsupport::GtestDialogs dialogs;
     ASSERT_TRUE(doc.load(longCatalog(QStringLiteral("a.qv"), u'a')));
     const QString b = longCatalog(QStringLiteral("b.qv"), u'b');
@@ -453,6 +458,40 @@ TEST_F(CatalogFileTest, ALongCatalogOpensWithTheEventsLetThroughUntilItsFullCopy
     ASSERT_EQ(sgtmp.rowCount(), rows + 1);
     EXPECT_EQ(sgtmp.cell(0, rows), last);
     EXPECT_EQ(sg.cell(0, rows), last);
+}
+
+TEST_F(CatalogFileTest, ALongerCatalogOpenedOverAnotherGrowsNoGridAroundTheRowsItHeld)
+{
+    // A catalog of a few pieces of rows opened over a shorter one: the rows held are given up (freed
+    // aside) rather than moved all at once into a longer row list, both by the reading and by the
+    // full copy; no event sees the full copy hold the new catalog's first rows beside the old
+    // one's last, and the grid read starts again from its first rows.
+    const int shorter = 2 * StringGrid::RowsPerPiece + 10, longer = 3 * StringGrid::RowsPerPiece + 10;
+    testsupport::GtestDialogs dialogs;
+    ASSERT_TRUE(doc.load(longCatalogFile(QStringLiteral("a.qv"), u'a', shorter)));
+    const QString b = longCatalogFile(QStringLiteral("b.qv"), u'b', longer);
+    const QString oldLast = QStringLiteral("a%1").arg(shorter);
+    GridTextFile::setEventInterval(0);
+    int oldBesideNew = 0, readFromTheStart = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        oldBesideNew += sgtmp.cell(0, 1) == QStringLiteral("b1") && sgtmp.cell(0, shorter) == oldLast;
+        readFromTheStart += sg.rowCount() < shorter + 1;
+    });
+    timer.start(0);
+    ASSERT_TRUE(doc.load(b));
+    timer.stop();
+    GridTextFile::setEventInterval(50);
+    WaitForFreedAside();
+    EXPECT_EQ(oldBesideNew, 0);
+    EXPECT_GE(readFromTheStart, 1);
+    ASSERT_EQ(sgtmp.rowCount(), longer + 1);
+    ASSERT_EQ(sg.rowCount(), longer + 1);
+    for (int r = 1; r <= longer; r += 997)
+        EXPECT_EQ(sgtmp.cell(0, r), QStringLiteral("b%1").arg(r)) << r;
+    EXPECT_EQ(sgtmp.cell(0, longer), QStringLiteral("b%1").arg(longer));
+    EXPECT_EQ(sg.cell(0, longer), QStringLiteral("b%1").arg(longer));
+    EXPECT_EQ(sg.cell(ColArtist, 0), sgtmp.cell(ColArtist, 0));
 }
 
 TEST_F(CatalogFileTest, WindowsFoldersGetForwardSlashes)

@@ -1,6 +1,7 @@
 #include "catalog_grid_fixture.h"
 
 #include "platform/platform_shell.h"
+#include "platform/pump_clock.h"
 #include "platform/string_grid.h"
 #include "platform/string_grid_view.h"
 #include "formats/catalog_columns.h"
@@ -202,7 +203,7 @@ TEST_F(CatalogGridFixture, RemoveARangeFromBothGrids)
     EXPECT_FALSE(CatalogSaved);
 }
 
-TEST_F(CatalogGridFixture, RemoveInAGroupViewRunsTheJobOnTheRowMap)
+TEST_F(CatalogGridFixture, RemoveInAGroupViewGoesByTheRowMap)
 {
     fillTitles(6);
     showGroup({2, 4, 6});
@@ -224,6 +225,86 @@ TEST_F(CatalogGridFixture, RemoveOnAHeaderOnlyGridKeepsTheHeader)
     EXPECT_EQ(sg().cell(ColFileDate, 0), QStringLiteral("/music/"));
     EXPECT_EQ(sg().cell(ColEditedMark, 0), QStringLiteral("+"));
     EXPECT_EQ(sgtmp.rowCount(), 2);
+}
+
+TEST_F(CatalogGridFixture, ALongRemovalLetsEventsThroughAndLeavesTheCatalogAsOneStepWould)
+{
+    // A catalog of a few pieces of rows (StringGrid::RowsPerPiece): Remove Items of every row but the
+    // last, of the first row, of the middle half, and (Delete File's way) of every third row of a
+    // group view of the even rows. The events go on between the pieces while the catalog is busy (a
+    // Remove Items meanwhile is refused); afterwards both grids, the row map, the selection and the
+    // counts are those of the rows left.
+    const int count = 2 * StringGrid::RowsPerPiece + 10;
+    struct Case {
+        int top, bottom; // a selection for Remove Items; 0: every third row of the group view
+    };
+    const Case cases[] = {{1, count - 1}, {1, 1}, {count / 4, count / 4 + count / 2 - 1}, {0, 0}};
+    CatalogGridCommands::setRemovalEventInterval(0);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.top);
+        FilterActive = false;
+        fillTitles(count);
+        QStringList fullLeft, viewLeft, mapLeft;
+        QVector<int> groupRows, viewRows;
+        if (c.top == 0) {
+            for (int r = 2; r <= count; r += 2)
+                groupRows << r;
+            showGroup(groupRows);
+            int removedBefore = 0;
+            for (int t = 1, v = 1; t <= count; ++t) {
+                const bool inGroup = t % 2 == 0;
+                const bool removed = inGroup && v % 3 == 0;
+                if (removed) {
+                    viewRows << v;
+                    ++removedBefore;
+                } else {
+                    fullLeft << QStringLiteral("t%1").arg(t);
+                    if (inGroup) {
+                        viewLeft << QStringLiteral("t%1").arg(t);
+                        mapLeft << QString::number(t - removedBefore);
+                    }
+                }
+                v += inGroup;
+            }
+        } else {
+            for (int r = 1; r <= count; ++r)
+                if (r < c.top || r > c.bottom)
+                    fullLeft << QStringLiteral("t%1").arg(r);
+            viewLeft = fullLeft;
+            select(c.top, c.bottom);
+        }
+        int during = 0, busy = 0;
+        QTimer timer;
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            ++during;
+            if (CatalogDocument::busy()) {
+                ++busy;
+                select(1, 1);
+                commands->removeItems();
+            }
+        });
+        timer.start(0);
+        if (c.top == 0)
+            CatalogGridCommands::RemoveCatalogRowSet(sg(), sgtmp, viewRows);
+        else
+            commands->removeItems();
+        timer.stop();
+        EXPECT_GE(busy, 1);
+        EXPECT_FALSE(CatalogDocument::busy());
+        EXPECT_EQ(titles(sgtmp), fullLeft);
+        EXPECT_EQ(titles(sg()), viewLeft);
+        if (c.top == 0) {
+            EXPECT_EQ(column(sg(), ColRowMap), mapLeft);
+            continue;
+        }
+        EXPECT_EQ(sgtmp.rowCount(), sg().rowCount());
+        EXPECT_EQ(view->selectionRect().top(), std::min(c.top, sg().rowCount() - 1));
+        EXPECT_EQ(view->currentGridRow(), std::min(c.top, sg().rowCount() - 1));
+        EXPECT_EQ(panels[StatusPanelItems], QStringLiteral("Items in database: %1").arg(fullLeft.size()));
+        EXPECT_FALSE(CatalogSaved);
+        CatalogSaved = true;
+    }
+    CatalogGridCommands::setRemovalEventInterval(PumpGapMs);
 }
 
 // ---------------------------------------------------------------------------------------------
