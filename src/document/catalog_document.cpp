@@ -311,11 +311,26 @@ void CatalogDocument::backupGridAfterReading()
     backupGridBy(copyCatalogColumnsLettingEventsThrough);
 }
 
+int CatalogDocument::restorePieceRows = StringGrid::RowsPerPiece;
+
 void CatalogDocument::restoreFullGrid()
 {
     CellsLock lock;
+    // The events go through between the pieces, but no input: the catalog counts as busy, so that
+    // no other command changes it meanwhile.
+    const CatalogBusyScope busy;
     UpdateBracket bracket(m_sg);
-    copyCatalogColumns(m_sgtmp, m_sg);
+    // The rows of a longer view go aside to be freed (a long list takes a while to free).
+    if (m_sg.rowCount() > m_sgtmp.rowCount())
+        FreeRowsAside(m_sg.releaseRowsFrom(m_sgtmp.rowCount()));
+    PumpClock clock;
+    CopyCellsInPieces(
+        m_sg, m_sgtmp, CatalogColumnCount,
+        [&clock] {
+            clock.pumpWhenDue([] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
+            return true;
+        },
+        restorePieceRows);
 }
 
 void CatalogDocument::beginCatalogSave()

@@ -52,8 +52,10 @@ public:
     // as the reading does (a catalog may hold millions of rows).
     void backupGridAfterReading();
     // Renews sg from sgtmp (the full view); column count, FilterActive and rating images are the
-    // caller's.
+    // caller's. A piece of restorePieceRows rows at a time, letting the events through (but no
+    // input) when they are due, the catalog busy meanwhile.
     void restoreFullGrid();
+    static int restorePieceRows;
     // The column state around saving and bulk changes: all columns shown but 23 and 24, 25
     // columns, the selection kept; and back: the columns unticked in the column chooser hidden,
     // the selection restored.

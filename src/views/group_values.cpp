@@ -408,8 +408,15 @@ QVector<int> MatchGroupRows(const StringGrid &full, CatalogGroup group, const QS
     return result;
 }
 
-void BuildGroupView(StringGrid &sg, const StringGrid &full, const QVector<int> &rows)
+void BuildGroupView(StringGrid &sg, const StringGrid &full, const QVector<int> &rows,
+                    const std::function<void()> &between, int pieceRows)
 {
+    const auto pause = [&between] {
+        if (between)
+            between();
+        return true;
+    };
+    pieceRows = std::max(pieceRows, 1);
     sg.beginUpdate();
     // Each chosen row once, at its first place; a row's texts are shared with the full copy, and
     // only the rows shown are made.
@@ -428,10 +435,16 @@ void BuildGroupView(StringGrid &sg, const StringGrid &full, const QVector<int> &
     // aside (a long catalog's rows take a while to free). Without a row chosen: one blank row,
     // without the colour or images of the row it replaces.
     FreeRowsAside(sg.releaseRowsFrom(shown + 1));
-    sg.setRowCount(shown + 1);
+    SetRowCountInPieces(sg, shown + 1, pause, pieceRows);
     if (shown == 0)
         sg.setRowCount(2);
-    // Each row with its place in the full copy, written without a text of its own.
-    sg.setRowsFrom(full, order.constData(), shown, 1, CatalogColumnCount, ColRowMap);
+    // Each row with its place in the full copy, written without a text of its own; a piece of rows
+    // at a time.
+    for (int at = 0; at < shown; at += pieceRows) {
+        if (at > 0)
+            pause();
+        sg.setRowsFrom(full, order.constData() + at, std::min(pieceRows, shown - at), 1 + at, CatalogColumnCount,
+                       ColRowMap);
+    }
     sg.endUpdate();
 }

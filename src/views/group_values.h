@@ -7,7 +7,9 @@
 #include <QStringList>
 #include <QVector>
 
-class StringGrid;
+#include <functional>
+
+#include "platform/string_grid.h"
 
 // The groups in the order of the group-by list.
 enum class CatalogGroup : int {
@@ -60,5 +62,7 @@ QVector<int> MatchGroupRows(const StringGrid &full, CatalogGroup group, const QS
 
 // Makes sg the view of the given full-catalog rows: row i + 1 gets columns 0 to 24 of
 // full row rows[i] and, in column 25, that row's index. One update bracket; at least one data row
-// (blank) remains.
-void BuildGroupView(StringGrid &sg, const StringGrid &full, const QVector<int> &rows);
+// (blank) remains. The rows are made a piece of pieceRows rows at a time, between() called between
+// the pieces (a caller on the user interface's thread lets the events through there).
+void BuildGroupView(StringGrid &sg, const StringGrid &full, const QVector<int> &rows,
+                    const std::function<void()> &between = {}, int pieceRows = StringGrid::RowsPerPiece);

@@ -4,7 +4,9 @@
 #include "platform/cell_text_delegate.h"
 #include "platform/string_grid.h"
 #include "formats/catalog_columns.h"
+#include "document/catalog_busy_scope.h"
 #include "document/catalog_state.h"
+#include "platform/pump_clock.h"
 #include "views/group_values.h"
 #include "views/text_rules.h"
 
@@ -70,6 +72,8 @@ private:
 };
 
 } // namespace
+
+int GroupsPanel::pieceRows = StringGrid::RowsPerPiece;
 
 GroupsPanel::GroupsPanel(const Widgets &widgets, Services services, QObject *parent)
     : QObject(parent)
@@ -166,8 +170,18 @@ void GroupsPanel::rebuildGroup()
     m_w.values->setUpdatesEnabled(false);
     m_w.values->clear();
     const QIcon icon = groupIcon(m_groupIndex);
-    for (const QString &v : values)
-        m_w.values->addItem(new QListWidgetItem(icon, v));
+    {
+        // A long list is filled a piece at a time, the events let through between the pieces when
+        // due, but no input: the catalog counts as busy meanwhile.
+        const CatalogBusyScope busy;
+        PumpClock clock;
+        const int piece = std::max(pieceRows, 1);
+        for (qsizetype at = 0; at < values.size(); ++at) {
+            if (at > 0 && at % piece == 0)
+                clock.pumpWhenDue([] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
+            m_w.values->addItem(new QListWidgetItem(icon, values[at]));
+        }
+    }
     m_w.values->setUpdatesEnabled(true);
     m_w.values->setToolTip(LangFormatCount(int(values.size())));
 }
@@ -189,9 +203,18 @@ void GroupsPanel::valueClick()
     context.ratings = RatingNames::fromLanguage();
     const QVector<int> rows = MatchGroupRows(*full, CatalogGroup(m_groupIndex), chosen, context);
     {
+        // The view's rows are made a piece at a time, the events let through between the pieces
+        // when due, but no input: the catalog counts as busy meanwhile.
+        const CatalogBusyScope busy;
         const bool locked = CellsChangeLocked;
         CellsChangeLocked = true;
-        BuildGroupView(*sg, *full, rows);
+        PumpClock clock;
+        BuildGroupView(
+            *sg, *full, rows,
+            [&clock] {
+                clock.pumpWhenDue([] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
+            },
+            pieceRows);
         CellsChangeLocked = locked;
     }
     FilterActive = true;
