@@ -16,6 +16,7 @@
 #include "document/catalog_state.h"
 #include "document/cells_change_lock.h"
 #include "formats/data_file_kind.h"
+#include "platform/inputless_pump.h"
 #include "platform/pump_clock.h"
 #include "document/recent_catalogs.h"
 
@@ -311,7 +312,7 @@ void CatalogDocument::backupGridAfterReading()
     backupGridBy(copyCatalogColumnsLettingEventsThrough);
 }
 
-int CatalogDocument::restorePieceRows = StringGrid::RowsPerPiece;
+int CatalogDocument::pieceRows = StringGrid::RowsPerPiece;
 
 void CatalogDocument::restoreFullGrid()
 {
@@ -323,14 +324,14 @@ void CatalogDocument::restoreFullGrid()
     // The rows of a longer view go aside to be freed (a long list takes a while to free).
     if (m_sg.rowCount() > m_sgtmp.rowCount())
         FreeRowsAside(m_sg.releaseRowsFrom(m_sgtmp.rowCount()));
-    PumpClock clock;
+    InputlessPump pump;
     CopyCellsInPieces(
         m_sg, m_sgtmp, CatalogColumnCount,
-        [&clock] {
-            clock.pumpWhenDue([] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
+        [&pump] {
+            pump();
             return true;
         },
-        restorePieceRows);
+        pieceRows);
 }
 
 void CatalogDocument::beginCatalogSave()
@@ -367,9 +368,18 @@ void CatalogDocument::showRatingImages()
 {
     if (m_sg.isHiddenColumn(ColRating))
         return;
+    // A piece of rows at a time, the events let through between the pieces (but no input) when due,
+    // the catalog busy meanwhile.
+    const CatalogBusyScope busy;
     UpdateBracket bracket(m_sg);
     beginCatalogSave();
-    SetRatingImages(m_sg, 1, m_sg.rowCount());
+    InputlessPump pump;
+    const int piece = std::max(pieceRows, 1);
+    for (int from = 1; from < m_sg.rowCount(); from += piece) {
+        if (from > 1)
+            pump();
+        SetRatingImages(m_sg, from, int(std::min<qint64>(m_sg.rowCount(), qint64(from) + piece)));
+    }
     endCatalogSave();
 }
 

@@ -46,6 +46,18 @@ QStringView FileExtension(QStringView fileName);
 // "/", cut after its last "/" ("/" itself gives the empty name; "C:/" gives "C:").
 QStringView FolderNameOfPath(QStringView filePath);
 
+// Long passes over the catalog go a piece of rows rows at a time, between() called between the
+// pieces (a caller on the user interface's thread lets the events through there).
+struct RowPieces {
+    int rows = StringGrid::RowsPerPiece;
+    std::function<void()> between;
+    // between, or nothing to call.
+    std::function<void()> pause() const
+    {
+        return between ? between : [] {};
+    }
+};
+
 struct GroupContext {
     QString scanRoot; // header cell (23,0): the folder the catalog was scanned from, or empty
     RatingNames ratings;
@@ -53,16 +65,15 @@ struct GroupContext {
 
 // The distinct values of a group over rows 1.. of the full catalog, in display order. An empty
 // catalog (one blank row) gives no values.
-QStringList GatherGroupValues(const StringGrid &full, CatalogGroup group, const GroupContext &context);
+QStringList GatherGroupValues(const StringGrid &full, CatalogGroup group, const GroupContext &context,
+                              const RowPieces &pieces = {});
 
 // The full-catalog rows the chosen values select: the rows of the first value in catalog order,
 // then those of the second, and so on; a row is listed once, at its first match.
 QVector<int> MatchGroupRows(const StringGrid &full, CatalogGroup group, const QStringList &values,
-                            const GroupContext &context);
+                            const GroupContext &context, const RowPieces &pieces = {});
 
 // Makes sg the view of the given full-catalog rows: row i + 1 gets columns 0 to 24 of
 // full row rows[i] and, in column 25, that row's index. One update bracket; at least one data row
-// (blank) remains. The rows are made a piece of pieceRows rows at a time, between() called between
-// the pieces (a caller on the user interface's thread lets the events through there).
-void BuildGroupView(StringGrid &sg, const StringGrid &full, const QVector<int> &rows,
-                    const std::function<void()> &between = {}, int pieceRows = StringGrid::RowsPerPiece);
+// (blank) remains. The rows are made a piece at a time.
+void BuildGroupView(StringGrid &sg, const StringGrid &full, const QVector<int> &rows, const RowPieces &pieces = {});

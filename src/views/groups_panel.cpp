@@ -6,7 +6,7 @@
 #include "formats/catalog_columns.h"
 #include "document/catalog_busy_scope.h"
 #include "document/catalog_state.h"
-#include "platform/pump_clock.h"
+#include "platform/inputless_pump.h"
 #include "views/group_values.h"
 #include "views/text_rules.h"
 
@@ -71,6 +71,24 @@ private:
     const GroupsPanel *m_panel;
 };
 
+// Empties the value list a piece of GroupsPanel::pieceRows values at a time from its end, the
+// events let through between the pieces (a list of millions of values takes a while to free).
+void clearInPieces(QListWidget &list)
+{
+    const CatalogBusyScope busy;
+    InputlessPump pump;
+    QAbstractItemModel *model = list.model();
+    const int piece = std::max(GroupsPanel::pieceRows, 1);
+    for (int n = model->rowCount(); n > 0;) {
+        const int take = std::min(piece, n);
+        model->removeRows(n - take, take);
+        n -= take;
+        if (n > 0)
+            pump();
+    }
+    list.clear();
+}
+
 } // namespace
 
 int GroupsPanel::pieceRows = StringGrid::RowsPerPiece;
@@ -129,7 +147,7 @@ void GroupsPanel::chooseGroup(bool moveFocus)
     m_groupIndex = g;
     m_searchIndex = -1;
     if (g == 0) {
-        m_w.values->clear();
+        clearInPieces(*m_w.values);
         if (m_s.restoreFullGrid)
             m_s.restoreFullGrid();
         if (m_s.ensureDataRow)
@@ -166,19 +184,26 @@ void GroupsPanel::rebuildGroup()
     GroupContext context;
     context.scanRoot = scanRoot();
     context.ratings = RatingNames::fromLanguage();
-    const QStringList values = full ? GatherGroupValues(*full, CatalogGroup(m_groupIndex), context) : QStringList();
+    QStringList values;
+    if (full) {
+        // The catalog's rows are read a piece at a time, the events let through between the pieces
+        // when due, but no input: the catalog counts as busy meanwhile.
+        const CatalogBusyScope busy;
+        InputlessPump pump;
+        values = GatherGroupValues(*full, CatalogGroup(m_groupIndex), context, {pieceRows, std::ref(pump)});
+    }
     m_w.values->setUpdatesEnabled(false);
-    m_w.values->clear();
     const QIcon icon = groupIcon(m_groupIndex);
     {
-        // A long list is filled a piece at a time, the events let through between the pieces when
-        // due, but no input: the catalog counts as busy meanwhile.
+        // A long list is emptied and filled a piece at a time, the events let through between the
+        // pieces when due, but no input: the catalog counts as busy meanwhile.
         const CatalogBusyScope busy;
-        PumpClock clock;
+        InputlessPump pump;
+        clearInPieces(*m_w.values);
         const int piece = std::max(pieceRows, 1);
         for (qsizetype at = 0; at < values.size(); ++at) {
             if (at > 0 && at % piece == 0)
-                clock.pumpWhenDue([] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
+                pump();
             m_w.values->addItem(new QListWidgetItem(icon, values[at]));
         }
     }
@@ -201,20 +226,16 @@ void GroupsPanel::valueClick()
     GroupContext context;
     context.scanRoot = scanRoot();
     context.ratings = RatingNames::fromLanguage();
-    const QVector<int> rows = MatchGroupRows(*full, CatalogGroup(m_groupIndex), chosen, context);
     {
-        // The view's rows are made a piece at a time, the events let through between the pieces
-        // when due, but no input: the catalog counts as busy meanwhile.
+        // The rows are matched and the view's rows made a piece at a time, the events let through
+        // between the pieces when due, but no input: the catalog counts as busy meanwhile.
         const CatalogBusyScope busy;
+        InputlessPump pump;
+        const RowPieces pieces {pieceRows, std::ref(pump)};
+        const QVector<int> rows = MatchGroupRows(*full, CatalogGroup(m_groupIndex), chosen, context, pieces);
         const bool locked = CellsChangeLocked;
         CellsChangeLocked = true;
-        PumpClock clock;
-        BuildGroupView(
-            *sg, *full, rows,
-            [&clock] {
-                clock.pumpWhenDue([] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
-            },
-            pieceRows);
+        BuildGroupView(*sg, *full, rows, pieces);
         CellsChangeLocked = locked;
     }
     FilterActive = true;
@@ -247,7 +268,7 @@ void GroupsPanel::leaveGroup()
     }
     m_groupIndex = 0;
     m_searchIndex = -1;
-    m_w.values->clear();
+    clearInPieces(*m_w.values);
     m_w.values->setToolTip(LangFormatCount(0));
     FilterActive = false;
     ExplorerStale = true;

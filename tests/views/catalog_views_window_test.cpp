@@ -157,9 +157,9 @@ TEST_F(Views, AValueMatchingNothingLeavesOneBlankRow)
 // ends as the one-step commands end.
 TEST_F(Views, TheGroupsPanelLetsTheEventsThroughBetweenPieces)
 {
-    const int panelPiece = GroupsPanel::pieceRows, restorePiece = CatalogDocument::restorePieceRows;
+    const int panelPiece = GroupsPanel::pieceRows, restorePiece = CatalogDocument::pieceRows;
     GroupsPanel::pieceRows = 1;
-    CatalogDocument::restorePieceRows = 1;
+    CatalogDocument::pieceRows = 1;
     lettingEventsThrough([&] { chooseGroup(1); });
     EXPECT_EQ(values(), (QStringList {"A", "B", "C"}));
     lettingEventsThrough([&] { clickValues({"C", "A"}); });
@@ -174,7 +174,7 @@ TEST_F(Views, TheGroupsPanelLetsTheEventsThroughBetweenPieces)
     EXPECT_EQ(Column(sg(), ColFileName), (QStringList {"1.mp3", "2.flac", "3.ogg", "4.mp3"}));
     EXPECT_EQ(Column(sg(), ColArtist), (QStringList {"A", "B", "a", "C"}));
     GroupsPanel::pieceRows = panelPiece;
-    CatalogDocument::restorePieceRows = restorePiece;
+    CatalogDocument::pieceRows = restorePiece;
 }
 
 TEST_F(Views, ExplorerDeleteDuringAViewKeepsTheRowMapRight)
