@@ -2,7 +2,10 @@
 
 // Long passes over the catalog rows 1.. split into parts that run at once, one thread each.
 
+#include "platform/string_grid.h"
 #include "platform/work_in_parts.h"
+
+#include <functional>
 
 // The number of parts the catalog rows 1.. of a grid of `rows` rows are scanned in at once: one per
 // 16,384 rows, at most eight.
@@ -20,6 +23,18 @@ void ForCatalogRowParts(int rows, const Scan &scan)
     WorkInParts(count, CatalogRowParts(rows),
                 [&](qsizetype from, qsizetype to, int part) { scan(1 + int(from), 1 + int(to), part); });
 }
+
+// Long passes over the catalog go a piece of rows rows at a time, between() called between the
+// pieces (a caller on the user interface's thread lets the events through there).
+struct RowPieces {
+    int rows = StringGrid::RowsPerPiece;
+    std::function<void()> between;
+    // between, or nothing to call.
+    std::function<void()> pause() const
+    {
+        return between ? between : [] {};
+    }
+};
 
 // The rows a part of a piece of ForCatalogRowPartsInPieces takes at least.
 inline constexpr int CatalogPieceRowsPerPart = 8192;

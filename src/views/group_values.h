@@ -9,7 +9,7 @@
 
 #include <functional>
 
-#include "platform/string_grid.h"
+#include "views/catalog_row_parts.h"
 
 // The groups in the order of the group-by list.
 enum class CatalogGroup : int {
@@ -45,18 +45,6 @@ QStringView FileExtension(QStringView fileName);
 // The name a folder has in the Folders group without a scan root: the File Path without its closing
 // "/", cut after its last "/" ("/" itself gives the empty name; "C:/" gives "C:").
 QStringView FolderNameOfPath(QStringView filePath);
-
-// Long passes over the catalog go a piece of rows rows at a time, between() called between the
-// pieces (a caller on the user interface's thread lets the events through there).
-struct RowPieces {
-    int rows = StringGrid::RowsPerPiece;
-    std::function<void()> between;
-    // between, or nothing to call.
-    std::function<void()> pause() const
-    {
-        return between ? between : [] {};
-    }
-};
 
 struct GroupContext {
     QString scanRoot; // header cell (23,0): the folder the catalog was scanned from, or empty

@@ -219,10 +219,17 @@ void GroupsPanel::valueClick()
     const StringGrid *full = m_s.full ? m_s.full() : nullptr;
     if (!sg || !full || m_groupIndex <= 0)
         return;
+    // The selected values in list order, read from the selection's ranges (a list of millions of
+    // values is not walked).
+    QVector<int> selected;
+    for (const QItemSelectionRange &range : m_w.values->selectionModel()->selection())
+        for (int i = range.top(); i <= range.bottom(); ++i)
+            selected << i;
+    std::sort(selected.begin(), selected.end());
+    selected.erase(std::unique(selected.begin(), selected.end()), selected.end());
     QStringList chosen;
-    for (int i = 0; i < m_w.values->count(); ++i)
-        if (m_w.values->item(i)->isSelected())
-            chosen << m_w.values->item(i)->text();
+    for (int i : selected)
+        chosen << m_w.values->item(i)->text();
     GroupContext context;
     context.scanRoot = scanRoot();
     context.ratings = RatingNames::fromLanguage();
