@@ -369,18 +369,21 @@ void CatalogDocument::showRatingImages()
     if (m_sg.isHiddenColumn(ColRating))
         return;
     // A piece of rows at a time, the events let through between the pieces (but no input) when due,
-    // the catalog busy meanwhile.
+    // the catalog busy meanwhile; the columns are as shown whenever the events go through.
     const CatalogBusyScope busy;
     UpdateBracket bracket(m_sg);
-    beginCatalogSave();
     InputlessPump pump;
     const int piece = std::max(pieceRows, 1);
-    for (int from = 1; from < m_sg.rowCount(); from += piece) {
-        if (from > 1)
-            pump();
-        SetRatingImages(m_sg, from, int(std::min<qint64>(m_sg.rowCount(), qint64(from) + piece)));
+    for (int from = 1;;) {
+        const int end = int(std::min<qint64>(m_sg.rowCount(), qint64(from) + piece));
+        beginCatalogSave();
+        SetRatingImages(m_sg, from, end);
+        endCatalogSave();
+        if (end >= m_sg.rowCount())
+            break;
+        from = end;
+        pump();
     }
-    endCatalogSave();
 }
 
 void CatalogDocument::SetRatingImages(StringGrid &grid, int firstRow, int endRow)
