@@ -71,14 +71,15 @@ private:
     const GroupsPanel *m_panel;
 };
 
-// Empties the value list a piece of GroupsPanel::pieceRows values at a time from its end, the
-// events let through between the pieces (a list of millions of values takes a while to free).
+// Empties the value list a piece of values at a time from its end, the events let through between
+// the pieces (a list of millions of values takes a while to free). A piece is short: the list takes
+// the items of a piece out one by one from its first, moving the rest of the piece each time.
 void clearInPieces(QListWidget &list)
 {
     const CatalogBusyScope busy;
     InputlessPump pump;
     QAbstractItemModel *model = list.model();
-    const int piece = std::max(GroupsPanel::pieceRows, 1);
+    const int piece = std::clamp(GroupsPanel::pieceRows, 1, 256);
     for (int n = model->rowCount(); n > 0;) {
         const int take = std::min(piece, n);
         model->removeRows(n - take, take);
