@@ -79,7 +79,7 @@ void clearInPieces(QListWidget &list)
     const CatalogBusyScope busy;
     InputlessPump pump;
     QAbstractItemModel *model = list.model();
-    const int piece = std::clamp(GroupsPanel::pieceRows, 1, 256);
+    const int piece = std::clamp(GroupsPanel::pieceRows, 1, 8192);
     for (int n = model->rowCount(); n > 0;) {
         const int take = std::min(piece, n);
         model->removeRows(n - take, take);
