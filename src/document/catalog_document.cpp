@@ -16,6 +16,7 @@
 #include "document/catalog_state.h"
 #include "document/cells_change_lock.h"
 #include "formats/data_file_kind.h"
+#include "platform/inputless_pump.h"
 #include "platform/pump_clock.h"
 #include "document/recent_catalogs.h"
 
@@ -317,11 +318,26 @@ void CatalogDocument::backupGridAfterReading()
     backupGridBy(copyCatalogColumnsLettingEventsThrough);
 }
 
+int CatalogDocument::pieceRows = StringGrid::RowsPerPiece;
+
 void CatalogDocument::restoreFullGrid()
 {
     CellsLock lock;
+    // The events go through between the pieces, but no input: the catalog counts as busy, so that
+    // no other command changes it meanwhile.
+    const CatalogBusyScope busy;
     UpdateBracket bracket(m_sg);
-    copyCatalogColumns(m_sgtmp, m_sg);
+    // The rows of a longer view go aside to be freed (a long list takes a while to free).
+    if (m_sg.rowCount() > m_sgtmp.rowCount())
+        FreeRowsAside(m_sg.releaseRowsFrom(m_sgtmp.rowCount()));
+    InputlessPump pump;
+    CopyCellsInPieces(
+        m_sg, m_sgtmp, CatalogColumnCount,
+        [&pump] {
+            pump();
+            return true;
+        },
+        pieceRows);
 }
 
 void CatalogDocument::beginCatalogSave()
@@ -358,10 +374,22 @@ void CatalogDocument::showRatingImages()
 {
     if (m_sg.isHiddenColumn(ColRating))
         return;
+    // A piece of rows at a time, the events let through between the pieces (but no input) when due,
+    // the catalog busy meanwhile; the columns are as shown whenever the events go through.
+    const CatalogBusyScope busy;
     UpdateBracket bracket(m_sg);
-    beginCatalogSave();
-    SetRatingImages(m_sg, 1, m_sg.rowCount());
-    endCatalogSave();
+    InputlessPump pump;
+    const int piece = std::max(pieceRows, 1);
+    for (int from = 1;;) {
+        const int end = int(std::min<qint64>(m_sg.rowCount(), qint64(from) + piece));
+        beginCatalogSave();
+        SetRatingImages(m_sg, from, end);
+        endCatalogSave();
+        if (end >= m_sg.rowCount())
+            break;
+        from = end;
+        pump();
+    }
 }
 
 void CatalogDocument::SetRatingImages(StringGrid &grid, int firstRow, int endRow)

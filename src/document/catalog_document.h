@@ -52,14 +52,18 @@ public:
     // as the reading does (a catalog may hold millions of rows).
     void backupGridAfterReading();
     // Renews sg from sgtmp (the full view); column count, FilterActive and rating images are the
-    // caller's.
+    // caller's. A piece of pieceRows rows at a time, letting the events through (but no input) when
+    // they are due, the catalog busy meanwhile.
     void restoreFullGrid();
+    // The rows of a piece of restoreFullGrid and showRatingImages (lowered by tests).
+    static int pieceRows;
     // The column state around saving and bulk changes: all columns shown but 23 and 24, 25
     // columns, the selection kept; and back: the columns unticked in the column chooser hidden,
     // the selection restored.
     void beginCatalogSave();
     void endCatalogSave();
-    // The rating stars of column 16 as cell images 0 to 4.
+    // The rating stars of column 16 as cell images 0 to 4; a piece of pieceRows rows at a time as
+    // restoreFullGrid.
     void showRatingImages();
     // The same for the rows firstRow .. endRow-1 of a grid (no change notice).
     static void SetRatingImages(StringGrid &grid, int firstRow, int endRow);

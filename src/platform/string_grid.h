@@ -298,40 +298,42 @@ private:
     StringGrid &m_grid;
 };
 
-// Grows or shrinks grid to rows rows a piece of at most StringGrid::RowsPerPiece rows at a time,
-// calling between() after each piece but the last; false once between() gave false (the grid then
-// holds the rows of the pieces made). A long list's rows are made (or freed) in many short steps.
+// Grows or shrinks grid to rows rows a piece of at most piece rows at a time, calling between()
+// after each piece but the last; false once between() gave false (the grid then holds the rows of
+// the pieces made). A long list's rows are made (or freed) in many short steps.
 template<typename Between>
-bool SetRowCountInPieces(StringGrid &grid, int rows, Between &&between)
+bool SetRowCountInPieces(StringGrid &grid, int rows, Between &&between, int piece = StringGrid::RowsPerPiece)
 {
     rows = std::max(rows, 1);
+    piece = std::max(piece, 1);
     if (rows > grid.rowCount())
         grid.reserveRows(rows);
     while (grid.rowCount() != rows) {
         const int now = grid.rowCount();
-        grid.setRowCount(now < rows ? std::min(rows, now + StringGrid::RowsPerPiece)
-                                    : std::max(rows, now - StringGrid::RowsPerPiece));
+        grid.setRowCount(now < rows ? std::min(rows, now + piece) : std::max(rows, now - piece));
         if (grid.rowCount() != rows && !between())
             return false;
     }
     return true;
 }
 
-// to.copyCellsFrom(from, columns), a piece of rows at a time, calling between() after each piece
-// but the last; false once between() gave false (to then holds the rows copied so far, and its
-// other rows may be empty). One change notice at the end, when a cell changed.
+// to.copyCellsFrom(from, columns), a piece of at most piece rows at a time, calling between() after
+// each piece but the last; false once between() gave false (to then holds the rows copied so far,
+// and its other rows may be empty). One change notice at the end, when a cell changed.
 template<typename Between>
-bool CopyCellsInPieces(StringGrid &to, const StringGrid &from, int columns, Between &&between)
+bool CopyCellsInPieces(StringGrid &to, const StringGrid &from, int columns, Between &&between,
+                       int piece = StringGrid::RowsPerPiece)
 {
     if (&to == &from)
         return true;
-    if (!SetRowCountInPieces(to, from.rowCount(), between))
+    piece = std::max(piece, 1);
+    if (!SetRowCountInPieces(to, from.rowCount(), between, piece))
         return false;
     bool changed = false;
-    for (int r = 0; r < from.rowCount(); r += StringGrid::RowsPerPiece) {
+    for (int r = 0; r < from.rowCount(); r += piece) {
         if (r > 0 && !between())
             return false;
-        changed |= to.copyCellsOfRows(from, columns, r, std::min(from.rowCount(), r + StringGrid::RowsPerPiece));
+        changed |= to.copyCellsOfRows(from, columns, r, std::min(from.rowCount(), r + piece));
     }
     if (changed && columns > 0)
         to.reportCellsChanged(QRect(0, 0, columns, to.rowCount()));

@@ -2,7 +2,10 @@
 
 // Long passes over the catalog rows 1.. split into parts that run at once, one thread each.
 
+#include "platform/string_grid.h"
 #include "platform/work_in_parts.h"
+
+#include <functional>
 
 // The number of parts the catalog rows 1.. of a grid of `rows` rows are scanned in at once: one per
 // 16,384 rows, at most eight.
@@ -19,4 +22,48 @@ void ForCatalogRowParts(int rows, const Scan &scan)
     const qsizetype count = std::max(rows, 1) - 1;
     WorkInParts(count, CatalogRowParts(rows),
                 [&](qsizetype from, qsizetype to, int part) { scan(1 + int(from), 1 + int(to), part); });
+}
+
+// Long passes over the catalog go a piece of rows rows at a time, between() called between the
+// pieces (a caller on the user interface's thread lets the events through there).
+struct RowPieces {
+    int rows = StringGrid::RowsPerPiece;
+    std::function<void()> between;
+    // between, or nothing to call.
+    std::function<void()> pause() const
+    {
+        return between ? between : [] {};
+    }
+};
+
+// The rows a part of a piece of ForCatalogRowPartsInPieces takes at least.
+inline constexpr int CatalogPieceRowsPerPart = 8192;
+
+// The parts ForCatalogRowPartsInPieces scans the catalog rows 1.. of a grid of `rows` rows in.
+inline int CatalogRowPartsInPieces(int rows, int pieceRows)
+{
+    pieceRows = std::max(pieceRows, 1);
+    int parts = 0;
+    for (qint64 from = 1; from < rows; from += pieceRows)
+        parts += PartsFor(qsizetype(std::min<qint64>(rows - from, pieceRows)), CatalogPieceRowsPerPart, 8);
+    return parts;
+}
+
+// ForCatalogRowParts a piece of at most pieceRows rows at a time (each piece's rows in parts at
+// once), between() called between the pieces: a caller on the user interface's thread lets the
+// events through there. The parts are numbered on over the pieces, in row order.
+template<typename Between, typename Scan>
+void ForCatalogRowPartsInPieces(int rows, int pieceRows, Between &&between, const Scan &scan)
+{
+    pieceRows = std::max(pieceRows, 1);
+    int first = 0;
+    for (qint64 from = 1; from < rows; from += pieceRows) {
+        if (from > 1)
+            between();
+        const qsizetype count = qsizetype(std::min<qint64>(rows - from, pieceRows));
+        const int parts = PartsFor(count, CatalogPieceRowsPerPart, 8);
+        WorkInParts(count, parts,
+                    [&](qsizetype b, qsizetype e, int part) { scan(int(from + b), int(from + e), first + part); });
+        first += parts;
+    }
 }

@@ -1,5 +1,7 @@
 #include "views/explorer_model.h"
 
+#include "document/catalog_busy_scope.h"
+
 #include "platform/string_grid.h"
 #include "formats/catalog_columns.h"
 #include "document/catalog_navigation.h"
@@ -135,7 +137,10 @@ void ExplorerModel::showRoot(const QString &selectName)
     FolderListing listing(sg, rootFolder);
     QSet<QStringView> seen;
     QStringList drives;
-    sg.forEachInColumn(ColFilePath, 1, sg.rowCount(), [&](int r, QStringView p) {
+    const CatalogBusyScope busy;
+    const auto pause = pieces.pause();
+    const int piece = std::max(pieces.rows, 1);
+    const auto addRow = [&](int r, QStringView p) {
         if (p.isEmpty())
             return;
         const QStringView d = CatalogPathDriveView(p);
@@ -151,7 +156,12 @@ void ExplorerModel::showRoot(const QString &selectName)
             seen.insert(d);
             drives << d.toString();
         }
-    });
+    };
+    for (qint64 from = 1; from < sg.rowCount(); from += piece) {
+        if (from > 1)
+            pause();
+        sg.forEachInColumn(ColFilePath, int(from), int(std::min<qint64>(sg.rowCount(), from + piece)), addRow);
+    }
     if (drives.isEmpty()) {
         showListing(rootFolder, listing, selectName, 0);
         return;
@@ -182,8 +192,9 @@ void ExplorerModel::listFolder(const QString &path, const QString &selectName, i
 {
     // The rows are read in a few parts at once, each listed on its own, then joined in order.
     const int rows = m_sg->rowCount();
-    std::vector<FolderListing> parts(size_t(CatalogRowParts(rows)), FolderListing(*m_sg, path));
-    ForCatalogRowParts(rows, [&](int from, int to, int part) {
+    std::vector<FolderListing> parts(size_t(CatalogRowPartsInPieces(rows, pieces.rows)), FolderListing(*m_sg, path));
+    const CatalogBusyScope busy;
+    ForCatalogRowPartsInPieces(rows, pieces.rows, pieces.pause(), [&](int from, int to, int part) {
         m_sg->forEachInColumn(ColFilePath, from, to, [&](int r, QStringView p) { parts[size_t(part)].add(r, p); });
     });
     for (size_t p = 1; p < parts.size(); ++p)

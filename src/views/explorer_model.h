@@ -10,6 +10,8 @@
 // one drive's root folder.
 
 #include <QString>
+
+#include "views/catalog_row_parts.h"
 #include <QStringList>
 #include <QVector>
 
@@ -31,6 +33,9 @@ public:
 
     // The address shown at the root of a several-drive catalog.
     QString rootText = QStringLiteral("Local Catalog");
+    // The passes over the catalog's rows go a piece of rows at a time (the catalog counts as busy
+    // meanwhile when a caller is called between the pieces).
+    RowPieces pieces;
 
     const QString &address() const { return m_address; }
     const QVector<ExplorerItem> &items() const { return m_items; }

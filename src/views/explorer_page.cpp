@@ -1,5 +1,7 @@
 #include "views/explorer_page.h"
 
+#include "platform/inputless_pump.h"
+
 #include "language/language_ini.h"
 #include "platform/dialogs.h"
 #include "platform/string_grid.h"
@@ -51,6 +53,9 @@ ExplorerPage::ExplorerPage(TfrmMain *window) : QObject(window), m_w(window), m_m
 {
     setObjectName(QStringLiteral("ExplorerPage"));
     m_model.rootText = rootTextOfLanguage();
+    // The catalog's rows are read a piece at a time, the events let through between the pieces
+    // when due, but no input.
+    m_model.pieces.between = [pump = std::make_shared<InputlessPump>()] { (*pump)(); };
     QListWidget *lv = m_w->lvExplorer;
     lv->setSelectionMode(QAbstractItemView::ExtendedSelection);
     lv->setEditTriggers(QAbstractItemView::NoEditTriggers);

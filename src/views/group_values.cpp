@@ -100,10 +100,11 @@ QStringView keyOfCell(CatalogGroup group, QStringView cell)
 // to) adds the values of rows [from, to) to a list of the part's own, and the lists are joined in
 // row order, so that the first spelling met is kept.
 template<typename AddRows>
-QStringList gatherInParts(int rows, const AddRows &addRows)
+QStringList gatherInParts(int rows, const RowPieces &pieces, const AddRows &addRows)
 {
-    std::vector<TextRules::SortedValueList> parts(size_t(CatalogRowParts(rows)));
-    ForCatalogRowParts(rows, [&](int from, int to, int part) { addRows(parts[size_t(part)], from, to); });
+    std::vector<TextRules::SortedValueList> parts(size_t(CatalogRowPartsInPieces(rows, pieces.rows)));
+    ForCatalogRowPartsInPieces(rows, pieces.rows, pieces.pause(),
+                               [&](int from, int to, int part) { addRows(parts[size_t(part)], from, to); });
     return TextRules::SortedValueList::valuesOf(parts);
 }
 
@@ -201,7 +202,8 @@ QStringView FolderNameOfPath(QStringView filePath)
     return slash < 0 ? p : p.mid(slash + 1);
 }
 
-QStringList GatherGroupValues(const StringGrid &full, CatalogGroup group, const GroupContext &context)
+QStringList GatherGroupValues(const StringGrid &full, CatalogGroup group, const GroupContext &context,
+                              const RowPieces &pieces)
 {
     const int rows = full.rowCount();
     if (!validGroup(int(group)) || group == CatalogGroup::AllFiles)
@@ -209,38 +211,42 @@ QStringList GatherGroupValues(const StringGrid &full, CatalogGroup group, const 
     // An empty catalog (its one blank row) has no values.
     if (CatalogDocument::IsEmptyCatalog(full))
         return {};
-    TextRules::SortedValueList list;
+    // Each part of the rows lists the values of its rows; the parts are joined in row order, so the
+    // first spelling met is kept.
     switch (group) {
     case CatalogGroup::Titles:
-        for (int r = 1; r < rows; ++r)
-            if (const QStringView c = firstCharacter(full.cellView(ColTitle, r)); !c.isEmpty())
-                list.add(c);
-        break;
-    case CatalogGroup::Formats: {
-        QSet<QStringView> seen;
-        for (int r = 1; r < rows; ++r)
-            if (const QStringView ext = FileExtension(full.cellView(ColFileName, r)); !seen.contains(ext)) {
-                seen.insert(ext);
-                list.add(TextRules::upper(ext));
-            }
-        break;
-    }
-    case CatalogGroup::Ratings: {
-        QHash<QString, bool> seen;
-        for (int r = 1; r < rows; ++r) {
-            const QString v = ratingValue(full.cellView(ColRating, r));
-            if (!seen.contains(v)) {
-                seen.insert(v, true);
-                list.add(ratingName(v, context.ratings));
-            }
-        }
-        break;
-    }
+        return gatherInParts(rows, pieces, [&](TextRules::SortedValueList &part, int from, int to) {
+            full.forEachInColumn(ColTitle, from, to, [&](int, QStringView title) {
+                if (const QStringView c = firstCharacter(title); !c.isEmpty())
+                    part.add(c);
+            });
+        });
+    case CatalogGroup::Formats:
+        return gatherInParts(rows, pieces, [&](TextRules::SortedValueList &part, int from, int to) {
+            QSet<QStringView> seen;
+            full.forEachInColumn(ColFileName, from, to, [&](int, QStringView name) {
+                if (const QStringView ext = FileExtension(name); !seen.contains(ext)) {
+                    seen.insert(ext);
+                    part.add(TextRules::upper(ext));
+                }
+            });
+        });
+    case CatalogGroup::Ratings:
+        return gatherInParts(rows, pieces, [&](TextRules::SortedValueList &part, int from, int to) {
+            QHash<QString, bool> seen;
+            full.forEachInColumn(ColRating, from, to, [&](int, QStringView cell) {
+                const QString v = ratingValue(cell);
+                if (!seen.contains(v)) {
+                    seen.insert(v, true);
+                    part.add(ratingName(v, context.ratings));
+                }
+            });
+        });
     case CatalogGroup::Folders: {
         // The list skips what it holds already, so a folder met again adds nothing; rows of one
         // folder mostly follow each other, and the row before's folder needs no look-up at all.
         const QString &root = context.scanRoot;
-        QStringList values = gatherInParts(rows, [&](TextRules::SortedValueList &part, int from, int to) {
+        QStringList values = gatherInParts(rows, pieces, [&](TextRules::SortedValueList &part, int from, int to) {
             part.reserve(to - from);
             QStringView lastPath, lastTop;
             full.forEachInColumn(ColFilePath, from, to, [&](int r, QStringView p) {
@@ -271,16 +277,15 @@ QStringList GatherGroupValues(const StringGrid &full, CatalogGroup group, const 
     }
     default: {
         const int col = groupInfo[int(group)].column;
-        return gatherInParts(rows, [&](TextRules::SortedValueList &part, int from, int to) {
+        return gatherInParts(rows, pieces, [&](TextRules::SortedValueList &part, int from, int to) {
             full.forEachInColumn(col, from, to, [&](int, QStringView v) { part.add(v); });
         });
     }
     }
-    return list.values();
 }
 
 QVector<int> MatchGroupRows(const StringGrid &full, CatalogGroup group, const QStringList &values,
-                            const GroupContext &context)
+                            const GroupContext &context, const RowPieces &pieces)
 {
     QVector<int> result;
     const int rows = full.rowCount();
@@ -290,9 +295,11 @@ QVector<int> MatchGroupRows(const StringGrid &full, CatalogGroup group, const QS
     // The value each row is selected by (-1: none); the rows are then listed value by value.
     std::vector<int> valueOfRow(size_t(rows), -1);
     auto byPredicate = [&](int i, const auto &matches) {
-        for (int r = 1; r < rows; ++r)
-            if (valueOfRow[size_t(r)] < 0 && matches(r))
-                valueOfRow[size_t(r)] = i;
+        ForCatalogRowPartsInPieces(rows, pieces.rows, pieces.pause(), [&](int from, int to, int) {
+            for (int r = from; r < to; ++r)
+                if (valueOfRow[size_t(r)] < 0 && matches(r))
+                    valueOfRow[size_t(r)] = i;
+        });
     };
 
     if (group == CatalogGroup::Ratings) {
@@ -336,7 +343,7 @@ QVector<int> MatchGroupRows(const StringGrid &full, CatalogGroup group, const QS
             }
         // Only prefixes as long as some folder are looked up.
         const QHash<QStringView, int> &folderIndex = index;
-        ForCatalogRowParts(rows, [&](int from, int to, int) {
+        ForCatalogRowPartsInPieces(rows, pieces.rows, pieces.pause(), [&](int from, int to, int) {
             QStringView last;
             int best = -1;
             bool haveLast = false;
@@ -376,7 +383,7 @@ QVector<int> MatchGroupRows(const StringGrid &full, CatalogGroup group, const QS
             const int k = distinct.indexOf(raw);
             return k < 0 ? -1 : firstOf[size_t(k)];
         };
-        ForCatalogRowParts(rows, [&](int from, int to, int) {
+        ForCatalogRowPartsInPieces(rows, pieces.rows, pieces.pause(), [&](int from, int to, int) {
             SpellingTable bySpelling;
             QStringView last;
             int lastValue = -1;
@@ -408,8 +415,14 @@ QVector<int> MatchGroupRows(const StringGrid &full, CatalogGroup group, const QS
     return result;
 }
 
-void BuildGroupView(StringGrid &sg, const StringGrid &full, const QVector<int> &rows)
+void BuildGroupView(StringGrid &sg, const StringGrid &full, const QVector<int> &rows, const RowPieces &pieces)
 {
+    const auto between = pieces.pause();
+    const auto pause = [&between] {
+        between();
+        return true;
+    };
+    const int pieceRows = std::max(pieces.rows, 1);
     sg.beginUpdate();
     // Each chosen row once, at its first place; a row's texts are shared with the full copy, and
     // only the rows shown are made.
@@ -428,10 +441,16 @@ void BuildGroupView(StringGrid &sg, const StringGrid &full, const QVector<int> &
     // aside (a long catalog's rows take a while to free). Without a row chosen: one blank row,
     // without the colour or images of the row it replaces.
     FreeRowsAside(sg.releaseRowsFrom(shown + 1));
-    sg.setRowCount(shown + 1);
+    SetRowCountInPieces(sg, shown + 1, pause, pieceRows);
     if (shown == 0)
         sg.setRowCount(2);
-    // Each row with its place in the full copy, written without a text of its own.
-    sg.setRowsFrom(full, order.constData(), shown, 1, CatalogColumnCount, ColRowMap);
+    // Each row with its place in the full copy, written without a text of its own; a piece of rows
+    // at a time.
+    for (int at = 0; at < shown; at += pieceRows) {
+        if (at > 0)
+            pause();
+        sg.setRowsFrom(full, order.constData() + at, std::min(pieceRows, shown - at), 1 + at, CatalogColumnCount,
+                       ColRowMap);
+    }
     sg.endUpdate();
 }

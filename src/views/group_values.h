@@ -7,7 +7,9 @@
 #include <QStringList>
 #include <QVector>
 
-class StringGrid;
+#include <functional>
+
+#include "views/catalog_row_parts.h"
 
 // The groups in the order of the group-by list.
 enum class CatalogGroup : int {
@@ -51,14 +53,15 @@ struct GroupContext {
 
 // The distinct values of a group over rows 1.. of the full catalog, in display order. An empty
 // catalog (one blank row) gives no values.
-QStringList GatherGroupValues(const StringGrid &full, CatalogGroup group, const GroupContext &context);
+QStringList GatherGroupValues(const StringGrid &full, CatalogGroup group, const GroupContext &context,
+                              const RowPieces &pieces = {});
 
 // The full-catalog rows the chosen values select: the rows of the first value in catalog order,
 // then those of the second, and so on; a row is listed once, at its first match.
 QVector<int> MatchGroupRows(const StringGrid &full, CatalogGroup group, const QStringList &values,
-                            const GroupContext &context);
+                            const GroupContext &context, const RowPieces &pieces = {});
 
 // Makes sg the view of the given full-catalog rows: row i + 1 gets columns 0 to 24 of
 // full row rows[i] and, in column 25, that row's index. One update bracket; at least one data row
-// (blank) remains.
-void BuildGroupView(StringGrid &sg, const StringGrid &full, const QVector<int> &rows);
+// (blank) remains. The rows are made a piece at a time.
+void BuildGroupView(StringGrid &sg, const StringGrid &full, const QVector<int> &rows, const RowPieces &pieces = {});

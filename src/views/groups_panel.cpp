@@ -4,7 +4,9 @@
 #include "platform/cell_text_delegate.h"
 #include "platform/string_grid.h"
 #include "formats/catalog_columns.h"
+#include "document/catalog_busy_scope.h"
 #include "document/catalog_state.h"
+#include "platform/inputless_pump.h"
 #include "views/group_values.h"
 #include "views/text_rules.h"
 
@@ -69,7 +71,28 @@ private:
     const GroupsPanel *m_panel;
 };
 
+// Empties the value list a piece of values at a time from its end, the events let through between
+// the pieces (a list of millions of values takes a while to free). A piece is short: the list takes
+// the items of a piece out one by one from its first, moving the rest of the piece each time.
+void clearInPieces(QListWidget &list)
+{
+    const CatalogBusyScope busy;
+    InputlessPump pump;
+    QAbstractItemModel *model = list.model();
+    const int piece = std::clamp(GroupsPanel::pieceRows, 1, 8192);
+    for (int n = model->rowCount(); n > 0;) {
+        const int take = std::min(piece, n);
+        model->removeRows(n - take, take);
+        n -= take;
+        if (n > 0)
+            pump();
+    }
+    list.clear();
+}
+
 } // namespace
+
+int GroupsPanel::pieceRows = StringGrid::RowsPerPiece;
 
 GroupsPanel::GroupsPanel(const Widgets &widgets, Services services, QObject *parent)
     : QObject(parent)
@@ -125,7 +148,7 @@ void GroupsPanel::chooseGroup(bool moveFocus)
     m_groupIndex = g;
     m_searchIndex = -1;
     if (g == 0) {
-        m_w.values->clear();
+        clearInPieces(*m_w.values);
         if (m_s.restoreFullGrid)
             m_s.restoreFullGrid();
         if (m_s.ensureDataRow)
@@ -162,12 +185,29 @@ void GroupsPanel::rebuildGroup()
     GroupContext context;
     context.scanRoot = scanRoot();
     context.ratings = RatingNames::fromLanguage();
-    const QStringList values = full ? GatherGroupValues(*full, CatalogGroup(m_groupIndex), context) : QStringList();
+    QStringList values;
+    if (full) {
+        // The catalog's rows are read a piece at a time, the events let through between the pieces
+        // when due, but no input: the catalog counts as busy meanwhile.
+        const CatalogBusyScope busy;
+        InputlessPump pump;
+        values = GatherGroupValues(*full, CatalogGroup(m_groupIndex), context, {pieceRows, std::ref(pump)});
+    }
     m_w.values->setUpdatesEnabled(false);
-    m_w.values->clear();
     const QIcon icon = groupIcon(m_groupIndex);
-    for (const QString &v : values)
-        m_w.values->addItem(new QListWidgetItem(icon, v));
+    {
+        // A long list is emptied and filled a piece at a time, the events let through between the
+        // pieces when due, but no input: the catalog counts as busy meanwhile.
+        const CatalogBusyScope busy;
+        InputlessPump pump;
+        clearInPieces(*m_w.values);
+        const int piece = std::max(pieceRows, 1);
+        for (qsizetype at = 0; at < values.size(); ++at) {
+            if (at > 0 && at % piece == 0)
+                pump();
+            m_w.values->addItem(new QListWidgetItem(icon, values[at]));
+        }
+    }
     m_w.values->setUpdatesEnabled(true);
     m_w.values->setToolTip(LangFormatCount(int(values.size())));
 }
@@ -180,18 +220,30 @@ void GroupsPanel::valueClick()
     const StringGrid *full = m_s.full ? m_s.full() : nullptr;
     if (!sg || !full || m_groupIndex <= 0)
         return;
+    // The selected values in list order, read from the selection's ranges (a list of millions of
+    // values is not walked).
+    QVector<int> selected;
+    for (const QItemSelectionRange &range : m_w.values->selectionModel()->selection())
+        for (int i = range.top(); i <= range.bottom(); ++i)
+            selected << i;
+    std::sort(selected.begin(), selected.end());
+    selected.erase(std::unique(selected.begin(), selected.end()), selected.end());
     QStringList chosen;
-    for (int i = 0; i < m_w.values->count(); ++i)
-        if (m_w.values->item(i)->isSelected())
-            chosen << m_w.values->item(i)->text();
+    for (int i : selected)
+        chosen << m_w.values->item(i)->text();
     GroupContext context;
     context.scanRoot = scanRoot();
     context.ratings = RatingNames::fromLanguage();
-    const QVector<int> rows = MatchGroupRows(*full, CatalogGroup(m_groupIndex), chosen, context);
     {
+        // The rows are matched and the view's rows made a piece at a time, the events let through
+        // between the pieces when due, but no input: the catalog counts as busy meanwhile.
+        const CatalogBusyScope busy;
+        InputlessPump pump;
+        const RowPieces pieces {pieceRows, std::ref(pump)};
+        const QVector<int> rows = MatchGroupRows(*full, CatalogGroup(m_groupIndex), chosen, context, pieces);
         const bool locked = CellsChangeLocked;
         CellsChangeLocked = true;
-        BuildGroupView(*sg, *full, rows);
+        BuildGroupView(*sg, *full, rows, pieces);
         CellsChangeLocked = locked;
     }
     FilterActive = true;
@@ -224,7 +276,7 @@ void GroupsPanel::leaveGroup()
     }
     m_groupIndex = 0;
     m_searchIndex = -1;
-    m_w.values->clear();
+    clearInPieces(*m_w.values);
     m_w.values->setToolTip(LangFormatCount(0));
     FilterActive = false;
     ExplorerStale = true;

@@ -64,6 +64,10 @@ public:
     // The value list's tooltip: "Items in list: %d".
     static QString LangFormatCount(int count);
 
+    // The rows a long view is made in at a time, and the values the value list is filled with at a
+    // time, between which the events go through (but no input) when they are due.
+    static int pieceRows;
+
     int groupIndex() const { return m_groupIndex; }
     int searchIndex() const { return m_searchIndex; }
 

@@ -95,6 +95,24 @@ protected:
         return out;
     }
 
+    // command lets the events through (a zero timer fires) while the catalog counts as busy, and
+    // the catalog is free again when it is done.
+    static void lettingEventsThrough(const std::function<void()> &command)
+    {
+        int ticks = 0, busyTicks = 0;
+        QTimer clock;
+        QObject::connect(&clock, &QTimer::timeout, [&] {
+            ++ticks;
+            busyTicks += CatalogDocument::busy() ? 1 : 0;
+        });
+        clock.start(0);
+        command();
+        clock.stop();
+        EXPECT_GT(ticks, 0);
+        EXPECT_EQ(busyTicks, ticks);
+        EXPECT_FALSE(CatalogDocument::busy());
+    }
+
     GroupsPanel *groups = nullptr;
     ExplorerPage *explorer = nullptr;
 };
@@ -132,6 +150,31 @@ TEST_F(Views, AValueMatchingNothingLeavesOneBlankRow)
     EXPECT_TRUE(FilterActive);
     EXPECT_EQ(sg().rowCount(), 2);
     EXPECT_TRUE(sg().isCellEmpty(ColFileName, 1));
+}
+
+// A kind's value list, a value's view and All Files again are made a piece at a time, the events
+// let through between the pieces (but no input): the catalog counts as busy meanwhile, and each
+// ends as the one-step commands end.
+TEST_F(Views, TheGroupsPanelLetsTheEventsThroughBetweenPieces)
+{
+    const int panelPiece = GroupsPanel::pieceRows, restorePiece = CatalogDocument::pieceRows;
+    GroupsPanel::pieceRows = 1;
+    CatalogDocument::pieceRows = 1;
+    lettingEventsThrough([&] { chooseGroup(1); });
+    EXPECT_EQ(values(), (QStringList {"A", "B", "C"}));
+    lettingEventsThrough([&] { clickValues({"C", "A"}); });
+    EXPECT_EQ(Column(sg(), ColFileName), (QStringList {"1.mp3", "3.ogg", "4.mp3"}));
+    EXPECT_EQ(Column(sg(), ColRowMap), (QStringList {"1", "3", "4"}));
+    clickValues({"B"}); // one row: one piece
+    EXPECT_EQ(Column(sg(), ColFileName), (QStringList {"2.flac"}));
+    EXPECT_EQ(Column(sg(), ColRowMap), (QStringList {"2"}));
+    lettingEventsThrough([&] { chooseGroup(0); });
+    EXPECT_FALSE(FilterActive);
+    EXPECT_EQ(sg().rowCount(), 5);
+    EXPECT_EQ(Column(sg(), ColFileName), (QStringList {"1.mp3", "2.flac", "3.ogg", "4.mp3"}));
+    EXPECT_EQ(Column(sg(), ColArtist), (QStringList {"A", "B", "a", "C"}));
+    GroupsPanel::pieceRows = panelPiece;
+    CatalogDocument::pieceRows = restorePiece;
 }
 
 TEST_F(Views, ExplorerDeleteDuringAViewKeepsTheRowMapRight)
@@ -343,19 +386,10 @@ TEST_F(Views, ColourHighlightingLetsTheEventsThroughBetweenPieces)
     TfrmFilter *w = frmFilter;
     const int pieceRows = TfrmFilter::pieceRows;
     TfrmFilter::pieceRows = 1;
-    int ticks = 0, busyTicks = 0;
-    QTimer clock;
-    QObject::connect(&clock, &QTimer::timeout, [&] {
-        ++ticks;
-        busyTicks += CatalogDocument::busy() ? 1 : 0;
+    lettingEventsThrough([&] {
+        w->cbColor->setChecked(true);
+        w->cbColorClick();
     });
-    clock.start(0);
-    w->cbColor->setChecked(true);
-    w->cbColorClick();
-    clock.stop();
-    EXPECT_GT(ticks, 0);
-    EXPECT_EQ(busyTicks, ticks);
-    EXPECT_FALSE(CatalogDocument::busy());
     EXPECT_EQ(sg().rowColor(1), TColors::toQColor(w->shMp3->brushColor()));
     EXPECT_EQ(sg().rowColor(2), TColors::toQColor(w->shFla->brushColor()));
     w->cbColor->setChecked(false);

@@ -199,6 +199,25 @@ TEST(ExplorerRoot, OnePassGivesTheDriveOrTheDriveList)
         EXPECT_EQ(captions(m), c.captions) << qPrintable(what);
         EXPECT_EQ(m.upEnabled(), c.up) << qPrintable(what);
         EXPECT_EQ(m.atDriveList(), c.captions.value(0) == QStringLiteral("[/]")) << qPrintable(what);
+        // Read a row at a time, the caller called between the rows: the same root and folders.
+        int calls = 0;
+        ExplorerModel inPieces(sg);
+        inPieces.rootText = m.rootText;
+        inPieces.pieces = {1, [&calls] { ++calls; }};
+        inPieces.showRoot();
+        EXPECT_EQ(inPieces.address(), m.address()) << qPrintable(what);
+        EXPECT_EQ(captions(inPieces), captions(m)) << qPrintable(what);
+        EXPECT_EQ(inPieces.upEnabled(), m.upEnabled()) << qPrintable(what);
+        if (!c.captions.isEmpty()) { // row 1 without a File Path is all that is read
+            EXPECT_GE(calls, int(c.paths.size()) - 1) << qPrintable(what);
+        }
+        for (const QString &folder : {QStringLiteral("/a/"), QStringLiteral("C:/x/")}) {
+            calls = 0;
+            m.showFolder(folder);
+            inPieces.showFolder(folder);
+            EXPECT_EQ(captions(inPieces), captions(m)) << qPrintable(what);
+            EXPECT_GE(calls, int(c.paths.size()) - 1) << qPrintable(what);
+        }
     }
 }
 

@@ -171,3 +171,51 @@ TEST_F(GroupValues, ALongCatalogMatchesAsRowByRow)
         EXPECT_EQ(MatchGroupRows(full, c.group, c.values, ctx), expected) << c.values.join(',').toStdString();
     }
 }
+
+// Every group gathers and matches a piece of rows at a time as in one pass, and a view made a piece
+// at a time is the one made at once; the caller is called between the pieces.
+TEST_F(GroupValues, PiecesGiveWhatOnePassGives)
+{
+    const QStringList artists = {"Abba", "ABBA", "", "Zed", "Mädchen", "MÄDCHEN"};
+    const QStringList names = {"a.mp3", "b.MP3", "c.flac", "d", "e.Ogg", "f.ogg"};
+    const QStringList ratings = {"", "0", "3", "5\r\n", "2", "x"};
+    FillCatalog(full, {});
+    const int rows = 300;
+    full.setRowCount(rows + 1);
+    for (int r = 1; r <= rows; ++r) {
+        full.setCell(ColFileSize, r, QStringLiteral("1.00 MB"));
+        full.setCell(ColArtist, r, artists[(r / 3 + r % 5) % artists.size()]);
+        full.setCell(ColComposer, r, artists[r % 4]);
+        full.setCell(ColTitle, r, artists[(r / 7) % artists.size()] + QString::number(r));
+        full.setCell(ColAlbum, r, QStringLiteral("Album %1").arg(r / 10));
+        full.setCell(ColYear, r, QString::number(1990 + r % 9));
+        full.setCell(ColGenre, r, r % 2 ? QStringLiteral("Rock") : QStringLiteral("rock"));
+        full.setCell(ColRating, r, ratings[(r / 2) % ratings.size()]);
+        full.setCell(ColFileName, r, names[(r / 4) % names.size()]);
+        full.setCell(ColFilePath, r, QStringLiteral("/music/%1/%2/").arg(r % 7).arg(r / 50));
+    }
+    for (const QString &root : {QString(), QStringLiteral("/music/")}) {
+        ctx.scanRoot = root;
+        for (int g = 1; g < CatalogGroupCount; ++g) {
+            int calls = 0;
+            const RowPieces pieces {7, [&calls] { ++calls; }};
+            const QStringList values = GatherGroupValues(full, CatalogGroup(g), ctx);
+            ASSERT_FALSE(values.isEmpty()) << g;
+            EXPECT_EQ(GatherGroupValues(full, CatalogGroup(g), ctx, pieces), values) << g;
+            const QStringList chosen = {values.last(), values.first()};
+            const QVector<int> matched = MatchGroupRows(full, CatalogGroup(g), chosen, ctx);
+            EXPECT_EQ(MatchGroupRows(full, CatalogGroup(g), chosen, ctx, pieces), matched) << g;
+            EXPECT_GE(calls, 2 * (rows / 7)) << g;
+            StringGrid once, inPieces;
+            FillCatalog(once, {});
+            FillCatalog(inPieces, {});
+            BuildGroupView(once, full, matched);
+            calls = 0;
+            BuildGroupView(inPieces, full, matched, {2, [&calls] { ++calls; }});
+            EXPECT_GE(calls, (int(matched.size()) - 1) / 2) << g;
+            ASSERT_EQ(inPieces.rowCount(), once.rowCount()) << g;
+            for (int col : {int(ColFileName), int(ColRowMap), int(ColArtist)})
+                EXPECT_EQ(Column(inPieces, col), Column(once, col)) << g;
+        }
+    }
+}

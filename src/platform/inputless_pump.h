@@ -1,0 +1,20 @@
+#pragma once
+
+// Long work on the program's thread that holds the catalog busy lets the events through when they
+// are due (PumpClock), but no input: the windows repaint and timers run, while no click or key
+// starts another command meanwhile.
+
+#include "platform/pump_clock.h"
+
+#include <QCoreApplication>
+
+class InputlessPump {
+public:
+    void operator()()
+    {
+        m_clock.pumpWhenDue([] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
+    }
+
+private:
+    PumpClock m_clock;
+};
