@@ -10,6 +10,10 @@
 
 class InputlessPump {
 public:
+    explicit InputlessPump(PumpClock::First first = PumpClock::First::Now, int gapMs = PumpGapMs)
+        : m_clock(first, gapMs)
+    {
+    }
     void operator()()
     {
         m_clock.pumpWhenDue([] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });

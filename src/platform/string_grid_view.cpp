@@ -4,7 +4,7 @@
 #include "platform/grid_appearance.h"
 #include "platform/grid_cell_look.h"
 #include "platform/grid_search_footer.h"
-#include "platform/pump_clock.h"
+#include "platform/inputless_pump.h"
 #include "platform/shown_text.h"
 #include "platform/string_grid.h"
 
@@ -327,14 +327,14 @@ void StringGridModel::resetNow()
         return;
     // The rows shown before stay as sections of the header; the others are added a piece at a time
     // (a reset meanwhile brings the count up to date itself).
-    PumpClock clock(PumpClock::First::AfterGap, m_piecesGap);
+    InputlessPump pump(PumpClock::First::AfterGap, m_piecesGap);
     while (m_rows < gridRows()) {
         const int count = std::min(gridRows() - m_rows, StringGrid::RowsPerPiece);
         beginInsertRows(QModelIndex(), m_rows, m_rows + count - 1);
         m_rows += count;
         endInsertRows();
         if (m_rows < gridRows())
-            clock.pumpWhenDue([] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
+            pump();
     }
 }
 

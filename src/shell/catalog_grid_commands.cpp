@@ -5,6 +5,7 @@
 #include "language/language_ini.h"
 #include "platform/dialogs.h"
 #include "platform/grid_row_removal.h"
+#include "platform/inputless_pump.h"
 #include "platform/language_text.h"
 #include "platform/platform_shell.h"
 #include "platform/pump_clock.h"
@@ -69,17 +70,6 @@ void showNotFound(const QString &path)
 // rearranged); the catalog counts as busy meanwhile (CatalogBusyScope), so that nothing else starts
 // on it.
 int s_removalEventInterval = PumpGapMs;
-
-class RemovalPump {
-public:
-    void operator()()
-    {
-        m_clock.pumpWhenDue([] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
-    }
-
-private:
-    PumpClock m_clock {PumpClock::First::AfterGap, s_removalEventInterval};
-};
 
 // A flag for each row of a grid of count rows, set for the data rows named in rows.
 std::vector<char> rowFlags(const QVector<int> &rows, int count)
@@ -253,7 +243,7 @@ void CatalogGridCommands::RemoveCatalogRowSet(StringGrid &sg, StringGrid &sgtmp,
     if (std::find(gone.begin(), gone.end(), 1) == gone.end())
         return;
     const CatalogBusyScope busy;
-    RemovalPump pump;
+    InputlessPump pump(PumpClock::First::AfterGap, s_removalEventInterval);
     if (!FilterActive) {
         if (sgtmp.rowCount() == sg.rowCount())
             RemoveRowsInPieces(sgtmp, gone, pump);
