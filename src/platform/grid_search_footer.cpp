@@ -182,13 +182,10 @@ bool GridSearchFooter::findPrevious()
     return findFromCurrent(false);
 }
 
-GridTextQuery GridSearchFooter::pumpingQuery(PumpClock &clock) const
+GridTextQuery GridSearchFooter::pumpingQuery(InputlessPump &pump) const
 {
     GridTextQuery q = query();
-    q.pump = [&clock] {
-        if (clock.pumpDue())
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    };
+    q.pump = [&pump] { pump(); };
     return q;
 }
 
@@ -201,8 +198,8 @@ bool GridSearchFooter::findFromCurrent(bool forward)
     const int col = current.isValid() ? model->gridColumn(current.column()) : -1;
     const int row = current.isValid() ? model->gridRow(current.row()) : -1;
     const std::shared_ptr<void> guard = m_guard ? m_guard() : nullptr;
-    PumpClock clock(PumpClock::First::AfterGap);
-    return goTo(FindGridText(*m_view->grid(), pumpingQuery(clock), col, row, forward));
+    InputlessPump pump(PumpClock::First::AfterGap);
+    return goTo(FindGridText(*m_view->grid(), pumpingQuery(pump), col, row, forward));
 }
 
 bool GridSearchFooter::findFromTop()
@@ -210,8 +207,8 @@ bool GridSearchFooter::findFromTop()
     if (!m_view || !m_view->grid())
         return false;
     const std::shared_ptr<void> guard = m_guard ? m_guard() : nullptr;
-    PumpClock clock(PumpClock::First::AfterGap);
-    return goTo(FindGridTextFromTop(*m_view->grid(), pumpingQuery(clock)));
+    InputlessPump pump(PumpClock::First::AfterGap);
+    return goTo(FindGridTextFromTop(*m_view->grid(), pumpingQuery(pump)));
 }
 
 void GridSearchFooter::onTextEdited()

@@ -15,7 +15,7 @@
 // match from the top is found while the user types. Highlight only paints: cell texts never change.
 
 #include "platform/grid_text_search.h"
-#include "platform/pump_clock.h"
+#include "platform/inputless_pump.h"
 
 #include <QFrame>
 #include <QPointer>
@@ -117,7 +117,7 @@ private:
     void nameParts();
     bool findFromCurrent(bool forward);
     // query(), letting the events through during a long search.
-    GridTextQuery pumpingQuery(PumpClock &clock) const;
+    GridTextQuery pumpingQuery(InputlessPump &pump) const;
     bool goTo(const QPoint &cell);
     void setNoMatch(bool on);
     void placeMatchCase();

@@ -4,7 +4,7 @@
 #include "language/language_blocks.h"
 #include "platform/dialogs.h"
 #include "platform/fixed_border.h"
-#include "platform/pump_clock.h"
+#include "platform/inputless_pump.h"
 #include "platform/string_grid.h"
 #include "settings/color_swatch.h"
 #include "settings/tcolor.h"
@@ -160,18 +160,14 @@ void TfrmFilter::ApplyColorHighlighting(bool enable, bool fromCheckBox)
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
     const CatalogBusyScope busy;
-    PumpClock clock;
+    InputlessPump pump;
     ColorCatalogRows(
         *sg, enable, colors(),
         [this, shown](int percent) {
             if (shown)
                 ProgressBar->setValue(percent);
         },
-        [&clock] {
-            if (clock.pumpDue())
-                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        },
-        pieceRows);
+        [&pump] { pump(); }, pieceRows);
     if (shown) {
         ProgressBar->setValue(100);
         ProgressBar->setVisible(false);
