@@ -92,12 +92,17 @@ protected:
         playerCore->TimerPlayerTrackInfo->stop();
         QCoreApplication::processEvents();
     }
-    // One tick of the track timer: the track, shorter than a second, has ended and the next plays.
+    // Ticks of the track timer until the track, shorter than a second, has ended and the next
+    // plays (on a busy machine the end may come after the first tick).
     void tick()
     {
-        playerCore->TimerPlayerTrackInfoTimer();
-        playerCore->TimerPlayerTrackInfo->stop();
-        QCoreApplication::processEvents();
+        const int before = currentRow();
+        EXPECT_TRUE(testsupport::waitFor([&] {
+            playerCore->TimerPlayerTrackInfoTimer();
+            playerCore->TimerPlayerTrackInfo->stop();
+            QCoreApplication::processEvents();
+            return currentRow() != before;
+        }));
     }
     int currentRow() const { return window->sgPlaylist->grid()->cell(3, 0).toInt(); }
     QPoint star(int n) const { return QPoint((n - 1) * 16 + 8, 8); }
