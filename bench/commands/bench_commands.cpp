@@ -15,7 +15,8 @@
 //                                                        4,999,999 rows)
 //   bench_commands --run GROUP FOLDER ROWS              (one child)
 //
-// Groups: select, find, views, groups1, groups2, export, new, sort, remove, open. With
+// Groups: select, find, views, groups1, groups2, folders (the groups panel's Folders kind alone),
+// export, new, sort, remove, open. With
 // QUAVREL_BENCH_GAPS set, a child also prints every pause of more than 20 ms on stderr.
 
 #include "common/bench_fixtures.h"
@@ -31,6 +32,7 @@
 #include "platform/status_bar_panels.h"
 #include "platform/string_grid.h"
 #include "platform/string_grid_view.h"
+#include "platform/text_list_box.h"
 #include "shell/import_catalog_file.h"
 #include "shell/main_window.h"
 #include "views/color_highlighting_window.h"
@@ -183,12 +185,17 @@ void runGroups(int first, int last)
             frmMain->ListBoxGr->setCurrentRow(g);
             panel->groupClick();
         });
-        if (frmMain->ListBox->count() > 0)
+        if (frmMain->ListBox->count() > 0) {
+            measure(
+                "  the value search (no match)", [] { frmMain->Edit->setText(QStringLiteral("zqzq")); },
+                [panel] { return panel->searchIndex() < 0; });
+            frmMain->Edit->clear();
             measure(("  its first value (" + QByteArray::number(frmMain->ListBox->count()) + " values)").constData(),
                     [panel] {
                         frmMain->ListBox->setCurrentRow(0);
                         panel->valueClick();
                     });
+        }
         measure(
             "  All Files again",
             [panel] {
@@ -284,6 +291,8 @@ int runChild(const QString &group, const QString &folder, int rows)
         runGroups(1, 4);
     else if (group == QLatin1String("groups2"))
         runGroups(5, 9);
+    else if (group == QLatin1String("folders"))
+        runGroups(9, 9);
     else if (group == QLatin1String("export"))
         runExport(folder);
     else if (group == QLatin1String("new"))

@@ -20,6 +20,7 @@
 
 #include "platform/string_grid.h"
 #include "platform/string_grid_view.h"
+#include "platform/text_list_box.h"
 #include "settings/options_window.h"
 #include "formats/catalog_columns.h"
 #include "document/catalog_document.h"
@@ -267,7 +268,7 @@ void pictures(const QDir &out)
     auto *groups = window->findChild<GroupsPanel *>(QStringLiteral("GroupsPanel"));
     window->ListBoxGr->setCurrentRow(int(CatalogGroup::Genres));
     groups->groupClick();
-    window->ListBox->item(2)->setSelected(true);
+    window->ListBox->setRowSelected(2, true);
     window->ListBox->setCurrentRow(2, QItemSelectionModel::Select);
     groups->valueClick();
     window->Edit->setText(QStringLiteral("o"));

@@ -26,6 +26,7 @@ class QToolButton;
 class StatusBarPanels;
 class StringGrid;
 class StringGridView;
+class TextListBox;
 struct RecentMenuItem;
 struct StartupCatalogChoice;
 
@@ -111,7 +112,7 @@ public:
     // --- Groups panel --------------------------------------------------------------------------
     QFrame *Panel = nullptr;
     QListWidget *ListBoxGr = nullptr;
-    QListWidget *ListBox = nullptr;
+    TextListBox *ListBox = nullptr;
     QFrame *PanelSearch = nullptr;
     QLineEdit *Edit = nullptr;
     QToolButton *btnNext = nullptr;

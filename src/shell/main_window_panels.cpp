@@ -7,6 +7,7 @@
 #include "platform/menu_builder.h"
 #include "platform/one_line_label.h"
 #include "platform/status_bar_panels.h"
+#include "platform/text_list_box.h"
 
 #include <QAction>
 #include <QApplication>
@@ -153,7 +154,7 @@ void TfrmMain::buildGroupsPanel()
     SplitterGroups->setObjectName(QStringLiteral("SplitterGroups"));
     ListBoxGr = new QListWidget(SplitterGroups);
     ListBoxGr->setObjectName(QStringLiteral("ListBoxGr"));
-    ListBox = new QListWidget(SplitterGroups);
+    ListBox = new TextListBox(SplitterGroups);
     ListBox->setObjectName(QStringLiteral("ListBox"));
     ListBox->setSelectionMode(QAbstractItemView::ExtendedSelection);
     SplitterGroups->addWidget(ListBoxGr);

@@ -2,6 +2,7 @@
 
 #include "language/language_ini.h"
 #include "platform/string_grid.h"
+#include "platform/work_aside.h"
 #include "formats/catalog_columns.h"
 #include "document/catalog_document.h"
 #include "views/catalog_row_parts.h"
@@ -98,14 +99,17 @@ QStringView keyOfCell(CatalogGroup group, QStringView cell)
 
 // The values of the catalog rows gathered in parts at once, in display order: addRows(list, from,
 // to) adds the values of rows [from, to) to a list of the part's own, and the lists are joined in
-// row order, so that the first spelling met is kept.
+// row order, so that the first spelling met is kept. The lists hold copies of the values: they are
+// joined and sorted on a thread of their own while the pauses between pieces go on.
 template<typename AddRows>
 QStringList gatherInParts(int rows, const RowPieces &pieces, const AddRows &addRows)
 {
     std::vector<TextRules::SortedValueList> parts(size_t(CatalogRowPartsInPieces(rows, pieces.rows)));
     ForCatalogRowPartsInPieces(rows, pieces.rows, pieces.pause(),
                                [&](int from, int to, int part) { addRows(parts[size_t(part)], from, to); });
-    return TextRules::SortedValueList::valuesOf(parts);
+    if (!pieces.between)
+        return TextRules::SortedValueList::valuesOf(parts);
+    return WorkAside([&parts] { return TextRules::SortedValueList::valuesOf(parts); }, pieces.between);
 }
 
 // The value index of each spelling met in the catalog (views into the grid), in an
@@ -453,4 +457,29 @@ void BuildGroupView(StringGrid &sg, const StringGrid &full, const QVector<int> &
                        ColRowMap);
     }
     sg.endUpdate();
+}
+
+int FirstValueHit(const QStringList &values, int from, const QString &needle, int blockValues)
+{
+    const QString upperNeedle = TextRules::upper(needle);
+    if (upperNeedle.isEmpty())
+        return -1;
+    const int count = int(values.size());
+    blockValues = std::max(blockValues, 1);
+    for (int block = std::max(from, 0); block < count; block += blockValues) {
+        const int end = int(std::min<qint64>(qint64(block) + blockValues, count));
+        const int parts = PartsFor(end - block, 16384, 8);
+        std::vector<int> hits(size_t(parts), -1);
+        WorkInParts(end - block, parts, [&](qsizetype b, qsizetype e, int part) {
+            for (int i = block + int(b); i < block + int(e); ++i)
+                if (TextRules::upper(values.at(i)).contains(upperNeedle)) {
+                    hits[size_t(part)] = i;
+                    return;
+                }
+        });
+        for (int hit : hits)
+            if (hit >= 0)
+                return hit;
+    }
+    return -1;
 }

@@ -65,3 +65,8 @@ QVector<int> MatchGroupRows(const StringGrid &full, CatalogGroup group, const QS
 // full row rows[i] and, in column 25, that row's index. One update bracket; at least one data row
 // (blank) remains. The rows are made a piece at a time.
 void BuildGroupView(StringGrid &sg, const StringGrid &full, const QVector<int> &rows, const RowPieces &pieces = {});
+
+// The first of values from `from` on whose upper case holds needle's upper case (TextRules::upper);
+// -1 when none does. A long list is searched a block of values at a time, each block in parts on a
+// few threads at once.
+int FirstValueHit(const QStringList &values, int from, const QString &needle, int blockValues = 262144);

@@ -3,6 +3,7 @@
 #include "language/language_ini.h"
 #include "platform/cell_text_delegate.h"
 #include "platform/string_grid.h"
+#include "platform/text_list_box.h"
 #include "formats/catalog_columns.h"
 #include "document/catalog_busy_scope.h"
 #include "document/catalog_state.h"
@@ -71,25 +72,6 @@ private:
     const GroupsPanel *m_panel;
 };
 
-// Empties the value list a piece of values at a time from its end, the events let through between
-// the pieces (a list of millions of values takes a while to free). A piece is short: the list takes
-// the items of a piece out one by one from its first, moving the rest of the piece each time.
-void clearInPieces(QListWidget &list)
-{
-    const CatalogBusyScope busy;
-    InputlessPump pump;
-    QAbstractItemModel *model = list.model();
-    const int piece = std::clamp(GroupsPanel::pieceRows, 1, 8192);
-    for (int n = model->rowCount(); n > 0;) {
-        const int take = std::min(piece, n);
-        model->removeRows(n - take, take);
-        n -= take;
-        if (n > 0)
-            pump();
-    }
-    list.clear();
-}
-
 } // namespace
 
 int GroupsPanel::pieceRows = StringGrid::RowsPerPiece;
@@ -106,7 +88,7 @@ GroupsPanel::GroupsPanel(const Widgets &widgets, Services services, QObject *par
     m_w.values->setUniformItemSizes(true);
     fillGroupList();
     connect(m_w.groups, &QListWidget::itemClicked, this, [this] { groupClick(); });
-    connect(m_w.values, &QListWidget::itemClicked, this, [this] { valueClick(); });
+    connect(m_w.values, &QAbstractItemView::clicked, this, [this] { valueClick(); });
     connect(m_w.search, &QLineEdit::textChanged, this, [this] { searchChanged(); });
     connect(m_w.search, &QLineEdit::returnPressed, this, [this] { searchKey(Qt::Key_Return); });
     m_w.search->installEventFilter(this);
@@ -148,7 +130,7 @@ void GroupsPanel::chooseGroup(bool moveFocus)
     m_groupIndex = g;
     m_searchIndex = -1;
     if (g == 0) {
-        clearInPieces(*m_w.values);
+        m_w.values->clearTexts();
         if (m_s.restoreFullGrid)
             m_s.restoreFullGrid();
         if (m_s.ensureDataRow)
@@ -193,44 +175,23 @@ void GroupsPanel::rebuildGroup()
         InputlessPump pump;
         values = GatherGroupValues(*full, CatalogGroup(m_groupIndex), context, {pieceRows, std::ref(pump)});
     }
-    m_w.values->setUpdatesEnabled(false);
-    const QIcon icon = groupIcon(m_groupIndex);
-    {
-        // A long list is emptied and filled a piece at a time, the events let through between the
-        // pieces when due, but no input: the catalog counts as busy meanwhile.
-        const CatalogBusyScope busy;
-        InputlessPump pump;
-        clearInPieces(*m_w.values);
-        const int piece = std::max(pieceRows, 1);
-        for (qsizetype at = 0; at < values.size(); ++at) {
-            if (at > 0 && at % piece == 0)
-                pump();
-            m_w.values->addItem(new QListWidgetItem(icon, values[at]));
-        }
-    }
-    m_w.values->setUpdatesEnabled(true);
-    m_w.values->setToolTip(LangFormatCount(int(values.size())));
+    const int count = int(values.size());
+    m_w.values->setTexts(std::move(values), groupIcon(m_groupIndex));
+    m_w.values->setToolTip(LangFormatCount(count));
 }
 
 void GroupsPanel::valueClick()
 {
-    if (m_w.values->currentRow() < 0 && m_w.values->selectedItems().isEmpty())
+    if (m_w.values->currentRow() < 0 && !m_w.values->hasSelectedRows())
         return;
     StringGrid *sg = m_s.sg ? m_s.sg() : nullptr;
     const StringGrid *full = m_s.full ? m_s.full() : nullptr;
     if (!sg || !full || m_groupIndex <= 0)
         return;
-    // The selected values in list order, read from the selection's ranges (a list of millions of
-    // values is not walked).
-    QVector<int> selected;
-    for (const QItemSelectionRange &range : m_w.values->selectionModel()->selection())
-        for (int i = range.top(); i <= range.bottom(); ++i)
-            selected << i;
-    std::sort(selected.begin(), selected.end());
-    selected.erase(std::unique(selected.begin(), selected.end()), selected.end());
+    // The selected values in list order (a list of millions of values is not walked).
     QStringList chosen;
-    for (int i : selected)
-        chosen << m_w.values->item(i)->text();
+    for (int i : m_w.values->selectedRows())
+        chosen << m_w.values->text(i);
     GroupContext context;
     context.scanRoot = scanRoot();
     context.ratings = RatingNames::fromLanguage();
@@ -276,7 +237,7 @@ void GroupsPanel::leaveGroup()
     }
     m_groupIndex = 0;
     m_searchIndex = -1;
-    clearInPieces(*m_w.values);
+    m_w.values->clearTexts();
     m_w.values->setToolTip(LangFormatCount(0));
     FilterActive = false;
     ExplorerStale = true;
@@ -293,19 +254,10 @@ void GroupsPanel::paintSearchBox(bool hit)
 
 void GroupsPanel::showHit(int from)
 {
-    const QString needle = TextRules::upper(m_w.search->text());
-    int hit = -1;
-    if (!needle.isEmpty()) {
-        for (int i = std::max(from, 0); i < m_w.values->count(); ++i) {
-            if (TextRules::upper(m_w.values->item(i)->text()).contains(needle)) {
-                hit = i;
-                break;
-            }
-        }
-    }
+    const int hit = FirstValueHit(m_w.values->texts(), from, m_w.search->text());
     m_searchIndex = hit;
     if (hit >= 0)
-        m_w.values->scrollToItem(m_w.values->item(hit), QAbstractItemView::PositionAtBottom);
+        m_w.values->scrollToRow(hit, QAbstractItemView::PositionAtBottom);
     paintSearchBox(hit >= 0);
     m_w.values->viewport()->update();
 }
@@ -326,8 +278,8 @@ void GroupsPanel::searchKey(int key)
 {
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         if (m_searchIndex >= 0 && m_searchIndex < m_w.values->count())
-            m_w.values->item(m_searchIndex)->setSelected(true);
-        if (m_w.values->selectedItems().isEmpty())
+            m_w.values->setRowSelected(m_searchIndex, true);
+        if (!m_w.values->hasSelectedRows())
             return;
         valueClick();
     } else if (key == Qt::Key_Escape) {
@@ -364,7 +316,7 @@ bool movesInList(const QKeyEvent *key)
 
 } // namespace
 
-bool GroupsPanel::listKey(QListWidget *list, QKeyEvent *key)
+bool GroupsPanel::listKey(QAbstractItemView *list, QKeyEvent *key)
 {
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
         if (list == m_w.groups)
@@ -377,11 +329,11 @@ bool GroupsPanel::listKey(QListWidget *list, QKeyEvent *key)
         return false;
     // The list moves as it always does; a change it makes acts as a click on the new item. The
     // focus stays in the list, so that the next key moves on from there.
-    const int current = list->currentRow();
+    const int current = list->currentIndex().row();
     const QItemSelection selected = list->selectionModel()->selection();
     static_cast<QObject *>(list)->event(key);
     if (list == m_w.groups) {
-        if (list->currentRow() != current)
+        if (list->currentIndex().row() != current)
             chooseGroup(false);
     } else if (list->selectionModel()->selection() != selected) {
         valueClick();
@@ -392,7 +344,7 @@ bool GroupsPanel::listKey(QListWidget *list, QKeyEvent *key)
 bool GroupsPanel::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress && (watched == m_w.groups || watched == m_w.values))
-        return listKey(static_cast<QListWidget *>(watched), static_cast<QKeyEvent *>(event));
+        return listKey(static_cast<QAbstractItemView *>(watched), static_cast<QKeyEvent *>(event));
     if (watched == m_w.search && event->type() == QEvent::KeyPress
         && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
         searchKey(Qt::Key_Escape);

@@ -9,18 +9,20 @@
 
 #include <functional>
 
+class QAbstractItemView;
 class QKeyEvent;
 class QLineEdit;
 class QListWidget;
 class QToolButton;
 class StringGrid;
+class TextListBox;
 
 class GroupsPanel : public QObject {
     Q_OBJECT
 public:
     struct Widgets {
         QListWidget *groups = nullptr; // ListBoxGr
-        QListWidget *values = nullptr; // ListBox
+        TextListBox *values = nullptr; // ListBox
         QLineEdit *search = nullptr;   // Edit
         QToolButton *next = nullptr;   // btnNext
         QWidget *panel = nullptr;      // Panel (its visibility decides who gets the focus)
@@ -64,8 +66,8 @@ public:
     // The value list's tooltip: "Items in list: %d".
     static QString LangFormatCount(int count);
 
-    // The rows a long view is made in at a time, and the values the value list is filled with at a
-    // time, between which the events go through (but no input) when they are due.
+    // The rows a long view is made in at a time, between which the events go through (but no
+    // input) when they are due.
     static int pieceRows;
 
     int groupIndex() const { return m_groupIndex; }
@@ -78,7 +80,7 @@ private:
     // The group choice; moveFocus: to the search box (the grid for All Files), as a click does.
     void chooseGroup(bool moveFocus);
     // A key pressed in the group-by list or the value list; true when the panel handled it.
-    bool listKey(QListWidget *list, QKeyEvent *key);
+    bool listKey(QAbstractItemView *list, QKeyEvent *key);
     void showHit(int from);
     void paintSearchBox(bool hit);
     QString scanRoot() const;

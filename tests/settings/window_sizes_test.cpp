@@ -1,6 +1,7 @@
 // Window and panel sizes through the program's real windows: the designed sizes at creation, stored sizes
 // below a window's minimum, and the groups panel's stored sizes.
 
+#include "platform/text_list_box.h"
 #include "settings/file_association.h"
 #include "settings/settings_ini.h"
 #include "settings/window_positions.h"

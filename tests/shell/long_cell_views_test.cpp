@@ -3,6 +3,7 @@
 #include "platform/shown_text.h"
 #include "platform/string_grid.h"
 #include "platform/string_grid_view.h"
+#include "platform/text_list_box.h"
 #include "settings/settings_ini.h"
 #include "shell/main_window.h"
 #include "shell/splash_window.h"
@@ -42,7 +43,8 @@ TEST(LongCellViews, EveryGridAndCatalogListLaysOutOnlyWhatItShows)
             seen.insert(view);
             auto *gridView = qobject_cast<StringGridView *>(view);
             auto *list = qobject_cast<QListWidget *>(view);
-            if (!(gridView && gridView->grid()) && !(list && catalogLists.contains(list->objectName())))
+            auto *texts = qobject_cast<TextListBox *>(view);
+            if (!(gridView && gridView->grid()) && !((list || texts) && catalogLists.contains(view->objectName())))
                 continue;
             const QString name = view->window()->objectName() + QLatin1Char('.') + view->objectName();
             if (gridView) {
@@ -51,9 +53,11 @@ TEST(LongCellViews, EveryGridAndCatalogListLaysOutOnlyWhatItShows)
                 grid->setRowCount(std::max(grid->rowCount(), 3));
                 for (int c = 0; c < grid->colCount(); ++c)
                     grid->setCell(c, 1, text);
-            } else {
+            } else if (list) {
                 list->clear();
                 list->addItem(text);
+            } else {
+                texts->setTexts({text});
             }
             testsupport::ItemTextStyle style;
             view->setStyle(&style);

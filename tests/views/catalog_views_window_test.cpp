@@ -4,6 +4,7 @@
 #include "catalog/job_runner.h"
 #include "platform/string_grid.h"
 #include "platform/string_grid_view.h"
+#include "platform/text_list_box.h"
 #include "player/player_core.h"
 #include "player/playlist_model.h"
 #include "settings/color_swatch.h"
@@ -82,7 +83,7 @@ protected:
     {
         frmMain->ListBox->clearSelection();
         for (int i = 0; i < frmMain->ListBox->count(); ++i)
-            if (values.contains(frmMain->ListBox->item(i)->text())) {
+            if (values.contains(frmMain->ListBox->text(i))) {
                 frmMain->ListBox->setCurrentRow(i, QItemSelectionModel::Select);
             }
         groups->valueClick();
@@ -91,7 +92,7 @@ protected:
     {
         QStringList out;
         for (int i = 0; i < frmMain->ListBox->count(); ++i)
-            out << frmMain->ListBox->item(i)->text();
+            out << frmMain->ListBox->text(i);
         return out;
     }
 
@@ -145,7 +146,7 @@ TEST_F(Views, AValueClickMakesAViewWithItsRowMap)
 TEST_F(Views, AValueMatchingNothingLeavesOneBlankRow)
 {
     chooseGroup(1);
-    frmMain->ListBox->addItem(QStringLiteral("nobody"));
+    frmMain->ListBox->addText(QStringLiteral("nobody"));
     clickValues({"nobody"});
     EXPECT_TRUE(FilterActive);
     EXPECT_EQ(sg().rowCount(), 2);
@@ -231,7 +232,7 @@ TEST_F(Views, TheValueSearch)
     frmMain->Edit->clear();
     EXPECT_FALSE(frmMain->Edit->property("searchMiss").toBool());
     // Enter adds the hit to the selection and shows the view.
-    frmMain->ListBox->item(0)->setSelected(true);
+    frmMain->ListBox->setRowSelected(0, true);
     frmMain->Edit->setText(QStringLiteral("c"));
     groups->searchKey(Qt::Key_Return);
     EXPECT_EQ(Column(sg(), ColFileName), (QStringList {"1.mp3", "3.ogg", "4.mp3"}));
@@ -245,7 +246,7 @@ TEST_F(Views, TheKeyboardChoosesGroupsAndValues)
     frmMain->show();
     frmMain->activateWindow();
     QListWidget *groupList = frmMain->ListBoxGr;
-    QListWidget *valueList = frmMain->ListBox;
+    TextListBox *valueList = frmMain->ListBox;
     groupList->setFocus();
     QTest::keyClick(groupList, Qt::Key_Down);
     EXPECT_EQ(groups->groupIndex(), 1);

@@ -219,3 +219,37 @@ TEST_F(GroupValues, PiecesGiveWhatOnePassGives)
         }
     }
 }
+
+// The value search finds the first value from a place on that holds the text without regard to
+// case, in blocks of any length as in one pass.
+TEST(FirstValueHit, BlocksOnThreadsFindWhatOnePassFinds)
+{
+    QStringList values;
+    for (int i = 0; i < 40000; ++i)
+        values << QStringLiteral("folder %1").arg(i);
+    values[7] = QStringLiteral("Straße");
+    values[30001] = QStringLiteral("ZQ here");
+    values[39999] = QStringLiteral("x zq");
+    const auto onePass = [&](int from, const QString &needle) {
+        const QString upper = TextRules::upper(needle);
+        if (upper.isEmpty())
+            return -1;
+        for (int i = std::max(from, 0); i < values.size(); ++i)
+            if (TextRules::upper(values[i]).contains(upper))
+                return i;
+        return -1;
+    };
+    const struct {
+        int from;
+        const char *needle;
+    } cases[] = {{0, "zq"},       {30001, "Zq"}, {30002, "zq"}, {40000, "zq"},      {0, "none"}, {0, ""},
+                 {-3, "STRASSE"}, {0, "straße"}, {8, "strAße"}, {0, "folder 3999"}, {12, "1"}};
+    for (const auto &c : cases)
+        for (int block : {1, 3, 4096, 262144}) {
+            if (block < 4096 && c.from < 30000 && c.from != 12)
+                continue; // a block of one value at a time over the whole list is slow
+            EXPECT_EQ(FirstValueHit(values, c.from, QString::fromUtf8(c.needle), block),
+                      onePass(c.from, QString::fromUtf8(c.needle)))
+                << c.from << " " << c.needle << " " << block;
+        }
+}

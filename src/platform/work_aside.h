@@ -1,0 +1,20 @@
+#pragma once
+
+// Long work that needs nothing of the program's thread (a sort of texts copied out of the catalog)
+// runs on a thread of its own while the program's thread calls between() every few milliseconds:
+// a caller on the user interface's thread lets the events through there.
+
+#include <chrono>
+#include <future>
+#include <utility>
+
+// Runs work() on a thread of its own, calling between() on this thread until it is done; returns
+// what work() returns.
+template<typename Work, typename Between>
+auto WorkAside(Work &&work, Between &&between)
+{
+    auto done = std::async(std::launch::async, std::forward<Work>(work));
+    while (done.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready)
+        between();
+    return done.get();
+}
