@@ -2,13 +2,12 @@
 // catalog's largest size (4,999,999 generated rows, BuildBenchCatalog, as a saved catalog), given
 // as a user gives them: Select All and the selection statistics, Copy, the search footer's Find
 // next and its auto search, Find, the colour highlighting, the Catalog Explorer page, each kind of
-// the groups panel (the kind, its first value, All Files again), File > Export of the selection
-// (CSV), File > Create New Catalog over it (a scan of an empty folder), a click on a column header
-// and the click that sorts back, Remove Items of every row but the last and File > Open of the
-// catalog saved over itself. The commands run in groups, each group in a fresh child process that
-// makes the program's windows as at start-up and the catalog, then gives its commands one after
-// the other from the event loop; each line: the time until the window has painted, the longest
-// pause of the event loop (how late a 5 ms timer fires) inside a modal window (a progress window)
+// the groups panel (the kind, the value search, its first value, all its values, All Files again), File > Export of the
+// selection (CSV), File > Create New Catalog over it (a scan of an empty folder), a click on a column header and the
+// click that sorts back, Remove Items of every row but the last and File > Open of the catalog saved over itself. The
+// commands run in groups, each group in a fresh child process that makes the program's windows as at start-up and the
+// catalog, then gives its commands one after the other from the event loop; each line: the time until the window has
+// painted, the longest pause of the event loop (how late a 5 ms timer fires) inside a modal window (a progress window)
 // and outside one, and the peak memory growth over what the process held before the command.
 //
 //   bench_commands [folder [group[,group...] [rows]]]   (default: a temporary folder, every group,
@@ -32,7 +31,9 @@
 #include "platform/status_bar_panels.h"
 #include "platform/string_grid.h"
 #include "platform/string_grid_view.h"
+#if __has_include("platform/text_list_box.h") // the value list of the commits before it is a QListWidget
 #include "platform/text_list_box.h"
+#endif
 #include "shell/import_catalog_file.h"
 #include "shell/main_window.h"
 #include "views/color_highlighting_window.h"
@@ -195,6 +196,13 @@ void runGroups(int first, int last)
                         frmMain->ListBox->setCurrentRow(0);
                         panel->valueClick();
                     });
+            measure(
+                "  all its values (Ctrl+A)",
+                [panel] {
+                    frmMain->ListBox->selectAll();
+                    panel->valueClick();
+                },
+                [] { return dataRows() == g_rows; });
         }
         measure(
             "  All Files again",

@@ -670,7 +670,7 @@ StringGrid::Rows::~Rows()
         if (r + ahead < end)
             prefetchForFree(m_rows[r + ahead]);
         m_rows[r] = Row();
-        if (end >= size_t(RowsPerPiece) && ((r + 1) % givenBackEvery == 0 || r + 1 == end))
+        if (m_givesMemoryBack && end >= size_t(RowsPerPiece) && ((r + 1) % givenBackEvery == 0 || r + 1 == end))
             GiveBackFreedMemory();
     }
 }

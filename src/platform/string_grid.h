@@ -276,10 +276,15 @@ public:
     Rows(const Rows &) = delete;
     Rows &operator=(const Rows &) = delete;
     qsizetype size() const { return qsizetype(m_rows.size()); }
+    // Whether a long list gives its memory back to the system as it is freed (by default), or
+    // leaves it to the process: rows that others of their kind take the place of soon (a view's)
+    // need not, and handing memory back holds the allocator for everyone meanwhile.
+    void setGivesMemoryBack(bool giveBack) { m_givesMemoryBack = giveBack; }
 
 private:
     friend class StringGrid;
     std::vector<Row> m_rows;
+    bool m_givesMemoryBack = true;
 };
 
 // Frees rows given up on a thread of its own when they are many (FreeAside: the user interface goes

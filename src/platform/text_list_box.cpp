@@ -104,13 +104,30 @@ void TextListBox::setCurrentRow(int row, QItemSelectionModel::SelectionFlags com
 
 QVector<int> TextListBox::selectedRows() const
 {
+    const QItemSelection selection = selectionModel()->selection();
+    qsizetype size = 0;
+    for (const QItemSelectionRange &range : selection)
+        size += range.height();
     QVector<int> rows;
-    for (const QItemSelectionRange &range : selectionModel()->selection())
+    rows.reserve(size);
+    for (const QItemSelectionRange &range : selection)
         for (int i = range.top(); i <= range.bottom(); ++i)
             rows << i;
     std::sort(rows.begin(), rows.end());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     return rows;
+}
+
+QStringList TextListBox::selectedTexts() const
+{
+    const QVector<int> rows = selectedRows();
+    if (rows.size() == count())
+        return texts();
+    QStringList chosen;
+    chosen.reserve(rows.size());
+    for (int row : rows)
+        chosen << texts().at(row);
+    return chosen;
 }
 
 bool TextListBox::hasSelectedRows() const

@@ -50,6 +50,8 @@ public:
     void setCurrentRow(int row, QItemSelectionModel::SelectionFlags command);
     // The selected rows in list order, read from the selection's ranges.
     QVector<int> selectedRows() const;
+    // The texts of the selected rows in list order (every text selected: the list itself, shared).
+    QStringList selectedTexts() const;
     bool hasSelectedRows() const;
     void setRowSelected(int row, bool selected);
     void scrollToRow(int row, ScrollHint hint = EnsureVisible);

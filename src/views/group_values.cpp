@@ -288,6 +288,64 @@ QStringList GatherGroupValues(const StringGrid &full, CatalogGroup group, const 
     }
 }
 
+namespace {
+
+// The chosen Folders values as the folders they select, keyed without their closing "/" by views
+// into the values (nothing is copied): a value under the scan root by itself, a full-path value
+// in a table of its own; the first value of each folder is kept.
+class FolderValueIndex {
+public:
+    FolderValueIndex(const QStringList &values, qsizetype rootSize) : m_rootSize(rootSize)
+    {
+        m_underRoot.reserve(values.size());
+        for (int i = 0; i < values.size(); ++i) {
+            const QString &v = values[i];
+            if (v.isEmpty())
+                continue;
+            const bool whole = isFullPathValue(v);
+            QStringView key(v);
+            if (key.endsWith(QLatin1Char('/')))
+                key.chop(1);
+            QHash<QStringView, int> &table = whole ? m_whole : m_underRoot;
+            if (table.contains(key))
+                continue;
+            table.insert(key, i);
+            // The length of the folder, its closing "/" included.
+            const qsizetype length = (whole ? 0 : rootSize) + key.size() + 1;
+            m_shortest = std::min(m_shortest, length);
+            m_longest = std::max(m_longest, length);
+        }
+    }
+
+    // The first value whose folder holds the path (-1: none). Only prefixes as long as some folder
+    // are looked up.
+    int firstValueOver(QStringView path, QStringView root) const
+    {
+        const bool underRoot = path.startsWith(root);
+        int best = -1;
+        const auto take = [&best](const QHash<QStringView, int> &table, QStringView key) {
+            const auto it = table.constFind(key);
+            if (it != table.constEnd() && (best < 0 || *it < best))
+                best = *it;
+        };
+        for (qsizetype at = path.indexOf(QLatin1Char('/'), std::max<qsizetype>(m_shortest - 1, 0));
+             at >= 0 && at < m_longest; at = path.indexOf(QLatin1Char('/'), at + 1)) {
+            if (!m_whole.isEmpty())
+                take(m_whole, path.left(at));
+            if (underRoot && at > m_rootSize)
+                take(m_underRoot, path.sliced(m_rootSize, at - m_rootSize));
+        }
+        return best;
+    }
+
+private:
+    QHash<QStringView, int> m_underRoot, m_whole;
+    qsizetype m_rootSize;
+    qsizetype m_shortest = std::numeric_limits<qsizetype>::max(), m_longest = 0;
+};
+
+} // namespace
+
 QVector<int> MatchGroupRows(const StringGrid &full, CatalogGroup group, const QStringList &values,
                             const GroupContext &context, const RowPieces &pieces)
 {
@@ -325,28 +383,10 @@ QVector<int> MatchGroupRows(const StringGrid &full, CatalogGroup group, const QS
     } else if (group == CatalogGroup::Folders && !context.scanRoot.isEmpty()) {
         // A value selects the rows under root + value + "/" (a full-path value: under itself). Every
         // such folder is a prefix of the File Path that ends at a "/", so each row looks up its own
-        // prefixes; the first value wins.
-        QStringList folders;
-        folders.reserve(values.size());
-        for (const QString &v : values) {
-            QString folder;
-            if (!v.isEmpty()) {
-                folder = isFullPathValue(v) ? v : context.scanRoot + v;
-                if (!folder.endsWith(QLatin1Char('/')))
-                    folder += QLatin1Char('/');
-            }
-            folders << folder;
-        }
-        QHash<QStringView, int> index;
-        qsizetype shortest = std::numeric_limits<qsizetype>::max(), longest = 0;
-        for (int i = 0; i < folders.size(); ++i)
-            if (!folders[i].isEmpty() && !index.contains(QStringView(folders.at(i)))) {
-                index.insert(QStringView(folders.at(i)), i);
-                shortest = std::min(shortest, folders[i].size());
-                longest = std::max(longest, folders[i].size());
-            }
-        // Only prefixes as long as some folder are looked up.
-        const QHash<QStringView, int> &folderIndex = index;
+        // prefixes; the first value wins. The index of millions of values is made aside.
+        const QString &root = context.scanRoot;
+        const auto makeIndex = [&] { return FolderValueIndex(values, root.size()); };
+        const FolderValueIndex index = pieces.between ? WorkAside(makeIndex, pieces.between) : makeIndex();
         ForCatalogRowPartsInPieces(rows, pieces.rows, pieces.pause(), [&](int from, int to, int) {
             QStringView last;
             int best = -1;
@@ -355,13 +395,7 @@ QVector<int> MatchGroupRows(const StringGrid &full, CatalogGroup group, const QS
                 if (!haveLast || path != last) { // the tracks of an album follow each other
                     haveLast = true;
                     last = path;
-                    best = -1;
-                    for (qsizetype at = path.indexOf(QLatin1Char('/'), std::max<qsizetype>(shortest - 1, 0));
-                         at >= 0 && at < longest; at = path.indexOf(QLatin1Char('/'), at + 1)) {
-                        const auto it = folderIndex.constFind(path.left(at + 1));
-                        if (it != folderIndex.constEnd() && (best < 0 || *it < best))
-                            best = *it;
-                    }
+                    best = index.firstValueOver(path, root);
                 }
                 valueOfRow[size_t(r)] = best;
             });
@@ -442,9 +476,12 @@ void BuildGroupView(StringGrid &sg, const StringGrid &full, const QVector<int> &
     const int shown = int(order.size());
     sg.copyRowFrom(full, 0, 0, CatalogColumnCount);
     // The rows of the view before are reused, made over whole; those beyond the new view are freed
-    // aside (a long catalog's rows take a while to free). Without a row chosen: one blank row,
-    // without the colour or images of the row it replaces.
-    FreeRowsAside(sg.releaseRowsFrom(shown + 1));
+    // aside (a long catalog's rows take a while to free), their memory left to the process for the
+    // next view. Without a row chosen: one blank row, without the colour or images of the row it
+    // replaces.
+    StringGrid::Rows beyond = sg.releaseRowsFrom(shown + 1);
+    beyond.setGivesMemoryBack(false);
+    FreeRowsAside(std::move(beyond));
     SetRowCountInPieces(sg, shown + 1, pause, pieceRows);
     if (shown == 0)
         sg.setRowCount(2);

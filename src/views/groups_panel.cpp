@@ -189,9 +189,7 @@ void GroupsPanel::valueClick()
     if (!sg || !full || m_groupIndex <= 0)
         return;
     // The selected values in list order (a list of millions of values is not walked).
-    QStringList chosen;
-    for (int i : m_w.values->selectedRows())
-        chosen << m_w.values->text(i);
+    const QStringList chosen = m_w.values->selectedTexts();
     GroupContext context;
     context.scanRoot = scanRoot();
     context.ratings = RatingNames::fromLanguage();

@@ -35,6 +35,9 @@ TEST(TextListBox, TextsAreShownAndEmptiedInOneStepAndSelectAsAListBox)
     EXPECT_EQ(box.selectedRows(), (QVector<int> {2, 5, 99999}));
     box.setRowSelected(5, false);
     EXPECT_EQ(box.selectedRows(), (QVector<int> {2, 99999}));
+    EXPECT_EQ(box.selectedTexts(), (QStringList {"value 2", "value 99999"}));
+    box.selectAll();
+    EXPECT_EQ(box.selectedTexts(), many);
 
     box.clearTexts();
     EXPECT_EQ(resets.count(), 2);

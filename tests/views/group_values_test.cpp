@@ -253,3 +253,40 @@ TEST(FirstValueHit, BlocksOnThreadsFindWhatOnePassFinds)
                 << c.from << " " << c.needle << " " << block;
         }
 }
+
+// Folders values under the scan root and full paths, with and without their closing "/", each row
+// taken by the first value whose folder holds it, as a row-by-row look at every value gives.
+TEST_F(GroupValues, FolderValuesSelectAsEachFolderLookedAtInTurn)
+{
+    FillCatalog(full,
+                {FileRow("/music/Rock/Beatles/", "1.mp3"), FileRow("/other/", "2.mp3"),
+                 FileRow("/music/Rockabilly/", "3.mp3"), FileRow("/music/", "4.mp3"), FileRow("/music/Rock/", "5.mp3"),
+                 FileRow("C:/Win/", "6.mp3"), FileRow("/music//x/", "7.mp3"), FileRow("/musicals/", "8.mp3")});
+    const QList<QStringList> valueSets = {
+        {"Rockabilly", "/music/Rock/Beatles/", "Rock"}, {"/music/Rock/Beatles/", "Rockabilly", "Rock"},
+        {"Rock/", "/other", "C:/Win", "Rock/Beatles"},  {"Rock/Beatles/", "/music/Rock", "/music/"},
+        {"", "/", "x", "/x", "/music", "als"},          {"Nowhere", "Rock//"},
+    };
+    for (const QString &root : {QStringLiteral("/music/"), QStringLiteral("/music")}) {
+        ctx.scanRoot = root;
+        for (const QStringList &values : valueSets) {
+            QVector<int> expected;
+            std::vector<bool> taken(size_t(full.rowCount()), false);
+            for (const QString &v : values)
+                for (int r = 1; r < full.rowCount(); ++r) {
+                    QString folder = v.startsWith('/') || v.mid(1, 1) == QLatin1String(":") ? v : root + v;
+                    if (!folder.endsWith('/'))
+                        folder += '/';
+                    if (!v.isEmpty() && full.cell(ColFilePath, r).startsWith(folder) && !taken[size_t(r)]) {
+                        taken[size_t(r)] = true;
+                        expected << r;
+                    }
+                }
+            EXPECT_EQ(MatchGroupRows(full, CatalogGroup::Folders, values, ctx), expected)
+                << qPrintable(root + " " + values.join(','));
+            int calls = 0;
+            EXPECT_EQ(MatchGroupRows(full, CatalogGroup::Folders, values, ctx, {2, [&calls] { ++calls; }}), expected)
+                << qPrintable(root + " " + values.join(','));
+        }
+    }
+}
