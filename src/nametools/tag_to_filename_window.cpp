@@ -17,6 +17,7 @@
 #include "nametools/tool_row_actions.h"
 #include "nametools/trim_spaces_window.h"
 #include "platform/dialogs.h"
+#include "platform/inputless_pump.h"
 #include "platform/line_box.h"
 #include "platform/shared_routines.h"
 #include "platform/cell_text_delegate.h"
@@ -648,6 +649,9 @@ void TfrmTagFName::mPreViewClick()
     PreviewOptions o;
     o.trim = mDelSpacesAuto->isChecked();
     o.trimText = &TfrmDelSpaces::TrimText;
+    // A long list lets the events through meanwhile, but no input.
+    InputlessPump pump(PumpClock::First::AfterGap);
+    o.between = [&pump] { pump(); };
     if (!isEmptyWindow())
         PreviewNewNames(names(), tags(), Edit->currentText(), o);
     ValidateAll();
@@ -658,7 +662,8 @@ void TfrmTagFName::ValidateNewNames(int first, int end)
 {
     if (isEmptyWindow())
         return;
-    ::ValidateNewNames(names(), first, end, fileSystem, rowColors());
+    InputlessPump pump(PumpClock::First::AfterGap);
+    ::ValidateNewNames(names(), first, end, fileSystem, rowColors(), [&pump] { pump(); });
 }
 
 void TfrmTagFName::ValidateAll()
@@ -1068,6 +1073,9 @@ void TfrmTagFName::UpdateStatusBar()
 void TfrmTagFName::clearGrids()
 {
     for (StringGrid *g : {&names(), &tags()}) {
+        // A long list's rows are freed aside.
+        if (g->rowCount() > 2)
+            FreeRowsAside(g->releaseRowsFrom(2));
         g->setRowCount(2);
         g->clearRow(1);
         g->clearRowColors();
