@@ -225,9 +225,9 @@ void ValidateNewNames(StringGrid &sg, int first, int end, const RenameFileSystem
     // The rows whose new name the file system does not take, and how often each other new path
     // occurs in the rows not yet checked.
     // (The lists of a long range are freed aside: millions of paths take a while to free.)
-    auto limits = std::make_shared<NameLimits>(fs);
+    const FreedAsideAtEnd<NameLimits> limits(fs);
     std::vector<bool> tooLong(size_t(std::max(0, end - first)));
-    auto pending = std::make_shared<QHash<QString, int>>();
+    const FreedAsideAtEnd<QHash<QString, int>> pending;
     pending->reserve(std::max(0, end - first));
     for (int r = first; r < end; ++r) {
         tooLong[size_t(r - first)] = limits->tooLong(sg.cell(RenameCol::Path, r), sg.cell(RenameCol::NewName, r));
@@ -273,8 +273,6 @@ void ValidateNewNames(StringGrid &sg, int first, int end, const RenameFileSystem
     if (!colors.enabled)
         ApplyRowColors(sg, 0, colors);
     sg.endUpdate();
-    FreeAside(std::move(pending));
-    FreeAside(std::move(limits));
 }
 
 QString HandEditStatus(const StringGrid &sg, int row, const RenameFileSystem &fs)
