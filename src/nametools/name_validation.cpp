@@ -359,13 +359,16 @@ void renameRow(StringGrid &sg, int r, const QString &oldPath, const RenameFileSy
 
 int RenameRows(StringGrid &sg, const RenameFileSystem &fs, const RenameColors &colors,
                const std::function<void(int row, const QString &oldPath, const QString &newName)> &renamed,
-               const RenameStep &afterRow)
+               const RenameStep &afterRow, const std::function<void()> &between)
 {
     QList<int> candidates;
     const RenameStatus::CandidateTexts texts;
-    for (int r = 1; r < sg.rowCount(); ++r)
+    for (int r = 1; r < sg.rowCount(); ++r) {
         if (texts.holds(sg.cellView(RenameCol::Status, r)))
             candidates << r;
+        if (between)
+            between();
+    }
     const int total = int(candidates.size());
     int count = 0;
     for (int index = 0; index < total; ++index) {

@@ -93,6 +93,7 @@ bool AnyRowRenamable(const StringGrid &sg);
 // its place among them (index from 0 of total) and the file's old path; its false stops the rename,
 // the candidates after it left as they are. Returns the number of files renamed.
 using RenameStep = std::function<bool(int index, int total, const QString &oldPath)>;
+// between, when given, is called after each row looked at for the candidates.
 int RenameRows(StringGrid &sg, const RenameFileSystem &fs, const RenameColors &colors,
                const std::function<void(int row, const QString &oldPath, const QString &newName)> &renamed,
-               const RenameStep &afterRow = {});
+               const RenameStep &afterRow = {}, const std::function<void()> &between = {});

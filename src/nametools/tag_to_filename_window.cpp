@@ -713,18 +713,21 @@ void TfrmTagFName::mRenameClick()
             UpdateCatalogAfterRename(doc->sg(), doc->sgtmp(), FilterActive, n.cell(RenameCol::CatalogRow, row), oldPath,
                                      newName);
     };
-    const int done = RenameRows(n, fileSystem, rowColors(), renamed, [&](int index, int count, const QString &path) {
-        total = count;
-        if (window) {
-            window->setProgressText(path);
-            window->setBarPosition(int(qint64(index + 1) * 100 / count));
-        }
-        runner.pumpWhenDue();
-        if (!stop && !ProgressCancelled)
-            return true;
-        left = count - index - 1;
-        return false;
-    });
+    const int done = RenameRows(
+        n, fileSystem, rowColors(), renamed,
+        [&](int index, int count, const QString &path) {
+            total = count;
+            if (window) {
+                window->setProgressText(path);
+                window->setBarPosition(int(qint64(index + 1) * 100 / count));
+            }
+            runner.pumpWhenDue();
+            if (!stop && !ProgressCancelled)
+                return true;
+            left = count - index - 1;
+            return false;
+        },
+        [&runner] { runner.pumpWhenDue(); });
     progress.end();
     ProgressCancelled = false;
     if (left > 0)

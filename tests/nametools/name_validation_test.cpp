@@ -315,8 +315,8 @@ TEST(NameValidation, NamesPastWhatTheFileSystemTakesAreToldBeforeTheRename)
     EXPECT_EQ(statuses(paths), (QStringList {"Invalid Name: File name too long", "OK"}));
 }
 
-// A long list is previewed and validated with the caller's between() after each row (where the
-// window lets the events through), giving the names, statuses and colours of a run without it.
+// A long list is previewed, validated and renamed with the caller's between() after each row (where
+// the window lets the events through), giving the names, statuses and colours of a run without it.
 TEST(NameValidation, PreviewAndValidationCallBetweenAfterEachRowAndGiveTheSameRows)
 {
     FakeFs fake;
@@ -356,4 +356,11 @@ TEST(NameValidation, PreviewAndValidationCallBetweenAfterEachRowAndGiveTheSameRo
         EXPECT_EQ(stepped.cell(RenameCol::NewName, r), once.cell(RenameCol::NewName, r)) << r;
         EXPECT_EQ(stepped.rowColor(r), once.rowColor(r)) << r;
     }
+    // The rename looks for its rows the same way.
+    FakeFs fakeToo = fake;
+    calls = 0;
+    const int renamed = RenameRows(once, fake.view(), colors, {});
+    EXPECT_EQ(RenameRows(stepped, fakeToo.view(), colors, {}, {}, [&calls] { ++calls; }), renamed);
+    EXPECT_EQ(calls, rows);
+    EXPECT_EQ(statuses(stepped), statuses(once));
 }
