@@ -265,6 +265,14 @@ void runOpen(const QString &folder)
         [] { return dataRows() == g_rows; });
 }
 
+// Groups tageditor, nametools and player: the tools given a selection of every row. tageditor:
+// Service > ID3-Tags Editor opened (its file list filled: the generated rows' files do not exist) and
+// closed; nametools: Tag To Filename opened (its list filled), Preview, Rename (over missing files: the
+// generated folders must not exist, nothing is renamed), closed, and the same for Filename To Tag with
+// Preview and Write; player: Convert to MP3 (the converter's folder made, without its program, so the
+// hand-off goes as far as the list of files), the built-in player's Queue file and Play file
+// (QUAVREL_AUDIO_SINK=null) and Winamp's Queue file with /bin/true as its program.
+
 // The line of one measured step, from a watch stopped already.
 void printFigures(const char *name, const LoopPauseWatch &watch, long peakBeforeKb)
 {
