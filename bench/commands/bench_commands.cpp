@@ -270,8 +270,16 @@ void runOpen(const QString &folder)
 // closed; nametools: Tag To Filename opened (its list filled), Preview, Rename (over missing files: the
 // generated folders must not exist, nothing is renamed), closed, and the same for Filename To Tag with
 // Preview and Write; player: Convert to MP3 (the converter's folder made, without its program, so the
-// hand-off goes as far as the list of files), the built-in player's Queue file and Play file
-// (QUAVREL_AUDIO_SINK=null) and Winamp's Queue file with /bin/true as its program.
+// hand-off goes as far as the list of files), Winamp's Queue file with /bin/true as its program and the
+// built-in player's Queue file and Play file (QUAVREL_AUDIO_SINK=null).
+
+// Every row selected, its statistics shown (they are summed between events), before a command.
+void selectAllShown()
+{
+    selectRows(1, g_rows);
+    waitForStatistics();
+    QCoreApplication::processEvents();
+}
 
 // The line of one measured step, from a watch stopped already.
 void printFigures(const char *name, const LoopPauseWatch &watch, long peakBeforeKb)
@@ -322,8 +330,9 @@ void measureWindow(const char *openName, const std::function<void()> &open, QWid
 
 void runTagEditor()
 {
-    selectRows(1, g_rows);
-    QCoreApplication::processEvents();
+    selectAllShown();
+    // What every later step that repaints the main window costs with every row selected.
+    measure("the main window repainted", [] { frmMain->repaint(); });
     ScriptedDialogs dialogs([](const QString &) {});
     measureWindow(
         "Tag Editor opened (all rows)", [] { frmMain->mID3Edit->trigger(); }, frmTagEdit, [] {}, "  and closed again");
@@ -344,8 +353,7 @@ void runNameTools()
 {
     if (!catalogFoldersAbsent())
         return;
-    selectRows(1, g_rows);
-    QCoreApplication::processEvents();
+    selectAllShown();
     ScriptedDialogs dialogs([](const QString &) {});
     measureWindow(
         "Tag to File Name opened (all rows)", [] { frmMain->mTagFName->trigger(); }, frmTagFName,
@@ -368,18 +376,18 @@ void runNameTools()
 
 void runPlayer(const QString &folder)
 {
-    selectRows(1, g_rows);
-    QCoreApplication::processEvents();
+    selectAllShown();
     ScriptedDialogs dialogs([](const QString &) {});
     // The converter's folder is there (without its program): the hand-off goes as far as the list.
     QDir(folder).mkpath(QStringLiteral("programs/Wavelume"));
     SettingsIni->WriteString(QStringLiteral("General"), QStringLiteral("ProgramFilesFolder"),
                              QDir(folder).filePath(QStringLiteral("programs")));
     measure("Convert to MP3 (all rows)", [] { frmMain->mConvMP3->trigger(); });
-    measure("Player Queue file (all rows)", [] { frmMain->mIntQueueFile->trigger(); });
-    measure("Player Play file (all rows)", [] { frmMain->mIntPlayFile->trigger(); });
     frmOptions->edWinAmp->setText(QStringLiteral("/bin/true"));
     measure("Winamp Queue file (/bin/true)", [] { frmMain->mWAQueueFile->trigger(); });
+    measure("Player Queue file (all rows)", [] { frmMain->mIntQueueFile->trigger(); });
+    // (Play file then tries the missing files one after the other from a timer.)
+    measure("Player Play file (all rows)", [] { frmMain->mIntPlayFile->trigger(); });
 }
 
 int runChild(const QString &group, const QString &folder, int rows)

@@ -442,6 +442,7 @@ void TfrmTagFName::buildGrids()
         t.setCell(c, 0, QString::fromLatin1(tagHeaders[c]));
     for (StringGridView *v : {sg, sgTmp}) {
         v->gridModel()->setEditable(true);
+        v->gridModel()->setRowsAddedInPieces(PumpGapMs); // a long list's rows shown a piece at a time
         v->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                            | QAbstractItemView::AnyKeyPressed);
         v->setSelectionMode(QAbstractItemView::ContiguousSelection);

@@ -566,6 +566,7 @@ void TfrmTagEdit::buildGrids()
 
     const auto makeGrid = [this](const char *name, int cols, const char *const *headers, const int *widths, bool v1) {
         auto *view = named(new StringGridView(GridStack), name);
+        view->gridModel()->setRowsAddedInPieces(PumpGapMs); // a long list's rows shown a piece at a time
         GridStack->addWidget(view);
         StringGrid *g = view->grid();
         g->setColCount(cols);
