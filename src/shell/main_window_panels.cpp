@@ -3,7 +3,6 @@
 #include "shell/main_window.h"
 
 #include "platform/string_grid.h"
-#include "platform/pump_clock.h"
 #include "platform/string_grid_view.h"
 #include "platform/menu_builder.h"
 #include "platform/one_line_label.h"
@@ -406,7 +405,6 @@ void TfrmMain::buildPlayer()
     editor->addWidget(AdvToolBarPlaylist);
     sgPlaylist = new StringGridView(paFitPlayer);
     sgPlaylist->setObjectName(QStringLiteral("sgPlaylist"));
-    sgPlaylist->gridModel()->setRowsAddedInPieces(PumpGapMs); // a long playlist's rows shown a piece at a time
     sgPlaylist->setContextMenuPolicy(Qt::CustomContextMenu);
     editor->addWidget(sgPlaylist, 1);
     AdvStatusBarPlaylist = new StatusBarPanels({100}, paFitPlayer);
