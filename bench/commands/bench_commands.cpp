@@ -42,6 +42,11 @@
 #include "views/find_window.h"
 #include "views/group_values.h"
 #include "views/groups_panel.h"
+#include "nametools/filename_to_tag_window.h"
+#include "nametools/tag_to_filename_window.h"
+#include "settings/options_window.h"
+#include "settings/settings_ini.h"
+#include "tageditor/tag_editor_window.h"
 
 #include <QAction>
 #include <QApplication>
@@ -61,6 +66,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWidget>
 
 #include <cstdio>
 #include <cstring>
@@ -274,6 +280,131 @@ void runOpen(const QString &folder)
         [] { return dataRows() == g_rows; });
 }
 
+// Groups tageditor, nametools and player: the tools given a selection of every row. tageditor:
+// Service > ID3-Tags Editor opened (its file list filled: the generated rows' files do not exist) and
+// closed; nametools: Tag To Filename opened (its list filled), Preview, Rename (over missing files: the
+// generated folders must not exist, nothing is renamed), closed, and the same for Filename To Tag with
+// Preview and Write; player: Convert to MP3 (the converter's folder made, without its program, so the
+// hand-off goes as far as the list of files), Winamp's Queue file with /bin/true as its program and the
+// built-in player's Queue file and Play file (QUAVREL_AUDIO_SINK=null).
+
+// Every row selected, its statistics shown (they are summed between events), before a command.
+void selectAllShown()
+{
+    selectRows(1, g_rows);
+    waitForStatistics();
+    QCoreApplication::processEvents();
+}
+
+// The line of one measured step, from a watch stopped already.
+void printFigures(const char *name, const LoopPauseWatch &watch, long peakBeforeKb)
+{
+    std::printf("%-34s %9.0f %12.1f %12.1f %9.0f\n", name, watch.elapsedMs(), watch.longestInsideMs(),
+                watch.longestOutsideMs(), (ProcStatusKb("VmHWM:") - peakBeforeKb) / 1024.0);
+    std::fflush(stdout);
+}
+
+// A command that opens the modal window `window`: measured until the window is shown (no progress
+// window left over it) and painted; then inside() gives its own measured commands in the window, and
+// close() closes it, measured until the command that opened it has returned and the windows painted.
+void measureWindow(const char *openName, const std::function<void()> &open, QWidget *window,
+                   const std::function<void()> &inside, const char *closeName)
+{
+    ResetPeakMemory();
+    const long before = ProcStatusKb("VmHWM:");
+    long closeBefore = 0;
+    bool shown = false;
+    LoopPauseWatch opening, closing;
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (!window->isVisible() || QApplication::activeModalWidget() != window)
+            return;
+        poll.stop();
+        shown = true;
+        window->repaint();
+        opening.stop();
+        printFigures(openName, opening, before);
+        inside();
+        ResetPeakMemory();
+        closeBefore = ProcStatusKb("VmHWM:");
+        closing.start();
+        window->close();
+    });
+    RunWatched(opening, [&] {
+        poll.start();
+        open();
+    });
+    if (!shown) {
+        std::fprintf(stderr, "%s: the window was not shown\n", openName);
+        return;
+    }
+    closing.stop();
+    printFigures(closeName, closing, closeBefore);
+}
+
+void runTagEditor()
+{
+    selectAllShown();
+    // What every later step that repaints the main window costs with every row selected.
+    measure("the main window repainted", [] { frmMain->repaint(); });
+    ScriptedDialogs dialogs([](const QString &) {});
+    measureWindow(
+        "Tag Editor opened (all rows)", [] { frmMain->mID3Edit->trigger(); }, frmTagEdit, [] {}, "  and closed again");
+}
+
+// Rename and Write run over files that do not exist: the generated catalog's folders must not.
+bool catalogFoldersAbsent()
+{
+    const QString folder = catalog().cell(ColFilePath, 1);
+    if (folder.isEmpty() || QFileInfo::exists(folder) || QFileInfo::exists(QStringLiteral("/home/user/Music"))) {
+        std::fprintf(stderr, "the catalog's folders exist: nothing renamed or written\n");
+        return false;
+    }
+    return true;
+}
+
+void runNameTools()
+{
+    if (!catalogFoldersAbsent())
+        return;
+    selectAllShown();
+    ScriptedDialogs dialogs([](const QString &) {});
+    measureWindow(
+        "Tag to File Name opened (all rows)", [] { frmMain->mTagFName->trigger(); }, frmTagFName,
+        [] {
+            std::printf("  (%d rows listed)\n", frmTagFName->names().rowCount() - 1);
+            measure("  Preview", [] { frmTagFName->btnPrev->click(); });
+            if (!frmTagFName->btnRename->isEnabled())
+                std::printf("  (Rename disabled: no file to rename)\n");
+            measure("  Rename (the files missing)", [] { frmTagFName->mRenameClick(); });
+        },
+        "  and closed again");
+    measureWindow(
+        "File Name to Tag opened (all rows)", [] { frmMain->mFNameTag->trigger(); }, frmFNameTag,
+        [] {
+            measure("  Preview", [] { frmFNameTag->mPreViewClick(); });
+            measure("  Write (the files missing)", [] { frmFNameTag->mApplyClick(); });
+        },
+        "  and closed again");
+}
+
+void runPlayer(const QString &folder)
+{
+    selectAllShown();
+    ScriptedDialogs dialogs([](const QString &) {});
+    // The converter's folder is there (without its program): the hand-off goes as far as the list.
+    QDir(folder).mkpath(QStringLiteral("programs/Wavelume"));
+    SettingsIni->WriteString(QStringLiteral("General"), QStringLiteral("ProgramFilesFolder"),
+                             QDir(folder).filePath(QStringLiteral("programs")));
+    measure("Convert to MP3 (all rows)", [] { frmMain->mConvMP3->trigger(); });
+    frmOptions->edWinAmp->setText(QStringLiteral("/bin/true"));
+    measure("Winamp Queue file (/bin/true)", [] { frmMain->mWAQueueFile->trigger(); });
+    measure("Player Queue file (all rows)", [] { frmMain->mIntQueueFile->trigger(); });
+    // (Play file then tries the missing files one after the other from a timer.)
+    measure("Player Play file (all rows)", [] { frmMain->mIntPlayFile->trigger(); });
+}
+
 int runChild(const QString &group, const QString &folder, int rows)
 {
     QTemporaryDir home;
@@ -311,6 +442,12 @@ int runChild(const QString &group, const QString &folder, int rows)
         runRemove();
     else if (group == QLatin1String("open"))
         runOpen(folder);
+    else if (group == QLatin1String("tageditor"))
+        runTagEditor();
+    else if (group == QLatin1String("nametools"))
+        runNameTools();
+    else if (group == QLatin1String("player"))
+        runPlayer(folder);
     std::_Exit(0); // the program's end is not measured
 }
 
@@ -339,8 +476,8 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "no work folder\n");
         return 1;
     }
-    const QStringList all = {"select", "find", "views", "groups1", "groups2",
-                             "export", "new",  "sort",  "remove",  "open"};
+    const QStringList all = {"select", "find",   "views", "groups1",   "groups2",   "export", "new",
+                             "sort",   "remove", "open",  "tageditor", "nametools", "player"};
     const QStringList groups = argc > 2 ? QString::fromLocal8Bit(argv[2]).split(u',') : all;
     const int rows = argc > 3 ? std::atoi(argv[3]) : 4999999;
     std::printf("The main window's commands over a catalog of %d rows; one fresh process a group\n", rows);

@@ -461,7 +461,8 @@ QByteArray PlaylistBytes(const QStringList &lines)
     return text.toUtf8();
 }
 
-FileResult WritePlaylist(const QStringList &lines, const QString &path, const ProgressPart &progress)
+FileResult WritePlaylist(const QStringList &lines, const QString &path, const ProgressPart &progress,
+                         const std::function<void()> &between)
 {
     fileops::SaveStream file(path);
     for (qsizetype i = 0; i < lines.size(); ++i) {
@@ -470,6 +471,8 @@ FileResult WritePlaylist(const QStringList &lines, const QString &path, const Pr
         file.pieceDone();
         if (!progress.at(i + 1, lines.size()))
             return ProgressPart::cancelledResult();
+        if (between)
+            between();
     }
     return file.commit();
 }

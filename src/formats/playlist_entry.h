@@ -221,5 +221,7 @@ QString CatalogRowTitle(const StringGrid &grid, int row);
 QByteArray PlaylistBytes(const QStringList &lines);
 // Writes the lines (those bytes) to path through QSaveFile, a piece at a time: the old file stays
 // until the new one is complete, when the write fails, and after a Cancel of progress (told the
-// lines written).
-FileResult WritePlaylist(const QStringList &lines, const QString &path, const ProgressPart &progress = {});
+// lines written). between, when given, is called after each line (a caller on the user interface's
+// thread lets the events through there).
+FileResult WritePlaylist(const QStringList &lines, const QString &path, const ProgressPart &progress = {},
+                         const std::function<void()> &between = {});

@@ -5,6 +5,8 @@
 #include "platform/apptitle.h"
 #include "platform/dialogs.h"
 #include "platform/fileops.h"
+#include "platform/freed_aside.h"
+#include "platform/inputless_pump.h"
 #include "platform/platform_shell.h"
 #include "platform/registry.h"
 #include "settings/options_window.h"
@@ -90,7 +92,7 @@ QString ConverterFormatName(int formatIndex)
     return QString::fromLatin1(names[formatIndex]);
 }
 
-QByteArray ConverterListFile(const QStringList &paths, QStringList *missing)
+QByteArray ConverterListFile(const QStringList &paths, QStringList *missing, const std::function<void()> &between)
 {
     QStringList lines;
     lines << QStringLiteral("8,%1").arg(paths.size() + 1);
@@ -102,6 +104,8 @@ QByteArray ConverterListFile(const QStringList &paths, QStringList *missing)
     for (int c = 0; c < 8; ++c)
         lines << QStringLiteral("%1,0,%2").arg(c).arg(QString::fromLatin1(titles[c]));
     for (qsizetype i = 0; i < paths.size(); ++i) {
+        if (between)
+            between();
         const QString &path = paths.at(i);
         if (!QFileInfo(path).isFile()) {
             if (missing)
@@ -154,8 +158,12 @@ void SendToConverter(const QStringList &paths, int formatIndex)
         return;
     }
 
-    QStringList missing;
-    const QByteArray list = ConverterListFile(paths, &missing);
+    // A long list is checked letting the events through, but no input; the list of the missing files
+    // is freed aside.
+    const FreedAsideAtEnd<QStringList> missingList;
+    QStringList &missing = *missingList;
+    InputlessPump pump(PumpClock::First::AfterGap);
+    const QByteArray list = ConverterListFile(paths, &missing, [&pump] { pump(); });
     if (!missing.isEmpty())
         Dialogs::messageBox(strings(77, "Files does not exists:") + QStringLiteral("\n\n") + pathLines(missing),
                             Dialogs::Icon::Warning, Dialogs::Ok, Dialogs::NoButton, owner(),

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // The converter's options, read from the Options window's converter page at the moment of the
 // hand-off (never stored).
 struct ConverterOptions {
@@ -24,8 +26,9 @@ QString ConverterFormatName(int formatIndex);
 
 // The list file for paths (UTF-8, CR LF, the grid text file's line layout): the size line, the
 // column widths, the titles, then eight cell lines for every path whose file exists, at the row of
-// its place among paths. The paths of missing files go into *missing.
-QByteArray ConverterListFile(const QStringList &paths, QStringList *missing);
+// its place among paths. The paths of missing files go into *missing. between, when given, is called
+// after each path (a caller on the user interface's thread lets the events through there).
+QByteArray ConverterListFile(const QStringList &paths, QStringList *missing, const std::function<void()> &between = {});
 
 // The folder where programs are installed (setting General/ProgramFilesFolder, default "/opt"),
 // ending in "/".

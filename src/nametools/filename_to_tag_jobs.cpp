@@ -7,6 +7,7 @@
 #include "nametools/filename_to_tag_window.h"
 #include "nametools/trim_spaces_window.h"
 #include "platform/dialogs.h"
+#include "platform/freed_aside.h"
 #include "platform/string_grid.h"
 #include "platform/string_grid_view.h"
 #include "formats/catalog_columns.h"
@@ -457,8 +458,11 @@ void RegisterFileNameToTagJobs(JobRunner &runner)
         CatalogDocument *doc = TheCatalog();
         if (!frmFNameTag || !doc)
             return;
+        // A long selection is gathered letting the events through; its entries are freed aside.
+        const FreedAsideAtEnd<QVector<CatalogFileEntry>> entries(
+            SelectedCatalogEntries(doc->sg(), [&r] { r.pumpWhenDue(); }));
         RunLoadFileNameToTag(r, *frmFNameTag->sg1->grid(), *frmFNameTag->sg2->grid(), doc->sg(), doc->sgtmp(),
-                             FilterActive, SelectedCatalogEntries(doc->sg()), windowReadOptions());
+                             FilterActive, *entries, windowReadOptions());
     });
     runner.registerJob(ProgressJobCode::AddToFileNameToTag, [](JobRunner &r) {
         if (!frmFNameTag)

@@ -20,6 +20,7 @@
 #include "platform/line_box.h"
 #include "platform/cell_text_delegate.h"
 #include "platform/string_grid.h"
+#include "platform/pump_clock.h"
 #include "platform/string_grid_view.h"
 #include "player/player_hand_over.h"
 #include "settings/options_window.h"
@@ -392,6 +393,8 @@ void TfrmFNameTag::buildGrids()
 {
     sg1 = AddNamed<StringGridView>(this, "sg1");
     sg2 = AddNamed<StringGridView>(this, "sg2");
+    for (StringGridView *v : {sg1, sg2})
+        v->gridModel()->setRowsAddedInPieces(PumpGapMs); // a long list's rows shown a piece at a time
     auto *root = static_cast<QBoxLayout *>(layout());
     root->setStretchFactor(sg1, 1);
     root->setStretchFactor(sg2, 1);

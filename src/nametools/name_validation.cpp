@@ -2,6 +2,7 @@
 
 #include "language/language_ini.h"
 #include "nametools/rename_template.h"
+#include "platform/freed_aside.h"
 #include "platform/string_grid.h"
 
 #include <QFile>
@@ -9,6 +10,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <memory>
 #include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -69,7 +71,7 @@ bool IsSuccess(const QString &status)
 
 bool IsCandidate(const QString &status)
 {
-    return status == Ok() || status == ByHand() || (!status.isEmpty() && status.contains(Fail()));
+    return CandidateTexts().holds(status);
 }
 } // namespace RenameStatus
 
@@ -215,20 +217,24 @@ QString NewPathOfRow(const StringGrid &sg, int row)
     return sg.cell(RenameCol::Path, row) + sg.cell(RenameCol::NewName, row);
 }
 
-void ValidateNewNames(StringGrid &sg, int first, int end, const RenameFileSystem &fs, const RenameColors &colors)
+void ValidateNewNames(StringGrid &sg, int first, int end, const RenameFileSystem &fs, const RenameColors &colors,
+                      const std::function<void()> &between)
 {
     first = std::max(first, 1);
     end = std::min(end, sg.rowCount());
     // The rows whose new name the file system does not take, and how often each other new path
     // occurs in the rows not yet checked.
-    NameLimits limits(fs);
+    // (The lists of a long range are freed aside: millions of paths take a while to free.)
+    const FreedAsideAtEnd<NameLimits> limits(fs);
     std::vector<bool> tooLong(size_t(std::max(0, end - first)));
-    QHash<QString, int> pending;
-    pending.reserve(std::max(0, end - first));
+    const FreedAsideAtEnd<QHash<QString, int>> pending;
+    pending->reserve(std::max(0, end - first));
     for (int r = first; r < end; ++r) {
-        tooLong[size_t(r - first)] = limits.tooLong(sg.cell(RenameCol::Path, r), sg.cell(RenameCol::NewName, r));
+        tooLong[size_t(r - first)] = limits->tooLong(sg.cell(RenameCol::Path, r), sg.cell(RenameCol::NewName, r));
         if (!tooLong[size_t(r - first)])
-            ++pending[NewPathOfRow(sg, r)];
+            ++(*pending)[NewPathOfRow(sg, r)];
+        if (between)
+            between();
     }
 
     const QString notFound = RenameStatus::FileNotFound(), exists = RenameStatus::AlreadyExists(),
@@ -242,7 +248,7 @@ void ValidateNewNames(StringGrid &sg, int first, int end, const RenameFileSystem
         bool repeated = false;
         if (!longName) {
             newPath = NewPathOfRow(sg, r);
-            repeated = --pending.find(newPath).value() > 0;
+            repeated = --pending->find(newPath).value() > 0;
         }
         const QString newName = sg.cell(RenameCol::NewName, r);
         const QString *status = &ok;
@@ -261,6 +267,8 @@ void ValidateNewNames(StringGrid &sg, int first, int end, const RenameFileSystem
         sg.setCell(RenameCol::Status, r, *status);
         if (colors.enabled)
             sg.setRowColor(r, status == &ok ? colors.success : colors.error);
+        if (between)
+            between();
     }
     if (!colors.enabled)
         ApplyRowColors(sg, 0, colors);
@@ -351,12 +359,16 @@ void renameRow(StringGrid &sg, int r, const QString &oldPath, const RenameFileSy
 
 int RenameRows(StringGrid &sg, const RenameFileSystem &fs, const RenameColors &colors,
                const std::function<void(int row, const QString &oldPath, const QString &newName)> &renamed,
-               const RenameStep &afterRow)
+               const RenameStep &afterRow, const std::function<void()> &between)
 {
     QList<int> candidates;
-    for (int r = 1; r < sg.rowCount(); ++r)
-        if (RenameStatus::IsCandidate(sg.cell(RenameCol::Status, r)))
+    const RenameStatus::CandidateTexts texts;
+    for (int r = 1; r < sg.rowCount(); ++r) {
+        if (texts.holds(sg.cellView(RenameCol::Status, r)))
             candidates << r;
+        if (between)
+            between();
+    }
     const int total = int(candidates.size());
     int count = 0;
     for (int index = 0; index < total; ++index) {

@@ -31,6 +31,14 @@ QString NameTooLong();
 bool IsSuccess(const QString &status);
 // Whether a row with this status is renamed by the next Rename.
 bool IsCandidate(const QString &status);
+// IsCandidate for many rows: the texts of the language in force read once.
+struct CandidateTexts {
+    QString ok = Ok(), byHand = ByHand(), fail = Fail();
+    bool holds(QStringView status) const
+    {
+        return status == ok || status == byHand || (!status.isEmpty() && status.contains(fail));
+    }
+};
 } // namespace RenameStatus
 
 // What validation and renaming need of the file system.
@@ -65,8 +73,10 @@ QString NewPathOfRow(const StringGrid &sg, int row);
 // takes (its encoded bytes past the folder's limit, or the whole path past PATH_MAX); new path taken
 // by another file (a change of letter case of the same file passes); a later row with the same new
 // path; a forbidden character; an empty or dot-only name; else OK. Linear in the number of rows; a
-// name found too long is not read further.
-void ValidateNewNames(StringGrid &sg, int first, int end, const RenameFileSystem &fs, const RenameColors &colors);
+// name found too long is not read further. between, when given, is called after each row of either
+// pass (a caller on the user interface's thread lets the events through there).
+void ValidateNewNames(StringGrid &sg, int first, int end, const RenameFileSystem &fs, const RenameColors &colors,
+                      const std::function<void()> &between = {});
 
 // The status of a row whose New File Name was edited by hand (compared with every other row).
 QString HandEditStatus(const StringGrid &sg, int row, const RenameFileSystem &fs);
@@ -83,6 +93,7 @@ bool AnyRowRenamable(const StringGrid &sg);
 // its place among them (index from 0 of total) and the file's old path; its false stops the rename,
 // the candidates after it left as they are. Returns the number of files renamed.
 using RenameStep = std::function<bool(int index, int total, const QString &oldPath)>;
+// between, when given, is called after each row looked at for the candidates.
 int RenameRows(StringGrid &sg, const RenameFileSystem &fs, const RenameColors &colors,
                const std::function<void(int row, const QString &oldPath, const QString &newName)> &renamed,
-               const RenameStep &afterRow = {});
+               const RenameStep &afterRow = {}, const std::function<void()> &between = {});

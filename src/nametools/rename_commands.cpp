@@ -11,11 +11,17 @@ void PreviewNewNames(StringGrid &names, StringGrid &tags, const QString &tpl, co
     const bool trim = options.trim && options.trimText;
     names.beginUpdate();
     tags.beginUpdate();
+    const auto between = [&options] {
+        if (options.between)
+            options.between();
+    };
     if (trim)
-        for (int r = 1; r < tags.rowCount(); ++r)
+        for (int r = 1; r < tags.rowCount(); ++r) {
             for (int c = 0; c <= RenameTagCol::LastText; ++c)
                 if (!tags.isCellEmpty(c, r))
                     tags.setCell(c, r, options.trimText(tags.cell(c, r)));
+            between();
+        }
     RenameCounters counters(names.rowCount() - 1);
     int row = 0;
     const RenameRowSource source {[&] { return names.cell(RenameCol::OldName, row); },
@@ -28,6 +34,7 @@ void PreviewNewNames(StringGrid &names, StringGrid &tags, const QString &tpl, co
         if (trim)
             name = options.trimText(name);
         names.setCell(RenameCol::NewName, row, name);
+        between();
     }
     tags.endUpdate();
     names.endUpdate();

@@ -18,6 +18,7 @@ class StringGrid;
 struct PreviewOptions {
     bool trim = false;                                // trim tag cells and new names
     std::function<QString(const QString &)> trimText; // the trim rule (the trim window's)
+    std::function<void()> between;                    // called after each row, when given
 };
 
 // Expands the template into the New File Name of every data row (plus the old name's extension;

@@ -8,6 +8,7 @@
 #include "nametools/rename_template.h"
 #include "nametools/tag_to_filename_window.h"
 #include "platform/dialogs.h"
+#include "platform/freed_aside.h"
 #include "platform/string_grid.h"
 #include "platform/string_grid_view.h"
 #include "formats/catalog_columns.h"
@@ -84,13 +85,17 @@ RenameReadOptions windowReadOptions()
 
 } // namespace
 
-QVector<CatalogFileEntry> CatalogSelectionEntries(const StringGrid &sg, int top, int bottom)
+QVector<CatalogFileEntry> CatalogSelectionEntries(const StringGrid &sg, int top, int bottom,
+                                                  const std::function<void()> &between)
 {
     QVector<CatalogFileEntry> entries;
     top = std::max(top, 1);
     bottom = std::min(bottom, sg.rowCount() - 1);
-    for (int r = top; r <= bottom; ++r)
+    for (int r = top; r <= bottom; ++r) {
         entries.push_back({CatalogRef::pathOf(sg, r), r});
+        if (between)
+            between();
+    }
     return entries;
 }
 
@@ -102,15 +107,26 @@ void RunLoadTagToFileName(JobRunner &runner, StringGrid &names, StringGrid &tags
     CatalogRef ref(sg, sgtmp, filterActive);
     names.beginUpdate();
     tags.beginUpdate();
-    names.setRowCount(entries.size() + 1);
-    tags.setRowCount(entries.size() + 1);
-    names.clearRows(1, names.rowCount() - 1);
-    tags.clearRows(1, tags.rowCount() - 1);
+    // A long list's rows are made and emptied a piece at a time, the events let through between.
+    const auto pause = [&runner] {
+        runner.pumpWhenDue();
+        return true;
+    };
+    for (StringGrid *g : {&names, &tags}) {
+        SetRowCountInPieces(*g, entries.size() + 1, pause);
+        for (int from = 1; from < g->rowCount(); from += StringGrid::RowsPerPiece) {
+            g->clearRows(from, std::min(g->rowCount(), from + StringGrid::RowsPerPiece) - 1);
+            pause();
+        }
+    }
     int next = 1;
     int percent = 0, lastPercent = 0;
     const int total = entries.size();
     try {
         for (int i = 0; i < total; ++i) {
+            runner.pumpWhenDue();
+            if (runner.cancelled())
+                break;
             const CatalogFileEntry &e = entries.at(i);
             const CatalogRows rows = ref.resolve(e.row, e.path);
             if (!rows.found())
@@ -213,13 +229,13 @@ bool ExplorerPageEntries(QVector<CatalogFileEntry> &entries)
     return true;
 }
 
-QVector<CatalogFileEntry> SelectedCatalogEntries(const StringGrid &sg)
+QVector<CatalogFileEntry> SelectedCatalogEntries(const StringGrid &sg, const std::function<void()> &between)
 {
     QVector<CatalogFileEntry> entries;
     if (ExplorerPageEntries(entries))
         return entries;
     const QRect sel = catalogHooks().selection ? catalogHooks().selection() : QRect();
-    return sel.isNull() ? QVector<CatalogFileEntry>() : CatalogSelectionEntries(sg, sel.top(), sel.bottom());
+    return sel.isNull() ? QVector<CatalogFileEntry>() : CatalogSelectionEntries(sg, sel.top(), sel.bottom(), between);
 }
 
 void RegisterTagToFileNameJobs(JobRunner &runner)
@@ -228,8 +244,11 @@ void RegisterTagToFileNameJobs(JobRunner &runner)
         CatalogDocument *doc = TheCatalog();
         if (!frmTagFName || !doc)
             return;
+        // A long selection is gathered letting the events through; its entries are freed aside.
+        const FreedAsideAtEnd<QVector<CatalogFileEntry>> entries(
+            SelectedCatalogEntries(doc->sg(), [&r] { r.pumpWhenDue(); }));
         RunLoadTagToFileName(r, *frmTagFName->sg->grid(), *frmTagFName->sgTmp->grid(), doc->sg(), doc->sgtmp(),
-                             FilterActive, SelectedCatalogEntries(doc->sg()), windowReadOptions());
+                             FilterActive, *entries, windowReadOptions());
     });
     runner.registerJob(ProgressJobCode::AddToTagToFileName, [](JobRunner &r) {
         if (!frmTagFName)

@@ -38,11 +38,13 @@ TagToFileNameJobHooks &tagToFileNameJobHooks();
 bool ExplorerPageEntries(QVector<CatalogFileEntry> &entries);
 
 // What the rename windows load from the catalog sg: the explorer page's selection when that page is
-// shown, else the entries of the catalog grid's selected rows.
-QVector<CatalogFileEntry> SelectedCatalogEntries(const StringGrid &sg);
+// shown, else the entries of the catalog grid's selected rows (between as below).
+QVector<CatalogFileEntry> SelectedCatalogEntries(const StringGrid &sg, const std::function<void()> &between = {});
 
-// The entries of the catalog rows top..bottom of sg.
-QVector<CatalogFileEntry> CatalogSelectionEntries(const StringGrid &sg, int top, int bottom);
+// The entries of the catalog rows top..bottom of sg; between, when given, is called after each row
+// (a job lets the events through there).
+QVector<CatalogFileEntry> CatalogSelectionEntries(const StringGrid &sg, int top, int bottom,
+                                                  const std::function<void()> &between = {});
 
 // Job 12 on grids: fills names and tags from row 1 on. Each entry is found in the catalog by its
 // remembered row and path; one the catalog does not hold is skipped. With both reading options off,

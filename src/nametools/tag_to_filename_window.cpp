@@ -17,6 +17,7 @@
 #include "nametools/tool_row_actions.h"
 #include "nametools/trim_spaces_window.h"
 #include "platform/dialogs.h"
+#include "platform/inputless_pump.h"
 #include "platform/line_box.h"
 #include "platform/shared_routines.h"
 #include "platform/cell_text_delegate.h"
@@ -441,6 +442,7 @@ void TfrmTagFName::buildGrids()
         t.setCell(c, 0, QString::fromLatin1(tagHeaders[c]));
     for (StringGridView *v : {sg, sgTmp}) {
         v->gridModel()->setEditable(true);
+        v->gridModel()->setRowsAddedInPieces(PumpGapMs); // a long list's rows shown a piece at a time
         v->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                            | QAbstractItemView::AnyKeyPressed);
         v->setSelectionMode(QAbstractItemView::ContiguousSelection);
@@ -648,6 +650,9 @@ void TfrmTagFName::mPreViewClick()
     PreviewOptions o;
     o.trim = mDelSpacesAuto->isChecked();
     o.trimText = &TfrmDelSpaces::TrimText;
+    // A long list lets the events through meanwhile, but no input.
+    InputlessPump pump(PumpClock::First::AfterGap);
+    o.between = [&pump] { pump(); };
     if (!isEmptyWindow())
         PreviewNewNames(names(), tags(), Edit->currentText(), o);
     ValidateAll();
@@ -658,7 +663,8 @@ void TfrmTagFName::ValidateNewNames(int first, int end)
 {
     if (isEmptyWindow())
         return;
-    ::ValidateNewNames(names(), first, end, fileSystem, rowColors());
+    InputlessPump pump(PumpClock::First::AfterGap);
+    ::ValidateNewNames(names(), first, end, fileSystem, rowColors(), [&pump] { pump(); });
 }
 
 void TfrmTagFName::ValidateAll()
@@ -708,18 +714,21 @@ void TfrmTagFName::mRenameClick()
             UpdateCatalogAfterRename(doc->sg(), doc->sgtmp(), FilterActive, n.cell(RenameCol::CatalogRow, row), oldPath,
                                      newName);
     };
-    const int done = RenameRows(n, fileSystem, rowColors(), renamed, [&](int index, int count, const QString &path) {
-        total = count;
-        if (window) {
-            window->setProgressText(path);
-            window->setBarPosition(int(qint64(index + 1) * 100 / count));
-        }
-        runner.pumpWhenDue();
-        if (!stop && !ProgressCancelled)
-            return true;
-        left = count - index - 1;
-        return false;
-    });
+    const int done = RenameRows(
+        n, fileSystem, rowColors(), renamed,
+        [&](int index, int count, const QString &path) {
+            total = count;
+            if (window) {
+                window->setProgressText(path);
+                window->setBarPosition(int(qint64(index + 1) * 100 / count));
+            }
+            runner.pumpWhenDue();
+            if (!stop && !ProgressCancelled)
+                return true;
+            left = count - index - 1;
+            return false;
+        },
+        [&runner] { runner.pumpWhenDue(); });
     progress.end();
     ProgressCancelled = false;
     if (left > 0)
@@ -1068,6 +1077,9 @@ void TfrmTagFName::UpdateStatusBar()
 void TfrmTagFName::clearGrids()
 {
     for (StringGrid *g : {&names(), &tags()}) {
+        // A long list's rows are freed aside.
+        if (g->rowCount() > 2)
+            FreeRowsAside(g->releaseRowsFrom(2));
         g->setRowCount(2);
         g->clearRow(1);
         g->clearRowColors();

@@ -6,11 +6,31 @@
 // not. The program's end waits until everything handed over is freed.
 
 #include <memory>
+#include <utility>
 
 // Frees what object holds (its last owner goes) on the freeing thread.
 void FreeAside(std::shared_ptr<void> object);
 // Returns once everything handed over so far is freed.
 void WaitForFreedAside();
+
+// A T made here and handed to FreeAside when this goes out of scope (a long list a command makes and
+// drops again).
+template<typename T>
+class FreedAsideAtEnd {
+public:
+    template<typename... Args>
+    explicit FreedAsideAtEnd(Args &&...args) : m_object(std::make_shared<T>(std::forward<Args>(args)...))
+    {
+    }
+    ~FreedAsideAtEnd() { FreeAside(std::move(m_object)); }
+    FreedAsideAtEnd(const FreedAsideAtEnd &) = delete;
+    FreedAsideAtEnd &operator=(const FreedAsideAtEnd &) = delete;
+    T &operator*() const { return *m_object; }
+    T *operator->() const { return m_object.get(); }
+
+private:
+    std::shared_ptr<T> m_object;
+};
 
 // Hands the memory freed so far back to the system. A large block freed is kept by the allocator
 // for the next one of its size once it has seen such a block freed: the next file of a reading is

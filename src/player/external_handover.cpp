@@ -4,6 +4,7 @@
 #include "language/language_ini.h"
 #include "platform/dialogs.h"
 #include "platform/fileops.h"
+#include "platform/freed_aside.h"
 #include "platform/platform_shell.h"
 #include "platform/string_grid.h"
 #include "player/external_player_start.h"
@@ -18,6 +19,8 @@
 
 #include <QFileInfo>
 #include <QHash>
+
+#include <memory>
 
 namespace {
 
@@ -52,16 +55,23 @@ size_t caseFreeHash(QStringView text)
 
 // The first catalog row of each handed file, its folder and name compared without letter case:
 // one pass over the catalog, with no copy of its cells.
-QList<int> catalogRowsOf(const QStringList &files, const StringGrid *sgtmp)
+QList<int> catalogRowsOf(const QStringList &files, const StringGrid *sgtmp, const std::function<void()> &between)
 {
     QList<int> rows(files.size(), -1);
     if (!sgtmp)
         return rows;
-    QMultiHash<size_t, int> byName; // hash of the lower-case name: file index
-    for (int i = 0; i < files.size(); ++i)
+    // (A long lookup is freed aside.)
+    const FreedAsideAtEnd<QMultiHash<size_t, int>> lookup; // hash of the lower-case name: file index
+    QMultiHash<size_t, int> &byName = *lookup;
+    for (int i = 0; i < files.size(); ++i) {
         byName.insert(caseFreeHash(QStringView(files[i]).mid(files[i].lastIndexOf(u'/') + 1)), i);
+        if (between)
+            between();
+    }
     qsizetype open = files.size();
     for (int r = 1; r < sgtmp->rowCount() && open > 0; ++r) {
+        if (between)
+            between();
         const QStringView name = sgtmp->cellView(ColFileName, r);
         const size_t hash = caseFreeHash(name);
         for (auto it = byName.constFind(hash); it != byName.cend() && it.key() == hash; ++it) {
@@ -83,10 +93,13 @@ QList<int> catalogRowsOf(const QStringList &files, const StringGrid *sgtmp)
 
 } // namespace
 
-void BuildExtM3U(const QStringList &files, QStringList &lines, const StringGrid *sgtmp, QWidget *owner)
+void BuildExtM3U(const QStringList &files, QStringList &lines, const StringGrid *sgtmp, QWidget *owner,
+                 const std::function<void()> &between)
 {
-    const QList<int> rows = catalogRowsOf(files, sgtmp);
+    const QList<int> rows = catalogRowsOf(files, sgtmp, between);
     for (int i = 0; i < files.size(); ++i) {
+        if (between)
+            between();
         const QString &file = files[i];
         if (file.contains(u'\n') || file.contains(u'\r')) {
             Dialogs::messageBox(notFound(file), Dialogs::Icon::Error, Dialogs::Ok, Dialogs::NoButton, owner);
@@ -129,14 +142,23 @@ QStringList MediaPlayerArguments(const QStringList &files, bool enqueue)
 bool ExternalPlayFiles(int target, const QString &filesText, const QString &program,
                        const std::function<QString()> &browse, QWidget *owner, bool play, const StringGrid *sgtmp)
 {
+    return ExternalPlayFileList(target, FileListPaths(filesText), program, browse, owner, play, sgtmp);
+}
+
+bool ExternalPlayFileList(int target, const QStringList &paths, const QString &program,
+                          const std::function<QString()> &browse, QWidget *owner, bool play, const StringGrid *sgtmp,
+                          const std::function<void()> &between)
+{
     const QString exe = programToStart(target, program, browse, owner);
     if (exe.isEmpty())
         return false;
-    QStringList lines {QStringLiteral("#EXTM3U")};
-    BuildExtM3U(FileListPaths(filesText), lines, sgtmp, owner);
+    // (A long list's lines are freed aside.)
+    const FreedAsideAtEnd<QStringList> kept(QStringList {QStringLiteral("#EXTM3U")});
+    QStringList &lines = *kept;
+    BuildExtM3U(paths, lines, sgtmp, owner, between);
     const QString list = DataFolder()
                          + (target == TargetWinamp ? QStringLiteral("winamppls.m3u") : QStringLiteral("aimppls.m3u"));
-    const FileResult written = WritePlaylist(lines, list);
+    const FileResult written = WritePlaylist(lines, list, {}, between);
     if (!written.ok) {
         Dialogs::showError(QStringLiteral("Cannot write the playlist \"%1\": %2").arg(list, written.error), owner);
         return false;

@@ -18,8 +18,11 @@ class QWidget;
 // information comes from the catalog row of the file in sgtmp (folder and name compared in lower
 // case, one lookup built per call), else from the file's own tags; a missing file gets its path
 // line only, and when it is the only file a message says it is missing. Titles have control
-// characters made blanks; a path holding a line break is left out and reported.
-void BuildExtM3U(const QStringList &files, QStringList &lines, const StringGrid *sgtmp, QWidget *owner);
+// characters made blanks; a path holding a line break is left out and reported. between, when given,
+// is called after each file and each catalog row looked at (a caller on the user interface's thread
+// lets the events through there).
+void BuildExtM3U(const QStringList &files, QStringList &lines, const StringGrid *sgtmp, QWidget *owner,
+                 const std::function<void()> &between = {});
 
 // The argument lists the players are started with.
 QStringList PlayListArguments(const QString &listPath, bool play);        // Winamp, AIMP
@@ -31,6 +34,11 @@ QStringList MediaPlayerArguments(const QStringList &files, bool enqueue); // Med
 // starts the program with it, to play it or to add it. False when nothing was started.
 bool ExternalPlayFiles(int target, const QString &filesText, const QString &program,
                        const std::function<QString()> &browse, QWidget *owner, bool play, const StringGrid *sgtmp);
+// The same for the paths of a file list (FileListPaths), between called as BuildExtM3U calls it; the
+// list's lines are freed aside.
+bool ExternalPlayFileList(int target, const QStringList &paths, const QString &program,
+                          const std::function<QString()> &browse, QWidget *owner, bool play, const StringGrid *sgtmp,
+                          const std::function<void()> &between = {});
 
 // The Media Player's place: the first file to play, or every file to add, each started on its
 // own. A file that is not there is named in a message and passed over; when the configured

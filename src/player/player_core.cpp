@@ -219,9 +219,9 @@ void PlayerCore::PauseCommand(bool shownPaused)
     }
 }
 
-void PlayerCore::RefreshPlaylist()
+void PlayerCore::RefreshPlaylist(const std::function<void()> &between)
 {
-    ::RefreshPlaylist(*m_playlist, m_model);
+    ::RefreshPlaylist(*m_playlist, m_model, between);
     if (surface.playlistRefreshed)
         surface.playlistRefreshed();
 }

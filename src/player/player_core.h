@@ -100,7 +100,7 @@ public:
     int fadeStartLevel = 0; // percent the fade started from
     int fadeLevel = 0;      // running percent
 
-    void RefreshPlaylist();
+    void RefreshPlaylist(const std::function<void()> &between = {});
     // The same after rows were written whole as the refresh leaves them (a playlist opened): no
     // row is looked at again.
     void PlaylistTakenWhole();

@@ -28,6 +28,21 @@ QStringList FileListPaths(const QString &text)
     return paths;
 }
 
+QStringList FileListPaths(const QStringList &paths, const std::function<void()> &between)
+{
+    QStringList out;
+    out.reserve(paths.size());
+    for (const QString &path : paths) {
+        if (!path.isEmpty() && !path.contains(u'\n') && !path.endsWith(u'\r'))
+            out << path;
+        else
+            out << FileListPaths(path);
+        if (between)
+            between();
+    }
+    return out;
+}
+
 QString FileListText(const QStringList &paths)
 {
     QString text;

@@ -40,3 +40,6 @@ PlayerHandOver DefaultPlayerHandOver();
 QString FileListText(const QStringList &paths);
 // The paths of a file list text (lines ended by CR LF or LF; empty lines passed over).
 QStringList FileListPaths(const QString &text);
+// FileListPaths of the paths' file list text, without that text: between, when given, is called
+// after each path.
+QStringList FileListPaths(const QStringList &paths, const std::function<void()> &between = {});

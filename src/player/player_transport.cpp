@@ -1,5 +1,7 @@
 #include "player/player_transport.h"
 
+#include "document/catalog_busy_scope.h"
+#include "platform/inputless_pump.h"
 #include "platform/string_grid.h"
 #include "player/audio_engine.h"
 #include "player/player_bar.h"
@@ -241,12 +243,18 @@ void PlayerTransport::PositionClick()
 }
 
 void PlayerTransport::fillFromCatalog(const StringGrid &catalog, int top, int bottom, int firstRow,
-                                      bool artistTitleAlways, bool playableOnly)
+                                      bool artistTitleAlways, bool playableOnly, const std::function<void()> &between)
 {
     StringGrid &playlist = *m_core->playlist();
+    const auto pause = [&between] {
+        if (between)
+            between();
+        return true;
+    };
     playlist.beginUpdate();
-    playlist.setRowCount(std::max(playlist.rowCount(), firstRow + bottom - top + 1));
+    SetRowCountInPieces(playlist, std::max(playlist.rowCount(), firstRow + bottom - top + 1), pause);
     for (int r = top, row = firstRow; r <= bottom; ++r, ++row) {
+        pause();
         const QString artist = catalog.cell(ColArtist, r);
         const QString title = catalog.cell(ColTitle, r);
         const QString name = catalog.cell(ColFileName, r);
@@ -279,6 +287,10 @@ void PlayerTransport::addSelection(bool playableOnly)
     int n = playlist.rowCount();
     if (n == 2 && playlist.isCellEmpty(PlaylistColumn::Title, 1))
         n = 1;
+    // A long selection is added letting the events through, but no input, the catalog busy meanwhile.
+    const CatalogBusyScope busy;
+    InputlessPump pump(PumpClock::First::AfterGap);
+    const std::function<void()> between = [&pump] { pump(); };
     if (hooks.explorerPageShown && hooks.explorerPageShown()) {
         if (hooks.queueExplorerSelection)
             hooks.queueExplorerSelection(n);
@@ -289,11 +301,13 @@ void PlayerTransport::addSelection(bool playableOnly)
             const int top = std::clamp(sel.top(), 1, last);
             const int bottom = std::clamp(sel.bottom(), top, last);
             // The grid is set to exactly the rows kept and the rows added.
+            if (playlist.rowCount() > n)
+                FreeRowsAside(playlist.releaseRowsFrom(n));
             playlist.setRowCount(n);
-            fillFromCatalog(*catalog, top, bottom, n, false, playableOnly);
+            fillFromCatalog(*catalog, top, bottom, n, false, playableOnly, between);
         }
     }
-    m_core->RefreshPlaylist();
+    m_core->RefreshPlaylist(between);
     if (hooks.scrollPlaylistHome)
         hooks.scrollPlaylistHome();
 }

@@ -124,9 +124,10 @@ private:
     // The empty playlist's Play: the catalog's top selected row, or the Add Files dialog.
     void playFromCatalogOrDialog();
     void poll(int target);
-    // Fills playlist rows from firstRow on with catalog rows top to bottom.
+    // Fills playlist rows from firstRow on with catalog rows top to bottom; between, when given, is
+    // called after each row and each piece of rows made.
     void fillFromCatalog(const StringGrid &catalog, int top, int bottom, int firstRow, bool artistTitleAlways,
-                         bool playableOnly = false);
+                         bool playableOnly = false, const std::function<void()> &between = {});
     void addSelection(bool playableOnly);
 
     PlayerCore *m_core;

@@ -15,9 +15,12 @@
 #include "player/player_popup.h"
 #include "player/external_handover.h"
 #include "player/player_hand_over.h"
+#include "document/catalog_busy_scope.h"
 #include "document/catalog_commands.h"
 #include "document/catalog_document.h"
 #include "platform/dialogs.h"
+#include "platform/freed_aside.h"
+#include "platform/inputless_pump.h"
 #include "language/lang_format.h"
 #include "language/language_ini.h"
 #include "shell/file_properties_dialog.h"
@@ -498,7 +501,7 @@ void WireExternalHandovers(TfrmMain *w)
         };
     };
     // The catalog grid's selection (File Path + File Name of each row), or its current row.
-    auto catalogFiles = [w](bool currentOnly) {
+    auto catalogFiles = [w](bool currentOnly, const std::function<void()> &between) {
         QStringList files;
         const StringGrid *sg = w->sg->grid();
         if (w->AdvOfficePager->currentIndex() != 0) {
@@ -514,11 +517,14 @@ void WireExternalHandovers(TfrmMain *w)
             if (sel.isValid())
                 top = sel.top(), bottom = sel.bottom();
         }
-        for (int r = std::max(1, top); r <= bottom && r < sg->rowCount(); ++r)
+        for (int r = std::max(1, top); r <= bottom && r < sg->rowCount(); ++r) {
             if (!sg->cell(ColFileName, r).isEmpty())
                 files << sg->cell(ColFilePath, r) + sg->cell(ColFileName, r);
+            between();
+        }
         return files;
     };
+    const auto noPause = [] {};
     auto playlistFiles = [w](bool currentOnly) {
         QStringList files;
         const StringGrid *pl = w->sgPlaylist->grid();
@@ -535,6 +541,18 @@ void WireExternalHandovers(TfrmMain *w)
         ExternalPlayFiles(target, files.join(u'\n'), program(target), browse(target), w, play,
                           doc ? &doc->sgtmp() : nullptr);
     };
+    // The catalog's selection: a long one is gathered and handed over letting the events through, but
+    // no input, the catalog busy meanwhile; its lists are freed aside.
+    auto catalogToList = [w, program, browse, catalogFiles](int target, bool play) {
+        const CatalogBusyScope busy;
+        InputlessPump pump(PumpClock::First::AfterGap);
+        const std::function<void()> between = [&pump] { pump(); };
+        const FreedAsideAtEnd<QStringList> files(catalogFiles(false, between));
+        const FreedAsideAtEnd<QStringList> paths(FileListPaths(*files, between));
+        CatalogDocument *doc = TheCatalog();
+        ExternalPlayFileList(target, *paths, program(target), browse(target), w, play, doc ? &doc->sgtmp() : nullptr,
+                             between);
+    };
     auto toMediaPlayer = [w, program, browse](bool enqueue, const QStringList &files) {
         MediaPlayerFiles(files, enqueue, program(MediaPlayerPlace), browse(MediaPlayerPlace), w);
     };
@@ -548,13 +566,12 @@ void WireExternalHandovers(TfrmMain *w)
         for (QAction *a : items)
             QObject::connect(a, &QAction::triggered, w, run);
     };
-    bindItems({"pSgPlayWinamp", "pwaPlayFile"}, w->mWAPlayFile,
-              [=] { toList(TargetWinamp, true, catalogFiles(false)); });
-    bindItems({"pSgAddWinamp", "pwaPlayQ"}, w->mWAQueueFile, [=] { toList(TargetWinamp, false, catalogFiles(false)); });
-    bindItems({"pSgPlayAIMP", "pAIMPPlayFile"}, w->mAIMPPlayFile,
-              [=] { toList(TargetAimp, true, catalogFiles(false)); });
-    bindItems({"pSgPlayWMP", "pWMPPlayFile"}, w->mWMPPlayFile, [=] { toMediaPlayer(false, catalogFiles(true)); });
-    bindItems({"pSgAddWMP", "pWMPPlayQ"}, w->mWMPQueueFile, [=] { toMediaPlayer(true, catalogFiles(false)); });
+    bindItems({"pSgPlayWinamp", "pwaPlayFile"}, w->mWAPlayFile, [=] { catalogToList(TargetWinamp, true); });
+    bindItems({"pSgAddWinamp", "pwaPlayQ"}, w->mWAQueueFile, [=] { catalogToList(TargetWinamp, false); });
+    bindItems({"pSgPlayAIMP", "pAIMPPlayFile"}, w->mAIMPPlayFile, [=] { catalogToList(TargetAimp, true); });
+    bindItems({"pSgPlayWMP", "pWMPPlayFile"}, w->mWMPPlayFile,
+              [=] { toMediaPlayer(false, catalogFiles(true, noPause)); });
+    bindItems({"pSgAddWMP", "pWMPPlayQ"}, w->mWMPQueueFile, [=] { toMediaPlayer(true, catalogFiles(false, noPause)); });
     bindItems({"pPlayWinamp"}, nullptr, [=] { toList(TargetWinamp, true, playlistFiles(false)); });
     bindItems({"pAddWinamp"}, nullptr, [=] { toList(TargetWinamp, false, playlistFiles(false)); });
     bindItems({"pPlayWMP"}, nullptr, [=] { toMediaPlayer(false, playlistFiles(true)); });

@@ -6,6 +6,7 @@
 #include "platform/dialog_filter.h"
 #include "platform/dialogs.h"
 #include "platform/fileops.h"
+#include "platform/inputless_pump.h"
 #include "platform/lang_format.h"
 #include "platform/message_parts.h"
 #include "platform/language_text.h"
@@ -155,8 +156,17 @@ void PlaylistEditor::UpdateStatus()
         }
     }
     const StringGrid &playlist = *m_core->playlist();
-    if (m_totalSeconds < 0)
-        m_totalSeconds = PlaylistSeconds(playlist, 1, playlist.rowCount() - 1);
+    if (m_totalSeconds < 0) {
+        // A long playlist is summed a piece of rows at a time, the events but input let through.
+        InputlessPump pump(PumpClock::First::AfterGap);
+        qint64 total = 0;
+        for (int from = 1; from < playlist.rowCount(); from += StringGrid::RowsPerPiece) {
+            total += PlaylistSeconds(playlist, from,
+                                     std::min(playlist.rowCount(), from + StringGrid::RowsPerPiece) - 1);
+            pump();
+        }
+        m_totalSeconds = total;
+    }
     hooks.setStatus(PlaylistStatusText(
         playlist, top, bottom, Lang(QStringLiteral("Player"), 20, QStringLiteral("%d/%d items selected (%s/%s)")),
         m_totalSeconds));

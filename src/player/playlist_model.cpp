@@ -55,8 +55,12 @@ bool IsEmptyPlaylist(const StringGrid &playlist)
     return playlist.rowCount() == 2 && playlist.isCellEmpty(PlaylistColumn::Path, 1);
 }
 
-void RefreshPlaylist(StringGrid &playlist, StringGridModel *model)
+void RefreshPlaylist(StringGrid &playlist, StringGridModel *model, const std::function<void()> &between)
 {
+    const auto pause = [&between] {
+        if (between)
+            between();
+    };
     playlist.beginUpdate();
     bool ok = false;
     int cur = playlist.cell(PlaylistColumn::Path, 0).trimmed().toInt(&ok);
@@ -69,12 +73,16 @@ void RefreshPlaylist(StringGrid &playlist, StringGridModel *model)
         if (playlist.isCellEmpty(PlaylistColumn::Title, i) && playlist.isCellEmpty(PlaylistColumn::Length, i))
             continue;
         playlist.swapRows(kept++, i);
+        pause();
     }
+    if (playlist.rowCount() > kept)
+        FreeRowsAside(playlist.releaseRowsFrom(kept));
     playlist.setRowCount(kept);
     for (int i = 1; i < playlist.rowCount(); ++i) {
         playlist.setRowColor(i, i == cur ? PlaylistCurrentRowColor : QColor());
         // A row already numbered is left as it is.
         playlist.setCell(PlaylistColumn::Number, i, PlaylistNumber(i).view());
+        pause();
     }
     FinishPlaylistRefresh(playlist, model);
     playlist.endUpdate();
@@ -126,6 +134,8 @@ PlaylistNumber::PlaylistNumber(int row)
 void NewPlaylist(StringGrid &playlist)
 {
     playlist.beginUpdate();
+    if (playlist.rowCount() > 2)
+        FreeRowsAside(playlist.releaseRowsFrom(2));
     playlist.setRowCount(2);
     playlist.clearRow(1);
     playlist.setRowColor(1, QColor());

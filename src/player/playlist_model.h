@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 // The built-in player's playlist: a string grid of four columns
 //   0 entry number "1.", 1 title "Artist - Title" (or the file name), 2 length "m:ss", 3 full path;
 // header cell (3, 0) holds the current row's index as decimal text. A playlist is never shorter
@@ -20,8 +22,10 @@ bool IsEmptyPlaylist(const StringGrid &playlist);
 
 // Renumbers the rows, removes placeholder rows, colours the current row, right-aligns the length
 // column (on the model, when given), writes the header texts when the playlist became empty and
-// sets the number column's width by the row count. One repaint.
-void RefreshPlaylist(StringGrid &playlist, StringGridModel *model = nullptr);
+// sets the number column's width by the row count. One repaint. between, when given, is called after
+// each row (a caller on the user interface's thread lets the events through there); the rows removed
+// are freed aside.
+void RefreshPlaylist(StringGrid &playlist, StringGridModel *model = nullptr, const std::function<void()> &between = {});
 // Its last part, which looks at no row: the alignment, the header texts of an empty playlist and
 // the number column's width; for rows written whole as the refresh leaves them (a playlist opened).
 void FinishPlaylistRefresh(StringGrid &playlist, StringGridModel *model = nullptr);
@@ -39,7 +43,7 @@ private:
 };
 
 // The New command's grid part: every cell of the data rows emptied, one blank row left, no
-// current row. The playing track goes on.
+// current row. The playing track goes on. A long list's rows are freed aside.
 void NewPlaylist(StringGrid &playlist);
 
 // After a playlist file was read into the grid: columns 0 to 2 shown and 3 hidden, as the grid

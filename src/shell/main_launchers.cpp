@@ -8,6 +8,8 @@
 #include "language/language_ini.h"
 #include "nametools/copy_move_window.h"
 #include "nametools/filename_to_tag_window.h"
+#include "platform/freed_aside.h"
+#include "platform/inputless_pump.h"
 #include "platform/lang_format.h"
 #include "platform/language_text.h"
 #include "platform/platform_shell.h"
@@ -16,6 +18,7 @@
 #include "settings/options_window.h"
 #include "shell/about_window.h"
 #include "formats/catalog_columns.h"
+#include "document/catalog_busy_scope.h"
 #include "document/catalog_commands.h"
 #include "document/catalog_document.h"
 #include "document/catalog_hooks.h"
@@ -124,8 +127,8 @@ void mCopyMoveClick(TfrmMain *w)
 }
 
 // The selected files for the converter: File Path + File Name of every row of the selection, or every
-// file under the selected explorer items.
-QStringList selectedFiles(TfrmMain *w)
+// file under the selected explorer items; between() is called after each row.
+QStringList selectedFiles(TfrmMain *w, const std::function<void()> &between)
 {
     if (!gridPageShown(w))
         return launcherHooks().explorerSelection ? launcherHooks().explorerSelection() : QStringList();
@@ -136,8 +139,10 @@ QStringList selectedFiles(TfrmMain *w)
     const StringGrid *sg = w->sg->grid();
     if (area.isNull() || CatalogDocument::IsEmptyCatalog(*sg))
         return files;
-    for (int row = std::max(area.top(), 1); row <= area.bottom() && row < sg->rowCount(); ++row)
+    for (int row = std::max(area.top(), 1); row <= area.bottom() && row < sg->rowCount(); ++row) {
         files << sg->cell(ColFilePath, row) + sg->cell(ColFileName, row);
+        between();
+    }
     return files;
 }
 
@@ -145,8 +150,15 @@ void mConvClick(TfrmMain *w, int format)
 {
     if (!launcherHooks().sendToConverter)
         return;
-    const QStringList files = selectedFiles(w);
-    launcherHooks().sendToConverter(files, format);
+    // A long selection is read letting the events through, but no input, the catalog busy meanwhile;
+    // its list is freed aside.
+    const FreedAsideAtEnd<QStringList> files;
+    {
+        const CatalogBusyScope busy;
+        InputlessPump pump(PumpClock::First::AfterGap);
+        *files = selectedFiles(w, [&pump] { pump(); });
+    }
+    launcherHooks().sendToConverter(*files, format);
 }
 
 // The eleven "Convert to" items of a menu, enabled while a converter hand-off exists.

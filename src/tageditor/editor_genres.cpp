@@ -37,7 +37,8 @@ std::optional<QString> ListedV1Genre(const QString &text)
     return ListedV1Genre(text, list);
 }
 
-QStringList EditorSecondGenreList(const QList<QPair<const StringGrid *, int>> &sources)
+QStringList EditorSecondGenreList(const QList<QPair<const StringGrid *, int>> &sources,
+                                  const std::function<void()> &between)
 {
     QStringList standard = ID3Genres(true);
     standard.removeAll(QString());
@@ -49,6 +50,8 @@ QStringList EditorSecondGenreList(const QList<QPair<const StringGrid *, int>> &s
         if (!grid)
             continue;
         for (int r = 1; r < grid->rowCount(); ++r) {
+            if (between)
+                between();
             const QStringView v = grid->cellView(col, r);
             if (v.isEmpty())
                 continue;

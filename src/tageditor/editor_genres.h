@@ -7,6 +7,8 @@
 #include <QList>
 #include <QStringList>
 
+#include <functional>
+
 #include <optional>
 
 class StringGrid;
@@ -23,5 +25,7 @@ std::optional<QString> ListedV1Genre(const QString &text);
 
 // The second box: the standard names, "-----", then every non-empty text of column col of the
 // grids (rows 1 on) that is neither a standard name nor already listed (compared without regard
-// to case), sorted.
-QStringList EditorSecondGenreList(const QList<QPair<const StringGrid *, int>> &sources);
+// to case), sorted. between, when given, is called after each row (a caller on the user interface's
+// thread lets the events through there).
+QStringList EditorSecondGenreList(const QList<QPair<const StringGrid *, int>> &sources,
+                                  const std::function<void()> &between = {});

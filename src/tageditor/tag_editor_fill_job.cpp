@@ -4,6 +4,7 @@
 #include "catalog/process_param.h"
 #include "language/language_ini.h"
 #include "platform/dialogs.h"
+#include "platform/freed_aside.h"
 #include "platform/string_grid.h"
 #include "tageditor/picture_jobs.h"
 #include "tageditor/tag_editor_columns.h"
@@ -14,6 +15,8 @@
 
 #include <QFileInfo>
 #include <QSet>
+
+#include <memory>
 
 namespace {
 
@@ -122,12 +125,14 @@ QStringList EditorListedPaths(const StringGrid &main)
 }
 
 QList<EditorLoadEntry> FilterCatalogEntries(const QList<EditorLoadEntry> &candidates, const QStringList &listed,
-                                            bool recordRows)
+                                            bool recordRows, const std::function<void()> &between)
 {
     // Paths compare exactly: "Song.mp3" and "song.mp3" are two files.
     const QSet<QString> known(listed.cbegin(), listed.cend());
     QList<EditorLoadEntry> out;
     for (const EditorLoadEntry &e : candidates) {
+        if (between)
+            between();
         if (e.path.isEmpty() || known.contains(e.path) || !IsTaggableFile(e.path) || !QFileInfo(e.path).isFile())
             continue;
         out.append({e.path, recordRows ? e.catalogRow : QString()});
@@ -144,7 +149,8 @@ QList<EditorLoadEntry> PlainEntries(const QStringList &paths)
     return out;
 }
 
-QList<EditorLoadEntry> GridEntries(const StringGrid &grid, int top, int bottom, int pathCol, int nameCol, int rowCol)
+QList<EditorLoadEntry> GridEntries(const StringGrid &grid, int top, int bottom, int pathCol, int nameCol, int rowCol,
+                                   const std::function<void()> &between)
 {
     QList<EditorLoadEntry> out;
     top = qMax(top, 1);
@@ -154,6 +160,8 @@ QList<EditorLoadEntry> GridEntries(const StringGrid &grid, int top, int bottom, 
         if (nameCol >= 0)
             path += grid.cell(nameCol, r);
         out.append({path, rowCol < 0 ? QString::number(r) : grid.cell(rowCol, r)});
+        if (between)
+            between();
     }
     return out;
 }
@@ -238,17 +246,21 @@ EditorFillSources &editorFillSources()
     return sources;
 }
 
-QList<EditorLoadEntry> CollectEditorEntries(int source, const StringGrid &main)
+QList<EditorLoadEntry> CollectEditorEntries(int source, const StringGrid &main, const std::function<void()> &between)
 {
     const EditorFillSources &s = editorFillSources();
     const bool record = s.refreshInCatalog && s.refreshInCatalog();
+    const auto filtered = [&](const std::function<QList<EditorLoadEntry>()> &candidates) {
+        if (!candidates)
+            return QList<EditorLoadEntry>();
+        const FreedAsideAtEnd<QList<EditorLoadEntry>> all(candidates());
+        return FilterCatalogEntries(*all, EditorListedPaths(main), record, between);
+    };
     switch (source) {
     case 0:
-        return s.catalogSelection ? FilterCatalogEntries(s.catalogSelection(), EditorListedPaths(main), record)
-                                  : QList<EditorLoadEntry>();
+        return filtered(s.catalogSelection);
     case 1:
-        return s.findSelection ? FilterCatalogEntries(s.findSelection(), EditorListedPaths(main), record)
-                               : QList<EditorLoadEntry>();
+        return filtered(s.findSelection);
     case 2:
     case 3:
         return PlainEntries(ProcessParam.FileList);
@@ -279,7 +291,11 @@ void RegisterTagEditorJobs(JobRunner &runner)
         if (!target)
             return;
         const StringGrid &main = target->mainGrid();
-        const QList<EditorLoadEntry> entries = CollectEditorEntries(ProcessParam.ProgressJobSource, main);
+        QList<EditorLoadEntry> entries = CollectEditorEntries(ProcessParam.ProgressJobSource, main,
+                                                              [&r] { r.pumpWhenDue(); });
+        // A Cancel while the files were gathered loads none of them.
+        if (r.cancelled())
+            entries.clear();
         RunFillTagEditor(r, *target, entries, EditorListedPaths(main));
     });
 }

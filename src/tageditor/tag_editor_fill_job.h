@@ -40,15 +40,18 @@ public:
 QStringList EditorListedPaths(const StringGrid &main);
 
 // The files of sources 0 and 1: those not listed yet, taggable and existing regular files, in
-// order; the catalog rows are kept only when recordRows is set.
+// order; the catalog rows are kept only when recordRows is set. between, when given, is called after
+// each candidate (a job lets the events through there).
 QList<EditorLoadEntry> FilterCatalogEntries(const QList<EditorLoadEntry> &candidates, const QStringList &listed,
-                                            bool recordRows);
+                                            bool recordRows, const std::function<void()> &between = {});
 // The files of sources 2 and 3: every path, without a catalog row.
 QList<EditorLoadEntry> PlainEntries(const QStringList &paths);
 
 // The catalog rows top..bottom of a grid as entries: path from pathCol + nameCol (nameCol < 0:
-// pathCol holds the whole path), catalog row the row index (rowCol < 0) or the text of rowCol.
-QList<EditorLoadEntry> GridEntries(const StringGrid &grid, int top, int bottom, int pathCol, int nameCol, int rowCol);
+// pathCol holds the whole path), catalog row the row index (rowCol < 0) or the text of rowCol;
+// between, when given, is called after each row.
+QList<EditorLoadEntry> GridEntries(const StringGrid &grid, int top, int bottom, int pathCol, int nameCol, int rowCol,
+                                   const std::function<void()> &between = {});
 
 // Reads one file into row of the two grids (its tag fields only) as the job loads it, and returns
 // its kind.
@@ -76,8 +79,11 @@ struct EditorFillSources {
 };
 EditorFillSources &editorFillSources();
 
-// The entries of a source (0 to 3); 2 and 3 take ProcessParam.FileList.
-QList<EditorLoadEntry> CollectEditorEntries(int source, const StringGrid &main);
+// The entries of a source (0 to 3); 2 and 3 take ProcessParam.FileList. between, when given, is
+// called after each candidate of sources 0 and 1 looked at; their long candidate lists are freed
+// aside.
+QList<EditorLoadEntry> CollectEditorEntries(int source, const StringGrid &main,
+                                            const std::function<void()> &between = {});
 
 // Registers jobs 10 and 5 with the runner, working on the tag editor window's grids.
 void RegisterTagEditorJobs(JobRunner &runner);

@@ -11,6 +11,7 @@
 #include "language/tag_editor_texts.h"
 #include "platform/apptitle.h"
 #include "platform/dialogs.h"
+#include "platform/inputless_pump.h"
 #include "platform/line_box.h"
 #include "platform/platform_shell.h"
 #include "platform/cell_text_delegate.h"
@@ -21,6 +22,7 @@
 #include "settings/tcolor.h"
 #include "settings/window_positions.h"
 #include "formats/catalog_columns.h"
+#include "document/catalog_busy_scope.h"
 #include "document/catalog_commands.h"
 #include "document/catalog_document.h"
 #include "document/catalog_hooks.h"
@@ -212,13 +214,16 @@ TfrmTagEdit::TfrmTagEdit(QWidget *parent) : QDialog(parent)
         if (!doc || !catalogHooks().selection)
             return QList<EditorLoadEntry>();
         const QRect sel = catalogHooks().selection();
-        return GridEntries(doc->sg(), sel.top(), sel.bottom(), ColFilePath, ColFileName, -1);
+        // The job lets the events through while a long selection is read.
+        return GridEntries(doc->sg(), sel.top(), sel.bottom(), ColFilePath, ColFileName, -1,
+                           [] { JobRunner::instance().pumpWhenDue(); });
     };
     sources.findSelection = [] {
         if (!frmFind || !frmFind->sg)
             return QList<EditorLoadEntry>();
         const QRect sel = frmFind->sg->selectionRect();
-        return GridEntries(*frmFind->sg->grid(), sel.top(), sel.bottom(), 7, -1, 8);
+        return GridEntries(*frmFind->sg->grid(), sel.top(), sel.bottom(), 7, -1, 8,
+                           [] { JobRunner::instance().pumpWhenDue(); });
     };
     // The main window's command opens this editor.
     if (frmMain && frmMain->mID3Edit)
@@ -561,6 +566,7 @@ void TfrmTagEdit::buildGrids()
 
     const auto makeGrid = [this](const char *name, int cols, const char *const *headers, const int *widths, bool v1) {
         auto *view = named(new StringGridView(GridStack), name);
+        view->gridModel()->setRowsAddedInPieces(PumpGapMs); // a long list's rows shown a piece at a time
         GridStack->addWidget(view);
         StringGrid *g = view->grid();
         g->setColCount(cols);
@@ -1247,7 +1253,12 @@ void TfrmTagEdit::GenreListsRefresh()
         sources.append({&doc->sgtmp(), 5});
     sources.append({sg->grid(), EditCol::Genre});
     cbGenre2->clear();
-    cbGenre2->addItems(EditorSecondGenreList(sources));
+    {
+        // A long catalog is read letting the events through, but no input, the catalog busy meanwhile.
+        const CatalogBusyScope busy;
+        InputlessPump pump(PumpClock::First::AfterGap);
+        cbGenre2->addItems(EditorSecondGenreList(sources, [&pump] { pump(); }));
+    }
     cbGenre1->setCurrentIndex(qMax(0, cbGenre1->findText(g1)));
     cbGenre2->setEditText(g2);
     m_refreshing = was;

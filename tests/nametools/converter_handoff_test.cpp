@@ -106,6 +106,12 @@ TEST(ConverterList, ByteForByteWithMissingRowsLeftOut)
     EXPECT_EQ(bytes, expected);
     EXPECT_EQ(missing, QStringList {dir.path() + "/B/gone.mp3"});
     EXPECT_FALSE(bytes.startsWith("\xEF\xBB\xBF"));
+    // A long list is checked with the caller's between() after each path, giving the same list.
+    int calls = 0;
+    QStringList missingToo;
+    EXPECT_EQ(ConverterListFile({one, dir.path() + "/B/gone.mp3", two}, &missingToo, [&calls] { ++calls; }), bytes);
+    EXPECT_EQ(missingToo, missing);
+    EXPECT_EQ(calls, 3);
 }
 
 TEST(ConverterList, FormatNames)

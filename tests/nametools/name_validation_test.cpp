@@ -1,4 +1,5 @@
 #include "nametools/name_validation.h"
+#include "nametools/rename_commands.h"
 #include "nametools/rename_template.h"
 #include "platform/string_grid.h"
 #include "support/test_support.h"
@@ -312,4 +313,54 @@ TEST(NameValidation, NamesPastWhatTheFileSystemTakesAreToldBeforeTheRename)
     fillNames(paths, {{deep, QString(200, u'n') + ext, "a.mp3"}, {deep, "short.mp3", "b.mp3"}});
     ValidateNewNames(paths, 1, paths.rowCount(), fake.view(), colors);
     EXPECT_EQ(statuses(paths), (QStringList {"Invalid Name: File name too long", "OK"}));
+}
+
+// A long list is previewed, validated and renamed with the caller's between() after each row (where
+// the window lets the events through), giving the names, statuses and colours of a run without it.
+TEST(NameValidation, PreviewAndValidationCallBetweenAfterEachRowAndGiveTheSameRows)
+{
+    FakeFs fake;
+    const int rows = 30;
+    StringGrid once, stepped, tags, tagsCopy;
+    QList<QStringList> list;
+    for (int r = 0; r < rows; ++r) {
+        const QString old = QStringLiteral("f%1.mp3").arg(r);
+        if (r % 3)
+            fake.files.insert(QStringLiteral("/m/") + old);
+        list.append({QStringLiteral("/m/"), QString(), old});
+    }
+    for (StringGrid *g : {&tags, &tagsCopy}) {
+        g->setColCount(RenameTagCol::Duration + 4);
+        g->setRowCount(rows + 1);
+        for (int r = 1; r <= rows; ++r)
+            g->setCell(RenameTagCol::Artist, r, QStringLiteral(" Artist %1 ").arg(r % 7));
+    }
+    fillNames(once, list);
+    fillNames(stepped, list);
+    PreviewOptions plain;
+    plain.trim = true;
+    plain.trimText = [](const QString &t) { return t.trimmed(); };
+    PreviewOptions withBetween = plain;
+    int calls = 0;
+    withBetween.between = [&calls] { ++calls; };
+    PreviewNewNames(once, tags, QStringLiteral("%ARTIST"), plain);
+    PreviewNewNames(stepped, tagsCopy, QStringLiteral("%ARTIST"), withBetween);
+    EXPECT_EQ(calls, 2 * rows);
+    calls = 0;
+    ValidateNewNames(once, 1, once.rowCount(), fake.view(), colors);
+    ValidateNewNames(stepped, 1, stepped.rowCount(), fake.view(), colors, [&calls] { ++calls; });
+    EXPECT_EQ(calls, 2 * rows);
+    EXPECT_EQ(statuses(stepped), statuses(once));
+    EXPECT_EQ(stepped.cell(RenameCol::NewName, 2), QStringLiteral("Artist 2.mp3"));
+    for (int r = 1; r <= rows; ++r) {
+        EXPECT_EQ(stepped.cell(RenameCol::NewName, r), once.cell(RenameCol::NewName, r)) << r;
+        EXPECT_EQ(stepped.rowColor(r), once.rowColor(r)) << r;
+    }
+    // The rename looks for its rows the same way.
+    FakeFs fakeToo = fake;
+    calls = 0;
+    const int renamed = RenameRows(once, fake.view(), colors, {});
+    EXPECT_EQ(RenameRows(stepped, fakeToo.view(), colors, {}, {}, [&calls] { ++calls; }), renamed);
+    EXPECT_EQ(calls, rows);
+    EXPECT_EQ(statuses(stepped), statuses(once));
 }

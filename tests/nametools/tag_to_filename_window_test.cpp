@@ -349,6 +349,33 @@ TEST_F(TagToFileNameTest, Job12CopiesTheCatalogWithoutReading)
     EXPECT_EQ(ui.bar, 100);
 }
 
+// A long selection is gathered and listed letting the events through at every row (the job's pump),
+// and a Cancel there keeps the rows listed before it.
+TEST_F(TagToFileNameTest, Job12LetsTheEventsThroughAtEveryRowAndStopsAtCancel)
+{
+    SmallCatalog cat;
+    int pumps = 0;
+    qint64 now = 0;
+    JobRunner &runner = JobRunner::instance();
+    runner.setClock([&now] { return now += PumpGapMs; });
+    runner.setPump([&pumps] { ++pumps; });
+    const QVector<CatalogFileEntry> entries = CatalogSelectionEntries(cat.sg, 1, 3,
+                                                                      [&runner] { runner.pumpWhenDue(); });
+    EXPECT_EQ(pumps, 3);
+    pumps = 0;
+    RunLoadTagToFileName(runner, window->names(), window->tags(), cat.sg, cat.sgtmp, false, entries, {});
+    runner.setClock(nullptr);
+    runner.setPump(nullptr);
+    EXPECT_GE(pumps, 3);
+    EXPECT_EQ(column(RenameCol::OldName), (QStringList {"f1.mp3", "f2.mp3", "f3.mp3"}));
+    {
+        const testsupport::CancelAtPump cancel(pumps); // the last row's
+        RunLoadTagToFileName(runner, window->names(), window->tags(), cat.sg, cat.sgtmp, false, entries, {});
+    }
+    EXPECT_EQ(column(RenameCol::OldName), (QStringList {"f1.mp3", "f2.mp3"}));
+    EXPECT_EQ(window->tags().cell(0, 2), QStringLiteral("c0r2"));
+}
+
 TEST_F(TagToFileNameTest, Job12FindsEntriesByPathAndSkipsWhatTheCatalogLacks)
 {
     SmallCatalog cat;

@@ -5,6 +5,7 @@
 #include "platform/platform_shell.h"
 #include "platform/string_grid.h"
 #include "player/external_player_start.h"
+#include "player/player_hand_over.h"
 #include "player/player_state.h"
 #include "formats/catalog_columns.h"
 #include "document/catalog_data_folder.h"
@@ -112,6 +113,27 @@ TEST_F(HandoverTest, ListsWrittenAndProgramsStartedWithArgumentLists)
     EXPECT_EQ(calls[0].target, program);
     EXPECT_EQ(calls[0].arguments, QStringList {DataFolder() + QStringLiteral("winamppls.m3u")});
     EXPECT_EQ(calls[1].arguments, (QStringList {"--enqueue", DataFolder() + QStringLiteral("aimppls.m3u")}));
+}
+
+// A list handed over from the catalog's selection: its paths as its file list text gives them, and
+// the list file of that text, with between called after each path, catalog row and line.
+TEST_F(HandoverTest, AListHandedOverLettingTheEventsThroughWritesWhatItsTextWrites)
+{
+    const QString a = dir.path() + QStringLiteral("/Music/Song.MP3");
+    const QStringList files = {a, QStringLiteral("/b.mp3\r"), QString(), QStringLiteral("/c.mp3\n/d.mp3")};
+    const QString text = files.join(u'\n');
+    int calls = 0;
+    const auto count = [&calls] { ++calls; };
+    const QStringList paths = FileListPaths(files, count);
+    EXPECT_EQ(paths, FileListPaths(text));
+    EXPECT_EQ(calls, int(files.size()));
+    ASSERT_TRUE(ExternalPlayFiles(TargetWinamp, text, program, {}, nullptr, true, &sgtmp));
+    const QByteArray once = listBytes(QStringLiteral("winamppls.m3u"));
+    calls = 0;
+    ASSERT_TRUE(ExternalPlayFileList(TargetWinamp, paths, program, {}, nullptr, true, &sgtmp, count));
+    EXPECT_EQ(listBytes(QStringLiteral("winamppls.m3u")), once);
+    // Each path twice (looked up, then listed), each catalog row looked at, each line written.
+    EXPECT_GE(calls, 2 * int(paths.size()) + int(once.count("\r\n")));
 }
 
 TEST_F(HandoverTest, AMissingProgramIsAskedForOnce)

@@ -98,6 +98,25 @@ TEST(RefreshPlaylist, NumbersRowsRemovesPlaceholdersAndColoursTheCurrentRow)
     EXPECT_FALSE(model.data(model.index(0, model.modelColumn(1)), Qt::TextAlignmentRole).isValid());
 }
 
+// A long playlist is refreshed with the caller's between() after each row, as in one pass.
+TEST(RefreshPlaylist, BetweenIsCalledAfterEachRowAndTheRowsAreThoseOfOnePass)
+{
+    StringGrid once, stepped;
+    const QList<QStringList> rows = {{"A - 1", "3:00", "/a"}, {"", "", ""},           {"B - 2", "", "/b"}, {"", "", ""},
+                                     {"", "1:00", "/c"},      {"C - 3", "0:10", "/d"}};
+    makePlaylist(once, rows, QStringLiteral("5"));
+    makePlaylist(stepped, rows, QStringLiteral("5"));
+    RefreshPlaylist(once);
+    int calls = 0;
+    RefreshPlaylist(stepped, nullptr, [&calls] { ++calls; });
+    EXPECT_GE(calls, int(rows.size()));
+    ASSERT_EQ(stepped.rowCount(), once.rowCount());
+    for (int r = 0; r < once.rowCount(); ++r) {
+        EXPECT_EQ(stepped.rowCells(r, 4), once.rowCells(r, 4)) << r;
+        EXPECT_EQ(stepped.rowColor(r), once.rowColor(r)) << r;
+    }
+}
+
 TEST(RefreshPlaylist, AnEmptiedPlaylistGetsOneEmptyRowAndItsHeaderTexts)
 {
     StringGrid g;

@@ -3,8 +3,10 @@
 #include "catalog/job_runner.h"
 #include "catalog/process_param.h"
 #include "platform/string_grid.h"
+#include "support/cancel_at_pump.h"
 #include "support/gtest_dialogs.h"
 #include "support/test_support.h"
+#include "tageditor/editor_genres.h"
 #include "tageditor/editor_rows.h"
 #include "tageditor/tag_editor_columns.h"
 
@@ -283,6 +285,52 @@ TEST_F(FillJobTest, FourSourcesThroughTheRunner)
     }
     // The tag layer reads a PCM wave file as one that can carry ID3v1.
     EXPECT_EQ(target.kind(6), "ID3v1");
+}
+
+// A long selection is gathered letting the events through at every row (the job's pump), as in one
+// pass; a Cancel while it is gathered loads none of its files, and so does the genre list.
+TEST_F(FillJobTest, CatalogSelectionGatheredLettingTheEventsThroughAndCancelLoadsNone)
+{
+    StringGrid catalog;
+    catalog.setColCount(25);
+    catalog.setRowCount(4);
+    const QStringList names = {"both.mp3", "tagged.ogg", "id3v1.mp3"};
+    for (int r = 1; r <= 3; ++r) {
+        catalog.setCell(20, r, names[r - 1]);
+        catalog.setCell(21, r, dir.path() + "/");
+        catalog.setCell(5, r, r == 2 ? QStringLiteral("Polka Punk") : QStringLiteral("Rock"));
+    }
+    int calls = 0;
+    const auto count = [&calls] { ++calls; };
+    const QList<EditorLoadEntry> all = GridEntries(catalog, 1, 3, 21, 20, -1);
+    const QList<EditorLoadEntry> stepped = GridEntries(catalog, 1, 3, 21, 20, -1, count);
+    EXPECT_EQ(calls, 3);
+    ASSERT_EQ(stepped.size(), all.size());
+    for (int i = 0; i < all.size(); ++i)
+        EXPECT_TRUE(stepped[i].path == all[i].path && stepped[i].catalogRow == all[i].catalogRow) << i;
+    calls = 0;
+    EXPECT_EQ(FilterCatalogEntries(all, {}, true, count).size(), FilterCatalogEntries(all, {}, true).size());
+    EXPECT_EQ(calls, 3);
+    calls = 0;
+    EXPECT_EQ(EditorSecondGenreList({{&catalog, 5}}, count), EditorSecondGenreList({{&catalog, 5}}));
+    EXPECT_EQ(calls, 3);
+
+    EditorFillSources &s = editorFillSources();
+    s.catalogSelection = [&] {
+        return GridEntries(catalog, 1, 3, 21, 20, -1, [] { JobRunner::instance().pumpWhenDue(); });
+    };
+    SetEditorFillTarget(&target);
+    JobRunner::Outcome outcome;
+    {
+        const testsupport::CancelAtPump cancel(2);
+        StartProgressJob(QString(), QString(), ProgressJobCode::LoadTagEditor, 0);
+        outcome = JobRunner::instance().runTick();
+    }
+    SetEditorFillTarget(nullptr);
+    s.catalogSelection = nullptr;
+    EXPECT_EQ(outcome, JobRunner::Outcome::Cancelled);
+    EXPECT_EQ(target.main.rowCount(), 2);
+    EXPECT_TRUE(target.main.isCellEmpty(EditCol::FileName, 1));
 }
 
 // Removing rows keeps the hidden catalog-row cell with its file.
