@@ -1079,7 +1079,7 @@ void TfrmTagFName::clearGrids()
     for (StringGrid *g : {&names(), &tags()}) {
         // A long list's rows are freed aside.
         if (g->rowCount() > 2)
-            FreeRowsAside(g->releaseRowsFrom(2));
+            FreeRowsAside(g->releaseRowsFrom(2), FreedRowsMemory::KeptForReuse);
         g->setRowCount(2);
         g->clearRow(1);
         g->clearRowColors();

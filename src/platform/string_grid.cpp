@@ -644,12 +644,13 @@ StringGrid::Rows StringGrid::releaseRowsFrom(int firstRow)
     return given;
 }
 
-void FreeRowsAside(StringGrid::Rows &&rows)
+void FreeRowsAside(StringGrid::Rows &&rows, FreedRowsMemory memory)
 {
     if (rows.size() < StringGrid::RowsPerPiece) {
         const StringGrid::Rows gone = std::move(rows);
         return;
     }
+    rows.m_givesMemoryBack = memory == FreedRowsMemory::GivenBack;
     FreeAside(std::make_shared<StringGrid::Rows>(std::move(rows)));
 }
 

@@ -267,6 +267,12 @@ private:
     bool m_pendingWidths = false;
 };
 
+// What becomes of the memory of a long list of rows freed aside: given back to the system as it is
+// freed, or kept by the process for rows of the same kind that soon take their place (a view's, a
+// playlist's, a tool's list), since giving memory back holds the allocator for every thread
+// meanwhile.
+enum class FreedRowsMemory { GivenBack, KeptForReuse };
+
 class StringGrid::Rows {
 public:
     Rows();
@@ -276,20 +282,17 @@ public:
     Rows(const Rows &) = delete;
     Rows &operator=(const Rows &) = delete;
     qsizetype size() const { return qsizetype(m_rows.size()); }
-    // Whether a long list gives its memory back to the system as it is freed (by default), or
-    // leaves it to the process: rows that others of their kind take the place of soon (a view's)
-    // need not, and handing memory back holds the allocator for everyone meanwhile.
-    void setGivesMemoryBack(bool giveBack) { m_givesMemoryBack = giveBack; }
 
 private:
     friend class StringGrid;
+    friend void FreeRowsAside(StringGrid::Rows &&rows, FreedRowsMemory memory);
     std::vector<Row> m_rows;
     bool m_givesMemoryBack = true;
 };
 
 // Frees rows given up on a thread of its own when they are many (FreeAside: the user interface goes
 // on meanwhile), else at once.
-void FreeRowsAside(StringGrid::Rows &&rows);
+void FreeRowsAside(StringGrid::Rows &&rows, FreedRowsMemory memory = FreedRowsMemory::GivenBack);
 
 // Gives a grid's rows up aside when it goes out of scope (a long list read apart and not taken).
 class RowsFreedAsideAtEnd {

@@ -302,7 +302,7 @@ void PlayerTransport::addSelection(bool playableOnly)
             const int bottom = std::clamp(sel.bottom(), top, last);
             // The grid is set to exactly the rows kept and the rows added.
             if (playlist.rowCount() > n)
-                FreeRowsAside(playlist.releaseRowsFrom(n));
+                FreeRowsAside(playlist.releaseRowsFrom(n), FreedRowsMemory::KeptForReuse);
             playlist.setRowCount(n);
             fillFromCatalog(*catalog, top, bottom, n, false, playableOnly, between);
         }

@@ -76,7 +76,7 @@ void RefreshPlaylist(StringGrid &playlist, StringGridModel *model, const std::fu
         pause();
     }
     if (playlist.rowCount() > kept)
-        FreeRowsAside(playlist.releaseRowsFrom(kept));
+        FreeRowsAside(playlist.releaseRowsFrom(kept), FreedRowsMemory::KeptForReuse);
     playlist.setRowCount(kept);
     for (int i = 1; i < playlist.rowCount(); ++i) {
         playlist.setRowColor(i, i == cur ? PlaylistCurrentRowColor : QColor());
@@ -135,7 +135,7 @@ void NewPlaylist(StringGrid &playlist)
 {
     playlist.beginUpdate();
     if (playlist.rowCount() > 2)
-        FreeRowsAside(playlist.releaseRowsFrom(2));
+        FreeRowsAside(playlist.releaseRowsFrom(2), FreedRowsMemory::KeptForReuse);
     playlist.setRowCount(2);
     playlist.clearRow(1);
     playlist.setRowColor(1, QColor());

@@ -479,9 +479,7 @@ void BuildGroupView(StringGrid &sg, const StringGrid &full, const QVector<int> &
     // aside (a long catalog's rows take a while to free), their memory left to the process for the
     // next view. Without a row chosen: one blank row, without the colour or images of the row it
     // replaces.
-    StringGrid::Rows beyond = sg.releaseRowsFrom(shown + 1);
-    beyond.setGivesMemoryBack(false);
-    FreeRowsAside(std::move(beyond));
+    FreeRowsAside(sg.releaseRowsFrom(shown + 1), FreedRowsMemory::KeptForReuse);
     SetRowCountInPieces(sg, shown + 1, pause, pieceRows);
     if (shown == 0)
         sg.setRowCount(2);
