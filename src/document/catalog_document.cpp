@@ -318,6 +318,23 @@ void CatalogDocument::backupGridAfterReading()
     backupGridBy(copyCatalogColumnsLettingEventsThrough);
 }
 
+void CatalogDocument::backupGridInPieces()
+{
+    const CatalogBusyScope busy;
+    if (m_sgtmp.rowCount() > m_sg.rowCount())
+        FreeRowsAside(m_sgtmp.releaseRowsFrom(m_sg.rowCount()));
+    InputlessPump pump;
+    backupGridBy([&pump](const StringGrid &from, StringGrid &to) {
+        CopyCellsInPieces(
+            to, from, CatalogColumnCount,
+            [&pump] {
+                pump();
+                return true;
+            },
+            pieceRows);
+    });
+}
+
 int CatalogDocument::pieceRows = StringGrid::RowsPerPiece;
 
 void CatalogDocument::restoreFullGrid()
