@@ -268,6 +268,15 @@ void runOpen(const QString &folder)
         [] { return dataRows() == g_rows; });
 }
 
+// Select All, its statistics shown and the window painted, before a command on the selection.
+void selectAllShown()
+{
+    frmMain->mSelAll->trigger();
+    waitForStatistics();
+    frmMain->repaint();
+    QCoreApplication::processEvents();
+}
+
 // Save As of the catalog changed (the file name from a scripted file dialog), then Save of it
 // changed again.
 void runSave2(const QString &folder)
@@ -310,8 +319,7 @@ void runRefresh(int answer)
 
 void runTags()
 {
-    frmMain->mSelAll->trigger();
-    QCoreApplication::processEvents();
+    selectAllShown();
     measure(
         "Refresh Changed Tags (all rows)", [] { frmMain->mTagsRefresh->trigger(); },
         [] { return dataRows() == g_rows; });
@@ -321,8 +329,7 @@ void runTags()
 // the work folder (the files do not exist: nothing is copied, the problems are told).
 void runCopyMove(const QString &folder)
 {
-    frmMain->mSelAll->trigger();
-    QCoreApplication::processEvents();
+    selectAllShown();
     measure("Copy / Move window (all rows)", [] {
         QTimer::singleShot(0, frmCopyMove, [] { frmCopyMove->reject(); });
         frmMain->mCopyMove->trigger();
@@ -349,8 +356,7 @@ void runCopyMove(const QString &folder)
 // rows leave the catalog. Then Edit > File Properties of the current row.
 void runDelete()
 {
-    frmMain->mSelAll->trigger();
-    QCoreApplication::processEvents();
+    selectAllShown();
     {
         ScriptedDialogs dialogs([](const QString &) {});
         dialogs.expectMessage(QString(), Dialogs::No);

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <utility>
 
 // Frees what object holds (its last owner goes) on the freeing thread.
 void FreeAside(std::shared_ptr<void> object);
@@ -33,4 +34,18 @@ void EmptyGivingBack(List &list, std::size_t givenBackEvery = std::size_t(1) << 
         if ((i + 1) % givenBackEvery == 0 || i + 1 == end)
             GiveBackFreedMemory();
     }
+}
+
+// Hands a long list over to be freed aside, its entries emptied front to back with the memory
+// given back as it goes (EmptyGivingBack).
+template<typename List>
+void FreeListAside(List list)
+{
+    struct Held {
+        List list;
+        ~Held() { EmptyGivingBack(list); }
+    };
+    auto held = std::make_shared<Held>();
+    held->list = std::move(list);
+    FreeAside(std::move(held));
 }
