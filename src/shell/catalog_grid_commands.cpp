@@ -314,7 +314,7 @@ void CatalogGridCommands::deleteFiles()
     // A selection of millions of rows is gone through with the events let through now and then, but
     // no input, the catalog busy meanwhile; the paths are freed aside at the end.
     const CatalogBusyScope busy;
-    InputlessPump pump;
+    InputlessPump pump(PumpClock::First::AfterGap, s_removalEventInterval);
     const auto look = [&pump](int r) {
         if (r % kRowsPerLook == 0)
             pump();
