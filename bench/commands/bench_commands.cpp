@@ -17,12 +17,20 @@
 // Groups: select, find, views, groups1, groups2, folders (the groups panel's Folders kind alone),
 // export, new, sort, remove, open. With
 // QUAVREL_BENCH_GAPS set, a child also prints every pause of more than 20 ms on stderr.
+// Given by name only: save2 (Save As and Save of the changed catalog), refresh and refreshrm
+// (Update Catalog of the whole catalog, whose files are missing, the removal question answered No
+// and Yes), tags (Refresh Changed Tags of all rows), copymove (the Copy / Move window of all rows
+// and its Copy), delete (Delete File of all rows answered No, File Properties, Delete File
+// answered Yes).
 
 #include "common/bench_fixtures.h"
 #include "common/bench_program.h"
 #include "common/loop_pause_watch.h"
 
 #include "catalog/new_catalog_window.h"
+#include "catalog/refresh_window.h"
+#include "document/catalog_state.h"
+#include "nametools/copy_move_window.h"
 #include "document/catalog_commands.h"
 #include "document/catalog_document.h"
 #include "formats/catalog_columns.h"
@@ -56,6 +64,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
@@ -405,6 +414,107 @@ void runPlayer(const QString &folder)
     measure("Player Play file (all rows)", [] { frmMain->mIntPlayFile->trigger(); });
 }
 
+// Save As of the catalog changed (the file name from a scripted file dialog), then Save of it
+// changed again.
+void runSave2(const QString &folder)
+{
+    const QString file = QDir(folder).filePath(QStringLiteral("saved2.qv"));
+    const auto written = [file] { return CatalogSaved && QFile(file).size() > g_rows; };
+    {
+        CatalogSaved = false;
+        ScriptedDialogs dialogs;
+        dialogs.expectFiles({file});
+        measure(
+            "File > Save As (changed catalog)", [] { frmMain->mSaveAs->trigger(); }, written);
+    }
+    CatalogSaved = false;
+    measure(
+        "File > Save (changed catalog)", [] { frmMain->mSave->trigger(); }, written);
+    QFile::remove(file);
+}
+
+// File > Update Catalog of the whole catalog, whose files do not exist (nor its folder): the
+// question before the first row would be removed answered with answer (No keeps every row, Yes
+// removes them all); the window closed when the run has ended.
+void runRefresh(int answer)
+{
+    ScriptedDialogs dialogs([](const QString &) {});
+    dialogs.expectMessage(QString(), answer);
+    dialogs.expectMessage(QString(), Dialogs::Ok);
+    const bool yes = answer == Dialogs::Yes;
+    measure(
+        yes ? "Update Catalog (Yes: rows removed)" : "Update Catalog (No: rows kept)",
+        [] {
+            QTimer::singleShot(0, frmRefresh, [] {
+                frmRefresh->btnStartClick();
+                frmRefresh->reject();
+            });
+            frmMain->mRefreshDisk->trigger();
+        },
+        [yes] { return yes ? dataRows() <= 1 : dataRows() == g_rows; });
+}
+
+void runTags()
+{
+    selectAllShown();
+    measure(
+        "Refresh Changed Tags (all rows)", [] { frmMain->mTagsRefresh->trigger(); },
+        [] { return dataRows() == g_rows; });
+}
+
+// Edit > Copy / Move Files of every row: the window opened and closed, then a copy into a folder of
+// the work folder (the files do not exist: nothing is copied, the problems are told).
+void runCopyMove(const QString &folder)
+{
+    selectAllShown();
+    measure("Copy / Move window (all rows)", [] {
+        QTimer::singleShot(0, frmCopyMove, [] { frmCopyMove->reject(); });
+        frmMain->mCopyMove->trigger();
+    });
+    const QString dest = QDir(folder).filePath(QStringLiteral("copies"));
+    QDir().mkpath(dest);
+    ScriptedDialogs dialogs([](const QString &) {});
+    dialogs.expectMessage(QString(), Dialogs::Ok);
+    measure(
+        "  its Copy (files missing)",
+        [dest] {
+            QTimer::singleShot(0, frmCopyMove, [dest] {
+                frmCopyMove->edDest->setText(dest);
+                frmCopyMove->btnCopyClick();
+                frmCopyMove->reject();
+            });
+            frmMain->mCopyMove->trigger();
+        },
+        [dest] { return QDir(dest).isEmpty() && dataRows() == g_rows; });
+}
+
+// Edit > Delete File of every row, the question answered No, then Yes: the files do not exist (the
+// bench refuses to answer Yes when their folder does), so nothing is moved to the trash and their
+// rows leave the catalog. Then Edit > File Properties of the current row.
+void runDelete()
+{
+    selectAllShown();
+    {
+        ScriptedDialogs dialogs([](const QString &) {});
+        dialogs.expectMessage(QString(), Dialogs::No);
+        measure(
+            "Delete File (all rows), No", [] { frmMain->mFileDel->trigger(); }, [] { return dataRows() == g_rows; });
+    }
+    {
+        ScriptedDialogs dialogs([](const QString &) {});
+        dialogs.expectMessage(QString(), Dialogs::Ok);
+        measure("File Properties (current row)", [] { frmMain->mElProp->trigger(); });
+    }
+    if (QFileInfo::exists(catalog().cell(ColFilePath, 1)) || QFileInfo::exists(catalog().cell(ColFileDate, 0))) {
+        std::fprintf(stderr, "the catalog's files exist: Delete File is not answered Yes\n");
+        return;
+    }
+    ScriptedDialogs dialogs([](const QString &) {});
+    dialogs.expectMessage(QString(), Dialogs::Yes);
+    measure(
+        "Delete File (all rows), Yes", [] { frmMain->mFileDel->trigger(); }, [] { return dataRows() <= 1; });
+}
+
 int runChild(const QString &group, const QString &folder, int rows)
 {
     QTemporaryDir home;
@@ -448,6 +558,18 @@ int runChild(const QString &group, const QString &folder, int rows)
         runNameTools();
     else if (group == QLatin1String("player"))
         runPlayer(folder);
+    else if (group == QLatin1String("save2"))
+        runSave2(folder);
+    else if (group == QLatin1String("refresh"))
+        runRefresh(Dialogs::No);
+    else if (group == QLatin1String("refreshrm"))
+        runRefresh(Dialogs::Yes);
+    else if (group == QLatin1String("tags"))
+        runTags();
+    else if (group == QLatin1String("copymove"))
+        runCopyMove(folder);
+    else if (group == QLatin1String("delete"))
+        runDelete();
     std::_Exit(0); // the program's end is not measured
 }
 

@@ -5,6 +5,7 @@
 #include "catalog/parallel_for.h"
 #include "catalog/read_ahead.h"
 #include "language/language_ini.h"
+#include "platform/freed_aside.h"
 #include "platform/string_grid.h"
 #include "document/add_file_row.h"
 #include "document/catalog_busy_scope.h"
@@ -12,6 +13,7 @@
 #include "document/catalog_document.h"
 #include "document/catalog_state.h"
 #include "document/cells_change_lock.h"
+#include "shell/catalog_grid_commands.h"
 #include "tags/ordered_tag_reader.h"
 
 #include <QDir>
@@ -22,6 +24,9 @@
 
 #include <algorithm>
 #include <exception>
+#include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include <dirent.h>
@@ -59,6 +64,9 @@ bool blankCatalog(const StringGrid &sg)
 // Fewer search folders than this are listed on the calling thread alone.
 constexpr int kFoldersPerListingThread = 16;
 
+// The rows a pass that is no step of the progress looks at between two looks at the clock.
+constexpr int kRowsPerLook = 1024;
+
 } // namespace
 
 CatalogRefresh::CatalogRefresh(CatalogDocument &doc, RefreshUi &ui)
@@ -68,6 +76,8 @@ CatalogRefresh::CatalogRefresh(CatalogDocument &doc, RefreshUi &ui)
     , m_ui(ui)
 {
 }
+
+int CatalogRefresh::eventGapMs = PumpGapMs;
 
 const QStringList &CatalogRefresh::searchExtensions()
 {
@@ -186,7 +196,7 @@ RefreshCounts CatalogRefresh::run(const RefreshOptions &options)
             found = findNewFiles(catalogPaths, options);
             m_leftOut = found.leftOut;
         }
-        catalogPaths = QSet<QString>();
+        FreeAside(std::make_shared<QSet<QString>>(std::move(catalogPaths)));
         removalPass(options, std::move(files));
         if (options.update && !m_ui.stopRequested())
             updatePass();
@@ -212,7 +222,7 @@ RefreshCounts CatalogRefresh::run(const RefreshOptions &options)
     m_doc.updateItemCount();
     m_doc.showRatingImages();
     if (!m_group)
-        m_doc.backupGrid();
+        m_doc.backupGridInPieces();
     return m_counts;
 }
 
@@ -233,6 +243,8 @@ bool CatalogRefresh::allowRemoval(int fromRow)
         bool any = false;
         qint64 unused = 0;
         for (int r = fromRow + 1; r < m_sg.rowCount() && !any; ++r) {
+            if (r % kRowsPerLook == 0)
+                m_pumpClock.pumpWhenDue([this] { m_ui.pump(); });
             if (m_group && CatalogDocument::FullCopyRow(m_sg, r) < 1)
                 continue;
             any = statFile(m_sg.cell(ColFilePath, r) + m_sg.cell(ColFileName, r), unused);
@@ -248,7 +260,7 @@ bool CatalogRefresh::allowRemoval(int fromRow)
 // The path and time text of every data row (with withTimes also the time text), none for an empty
 // catalog; with catalogPaths, also every path a row with a folder holds (exact text: a path that
 // differs only in letter case is another file).
-std::vector<FileStatesAhead::File> CatalogRefresh::rowFiles(QSet<QString> *catalogPaths, bool withTimes) const
+std::vector<FileStatesAhead::File> CatalogRefresh::rowFiles(QSet<QString> *catalogPaths, bool withTimes)
 {
     std::vector<FileStatesAhead::File> files;
     if (m_sg.rowCount() < 2 || (m_sg.isCellEmpty(ColFileName, 1) && m_sg.isCellEmpty(ColFilePath, 1)))
@@ -257,6 +269,8 @@ std::vector<FileStatesAhead::File> CatalogRefresh::rowFiles(QSet<QString> *catal
     if (catalogPaths)
         catalogPaths->reserve(m_sg.rowCount());
     for (int r = 1; r < m_sg.rowCount(); ++r) {
+        if (r % kRowsPerLook == 0)
+            m_pumpClock.pumpWhenDue([this] { m_ui.pump(); });
         files.push_back(
             {m_sg.cell(ColFilePath, r) + m_sg.cell(ColFileName, r), withTimes ? m_sg.cell(ColFileDate, r) : QString()});
         if (catalogPaths && !m_sg.isCellEmpty(ColFilePath, r))
@@ -285,42 +299,44 @@ void CatalogRefresh::removalPass(const RefreshOptions &o, std::vector<FileStates
         return;
     }
     // Every row's file is looked at (and its time text made) on worker threads ahead of this loop,
-    // which takes the results row by row in order.
-    FileStatesAhead states(std::move(files));
-    int done = 0;
-    for (int i = 1; i < m_sg.rowCount();) {
-        // A group's row must name a row of the full copy; one that does not is left alone.
-        const int full = m_group ? CatalogDocument::FullCopyRow(m_sg, i) : i;
-        if (m_group && (full < 1 || full >= m_sgtmp.rowCount())) {
-            ++i;
-        } else {
-            // Row i is the original row done + 1: each step examines one row, removed or not.
-            const CatalogFileState &state = states.take(done);
-            if (state.exists) {
-                const FileStatesAhead::File &f = states.file(done);
-                m_known.append({f.path, f.stored, i, state.changedText});
-                ++i;
-            } else if (o.remove && allowRemoval(i)) {
-                if (m_group) {
-                    m_sgtmp.removeRows(full, 1);
-                    m_sg.removeRows(i, 1);
-                    for (int r = 1; r < m_sg.rowCount(); ++r) {
-                        const int index = CatalogDocument::FullCopyRow(m_sg, r);
-                        if (index > full)
-                            m_sg.setCell(ColRowMap, r, QString::number(index - 1));
-                    }
-                } else {
-                    m_sg.removeRows(i, 1);
+    // which takes the results row by row in order. The rows to remove are noted as the loop goes
+    // (each row i stays where it is meanwhile) and taken out together at the end, a piece at a time:
+    // one at a time, the rows after each would move, and millions of rows whose files are gone
+    // would take hours. A row kept learns the place it has then.
+    // What the workers found goes to be freed aside at the end (millions of paths and texts).
+    auto ahead = std::make_shared<FileStatesAhead>(std::move(files));
+    FileStatesAhead &states = *ahead;
+    QVector<int> gone;
+    const auto removeNoted = [&] {
+        if (!gone.isEmpty())
+            CatalogGridCommands::RemoveCatalogRowSet(m_sg, m_sgtmp, std::exchange(gone, {}));
+    };
+    try {
+        for (int i = 1; i < m_sg.rowCount(); ++i) {
+            // A group's row must name a row of the full copy; one that does not is left alone.
+            const int full = m_group ? CatalogDocument::FullCopyRow(m_sg, i) : i;
+            if (!m_group || (full >= 1 && full < m_sgtmp.rowCount())) {
+                // Row i is the original row i: each step examines one row, removed or not.
+                const CatalogFileState &state = states.take(i - 1);
+                if (state.exists) {
+                    const FileStatesAhead::File &f = states.file(i - 1);
+                    m_known.append({f.path, f.stored, i - int(gone.size()), state.changedText});
+                } else if (o.remove && allowRemoval(i)) {
+                    gone.append(i);
+                    ++m_counts.deleted;
                 }
-                ++m_counts.deleted;
-            } else {
-                ++i;
             }
+            progress(i, total);
+            if (m_ui.stopRequested())
+                break;
         }
-        progress(++done, total);
-        if (m_ui.stopRequested())
-            break;
+    } catch (...) {
+        removeNoted();
+        FreeAside(std::move(ahead));
+        throw;
     }
+    FreeAside(std::move(ahead));
+    removeNoted();
     m_ui.setBar(100);
     m_doc.ensureDataRow();
 }
@@ -502,7 +518,8 @@ void CatalogRefresh::searchPass(const RefreshOptions &o, NewFiles &found)
     m_ui.setStatus(text(27, "Searching for new files..."));
     const QStringList &searchFolders = found.folders;
     const std::vector<QStringList> &foundIn = found.foundIn;
-    Placement placement(m_sg, searchFolders);
+    // Where the new files go is worked out only when there are any (a walk over every row).
+    std::optional<Placement> placement;
 
     m_ui.setBar(0);
     m_lastPercent = 0;
@@ -524,14 +541,16 @@ void CatalogRefresh::searchPass(const RefreshOptions &o, NewFiles &found)
             const QStringList &files = foundIn[size_t(f)];
             if (!files.isEmpty()) {
                 // Into the catalog at once, as one block at the folder's place.
-                int row = placement.row(f);
+                if (!placement)
+                    placement.emplace(m_sg, searchFolders);
+                int row = placement->row(f);
                 m_ui.setStatus(text(28, "Adding New Files..."));
                 m_ui.pump();
                 const bool blank = blankCatalog(m_sg);
                 if (blank)
                     row = 1;
                 m_sg.insertRows(row, int(files.size()) - (blank ? 1 : 0));
-                placement.inserted(row, int(files.size()) - (blank ? 1 : 0));
+                placement->inserted(row, int(files.size()) - (blank ? 1 : 0));
                 writeNewFiles(files, row, *found.reads, taken);
                 taken += int(files.size());
                 m_ui.setStatus(text(27, "Searching for new files..."));

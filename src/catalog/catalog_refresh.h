@@ -73,6 +73,8 @@ public:
     // The folders and files the search left out because their names cannot be kept
     // (LeftOutNamesText tells the user).
     const QStringList &leftOut() const { return m_leftOut; }
+    // How often a run lets the events through, in milliseconds (PumpGapMs; lowered by tests).
+    static int eventGapMs;
     // The summary line: "Items Deleted: %d, Items Updated: %d, Items Added: %d".
     static QString summary(const RefreshCounts &counts);
 
@@ -101,7 +103,7 @@ private:
         std::unique_ptr<OrderedTagReader> reads;
     };
 
-    std::vector<FileStatesAhead::File> rowFiles(QSet<QString> *catalogPaths, bool withTimes) const;
+    std::vector<FileStatesAhead::File> rowFiles(QSet<QString> *catalogPaths, bool withTimes);
     NewFiles findNewFiles(const QSet<QString> &catalogPaths, const RefreshOptions &o) const;
     void removalPass(const RefreshOptions &o, std::vector<FileStatesAhead::File> files);
     void updatePass();
@@ -121,8 +123,9 @@ private:
     RefreshCounts m_counts;
     int m_percent = 0;
     int m_lastPercent = -1;
-    int m_removalAllowed = -1; // -1 not yet asked
-    PumpClock m_pumpClock;     // made due: the next progress step lets messages through
+    int m_removalAllowed = -1;                                 // -1 not yet asked
+    PumpClock m_pumpClock {PumpClock::First::Now, eventGapMs}; // made due: the next progress step lets
+                                                               // messages through
     QString m_error;
     QStringList m_leftOut;
 };

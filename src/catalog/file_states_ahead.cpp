@@ -1,5 +1,6 @@
 #include "catalog/file_states_ahead.h"
 
+#include "platform/freed_aside.h"
 #include "tags/ordered_tag_reader.h"
 
 #include <QFile>
@@ -137,6 +138,9 @@ FileStatesAhead::~FileStatesAhead()
     d->stopping.store(true);
     for (std::thread &t : d->workers)
         t.join();
+    // Freed aside (the refresh), millions of paths give their memory back as they go.
+    EmptyGivingBack(d->files);
+    EmptyGivingBack(d->states);
 }
 
 int FileStatesAhead::count() const

@@ -318,6 +318,23 @@ void CatalogDocument::backupGridAfterReading()
     backupGridBy(copyCatalogColumnsLettingEventsThrough);
 }
 
+void CatalogDocument::backupGridInPieces()
+{
+    const CatalogBusyScope busy;
+    if (m_sgtmp.rowCount() > m_sg.rowCount())
+        FreeRowsAside(m_sgtmp.releaseRowsFrom(m_sg.rowCount()));
+    InputlessPump pump;
+    backupGridBy([&pump](const StringGrid &from, StringGrid &to) {
+        CopyCellsInPieces(
+            to, from, CatalogColumnCount,
+            [&pump] {
+                pump();
+                return true;
+            },
+            pieceRows);
+    });
+}
+
 int CatalogDocument::pieceRows = StringGrid::RowsPerPiece;
 
 void CatalogDocument::restoreFullGrid()
@@ -549,6 +566,19 @@ bool CatalogDocument::writeTo(const QString &path)
     {
         UpdateBracket bracket(m_sg);
         beginCatalogSave();
+        // A long catalog is written with the events let through now and then, but no input (the
+        // catalog busy meanwhile): the columns are as shown again once the file's head is written,
+        // since the rows' cells are written by their column index.
+        bool saving = true;
+        const auto endSave = [this, &saving] {
+            if (saving)
+                endCatalogSave();
+            saving = false;
+        };
+        InputlessPump pump(PumpClock::First::AfterGap, GridTextFile::eventInterval());
+        GridTextFile::SaveSteps steps;
+        steps.head = endSave;
+        steps.between = [&pump] { pump(); };
         if (FilterActive) {
             // The shown rows are one group; the whole catalog is in the full copy, whose row-map
             // column (when it has one) is hidden so that the file gets the 25 catalog columns.
@@ -562,14 +592,14 @@ bool CatalogDocument::writeTo(const QString &path)
             }
             for (int p = 0; p < CatalogColumnCount; ++p)
                 m_sgtmp.setColWidth(p, m_sg.colWidth(p));
-            written = WriteCatalogGrid(m_sgtmp, path, &error);
+            written = WriteCatalogGrid(m_sgtmp, path, &error, steps);
             m_sgtmp.unhideAllColumns();
         } else {
             // The hidden columns are written by switching the grid's hidden-cells switch on for
             // this one write only, so exports keep their own setting.
-            written = WriteCatalogGrid(m_sg, path, &error);
+            written = WriteCatalogGrid(m_sg, path, &error, steps);
         }
-        endCatalogSave();
+        endSave();
     }
     if (!written)
         Dialogs::messageBox(

@@ -51,11 +51,15 @@ public:
     // The same after a catalog file was read into sg: a piece at a time, letting the events through
     // as the reading does (a catalog may hold millions of rows).
     void backupGridAfterReading();
+    // The same a piece of pieceRows rows at a time, letting the events through (but no input) when
+    // they are due, the catalog busy meanwhile; the rows of a longer full copy are freed aside.
+    void backupGridInPieces();
     // Renews sg from sgtmp (the full view); column count, FilterActive and rating images are the
     // caller's. A piece of pieceRows rows at a time, letting the events through (but no input) when
     // they are due, the catalog busy meanwhile.
     void restoreFullGrid();
-    // The rows of a piece of restoreFullGrid and showRatingImages (lowered by tests).
+    // The rows of a piece of restoreFullGrid, backupGridInPieces and showRatingImages (lowered by
+    // tests).
     static int pieceRows;
     // The column state around saving and bulk changes: all columns shown but 23 and 24, 25
     // columns, the selection kept; and back: the columns unticked in the column chooser hidden,

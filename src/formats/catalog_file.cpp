@@ -184,15 +184,27 @@ QString CatalogShortfallMessage(const QString &path, const CatalogFileShortfall 
                       {path, LangCount(shortfall.declaredItems), LangCount(shortfall.wholeItems)});
 }
 
-bool WriteCatalogGrid(StringGrid &grid, const QString &path, QString *error)
+bool WriteCatalogGrid(StringGrid &grid, const QString &path, QString *error, const GridTextFile::SaveSteps &steps)
 {
     const bool wasSavingHidden = grid.saveHiddenCells();
     if (grid.totalColCount() == CatalogColumnCount)
         grid.setSaveHiddenCells(true);
     else if (grid.colCount() == CatalogColumnCount)
         grid.setSaveHiddenCells(false);
-    const GridTextFile::Result result = GridTextFile::SaveToFile(grid, path, true);
-    grid.setSaveHiddenCells(wasSavingHidden);
+    bool restored = false;
+    const auto restore = [&] {
+        if (!restored)
+            grid.setSaveHiddenCells(wasSavingHidden);
+        restored = true;
+    };
+    GridTextFile::SaveSteps own = steps;
+    own.head = [&] {
+        restore();
+        if (steps.head)
+            steps.head();
+    };
+    const GridTextFile::Result result = GridTextFile::SaveToFile(grid, path, true, own);
+    restore();
     if (!result && error)
         *error = result.error;
     return result.ok;

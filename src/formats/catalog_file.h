@@ -4,6 +4,8 @@
 // first line to learn the file's layout, bring an older layout to 25 columns, and read and write
 // the grid through the grid text file.
 
+#include "formats/grid_text_file.h"
+
 #include <QString>
 
 #include <functional>
@@ -65,4 +67,7 @@ QString CatalogShortfallMessage(const QString &path, const CatalogFileShortfall 
 // complete. A grid of 25 columns in all, or of 25 shown columns, gives a file of exactly those 25
 // columns whatever its hidden-cells switch (which is left as it was). False with a reason in
 // *error on failure; the file is then as it was.
-bool WriteCatalogGrid(StringGrid &grid, const QString &path, QString *error = nullptr);
+// steps: as GridTextFile::SaveToFile takes them (the hidden-cells switch is the grid's own again
+// before head() is called).
+bool WriteCatalogGrid(StringGrid &grid, const QString &path, QString *error = nullptr,
+                      const GridTextFile::SaveSteps &steps = {});

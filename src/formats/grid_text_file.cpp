@@ -13,8 +13,10 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cstring>
+#include <future>
 #include <unistd.h>
 
 namespace GridTextFile {
@@ -776,7 +778,7 @@ int ReadNumber(QStringView field)
     return static_cast<int>(value);
 }
 
-Result SaveToFile(const StringGrid &grid, const QString &path, bool unicode)
+Result SaveToFile(const StringGrid &grid, const QString &path, bool unicode, const SaveSteps &steps)
 {
     if (isBusy())
         return Result::failure(busyMessage());
@@ -804,7 +806,11 @@ Result SaveToFile(const StringGrid &grid, const QString &path, bool unicode)
         appendNumber(out.line(), grid.colWidth(c));
         out.endLine();
     }
+    if (steps.head)
+        steps.head();
     for (int r = 0; r < rows && out.ok(); ++r) {
+        if (steps.between && r > 0 && r % SaveRowsPerLook == 0)
+            steps.between();
         for (int c = 0; c < columns; ++c) {
             const QStringView text = grid.cellView(c, r);
             if (text.isEmpty())
@@ -831,7 +837,18 @@ Result SaveToFile(const StringGrid &grid, const QString &path, bool unicode)
         file.cancelWriting();
         return Result::failure(out.error());
     }
-    if (!file.commit())
+    // The file is put to disk and in place on a thread of its own while between() goes on (a file of
+    // gigabytes takes a while to reach the disk).
+    bool committed = false;
+    if (steps.between) {
+        std::future<bool> commit = std::async(std::launch::async, [&file] { return file.commit(); });
+        while (commit.wait_for(std::chrono::milliseconds(2)) != std::future_status::ready)
+            steps.between();
+        committed = commit.get();
+    } else {
+        committed = file.commit();
+    }
+    if (!committed)
         return Result::failure(file.errorString());
     return {};
 }

@@ -52,9 +52,20 @@ struct Result {
     static Result failure(const QString &message) { return Result {false, message}; }
 };
 
+// What a save does besides writing, for a caller that lets the events through while a long grid
+// is written: head() once the first line and the width lines are written (the grid's columns, shown
+// or hidden, are not looked at again: only the cells by their column index), between() now and
+// then among the rows, every SaveRowsPerLook rows, and while the file is put to disk at the end
+// (the cells must not change meanwhile).
+struct SaveSteps {
+    std::function<void()> head;
+    std::function<void()> between;
+};
+constexpr int SaveRowsPerLook = 256;
+
 // Writes the whole grid through QSaveFile: an existing file is only replaced once the new one is
 // complete; on failure it is left as it was and nothing else is written.
-Result SaveToFile(const StringGrid &grid, const QString &path, bool unicode);
+Result SaveToFile(const StringGrid &grid, const QString &path, bool unicode, const SaveSteps &steps = {});
 
 // Reads a grid text file into grid. The grid is not emptied first: cells the file does not name keep
 // their text (within the new counts). Width lines set the widths of shown positions below the new
@@ -94,7 +105,8 @@ Result LoadFromFile(StringGrid &grid, const QString &path, LoadReport *report = 
 constexpr int MaxRows = 5'000'000;
 constexpr int MaxColumns = 10'000;
 
-// How often a load processes pending events, in milliseconds (default PumpGapMs; 0: after every line).
+// How often a load, or a catalog save (CatalogDocument), processes pending events, in milliseconds
+// (default PumpGapMs; 0: at every look).
 void setEventInterval(int milliseconds);
 int eventInterval();
 

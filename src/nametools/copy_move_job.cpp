@@ -48,7 +48,11 @@ CopyMoveSelection CurrentCopyMoveSelection()
     const QRect area = catalogHooks().selection();
     if (area.isNull() || CatalogDocument::IsEmptyCatalog(sg))
         return s;
+    // Taken in the job (its progress window shown): a selection of millions of rows lets the
+    // events through now and then.
     for (int row = std::max(area.top(), 1); row <= area.bottom() && row < sg.rowCount(); ++row) {
+        if (row % CopyMoveRowsPerLook == 0)
+            JobRunner::instance().pumpWhenDue();
         s.paths << sg.cell(ColFilePath, row) + sg.cell(ColFileName, row);
         s.rows << row;
     }
@@ -61,12 +65,15 @@ std::function<CopyMoveSelection()> &copyMoveSelectionSource()
     return source;
 }
 
-QStringList CopyMoveSources(const CopyMoveSelection &selection, bool flat)
+QStringList CopyMoveSources(const CopyMoveSelection &selection, bool flat, const std::function<void()> &between)
 {
     QStringList sources;
     QSet<QString> seen;
     const bool existingOnly = flat || selection.from == CopyMoveSelection::From::CatalogGrid;
+    qsizetype looked = 0;
     for (const QString &path : selection.paths) {
+        if (between && ++looked % CopyMoveRowsPerLook == 0)
+            between();
         if (path.isEmpty() || seen.contains(path) || (existingOnly && !QFileInfo(path).isFile()))
             continue;
         seen.insert(path);
@@ -116,8 +123,15 @@ void RunCopyMoveJob(JobRunner &runner)
     CopyMoveJobResult &last = LastCopyMoveJob();
     last = {};
     last.selection = copyMoveSelectionSource() ? copyMoveSelectionSource()() : CopyMoveSelection();
-    const QVector<CopyMoveItem> items = CopyMoveItems(CopyMoveSources(last.selection, !keepFolders),
-                                                      WithClosingSlash(ProcessParam.DestFolder), keepFolders);
+    // Cancel while the files are gathered: nothing was copied or moved.
+    QStringList sources;
+    if (!runner.cancelled())
+        sources = CopyMoveSources(last.selection, !keepFolders, [&runner] { runner.pumpWhenDue(); });
+    if (runner.cancelled()) {
+        last.report.cancelled = true;
+        return;
+    }
+    const QVector<CopyMoveItem> items = CopyMoveItems(sources, WithClosingSlash(ProcessParam.DestFolder), keepFolders);
 
     ProgressUi *ui = runner.ui();
     QWidget *parent = ui ? ui->messageParent() : nullptr;

@@ -39,7 +39,9 @@ std::function<CopyMoveSelection()> &copyMoveSelectionSource();
 
 // The sources of a selection: each path once, in order; only existing files from the catalog grid,
 // and on the plain way (flat) from every list.
-QStringList CopyMoveSources(const CopyMoveSelection &selection, bool flat);
+// between() is called every CopyMoveRowsPerLook paths (a job lets the events through there).
+QStringList CopyMoveSources(const CopyMoveSelection &selection, bool flat, const std::function<void()> &between = {});
+constexpr int CopyMoveRowsPerLook = 1024;
 // Source and target of every file below destFolder.
 QVector<CopyMoveItem> CopyMoveItems(const QStringList &sources, const QString &destFolder, bool keepFolders);
 

@@ -5,6 +5,7 @@
 // nothing else: its texts may be shared with others (Qt counts their uses atomically), its objects
 // not. The program's end waits until everything handed over is freed.
 
+#include <cstddef>
 #include <memory>
 #include <utility>
 
@@ -36,3 +37,34 @@ private:
 // for the next one of its size once it has seen such a block freed: the next file of a reading is
 // then kept beside what it is made into. Called after a reading lets go of its file's bytes.
 void GiveBackFreedMemory();
+
+// Empties the entries of a long list front to back (the list keeps its length), giving the memory
+// back to the system every givenBackEvery entries and at the end: on the freeing thread the
+// allocator's work on what millions of entries gave up is done there, a part at a time, and not by
+// the next allocation of the user interface. A shorter list is left as it is (its owner frees it).
+template<typename List>
+void EmptyGivingBack(List &list, std::size_t givenBackEvery = std::size_t(1) << 18)
+{
+    const std::size_t end = list.size();
+    if (end < givenBackEvery / 4)
+        return;
+    for (std::size_t i = 0; i < end; ++i) {
+        list[i] = typename List::value_type();
+        if ((i + 1) % givenBackEvery == 0 || i + 1 == end)
+            GiveBackFreedMemory();
+    }
+}
+
+// Hands a long list over to be freed aside, its entries emptied front to back with the memory
+// given back as it goes (EmptyGivingBack).
+template<typename List>
+void FreeListAside(List list)
+{
+    struct Held {
+        List list;
+        ~Held() { EmptyGivingBack(list); }
+    };
+    auto held = std::make_shared<Held>();
+    held->list = std::move(list);
+    FreeAside(std::move(held));
+}

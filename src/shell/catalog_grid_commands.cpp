@@ -4,6 +4,7 @@
 #include "language/lang_format.h"
 #include "language/language_ini.h"
 #include "platform/dialogs.h"
+#include "platform/freed_aside.h"
 #include "platform/grid_row_removal.h"
 #include "platform/inputless_pump.h"
 #include "platform/language_text.h"
@@ -31,10 +32,14 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <memory>
 #include <numeric>
 #include <vector>
 
 namespace {
+
+// The rows a long pass over a selection goes through between two looks at the clock.
+constexpr int kRowsPerLook = 1024;
 
 class Suspend {
 public:
@@ -306,9 +311,22 @@ void CatalogGridCommands::deleteFiles()
     const QRect sel = m_sg->selectionRect();
     if (sel.isNull())
         return;
+    // A selection of millions of rows is gone through with the events let through now and then, but
+    // no input, the catalog busy meanwhile; the paths are freed aside at the end.
+    const CatalogBusyScope busy;
+    InputlessPump pump(PumpClock::First::AfterGap, s_removalEventInterval);
+    const auto look = [&pump](int r) {
+        if (r % kRowsPerLook == 0)
+            pump();
+    };
     QVector<int> rows;
     QStringList paths;
+    const struct FreedAtEnd {
+        QStringList &list;
+        ~FreedAtEnd() { FreeListAside(std::move(list)); }
+    } freedAtEnd {paths};
     for (int r = std::max(sel.top(), 1); r <= std::min(sel.bottom(), doc->sg().rowCount() - 1); ++r) {
+        look(r);
         const QString path = filePathOfRow(r);
         if (path.isEmpty())
             continue;
@@ -330,6 +348,7 @@ void CatalogGridCommands::deleteFiles()
     {
         CellsChangeLock lock;
         for (int i = 0; i < rows.size(); ++i) {
+            look(i);
             const QString &path = paths[i];
             QString error;
             if (fileExists(path)) {

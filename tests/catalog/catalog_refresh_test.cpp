@@ -437,6 +437,42 @@ TEST_F(CatalogRefreshTest, StopEndsEachPassAsItShould)
     EXPECT_EQ(run(o).added, 0);
 }
 
+TEST_F(CatalogRefreshTest, ACatalogWhoseFilesAreGoneLetsTheEventsThroughAndLosesEveryRow)
+{
+    // Thousands of rows whose files are gone, the question answered Yes, with the events let through
+    // at every look: they go through while the rows' files are listed (before the removal pass
+    // shows its bar), every row leaves the catalog and the full copy follows.
+    QDir().mkpath(root);
+    CellsChangeLocked = true;
+    sg.setRowCount(3001);
+    for (int r = 1; r < sg.rowCount(); ++r) {
+        sg.setCell(ColFilePath, r, root + QStringLiteral("gone/"));
+        sg.setCell(ColFileName, r, QStringLiteral("%1.mp3").arg(r));
+    }
+    CellsChangeLocked = false;
+    sg.setCell(ColFileDate, 0, root);
+    doc->backupGrid();
+    struct ListingUi : FakeRefreshUi {
+        int beforeBar = 0;
+        void pump() override
+        {
+            FakeRefreshUi::pump();
+            beforeBar += bar < 0;
+        }
+    } listing;
+    listing.answer = true;
+    CatalogRefresh::eventGapMs = 0;
+    CatalogRefresh refresh(*doc, listing);
+    const RefreshCounts result = refresh.run(RefreshOptions());
+    CatalogRefresh::eventGapMs = PumpGapMs;
+    EXPECT_EQ(result, counts(3000, 0, 0));
+    EXPECT_GE(listing.beforeBar, 2);
+    EXPECT_EQ(listing.questions.size(), 1);
+    EXPECT_EQ(sg.rowCount(), 2);
+    EXPECT_TRUE(CatalogDocument::IsBlankRow(sg, 1));
+    expectFullCopyInStep();
+}
+
 TEST_F(CatalogRefreshTest, ANewFileThatCannotBeReadStaysCounted)
 {
     catalogOf({file("A/a.mp3")});

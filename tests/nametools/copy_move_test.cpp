@@ -305,6 +305,32 @@ TEST_F(CopyMoveJob, FlatMoveAsksWithYesToAllAndListsFailures)
     EXPECT_EQ(LastCopyMoveJob().report.done, QStringList {b});
 }
 
+TEST_F(CopyMoveJob, ALongSelectionLetsTheEventsThroughAsItIsGatheredAndCancelThereHandlesNothing)
+{
+    // Thousands of catalog rows (their files among them): the events go through while the files
+    // are gathered, before any is copied; Cancel there copies nothing and tells nothing.
+    const QString a = make("music/A/1.mp3", "1");
+    selection.from = CopyMoveSelection::From::CatalogGrid;
+    for (int i = 0; i < 3000; ++i) {
+        selection.paths << (i == 2500 ? a : path(QStringLiteral("music/gone/%1.mp3").arg(i)));
+        selection.rows << i + 1;
+    }
+    qint64 now = 0;
+    int pumps = 0;
+    JobRunner::instance().setClock([&now] { return now += PumpGapMs; });
+    JobRunner::instance().setPump([&] {
+        if (++pumps == 1)
+            ProgressCancelled = true;
+    });
+    testsupport::GtestDialogs dialogs;
+    runJob(true, CopyMoveSource::KeepFolders, path("out"));
+    JobRunner::instance().setClock({});
+    EXPECT_GE(pumps, 1);
+    EXPECT_FALSE(QFileInfo::exists(path("out/A/1.mp3")));
+    EXPECT_TRUE(LastCopyMoveJob().report.done.isEmpty());
+    EXPECT_TRUE(LastCopyMoveJob().report.cancelled);
+}
+
 TEST_F(CopyMoveJob, CancelInTheQuestionStopsTheJob)
 {
     const QString a = make("m/x.mp3", "a"), b = make("m/y.mp3", "b");

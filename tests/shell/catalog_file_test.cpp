@@ -2,6 +2,7 @@
 
 #include "platform/fileops.h"
 #include "platform/freed_aside.h"
+#include "platform/pump_clock.h"
 #include "formats/grid_text_file.h"
 #include "platform/string_grid.h"
 #include "formats/catalog_columns.h"
@@ -115,6 +116,17 @@ protected:
         CellsChangeLocked = false;
         doc.backupGrid();
         CatalogSaved = false;
+    }
+
+    // Shows a group of one row: row 2 of the full copy.
+    void showGroupOfRow2()
+    {
+        CellsChangeLocked = true;
+        sg.setRowCount(2);
+        sg.setRowCells(1, sgtmp.rowCells(2, CatalogColumnCount));
+        sg.setCell(ColRowMap, 1, QStringLiteral("2"));
+        CellsChangeLocked = false;
+        FilterActive = true;
     }
 
     QTemporaryDir dir;
@@ -307,19 +319,53 @@ TEST_F(CatalogFileTest, SaveWhileAGroupIsShownWritesTheWholeCatalog)
         testsupport::GtestDialogs dialogs;
         ASSERT_TRUE(doc.saveUnder(whole));
     }
-    // Show a group of one row (row 2 of the full copy).
-    CellsChangeLocked = true;
-    sg.setRowCount(2);
-    sg.setRowCells(1, sgtmp.rowCells(2, CatalogColumnCount));
-    sg.setCell(ColRowMap, 1, QStringLiteral("2"));
-    CellsChangeLocked = false;
-    FilterActive = true;
+    showGroupOfRow2();
     CatalogSaved = false;
     const QString grouped = path(QStringLiteral("grouped.qv"));
     testsupport::GtestDialogs dialogs;
     ASSERT_TRUE(doc.saveUnder(grouped));
     EXPECT_EQ(readAll(grouped), readAll(whole));
     EXPECT_EQ(sg.rowCount(), 2);
+}
+
+TEST_F(CatalogFileTest, ALongCatalogIsSavedWithTheEventsLetThroughAndItsColumnsAsShown)
+{
+    // With the events let through at every look, a save of a thousand rows (the whole catalog,
+    // and the full copy while a group is shown) lets them through while it writes: the catalog is
+    // busy then and its columns are as shown; the file is the one a save in one step writes.
+    const int rows = 1000;
+    catalogHooks().untickedColumns = [] { return QVector<int> {ColComment}; };
+    testsupport::GtestDialogs dialogs;
+    for (const bool group : {false, true}) {
+        SCOPED_TRACE(group ? "group shown" : "whole catalog");
+        FilterActive = false;
+        ASSERT_TRUE(doc.load(longCatalogFile(QStringLiteral("long.qv"), u'a', rows)));
+        sg.hideColumn(ColComment);
+        if (group)
+            showGroupOfRow2();
+        const QVector<int> hidden = sg.hiddenColumns();
+        const QString once = path(QStringLiteral("once.qv")), pieces = path(QStringLiteral("pieces.qv"));
+        ASSERT_TRUE(doc.writeTo(once));
+        int during = 0, asShown = 0;
+        QTimer timer;
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            if (!CatalogDocument::busy())
+                return;
+            ++during;
+            asShown += sg.hiddenColumns() == hidden;
+        });
+        timer.start(0);
+        GridTextFile::setEventInterval(0);
+        const bool written = doc.writeTo(pieces);
+        GridTextFile::setEventInterval(PumpGapMs);
+        timer.stop();
+        ASSERT_TRUE(written);
+        EXPECT_GE(during, 2);
+        EXPECT_EQ(asShown, during);
+        EXPECT_EQ(readAll(pieces), readAll(once));
+        EXPECT_EQ(sg.hiddenColumns(), hidden);
+    }
+    FilterActive = false;
 }
 
 TEST_F(CatalogFileTest, QuestionBeforeReplacingAModifiedCatalog)

@@ -379,6 +379,37 @@ TEST_F(DeleteFileTest, AnsweringNoTouchesNothing)
     EXPECT_TRUE(CatalogSaved);
 }
 
+TEST_F(DeleteFileTest, ALongSelectionLetsTheEventsThroughBeforeAndAfterTheQuestion)
+{
+    // Thousands of rows, the files of the first four there: with the events let through at every
+    // look, they go through while the selection is gone through before the question and after it
+    // (the catalog busy then); every row leaves the catalog and the full copy.
+    const int count = 3000;
+    fillTitles(count);
+    for (int r = 1; r <= count; ++r)
+        sg().setCell(ColFilePath, r, dir.path() + QLatin1Char('/'));
+    BackupGrid();
+    select(1, count);
+    dialogs.expectMessage(QStringLiteral("Move the 3000 selected files to the trash?"), Dialogs::Yes);
+    int before = 0, after = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (CatalogDocument::busy())
+            ++(dialogs.messages().isEmpty() ? before : after);
+    });
+    timer.start(0);
+    CatalogGridCommands::setRemovalEventInterval(0);
+    commands->deleteFiles();
+    CatalogGridCommands::setRemovalEventInterval(PumpGapMs);
+    timer.stop();
+    EXPECT_GE(before, 1);
+    EXPECT_GE(after, 1);
+    EXPECT_EQ(shell.targetsOf(RecordingShell::Call::MoveToTrash), (QStringList {path(1), path(2), path(3), path(4)}));
+    EXPECT_EQ(sg().rowCount(), 2);
+    EXPECT_TRUE(titles(sgtmp).isEmpty());
+    EXPECT_FALSE(CatalogSaved);
+}
+
 TEST_F(DeleteFileTest, InAGroupViewTheFullCopyRowsGoAndTheMapIsRenumbered)
 {
     showGroup({2, 4});
