@@ -31,7 +31,11 @@
 #include "platform/status_bar_panels.h"
 #include "platform/string_grid.h"
 #include "platform/string_grid_view.h"
+#include "formats/spreadsheet_file.h"
+#include "shell/catalog_print.h"
+#include "shell/grid_picture_export.h"
 #include "shell/import_catalog_file.h"
+#include "shell/import_export_menus.h"
 #include "shell/main_window.h"
 #include "views/color_highlighting_window.h"
 #include "views/export_run.h"
@@ -53,6 +57,7 @@
 #include <QListWidget>
 #include <QLocale>
 #include <QProcess>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -213,6 +218,97 @@ void runExport(const QString &folder)
     QFile::remove(file);
 }
 
+// File > Export of the rows top..bottom (selected) in a format, given from the Export window as
+// the CSV export above; ok checks what it left in file.
+void measureExport(const char *name, const QString &folder, int format, int top, int bottom,
+                   const std::function<bool(const QString &)> &ok)
+{
+    const QString file = ExportFileName(QDir(folder).filePath(QStringLiteral("export")), format);
+    ExportDialog().filterIndex = format;
+    frmExport->edPath->setText(file);
+    selectRows(top, bottom);
+    QCoreApplication::processEvents();
+    frmExport->rbtnExportSel->setChecked(true);
+    ScriptedDialogs dialogs([](const QString &) {}); // a refusal or a list of paths left out: Ok
+    measure(
+        name, [] { frmExport->btnExportClick(); }, [ok, file] { return ok(file); });
+    QFile::remove(file);
+}
+
+bool longFile(const QString &file)
+{
+    return QFile(file).size() > g_rows;
+}
+
+// The other formats of File > Export of a selection of every row: the web page and the playlists.
+void runExports2(const QString &folder)
+{
+    measureExport("Export of the selection, HTML", folder, ExportHtml, 1, g_rows, longFile);
+    measureExport("Export of the selection, M3U", folder, ExportM3u, 1, g_rows, longFile);
+    measureExport("Export of the selection, PLS", folder, ExportPls, 1, g_rows, longFile);
+    measureExport("Export of the selection, WPL", folder, ExportWpl, 1, g_rows, longFile);
+}
+
+// The text formats, the binary one and the workbook: refused over its row limit, and its largest.
+void runExports3(const QString &folder)
+{
+    measureExport("Export of the selection, TXT", folder, ExportTxt, 1, g_rows, longFile);
+    measureExport("Export of the selection, XML", folder, ExportXml, 1, g_rows, longFile);
+    measureExport("Export of the selection, BIN", folder, ExportBin, 1, g_rows, longFile);
+    measureExport("Export of the selection, XLSX (refused)", folder, ExportXls, 1, g_rows,
+                  [](const QString &file) { return !QFile::exists(file); });
+    const int most = std::min(g_rows, SpreadsheetMaxRows - 1);
+    measureExport(("Export of " + QByteArray::number(most) + " rows, XLSX").constData(), folder, ExportXls, 1, most,
+                  [](const QString &file) { return QFile(file).size() > 0; });
+}
+
+// The picture exports (what the view shows) with every row selected, File > Print Options (its
+// preview) and File > Print: cancelled at the print dialog, and of every row to a PDF file.
+void runPrint(const QString &folder, bool printAll)
+{
+    frmMain->mSelAll->trigger();
+    waitForStatistics();
+    const QString jpeg = QDir(folder).filePath(QStringLiteral("view.jpg"));
+    const QString bmp = QDir(folder).filePath(QStringLiteral("view.bmp"));
+    {
+        ScriptedDialogs dialogs([](const QString &) {});
+        dialogs.expectFiles({jpeg}, GridPictureFilter().split(QStringLiteral(";;")).value(0));
+        dialogs.expectFiles({bmp}, GridPictureFilter().split(QStringLiteral(";;")).value(1));
+        measure(
+            "Export to JPEG (the view)", [] { frmMain->mExpJpeg->trigger(); },
+            [jpeg] { return QFile(jpeg).size() > 0; });
+        measure(
+            "Export to BMP (the view)", [] { frmMain->mExpBitmap->trigger(); },
+            [bmp] { return QFile(bmp).size() > 0; });
+    }
+    measure(
+        "Export to clipboard (the view)", [] { frmMain->mExpToClipboard->trigger(); },
+        [] { return !QApplication::clipboard()->image().isNull(); });
+    QApplication::clipboard()->clear();
+    measure("Print Options, its preview", [] {
+        QTimer::singleShot(0, [] {
+            if (QWidget *dialog = QApplication::activeModalWidget())
+                dialog->close();
+        });
+        frmMain->mPrintProp->trigger();
+    });
+    SetPrintDialogRunner([](QPrinter &, QWidget *) { return false; });
+    measure("Print, cancelled at the dialog", [] { frmMain->mPrint->trigger(); });
+    if (printAll) {
+        const QString pdf = QDir(folder).filePath(QStringLiteral("print.pdf"));
+        SetPrintDialogRunner([pdf](QPrinter &printer, QWidget *) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(pdf);
+            return true;
+        });
+        measure(
+            "Print of every row (to a PDF file)", [] { frmMain->mPrint->trigger(); },
+            [pdf] { return QFile(pdf).size() > 0; });
+        QFile::remove(pdf);
+    }
+    SetPrintDialogRunner({});
+}
+
 void runNew(const QString &folder)
 {
     const QString empty = QDir(folder).filePath(QStringLiteral("empty"));
@@ -286,6 +382,14 @@ int runChild(const QString &group, const QString &folder, int rows)
         runGroups(5, 9);
     else if (group == QLatin1String("export"))
         runExport(folder);
+    else if (group == QLatin1String("exports2"))
+        runExports2(folder);
+    else if (group == QLatin1String("exports3"))
+        runExports3(folder);
+    else if (group == QLatin1String("pictures"))
+        runPrint(folder, false);
+    else if (group == QLatin1String("print"))
+        runPrint(folder, true);
     else if (group == QLatin1String("new"))
         runNew(folder);
     else if (group == QLatin1String("sort"))
