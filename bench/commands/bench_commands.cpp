@@ -268,6 +268,7 @@ void runPrint(const QString &folder, bool printAll)
 {
     frmMain->mSelAll->trigger();
     waitForStatistics();
+    measure("the window repainted, all selected", [] { frmMain->repaint(); });
     const QString jpeg = QDir(folder).filePath(QStringLiteral("view.jpg"));
     const QString bmp = QDir(folder).filePath(QStringLiteral("view.bmp"));
     {
