@@ -17,6 +17,11 @@
 //
 // Groups: select, find, views, groups1, groups2, export, new, sort, remove, open. With
 // QUAVREL_BENCH_GAPS set, a child also prints every pause of more than 20 ms on stderr.
+// Given by name only: exports2 (File > Export of the selection as HTML, M3U, PLS, WPL), exports3
+// (TXT, XML, the binary grid and the workbook: refused over their row limits, and their longest),
+// pictures (the picture exports of the view and Export to clipboard with every row selected, Print
+// Options and its preview, Print cancelled at the print dialog) and print (the same, then Print of
+// every row to a PDF file).
 
 #include "common/bench_fixtures.h"
 #include "common/bench_program.h"
@@ -31,6 +36,7 @@
 #include "platform/status_bar_panels.h"
 #include "platform/string_grid.h"
 #include "platform/string_grid_view.h"
+#include "formats/grid_binary_file.h"
 #include "formats/spreadsheet_file.h"
 #include "shell/catalog_print.h"
 #include "shell/grid_picture_export.h"
@@ -254,7 +260,11 @@ void runExports3(const QString &folder)
 {
     measureExport("Export of the selection, TXT", folder, ExportTxt, 1, g_rows, longFile);
     measureExport("Export of the selection, XML", folder, ExportXml, 1, g_rows, longFile);
-    measureExport("Export of the selection, BIN", folder, ExportBin, 1, g_rows, longFile);
+    measureExport("Export of the selection, BIN (refused)", folder, ExportBin, 1, g_rows,
+                  [](const QString &file) { return !QFile::exists(file); });
+    const int binary = std::min(g_rows, BinaryGridFile::MaxRowsOrColumns - 1);
+    measureExport(("Export of " + QByteArray::number(binary) + " rows, BIN").constData(), folder, ExportBin, 1, binary,
+                  [](const QString &file) { return QFile(file).size() > 0; });
     measureExport("Export of the selection, XLSX (refused)", folder, ExportXls, 1, g_rows,
                   [](const QString &file) { return !QFile::exists(file); });
     const int most = std::min(g_rows, SpreadsheetMaxRows - 1);

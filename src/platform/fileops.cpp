@@ -311,10 +311,33 @@ FileResult saveWholeFile(const QString &path, const QByteArray &bytes, int mode)
     return FileResult::success();
 }
 
+// The bytes a stream writes before it sends them on their way to the disk, and waits for the
+// window before.
+constexpr qint64 SyncWindowBytes = qint64(8) << 20;
+
 struct SaveStream::Impl {
     explicit Impl(const QString &path) : file(path) {}
+
+    // The file written so far goes to the disk as it is written, a window at a time, so that the
+    // commit's sync waits for the last windows only, not for every byte written (seconds for a file
+    // of gigabytes, which the system may still hold in memory), and the writing keeps pace with the
+    // disk meanwhile.
+    void sendToDisk()
+    {
+        while (written - sent >= SyncWindowBytes) {
+            const int fd = file.handle();
+            ::sync_file_range(fd, sent, SyncWindowBytes, SYNC_FILE_RANGE_WRITE);
+            if (sent >= SyncWindowBytes)
+                ::sync_file_range(fd, sent - SyncWindowBytes, SyncWindowBytes,
+                                  SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
+            sent += SyncWindowBytes;
+        }
+    }
+
     QSaveFile file;
     FileResult result;
+    qint64 written = 0; // bytes written to the file
+    qint64 sent = 0;    // bytes sent on their way to the disk
 };
 
 SaveStream::SaveStream(const QString &path) : d(std::make_unique<Impl>(path))
@@ -339,8 +362,12 @@ void SaveStream::flush()
 {
     if (d->result && !m_buffer.isEmpty()) {
         d->result = writeAll(d->file, m_buffer);
-        if (!d->result)
+        if (!d->result) {
             d->file.cancelWriting();
+        } else {
+            d->written += m_buffer.size();
+            d->sendToDisk();
+        }
     }
     m_buffer.resize(0);
 }

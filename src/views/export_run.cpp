@@ -1,6 +1,7 @@
 #include "views/export_run.h"
 
 #include "platform/file_extension.h"
+#include "platform/freed_aside.h"
 #include "formats/csv_file.h"
 #include "formats/grid_binary_file.h"
 #include "platform/grid_cell_look.h"
@@ -14,6 +15,8 @@
 #include "formats/m3u_playlist.h"
 #include "formats/pls_playlist.h"
 #include "formats/wpl_playlist.h"
+
+#include <memory>
 
 namespace {
 
@@ -85,11 +88,14 @@ namespace {
 constexpr double PlaylistLinesShare = 0.6;
 
 // The playlist's lines (made in the first part of progress), unless its Cancel came while they were
-// made.
-FileResult writePlaylistLines(const QStringList &lines, const QString &fileName, const ProgressPart &progress)
+// made. The lines are freed aside: freeing millions of them here would hold the window for seconds.
+FileResult writePlaylistLines(QStringList lines, const QString &fileName, const ProgressPart &progress)
 {
-    return progress.cancelled() ? ProgressPart::cancelledResult()
-                                : WritePlaylist(lines, fileName, progress.part(PlaylistLinesShare, 1));
+    const FileResult written = progress.cancelled()
+                                   ? ProgressPart::cancelledResult()
+                                   : WritePlaylist(lines, fileName, progress.part(PlaylistLinesShare, 1));
+    FreeAside(std::make_shared<QStringList>(std::move(lines)));
+    return written;
 }
 
 } // namespace
