@@ -377,6 +377,11 @@ const FileResult &SaveStream::result() const
     return d->result;
 }
 
+qint64 SaveStream::sentToDisk() const
+{
+    return d->sent;
+}
+
 FileResult SaveStream::commit()
 {
     flush();

@@ -2,6 +2,7 @@
 #include "formats/pls_playlist.h"
 #include "formats/progress_part.h"
 #include "formats/read_progress.h"
+#include "platform/freed_aside.h"
 #include "platform/string_grid.h"
 #include "document/catalog_document.h"
 #include "views/export_run.h"
@@ -107,6 +108,23 @@ TEST(ExportRun, WritesFilesAndReportsAMissingFolder)
     // All Files writes nothing.
     EXPECT_TRUE(ExportGridToFile(g, dir.path() + QStringLiteral("/none"), 10).ok);
     EXPECT_FALSE(QFileInfo::exists(dir.path() + QStringLiteral("/none")));
+}
+
+// A playlist's lines are handed to the freeing thread once written (freeing millions of them held
+// the window for seconds at the end of the export); the file is the lines' bytes.
+TEST(ExportRun, APlaylistsLinesAreFreedAside)
+{
+    QTemporaryDir dir;
+    StringGrid g;
+    fill(g, {{"A", "1", "", "1:00", "1.mp3", "/m/"}, {"B", "2", "", "2:00", "2.mp3", "/m/"}});
+    for (int format : {4, 5, 9}) {
+        SCOPED_TRACE(format);
+        const QString file = ExportFileName(dir.path() + QStringLiteral("/out"), format);
+        const qint64 before = FreedAsideHandOvers();
+        ASSERT_TRUE(ExportGridToFile(g, file, format).ok);
+        EXPECT_EQ(FreedAsideHandOvers(), before + 1);
+    }
+    EXPECT_EQ(testsupport::readAll(dir.path() + QStringLiteral("/out.pls")), PlaylistBytes(PlsLines(g)));
 }
 
 TEST(ExportRun, AReadOnlyTargetIsKeptByEveryFormat)
