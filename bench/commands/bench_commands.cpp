@@ -21,13 +21,14 @@
 // (TXT, XML, the binary grid and the workbook: refused over their row limits, and their longest),
 // pictures (the picture exports of the view and Export to clipboard with every row selected, Print
 // Options and its preview, Print cancelled at the print dialog) and print (the same, then Print of
-// every row to a PDF file).
+// every row to a PDF file; printcancel: its Cancel pressed after 20 s).
 
 #include "common/bench_fixtures.h"
 #include "common/bench_program.h"
 #include "common/loop_pause_watch.h"
 
 #include "catalog/new_catalog_window.h"
+#include "catalog/progress_window.h"
 #include "document/catalog_commands.h"
 #include "document/catalog_document.h"
 #include "formats/catalog_columns.h"
@@ -273,8 +274,9 @@ void runExports3(const QString &folder)
 }
 
 // The picture exports (what the view shows) with every row selected, File > Print Options (its
-// preview) and File > Print: cancelled at the print dialog, and of every row to a PDF file.
-void runPrint(const QString &folder, bool printAll)
+// preview) and File > Print: cancelled at the print dialog, and of every row to a PDF file (with
+// cancelAfterMs, its progress window's Cancel pressed after that time).
+void runPrint(const QString &folder, bool printAll, int cancelAfterMs = 0)
 {
     frmMain->mSelAll->trigger();
     waitForStatistics();
@@ -312,9 +314,21 @@ void runPrint(const QString &folder, bool printAll)
             printer.setOutputFileName(pdf);
             return true;
         });
-        measure(
-            "Print of every row (to a PDF file)", [] { frmMain->mPrint->trigger(); },
-            [pdf] { return QFile(pdf).size() > 0; });
+        if (cancelAfterMs > 0) {
+            measure(("Print of every row, Cancel after " + QByteArray::number(cancelAfterMs / 1000) + " s").constData(),
+                    [cancelAfterMs] {
+                        QTimer::singleShot(cancelAfterMs, [] {
+                            if (frmProgress && frmProgress->isVisible())
+                                frmProgress->btnCancel->click();
+                        });
+                        frmMain->mPrint->trigger();
+                    },
+                    [pdf] { return !QFile::exists(pdf); });
+        } else {
+            measure(
+                "Print of every row (to a PDF file)", [] { frmMain->mPrint->trigger(); },
+                [pdf] { return QFile(pdf).size() > 0; });
+        }
         QFile::remove(pdf);
     }
     SetPrintDialogRunner({});
@@ -401,6 +415,8 @@ int runChild(const QString &group, const QString &folder, int rows)
         runPrint(folder, false);
     else if (group == QLatin1String("print"))
         runPrint(folder, true);
+    else if (group == QLatin1String("printcancel"))
+        runPrint(folder, true, 20000);
     else if (group == QLatin1String("new"))
         runNew(folder);
     else if (group == QLatin1String("sort"))
