@@ -311,9 +311,10 @@ FileResult saveWholeFile(const QString &path, const QByteArray &bytes, int mode)
     return FileResult::success();
 }
 
-// The bytes a stream writes before it sends them on their way to the disk, and waits for the
-// window before.
+// A stream sends what it wrote on its way to the disk a window of this many bytes at a time, and
+// waits for the window this many windows back.
 constexpr qint64 SyncWindowBytes = qint64(8) << 20;
+constexpr qint64 SyncWindowsOnTheWay = 4;
 
 struct SaveStream::Impl {
     explicit Impl(const QString &path) : file(path) {}
@@ -321,14 +322,15 @@ struct SaveStream::Impl {
     // The file written so far goes to the disk as it is written, a window at a time, so that the
     // commit's sync waits for the last windows only, not for every byte written (seconds for a file
     // of gigabytes, which the system may still hold in memory), and the writing keeps pace with the
-    // disk meanwhile.
+    // disk meanwhile, a few windows ahead of it.
     void sendToDisk()
     {
+        constexpr qint64 behind = SyncWindowBytes * SyncWindowsOnTheWay;
         while (written - sent >= SyncWindowBytes) {
             const int fd = file.handle();
             ::sync_file_range(fd, sent, SyncWindowBytes, SYNC_FILE_RANGE_WRITE);
-            if (sent >= SyncWindowBytes)
-                ::sync_file_range(fd, sent - SyncWindowBytes, SyncWindowBytes,
+            if (sent >= behind)
+                ::sync_file_range(fd, sent - behind, SyncWindowBytes,
                                   SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
             sent += SyncWindowBytes;
         }
