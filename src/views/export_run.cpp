@@ -87,14 +87,23 @@ namespace {
 // The share of a playlist's progress its lines take; the writing the rest.
 constexpr double PlaylistLinesShare = 0.6;
 
+qsizetype &linesFreedAsideFrom()
+{
+    static qsizetype lines = PlaylistLinesFreedAsideFrom;
+    return lines;
+}
+
 // The playlist's lines (made in the first part of progress), unless its Cancel came while they were
-// made. The lines are freed aside: freeing millions of them here would hold the window for seconds.
+// made. A list of millions of lines is freed aside: freeing it here would hold the window for
+// seconds. A shorter one is freed here, in a fraction of a second, rather than beside what the
+// program does next.
 FileResult writePlaylistLines(QStringList lines, const QString &fileName, const ProgressPart &progress)
 {
     const FileResult written = progress.cancelled()
                                    ? ProgressPart::cancelledResult()
                                    : WritePlaylist(lines, fileName, progress.part(PlaylistLinesShare, 1));
-    FreeAside(std::make_shared<QStringList>(std::move(lines)));
+    if (lines.size() >= linesFreedAsideFrom())
+        FreeAside(std::make_shared<QStringList>(std::move(lines)));
     return written;
 }
 
@@ -126,4 +135,9 @@ FileResult ExportGridToFile(const StringGrid &grid, const QString &fileName, int
     default:
         return FileResult::success();
     }
+}
+
+void SetPlaylistLinesFreedAsideFrom(qsizetype lines)
+{
+    linesFreedAsideFrom() = lines;
 }
