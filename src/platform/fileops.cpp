@@ -311,27 +311,20 @@ FileResult saveWholeFile(const QString &path, const QByteArray &bytes, int mode)
     return FileResult::success();
 }
 
-// A stream sends what it wrote on its way to the disk a window of this many bytes at a time, and
-// waits for the window this many windows back.
+// A stream sends what it wrote on its way to the disk a window of this many bytes at a time.
 constexpr qint64 SyncWindowBytes = qint64(8) << 20;
-constexpr qint64 SyncWindowsOnTheWay = 4;
 
 struct SaveStream::Impl {
     explicit Impl(const QString &path) : file(path) {}
 
-    // The file written so far goes to the disk as it is written, a window at a time, so that the
-    // commit's sync waits for the last windows only, not for every byte written (seconds for a file
-    // of gigabytes, which the system may still hold in memory), and the writing keeps pace with the
-    // disk meanwhile, a few windows ahead of it.
+    // The file written so far goes to the disk as it is written, a window at a time, without
+    // waiting for it there: the commit's sync then waits for what the disk has not taken yet only,
+    // not for every byte written (seconds for a file of gigabytes, which the system would otherwise
+    // hold in memory until then).
     void sendToDisk()
     {
-        constexpr qint64 behind = SyncWindowBytes * SyncWindowsOnTheWay;
         while (written - sent >= SyncWindowBytes) {
-            const int fd = file.handle();
-            ::sync_file_range(fd, sent, SyncWindowBytes, SYNC_FILE_RANGE_WRITE);
-            if (sent >= behind)
-                ::sync_file_range(fd, sent - behind, SyncWindowBytes,
-                                  SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
+            ::sync_file_range(file.handle(), sent, SyncWindowBytes, SYNC_FILE_RANGE_WRITE);
             sent += SyncWindowBytes;
         }
     }
