@@ -22,6 +22,11 @@
 // and Yes), tags (Refresh Changed Tags of all rows), copymove (the Copy / Move window of all rows
 // and its Copy), delete (Delete File of all rows answered No, File Properties, Delete File
 // answered Yes).
+// Also given by name only: exports2 (File > Export of the selection as HTML, M3U, PLS, WPL), exports3
+// (TXT, XML, the binary grid and the workbook: refused over their row limits, and their longest),
+// pictures (the picture exports of the view and Export to clipboard with every row selected, Print
+// Options and its preview, Print cancelled at the print dialog) and print (the same, then Print of
+// every row to a PDF file; printcancel: its Cancel pressed after 20 s).
 
 #include "common/bench_fixtures.h"
 #include "common/bench_program.h"
@@ -31,6 +36,7 @@
 #include "catalog/refresh_window.h"
 #include "document/catalog_state.h"
 #include "nametools/copy_move_window.h"
+#include "catalog/progress_window.h"
 #include "document/catalog_commands.h"
 #include "document/catalog_document.h"
 #include "formats/catalog_columns.h"
@@ -42,7 +48,12 @@
 #if __has_include("platform/text_list_box.h") // the value list of the commits before it is a QListWidget
 #include "platform/text_list_box.h"
 #endif
+#include "formats/grid_binary_file.h"
+#include "formats/spreadsheet_file.h"
+#include "shell/catalog_print.h"
+#include "shell/grid_picture_export.h"
 #include "shell/import_catalog_file.h"
+#include "shell/import_export_menus.h"
 #include "shell/main_window.h"
 #include "views/color_highlighting_window.h"
 #include "views/export_run.h"
@@ -70,6 +81,7 @@
 #include <QListWidget>
 #include <QLocale>
 #include <QProcess>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -241,6 +253,115 @@ void runExport(const QString &folder)
         "Export of the selection, CSV", [] { frmExport->btnExportClick(); },
         [file] { return QFile(file).size() > g_rows; });
     QFile::remove(file);
+}
+
+// File > Export of the rows top..bottom (selected) in a format, given from the Export window as
+// the CSV export above; ok checks what it left in file.
+void measureExport(const char *name, const QString &folder, int format, int top, int bottom,
+                   const std::function<bool(const QString &)> &ok)
+{
+    const QString file = ExportFileName(QDir(folder).filePath(QStringLiteral("export")), format);
+    ExportDialog().filterIndex = format;
+    frmExport->edPath->setText(file);
+    selectRows(top, bottom);
+    QCoreApplication::processEvents();
+    frmExport->rbtnExportSel->setChecked(true);
+    ScriptedDialogs dialogs([](const QString &) {}); // a refusal or a list of paths left out: Ok
+    measure(
+        name, [] { frmExport->btnExportClick(); }, [ok, file] { return ok(file); });
+    QFile::remove(file);
+}
+
+bool longFile(const QString &file)
+{
+    return QFile(file).size() > g_rows;
+}
+
+// The other formats of File > Export of a selection of every row: the web page and the playlists.
+void runExports2(const QString &folder)
+{
+    measureExport("Export of the selection, HTML", folder, ExportHtml, 1, g_rows, longFile);
+    measureExport("Export of the selection, M3U", folder, ExportM3u, 1, g_rows, longFile);
+    measureExport("Export of the selection, PLS", folder, ExportPls, 1, g_rows, longFile);
+    measureExport("Export of the selection, WPL", folder, ExportWpl, 1, g_rows, longFile);
+}
+
+// The text formats, the binary one and the workbook: refused over its row limit, and its largest.
+void runExports3(const QString &folder)
+{
+    measureExport("Export of the selection, TXT", folder, ExportTxt, 1, g_rows, longFile);
+    measureExport("Export of the selection, XML", folder, ExportXml, 1, g_rows, longFile);
+    measureExport("Export of the selection, BIN (refused)", folder, ExportBin, 1, g_rows,
+                  [](const QString &file) { return !QFile::exists(file); });
+    const int binary = std::min(g_rows, BinaryGridFile::MaxRowsOrColumns - 1);
+    measureExport(("Export of " + QByteArray::number(binary) + " rows, BIN").constData(), folder, ExportBin, 1, binary,
+                  [](const QString &file) { return QFile(file).size() > 0; });
+    measureExport("Export of the selection, XLSX (refused)", folder, ExportXls, 1, g_rows,
+                  [](const QString &file) { return !QFile::exists(file); });
+    const int most = std::min(g_rows, SpreadsheetMaxRows - 1);
+    measureExport(("Export of " + QByteArray::number(most) + " rows, XLSX").constData(), folder, ExportXls, 1, most,
+                  [](const QString &file) { return QFile(file).size() > 0; });
+}
+
+// The picture exports (what the view shows) with every row selected, File > Print Options (its
+// preview) and File > Print: cancelled at the print dialog, and of every row to a PDF file (with
+// cancelAfterMs, its progress window's Cancel pressed after that time).
+void runPrint(const QString &folder, bool printAll, int cancelAfterMs = 0)
+{
+    frmMain->mSelAll->trigger();
+    waitForStatistics();
+    measure("the window repainted, all selected", [] { frmMain->repaint(); });
+    const QString jpeg = QDir(folder).filePath(QStringLiteral("view.jpg"));
+    const QString bmp = QDir(folder).filePath(QStringLiteral("view.bmp"));
+    {
+        ScriptedDialogs dialogs([](const QString &) {});
+        dialogs.expectFiles({jpeg}, GridPictureFilter().split(QStringLiteral(";;")).value(0));
+        dialogs.expectFiles({bmp}, GridPictureFilter().split(QStringLiteral(";;")).value(1));
+        measure(
+            "Export to JPEG (the view)", [] { frmMain->mExpJpeg->trigger(); },
+            [jpeg] { return QFile(jpeg).size() > 0; });
+        measure(
+            "Export to BMP (the view)", [] { frmMain->mExpBitmap->trigger(); },
+            [bmp] { return QFile(bmp).size() > 0; });
+    }
+    measure(
+        "Export to clipboard (the view)", [] { frmMain->mExpToClipboard->trigger(); },
+        [] { return !QApplication::clipboard()->image().isNull(); });
+    QApplication::clipboard()->clear();
+    measure("Print Options, its preview", [] {
+        QTimer::singleShot(0, [] {
+            if (QWidget *dialog = QApplication::activeModalWidget())
+                dialog->close();
+        });
+        frmMain->mPrintProp->trigger();
+    });
+    SetPrintDialogRunner([](QPrinter &, QWidget *) { return false; });
+    measure("Print, cancelled at the dialog", [] { frmMain->mPrint->trigger(); });
+    if (printAll) {
+        const QString pdf = QDir(folder).filePath(QStringLiteral("print.pdf"));
+        SetPrintDialogRunner([pdf](QPrinter &printer, QWidget *) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(pdf);
+            return true;
+        });
+        if (cancelAfterMs > 0) {
+            measure(("Print of every row, Cancel after " + QByteArray::number(cancelAfterMs / 1000) + " s").constData(),
+                    [cancelAfterMs] {
+                        QTimer::singleShot(cancelAfterMs, [] {
+                            if (frmProgress && frmProgress->isVisible())
+                                frmProgress->btnCancel->click();
+                        });
+                        frmMain->mPrint->trigger();
+                    },
+                    [pdf] { return !QFile::exists(pdf); });
+        } else {
+            measure(
+                "Print of every row (to a PDF file)", [] { frmMain->mPrint->trigger(); },
+                [pdf] { return QFile(pdf).size() > 0; });
+        }
+        QFile::remove(pdf);
+    }
+    SetPrintDialogRunner({});
 }
 
 void runNew(const QString &folder)
@@ -544,6 +665,16 @@ int runChild(const QString &group, const QString &folder, int rows)
         runGroups(9, 9);
     else if (group == QLatin1String("export"))
         runExport(folder);
+    else if (group == QLatin1String("exports2"))
+        runExports2(folder);
+    else if (group == QLatin1String("exports3"))
+        runExports3(folder);
+    else if (group == QLatin1String("pictures"))
+        runPrint(folder, false);
+    else if (group == QLatin1String("print"))
+        runPrint(folder, true);
+    else if (group == QLatin1String("printcancel"))
+        runPrint(folder, true, 20000);
     else if (group == QLatin1String("new"))
         runNew(folder);
     else if (group == QLatin1String("sort"))

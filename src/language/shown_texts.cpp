@@ -86,6 +86,7 @@ constexpr ShownText Texts[] = {
     {"DataExport", 1, "Writing the file..."},
     {"DataExport", 2, "The export was cancelled; the file \"%s\" was left as it was."},
     {"DataExport", 3, "The export was cancelled; the file \"%s\" was not made."},
+    {"DataPrint", 1, "Printing..."},
     {"WorkbookImport", 1, "Reading the workbook..."},
     {"AutoUpdate", 10, "The program update is not required"},
     {"AutoUpdate", 11, "You are using the latest version"},

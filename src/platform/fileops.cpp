@@ -311,10 +311,28 @@ FileResult saveWholeFile(const QString &path, const QByteArray &bytes, int mode)
     return FileResult::success();
 }
 
+// A stream sends what it wrote on its way to the disk a window of this many bytes at a time.
+constexpr qint64 SyncWindowBytes = qint64(8) << 20;
+
 struct SaveStream::Impl {
     explicit Impl(const QString &path) : file(path) {}
+
+    // The file written so far goes to the disk as it is written, a window at a time, without
+    // waiting for it there: the commit's sync then waits for what the disk has not taken yet only,
+    // not for every byte written (seconds for a file of gigabytes, which the system would otherwise
+    // hold in memory until then).
+    void sendToDisk()
+    {
+        while (written - sent >= SyncWindowBytes) {
+            ::sync_file_range(file.handle(), sent, SyncWindowBytes, SYNC_FILE_RANGE_WRITE);
+            sent += SyncWindowBytes;
+        }
+    }
+
     QSaveFile file;
     FileResult result;
+    qint64 written = 0; // bytes written to the file
+    qint64 sent = 0;    // bytes sent on their way to the disk
 };
 
 SaveStream::SaveStream(const QString &path) : d(std::make_unique<Impl>(path))
@@ -339,8 +357,12 @@ void SaveStream::flush()
 {
     if (d->result && !m_buffer.isEmpty()) {
         d->result = writeAll(d->file, m_buffer);
-        if (!d->result)
+        if (!d->result) {
             d->file.cancelWriting();
+        } else {
+            d->written += m_buffer.size();
+            d->sendToDisk();
+        }
     }
     m_buffer.resize(0);
 }
@@ -348,6 +370,11 @@ void SaveStream::flush()
 const FileResult &SaveStream::result() const
 {
     return d->result;
+}
+
+qint64 SaveStream::sentToDisk() const
+{
+    return d->sent;
 }
 
 FileResult SaveStream::commit()

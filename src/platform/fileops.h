@@ -64,6 +64,10 @@ public:
     // The failure so far (the file could not be made, or a piece could not be written): a writer
     // learns before its other work that this file will not be written.
     const FileResult &result() const;
+    // The bytes written so far that are on their way to the disk: a long file is sent there as it
+    // is written, a window of a few mebibytes at a time (not waited for), so that
+    // commit() waits for the last windows only.
+    qint64 sentToDisk() const;
 
 private:
     static constexpr qsizetype FlushAt = qsizetype(1) << 20;

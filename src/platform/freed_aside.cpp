@@ -2,6 +2,7 @@
 
 #include <malloc.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -73,12 +74,21 @@ FreedAside &freedAside()
     return freed;
 }
 
+std::atomic<qint64> handOvers {0};
+
 } // namespace
 
 void FreeAside(std::shared_ptr<void> object)
 {
-    if (object)
-        freedAside().add(std::move(object));
+    if (!object)
+        return;
+    ++handOvers;
+    freedAside().add(std::move(object));
+}
+
+qint64 FreedAsideHandOvers()
+{
+    return handOvers;
 }
 
 void WaitForFreedAside()

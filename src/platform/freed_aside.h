@@ -5,6 +5,8 @@
 // nothing else: its texts may be shared with others (Qt counts their uses atomically), its objects
 // not. The program's end waits until everything handed over is freed.
 
+#include <QtGlobal>
+
 #include <cstddef>
 #include <memory>
 #include <utility>
@@ -13,6 +15,8 @@
 void FreeAside(std::shared_ptr<void> object);
 // Returns once everything handed over so far is freed.
 void WaitForFreedAside();
+// How many objects were handed over so far (tests see what went to the freeing thread).
+qint64 FreedAsideHandOvers();
 
 // A T made here and handed to FreeAside when this goes out of scope (a long list a command makes and
 // drops again).

@@ -17,6 +17,7 @@
 #include <QItemSelectionModel>
 #include <QPainter>
 #include <QPaintEvent>
+#include <QPointer>
 #include <QScrollBar>
 #include <QToolTip>
 
@@ -367,9 +368,25 @@ namespace {
 // The header row of a grid. Its height is the appearance's fixed row height when the grid has one:
 // then its size hint is that height and measures no text (each font or style change would measure
 // every header text again, a long one included).
+//
+// The header shows nothing of the selected cells (no section is highlighted), so it keeps a
+// selection of its own that stays empty: each paint of a header that shares the view's selection
+// asks it, for every section painted and its neighbours, whether the whole column is selected,
+// which goes over every row (seconds for each paint of the header, or picture of the view, with
+// millions of rows selected).
 class GridHeaderView : public QHeaderView {
 public:
     using QHeaderView::QHeaderView;
+
+    void setSelectionModel(QItemSelectionModel *selection) override
+    {
+        QAbstractItemModel *shown = selection ? selection->model() : nullptr;
+        if (shown && (!m_own || m_own->model() != shown)) {
+            delete m_own;
+            m_own = new QItemSelectionModel(shown, this);
+        }
+        QHeaderView::setSelectionModel(shown ? m_own.data() : selection);
+    }
 
     QSize sizeHint() const override
     {
@@ -377,6 +394,9 @@ public:
             return {defaultSectionSize(), maximumHeight()};
         return QHeaderView::sizeHint();
     }
+
+private:
+    QPointer<QItemSelectionModel> m_own;
 };
 
 } // namespace

@@ -1,10 +1,13 @@
 #include "shell/catalog_print.h"
 
 #include "platform/fileops.h"
+#include "platform/language_text.h"
 #include "platform/shown_text.h"
 #include "platform/string_grid.h"
 #include "formats/catalog_columns.h"
+#include "document/catalog_busy_scope.h"
 #include "document/catalog_data_folder.h"
+#include "shell/import_progress.h"
 #include "shell/print_settings_dialog.h"
 
 #include <QFile>
@@ -264,7 +267,8 @@ PrintLayout LayoutCatalogPages(const QSizeF &paperMm, const PrintSettings &s, co
     return layout;
 }
 
-int PrintCatalogGrid(const StringGrid &grid, const PrintSettings &settings, QPrinter &printer, int maxDataRows)
+int PrintCatalogGrid(const StringGrid &grid, const PrintSettings &settings, QPrinter &printer, int maxDataRows,
+                     const ProgressPart &progress)
 {
     printer.setPageOrientation(settings.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
     printer.setFullPage(true);
@@ -282,6 +286,10 @@ int PrintCatalogGrid(const StringGrid &grid, const PrintSettings &settings, QPri
         if (i > 0 && !printer.newPage())
             break;
         paintPage(painter, grid, settings, layout, widths, i, unit, paperPoints);
+        if (!progress.at(i + 1, layout.pages.size())) {
+            printer.abort();
+            return 0;
+        }
     }
     painter.end();
     return int(layout.pages.size());
@@ -330,7 +338,16 @@ void PrintCatalog(const StringGrid &grid, QWidget *parent)
     // The dialog may have turned the paper.
     PrintSettings settings = CatalogPrintSettings();
     settings.landscape = printer.pageLayout().orientation() == QPageLayout::Landscape;
-    PrintCatalogGrid(grid, settings, printer);
+    const CatalogBusyScope busy;
+    ImportProgress shown(LanguageText("DataPrint", 1, "Printing..."));
+    shown.watchReadings();
+    const QString file = printer.outputFileName();
+    ReadProgress progress(file.isEmpty() ? printer.printerName() : file);
+    // A print to a file that the Cancel stopped leaves no part of a file (the print replaced the file
+    // when it began).
+    if (PrintCatalogGrid(grid, settings, printer, -1, ProgressPart(&progress)) == 0 && progress.cancelled()
+        && !file.isEmpty())
+        QFile::remove(file);
 }
 
 void ShowCatalogPrintOptions(const StringGrid &grid, QWidget *parent)

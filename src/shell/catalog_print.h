@@ -4,6 +4,8 @@
 // section "PrintSettings"), the page layout, the painting of pages from the grid, and the Print and
 // Print Options commands.
 
+#include "formats/progress_part.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QSizeF>
@@ -59,8 +61,10 @@ PrintLayout LayoutCatalogPages(const QSizeF &paperMillimetres, const PrintSettin
                                const QVector<int> &columnWidths, int dataRows);
 
 // Prints the shown columns of grid (its header row and at most maxDataRows data rows; -1: all) on
-// printer. Returns the number of pages printed (0 when the printer could not start).
-int PrintCatalogGrid(const StringGrid &grid, const PrintSettings &settings, QPrinter &printer, int maxDataRows = -1);
+// printer, the pages told to progress. Returns the number of pages printed (0 when the printer
+// could not start, or when progress's Cancel stopped the print: the print run is then aborted).
+int PrintCatalogGrid(const StringGrid &grid, const PrintSettings &settings, QPrinter &printer, int maxDataRows = -1,
+                     const ProgressPart &progress = {});
 // Page 1 as an image of the given width in pixels (the preview).
 QImage RenderCatalogPreview(const StringGrid &grid, const PrintSettings &settings, int width, int maxDataRows);
 
@@ -71,7 +75,9 @@ void SetPrintDialogRunner(PrintDialogRunner runner); // empty: the default again
 // Asks for a printer through the runner in force. True: print.
 bool RunPrintDialog(QPrinter &printer, QWidget *parent);
 
-// The Print command: the print dialog, then the whole grid with the settings in force.
+// The Print command: the print dialog, then the whole grid with the settings in force. A long print
+// shows the progress window (a bar and Cancel) and lets the events through between the pages; open,
+// save, drops and jobs wait meanwhile.
 void PrintCatalog(const StringGrid &grid, QWidget *parent);
 // The Print Options command: the print settings dialog with a preview of the first 69 data rows.
 // The sg grid is only read.

@@ -1,6 +1,7 @@
 #include "views/export_run.h"
 
 #include "platform/file_extension.h"
+#include "platform/freed_aside.h"
 #include "formats/csv_file.h"
 #include "formats/grid_binary_file.h"
 #include "platform/grid_cell_look.h"
@@ -14,6 +15,8 @@
 #include "formats/m3u_playlist.h"
 #include "formats/pls_playlist.h"
 #include "formats/wpl_playlist.h"
+
+#include <memory>
 
 namespace {
 
@@ -84,12 +87,24 @@ namespace {
 // The share of a playlist's progress its lines take; the writing the rest.
 constexpr double PlaylistLinesShare = 0.6;
 
-// The playlist's lines (made in the first part of progress), unless its Cancel came while they were
-// made.
-FileResult writePlaylistLines(const QStringList &lines, const QString &fileName, const ProgressPart &progress)
+qsizetype &linesFreedAsideFrom()
 {
-    return progress.cancelled() ? ProgressPart::cancelledResult()
-                                : WritePlaylist(lines, fileName, progress.part(PlaylistLinesShare, 1));
+    static qsizetype lines = PlaylistLinesFreedAsideFrom;
+    return lines;
+}
+
+// The playlist's lines (made in the first part of progress), unless its Cancel came while they were
+// made. A list of millions of lines is freed aside: freeing it here would hold the window for
+// seconds. A shorter one is freed here, in a fraction of a second, rather than beside what the
+// program does next.
+FileResult writePlaylistLines(QStringList lines, const QString &fileName, const ProgressPart &progress)
+{
+    const FileResult written = progress.cancelled()
+                                   ? ProgressPart::cancelledResult()
+                                   : WritePlaylist(lines, fileName, progress.part(PlaylistLinesShare, 1));
+    if (lines.size() >= linesFreedAsideFrom())
+        FreeAside(std::make_shared<QStringList>(std::move(lines)));
+    return written;
 }
 
 } // namespace
@@ -120,4 +135,9 @@ FileResult ExportGridToFile(const StringGrid &grid, const QString &fileName, int
     default:
         return FileResult::success();
     }
+}
+
+void SetPlaylistLinesFreedAsideFrom(qsizetype lines)
+{
+    linesFreedAsideFrom() = lines;
 }

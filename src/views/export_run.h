@@ -25,6 +25,11 @@ QString ExportFileName(const QString &path, int format);
 // progress; false once its Cancel stopped the copy (out is then not whole).
 bool SelectionExportGrid(const StringGrid &sg, int top, int bottom, StringGrid &out, const ProgressPart &progress = {});
 
+// A playlist's lines are freed aside once written when they are this many or more (freeing a
+// million lines takes about 0.2 s); tests lower it.
+inline constexpr qsizetype PlaylistLinesFreedAsideFrom = qsizetype(1) << 20;
+void SetPlaylistLinesFreedAsideFrom(qsizetype lines);
+
 // Writes grid (catalog layout, row 0 the header) to fileName in a format (1 to 9; 10 writes
 // nothing and succeeds). The playlist formats add the paths they left out to leftOut. The writing
 // is told to progress; after its Cancel the writer fails without a text and the file, and the web

@@ -111,6 +111,26 @@ TEST_F(FileOpsTest, EveryWholeFileSaveKeepsAReadOnlyFile)
     EXPECT_EQ(readAll(kept), QByteArray("new"));
 }
 
+// A long file written in pieces goes to the disk as it is written, so that the commit's sync does
+// not wait for every byte at once; the old file stays until the commit.
+TEST_F(FileOpsTest, ALongStreamIsSentToTheDiskAsItIsWritten)
+{
+    const QString kept = make(QStringLiteral("kept.txt"), "old");
+    fileops::SaveStream stream(kept);
+    QByteArray whole;
+    for (int piece = 0; piece < 20; ++piece) {
+        const QByteArray bytes(1 << 20, char('a' + piece));
+        stream.buffer() += bytes;
+        whole += bytes;
+        stream.pieceDone();
+    }
+    EXPECT_GE(stream.sentToDisk(), qint64(16) << 20);
+    EXPECT_EQ(readAll(kept), QByteArray("old"));
+    ASSERT_TRUE(stream.commit());
+    EXPECT_EQ(readAll(kept), whole);
+    EXPECT_EQ(entries(), QStringList {QStringLiteral("kept.txt")});
+}
+
 TEST_F(FileOpsTest, SaveWholeFilesWritesABatchInGroupsAndStopsAtTheFirstFailure)
 {
     // More files than one group, one of them replacing a file with its own mode.

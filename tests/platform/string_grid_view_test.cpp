@@ -5,6 +5,7 @@
 #include "platform/string_grid_view.h"
 
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QProxyStyle>
 #include <QSignalSpy>
 #include <QStyleOptionHeader>
@@ -114,6 +115,25 @@ TEST(StringGridView, SurvivesTheGridGoingAway)
     delete grid;
     EXPECT_EQ(view.model()->rowCount(), 0);
     EXPECT_EQ(view.grid(), nullptr);
+}
+
+// The header row highlights no selected column, and keeps out of the cells' selection: a paint of a
+// header that shared it would ask it, for each section, whether every row of the column is
+// selected (seconds with millions of rows selected), for a picture of the view too.
+TEST(StringGridView, TheHeaderKeepsOutOfTheCellsSelection)
+{
+    StringGridView view;
+    view.setGrid(makeCatalogLikeGrid(&view, 50));
+    for (int pass = 0; pass < 2; ++pass) {
+        view.selectRect(QRect(QPoint(0, 1), QPoint(3, 50)));
+        ASSERT_TRUE(view.selectionModel()->hasSelection());
+        QItemSelectionModel *header = view.horizontalHeader()->selectionModel();
+        ASSERT_NE(header, nullptr);
+        EXPECT_EQ(header->model(), view.model());
+        EXPECT_FALSE(header->hasSelection());
+        EXPECT_FALSE(view.grab().isNull());
+        view.setGrid(makeCatalogLikeGrid(&view, 20)); // the header follows a grid shown anew
+    }
 }
 
 namespace {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "catalog/progress_window.h"
+#include "formats/read_progress.h"
 #include "platform/fileops.h"
 #include "platform/string_grid.h"
 #include "formats/catalog_columns.h"
@@ -15,7 +17,9 @@
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QFile>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 
 namespace {
 
@@ -169,6 +173,64 @@ TEST(PrintCommand, PrintsTheWholeGridWhenThePrintDialogIsConfirmed)
     PrintCatalog(grid, nullptr);
     EXPECT_FALSE(QFile::exists(pdf));
     SetPrintDialogRunner({});
+}
+
+} // namespace
+
+namespace {
+
+// A PDF file's bytes without the time it was made.
+QByteArray pdfWithoutDate(const QString &path)
+{
+    return QString::fromLatin1(testsupport::readAll(path))
+        .remove(QRegularExpression(QStringLiteral("/CreationDate \\(D:[^)]*\\)")))
+        .toLatin1();
+}
+
+// A long print shows the progress window and lets the events through between its pages: the pages
+// are those of a print in one step; its Cancel stops the print and leaves no file.
+TEST(PrintCommand, ALongPrintShowsItsProgressAndCancelStopsIt)
+{
+    QTemporaryDir dir;
+    StringGrid grid;
+    makeCatalog(grid, 400);
+    const QString oneStep = dir.filePath(QStringLiteral("one-step.pdf"));
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(oneStep);
+        ASSERT_GE(PrintCatalogGrid(grid, CatalogPrintSettings(), printer), 8);
+    }
+    SetReadProgressTiming(0, 0);
+    TfrmProgress window;
+    frmProgress = &window;
+    const QString pdf = dir.filePath(QStringLiteral("print.pdf"));
+    SetPrintDialogRunner([&](QPrinter &printer, QWidget *) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        return true;
+    });
+    // Cancel at the tick cancelAt (0: never); the ticks the print let events through with its window.
+    auto print = [&](int cancelAt) {
+        int ticks = 0;
+        QTimer clock;
+        QObject::connect(&clock, &QTimer::timeout, &window, [&] {
+            if (window.isVisible() && ++ticks == cancelAt)
+                window.btnCancel->click();
+        });
+        clock.start(0);
+        PrintCatalog(grid, nullptr);
+        EXPECT_FALSE(window.isVisible());
+        return ticks;
+    };
+    EXPECT_GE(print(0), 8) << "events let through between the pages";
+    EXPECT_EQ(pdfWithoutDate(pdf), pdfWithoutDate(oneStep));
+    QFile::remove(pdf);
+    print(3);
+    EXPECT_FALSE(QFile::exists(pdf));
+    SetPrintDialogRunner({});
+    frmProgress = nullptr;
+    SetReadProgressTiming(300, 50);
 }
 
 } // namespace

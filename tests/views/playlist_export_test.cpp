@@ -2,6 +2,7 @@
 #include "formats/pls_playlist.h"
 #include "formats/progress_part.h"
 #include "formats/read_progress.h"
+#include "platform/freed_aside.h"
 #include "platform/string_grid.h"
 #include "document/catalog_document.h"
 #include "views/export_run.h"
@@ -107,6 +108,28 @@ TEST(ExportRun, WritesFilesAndReportsAMissingFolder)
     // All Files writes nothing.
     EXPECT_TRUE(ExportGridToFile(g, dir.path() + QStringLiteral("/none"), 10).ok);
     EXPECT_FALSE(QFileInfo::exists(dir.path() + QStringLiteral("/none")));
+}
+
+// A playlist's many lines are handed to the freeing thread once written (freeing millions of them
+// held the window for seconds at the end of the export), fewer are freed at once; the file is the
+// lines' bytes either way.
+TEST(ExportRun, APlaylistsManyLinesAreFreedAside)
+{
+    QTemporaryDir dir;
+    StringGrid g;
+    fill(g, {{"A", "1", "", "1:00", "1.mp3", "/m/"}, {"B", "2", "", "2:00", "2.mp3", "/m/"}});
+    for (const qsizetype from : {qsizetype(5), qsizetype(1000)}) { // each format makes 5 lines or more
+        SetPlaylistLinesFreedAsideFrom(from);
+        for (int format : {4, 5, 9}) {
+            SCOPED_TRACE(testing::Message() << "format " << format << ", freed aside from " << from << " lines");
+            const QString file = ExportFileName(dir.path() + QStringLiteral("/out"), format);
+            const qint64 before = FreedAsideHandOvers();
+            ASSERT_TRUE(ExportGridToFile(g, file, format).ok);
+            EXPECT_EQ(FreedAsideHandOvers(), before + (from == 5 ? 1 : 0));
+        }
+        EXPECT_EQ(testsupport::readAll(dir.path() + QStringLiteral("/out.pls")), PlaylistBytes(PlsLines(g)));
+    }
+    SetPlaylistLinesFreedAsideFrom(PlaylistLinesFreedAsideFrom);
 }
 
 TEST(ExportRun, AReadOnlyTargetIsKeptByEveryFormat)
