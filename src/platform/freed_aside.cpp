@@ -100,3 +100,10 @@ void GiveBackFreedMemory()
 {
     malloc_trim(0);
 }
+
+void MergeFreedMemory()
+{
+    // glibc merges the main heap's small freed blocks at every mallopt() call; M_KEEP is a setting
+    // it no longer uses, so the call changes nothing else.
+    mallopt(M_KEEP, 0);
+}

@@ -41,6 +41,11 @@ private:
 // for the next one of its size once it has seen such a block freed: the next file of a reading is
 // then kept beside what it is made into. Called after a reading lets go of its file's bytes.
 void GiveBackFreedMemory();
+// Merges the small blocks freed so far on the program's thread's heap into the free memory the
+// allocator keeps, without giving any back to the system: what millions of small blocks freed
+// aside would otherwise cost the next large allocation of the user interface is done by the
+// caller, and the system's page tables are left alone.
+void MergeFreedMemory();
 
 // Empties the entries of a long list front to back (the list keeps its length), giving the memory
 // back to the system every givenBackEvery entries and at the end: on the freeing thread the

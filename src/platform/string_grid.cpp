@@ -664,15 +664,21 @@ StringGrid::Rows::~Rows()
     // A long list (freed aside) gives its memory back to the system every few pieces of rows: the
     // rows that took its place were made while it stood, so its memory lies below theirs, where the
     // allocator would keep it for the process; given back at once, a whole catalog's would hold the
-    // allocator (and the user interface's next allocation) for a third of a second.
+    // allocator (and the user interface's next allocation) for a third of a second. A list whose
+    // memory is kept for reuse has its freed blocks merged at the same steps instead (left to the
+    // next large allocation, millions of them would hold the user interface for seconds).
     constexpr size_t ahead = 8, givenBackEvery = 4 * size_t(RowsPerPiece);
     const size_t end = m_rows.size();
     for (size_t r = 0; r < end; ++r) {
         if (r + ahead < end)
             prefetchForFree(m_rows[r + ahead]);
         m_rows[r] = Row();
-        if (m_givesMemoryBack && end >= size_t(RowsPerPiece) && ((r + 1) % givenBackEvery == 0 || r + 1 == end))
-            GiveBackFreedMemory();
+        if (end >= size_t(RowsPerPiece) && ((r + 1) % givenBackEvery == 0 || r + 1 == end)) {
+            if (m_givesMemoryBack)
+                GiveBackFreedMemory();
+            else
+                MergeFreedMemory();
+        }
     }
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
 #include "platform/freed_aside.h"
 #include "platform/grid_row_removal.h"
 #include "platform/string_grid.h"
@@ -660,6 +662,26 @@ TEST(StringGrid, ALongListFreedAsideGivesItsMemoryBack)
     EXPECT_LT(double(use.kept), 0.7 * double(use.peakGrowth))
         << "kept " << use.kept << " of a peak of " << use.peakGrowth << " bytes";
     EXPECT_EQ(after.cell(2, 5), QStringLiteral("A row's text of forty characters,      5"));
+}
+
+// A long list of small blocks freed aside and kept for reuse: its blocks are merged on the freeing
+// thread as it goes, so that the next large allocation of the user interface finds no millions of
+// small freed blocks left to merge first.
+TEST(StringGrid, ALongListKeptForReuseLeavesNoSmallBlocksToMerge)
+{
+    constexpr int count = 4 * StringGrid::RowsPerPiece;
+    StringGrid given, after;
+    for (StringGrid *grid : {&given, &after}) {
+        grid->setColCount(3);
+        grid->setRowCount(count);
+        for (int r = 0; r < count; ++r)
+            grid->setCell(r % 3, r, QStringLiteral("%1").arg(r % 1000));
+    }
+    FreeRowsAside(given.releaseRows(), FreedRowsMemory::KeptForReuse);
+    WaitForFreedAside();
+    // The small freed blocks the allocator holds unmerged (its "fast" bins).
+    EXPECT_LT(mallinfo2().fsmblks, size_t(1) << 20);
+    EXPECT_EQ(after.cell(2, 5), QStringLiteral("5"));
 }
 
 TEST(StringGrid, AnySetOfRowsIsRemovedAPieceAtATimeKeepingTheOrderOfTheRest)
