@@ -11,9 +11,9 @@
 #include "document/catalog_busy_scope.h"
 #include "formats/catalog_columns.h"
 #include "document/catalog_document.h"
+#include "document/catalog_row_set_removal.h"
 #include "document/catalog_state.h"
 #include "document/cells_change_lock.h"
-#include "shell/catalog_grid_commands.h"
 #include "tags/ordered_tag_reader.h"
 
 #include <QDir>
@@ -309,7 +309,7 @@ void CatalogRefresh::removalPass(const RefreshOptions &o, std::vector<FileStates
     QVector<int> gone;
     const auto removeNoted = [&] {
         if (!gone.isEmpty())
-            CatalogGridCommands::RemoveCatalogRowSet(m_sg, m_sgtmp, std::exchange(gone, {}));
+            RemoveCatalogRowSet(m_sg, m_sgtmp, std::exchange(gone, {}));
     };
     try {
         for (int i = 1; i < m_sg.rowCount(); ++i) {

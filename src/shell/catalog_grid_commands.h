@@ -66,11 +66,8 @@ public:
     // after a line break but area's first row; columns as ClipboardColumns gives them.
     static void AppendClipboardRows(QString &out, const StringGrid &grid, const QRect &area,
                                     const QVector<int> &columns, int top, int bottom);
-    // Removes a set of data rows of sg (ascending or not, duplicates allowed) from the catalog:
-    // from sg and, without a group shown, from sgtmp at the same rows; with a group shown, the rows
-    // of sgtmp that the view rows map to, renumbering the row map of the rows that stay.
-    // A long set is removed a piece at a time, the events let through between the pieces (user
-    // input waits), the catalog busy meanwhile.
+    // Removes a set of data rows of sg from the catalog (document/catalog_row_set_removal.h), the
+    // events let through at the removal interval below.
     static void RemoveCatalogRowSet(StringGrid &sg, StringGrid &sgtmp, QVector<int> viewRows);
     // The longest time a long removal keeps the events waiting, in milliseconds (PumpGapMs; tests
     // lower it).
