@@ -12,6 +12,61 @@
 
 #include "common/bench_fixtures.h"
 
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <execinfo.h>
+#include <pthread.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+// The stacks of long pauses (QUAVREL_BENCH_STACKS): the watch notes each tick; a thread of its own
+// signals the program thread every 40 ms while no tick came for longer than asked, and the signal's
+// handler prints that thread's stack.
+std::atomic<long long> lastTickNs {0};
+std::atomic<bool> sampling {false};
+pthread_t programThread;
+
+long long nowNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+void printStack(int)
+{
+    void *frames[64];
+    const int n = backtrace(frames, 64);
+    char head[64];
+    const int len = std::snprintf(head, sizeof head, "STACK %lld\n", (nowNs() - lastTickNs.load()) / 1000000);
+    (void)!write(2, head, size_t(len));
+    backtrace_symbols_fd(frames, n, 2);
+    (void)!write(2, "END\n", 4);
+}
+
+void startStackSampling()
+{
+    if (!qEnvironmentVariableIsSet("QUAVREL_BENCH_STACKS") || sampling.exchange(true))
+        return;
+    void *warm[4];
+    backtrace(warm, 4); // loads what backtrace needs before a signal handler calls it
+    programThread = pthread_self();
+    std::signal(SIGUSR2, printStack);
+    const long long after = qEnvironmentVariableIntValue("QUAVREL_BENCH_STACKS") * 1000000LL;
+    std::thread([after] {
+        for (;;) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(40));
+            const long long last = lastTickNs.load();
+            if (last && nowNs() - last > after)
+                pthread_kill(programThread, SIGUSR2);
+        }
+    }).detach();
+}
+
+} // namespace
+
 LoopPauseWatch::LoopPauseWatch(int intervalMs) : m_interval(qint64(intervalMs) * 1000000)
 {
     m_timer.setTimerType(Qt::PreciseTimer);
@@ -26,12 +81,15 @@ void LoopPauseWatch::start()
     m_last = 0;
     m_lastModal = QApplication::activeModalWidget() != nullptr;
     m_timer.start();
+    lastTickNs = nowNs();
+    startStackSampling();
 }
 
 void LoopPauseWatch::stop()
 {
     tick();
     m_timer.stop();
+    lastTickNs = 0;
 }
 
 void LoopPauseWatch::tick()
@@ -46,6 +104,7 @@ void LoopPauseWatch::tick()
     longest = std::max(longest, gap);
     m_last = t;
     m_lastModal = modal;
+    lastTickNs = nowNs();
 }
 
 void RunWatched(LoopPauseWatch &watch, const std::function<void()> &work)

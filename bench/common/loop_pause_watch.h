@@ -6,7 +6,9 @@
 //
 // Use: start the watch, run the command from the event loop (for example with
 // QTimer::singleShot(0, ...)), let it paint, then stop(). With QUAVREL_BENCH_GAPS set, every pause
-// of more than 20 ms is printed on stderr.
+// of more than 20 ms is printed on stderr. With QUAVREL_BENCH_STACKS=N set, the program thread's stack
+// is printed on stderr (between "STACK" and "END", as backtrace_symbols_fd writes it) every 40 ms
+// of a pause once it passes N ms: what holds the window, without a profiler.
 
 #include <QElapsedTimer>
 #include <QObject>

@@ -2,12 +2,12 @@
 
 #include "language/language_ini.h"
 #include "nametools/rename_template.h"
-#include "platform/freed_aside.h"
 #include "platform/string_grid.h"
+#include "platform/zeroed_array.h"
 
 #include <QFile>
-#include <QHash>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <memory>
@@ -140,47 +140,131 @@ qsizetype utf8Size(QStringView text)
     return bytes;
 }
 
-// What the file system takes of new names: the name limit of each folder asked once.
-class NameLimits {
+// The rows of a list told apart by a text of two parts (a folder and a name), found without making
+// the text: by a hash of its characters and, where two hashes meet, by comparing the characters.
+// Each distinct text keeps a Value (zero at first) for the caller. Nothing is allocated per row:
+// millions of rows leave no small blocks to free.
+template<typename Value>
+class RowTextSlots {
 public:
-    explicit NameLimits(const RenameFileSystem &fs) : m_fs(fs) {}
+    using Parts = std::pair<QStringView, QStringView>;
 
-    // Whether a rename to folder + name would meet "File name too long": the name's encoded bytes
-    // past the folder's limit, or the whole path, its ending zero byte included, past PATH_MAX. A
-    // name of more UTF-16 units than the limit is too long without being counted (each unit takes
-    // one byte at least).
-    bool tooLong(const QString &folder, const QString &name)
+    explicit RowTextSlots(qsizetype rows) : m_mask(slotsFor(rows) - 1), m_slots(m_mask + 1) {}
+
+    // The value of row's text (partsOf(row) gives its parts), new when no row before had the same
+    // text; added tells which.
+    template<typename PartsOf>
+    Value &of(int row, const PartsOf &partsOf, bool &added)
     {
-        const Folder &f = of(folder);
-        if (name.size() > f.nameMax || folder.size() + name.size() >= PATH_MAX)
-            return true;
-        const qsizetype bytes = utf8Size(name);
-        return bytes > f.nameMax || f.bytes + bytes >= PATH_MAX;
+        const Parts parts = partsOf(row);
+        const quint64 hash = hashOf(parts);
+        const quint32 tag = quint32(hash >> 32);
+        for (size_t i = size_t(hash) & m_mask;; i = (i + 1) & m_mask) {
+            Slot &slot = m_slots[i];
+            if (slot.rowAfter == 0) {
+                slot.tag = tag;
+                slot.rowAfter = row + 1;
+                added = true;
+                return slot.value;
+            }
+            if (slot.tag == tag && same(parts, partsOf(slot.rowAfter - 1))) {
+                added = false;
+                return slot.value;
+            }
+        }
     }
 
 private:
-    struct Folder {
-        long nameMax = NAME_MAX;
-        qsizetype bytes = 0;
+    struct Slot {
+        quint32 tag;
+        qint32 rowAfter; // the row of the text plus one; 0: free
+        Value value;
     };
-    // Rows of one folder follow each other: the last folder is kept at hand.
-    const Folder &of(const QString &folder)
+    static size_t slotsFor(qsizetype rows)
     {
-        if (m_last != m_folders.end() && m_last.key() == folder)
+        size_t size = 16;
+        while (size < size_t(rows + rows / 3 + 1))
+            size *= 2;
+        return size;
+    }
+    static quint64 hashOf(const Parts &parts)
+    {
+        quint64 h = 14695981039346656037ull;
+        for (QStringView part : {parts.first, parts.second})
+            for (const QChar c : part)
+                h = (h ^ c.unicode()) * 1099511628211ull;
+        return h ^ (h >> 29);
+    }
+    static bool same(const Parts &a, const Parts &b)
+    {
+        if (a.first.size() + a.second.size() != b.first.size() + b.second.size())
+            return false;
+        if (a.first.size() == b.first.size())
+            return a.first == b.first && a.second == b.second;
+        // The parts are cut at different places: compare the texts as one.
+        const auto at = [](const Parts &p, qsizetype i) {
+            return i < p.first.size() ? p.first[i] : p.second[i - p.first.size()];
+        };
+        for (qsizetype i = 0, n = a.first.size() + a.second.size(); i < n; ++i)
+            if (at(a, i) != at(b, i))
+                return false;
+        return true;
+    }
+    size_t m_mask;
+    ZeroedArray<Slot> m_slots;
+};
+
+// What the file system takes of the new names of rows first .. end-1 of the names grid: the name
+// limit of each folder asked once.
+class NameLimits {
+public:
+    NameLimits(const RenameFileSystem &fs, const StringGrid &sg, int first, int end)
+        : m_fs(fs)
+        , m_sg(sg)
+        , m_folders(std::max(0, end - first))
+    {
+    }
+
+    // Whether a rename of row to its new name would meet "File name too long": the name's encoded
+    // bytes past the folder's limit, or the whole path, its ending zero byte included, past PATH_MAX.
+    // A name of more UTF-16 units than the limit is too long without being counted (each unit takes
+    // one byte at least).
+    bool tooLong(int row)
+    {
+        const QStringView folder = m_sg.cellView(RenameCol::Path, row);
+        const QStringView name = m_sg.cellView(RenameCol::NewName, row);
+        const long nameMax = nameMaxOf(row, folder);
+        if (name.size() > nameMax || folder.size() + name.size() >= PATH_MAX)
+            return true;
+        const qsizetype bytes = utf8Size(name);
+        return bytes > nameMax || utf8Size(folder) + bytes >= PATH_MAX;
+    }
+
+private:
+    long nameMaxOf(int row, QStringView folder)
+    {
+        if (!m_fs.nameMax)
+            return NAME_MAX;
+        // Rows of one folder follow each other: the last folder is kept at hand.
+        if (m_last && folder == m_sg.cellView(RenameCol::Path, m_lastRow)) {
+            m_lastRow = row;
             return *m_last;
-        m_last = m_folders.find(folder);
-        if (m_last == m_folders.end()) {
-            Folder f;
-            if (m_fs.nameMax)
-                f.nameMax = m_fs.nameMax(folder);
-            f.bytes = utf8Size(folder);
-            m_last = m_folders.insert(folder, f);
         }
+        bool added = false;
+        m_last = &m_folders.of(
+            row, [this](int r) { return Folders::Parts(m_sg.cellView(RenameCol::Path, r), QStringView()); }, added);
+        m_lastRow = row;
+        if (added)
+            *m_last = qint32(std::clamp<long>(m_fs.nameMax(folder.toString()), 0, INT_MAX));
         return *m_last;
     }
+
+    using Folders = RowTextSlots<qint32>; // each folder's name limit
     const RenameFileSystem &m_fs;
-    QHash<QString, Folder> m_folders;
-    QHash<QString, Folder>::iterator m_last = m_folders.end();
+    const StringGrid &m_sg;
+    Folders m_folders;
+    qint32 *m_last = nullptr;
+    int m_lastRow = -1;
 };
 
 // The name limit of the file system a folder lies on.
@@ -223,18 +307,25 @@ void ValidateNewNames(StringGrid &sg, int first, int end, const RenameFileSystem
     first = std::max(first, 1);
     end = std::min(end, sg.rowCount());
     // The rows whose new name the file system does not take, and how often each other new path
-    // occurs in the rows not yet checked.
-    // (The lists of a long range are freed aside: millions of paths take a while to free.)
-    const FreedAsideAtEnd<NameLimits> limits(fs);
-    std::vector<bool> tooLong(size_t(std::max(0, end - first)));
-    const FreedAsideAtEnd<QHash<QString, int>> pending;
-    pending->reserve(std::max(0, end - first));
-    for (int r = first; r < end; ++r) {
-        tooLong[size_t(r - first)] = limits->tooLong(sg.cell(RenameCol::Path, r), sg.cell(RenameCol::NewName, r));
-        if (!tooLong[size_t(r - first)])
-            ++(*pending)[NewPathOfRow(sg, r)];
-        if (between)
-            between();
+    // occurs in the rows not yet checked (counted in the slot of its first row).
+    const int rows = std::max(0, end - first);
+    const ZeroedArray<qint32 *> pending {size_t(rows)}; // none: the name is too long
+    RowTextSlots<qint32> paths(rows);
+    {
+        NameLimits limits(fs, sg, first, end);
+        const auto newPath = [&sg](int r) {
+            return RowTextSlots<qint32>::Parts(sg.cellView(RenameCol::Path, r), sg.cellView(RenameCol::NewName, r));
+        };
+        for (int r = first; r < end; ++r) {
+            if (!limits.tooLong(r)) {
+                bool added = false;
+                qint32 &count = paths.of(r, newPath, added);
+                ++count;
+                pending[size_t(r - first)] = &count;
+            }
+            if (between)
+                between();
+        }
     }
 
     const QString notFound = RenameStatus::FileNotFound(), exists = RenameStatus::AlreadyExists(),
@@ -243,20 +334,16 @@ void ValidateNewNames(StringGrid &sg, int first, int end, const RenameFileSystem
                   tooLongName = RenameStatus::NameTooLong();
     sg.beginUpdate();
     for (int r = first; r < end; ++r) {
-        const bool longName = tooLong[size_t(r - first)];
-        QString newPath;
-        bool repeated = false;
-        if (!longName) {
-            newPath = NewPathOfRow(sg, r);
-            repeated = --pending->find(newPath).value() > 0;
-        }
+        qint32 *const count = pending[size_t(r - first)];
+        const bool longName = !count;
+        const bool repeated = !longName && --*count > 0;
         const QString newName = sg.cell(RenameCol::NewName, r);
         const QString *status = &ok;
         if (!fs.exists(OldPathOfRow(sg, r)))
             status = &notFound;
         else if (longName)
             status = &tooLongName;
-        else if (fs.exists(newPath))
+        else if (fs.exists(NewPathOfRow(sg, r)))
             status = isCaseChangeOfSameFile(sg, r, fs) ? &ok : &exists;
         else if (repeated)
             status = &repeating;
@@ -271,14 +358,14 @@ void ValidateNewNames(StringGrid &sg, int first, int end, const RenameFileSystem
             between();
     }
     if (!colors.enabled)
-        ApplyRowColors(sg, 0, colors);
+        ApplyRowColors(sg, 0, colors, between);
     sg.endUpdate();
 }
 
 QString HandEditStatus(const StringGrid &sg, int row, const RenameFileSystem &fs)
 {
     const QString newName = sg.cell(RenameCol::NewName, row);
-    if (NameLimits(fs).tooLong(sg.cell(RenameCol::Path, row), newName))
+    if (NameLimits(fs, sg, row, row + 1).tooLong(row))
         return RenameStatus::NameTooLong();
     const QString newPath = NewPathOfRow(sg, row);
     if (fs.exists(newPath) && !isCaseChangeOfSameFile(sg, row, fs))
@@ -293,28 +380,32 @@ QString HandEditStatus(const StringGrid &sg, int row, const RenameFileSystem &fs
     return RenameStatus::ByHand();
 }
 
-void ApplyRowColors(StringGrid &sg, int mode, const RenameColors &colors)
+void ApplyRowColors(StringGrid &sg, int mode, const RenameColors &colors, const std::function<void()> &between)
 {
     sg.beginUpdate();
     for (int r = 1; r < sg.rowCount(); ++r) {
         if (mode != 1) {
             sg.setRowColor(r, QColor());
-            continue;
+        } else {
+            const QString status = sg.cell(RenameCol::Status, r);
+            if (!status.isEmpty())
+                colorRow(sg, r, status, colors);
         }
-        const QString status = sg.cell(RenameCol::Status, r);
-        if (!status.isEmpty())
-            colorRow(sg, r, status, colors);
+        if (between)
+            between();
     }
     sg.endUpdate();
 }
 
-bool AnyRowRenamable(const StringGrid &sg)
+bool AnyRowRenamable(const StringGrid &sg, const std::function<void()> &between)
 {
     const QString ok = RenameStatus::Ok(), byHand = RenameStatus::ByHand();
     for (int r = 1; r < sg.rowCount(); ++r) {
         const QStringView s = sg.cellView(RenameCol::Status, r);
         if (s == ok || s == byHand)
             return true;
+        if (between)
+            between();
     }
     return false;
 }

@@ -81,11 +81,13 @@ void ValidateNewNames(StringGrid &sg, int first, int end, const RenameFileSystem
 // The status of a row whose New File Name was edited by hand (compared with every other row).
 QString HandEditStatus(const StringGrid &sg, int row, const RenameFileSystem &fs);
 
-// Colours the data rows by their statuses (mode 1) or removes the row colours (any other mode).
-void ApplyRowColors(StringGrid &sg, int mode, const RenameColors &colors);
+// Colours the data rows by their statuses (mode 1) or removes the row colours (any other mode);
+// between, when given, is called after each row.
+void ApplyRowColors(StringGrid &sg, int mode, const RenameColors &colors, const std::function<void()> &between = {});
 
-// Whether any data row may be renamed (Status OK or By Hand).
-bool AnyRowRenamable(const StringGrid &sg);
+// Whether any data row may be renamed (Status OK or By Hand); between, when given, is called after
+// each row looked at.
+bool AnyRowRenamable(const StringGrid &sg, const std::function<void()> &between = {});
 
 // Renames the file of every candidate row, top to bottom, into its own folder; writes "Renamed" or
 // the failure into Status, colours the row, and on success makes the new name the Old File Name and

@@ -91,6 +91,9 @@ QVector<CatalogFileEntry> CatalogSelectionEntries(const StringGrid &sg, int top,
     QVector<CatalogFileEntry> entries;
     top = std::max(top, 1);
     bottom = std::min(bottom, sg.rowCount() - 1);
+    // Made at its full length at once: grown as it fills, a list of millions moves its entries in one
+    // step each time.
+    entries.reserve(std::max(0, bottom - top + 1));
     for (int r = top; r <= bottom; ++r) {
         entries.push_back({CatalogRef::pathOf(sg, r), r});
         if (between)

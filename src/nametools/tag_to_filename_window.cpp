@@ -674,12 +674,15 @@ void TfrmTagFName::ValidateAll()
 
 void TfrmTagFName::ApplyRowColors(int mode)
 {
-    ::ApplyRowColors(names(), mode, rowColors());
+    // A long list lets the events through meanwhile, but no input.
+    InputlessPump pump(PumpClock::First::AfterGap);
+    ::ApplyRowColors(names(), mode, rowColors(), [&pump] { pump(); });
 }
 
 void TfrmTagFName::UpdateRenameEnabled()
 {
-    const bool on = !isEmptyWindow() && AnyRowRenamable(names());
+    InputlessPump pump(PumpClock::First::AfterGap);
+    const bool on = !isEmptyWindow() && AnyRowRenamable(names(), [&pump] { pump(); });
     btnRename->setEnabled(on);
     mRename->setEnabled(on);
     QFont bold = btnPrev->font();

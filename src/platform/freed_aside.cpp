@@ -54,6 +54,8 @@ private:
             m_freeing = true;
             lock.unlock();
             object.reset();
+            // Its small freed blocks merged here, not by the next large allocation elsewhere.
+            MergeFreedMemory();
             lock.lock();
             m_freeing = false;
             m_done.notify_all();

@@ -19,7 +19,10 @@ void WaitForFreedAside();
 qint64 FreedAsideHandOvers();
 
 // A T made here and handed to FreeAside when this goes out of scope (a long list a command makes and
-// drops again).
+// drops again). A list's entries are emptied front to back there with the small blocks they free
+// merged as it goes (EmptyMerging); the freeing thread merges what any other object freed once it is
+// gone. Left unmerged, millions of small freed blocks would be merged by the next large allocation
+// of the user interface, in one step.
 template<typename T>
 class FreedAsideAtEnd {
 public:
@@ -27,7 +30,7 @@ public:
     explicit FreedAsideAtEnd(Args &&...args) : m_object(std::make_shared<T>(std::forward<Args>(args)...))
     {
     }
-    ~FreedAsideAtEnd() { FreeAside(std::move(m_object)); }
+    ~FreedAsideAtEnd();
     FreedAsideAtEnd(const FreedAsideAtEnd &) = delete;
     FreedAsideAtEnd &operator=(const FreedAsideAtEnd &) = delete;
     T &operator*() const { return *m_object; }
@@ -47,21 +50,40 @@ void GiveBackFreedMemory();
 // caller, and the system's page tables are left alone.
 void MergeFreedMemory();
 
-// Empties the entries of a long list front to back (the list keeps its length), giving the memory
-// back to the system every givenBackEvery entries and at the end: on the freeing thread the
-// allocator's work on what millions of entries gave up is done there, a part at a time, and not by
-// the next allocation of the user interface. A shorter list is left as it is (its owner frees it).
+// Empties the entries of a long list front to back (the list keeps its length), calling step every
+// stepEvery entries and at the end. A shorter list is left as it is (its owner frees it).
+template<typename List, typename Step>
+void EmptyInSteps(List &list, std::size_t stepEvery, const Step &step)
+{
+    const std::size_t end = std::size_t(list.size());
+    if (end < stepEvery / 4)
+        return;
+    // A list whose entries another list shares is not copied to be emptied: its last owner frees it.
+    if constexpr (requires { list.isDetached(); })
+        if (!list.isDetached())
+            return;
+    for (std::size_t i = 0; i < end; ++i) {
+        list[i] = typename List::value_type();
+        if ((i + 1) % stepEvery == 0 || i + 1 == end)
+            step();
+    }
+}
+
+// EmptyInSteps giving the memory back to the system every givenBackEvery entries and at the end: on
+// the freeing thread the allocator's work on what millions of entries gave up is done there, a part
+// at a time, and not by the next allocation of the user interface.
 template<typename List>
 void EmptyGivingBack(List &list, std::size_t givenBackEvery = std::size_t(1) << 18)
 {
-    const std::size_t end = list.size();
-    if (end < givenBackEvery / 4)
-        return;
-    for (std::size_t i = 0; i < end; ++i) {
-        list[i] = typename List::value_type();
-        if ((i + 1) % givenBackEvery == 0 || i + 1 == end)
-            GiveBackFreedMemory();
-    }
+    EmptyInSteps(list, givenBackEvery, GiveBackFreedMemory);
+}
+
+// EmptyInSteps merging the small blocks freed every mergedEvery entries and at the end (each merge a
+// short hold of the allocator; the memory is kept for reuse).
+template<typename List>
+void EmptyMerging(List &list, std::size_t mergedEvery = std::size_t(1) << 16)
+{
+    EmptyInSteps(list, mergedEvery, MergeFreedMemory);
 }
 
 // Hands a long list over to be freed aside, its entries emptied front to back with the memory
@@ -76,4 +98,27 @@ void FreeListAside(List list)
     auto held = std::make_shared<Held>();
     held->list = std::move(list);
     FreeAside(std::move(held));
+}
+
+template<typename T>
+FreedAsideAtEnd<T>::~FreedAsideAtEnd()
+{
+    if constexpr (requires(T & t) {
+                      t.data();
+                      t.size();
+                  }) {
+        struct Emptied {
+            std::shared_ptr<T> list;
+            ~Emptied()
+            {
+                if (list)
+                    EmptyMerging(*list);
+            }
+        };
+        auto emptied = std::make_shared<Emptied>();
+        emptied->list = std::move(m_object);
+        FreeAside(std::move(emptied));
+    } else {
+        FreeAside(std::move(m_object));
+    }
 }

@@ -21,6 +21,13 @@
 #include <QDBusPendingCallWatcher>
 
 #include <cerrno>
+#include <csignal>
+#include <thread>
+#include <vector>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -212,16 +219,47 @@ FileResult SystemShell::moveToTrash(const QString &path)
 FileResult SystemShell::startProgram(const QString &program, const QStringList &arguments,
                                      const QString &workingDirectory)
 {
-    QProcess process;
-    process.setProgram(program);
-    process.setArguments(arguments);
-    if (!workingDirectory.isEmpty())
-        process.setWorkingDirectory(workingDirectory);
-    qint64 pid = 0;
-    if (process.startDetached(&pid))
-        return FileResult::success();
-    const QString error = process.errorString();
-    return FileResult::failure(error.isEmpty() ? QStringLiteral("The program could not be started") : error);
+    // Started by posix_spawn, which shares this process's memory until the program is loaded instead
+    // of copying its map (a fork of a process holding a catalog of millions of rows, several GiB,
+    // holds the window for a good part of a second), in a session of its own like a detached program.
+    // A thread of its own waits for its end, so that it leaves nothing behind.
+    if (program.isEmpty())
+        return FileResult::fromErrno(ENOENT);
+    const QByteArray exe = QFile::encodeName(program);
+    std::vector<QByteArray> args {exe};
+    for (const QString &a : arguments)
+        args.push_back(QFile::encodeName(a));
+    std::vector<char *> argv;
+    for (QByteArray &a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const QByteArray folder = QFile::encodeName(workingDirectory);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawnattr_t attributes;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawnattr_init(&attributes);
+    if (!folder.isEmpty())
+        posix_spawn_file_actions_addchdir_np(&actions, folder.constData());
+    sigset_t none, defaults;
+    sigemptyset(&none);
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGPIPE);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    pid_t pid = 0;
+    const int failed = exe.contains('/')
+                           ? posix_spawn(&pid, exe.constData(), &actions, &attributes, argv.data(), environ)
+                           : posix_spawnp(&pid, exe.constData(), &actions, &attributes, argv.data(), environ);
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+    if (failed)
+        return FileResult::fromErrno(failed);
+    std::thread([pid] {
+        while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {}
+    }).detach();
+    return FileResult::success();
 }
 
 // ---- the recording shell ----

@@ -7,6 +7,7 @@
 #include "platform/freed_aside.h"
 #include "platform/platform_shell.h"
 #include "platform/string_grid.h"
+#include "platform/zeroed_array.h"
 #include "player/external_player_start.h"
 #include "player/player_hand_over.h"
 #include "player/mpris_player_link.h"
@@ -18,7 +19,6 @@
 #include "tags/tag_records.h"
 
 #include <QFileInfo>
-#include <QHash>
 
 #include <memory>
 
@@ -60,11 +60,22 @@ QList<int> catalogRowsOf(const QStringList &files, const StringGrid *sgtmp, cons
     QList<int> rows(files.size(), -1);
     if (!sgtmp)
         return rows;
-    // (A long lookup is freed aside.)
-    const FreedAsideAtEnd<QMultiHash<size_t, int>> lookup; // hash of the lower-case name: file index
-    QMultiHash<size_t, int> &byName = *lookup;
-    for (int i = 0; i < files.size(); ++i) {
-        byName.insert(caseFreeHash(QStringView(files[i]).mid(files[i].lastIndexOf(u'/') + 1)), i);
+    // The files by the hash of their lower-case name, chained through flat lists (an entry of first
+    // and next holds a file's index plus one, 0 for none): a lookup of millions of files makes no
+    // block per file, nothing to free a block at a time afterwards, and no list is filled up front.
+    const size_t count = size_t(files.size());
+    size_t buckets = 16;
+    while (buckets < count)
+        buckets *= 2;
+    const ZeroedArray<int> first(buckets), next(count);
+    const ZeroedArray<size_t> hashes(count);
+    for (size_t i = 0; i < count; ++i) {
+        const QString &file = files[qsizetype(i)];
+        const size_t hash = caseFreeHash(QStringView(file).mid(file.lastIndexOf(u'/') + 1));
+        hashes[i] = hash;
+        int &head = first[hash & (buckets - 1)];
+        next[i] = head;
+        head = int(i) + 1;
         if (between)
             between();
     }
@@ -74,9 +85,9 @@ QList<int> catalogRowsOf(const QStringList &files, const StringGrid *sgtmp, cons
             between();
         const QStringView name = sgtmp->cellView(ColFileName, r);
         const size_t hash = caseFreeHash(name);
-        for (auto it = byName.constFind(hash); it != byName.cend() && it.key() == hash; ++it) {
-            const int i = it.value();
-            if (rows[i] >= 0)
+        for (int after = first[hash & (buckets - 1)]; after > 0; after = next[size_t(after - 1)]) {
+            const int i = after - 1;
+            if (hashes[size_t(i)] != hash || rows[i] >= 0)
                 continue;
             const QString &file = files[i];
             const qsizetype slash = file.lastIndexOf(u'/');

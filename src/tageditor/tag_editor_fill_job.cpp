@@ -155,6 +155,9 @@ QList<EditorLoadEntry> GridEntries(const StringGrid &grid, int top, int bottom, 
     QList<EditorLoadEntry> out;
     top = qMax(top, 1);
     bottom = qMin(bottom, grid.rowCount() - 1);
+    // Made at its full length at once: grown as it fills, a list of millions moves its entries in one
+    // step each time.
+    out.reserve(qMax(0, bottom - top + 1));
     for (int r = top; r <= bottom; ++r) {
         QString path = grid.cell(pathCol, r);
         if (nameCol >= 0)

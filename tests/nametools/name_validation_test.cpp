@@ -123,6 +123,33 @@ TEST(NameValidation, AnEmptyTemplateMarksAllButTheLastRowOfAFolderRepeating)
     EXPECT_EQ(statuses(sg), (QStringList {"Repeating", "Invalid Name"}));
 }
 
+TEST(NameValidation, RepeatsAreTheWholeNewPathsHoweverFolderAndNameDivideThem)
+{
+    FakeFs fake;
+    StringGrid sg;
+    QList<QStringList> rows;
+    // The same new path made of other parts, then many rows whose names repeat in a cycle of 997 over
+    // three folders (every text compared as one, as the rows' new paths).
+    rows << QStringList {"/m/sub/", "x.mp3", "o0.mp3"} << QStringList {"/m/", "sub/x.mp3", "o1.mp3"}
+         << QStringList {"/m/s", "ub/x.mp3", "o2.mp3"};
+    for (int i = 0; i < 6000; ++i)
+        rows << QStringList {QStringLiteral("/f%1/").arg(i % 3), QStringLiteral("n%1.mp3").arg(i % 997),
+                             QStringLiteral("old%1.mp3").arg(i)};
+    for (const QStringList &row : rows)
+        fake.files.insert(row[0] + row[2]);
+    fillNames(sg, rows);
+    ValidateNewNames(sg, 1, sg.rowCount(), fake.view(), colors);
+    QStringList expected;
+    for (int i = 0; i < rows.size(); ++i) {
+        bool later = false;
+        for (int j = i + 1; j < rows.size() && !later; ++j)
+            later = rows[j][0] + rows[j][1] == rows[i][0] + rows[i][1];
+        expected << (later ? "Repeating" : i == 2 ? "Illegal Character" : "OK");
+    }
+    EXPECT_EQ(statuses(sg), expected);
+    EXPECT_EQ(expected.count("Repeating"), 2 + 6000 - 2991);
+}
+
 TEST(NameValidation, HandEditsCompareWithEveryOtherRow)
 {
     FakeFs fake;
