@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <unistd.h>
+
 using Call = RecordingShell::Call;
 
 TEST(RecordingShell, RecordsRequestsAndRestoresThePreviousShell)
@@ -94,6 +96,23 @@ TEST(SystemShell, StartingAMissingProgramReportsWhy)
     for (int i = 0; i < 200 && !QFileInfo::exists(marker); ++i)
         QThread::msleep(10);
     EXPECT_TRUE(QFileInfo::exists(marker));
+    // A program that ended leaves nothing behind: no child of this process stays a zombie.
+    const auto zombies = [] {
+        int count = 0;
+        const QString self = QString::number(::getpid());
+        for (const QString &pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+            QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+            if (!stat.open(QIODevice::ReadOnly))
+                continue;
+            const QString text = QString::fromLatin1(stat.readAll());
+            const QStringList fields = text.mid(text.lastIndexOf(u')') + 2).split(u' ');
+            count += fields.size() > 1 && fields[0] == QLatin1String("Z") && fields[1] == self;
+        }
+        return count;
+    };
+    for (int i = 0; i < 200 && zombies() > 0; ++i)
+        QThread::msleep(10);
+    EXPECT_EQ(zombies(), 0);
 }
 
 // xdg-open tells by its exit status whether it opened the address: without a browser it complains
