@@ -1014,6 +1014,11 @@ QByteArray SaveToBytes(const StringGrid &grid, QString *error)
     return out;
 }
 
+QString TooManyRowsRefusal(qint64 rows)
+{
+    return rows > MaxRowsOrColumns ? tooLargeMessage() : QString();
+}
+
 FileResult SaveToBinFile(const StringGrid &grid, const QString &path, const ProgressPart &progress)
 {
     if (tooLarge(grid))

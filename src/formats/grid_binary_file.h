@@ -156,6 +156,9 @@ QByteArray SaveToBytes(const StringGrid &grid, QString *error = nullptr);
 // Writes the file through QSaveFile; a failure leaves the old file. The rows are told to progress;
 // its Cancel leaves the old file too.
 FileResult SaveToBinFile(const StringGrid &grid, const QString &path, const ProgressPart &progress = {});
+// The refusal SaveToBinFile gives a grid of rows rows (its header row included) of the catalog's
+// columns, told before any is copied; empty when the file can hold them.
+QString TooManyRowsRefusal(qint64 rows);
 
 // Reads file bytes into the grid. On an error the cells placed so far stay (callers read into a
 // grid of their own and drop it).

@@ -241,6 +241,11 @@ QString tooManyItemsMessage(qint64 items)
 
 } // namespace
 
+QString SpreadsheetTooManyRowsRefusal(qint64 rows)
+{
+    return rows > SpreadsheetMaxRows ? tooManyItemsMessage(rows - 1) : QString();
+}
+
 void WaitForWorkbookClosings()
 {
     packings().waitForAll();
@@ -274,8 +279,8 @@ FileResult SaveToXLS(const StringGrid &grid, const QString &path, SpreadsheetSav
         report->cutCells = 0;
     }
     const QVector<int> columns = SavedColumns(grid);
-    if (grid.rowCount() > SpreadsheetMaxRows)
-        return FileResult::failure(tooManyItemsMessage(grid.rowCount() - 1));
+    if (const QString refused = SpreadsheetTooManyRowsRefusal(grid.rowCount()); !refused.isEmpty())
+        return FileResult::failure(refused);
     if (columns.size() > SpreadsheetMaxCols)
         return FileResult::failure(QStringLiteral("Too many columns for a spreadsheet."));
 

@@ -39,6 +39,9 @@ struct SpreadsheetSaveReport {
 // at its end.
 FileResult SaveToXLS(const StringGrid &grid, const QString &path, SpreadsheetSaveReport *report = nullptr,
                      const ProgressPart &progress = {});
+// The refusal SaveToXLS gives a grid of rows rows (its header row included), told before any is
+// copied; empty when a sheet holds them.
+QString SpreadsheetTooManyRowsRefusal(qint64 rows);
 // Waits until the packings that a Cancel left running are over.
 void WaitForWorkbookClosings();
 

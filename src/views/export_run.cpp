@@ -109,6 +109,18 @@ FileResult writePlaylistLines(QStringList lines, const QString &fileName, const 
 
 } // namespace
 
+QString ExportRowsRefusal(int format, qint64 rows)
+{
+    switch (format) {
+    case 1:
+        return BinaryGridFile::TooManyRowsRefusal(rows);
+    case 7:
+        return SpreadsheetTooManyRowsRefusal(rows);
+    default:
+        return QString();
+    }
+}
+
 FileResult ExportGridToFile(const StringGrid &grid, const QString &fileName, int format, QStringList *leftOut,
                             const ProgressPart &progress)
 {

@@ -30,6 +30,11 @@ bool SelectionExportGrid(const StringGrid &sg, int top, int bottom, StringGrid &
 inline constexpr qsizetype PlaylistLinesFreedAsideFrom = qsizetype(1) << 20;
 void SetPlaylistLinesFreedAsideFrom(qsizetype lines);
 
+// What the format (1 to 9) refuses of a grid of rows rows of the catalog's columns (its header row
+// included), as ExportGridToFile would refuse it, told before a selection is copied; empty when it
+// takes them.
+QString ExportRowsRefusal(int format, qint64 rows);
+
 // Writes grid (catalog layout, row 0 the header) to fileName in a format (1 to 9; 10 writes
 // nothing and succeeds). The playlist formats add the paths they left out to leftOut. The writing
 // is told to progress; after its Cancel the writer fails without a text and the file, and the web

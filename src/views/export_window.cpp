@@ -141,9 +141,13 @@ bool TfrmExport::btnExportClick()
         const ProgressPart whole(&progress);
         if (rbtnExportSel->isChecked()) {
             // The selected rows go through a scratch grid of their own; the full copy is not touched.
+            // A selection the format cannot hold is refused before it is copied.
+            const qint64 rows = 1 + qMax(0, qMin(sel.bottom(), doc->sg().rowCount() - 1) - qMax(sel.top(), 1) + 1);
+            const QString refused = ExportRowsRefusal(format, rows);
             StringGrid scratch;
             const RowsFreedAsideAtEnd freed(scratch); // a long selection's copy is freed aside
-            result = SelectionExportGrid(doc->sg(), sel.top(), sel.bottom(), scratch, whole.part(0, 0.1))
+            result = !refused.isEmpty() ? FileResult::failure(refused)
+                     : SelectionExportGrid(doc->sg(), sel.top(), sel.bottom(), scratch, whole.part(0, 0.1))
                          ? ExportGridToFile(scratch, fileName, format, &leftOut, whole.part(0.1, 1))
                          : ProgressPart::cancelledResult();
         } else {

@@ -1,6 +1,7 @@
 #include "catalog/progress_window.h"
 #include "formats/read_progress.h"
 #include "formats/spreadsheet_file.h"
+#include "platform/freed_aside.h"
 #include "shell/catalog_grid_fixture.h"
 #include "shell/import_catalog_file.h"
 #include "views/export_run.h"
@@ -10,6 +11,7 @@
 #include "support/gtest_dialogs.h"
 #include "support/test_support.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
@@ -340,4 +342,34 @@ TEST_F(ExportWindowTest, EveryFormatShowsItsProgressAndCancelLeavesTheFolderAsIt
     }
     frmProgress = nullptr;
     SetReadProgressTiming(300, 50);
+}
+
+// A selection the binary grid file or the workbook cannot hold is refused from its count, before its
+// rows are copied, with the writer's own text.
+TEST_F(ExportWindowTest, ASelectionPastWhatTheFormatHoldsIsRefusedBeforeItIsCopied)
+{
+    EXPECT_TRUE(ExportRowsRefusal(1, 65535).isEmpty());
+    EXPECT_TRUE(ExportRowsRefusal(1, 65536).contains(QStringLiteral("65,535 rows")));
+    EXPECT_TRUE(ExportRowsRefusal(7, SpreadsheetMaxRows).isEmpty());
+    EXPECT_TRUE(ExportRowsRefusal(7, SpreadsheetMaxRows + 1).contains(QStringLiteral("1,048,576 items")));
+    for (const int format : {2, 3, 4, 5, 6, 8, 9})
+        EXPECT_TRUE(ExportRowsRefusal(format, 10'000'000).isEmpty()) << format;
+
+    CellsChangeLocked = true;
+    sg().setRowCount(65537);
+    CellsChangeLocked = false;
+    TheCatalog()->backupGrid();
+    TfrmExport w;
+    view->selectRect(QRect(QPoint(0, 1), QPoint(-1, 65536)));
+    w.FormShow();
+    ASSERT_TRUE(w.rbtnExportSel->isChecked());
+    ExportDialog().filterIndex = 1;
+    QTemporaryDir dir;
+    w.edPath->setText(dir.path() + QStringLiteral("/all"));
+    const qint64 handedOver = FreedAsideHandOvers();
+    testsupport::GtestDialogs dialogs;
+    dialogs.expectMessage(QStringLiteral("cannot hold"), Dialogs::Ok);
+    EXPECT_FALSE(w.btnExportClick());
+    EXPECT_EQ(FreedAsideHandOvers(), handedOver) << "no copy of the selection was made and freed";
+    EXPECT_TRUE(QDir(dir.path()).isEmpty());
 }
