@@ -661,24 +661,27 @@ StringGrid::Rows &StringGrid::Rows::operator=(Rows &&other) noexcept = default;
 StringGrid::Rows::~Rows()
 {
     // Each row freed while the next rows' texts and cells are already being loaded into the cache.
-    // A long list (freed aside) gives its memory back to the system every few pieces of rows: the
-    // rows that took its place were made while it stood, so its memory lies below theirs, where the
-    // allocator would keep it for the process; given back at once, a whole catalog's would hold the
-    // allocator (and the user interface's next allocation) for a third of a second. A list whose
-    // memory is kept for reuse has its freed blocks merged at the same steps instead (left to the
-    // next large allocation, millions of them would hold the user interface for seconds).
-    constexpr size_t ahead = 8, givenBackEvery = 4 * size_t(RowsPerPiece);
+    // A long list (freed aside) has its freed blocks merged every few pieces of rows (left to the
+    // next large allocation, millions of them would hold the user interface for seconds), and one
+    // whose memory goes back to the system gives it back once its last row is freed: the rows that
+    // took its place were made while it stood, so its memory lies below theirs, where the allocator
+    // would keep it for the process. Giving back walks every free block of the heap with the
+    // allocator held, the user interface's allocations waiting meanwhile: done at every step, a
+    // catalog's rows held them for about a second every two seconds.
+    constexpr size_t ahead = 8, mergedEvery = 4 * size_t(RowsPerPiece);
     const size_t end = m_rows.size();
     for (size_t r = 0; r < end; ++r) {
         if (r + ahead < end)
             prefetchForFree(m_rows[r + ahead]);
         m_rows[r] = Row();
-        if (end >= size_t(RowsPerPiece) && ((r + 1) % givenBackEvery == 0 || r + 1 == end)) {
-            if (m_givesMemoryBack)
-                GiveBackFreedMemory();
-            else
-                MergeFreedMemory();
-        }
+        if (end >= size_t(RowsPerPiece) && (r + 1) % mergedEvery == 0)
+            MergeFreedMemory();
+    }
+    if (end >= size_t(RowsPerPiece)) {
+        if (m_givesMemoryBack)
+            GiveBackFreedMemory();
+        else
+            MergeFreedMemory();
     }
 }
 
