@@ -140,15 +140,38 @@ qsizetype utf8Size(QStringView text)
     return bytes;
 }
 
-// The rows of a list told apart by a text of two parts (a folder and a name), found without making
-// the text: by a hash of its characters and, where two hashes meet, by comparing the characters.
+// A text of two parts (a folder and a name), looked at without making the text.
+using TextParts = std::pair<QStringView, QStringView>;
+
+// Whether two texts of two parts are the same text, wherever each is cut.
+bool sameText(const TextParts &a, const TextParts &b)
+{
+    if (a.first.size() + a.second.size() != b.first.size() + b.second.size())
+        return false;
+    if (a.first.size() == b.first.size())
+        return a.first == b.first && a.second == b.second;
+    const auto at = [](const TextParts &p, qsizetype i) {
+        return i < p.first.size() ? p.first[i] : p.second[i - p.first.size()];
+    };
+    for (qsizetype i = 0, n = a.first.size() + a.second.size(); i < n; ++i)
+        if (at(a, i) != at(b, i))
+            return false;
+    return true;
+}
+
+// The new path of a names-grid row (NewPathOfRow) in its two parts.
+TextParts newPathParts(const StringGrid &sg, int row)
+{
+    return {sg.cellView(RenameCol::Path, row), sg.cellView(RenameCol::NewName, row)};
+}
+
+// The rows of a list told apart by a text of two parts, found without making the text: by a hash of
+// its characters and, where two hashes meet, by comparing the characters.
 // Each distinct text keeps a Value (zero at first) for the caller. Nothing is allocated per row:
 // millions of rows leave no small blocks to free.
 template<typename Value>
 class RowTextSlots {
 public:
-    using Parts = std::pair<QStringView, QStringView>;
-
     explicit RowTextSlots(qsizetype rows) : m_mask(slotsFor(rows) - 1), m_slots(m_mask + 1) {}
 
     // The value of row's text (partsOf(row) gives its parts), new when no row before had the same
@@ -156,7 +179,7 @@ public:
     template<typename PartsOf>
     Value &of(int row, const PartsOf &partsOf, bool &added)
     {
-        const Parts parts = partsOf(row);
+        const TextParts parts = partsOf(row);
         const quint64 hash = hashOf(parts);
         const quint32 tag = quint32(hash >> 32);
         for (size_t i = size_t(hash) & m_mask;; i = (i + 1) & m_mask) {
@@ -167,7 +190,7 @@ public:
                 added = true;
                 return slot.value;
             }
-            if (slot.tag == tag && same(parts, partsOf(slot.rowAfter - 1))) {
+            if (slot.tag == tag && sameText(parts, partsOf(slot.rowAfter - 1))) {
                 added = false;
                 return slot.value;
             }
@@ -187,28 +210,13 @@ private:
             size *= 2;
         return size;
     }
-    static quint64 hashOf(const Parts &parts)
+    static quint64 hashOf(const TextParts &parts)
     {
         quint64 h = 14695981039346656037ull;
         for (QStringView part : {parts.first, parts.second})
             for (const QChar c : part)
                 h = (h ^ c.unicode()) * 1099511628211ull;
         return h ^ (h >> 29);
-    }
-    static bool same(const Parts &a, const Parts &b)
-    {
-        if (a.first.size() + a.second.size() != b.first.size() + b.second.size())
-            return false;
-        if (a.first.size() == b.first.size())
-            return a.first == b.first && a.second == b.second;
-        // The parts are cut at different places: compare the texts as one.
-        const auto at = [](const Parts &p, qsizetype i) {
-            return i < p.first.size() ? p.first[i] : p.second[i - p.first.size()];
-        };
-        for (qsizetype i = 0, n = a.first.size() + a.second.size(); i < n; ++i)
-            if (at(a, i) != at(b, i))
-                return false;
-        return true;
     }
     size_t m_mask;
     ZeroedArray<Slot> m_slots;
@@ -252,7 +260,7 @@ private:
         }
         bool added = false;
         m_last = &m_folders.of(
-            row, [this](int r) { return Folders::Parts(m_sg.cellView(RenameCol::Path, r), QStringView()); }, added);
+            row, [this](int r) { return TextParts(m_sg.cellView(RenameCol::Path, r), QStringView()); }, added);
         m_lastRow = row;
         if (added)
             *m_last = qint32(std::clamp<long>(m_fs.nameMax(folder.toString()), 0, INT_MAX));
@@ -313,9 +321,7 @@ void ValidateNewNames(StringGrid &sg, int first, int end, const RenameFileSystem
     RowTextSlots<qint32> paths(rows);
     {
         NameLimits limits(fs, sg, first, end);
-        const auto newPath = [&sg](int r) {
-            return RowTextSlots<qint32>::Parts(sg.cellView(RenameCol::Path, r), sg.cellView(RenameCol::NewName, r));
-        };
+        const auto newPath = [&sg](int r) { return newPathParts(sg, r); };
         for (int r = first; r < end; ++r) {
             if (!limits.tooLong(r)) {
                 bool added = false;
@@ -370,8 +376,10 @@ QString HandEditStatus(const StringGrid &sg, int row, const RenameFileSystem &fs
     const QString newPath = NewPathOfRow(sg, row);
     if (fs.exists(newPath) && !isCaseChangeOfSameFile(sg, row, fs))
         return RenameStatus::AlreadyExists();
+    // (Compared where they lie: a hand edit in a list of millions makes no path per row.)
+    const TextParts edited = newPathParts(sg, row);
     for (int r = 1; r < sg.rowCount(); ++r)
-        if (r != row && NewPathOfRow(sg, r) == newPath)
+        if (r != row && sameText(newPathParts(sg, r), edited))
             return RenameStatus::Repeating();
     if (hasIllegalCharacter(newName))
         return RenameStatus::IllegalCharacter();

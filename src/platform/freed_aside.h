@@ -86,18 +86,31 @@ void EmptyMerging(List &list, std::size_t mergedEvery = std::size_t(1) << 16)
     EmptyInSteps(list, mergedEvery, MergeFreedMemory);
 }
 
+// Hands a list over to be freed aside, emptied there by empty(list) before it goes.
+template<typename List, typename Empty>
+void FreeEmptiedAside(std::shared_ptr<List> list, Empty empty)
+{
+    struct Held {
+        std::shared_ptr<List> list;
+        Empty empty;
+        ~Held()
+        {
+            if (list)
+                empty(*list);
+        }
+    };
+    // (Filled in place: a Held copied from a temporary would empty the list here, as the temporary goes.)
+    auto held = std::make_shared<Held>(Held {nullptr, empty});
+    held->list = std::move(list);
+    FreeAside(std::move(held));
+}
+
 // Hands a long list over to be freed aside, its entries emptied front to back with the memory
 // given back as it goes (EmptyGivingBack).
 template<typename List>
 void FreeListAside(List list)
 {
-    struct Held {
-        List list;
-        ~Held() { EmptyGivingBack(list); }
-    };
-    auto held = std::make_shared<Held>();
-    held->list = std::move(list);
-    FreeAside(std::move(held));
+    FreeEmptiedAside(std::make_shared<List>(std::move(list)), [](List &l) { EmptyGivingBack(l); });
 }
 
 template<typename T>
@@ -106,19 +119,8 @@ FreedAsideAtEnd<T>::~FreedAsideAtEnd()
     if constexpr (requires(T & t) {
                       t.data();
                       t.size();
-                  }) {
-        struct Emptied {
-            std::shared_ptr<T> list;
-            ~Emptied()
-            {
-                if (list)
-                    EmptyMerging(*list);
-            }
-        };
-        auto emptied = std::make_shared<Emptied>();
-        emptied->list = std::move(m_object);
-        FreeAside(std::move(emptied));
-    } else {
+                  })
+        FreeEmptiedAside(std::move(m_object), [](T &list) { EmptyMerging(list); });
+    else
         FreeAside(std::move(m_object));
-    }
 }
