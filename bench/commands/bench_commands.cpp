@@ -15,7 +15,8 @@
 //   bench_commands --run GROUP FOLDER ROWS              (one child)
 //
 // Groups: select, find, views, groups1, groups2, folders (the groups panel's Folders kind alone),
-// export, new, sort, remove, open. With
+// export, new, sort, remove, open; openafter (given by name only: a sort, a group value, All Files,
+// Remove Items and Copy of 1,000 rows, then the open over itself, two rounds). With
 // QUAVREL_BENCH_GAPS set, a child also prints every pause of more than 20 ms on stderr.
 // Given by name only: save2 (Save As and Save of the changed catalog), refresh and refreshrm
 // (Update Catalog of the whole catalog, whose files are missing, the removal question answered No
@@ -410,6 +411,52 @@ void runOpen(const QString &folder)
         [] { return dataRows() == g_rows; });
 }
 
+// Group openafter: File > Open of the catalog saved over itself after the commands that leave the
+// most behind them to free aside (a sort, a group value and All Files again, Remove Items of 1,000
+// rows, Copy of 1,000 rows), two rounds: the open's allocations meet what the freeing thread gives
+// back meanwhile.
+void runOpenAfter(const QString &folder)
+{
+    auto *panel = frmMain->findChild<GroupsPanel *>(QStringLiteral("GroupsPanel"));
+    if (!panel) {
+        std::fprintf(stderr, "no groups panel\n");
+        return;
+    }
+    frmMain->mGroups->setChecked(true);
+    QCoreApplication::processEvents();
+    const QString file = QDir(folder).filePath(QStringLiteral("catalog.qv"));
+    QHeaderView *header = frmMain->sg->horizontalHeader();
+    const int section = frmMain->sg->gridModel()->modelColumn(ColTitle);
+    for (int round = 1; round <= 2; ++round) {
+        std::printf("round %d\n", round);
+        measure("sort by Title (header click)", [header, section] { Q_EMIT header->sectionClicked(section); });
+        measure("group Artists, its first value", [panel] {
+            frmMain->ListBoxGr->setCurrentRow(1);
+            panel->groupClick();
+            frmMain->ListBox->setCurrentRow(0);
+            panel->valueClick();
+        });
+        measure(
+            "All Files again",
+            [panel] {
+                frmMain->ListBoxGr->setCurrentRow(0);
+                panel->groupClick();
+            },
+            [] { return dataRows() == g_rows; });
+        selectRows(1, 1000);
+        QCoreApplication::processEvents();
+        measure(
+            "Remove Items (1,000 rows)", [] { frmMain->mRowsDel->trigger(); },
+            [] { return dataRows() == g_rows - 1000; });
+        selectRows(1, 1000);
+        QCoreApplication::processEvents();
+        measure("Copy (1,000 rows)", [] { frmMain->mCopy->trigger(); });
+        measure(
+            "File > Open of the catalog over it", [file] { TheCatalog()->load(file); },
+            [] { return dataRows() == g_rows; });
+    }
+}
+
 // Groups tageditor, nametools and player: the tools given a selection of every row. tageditor:
 // Service > ID3-Tags Editor opened (its file list filled: the generated rows' files do not exist) and
 // closed; nametools: Tag To Filename opened (its list filled), Preview, Rename (over missing files: the
@@ -683,6 +730,8 @@ int runChild(const QString &group, const QString &folder, int rows)
         runRemove();
     else if (group == QLatin1String("open"))
         runOpen(folder);
+    else if (group == QLatin1String("openafter"))
+        runOpenAfter(folder);
     else if (group == QLatin1String("tageditor"))
         runTagEditor();
     else if (group == QLatin1String("nametools"))
@@ -737,7 +786,8 @@ int main(int argc, char **argv)
     std::printf("%-34s %9s %12s %12s %9s\n", "command", "time ms", "pause inside", "pause outside", "peak MiB");
     std::fflush(stdout);
     for (const QString &group : groups) {
-        if (group == QLatin1String("open") && !QFile::exists(dir.filePath(QStringLiteral("catalog.qv")))
+        if ((group == QLatin1String("open") || group == QLatin1String("openafter"))
+            && !QFile::exists(dir.filePath(QStringLiteral("catalog.qv")))
             && !runGroupChild(QStringLiteral("save"), dir.path(), rows))
             return 1;
         if (!runGroupChild(group, dir.path(), rows))

@@ -1,7 +1,5 @@
 #include "platform/freed_aside.h"
 
-#include <malloc.h>
-
 #include <atomic>
 #include <condition_variable>
 #include <deque>
@@ -96,16 +94,4 @@ qint64 FreedAsideHandOvers()
 void WaitForFreedAside()
 {
     freedAside().wait();
-}
-
-void GiveBackFreedMemory()
-{
-    malloc_trim(0);
-}
-
-void MergeFreedMemory()
-{
-    // glibc merges the main heap's small freed blocks at every mallopt() call; M_KEEP is a setting
-    // it no longer uses, so the call changes nothing else.
-    mallopt(M_KEEP, 0);
 }

@@ -5,6 +5,8 @@
 // nothing else: its texts may be shared with others (Qt counts their uses atomically), its objects
 // not. The program's end waits until everything handed over is freed.
 
+#include "platform/allocator.h"
+
 #include <QtGlobal>
 
 #include <cstddef>
@@ -39,16 +41,6 @@ public:
 private:
     std::shared_ptr<T> m_object;
 };
-
-// Hands the memory freed so far back to the system. A large block freed is kept by the allocator
-// for the next one of its size once it has seen such a block freed: the next file of a reading is
-// then kept beside what it is made into. Called after a reading lets go of its file's bytes.
-void GiveBackFreedMemory();
-// Merges the small blocks freed so far on the program's thread's heap into the free memory the
-// allocator keeps, without giving any back to the system: what millions of small blocks freed
-// aside would otherwise cost the next large allocation of the user interface is done by the
-// caller, and the system's page tables are left alone.
-void MergeFreedMemory();
 
 // Empties the entries of a long list front to back (the list keeps its length), calling step every
 // stepEvery entries and at the end. A shorter list is left as it is (its owner frees it).

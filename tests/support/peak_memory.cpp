@@ -1,10 +1,9 @@
 #include "support/peak_memory.h"
 
+#include "platform/allocator.h"
 #include "platform/freed_aside.h"
 
 #include <QFile>
-
-#include <malloc.h>
 
 #include <algorithm>
 
@@ -57,7 +56,7 @@ MemoryUse memoryUse(const std::function<void()> &f)
     // Memory freed before f but still resident would be taken up again by f without counting, and
     // its release during f would count against what f keeps: hand it back first.
     WaitForFreedAside();
-    malloc_trim(0);
+    GiveBackFreedMemory();
     const qint64 before = statusBytes("VmRSS:");
     MemoryUse use;
     use.peakGrowth = peakMemoryGrowth(f);

@@ -1,0 +1,20 @@
+#pragma once
+
+// What the program asks of the memory allocator. The program runs on jemalloc (linked with every
+// program of the project but the sanitizer builds): memory freed on a helper thread goes back to the
+// system on that thread and on the allocator's own threads, a run of pages at a time, so that the
+// user interface's thread never waits on it. glibc's allocator, which the sanitizer builds keep,
+// gives memory back only in one walk of its whole heap with the allocator held (malloc_trim), and
+// every other thread's allocations wait for it meanwhile.
+
+// Hands the memory freed so far back to the system.
+void GiveBackFreedMemory();
+// Merges the small blocks freed so far into the free memory the allocator keeps, without giving any
+// back (glibc leaves them to the next large allocation otherwise; jemalloc needs nothing).
+void MergeFreedMemory();
+
+// The allocator in force: jemalloc, the sanitizer's or glibc's.
+enum class Allocator { Jemalloc, Sanitizer, Glibc };
+Allocator AllocatorInForce();
+// True when jemalloc gives freed pages back on threads of its own (its setting below took).
+bool AllocatorGivesBackAside();
