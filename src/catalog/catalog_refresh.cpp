@@ -171,7 +171,7 @@ void CatalogRefresh::progress(int done, int total)
 
 RefreshCounts CatalogRefresh::run(const RefreshOptions &options)
 {
-    const CatalogBusyScope busy;
+    const CatalogBusyScope busy(QString(), InputHold::Progress::OwnWindow);
     const CellsChangeLock locked;
     m_group = FilterActive;
     m_folder = m_sg.cell(ColFileDate, 0);

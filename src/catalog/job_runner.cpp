@@ -142,7 +142,7 @@ void JobRunner::pumpMessages()
     if (m_pump)
         m_pump();
     else
-        QCoreApplication::processEvents();
+        InputHold::letEventsThrough();
 }
 
 void JobRunner::beginItemCounter()

@@ -38,7 +38,7 @@ void PlaylistReadProgress::show()
 {
     m_shown = true;
     ProgressCancelled = false;
-    m_busy = std::make_unique<CatalogBusyScope>();
+    m_busy = std::make_unique<CatalogBusyScope>(QString(), InputHold::Progress::OwnWindow);
     if (TfrmProgress *window = m_progress.begin(PlaylistReadingText(), m_path, [this] { m_cancelled = true; })) {
         window->setMarquee(false);
         window->setBarPosition(0);

@@ -5,6 +5,9 @@
 #include "language/language_blocks.h"
 #include "language/language_ini.h"
 #include "platform/fixed_border.h"
+#include "platform/input_hold.h"
+#include "platform/input_hold_filter.h"
+#include "platform/language_text.h"
 
 #include <QCloseEvent>
 #include <QFont>
@@ -15,6 +18,40 @@
 #include <QTimer>
 
 TfrmProgress *frmProgress = nullptr;
+
+namespace {
+
+// The progress window shown for a long hold of the user's input (InputHold), by the hold.
+bool s_shownByHold = false;
+
+void showHoldProgress(const QString &text, bool cancellable)
+{
+    TfrmProgress *window = frmProgress;
+    // Work that shows a progress window of its own (a job, a search) keeps it.
+    if (!window || window->isVisible())
+        return;
+    s_shownByHold = true;
+    window->ShowOwnWork(text.isEmpty() ? LanguageText("CatalogStep", 6, "Working on the catalog...") : text, QString());
+    window->setCancelEnabled(cancellable);
+}
+
+void setHoldCancellable(bool cancellable)
+{
+    if (s_shownByHold && frmProgress)
+        frmProgress->setCancelEnabled(cancellable);
+}
+
+void hideHoldProgress()
+{
+    if (!s_shownByHold)
+        return;
+    s_shownByHold = false;
+    if (frmProgress && frmProgress->isVisible())
+        frmProgress->CloseProgress();
+    ProgressCancelled = false;
+}
+
+} // namespace
 
 TfrmProgress::TfrmProgress(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint)
 {
@@ -64,6 +101,15 @@ TfrmProgress::TfrmProgress(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::W
     if (!JobRunner::instance().ui())
         JobRunner::instance().setUi(this);
     GiveFixedBorder(this, QSize(394, 130), TitleButtons::Minimise);
+
+    // Its Cancel takes input while long work holds the user's input, and it shows how far such work
+    // is once it has run a while.
+    LetInputThroughInHolds(this);
+    connect(this, &TfrmProgress::cancelled, this, [] { InputHold::requestCancel(); });
+    InputHold::Hooks &hooks = InputHold::hooks();
+    hooks.showProgress = showHoldProgress;
+    hooks.setCancellable = setHoldCancellable;
+    hooks.hideProgress = hideHoldProgress;
 }
 
 TfrmProgress::~TfrmProgress()

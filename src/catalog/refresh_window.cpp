@@ -1,5 +1,7 @@
 #include "catalog/refresh_window.h"
 
+#include "platform/input_hold.h"
+#include "platform/input_hold_filter.h"
 #include "catalog/folder_scan.h"
 #include "catalog/heading_band.h"
 #include "language/catalog_tool_texts.h"
@@ -200,7 +202,11 @@ void TfrmRefresh::btnStartClick()
     btnStart->setEnabled(false);
     btnClose->setEnabled(false);
     CatalogRefresh refresh(*doc, *this);
-    m_counts = refresh.run(options);
+    {
+        // Stop is the one control that takes input while the update holds the catalog.
+        const InputHoldControl stop(btnStop);
+        m_counts = refresh.run(options);
+    }
     m_running = false;
 
     if (refresh.error().isEmpty()) {
@@ -239,7 +245,7 @@ void TfrmRefresh::setBar(int percent)
 
 void TfrmRefresh::pump()
 {
-    QCoreApplication::processEvents();
+    InputHold::letEventsThrough();
 }
 
 void TfrmRefresh::closeEvent(QCloseEvent *event)

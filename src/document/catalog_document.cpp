@@ -16,6 +16,7 @@
 #include "document/catalog_state.h"
 #include "document/cells_change_lock.h"
 #include "formats/data_file_kind.h"
+#include "platform/input_hold_filter.h"
 #include "platform/inputless_pump.h"
 #include "platform/pump_clock.h"
 #include "document/recent_catalogs.h"
@@ -33,12 +34,13 @@ bool s_partOfFile = false; // the catalog is the part of a file cut short
 // Keeps a second load or save from starting while one runs (the grid reader pumps events).
 class BusyGuard {
 public:
-    BusyGuard() : m_was(s_busy) { s_busy = true; }
+    explicit BusyGuard(const QString &text) : m_hold(text), m_was(s_busy) { s_busy = true; }
     ~BusyGuard() { s_busy = m_was; }
     BusyGuard(const BusyGuard &) = delete;
     BusyGuard &operator=(const BusyGuard &) = delete;
 
 private:
+    InputHold m_hold;
     bool m_was;
 };
 
@@ -74,13 +76,13 @@ void copyCatalogColumns(const StringGrid &from, StringGrid &to)
 }
 
 // Lets the events through as often as the grid text reader does (every PumpGapMs): the steps of a
-// catalog's reading, which has no Cancel. Its first look lets them through at once (a step of the
-// reading came before).
+// catalog's reading, which has no Cancel; the user's input waits meanwhile (the open holds it). Its
+// first look lets them through at once (a step of the reading came before).
 class ReadingPump {
 public:
     bool operator()()
     {
-        m_clock.pumpWhenDue([] { QCoreApplication::processEvents(); });
+        m_clock.pumpWhenDue([] { InputHold::letEventsThrough(); });
         return true;
     }
 
@@ -170,6 +172,8 @@ CatalogDocument::CatalogDocument(StringGrid &sg, StringGrid &sgtmp, QObject *par
 {
     if (!s_current)
         s_current = this;
+    // Long work on the catalog keeps the user's input out of the windows meanwhile.
+    InstallInputHoldFilter();
     m_sg.setMultilineCells(true);
     m_sgtmp.setMultilineCells(true);
     connect(&m_sg, &StringGrid::cellsChanged, this, &CatalogDocument::cellsChanged);
@@ -203,7 +207,9 @@ static bool commandRefused()
     return CatalogDocument::busy() || CatalogJobRunning();
 }
 
-CatalogBusyScope::CatalogBusyScope() : m_was(s_busy)
+CatalogBusyScope::CatalogBusyScope(const QString &text, InputHold::Progress progress)
+    : m_hold(text, progress)
+    , m_was(s_busy)
 {
     s_busy = true;
 }
@@ -465,7 +471,7 @@ bool CatalogDocument::load(const QString &path)
 {
     if (commandRefused())
         return false;
-    BusyGuard guard;
+    BusyGuard guard(LanguageText("CatalogStep", 1, "Opening the catalog..."));
 
     const CatalogFileHeader header = ReadCatalogFileHeader(path);
     switch (header.status) {
@@ -505,18 +511,24 @@ bool CatalogDocument::load(const QString &path)
         }
         m_sg.setMultilineCells(true);
         QString error;
+        // While the file is read, Cancel (of the progress window a long reading shows) keeps the
+        // catalog that was open.
+        InputHold::setCancellable(true);
         opened = ReadCatalogGrid(m_sg, path, &error, &shortfall);
+        const bool cancelled = !opened && InputHold::cancelRequested();
+        InputHold::setCancellable(false);
         if (!opened) {
-            // The file went bad between the first look and the reading: the previous catalog
-            // comes back from the full copy.
+            // The file went bad between the first look and the reading, or the reading was
+            // cancelled: the previous catalog comes back from the full copy.
             m_sg.setColCount(CatalogColumnCount);
             copyCatalogColumnsLettingEventsThrough(m_sgtmp, m_sg);
             m_sg.hideColumn(ColFileDate);
             m_sg.hideColumn(ColEditedMark);
             hideUntickedColumns();
-            Dialogs::messageBox(
-                LangFormat(LanguageText("CatalogFile", 5, "Cannot open the catalog \"%s\": %s"), {path, error}),
-                Dialogs::Icon::Error, Dialogs::Ok, Dialogs::NoButton, dialogParent());
+            if (!cancelled)
+                Dialogs::messageBox(
+                    LangFormat(LanguageText("CatalogFile", 5, "Cannot open the catalog \"%s\": %s"), {path, error}),
+                    Dialogs::Icon::Error, Dialogs::Ok, Dialogs::NoButton, dialogParent());
         } else {
             upgradeColumns(m_sg, path, header.columns, !shortfall.cut);
             NormalizeCatalogPaths(m_sg, [&pump] { pump(); });
@@ -560,7 +572,7 @@ bool CatalogDocument::writeTo(const QString &path)
 {
     if (commandRefused())
         return false;
-    BusyGuard guard;
+    BusyGuard guard(LanguageText("CatalogStep", 2, "Saving the catalog..."));
     QString error;
     bool written = false;
     {

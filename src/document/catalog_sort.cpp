@@ -4,6 +4,7 @@
 #include "platform/chunked_list.h"
 #include "platform/sort_in_pieces.h"
 #include "platform/string_grid.h"
+#include "platform/work_aside.h"
 #include "platform/work_in_parts.h"
 #include "formats/catalog_columns.h"
 
@@ -168,8 +169,8 @@ struct TextItem {
 };
 
 // read(from, to, part) for the data rows from .. to-1 of each piece, on a few threads at once (part
-// below 4), then after(from, to) on this thread, and between() before each piece but the first;
-// false once between() or after() gave false.
+// below 4), then after(from, to) on this thread, and between() before each piece but the first and
+// while a piece is read; false once between() or after() gave false.
 template<typename Read, typename After>
 bool readInPieces(int count, int piece, const std::function<bool()> &between, const Read &read, const After &after)
 {
@@ -177,16 +178,17 @@ bool readInPieces(int count, int piece, const std::function<bool()> &between, co
         if (from > 0 && !between())
             return false;
         const int to = std::min(count, from + piece);
-        // Every part on a thread of its own, none on this one: the millions of small keys a long
-        // column leaves behind when freed would otherwise lie in this thread's heap, and its next
-        // large allocation (the view's after the sort) would sort them into place in one step.
-        std::thread aside([&] {
-            WorkInParts(to - from, PartsFor(to - from, 8192), [&](qsizetype begin, qsizetype end, int part) {
-                read(from + int(begin), from + int(end), part);
-            });
-        });
-        aside.join();
-        if (!after(from, to))
+        // Every part on a thread of its own, none on this one, which lets its events through until
+        // they are done (a thread may be slow to start on a busy machine): it never waits for them.
+        bool go = true;
+        WorkAside(
+            [&] {
+                WorkInParts(to - from, PartsFor(to - from, 8192), [&](qsizetype begin, qsizetype end, int part) {
+                    read(from + int(begin), from + int(end), part);
+                });
+            },
+            [&] { go = between() && go; });
+        if (!go || !after(from, to))
             return false;
     }
     return true;

@@ -1,6 +1,7 @@
 #include "formats/grid_text_file.h"
 
 #include "platform/fileops.h"
+#include "platform/input_hold.h"
 #include "platform/pump_clock.h"
 #include "platform/string_grid.h"
 #include "platform/writable_target.h"
@@ -35,11 +36,13 @@ const QStringView kExactPrefix = u"-1,-1,";
 int s_busy = 0;
 int s_eventInterval = PumpGapMs;
 
+// A reading lets the events through as it goes: the user's input waits meanwhile (InputHold).
 struct BusyScope {
     BusyScope() { ++s_busy; }
     ~BusyScope() { --s_busy; }
     BusyScope(const BusyScope &) = delete;
     BusyScope &operator=(const BusyScope &) = delete;
+    InputHold hold;
 };
 
 QString busyMessage()
@@ -523,8 +526,12 @@ private:
                 m_error = QStringLiteral("The reading was cancelled.");
                 return false;
             }
-        } else if (QCoreApplication::instance()) {
-            QCoreApplication::processEvents();
+        } else {
+            InputHold::letEventsThrough();
+            if (InputHold::cancelRequested()) {
+                m_error = QStringLiteral("The reading was cancelled.");
+                return false;
+            }
         }
         if (!m_grid) {
             m_error = QStringLiteral("The grid was closed while the file was being read.");

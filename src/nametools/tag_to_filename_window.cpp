@@ -701,7 +701,7 @@ void TfrmTagFName::mRenameClick()
     StringGrid &n = names();
     // Many files take a while: the progress window shows how far the rename is and takes Cancel,
     // which stops it after the file in hand. Meanwhile the catalog, whose rows it updates, waits.
-    const CatalogBusyScope busy;
+    const CatalogBusyScope busy(QString(), InputHold::Progress::OwnWindow);
     ProgressCancelled = false;
     bool stop = false;
     OwnWorkProgress progress;

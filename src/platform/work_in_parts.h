@@ -7,8 +7,6 @@
 #include <QThread>
 
 #include <algorithm>
-#include <thread>
-#include <vector>
 
 // The number of parts count items are worked in: one per perPart items (at least one part), at most
 // maxParts and at most the machine's threads.
@@ -18,18 +16,20 @@ inline int PartsFor(qsizetype count, qsizetype perPart, int maxParts = 4)
     return int(std::min<qsizetype>(wanted, std::clamp(QThread::idealThreadCount(), 1, std::max(maxParts, 1))));
 }
 
-// Runs work(part) for every part from 0 to parts - 1 at once, part 0 on the calling thread, and
-// returns when all are done.
+// Runs call(context, part) for every part from 0 to parts - 1 on the calling thread and the threads
+// of a pool kept for it, and returns when all are done (work_in_parts.cpp).
+void RunPartsOnPool(int parts, void (*call)(const void *context, int part), const void *context);
+
+// Runs work(part) for every part from 0 to parts - 1 at once and returns when all are done. The
+// calling thread takes parts itself until none is left, then waits only for the parts other threads
+// are working on: a thread slow to be given the processor on a busy machine holds up no part it has
+// not begun. A part must write only what belongs to it; it may run on any thread, the calling one
+// included, and after any other part.
 template<typename Work>
 void RunParts(int parts, const Work &work)
 {
-    std::vector<std::thread> workers;
-    workers.reserve(size_t(std::max(parts - 1, 0)));
-    for (int p = 1; p < parts; ++p)
-        workers.emplace_back([&work, p] { work(p); });
-    work(0);
-    for (std::thread &w : workers)
-        w.join();
+    RunPartsOnPool(
+        parts, [](const void *context, int part) { (*static_cast<const Work *>(context))(part); }, &work);
 }
 
 // Runs work(from, to, part) for parts consecutive pieces of [0, count) at once (RunParts). A part

@@ -15,6 +15,7 @@
 #include "document/catalog_hooks.h"
 #include "document/catalog_state.h"
 #include "document/cells_change_lock.h"
+#include "player/player_popup.h"
 #include "tags/file_rating.h"
 #include "tags/tag_records.h"
 
@@ -36,20 +37,27 @@ TagWriteResult SetFileRating(const QString &path, int value, int /*stars*/, int 
     if (!written)
         return written;
     CatalogDocument *doc = TheCatalog();
-    if (row < 1 || !doc || row >= doc->sg().rowCount())
+    if (!doc)
         return written;
     StringGrid &sg = doc->sg();
     StringGrid &sgtmp = doc->sgtmp();
     const QString text = RatingCellText(value);
     const CellsChangeLock lock; // the copy into sgtmp is ours
-    sg.setCell(ColRating, row, text);
-    const int full = FilterActive ? CatalogDocument::FullCopyRow(sg, row) : row;
+    int full = -1;
+    if (row >= 1 && row < sg.rowCount()) {
+        sg.setCell(ColRating, row, text);
+        full = FilterActive ? CatalogDocument::FullCopyRow(sg, row) : row;
+        if (!sg.isHiddenColumn(ColRating)) {
+            const int stars = RatingValueToStars(value);
+            sg.setCellImage(ColRating, row, text.isEmpty() || stars < 1 ? -1 : stars - 1);
+        }
+    } else if (FilterActive) {
+        // A file outside the group shown: its row of the full copy takes the rating, which All
+        // Files and Save show.
+        full = FindCatalogRowOfFile(sgtmp, path);
+    }
     if (full >= 1 && full < sgtmp.rowCount())
         sgtmp.setCell(ColRating, full, text);
-    if (!sg.isHiddenColumn(ColRating)) {
-        const int stars = RatingValueToStars(value);
-        sg.setCellImage(ColRating, row, text.isEmpty() || stars < 1 ? -1 : stars - 1);
-    }
     return written;
 }
 

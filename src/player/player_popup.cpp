@@ -41,8 +41,9 @@ int FindCatalogRowOfFile(const StringGrid &sg, const QString &path)
     const QString folder = path.left(slash + 1), name = path.mid(slash + 1);
     if (folder.isEmpty() || name.isEmpty())
         return -1;
+    // Read in place: a catalog may hold millions of rows.
     for (int r = 1; r < sg.rowCount(); ++r)
-        if (sg.cell(ColFilePath, r) == folder && sg.cell(ColFileName, r) == name)
+        if (sg.cellView(ColFileName, r) == name && sg.cellView(ColFilePath, r) == folder)
             return r;
     return -1;
 }

@@ -7,6 +7,7 @@
 #include "player/player_transport.h"
 #include "formats/catalog_columns.h"
 #include "document/catalog_commands.h"
+#include "document/catalog_busy_scope.h"
 #include "document/catalog_document.h"
 #include "document/catalog_hooks.h"
 #include "document/catalog_state.h"
@@ -167,7 +168,8 @@ void PlayerRatingDisplay::Leave()
 void PlayerRatingDisplay::RatePlayingFile(int stars)
 {
     const QString file = m_transport->TargetFile();
-    if (!IsRateableFile(file))
+    // While other work holds the catalog its rows wait (the click itself is held back then).
+    if (!IsRateableFile(file) || CatalogDocument::busy() || CatalogJobRunning())
         return;
     // A second click while AIMP's position is still being restored waits for it.
     if (!m_transport->SuspendForTagWrite(file))

@@ -405,7 +405,7 @@ bool CatalogGridCommands::copy()
     } else {
         // A long selection: written a piece at a time in the progress window, which keeps the other
         // windows from the catalog while the events go through; open, save, drops and jobs wait.
-        const CatalogBusyScope busy;
+        const CatalogBusyScope busy(QString(), InputHold::Progress::OwnWindow);
         ImportProgress progress(LanguageText("CatalogGrid", 1, "Copying the selected cells..."));
         progress.begin(QString(), true);
         PumpClock clock(PumpClock::First::AfterGap, longCopy.gapMs);

@@ -11,6 +11,7 @@
 #include "document/catalog_sort.h"
 #include "document/catalog_state.h"
 #include "document/catalog_busy_scope.h"
+#include "platform/language_text.h"
 #include "document/cells_change_lock.h"
 #include "platform/pump_clock.h"
 
@@ -205,9 +206,10 @@ void CatalogGridInteraction::sortBy(int catalogColumn, Qt::SortOrder order)
     if (!m_sg || !doc || CatalogDocument::busy() || JobRunner::jobRunning())
         return;
     // A long catalog is sorted a piece at a time with the events let through between the pieces;
-    // meanwhile the catalog counts as busy, so that no other command (nor a second click) changes
+    // meanwhile the catalog counts as busy and the user's input reaches only the progress window
+    // (shown once the sort has run a while), so that no other command (nor a second click) changes
     // its rows.
-    const CatalogBusyScope busy;
+    const CatalogBusyScope busy(LanguageText("CatalogStep", 3, "Sorting the catalog..."));
     const int wasColumn = m_sortColumn;
     const Qt::SortOrder wasOrder = m_sortOrder;
     m_sortColumn = catalogColumn;
@@ -216,20 +218,19 @@ void CatalogGridInteraction::sortBy(int catalogColumn, Qt::SortOrder order)
         WaitCursor wait;
         PumpClock clock(PumpClock::First::AfterGap, m_sortGapMs);
         StringGrid &sg = doc->sg();
-        // Rows or cells changed meanwhile by a command that does not wait for the catalog (the
-        // groups panel showing another group): the sort stops where it is, and the indicator stays.
-        bool changed = false;
-        const QMetaObject::Connection layout = connect(&sg, &StringGrid::layoutChanged, this,
-                                                       [&changed] { changed = true; });
-        const QMetaObject::Connection cells = connect(&sg, &StringGrid::cellsChanged, this,
-                                                      [&changed] { changed = true; });
-        const auto between = [&clock, &changed] {
-            clock.pumpWhenDue([] { QCoreApplication::processEvents(); });
-            return !changed;
-        };
-        const std::optional<QVector<int>> rows = CatalogSortOrderInPieces(sg, catalogColumn, order, between, QLocale(),
-                                                                          m_sortPiece);
-        bool sorted = rows.has_value();
+        const auto pump = [&clock] { clock.pumpWhenDue([] { InputHold::letEventsThrough(); }); };
+        // Until the rows move, Cancel leaves them in their order; once they move, nothing stops the
+        // sort, so that the rows always stand in the old order or in the new one.
+        InputHold::setCancellable(true);
+        const std::optional<QVector<int>> rows = CatalogSortOrderInPieces(
+            sg, catalogColumn, order,
+            [&pump] {
+                pump();
+                return !InputHold::cancelRequested();
+            },
+            QLocale(), m_sortPiece);
+        InputHold::setCancellable(false);
+        const bool sorted = rows.has_value();
         if (m_sg && rows && !rows->isEmpty()) {
             ViewStateKeeper keep(*m_sg);
             // The full copy holds the same rows in the same order: it takes the same order, step by
@@ -238,12 +239,16 @@ void CatalogGridInteraction::sortBy(int catalogColumn, Qt::SortOrder order)
             const bool follows = !FilterActive && doc->sgtmp().rowCount() == sg.rowCount();
             if (follows)
                 grids.append(&doc->sgtmp());
-            sorted = StringGrid::permuteRowsInPieces(grids, 1, *rows, between, m_sortPiece);
+            StringGrid::permuteRowsInPieces(
+                grids, 1, *rows,
+                [&pump] {
+                    pump();
+                    return true;
+                },
+                m_sortPiece);
             if (!FilterActive && !follows)
                 doc->backupGrid();
         }
-        disconnect(layout);
-        disconnect(cells);
         if (!sorted) {
             m_sortColumn = wasColumn;
             m_sortOrder = wasOrder;

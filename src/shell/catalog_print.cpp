@@ -338,7 +338,7 @@ void PrintCatalog(const StringGrid &grid, QWidget *parent)
     // The dialog may have turned the paper.
     PrintSettings settings = CatalogPrintSettings();
     settings.landscape = printer.pageLayout().orientation() == QPageLayout::Landscape;
-    const CatalogBusyScope busy;
+    const CatalogBusyScope busy(QString(), InputHold::Progress::OwnWindow);
     ImportProgress shown(LanguageText("DataPrint", 1, "Printing..."));
     shown.watchReadings();
     const QString file = printer.outputFileName();

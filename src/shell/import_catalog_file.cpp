@@ -211,7 +211,7 @@ bool ImportCatalogFile(CatalogDocument &doc, const QString &path, bool askSave)
     {
         // A reader may let events through while it waits (the database's child process, the
         // progress window of a long reading): open, save, drops and jobs wait until it is done.
-        const CatalogBusyScope busy;
+        const CatalogBusyScope busy(QString(), InputHold::Progress::OwnWindow);
         // One window from the first byte read until the rows are ready to be taken.
         ImportProgress progress(Lang(QStringLiteral("DataImport"), 2, QStringLiteral("Reading the file...")));
         progress.watchReadings(true);

@@ -1,5 +1,6 @@
 #include "shell/import_progress.h"
 
+#include "platform/input_hold.h"
 #include "formats/read_progress.h"
 
 #include <QCoreApplication>
@@ -30,7 +31,7 @@ bool ImportProgress::step(int percent)
 {
     if (TfrmProgress *window = m_progress.window()) {
         window->setBarPosition(percent);
-        QCoreApplication::processEvents();
+        InputHold::letEventsThrough();
     }
     return !m_cancelled;
 }

@@ -79,8 +79,15 @@ void WireCatalogViews(TfrmMain *w)
     hooks.catalogLoaded = [previous, g, e](bool opened) {
         if (previous)
             previous(opened);
-        if (!opened || !g || !e)
+        if (!g || !e)
             return;
+        // A catalog kept (the file could not be read, or its reading was cancelled) comes back
+        // whole: the panel shows All Files with it.
+        if (!opened) {
+            if (!FilterActive)
+                g->leaveGroup();
+            return;
+        }
         e->resetForNewCatalog();
         g->rebuildGroup();
         ApplyColorHighlightingFromSwitch();

@@ -276,7 +276,7 @@ void TfrmDupFinder::btnSearchClick()
     // A long search lets the events through by the clock and, once it has run a while, shows the
     // progress window with its Cancel; meanwhile the catalog it reads waits (no open, save, drop or
     // job), and a second search does not start.
-    const CatalogBusyScope busy;
+    const CatalogBusyScope busy(QString(), InputHold::Progress::OwnWindow);
     m_searching = true;
     PumpClock clock;
     clock.setSource(m_searchClock);
@@ -295,7 +295,7 @@ void TfrmDupFinder::btnSearchClick()
         }
         if (TfrmProgress *window = progress.window())
             window->setBarPosition(int(done * 100));
-        QCoreApplication::processEvents();
+        InputHold::letEventsThrough();
         return !cancelled;
     };
     const int surplus = m_list->search(catalog.sg ? *catalog.sg : emptyCatalog, criteria, cbCaseSensitive->isChecked(),

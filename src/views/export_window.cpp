@@ -134,7 +134,7 @@ bool TfrmExport::btnExportClick()
     {
         // A long export shows the progress window (the file, a bar and Cancel) and lets the events
         // through; open, save, drops and jobs wait meanwhile.
-        const CatalogBusyScope busy;
+        const CatalogBusyScope busy(QString(), InputHold::Progress::OwnWindow);
         ImportProgress shown(LanguageText("DataExport", 1, "Writing the file..."));
         shown.watchReadings();
         ReadProgress progress(fileName);

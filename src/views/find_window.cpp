@@ -49,7 +49,7 @@ namespace {
 // meanwhile.
 void pumpOnce()
 {
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    InputHold::letEventsThrough();
 }
 
 const int DesignWidths[] = {120, 120, 120, 35, 40, 90, 100, 237};
@@ -254,7 +254,7 @@ void TfrmFind::btnFindClick()
     const StringGrid &catalog = doc ? doc->sg() : emptyCatalog;
     FindRun run(catalog, results, text, cbCaseSens->isChecked(), cbWholeWords->isChecked());
     // A long catalog lets the events through within a column too; open, save, drops and jobs wait.
-    const CatalogBusyScope busy;
+    const CatalogBusyScope busy(QString(), InputHold::Progress::OwnWindow);
     PumpClock clock(PumpClock::First::AfterGap);
     const auto pump = [&clock] {
         if (clock.pumpDue())

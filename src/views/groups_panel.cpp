@@ -6,6 +6,8 @@
 #include "platform/text_list_box.h"
 #include "formats/catalog_columns.h"
 #include "document/catalog_busy_scope.h"
+#include "document/catalog_document.h"
+#include "platform/language_text.h"
 #include "document/catalog_state.h"
 #include "platform/inputless_pump.h"
 #include "views/group_values.h"
@@ -76,6 +78,17 @@ private:
 
 int GroupsPanel::pieceRows = StringGrid::RowsPerPiece;
 
+namespace {
+
+// While other work holds the catalog, the panel's clicks and keys change no rows (they are held
+// back then too): the view waits until the work is done.
+bool catalogWaits()
+{
+    return CatalogDocument::busy() || CatalogJobRunning();
+}
+
+} // namespace
+
 GroupsPanel::GroupsPanel(const Widgets &widgets, Services services, QObject *parent)
     : QObject(parent)
     , m_w(widgets)
@@ -87,8 +100,14 @@ GroupsPanel::GroupsPanel(const Widgets &widgets, Services services, QObject *par
     m_w.groups->setUniformItemSizes(true);
     m_w.values->setUniformItemSizes(true);
     fillGroupList();
-    connect(m_w.groups, &QListWidget::itemClicked, this, [this] { groupClick(); });
-    connect(m_w.values, &QAbstractItemView::clicked, this, [this] { valueClick(); });
+    connect(m_w.groups, &QListWidget::itemClicked, this, [this] {
+        if (!catalogWaits())
+            groupClick();
+    });
+    connect(m_w.values, &QAbstractItemView::clicked, this, [this] {
+        if (!catalogWaits())
+            valueClick();
+    });
     connect(m_w.search, &QLineEdit::textChanged, this, [this] { searchChanged(); });
     connect(m_w.search, &QLineEdit::returnPressed, this, [this] { searchKey(Qt::Key_Return); });
     m_w.search->installEventFilter(this);
@@ -171,7 +190,7 @@ void GroupsPanel::rebuildGroup()
     if (full) {
         // The catalog's rows are read a piece at a time, the events let through between the pieces
         // when due, but no input: the catalog counts as busy meanwhile.
-        const CatalogBusyScope busy;
+        const CatalogBusyScope busy(LanguageText("CatalogStep", 5, "Listing the values of the group..."));
         InputlessPump pump;
         values = GatherGroupValues(*full, CatalogGroup(m_groupIndex), context, {pieceRows, std::ref(pump)});
     }
@@ -196,7 +215,7 @@ void GroupsPanel::valueClick()
     {
         // The rows are matched and the view's rows made a piece at a time, the events let through
         // between the pieces when due, but no input: the catalog counts as busy meanwhile.
-        const CatalogBusyScope busy;
+        const CatalogBusyScope busy(LanguageText("CatalogStep", 4, "Showing the group..."));
         InputlessPump pump;
         const RowPieces pieces {pieceRows, std::ref(pump)};
         const QVector<int> rows = MatchGroupRows(*full, CatalogGroup(m_groupIndex), chosen, context, pieces);
@@ -274,6 +293,8 @@ void GroupsPanel::nextClick()
 
 void GroupsPanel::searchKey(int key)
 {
+    if (catalogWaits())
+        return;
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         if (m_searchIndex >= 0 && m_searchIndex < m_w.values->count())
             m_w.values->setRowSelected(m_searchIndex, true);
@@ -316,6 +337,8 @@ bool movesInList(const QKeyEvent *key)
 
 bool GroupsPanel::listKey(QAbstractItemView *list, QKeyEvent *key)
 {
+    if (catalogWaits())
+        return true;
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
         if (list == m_w.groups)
             groupClick();

@@ -1,6 +1,8 @@
 // Ratings written into MP3 and Ogg tags, the catalog's Rating cells, the rating job, and the
 // rating of the playing file with the fake engine.
 #include "player/catalog_rating.h"
+#include "player/player_popup.h"
+#include "document/cells_change_lock.h"
 
 #include "catalog/job_runner.h"
 #include "catalog/process_param.h"
@@ -266,6 +268,26 @@ TEST_F(RatingCatalogTest, AGroupShownWritesTheFullCopyThroughTheRowMap)
     EXPECT_EQ(sgtmp.cell(ColRating, 1), QString());
     ASSERT_TRUE(SetFileRating(dir.filePath(QStringLiteral("x.mp3")), 1, 0, 2).ok);
     EXPECT_EQ(sg().cell(ColRating, 2), QString());
+}
+
+TEST_F(RatingCatalogTest, AFileOutsideTheGroupShownTakesItsRatingInTheFullCopy)
+{
+    // The group shown holds y.mp3 only; x.mp3, rated (the player's file), is row 1 of the full copy.
+    addRow(copyFixture(dir, "plain.mp3", "x.mp3"));
+    addRow(copyFixture(dir, "rich.mp3", "y.mp3"));
+    {
+        const CellsChangeLock lock; // the view is made, not edited
+        sg().setRowCount(2);
+        sg().setRowCells(1, sgtmp.rowCells(2, CatalogColumnCount));
+        sg().setCell(ColRowMap, 1, QStringLiteral("2"));
+    }
+    FilterActive = true;
+    const QString x = dir.filePath(QStringLiteral("x.mp3"));
+    ASSERT_TRUE(SetFileRating(x, 154, 3, FindCatalogRowOfFile(sg(), x)).ok);
+    EXPECT_EQ(sgtmp.cell(ColRating, 1), QStringLiteral("\r\n3"));
+    EXPECT_EQ(sgtmp.cell(ColRating, 2), QString());
+    EXPECT_EQ(sg().cell(ColRating, 1), QString());
+    FilterActive = false;
 }
 
 // Rating the file the built-in player plays.

@@ -7,6 +7,7 @@
 #include "document/catalog_document.h"
 #include "shell/catalog_grid_commands.h"
 #include "shell/catalog_grid_interaction.h"
+#include "platform/input_hold.h"
 #include "document/catalog_hooks.h"
 #include "document/catalog_sort.h"
 #include "document/catalog_state.h"
@@ -238,21 +239,38 @@ TEST_F(SortTest, ASortLetsEventsThroughBetweenPiecesAndNothingElseChangesTheRows
         }
 }
 
-TEST_F(SortTest, RowsChangedDuringASortByACommandThatDoesNotWaitStopIt)
+TEST_F(SortTest, CancelLeavesTheOldOrderUntilTheRowsMoveAndNothingStopsThemOnceTheyDo)
 {
-    // Another group shown meanwhile (rows replaced): the sort stops, the rows stay as that command
-    // left them, and the indicator keeps the order the rows had.
-    fill(ColBitrate, {"3", "2", "1", "5", "4"});
-    interaction->setSortPieces(1, 0);
-    QTimer timer;
-    timer.setSingleShot(true);
-    QObject::connect(&timer, &QTimer::timeout, [this] { showGroup({5, 4}); });
-    timer.start(0);
-    interaction->sortBy(ColBitrate, Qt::AscendingOrder);
-    EXPECT_EQ(column(sg(), ColBitrate), (QStringList {"4", "5"}));
-    EXPECT_EQ(column(sgtmp, ColBitrate), (QStringList {"3", "2", "1", "5", "4"}));
-    EXPECT_EQ(interaction->sortColumn(), ColFileName);
-    EXPECT_FALSE(CatalogDocument::busy());
+    // Pieces of one row, the events let through after each. Cancel asked while the keys are read:
+    // the rows and the indicator keep the old order. Cancel asked once the rows move: the sort runs
+    // to its end, and the indicator shows the new order, as the rows stand.
+    const QStringList values {"3", "2", "1", "5", "4"};
+    struct Case {
+        bool onceMoving;
+        QStringList rows;
+        int sortColumn;
+    };
+    for (const Case &c : {Case {false, values, ColFileName}, Case {true, {"1", "2", "3", "4", "5"}, ColBitrate}}) {
+        fill(ColBitrate, values);
+        interaction->setSortPieces(1, 0);
+        int asked = 0;
+        QTimer timer;
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            const bool moving = column(sg(), ColBitrate) != values;
+            if (moving == c.onceMoving) {
+                ++asked;
+                InputHold::requestCancel();
+            }
+        });
+        timer.start(0);
+        interaction->sortBy(ColBitrate, Qt::AscendingOrder);
+        timer.stop();
+        EXPECT_GT(asked, 0) << c.onceMoving;
+        EXPECT_EQ(column(sg(), ColBitrate), c.rows) << c.onceMoving;
+        EXPECT_EQ(column(sgtmp, ColBitrate), c.rows) << c.onceMoving;
+        EXPECT_EQ(interaction->sortColumn(), c.sortColumn) << c.onceMoving;
+        EXPECT_FALSE(CatalogDocument::busy());
+    }
 }
 
 TEST_F(SortTest, DeleteKeyClearsInOnePassMarksAndCopiesTheRows)

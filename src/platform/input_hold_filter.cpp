@@ -1,0 +1,176 @@
+#include "platform/input_hold_filter.h"
+
+#include "platform/input_hold.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QMouseEvent>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+struct FilterState {
+    std::vector<QPointer<QWidget>> alwaysWindows;
+    std::vector<QPointer<QWidget>> controls;
+    // Modal windows shown during the hold of serial shownSerial.
+    std::vector<QPointer<QWidget>> shownWindows;
+    quint64 shownSerial = 0;
+    bool installed = false;
+};
+
+FilterState &filterState()
+{
+    static FilterState s;
+    return s;
+}
+
+bool isInput(const QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::NonClientAreaMouseButtonPress:
+    case QEvent::NonClientAreaMouseButtonRelease:
+    case QEvent::NonClientAreaMouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::ContextMenu:
+    case QEvent::InputMethod:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TabletPress:
+    case QEvent::TabletMove:
+    case QEvent::TabletRelease:
+    case QEvent::Close:
+        return true;
+    case QEvent::MouseMove:
+    case QEvent::NonClientAreaMouseMove:
+        // A move with a button down drags (a selection, files out of a grid); hovering is harmless.
+        return static_cast<const QMouseEvent *>(event)->buttons() != Qt::NoButton;
+    default:
+        return false;
+    }
+}
+
+bool isModalWindow(const QWidget *w)
+{
+    return w->isWindow() && (w->isModal() || w->windowModality() != Qt::NonModal);
+}
+
+bool contains(const std::vector<QPointer<QWidget>> &list, const QWidget *w)
+{
+    return std::any_of(list.begin(), list.end(), [w](const QPointer<QWidget> &p) { return p == w; });
+}
+
+bool takesInput(const QWidget *w)
+{
+    FilterState &s = filterState();
+    for (const QWidget *c = w; c; c = c->parentWidget())
+        if (contains(s.controls, c))
+            return true;
+    const QWidget *window = w->window();
+    if (contains(s.alwaysWindows, window) && window->isVisible())
+        return true;
+    return s.shownSerial == InputHold::serial() && contains(s.shownWindows, window);
+}
+
+class Filter : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (!InputHold::held())
+            return false;
+        if (event->type() == QEvent::Show && watched->isWidgetType()) {
+            noteShown(static_cast<QWidget *>(watched));
+            return false;
+        }
+        if (!InputHoldDrops(watched, event))
+            return false;
+        if (event->type() == QEvent::Close)
+            event->ignore();
+        else
+            event->accept();
+        return true;
+    }
+
+private:
+    static void noteShown(QWidget *w)
+    {
+        if (!isModalWindow(w))
+            return;
+        FilterState &s = filterState();
+        if (s.shownSerial != InputHold::serial()) {
+            s.shownSerial = InputHold::serial();
+            s.shownWindows.clear();
+        }
+        s.shownWindows.erase(std::remove(s.shownWindows.begin(), s.shownWindows.end(), nullptr), s.shownWindows.end());
+        if (!contains(s.shownWindows, w))
+            s.shownWindows.emplace_back(w);
+    }
+};
+
+} // namespace
+
+bool InputHoldDrops(QObject *receiver, QEvent *event)
+{
+    if (!InputHold::held() || !isInput(event))
+        return false;
+    // A window passes its input on to its widgets, where it is filtered.
+    if (receiver->isWindowType())
+        return false;
+    // Input sent to something else (a shortcut to its action) goes through where the widget it
+    // belongs to takes input.
+    if (!receiver->isWidgetType()) {
+        const auto *owner = qobject_cast<const QWidget *>(receiver->parent());
+        return !(owner && takesInput(owner));
+    }
+    return !takesInput(static_cast<QWidget *>(receiver));
+}
+
+void InstallInputHoldFilter()
+{
+    FilterState &s = filterState();
+    if (s.installed || !qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return;
+    s.installed = true;
+    auto *filter = new Filter(QCoreApplication::instance());
+    QCoreApplication::instance()->installEventFilter(filter);
+    QObject::connect(filter, &QObject::destroyed, [] { filterState().installed = false; });
+    InputHold::Hooks &h = InputHold::hooks();
+    h.installFilter = InstallInputHoldFilter;
+    h.filterInstalled = [] { return filterState().installed; };
+}
+
+void LetInputThroughInHolds(QWidget *window)
+{
+    FilterState &s = filterState();
+    if (window && !contains(s.alwaysWindows, window))
+        s.alwaysWindows.emplace_back(window);
+}
+
+InputHoldControl::InputHoldControl(QWidget *control) : m_control(control)
+{
+    if (control)
+        filterState().controls.emplace_back(control);
+}
+
+InputHoldControl::~InputHoldControl()
+{
+    auto &controls = filterState().controls;
+    controls.erase(std::remove_if(controls.begin(), controls.end(),
+                                  [this](const QPointer<QWidget> &p) { return p.isNull() || p == m_control; }),
+                   controls.end());
+}

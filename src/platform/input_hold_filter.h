@@ -1,0 +1,34 @@
+#pragma once
+
+// The filter that keeps the user's input out while an InputHold lives (input_hold.h): installed on
+// the application, it lets input through only to
+// - the windows that take it in every hold (the program's progress window and its Cancel),
+// - the modal windows shown while the hold lives (the questions and messages of the work in hand),
+// - the controls the work in hand names (a Stop button in the window that started it).
+// Every other click, key, wheel turn, shortcut, context menu, drag and drop, and the closing of a
+// window, is dropped.
+
+#include <QPointer>
+#include <QWidget>
+
+// Installs the filter once, when the program has a QApplication (and tells InputHold of it).
+void InstallInputHoldFilter();
+
+// A window whose input goes through in every hold (the progress window).
+void LetInputThroughInHolds(QWidget *window);
+
+// A control of the work in hand (and what it holds) that takes input during the holds made while
+// this object lives.
+class InputHoldControl {
+public:
+    explicit InputHoldControl(QWidget *control);
+    ~InputHoldControl();
+    InputHoldControl(const InputHoldControl &) = delete;
+    InputHoldControl &operator=(const InputHoldControl &) = delete;
+
+private:
+    QPointer<QWidget> m_control;
+};
+
+// True when the filter drops event sent to receiver now (tests ask it directly).
+bool InputHoldDrops(QObject *receiver, QEvent *event);

@@ -1,0 +1,150 @@
+#include "platform/input_hold.h"
+#include "platform/input_hold_filter.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTimer>
+#include <QWheelEvent>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+QMouseEvent press(Qt::MouseButtons held = Qt::LeftButton, QEvent::Type type = QEvent::MouseButtonPress)
+{
+    return QMouseEvent(type, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton, held, Qt::NoModifier);
+}
+
+} // namespace
+
+// While a hold lives, the user's input reaches only the windows of the work in hand: the windows
+// that take it in every hold (the progress window), modal windows shown during the hold (its
+// questions), and the controls the work names; everything else is dropped, and nothing is dropped
+// outside a hold.
+TEST(InputHold, OnlyTheWindowsOfTheWorkInHandTakeInput)
+{
+    InstallInputHoldFilter();
+    QWidget main;
+    auto *button = new QPushButton(&main);
+    auto *stop = new QPushButton(&main);
+    QDialog progress;
+    auto *cancel = new QPushButton(&progress);
+    LetInputThroughInHolds(&progress);
+    QDialog before;
+    before.setModal(true);
+    QAction action(&main);
+
+    QMouseEvent click = press();
+    QMouseEvent drag = press(Qt::LeftButton, QEvent::MouseMove);
+    QMouseEvent hover = press(Qt::NoButton, QEvent::MouseMove);
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier);
+    QWheelEvent wheel(QPointF(1, 1), QPointF(1, 1), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QCloseEvent close;
+    QEvent shortcut(QEvent::Shortcut);
+    QEvent paint(QEvent::UpdateRequest);
+
+    // Outside a hold nothing is dropped.
+    for (QEvent *e : std::initializer_list<QEvent *> {&click, &key, &close, &shortcut})
+        EXPECT_FALSE(InputHoldDrops(button, e));
+
+    progress.show();
+    before.show();
+    {
+        const InputHold hold;
+        const InputHoldControl stopTakesInput(stop);
+        QDialog question(&main);
+        question.setModal(true);
+        auto *yes = new QPushButton(&question);
+        question.show(); // a question of the work in hand
+        struct Case {
+            const char *what;
+            QObject *receiver;
+            QEvent *event;
+            bool dropped;
+        };
+        const Case cases[] = {
+            {"a click on another window", button, &click, true},
+            {"a drag over it", button, &drag, true},
+            {"a key", button, &key, true},
+            {"a wheel turn", button, &wheel, true},
+            {"its closing", &main, &close, true},
+            {"a shortcut to its action", &action, &shortcut, true},
+            {"a modal window shown before the hold", &before, &click, true},
+            {"the pointer over it", button, &hover, false},
+            {"a repaint", button, &paint, false},
+            {"the progress window's Cancel", cancel, &click, false},
+            {"the work's Stop", stop, &click, false},
+            {"a question of the work", yes, &key, false},
+        };
+        for (const Case &c : cases)
+            EXPECT_EQ(InputHoldDrops(c.receiver, c.event), c.dropped) << c.what;
+        question.hide();
+    }
+    // What a hold allowed ends with it.
+    EXPECT_FALSE(InputHoldDrops(button, &click));
+    {
+        const InputHold hold;
+        EXPECT_TRUE(InputHoldDrops(stop, &click));
+    }
+    progress.hide();
+    before.hide();
+}
+
+// A hold that lasts shows the progress window with its text once, with Cancel only where the work
+// can stop; a Cancel asked while it cannot is not kept; the window goes with the hold.
+TEST(InputHold, ALongHoldShowsTheProgressWindowWithCancelWhereTheWorkCanStop)
+{
+    InstallInputHoldFilter();
+    InputHold::Hooks &hooks = InputHold::hooks();
+    const InputHold::Hooks saved = hooks;
+    qint64 now = 0;
+    QStringList shown;
+    QList<bool> cancellable;
+    int hidden = 0;
+    hooks.clock = [&now] { return now; };
+    hooks.showProgress = [&](const QString &text, bool on) {
+        shown << text;
+        cancellable << on;
+    };
+    hooks.setCancellable = [&](bool on) { cancellable << on; };
+    hooks.hideProgress = [&] { ++hidden; };
+    {
+        const InputHold hold(QStringLiteral("Sorting"));
+        const InputHold inner(QStringLiteral("inner"));
+        InputHold::letEventsThrough();
+        now = InputHold::LongHoldMs - 1;
+        InputHold::letEventsThrough();
+        EXPECT_TRUE(shown.isEmpty());
+        InputHold::setCancellable(true);
+        now = InputHold::LongHoldMs;
+        InputHold::letEventsThrough();
+        InputHold::letEventsThrough();
+        EXPECT_EQ(shown, QStringList {QStringLiteral("Sorting")});
+        InputHold::setCancellable(false);
+        InputHold::requestCancel();
+        EXPECT_FALSE(InputHold::cancelRequested());
+        InputHold::setCancellable(true);
+        InputHold::requestCancel();
+        EXPECT_TRUE(InputHold::cancelRequested());
+        EXPECT_EQ(hidden, 0);
+    }
+    EXPECT_EQ(cancellable, (QList<bool> {true, false, true}));
+    EXPECT_EQ(hidden, 1);
+    EXPECT_FALSE(InputHold::cancelRequested());
+    // Work that shows its own progress gets no second window.
+    {
+        const InputHold hold(QString(), InputHold::Progress::OwnWindow);
+        now += 10 * InputHold::LongHoldMs;
+        InputHold::letEventsThrough();
+    }
+    EXPECT_EQ(shown.size(), 1);
+    hooks = saved;
+}
