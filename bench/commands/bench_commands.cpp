@@ -16,7 +16,8 @@
 //
 // Groups: select, find, views, groups1, groups2, folders (the groups panel's Folders kind alone),
 // export, new, sort, remove, open; openafter (given by name only: a sort, a group value, All Files,
-// Remove Items and Copy of 1,000 rows, then the open over itself, two rounds). With
+// Remove Items and Copy of 1,000 rows, then the open over itself, two rounds); bigvalues (given by name
+// only: three artists of a third of the rows each, each value and All Files after it). With
 // QUAVREL_BENCH_GAPS set, a child also prints every pause of more than 20 ms on stderr.
 // Given by name only: save2 (Save As and Save of the changed catalog), refresh and refreshrm
 // (Update Catalog of the whole catalog, whose files are missing, the removal question answered No
@@ -36,6 +37,7 @@
 #include "catalog/new_catalog_window.h"
 #include "catalog/refresh_window.h"
 #include "document/catalog_state.h"
+#include "document/cells_change_lock.h"
 #include "nametools/copy_move_window.h"
 #include "catalog/progress_window.h"
 #include "document/catalog_commands.h"
@@ -411,6 +413,43 @@ void runOpen(const QString &folder)
         [] { return dataRows() == g_rows; });
 }
 
+// Group bigvalues: the catalog's rows given three artists, a third of the rows each; the groups
+// panel's Artists, each value in turn and All Files after it.
+void runBigValues()
+{
+    auto *panel = frmMain->findChild<GroupsPanel *>(QStringLiteral("GroupsPanel"));
+    if (!panel) {
+        std::fprintf(stderr, "no groups panel\n");
+        return;
+    }
+    {
+        const CellsChangeLock lock;
+        const QString artists[] = {QStringLiteral("Ann"), QStringLiteral("Bob"), QStringLiteral("Cid")};
+        for (int r = 1; r <= g_rows; ++r)
+            catalog().setCell(ColArtist, r, artists[r % 3]);
+    }
+    TheCatalog()->backupGrid();
+    frmMain->mGroups->setChecked(true);
+    QCoreApplication::processEvents();
+    for (int v = 0; v < 3; ++v) {
+        measure("group Artists (3 values)", [panel] {
+            frmMain->ListBoxGr->setCurrentRow(1);
+            panel->groupClick();
+        });
+        measure(("  value " + QByteArray::number(v + 1) + " (a third of the rows)").constData(), [panel, v] {
+            frmMain->ListBox->setCurrentRow(v);
+            panel->valueClick();
+        });
+        measure(
+            "  All Files again",
+            [panel] {
+                frmMain->ListBoxGr->setCurrentRow(0);
+                panel->groupClick();
+            },
+            [] { return dataRows() == g_rows; });
+    }
+}
+
 // Group openafter: File > Open of the catalog saved over itself after the commands that leave the
 // most behind them to free aside (a sort, a group value and All Files again, Remove Items of 1,000
 // rows, Copy of 1,000 rows), two rounds: the open's allocations meet what the freeing thread gives
@@ -732,6 +771,8 @@ int runChild(const QString &group, const QString &folder, int rows)
         runOpen(folder);
     else if (group == QLatin1String("openafter"))
         runOpenAfter(folder);
+    else if (group == QLatin1String("bigvalues"))
+        runBigValues();
     else if (group == QLatin1String("tageditor"))
         runTagEditor();
     else if (group == QLatin1String("nametools"))

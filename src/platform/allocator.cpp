@@ -4,11 +4,17 @@
 
 #include <cstddef>
 
-// jemalloc's control call and the sanitizers' release of freed memory, present only in the programs
-// that have them.
+// jemalloc's control call, present only in the programs linked with it.
 extern "C" int mallctl(const char *name, void *oldValue, size_t *oldLength, void *newValue, size_t newLength)
     __attribute__((weak));
-extern "C" void __sanitizer_purge_allocator() __attribute__((weak));
+// The sanitizer builds run on the sanitizer's allocator.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define QUAVREL_SANITIZER_ALLOCATOR 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define QUAVREL_SANITIZER_ALLOCATOR 1
+#endif
+#endif
 
 // jemalloc's settings, read at its first allocation: pages freed go back to the system on threads of
 // its own (left to the threads that allocate, a user interface's allocation could give back what
@@ -27,9 +33,11 @@ Allocator AllocatorInForce()
 {
     if (mallctl)
         return Allocator::Jemalloc;
-    if (__sanitizer_purge_allocator)
-        return Allocator::Sanitizer;
+#ifdef QUAVREL_SANITIZER_ALLOCATOR
+    return Allocator::Sanitizer;
+#else
     return Allocator::Glibc;
+#endif
 }
 
 bool AllocatorGivesBackAside()
@@ -46,7 +54,7 @@ void GiveBackFreedMemory()
         mallctl(PurgeEveryArena, nullptr, nullptr, nullptr, 0);
         return;
     case Allocator::Sanitizer:
-        __sanitizer_purge_allocator();
+        // Its allocator keeps what is freed for itself (a quarantine, its own release by time).
         return;
     case Allocator::Glibc:
         malloc_trim(0);

@@ -7,7 +7,7 @@
 // gives memory back only in one walk of its whole heap with the allocator held (malloc_trim), and
 // every other thread's allocations wait for it meanwhile.
 
-// Hands the memory freed so far back to the system.
+// Hands the memory freed so far back to the system (the sanitizers' allocators keep it).
 void GiveBackFreedMemory();
 // Merges the small blocks freed so far into the free memory the allocator keeps, without giving any
 // back (glibc leaves them to the next large allocation otherwise; jemalloc needs nothing).

@@ -218,7 +218,13 @@ void GroupsPanel::valueClick()
         const CatalogBusyScope busy(LanguageText("CatalogStep", 4, "Showing the group..."));
         InputlessPump pump;
         const RowPieces pieces {pieceRows, std::ref(pump)};
+        // Until the view's rows are made, Cancel (of the progress window a long step shows) leaves
+        // the rows shown as they were.
+        InputHold::setCancellable(true);
         const QVector<int> rows = MatchGroupRows(*full, CatalogGroup(m_groupIndex), chosen, context, pieces);
+        InputHold::setCancellable(false);
+        if (InputHold::cancelRequested())
+            return;
         const bool locked = CellsChangeLocked;
         CellsChangeLocked = true;
         BuildGroupView(*sg, *full, rows, pieces);

@@ -2,8 +2,10 @@
 
 #include "platform/chunked_list.h"
 #include "platform/sort_in_pieces.h"
+#include "platform/work_in_parts.h"
 
 #include <algorithm>
+#include <atomic>
 #include <random>
 #include <utility>
 #include <vector>
@@ -62,4 +64,57 @@ TEST(SortInPieces, ALongListIsSortedStablyAPieceAtATime)
     ASSERT_TRUE(StableSortInPieces(shortList, byKey, [&steps] { return ++steps > 0; }));
     EXPECT_EQ(itemsOf(shortList), (std::vector<Item> {{1, 1}, {1, 3}, {2, 0}, {2, 2}}));
     EXPECT_EQ(steps, 0);
+}
+
+TEST(SortOnThreadsInPieces, ALongListOrdersLikeAStableSortOnAFewThreads)
+{
+    // Many equal keys, each thread with an order of its own: the order of a stable sort, told how
+    // far it is on the way; a step that says stop ends it.
+    std::mt19937 random(11);
+    std::vector<Item> items;
+    for (int i = 0; i < 200000; ++i)
+        items.emplace_back(int(random() % 5000), i);
+    std::vector<Item> sorted = items;
+    double last = 0;
+    bool rising = true;
+    const auto makeLess = [] { return byKey; };
+    ASSERT_TRUE(SortOnThreadsInPieces(sorted, makeLess, [&](double done) {
+        rising = rising && done >= last;
+        last = done;
+        return true;
+    }));
+    std::vector<Item> expected = items;
+    std::stable_sort(expected.begin(), expected.end(), byKey);
+    EXPECT_EQ(sorted, expected);
+    EXPECT_TRUE(rising);
+    int steps = 0;
+    std::vector<Item> stopped = items;
+    EXPECT_FALSE(SortOnThreadsInPieces(stopped, makeLess, [&steps](double) { return ++steps < 3; }));
+}
+
+TEST(WorkInParts, EveryPartRunsOnceWhicheverThreadTakesIt)
+{
+    // Calls of many parts one after another and within a part: each part once, all done when the
+    // call returns.
+    for (int round = 0; round < 50; ++round) {
+        constexpr int parts = 8;
+        std::vector<std::atomic<int>> ran(parts);
+        std::atomic<int> inner {0};
+        RunParts(parts, [&](int p) {
+            ++ran[size_t(p)];
+            if (p % 3 == 0)
+                RunParts(4, [&inner](int) { ++inner; });
+        });
+        for (int p = 0; p < parts; ++p)
+            EXPECT_EQ(ran[size_t(p)].load(), 1) << round << ' ' << p;
+        EXPECT_EQ(inner.load(), 3 * 4);
+    }
+    // Consecutive pieces of a range, each written by its part alone.
+    std::vector<int> cells(100003, 0);
+    WorkInParts(qsizetype(cells.size()), 7, [&cells](qsizetype from, qsizetype to, int part) {
+        for (qsizetype i = from; i < to; ++i)
+            cells[size_t(i)] += part + 1;
+    });
+    EXPECT_EQ(std::count(cells.begin(), cells.end(), 0), 0);
+    EXPECT_TRUE(std::is_sorted(cells.begin(), cells.end()));
 }
