@@ -6,6 +6,7 @@
 #include "platform/fileops.h"
 #include "platform/freed_aside.h"
 #include "platform/platform_shell.h"
+#include "platform/program_start_report.h"
 #include "platform/string_grid.h"
 #include "platform/zeroed_array.h"
 #include "player/external_player_start.h"
@@ -174,7 +175,7 @@ bool ExternalPlayFileList(int target, const QStringList &paths, const QString &p
         Dialogs::showError(QStringLiteral("Cannot write the playlist \"%1\": %2").arg(list, written.error), owner);
         return false;
     }
-    return platformShell().startProgram(exe, PlayListArguments(list, play)).ok;
+    return StartProgramOrReport(exe, PlayListArguments(list, play), owner);
 }
 
 bool MediaPlayerFiles(const QStringList &files, bool enqueue, const QString &program,
@@ -191,14 +192,24 @@ bool MediaPlayerFiles(const QStringList &files, bool enqueue, const QString &pro
         exe = programToStart(MediaPlayerPlace, exe, browse, owner);
         return !exe.isEmpty();
     };
+    // A program that cannot run is told once, and the later files are not handed to it.
+    std::shared_ptr<ProgramStartReport> report;
     bool started = false;
     for (const QString &file : enqueue ? files : files.mid(0, 1)) {
         if (!QFileInfo(file).isFile()) {
             Dialogs::messageBox(notFound(file), Dialogs::Icon::Error, Dialogs::Ok, Dialogs::NoButton, owner);
             continue;
         }
-        if (programReady() && platformShell().startProgram(exe, MediaPlayerArguments({file}, enqueue)).ok)
+        if ((report && report->told()) || !programReady())
+            continue;
+        if (!report)
+            report = ProgramStartReport::make(exe, owner); // the program chosen, when asked
+        const FileResult result = platformShell().startProgram(exe, MediaPlayerArguments({file}, enqueue), QString(),
+                                                               report->endedAtOnce());
+        if (result.ok)
             started = true;
+        else
+            report->startFailed(result);
     }
     return started;
 }
