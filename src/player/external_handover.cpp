@@ -11,6 +11,7 @@
 #include "platform/zeroed_array.h"
 #include "player/external_player_start.h"
 #include "player/player_hand_over.h"
+#include "player/player_program_starts.h"
 #include "player/mpris_player_link.h"
 #include "formats/playlist_entry.h"
 #include "player/player_state.h"
@@ -192,26 +193,19 @@ bool MediaPlayerFiles(const QStringList &files, bool enqueue, const QString &pro
         exe = programToStart(MediaPlayerPlace, exe, browse, owner);
         return !exe.isEmpty();
     };
-    // A program that cannot run is told once, and the later files are not handed to it.
-    std::shared_ptr<ProgramStartReport> report;
-    bool started = false;
+    QStringList handed;
     for (const QString &file : enqueue ? files : files.mid(0, 1)) {
         if (!QFileInfo(file).isFile()) {
             Dialogs::messageBox(notFound(file), Dialogs::Icon::Error, Dialogs::Ok, Dialogs::NoButton, owner);
             continue;
         }
-        if ((report && report->told()) || !programReady())
-            continue;
-        if (!report)
-            report = ProgramStartReport::make(exe, owner); // the program chosen, when asked
-        const FileResult result = platformShell().startProgram(exe, MediaPlayerArguments({file}, enqueue), QString(),
-                                                               report->endedAtOnce());
-        if (result.ok)
-            started = true;
-        else
-            report->startFailed(result);
+        if (programReady())
+            handed << file;
     }
-    return started;
+    if (handed.isEmpty())
+        return false;
+    const auto arguments = [enqueue](const QString &file) { return MediaPlayerArguments({file}, enqueue); };
+    return StartForEachFile(exe, handed, arguments, owner) > 0;
 }
 
 bool MediaPlayerCommand(const QString &program, ExternalPlayerLink::Command command, QWidget *owner,
