@@ -7,7 +7,10 @@
 #include "platform/fileops.h"
 #include "platform/freed_aside.h"
 #include "platform/inputless_pump.h"
+#include "platform/lang_format.h"
+#include "platform/language_text.h"
 #include "platform/platform_shell.h"
+#include "platform/program_start_report.h"
 #include "platform/registry.h"
 #include "settings/options_window.h"
 #include "settings/settings_ini.h"
@@ -153,7 +156,10 @@ void SendToConverter(const QStringList &paths, int formatIndex)
             == Dialogs::Yes) {
             const QUrl address(ConverterDownloadAddress(), QUrl::StrictMode);
             if (address.isValid() && address.scheme() == QStringLiteral("https"))
-                platformShell().openUrl(address);
+                OpenUrlOrReport(address,
+                                LangFormat(LanguageText("OpenPage", 12, "The download page %s could not be opened"),
+                                           {address.toDisplayString()}),
+                                owner());
         }
         return;
     }
@@ -210,10 +216,5 @@ void SendToConverter(const QStringList &paths, int formatIndex)
                             QString::fromLatin1(AppTitle));
         return;
     }
-    const FileResult started = platformShell().startProgram(executable.absoluteFilePath(), {});
-    if (!started)
-        Dialogs::messageBox(QStringLiteral("The converter program %1 could not be started: %2")
-                                .arg(executable.absoluteFilePath(), started.error),
-                            Dialogs::Icon::Warning, Dialogs::Ok, Dialogs::NoButton, owner(),
-                            QString::fromLatin1(AppTitle));
+    StartProgramOrReport(executable.absoluteFilePath(), {}, owner());
 }

@@ -30,7 +30,9 @@
 
 FileResult FileResult::fromErrno(int errorCode)
 {
-    return failure(qt_error_string(errorCode));
+    FileResult result = failure(qt_error_string(errorCode));
+    result.code = errorCode;
+    return result;
 }
 
 namespace fileops {

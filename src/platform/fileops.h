@@ -19,6 +19,7 @@
 struct FileResult {
     bool ok = true;
     QString error; // the system's error text when !ok
+    int code = 0;  // the C library's errno code of a failure that came from the system, else 0
 
     explicit operator bool() const { return ok; }
     static FileResult success() { return {}; }

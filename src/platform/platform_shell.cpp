@@ -5,6 +5,7 @@
 #include "platform/message_parts.h"
 #include "platform/language_text.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -12,6 +13,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QThread>
 #include <QWidget>
 
 #include <QDBusConnection>
@@ -21,6 +23,7 @@
 #include <QDBusPendingCallWatcher>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <thread>
 #include <vector>
@@ -78,6 +81,24 @@ void OpenUrlOrReport(const QUrl &url, const QString &failed, QWidget *parent)
             Dialogs::messageBox(LangFormat(LanguageText("OpenPage", 1, "%s: %s."),
                                            {failed, ReasonInSentence(UrlOpenFailureReason(url))}),
                                 Dialogs::Icon::Warning, Dialogs::Ok, Dialogs::NoButton, owner.data());
+    });
+}
+
+void ShowInFileManagerOrReport(const QString &path, QWidget *parent)
+{
+    const QPointer<QWidget> owner(parent);
+    platformShell().showInFileManager(path, [path, owner](bool shown) {
+        if (shown)
+            return;
+        const QString folder = QFileInfo(path).absolutePath();
+        const QString reason = QFileInfo(folder).isDir() ? UrlOpenFailureReason(QUrl::fromLocalFile(folder))
+                                                         : LanguageText("OpenPage", 5, "the file does not exist");
+        Dialogs::messageBox(
+            LangFormat(
+                LanguageText("OpenPage", 1, "%s: %s."),
+                {LangFormat(LanguageText("OpenPage", 13, "The file %s could not be shown in a file manager"), {path}),
+                 ReasonInSentence(reason)}),
+            Dialogs::Icon::Warning, Dialogs::Ok, Dialogs::NoButton, owner.data());
     });
 }
 
@@ -164,31 +185,33 @@ void SystemShell::openUrlThen(const QUrl &url, std::function<void(bool opened)> 
     process->start();
 }
 
-bool SystemShell::showInFileManager(const QString &path)
+void SystemShell::showInFileManager(const QString &path, std::function<void(bool shown)> done)
 {
     const QFileInfo info(path);
     const QString folder = info.absolutePath();
-    if (!QFileInfo(folder).isDir())
-        return false;
-    const QUrl folderUrl = QUrl::fromLocalFile(folder);
-    if (!existsOrIsLink(path))
-        return QDesktopServices::openUrl(folderUrl);
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (bus.isConnected()) {
-        QDBusMessage call = QDBusMessage::createMethodCall(
-            QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
-            QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
-        call << QStringList {QUrl::fromLocalFile(info.absoluteFilePath()).toString()} << QString();
-        // Asynchronous, so that a file manager that starts slowly never holds up the program.
-        auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, 5000));
-        QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher, [folderUrl](QDBusPendingCallWatcher *w) {
-            if (w->isError())
-                QDesktopServices::openUrl(folderUrl);
-            w->deleteLater();
-        });
-        return true;
+    if (!QFileInfo(folder).isDir()) {
+        if (done)
+            done(false);
+        return;
     }
-    return QDesktopServices::openUrl(folderUrl);
+    const QUrl folderUrl = QUrl::fromLocalFile(folder);
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!existsOrIsLink(path) || !bus.isConnected())
+        return openUrlThen(folderUrl, std::move(done));
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
+        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
+    call << QStringList {QUrl::fromLocalFile(info.absoluteFilePath()).toString()} << QString();
+    // Asynchronous, so that a file manager that starts slowly never holds up the program.
+    auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, 5000));
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher,
+                     [this, folderUrl, done = std::move(done)](QDBusPendingCallWatcher *w) {
+                         w->deleteLater();
+                         if (w->isError())
+                             openUrlThen(folderUrl, done);
+                         else if (done)
+                             done(true);
+                     });
 }
 
 bool SystemShell::showItemProperties(const QString &path)
@@ -217,12 +240,15 @@ FileResult SystemShell::moveToTrash(const QString &path)
 }
 
 FileResult SystemShell::startProgram(const QString &program, const QStringList &arguments,
-                                     const QString &workingDirectory)
+                                     const QString &workingDirectory, ProgramEndedAtOnce endedAtOnce)
 {
     // Started by posix_spawn, which shares this process's memory until the program is loaded instead
     // of copying its map (a fork of a process holding a catalog of millions of rows, several GiB,
     // holds the window for a good part of a second), in a session of its own like a detached program.
-    // A thread of its own waits for its end, so that it leaves nothing behind.
+    // The C library hands the exec's error back as posix_spawn's answer (ENOENT, ENOEXEC, EACCES; it
+    // runs no shell for a script without "#!"), so a program that cannot be loaded fails here. A
+    // thread of its own waits for its end, so that it leaves nothing behind, and tells endedAtOnce
+    // when it ended at once as a command that could not be run ends.
     if (program.isEmpty())
         return FileResult::fromErrno(ENOENT);
     const QByteArray exe = QFile::encodeName(program);
@@ -249,6 +275,7 @@ FileResult SystemShell::startProgram(const QString &program, const QStringList &
     posix_spawnattr_setsigdefault(&attributes, &defaults);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
     pid_t pid = 0;
+    const auto started = std::chrono::steady_clock::now();
     const int failed = exe.contains('/')
                            ? posix_spawn(&pid, exe.constData(), &actions, &attributes, argv.data(), environ)
                            : posix_spawnp(&pid, exe.constData(), &actions, &attributes, argv.data(), environ);
@@ -256,8 +283,16 @@ FileResult SystemShell::startProgram(const QString &program, const QStringList &
     posix_spawn_file_actions_destroy(&actions);
     if (failed)
         return FileResult::fromErrno(failed);
-    std::thread([pid] {
-        while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {}
+    std::thread([pid, started, endedAtOnce = std::move(endedAtOnce)] {
+        int status = 0;
+        while (::waitpid(pid, &status, 0) < 0) {
+            if (errno != EINTR)
+                return;
+        }
+        const auto ran = std::chrono::steady_clock::now() - started;
+        if (endedAtOnce && WIFEXITED(status) && (WEXITSTATUS(status) == 126 || WEXITSTATUS(status) == 127)
+            && ran < std::chrono::milliseconds(ProgramEndedAtOnceMs))
+            endedAtOnce(WEXITSTATUS(status));
     }).detach();
     return FileResult::success();
 }
@@ -275,10 +310,30 @@ RecordingShell::~RecordingShell()
         setPlatformShell(m_previous);
 }
 
+void RecordingShell::record(const Call &call)
+{
+    const std::lock_guard lock(m_mutex);
+    m_calls.append(call);
+    m_calls.last().onMainThread = !QCoreApplication::instance()
+                                  || QThread::currentThread() == QCoreApplication::instance()->thread();
+}
+
+QList<RecordingShell::Call> RecordingShell::calls() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_calls;
+}
+
+void RecordingShell::clear()
+{
+    const std::lock_guard lock(m_mutex);
+    m_calls.clear();
+}
+
 QList<RecordingShell::Call> RecordingShell::callsOf(Call::Kind kind) const
 {
     QList<Call> result;
-    for (const Call &c : m_calls)
+    for (const Call &c : calls())
         if (c.kind == kind)
             result << c;
     return result;
@@ -287,7 +342,7 @@ QList<RecordingShell::Call> RecordingShell::callsOf(Call::Kind kind) const
 QStringList RecordingShell::targetsOf(Call::Kind kind) const
 {
     QStringList result;
-    for (const Call &c : m_calls)
+    for (const Call &c : calls())
         if (c.kind == kind)
             result << c.target;
     return result;
@@ -295,25 +350,26 @@ QStringList RecordingShell::targetsOf(Call::Kind kind) const
 
 bool RecordingShell::openUrl(const QUrl &url)
 {
-    m_calls.append({Call::OpenUrl, url.toString(), {}, {}});
+    record({Call::OpenUrl, url.toString(), {}, {}});
     return m_succeeds;
 }
 
-bool RecordingShell::showInFileManager(const QString &path)
+void RecordingShell::showInFileManager(const QString &path, std::function<void(bool shown)> done)
 {
-    m_calls.append({Call::ShowInFileManager, path, {}, {}});
-    return m_succeeds;
+    record({Call::ShowInFileManager, path, {}, {}});
+    if (done)
+        done(m_succeeds);
 }
 
 bool RecordingShell::showItemProperties(const QString &path)
 {
-    m_calls.append({Call::ShowItemProperties, path, {}, {}});
+    record({Call::ShowItemProperties, path, {}, {}});
     return m_propertiesShown;
 }
 
 FileResult RecordingShell::moveToTrash(const QString &path)
 {
-    m_calls.append({Call::MoveToTrash, path, {}, {}});
+    record({Call::MoveToTrash, path, {}, {}});
     if (!existsOrIsLink(path))
         return FileResult::fromErrno(ENOENT);
     if (!m_trashError.isEmpty())
@@ -328,8 +384,15 @@ FileResult RecordingShell::moveToTrash(const QString &path)
 }
 
 FileResult RecordingShell::startProgram(const QString &program, const QStringList &arguments,
-                                        const QString &workingDirectory)
+                                        const QString &workingDirectory, ProgramEndedAtOnce endedAtOnce)
 {
-    m_calls.append({Call::StartProgram, program, arguments, workingDirectory});
-    return m_succeeds ? FileResult::success() : FileResult::failure(QStringLiteral("The program could not be started"));
+    const Call call {Call::StartProgram, program, arguments, workingDirectory};
+    record(call);
+    if (m_onStart)
+        m_onStart(call);
+    if (!m_succeeds)
+        return m_startFailure;
+    if (const int status = m_endsAtOnce; status != 0 && endedAtOnce)
+        endedAtOnce(status);
+    return FileResult::success();
 }

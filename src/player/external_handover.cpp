@@ -6,10 +6,12 @@
 #include "platform/fileops.h"
 #include "platform/freed_aside.h"
 #include "platform/platform_shell.h"
+#include "platform/program_start_report.h"
 #include "platform/string_grid.h"
 #include "platform/zeroed_array.h"
 #include "player/external_player_start.h"
 #include "player/player_hand_over.h"
+#include "player/player_program_starts.h"
 #include "player/mpris_player_link.h"
 #include "formats/playlist_entry.h"
 #include "player/player_state.h"
@@ -174,7 +176,7 @@ bool ExternalPlayFileList(int target, const QStringList &paths, const QString &p
         Dialogs::showError(QStringLiteral("Cannot write the playlist \"%1\": %2").arg(list, written.error), owner);
         return false;
     }
-    return platformShell().startProgram(exe, PlayListArguments(list, play)).ok;
+    return StartProgramOrReport(exe, PlayListArguments(list, play), owner);
 }
 
 bool MediaPlayerFiles(const QStringList &files, bool enqueue, const QString &program,
@@ -191,16 +193,19 @@ bool MediaPlayerFiles(const QStringList &files, bool enqueue, const QString &pro
         exe = programToStart(MediaPlayerPlace, exe, browse, owner);
         return !exe.isEmpty();
     };
-    bool started = false;
+    QStringList handed;
     for (const QString &file : enqueue ? files : files.mid(0, 1)) {
         if (!QFileInfo(file).isFile()) {
             Dialogs::messageBox(notFound(file), Dialogs::Icon::Error, Dialogs::Ok, Dialogs::NoButton, owner);
             continue;
         }
-        if (programReady() && platformShell().startProgram(exe, MediaPlayerArguments({file}, enqueue)).ok)
-            started = true;
+        if (programReady())
+            handed << file;
     }
-    return started;
+    if (handed.isEmpty())
+        return false;
+    const auto arguments = [enqueue](const QString &file) { return MediaPlayerArguments({file}, enqueue); };
+    return StartForEachFile(exe, handed, arguments, owner) > 0;
 }
 
 bool MediaPlayerCommand(const QString &program, ExternalPlayerLink::Command command, QWidget *owner,

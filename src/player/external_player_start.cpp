@@ -2,7 +2,7 @@
 
 #include "language/language_ini.h"
 #include "platform/dialogs.h"
-#include "platform/platform_shell.h"
+#include "platform/program_start_report.h"
 #include "player/player_state.h"
 
 #include <QFileInfo>
@@ -40,5 +40,5 @@ bool StartExternalPlayer(int target, const QString &configuredPath, const std::f
         if (!IsStartableProgram(path))
             return false;
     }
-    return platformShell().startProgram(path, {}).ok;
+    return StartProgramOrReport(path, {}, parent);
 }

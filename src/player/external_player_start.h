@@ -20,6 +20,6 @@ bool AskToChoosePlayer(int target, QWidget *parent);
 // Play for an external player (target 1 Winamp, 2 AIMP) that is not running: starts the program
 // at configuredPath without arguments; when that names no program, asks whether to choose it now
 // and, on Yes, runs browse (which returns the path chosen then) and starts that program. True
-// when a program was started.
+// when a program was started; a start that failed is told (ProgramStartReport).
 bool StartExternalPlayer(int target, const QString &configuredPath, const std::function<QString()> &browse,
                          QWidget *parent = nullptr);

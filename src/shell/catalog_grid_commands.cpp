@@ -430,7 +430,7 @@ void CatalogGridCommands::explore()
         if (!QFileInfo(path).isFile())
             showNotFound(path);
         else
-            platformShell().showInFileManager(path);
+            ShowInFileManagerOrReport(path, dialogParent());
     }
     ClearDragFromCatalog();
 }

@@ -13,6 +13,7 @@
 #include "platform/dialogs.h"
 #include "platform/inputless_pump.h"
 #include "platform/line_box.h"
+#include "platform/language_text.h"
 #include "platform/platform_shell.h"
 #include "platform/cell_text_delegate.h"
 #include "platform/string_grid.h"
@@ -1237,7 +1238,10 @@ void TfrmTagEdit::lblURLClick()
 {
     const QUrl url = EditorUrlToOpen(edURL->text(), noChangesText());
     if (url.isValid())
-        platformShell().openUrl(url);
+        OpenUrlOrReport(
+            url,
+            LangFormat(LanguageText("OpenPage", 11, "The web page %s could not be opened"), {url.toDisplayString()}),
+            this);
 }
 
 void TfrmTagEdit::GenreListsRefresh()

@@ -167,7 +167,7 @@ void ExploreFile(const QString &path, QWidget *owner, const QString &caption)
             Dialogs::Icon::Error, Dialogs::Ok, Dialogs::NoButton, owner, caption);
         return;
     }
-    platformShell().showInFileManager(path);
+    ShowInFileManagerOrReport(path, owner);
 }
 
 int CatalogRowNow(int rememberedRow, const QString &path)

@@ -223,6 +223,12 @@ TEST_F(ConverterTest, NotInstalledOffersTheDownloadPage)
                            + QString::fromLatin1(QUrl::toPercentEncoding(ProgramVersion()))});
     EXPECT_TRUE(values().isEmpty());
     EXPECT_FALSE(TRegistry().KeyExists(kKey));
+    // Nothing opened the page: said, with the reason.
+    shell.setSucceeds(false);
+    dialogs.expectMessage("Wavelume is not found in your system.", Dialogs::Yes);
+    dialogs.expectMessage("could not be opened: no program is set up to open web pages.", Dialogs::Ok);
+    SendToConverter({a}, 0);
+    EXPECT_EQ(dialogs.pendingCount(), 0);
 }
 
 TEST_F(ConverterTest, OnlyTheFolderWritesRecentListAndNoValues)

@@ -7,6 +7,14 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
+# What the install takes besides the program (the icons, the changelog and the manual page) is made
+# by a build of the program alone, as scripts/run.sh builds it: taken away, it comes back with it.
+made=("$build/packaging/icons" "$build/packaging/changelog.Debian.gz" "$build/packaging/quavrel.1.gz")
+for f in "${made[@]}"; do [[ -e $f ]] || fail "$f was not built"; done
+rm -rf "${made[@]}"
+cmake --build "$build" --target quavrel > "$work/build.log" || { cat "$work/build.log"; fail "cmake --build --target quavrel"; }
+for f in "${made[@]}"; do [[ -e $f ]] || fail "$f is not made with the program"; done
+
 DESTDIR="$work/root" cmake --install "$build" --prefix /usr > "$work/install.log" || { cat "$work/install.log"; fail "cmake --install"; }
 usr=$work/root/usr
 

@@ -23,7 +23,9 @@ TEST(RecordingShell, RecordsRequestsAndRestoresThePreviousShell)
         RecordingShell shell;
         EXPECT_EQ(&platformShell(), &shell);
         EXPECT_TRUE(platformShell().openUrl(QUrl(QStringLiteral("mailto:someone@example.org"))));
-        EXPECT_TRUE(platformShell().showInFileManager(QStringLiteral("/music/a b.mp3")));
+        bool shown = false;
+        platformShell().showInFileManager(QStringLiteral("/music/a b.mp3"), [&](bool s) { shown = s; });
+        EXPECT_TRUE(shown);
         EXPECT_TRUE(platformShell()
                         .startProgram(QStringLiteral("/usr/bin/player"),
                                       {QStringLiteral("--enqueue"), QStringLiteral("/music/a \"b\".mp3")})

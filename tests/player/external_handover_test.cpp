@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 namespace {
 
 class HandoverTest : public ::testing::Test {
@@ -113,6 +115,21 @@ TEST_F(HandoverTest, ListsWrittenAndProgramsStartedWithArgumentLists)
     EXPECT_EQ(calls[0].target, program);
     EXPECT_EQ(calls[0].arguments, QStringList {DataFolder() + QStringLiteral("winamppls.m3u")});
     EXPECT_EQ(calls[1].arguments, (QStringList {"--enqueue", DataFolder() + QStringLiteral("aimppls.m3u")}));
+}
+
+// A player's program that cannot be started is named with the reason, each time a list is handed to
+// it, once.
+TEST_F(HandoverTest, AProgramThatCannotStartIsTold)
+{
+    shell.setSucceeds(false);
+    shell.setStartFailure(FileResult::fromErrno(EACCES));
+    const QString told = QStringLiteral("The program %1 could not be started: Permission denied.").arg(program);
+    for (const int target : {TargetWinamp, TargetAimp}) {
+        dialogs.expectMessage(told, Dialogs::Ok);
+        EXPECT_FALSE(ExternalPlayFiles(target, QStringLiteral("/a.mp3\n/b.mp3"), program, {}, nullptr, true, &sgtmp));
+    }
+    EXPECT_EQ(shell.callsOf(RecordingShell::Call::StartProgram).size(), 2);
+    EXPECT_EQ(dialogs.messages().size(), 2);
 }
 
 // A list handed over from the catalog's selection: its paths as its file list text gives them, and

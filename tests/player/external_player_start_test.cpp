@@ -4,11 +4,14 @@
 #include "platform/platform_shell.h"
 #include "player/player_state.h"
 #include "support/gtest_dialogs.h"
+#include "support/test_support.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 namespace {
 
@@ -36,6 +39,21 @@ TEST_F(ExternalStartTest, AConfiguredProgramStartsWithoutArguments)
     ASSERT_EQ(shell.callsOf(RecordingShell::Call::StartProgram).size(), 1);
     EXPECT_EQ(shell.calls()[0].target, program);
     EXPECT_TRUE(shell.calls()[0].arguments.isEmpty());
+}
+
+// A program that cannot start (here a script without "#!") is named with the reason.
+TEST_F(ExternalStartTest, AProgramThatCannotStartIsTold)
+{
+    testsupport::GtestDialogs dialogs;
+    ASSERT_TRUE(testsupport::writeAll(program, "echo no interpreter line\n"));
+    shell.setSucceeds(false);
+    shell.setStartFailure(FileResult::fromErrno(ENOEXEC));
+    dialogs.expectMessage(QStringLiteral("The program %1 could not be started: it is no program this system can run: "
+                                         "a script needs a first line \"#!\" that names its interpreter.")
+                              .arg(program),
+                          Dialogs::Ok);
+    EXPECT_FALSE(StartExternalPlayer(TargetAimp, program, {}));
+    EXPECT_EQ(dialogs.messages().size(), 1);
 }
 
 TEST_F(ExternalStartTest, WithoutAProgramTheUserIsAsked)

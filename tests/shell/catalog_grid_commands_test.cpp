@@ -501,6 +501,16 @@ TEST_F(CatalogGridFixture, ExploreShowsTheFileOrSaysItIsMissing)
     dialogs.expectMessage(QStringLiteral("File '/music/f2.mp3' Not Found"), Dialogs::Ok);
     commands->explore();
     EXPECT_EQ(shell.targetsOf(RecordingShell::Call::ShowInFileManager).size(), 1);
+
+    // Neither a file manager nor the desktop's opener showed it: said, with the reason.
+    shell.setSucceeds(false);
+    view->setCurrentGridCell(0, 1);
+    dialogs.expectMessage(QStringLiteral("The file %1 could not be shown in a file manager: no file manager is set up.")
+                              .arg(dir.filePath("f1.mp3")),
+                          Dialogs::Ok);
+    commands->explore();
+    EXPECT_EQ(shell.targetsOf(RecordingShell::Call::ShowInFileManager).size(), 2);
+    EXPECT_EQ(dialogs.pendingCount(), 0);
 }
 
 TEST_F(CatalogGridFixture, FilePropertiesAskTheFileManagerFirst)

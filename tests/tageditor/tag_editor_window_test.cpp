@@ -288,6 +288,15 @@ TEST_F(EditorWindowTest, UrlLabelOpensOnlyWebAddresses)
     w->edURL->setText("javascript:alert(1)");
     w->lblURLClick();
     EXPECT_EQ(shell.targetsOf(RecordingShell::Call::OpenUrl), QStringList({"http://www.example.org"}));
+    // Nothing opened it: said, with the reason.
+    shell.setSucceeds(false);
+    w->edURL->setText("example.org");
+    testsupport::GtestDialogs dialogs;
+    dialogs.expectMessage("The web page http://www.example.org could not be opened: no program is set up to open web "
+                          "pages.",
+                          Dialogs::Ok);
+    w->lblURLClick();
+    EXPECT_EQ(dialogs.pendingCount(), 0);
 }
 
 TEST_F(EditorWindowTest, ViewTogglesHidePanels)
