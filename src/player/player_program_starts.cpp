@@ -2,6 +2,7 @@
 
 #include "catalog/process_param.h"
 #include "catalog/progress_window.h"
+#include "platform/input_hold.h"
 #include "platform/lang_format.h"
 #include "platform/language_text.h"
 #include "platform/program_start_report.h"
@@ -23,7 +24,9 @@ qsizetype StartForEachFile(const QString &program, const QStringList &files, Ord
                                                  report->endedAtOnce());
 
     // The window's own event loop runs until the run is done or cancelled; it never waits for the
-    // starting thread, it looks at the run from a timer.
+    // starting thread, it looks at the run from a timer. The user's input reaches only the progress
+    // window meanwhile.
+    const InputHold hold(QString(), InputHold::Progress::OwnWindow);
     QEventLoop loop;
     OwnWorkProgress progress;
     bool cancelled = false, windowDue = false;
@@ -52,7 +55,7 @@ qsizetype StartForEachFile(const QString &program, const QStringList &files, Ord
     });
     look.start();
     while (!cancelled && !run->done())
-        loop.exec(progress.window() ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+        loop.exec();
     look.stop();
     progress.end();
     if (cancelled)
