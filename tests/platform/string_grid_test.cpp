@@ -4,7 +4,6 @@
 
 #include "platform/freed_aside.h"
 #include "platform/grid_row_removal.h"
-#include "platform/allocator.h"
 #include "platform/string_grid.h"
 #include "support/peak_memory.h"
 
@@ -659,9 +658,7 @@ TEST(StringGrid, ALongListFreedAsideGivesItsMemoryBack)
         WaitForFreedAside();
     });
     if (use.kept < 0)
-        GTEST_SKIP() << "the system does not tell the memory used";
-    if (AllocatorInForce() == Allocator::Sanitizer)
-        GTEST_SKIP() << "the sanitizer's allocator keeps the memory freed for itself";
+        GTEST_SKIP() << "the memory used is not told (by the system, or under a sanitizer)";
     EXPECT_LT(double(use.kept), 0.7 * double(use.peakGrowth))
         << "kept " << use.kept << " of a peak of " << use.peakGrowth << " bytes";
     EXPECT_EQ(after.cell(2, 5), QStringLiteral("A row's text of forty characters,      5"));

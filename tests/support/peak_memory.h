@@ -10,7 +10,9 @@
 namespace testsupport {
 
 // How far this process's peak resident memory rose above its use before f ran, in bytes (0 where it
-// did not); -1 where the system does not tell it (or cannot set the peak back).
+// did not); -1 where the system does not tell it (or cannot set the peak back), and in the sanitizer
+// builds, whose allocator's redzones, quarantine and shadow memory are not the program's own use (f
+// still runs).
 qint64 peakMemoryGrowth(const std::function<void()> &f);
 
 // The same, with how far the resident memory stays above its use before f once f is done (what f
