@@ -1,6 +1,7 @@
 #include "formats/spreadsheet_file.h"
 
 #include "formats/cell_save_text.h"
+#include "formats/workbook_cell_text.h"
 #include "formats/workbook_package_check.h"
 #include "formats/workbook_temp_files.h"
 #include "platform/message_parts.h"
@@ -322,19 +323,16 @@ FileResult SaveToXLS(const StringGrid &grid, const QString &path, SpreadsheetSav
     const ProgressPart rowsPart = progress.part(0, RowsShare);
     QElapsedTimer rowsClock;
     rowsClock.start();
+    QByteArray utf8;
     for (int r = 0; r < grid.rowCount(); ++r) {
         for (int i = 0; i < columns.size() && error == LXW_NO_ERROR; ++i) {
             QString text = CellSaveText(grid, columns[i], r);
             text.remove(QLatin1Char('\r'));
             if (text.isEmpty())
                 continue;
-            if (text.size() > SpreadsheetMaxCellText) {
-                text.truncate(SpreadsheetMaxCellText);
-                if (text.back().isHighSurrogate())
-                    text.chop(1);
+            if (WorkbookCellUtf8(text, utf8))
                 ++cut;
-            }
-            error = worksheet_write_string(sheet, lxw_row_t(r), lxw_col_t(i), text.toUtf8().constData(), nullptr);
+            error = worksheet_write_string(sheet, lxw_row_t(r), lxw_col_t(i), utf8.constData(), nullptr);
         }
         // A failed cell, or a temporary folder that ran out of room: nothing is packed.
         if (error != LXW_NO_ERROR || files.failed()) {

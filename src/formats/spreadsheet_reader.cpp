@@ -6,6 +6,7 @@
 #include "formats/read_progress.h"
 #include "formats/spreadsheet_dates.h"
 #include "formats/spreadsheet_file.h"
+#include "formats/workbook_cell_text.h"
 #include "formats/xls_binary_reader.h"
 #include "formats/xml_attribute_scan.h"
 #include "formats/zip_entry_device.h"
@@ -224,18 +225,21 @@ void appendElementText(PartXml &x, QString &out)
     }
 }
 
-// Appends the text of every <t> inside the current element to out (rich runs joined; phonetic runs
-// left out).
+// Appends the text of every <t> inside the current element to out, its escapes decoded (rich runs
+// joined; phonetic runs left out).
 void appendTextOf(PartXml &x, QLatin1String end, QString &out)
 {
     int skip = 0;
     while (!x.atEnd()) {
         x.next();
         if (x.xml.isStartElement()) {
-            if (x.xml.name() == QLatin1String("rPh"))
+            if (x.xml.name() == QLatin1String("rPh")) {
                 ++skip;
-            else if (x.xml.name() == QLatin1String("t") && skip == 0)
+            } else if (x.xml.name() == QLatin1String("t") && skip == 0) {
+                const qsizetype from = out.size();
                 appendElementText(x, out);
+                DecodeWorkbookEscapes(out, from);
+            }
         } else if (x.xml.isEndElement()) {
             if (x.xml.name() == QLatin1String("rPh"))
                 --skip;
@@ -616,6 +620,8 @@ bool readSheetCells(PartXml &x, SheetContext &context, Cell &&cell)
         } else if (type == QLatin1String("b")) {
             text = value == QLatin1String("1") ? u"TRUE" : u"FALSE";
         } else if (inlineText || type == QLatin1String("str") || type == QLatin1String("inlineStr")) {
+            if (!inlineText)
+                DecodeWorkbookEscapes(value);
             text = value;
         } else if (type == QLatin1String("d")) {
             made = IsoDateTimeText(value);
