@@ -148,9 +148,8 @@ FileResult packedResult(const Packing &packing, lxw_error closed, int error)
         return checked;
     if (!fileops::fullDiskReason(packing.folder).isEmpty())
         return TempFolderFailure(packing.folder, ENOSPC);
-    return FileResult::failure(
-        QStringLiteral("The workbook packed in the temporary folder \"%1\" came out incomplete: %2")
-            .arg(packing.folder, checked.error));
+    return FileResult::failure(QStringLiteral("The workbook packed in the temporary folder \"%1\" came out damaged: %2")
+                                   .arg(packing.folder, checked.error));
 }
 
 // Closes the workbook (packed into packing's scratch file) and reads the package back on a thread

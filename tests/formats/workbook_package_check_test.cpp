@@ -1,6 +1,7 @@
 // A packed workbook read back before it takes a file's place: whole packages pass; a sheet whose
-// rows were cut (its end written after the cut), a part that stops before its XML ends, a part whose
-// bytes fail their checksum and a missing sheet are each refused with what is wrong.
+// rows were cut (its end written after the cut), a part that stops before its XML ends, a part that
+// is not well-formed (a small one, and a sheet large enough to be checked beside its reading), a part
+// whose bytes fail their checksum and a missing sheet are each refused with what is wrong.
 
 #include "formats/workbook_package_check.h"
 #include "support/test_support.h"
@@ -46,6 +47,16 @@ TEST(WorkbookPackageCheck, WholePackagesPassCutOnesAreRefused)
     const QByteArray all = rows(3000);
     const QByteArray cutRows = all.left(all.size() * 2 / 3); // in the middle of a row
     const QByteArray sheet = sheetXml(all);
+    // A character XML does not allow in a cell, in a small sheet and in one read beside its check.
+    const QByteArray badRows = QByteArray(all).replace("<t>Title 7919</t>", "<t>Title \xEF\xBF\xBE</t>");
+    const QByteArray large = rows(120000);
+    const QByteArray badLarge = large + "<row r=\"120001\"><c r=\"A120001\"><v>\xEF\xBF\xBF</v></c></row>";
+    const auto notWellFormed = [](const QByteArray &xml, const char *part, const QByteArray &at, const char *what) {
+        return QStringLiteral("its part \"%1\" is not well-formed XML: %2 at byte %3")
+            .arg(QLatin1String(part), QLatin1String(what))
+            .arg(xml.indexOf(at));
+    };
+    const QByteArray badTypes = QByteArray(Types).replace("application/xml", "application&xml");
     const struct {
         const char *what;
         ZipEntries entries;
@@ -70,6 +81,19 @@ TEST(WorkbookPackageCheck, WholePackagesPassCutOnesAreRefused)
          {{"[Content_Types].xml", Types.chopped(3)}, {Sheet, sheet}},
          all.size(),
          QStringLiteral("its part \"[Content_Types].xml\" stops before the end of its XML")},
+        {"a large sheet", {{"[Content_Types].xml", Types}, {Sheet, sheetXml(large)}}, large.size(), QString()},
+        {"U+FFFE in a cell",
+         {{"[Content_Types].xml", Types}, {Sheet, sheetXml(badRows)}},
+         badRows.size(),
+         notWellFormed(sheetXml(badRows), Sheet, "\xEF\xBF\xBE", "a character XML does not allow (U+FFFE)")},
+        {"U+FFFF in a cell of a large sheet",
+         {{"[Content_Types].xml", Types}, {Sheet, sheetXml(badLarge)}},
+         badLarge.size(),
+         notWellFormed(sheetXml(badLarge), Sheet, "\xEF\xBF\xBF", "a character XML does not allow (U+FFFF)")},
+        {"an ampersand in another part",
+         {{"[Content_Types].xml", badTypes}, {Sheet, sheet}},
+         all.size(),
+         notWellFormed(badTypes, "[Content_Types].xml", "&", "\"&\" that begins no reference")},
         {"no sheet",
          {{"[Content_Types].xml", Types}},
          0,
