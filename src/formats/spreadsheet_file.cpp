@@ -4,6 +4,8 @@
 #include "formats/workbook_cell_text.h"
 #include "formats/workbook_package_check.h"
 #include "formats/workbook_temp_files.h"
+#include "platform/lang_format.h"
+#include "platform/language_text.h"
 #include "platform/message_parts.h"
 #include "platform/scratch_file.h"
 #include "platform/string_grid.h"
@@ -241,6 +243,33 @@ QString tooManyItemsMessage(qint64 items)
 
 } // namespace
 
+QString SpreadsheetCutCellsMessage(const SpreadsheetSaveReport &report)
+{
+    if (report.cutCells == 0)
+        return QString();
+    // A column is named by its header text, a long one by its beginning.
+    constexpr qsizetype LongestName = 40;
+    QStringList columns;
+    for (const SpreadsheetSaveReport::CutColumn &c : report.cutColumns) {
+        QString name = c.name.simplified();
+        if (name.size() > LongestName)
+            name = name.left(LongestName - 1) + QChar(0x2026);
+        if (name.isEmpty())
+            name = QStringLiteral("?");
+        columns << QStringLiteral("%1 (%2)").arg(name, LangCount(c.cells));
+    }
+    if (report.cutCells == 1)
+        return LangFormat(LanguageText("DataExport", 5,
+                                       "The workbook \"%s\" is written, but one cell in it was cut to the %s "
+                                       "characters a cell of a sheet holds: %s."),
+                          {report.path, LangCount(SpreadsheetMaxCellText), columns.join(QStringLiteral(", "))});
+    return LangFormat(LanguageText("DataExport", 4,
+                                   "The workbook \"%s\" is written, but %s cells in it were cut to the %s characters "
+                                   "a cell of a sheet holds: %s."),
+                      {report.path, LangCount(report.cutCells), LangCount(SpreadsheetMaxCellText),
+                       columns.join(QStringLiteral(", "))});
+}
+
 QString SpreadsheetTooManyRowsRefusal(qint64 rows)
 {
     return rows > SpreadsheetMaxRows ? tooManyItemsMessage(rows - 1) : QString();
@@ -277,6 +306,7 @@ FileResult SaveToXLS(const StringGrid &grid, const QString &path, SpreadsheetSav
     if (report) {
         report->path = target;
         report->cutCells = 0;
+        report->cutColumns.clear();
     }
     const QVector<int> columns = SavedColumns(grid);
     if (const QString refused = SpreadsheetTooManyRowsRefusal(grid.rowCount()); !refused.isEmpty())
@@ -317,7 +347,7 @@ FileResult SaveToXLS(const StringGrid &grid, const QString &path, SpreadsheetSav
         dropUnpacked(book, *packing);
         return files.failed() ? files.failure() : FileResult::failure(QStringLiteral("Cannot create the workbook."));
     }
-    int cut = 0;
+    std::vector<int> cut(size_t(columns.size()), 0); // by column of the sheet
     lxw_error error = LXW_NO_ERROR;
     const ProgressPart rowsPart = progress.part(0, RowsShare);
     QElapsedTimer rowsClock;
@@ -330,7 +360,7 @@ FileResult SaveToXLS(const StringGrid &grid, const QString &path, SpreadsheetSav
             if (text.isEmpty())
                 continue;
             if (WorkbookCellUtf8(text, utf8))
-                ++cut;
+                ++cut[size_t(i)];
             error = worksheet_write_string(sheet, lxw_row_t(r), lxw_col_t(i), utf8.constData(), nullptr);
         }
         // A failed cell, or a temporary folder that ran out of room: nothing is packed.
@@ -352,7 +382,13 @@ FileResult SaveToXLS(const StringGrid &grid, const QString &path, SpreadsheetSav
         return copied;
     if (const FileResult committed = out.commit(); !committed)
         return committed;
-    if (report)
-        report->cutCells = cut;
+    if (report) {
+        for (int i = 0; i < columns.size(); ++i) {
+            if (cut[size_t(i)] == 0)
+                continue;
+            report->cutCells += cut[size_t(i)];
+            report->cutColumns.append({CellSaveText(grid, columns[i], 0), cut[size_t(i)]});
+        }
+    }
     return FileResult::success();
 }
