@@ -15,8 +15,10 @@
 
 #include <xlsxwriter.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -128,6 +130,8 @@ Packings &packings()
     static Packings all;
     return all;
 }
+
+std::atomic<qint64> zip64From {0}; // 0: WorkbookZip64From
 
 // What a packing came to: the first failure of the library's temporary files, the library's own
 // failure (with the system's reason, one of the temporary folder, which holds the package), or else
@@ -290,6 +294,11 @@ int WorkbookPackingsHeld()
     return packings().waitingAtHold();
 }
 
+void SetWorkbookZip64From(qint64 rowsBytes)
+{
+    zip64From = std::max<qint64>(rowsBytes, 0);
+}
+
 QString SpreadsheetFileName(const QString &path)
 {
     if (path.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive))
@@ -373,6 +382,12 @@ FileResult SaveToXLS(const StringGrid &grid, const QString &path, SpreadsheetSav
             return ProgressPart::cancelledResult();
         }
     }
+    // The sheet is the part that may reach 4 GiB: its rows but the last one, which the library keeps
+    // until it closes the workbook (a few MiB at most), and its head and end (a kilobyte).
+    const qint64 from = zip64From.load();
+    std::fflush(sheet->optimize_tmpfile); // what its stream holds counts too
+    if (files.size(packing->rowsFile) >= (from > 0 ? from : WorkbookZip64From))
+        book->options.use_zip64 = LXW_TRUE;
     if (!closeTelling(book, packing, progress.part(RowsShare, PackedShare),
                       qint64(double(rowsClock.elapsed()) * CloseTimePerRowsTime)))
         return ProgressPart::cancelledResult();

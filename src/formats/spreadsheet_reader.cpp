@@ -54,12 +54,14 @@ struct WorkbookReading {
 
     WorkbookReading(unzFile archive, qint64 size, const QString &path)
         : zip(archive)
+        , file(QFile::encodeName(path))
         , fileSize(size)
         , limit(MaxImportUnpackedBytes(size))
         , progress(path)
     {
     }
     unzFile zip;
+    QByteArray file; // the archive's file, as zip was opened
     qint64 fileSize;
     // What a part that is not metered may inflate to (bytes), and what the metered ones may make
     // nothing of (characters) in all.
@@ -97,11 +99,8 @@ struct WorkbookReading {
     // else at most 256 TiB (a part that declares more is not read to its end: it cannot hold it).
     qint64 partSize(const QString &name, bool metered = false) const
     {
-        unz_file_info64 info {};
-        if (unzLocateFile(zip, name.toUtf8().constData(), 1) != UNZ_OK
-            || unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
-            return 0;
-        return qint64(std::min<quint64>(info.uncompressed_size, metered ? quint64(1) << 48 : quint64(limit)));
+        const qint64 size = ZipEntrySize(zip, file, name);
+        return std::clamp<qint64>(size, 0, metered ? qint64(1) << 48 : limit);
     }
 };
 
@@ -121,7 +120,7 @@ public:
     // A metered part, read after parts that made nothing of wastedBefore characters.
     PartXml(WorkbookReading &reading, const QString &name, qint64 wastedBefore)
         : m_reading(reading)
-        , m_device(reading.zip)
+        , m_device(reading.zip, reading.file)
         , m_wastedBefore(wastedBefore)
     {
         m_opened = m_device.openEntry(name, wastedBefore < 0 ? reading.limit : std::numeric_limits<qint64>::max());
@@ -933,7 +932,7 @@ FileResult loadXls(StringGrid &grid, const QString &path, int keptColumns)
 FileResult loadXlsx(StringGrid &grid, const QString &path, int keptColumns)
 {
     const FileResult incorrect = FileResult::failure(QString::fromLatin1(IncorrectXlsFile));
-    Zip zip(unzOpen64(QFile::encodeName(path).constData()));
+    const Zip zip(unzOpen64(QFile::encodeName(path).constData()));
     if (!zip)
         return incorrect;
     const qint64 fileSize = QFileInfo(path).size();

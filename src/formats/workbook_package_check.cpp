@@ -147,10 +147,10 @@ struct PartEnds {
     QString problem;
 };
 
-PartEnds readPart(void *zip, const QString &name, bool xml)
+PartEnds readPart(void *zip, const QByteArray &archive, const QString &name, bool xml)
 {
     PartEnds ends;
-    ZipEntryDevice part(zip);
+    ZipEntryDevice part(zip, archive);
     if (!part.openEntry(name, std::numeric_limits<qint64>::max()))
         return ends;
     XmlWellFormedCheck check;
@@ -211,7 +211,7 @@ FileResult CheckWorkbookPackage(const QByteArray &path, const QString &sheet, qi
 
     for (const QString &name : std::as_const(parts)) {
         const bool xml = name.endsWith(QLatin1String(".xml")) || name.endsWith(QLatin1String(".rels"));
-        const PartEnds ends = readPart(zip.get(), name, xml);
+        const PartEnds ends = readPart(zip.get(), path, name, xml);
         if (!ends.whole)
             return wrong(QStringLiteral("its part \"%1\" does not hold what its entry declares").arg(name));
         if (!xml)

@@ -579,6 +579,16 @@ qint64 XmlWellFormedCheck::body(const unsigned char *b, qint64 n, qint64 i)
 
 qint64 XmlWellFormedCheck::reference(const unsigned char *b, qint64 n, qint64 i)
 {
+    // The references writers use most, at a glance.
+    if (i + 6 <= n) {
+        const char *r = reinterpret_cast<const char *>(b) + i + 1;
+        if (std::memcmp(r, "amp;", 4) == 0)
+            return i + 5;
+        if ((r[0] == 'l' || r[0] == 'g') && r[1] == 't' && r[2] == ';')
+            return i + 4;
+        if (std::memcmp(r, "quot;", 5) == 0 || std::memcmp(r, "apos;", 5) == 0)
+            return i + 6;
+    }
     qint64 p = i + 1;
     if (p >= n)
         return NeedMore;

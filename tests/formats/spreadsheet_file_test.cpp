@@ -4,6 +4,7 @@
 #include "platform/string_grid.h"
 #include "formats/read_progress.h"
 #include "formats/spreadsheet_file.h"
+#include "formats/spreadsheet_reader.h"
 #include "support/test_support.h"
 #include "support/workbook_fixtures.h"
 
@@ -140,6 +141,46 @@ TEST(SpreadsheetFile, AWorkbookWithoutCutCellsTellsNothing)
               QStringLiteral("The workbook \"/out/list.xlsx\" is written, but one cell in it was cut to the 32,767 "
                              "characters a cell of a sheet holds: ")
                   + QString(39, u'n') + QChar(0x2026) + QStringLiteral(" (1)."));
+}
+
+// A workbook whose sheet may pass 4 GiB is packed with the zip64 extension: such a package is read
+// back by our import and by openpyxl. A smaller one is packed without it, as before.
+TEST(SpreadsheetFile, AWorkbookPackedWithZip64IsReadBack)
+{
+    QTemporaryDir dir;
+    StringGrid grid;
+    grid.setColCount(2);
+    grid.setRowCount(3);
+    const char *cells[3][2] = {{"Artist", "Title"}, {"A & B", "One"}, {"C", "Two"}};
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 2; ++c)
+            grid.setCell(c, r, QString::fromLatin1(cells[r][c]));
+    const auto localExtra = [](const QString &path) {
+        const QByteArray bytes = testsupport::readAll(path);
+        return bytes.size() > 30 ? quint8(bytes[28]) | quint8(bytes[29]) << 8 : -1;
+    };
+    const QString plain = dir.filePath(QStringLiteral("plain.xlsx")),
+                  zip64 = dir.filePath(QStringLiteral("zip64.xlsx"));
+    ASSERT_TRUE(SaveToXLS(grid, plain));
+    SetWorkbookZip64From(1);
+    const FileResult written = SaveToXLS(grid, zip64);
+    SetWorkbookZip64From(0);
+    ASSERT_TRUE(written) << written.error.toStdString();
+    EXPECT_EQ(localExtra(plain), 0);
+    EXPECT_GT(localExtra(zip64), 0) << "the first part's local header holds the zip64 extension";
+
+    StringGrid back;
+    back.setColCount(2);
+    const FileResult read = LoadFromXLS(back, zip64);
+    ASSERT_TRUE(read) << read.error.toStdString();
+    ASSERT_EQ(back.rowCount(), 3);
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 2; ++c)
+            EXPECT_EQ(back.cell(c, r), grid.cell(c, r));
+    if (!testsupport::openpyxlAvailable())
+        GTEST_SKIP() << "python3-openpyxl is not installed";
+    EXPECT_EQ(testsupport::openpyxlRows(zip64), testsupport::openpyxlRows(plain));
+    EXPECT_EQ(testsupport::openpyxlRows(zip64).value(1), QStringList({QStringLiteral("A & B"), QStringLiteral("One")}));
 }
 
 // Over a symbolic link the workbook goes into the linked file, which keeps its mode; the link stays.

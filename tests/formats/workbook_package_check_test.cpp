@@ -1,7 +1,8 @@
 // A packed workbook read back before it takes a file's place: whole packages pass; a sheet whose
 // rows were cut (its end written after the cut), a part that stops before its XML ends, a part that
 // is not well-formed (a small one, and a sheet large enough to be checked beside its reading), a part
-// whose bytes fail their checksum and a missing sheet are each refused with what is wrong.
+// whose bytes fail their checksum and a missing sheet are each refused with what is wrong; a sheet of
+// more than 4 GiB, packed with the zip64 extension, is read to its end.
 
 #include "formats/workbook_package_check.h"
 #include "support/test_support.h"
@@ -11,6 +12,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <zip.h>
 
 using testsupport::ZipEntries;
 
@@ -120,4 +123,80 @@ TEST(WorkbookPackageCheck, WholePackagesPassCutOnesAreRefused)
     ASSERT_TRUE(testsupport::writeAll(path, "PK not a zip"));
     EXPECT_EQ(CheckWorkbookPackage(QFile::encodeName(path), QLatin1String(Sheet), 0).error,
               QStringLiteral("it is no zip archive"));
+}
+
+namespace {
+
+// Deflates data (raw, no header) on stream, the output flushed whole and the state reset (a full
+// flush), so that the same data after any such flush packs to the same bytes.
+QByteArray deflated(z_stream &stream, const QByteArray &data, int flush)
+{
+    QByteArray out(int(deflateBound(&stream, uLong(data.size()))) + 64, Qt::Uninitialized);
+    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.constData()));
+    stream.avail_in = uInt(data.size());
+    stream.next_out = reinterpret_cast<Bytef *>(out.data());
+    stream.avail_out = uInt(out.size());
+    EXPECT_EQ(deflate(&stream, flush), flush == Z_FINISH ? Z_STREAM_END : Z_OK);
+    out.truncate(out.size() - qsizetype(stream.avail_out));
+    return out;
+}
+
+} // namespace
+
+// A sheet of more than 4 GiB (one cell of 4 GiB and a mebibyte of text; packed to a few MB, its
+// deflated mebibyte repeated) in a package whose entry gives its size in the zip64 extension, as the
+// export packs one: read to its end, its size and checksum right, and its XML checked all through,
+// up to a character XML does not allow in its last row.
+TEST(WorkbookPackageCheck, ASheetOf4GiBOrMoreIsReadToItsEnd)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("large.xlsx"));
+    const QByteArray head = sheetXml("@").split('@').first() + "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>";
+    const QByteArray tail = "</t></is></c></row><row r=\"2\"><c r=\"A2\"><v>\xEF\xBF\xBE</v></c></row>"
+                            + sheetXml("@").split('@').last();
+    const QByteArray piece(1 << 20, 'a');
+    const qint64 pieces = (qint64(1) << 32) / piece.size() + 1;
+
+    z_stream stream {};
+    ASSERT_EQ(deflateInit2(&stream, 1, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY), Z_OK);
+    const QByteArray packedHead = deflated(stream, head, Z_FULL_FLUSH);
+    const QByteArray packedPiece = deflated(stream, piece, Z_FULL_FLUSH);
+    const QByteArray packedTail = deflated(stream, tail, Z_FINISH);
+    deflateEnd(&stream);
+    const auto crcOf = [](const QByteArray &b) {
+        return crc32(0, reinterpret_cast<const Bytef *>(b.constData()), uInt(b.size()));
+    };
+    uLong crc = crcOf(head);
+    const uLong pieceCrc = crcOf(piece);
+    for (qint64 i = 0; i < pieces; ++i)
+        crc = crc32_combine(crc, pieceCrc, piece.size());
+    crc = crc32_combine(crc, crcOf(tail), tail.size());
+    const qint64 size = head.size() + pieces * piece.size() + tail.size();
+    ASSERT_GT(size, qint64(1) << 32);
+
+    zipFile zip = zipOpen64(QFile::encodeName(path).constData(), APPEND_STATUS_CREATE);
+    ASSERT_TRUE(zip);
+    zip_fileinfo info {};
+    ASSERT_EQ(
+        zipOpenNewFileInZip64(zip, "[Content_Types].xml", &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 6, 1),
+        ZIP_OK);
+    ASSERT_EQ(zipWriteInFileInZip(zip, Types.constData(), unsigned(Types.size())), ZIP_OK);
+    ASSERT_EQ(zipCloseFileInZip(zip), ZIP_OK);
+    // The sheet packed here: written raw, with its size and checksum given.
+    ASSERT_EQ(zipOpenNewFileInZip2_64(zip, Sheet, &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 1, 1, 1), ZIP_OK);
+    ASSERT_EQ(zipWriteInFileInZip(zip, packedHead.constData(), unsigned(packedHead.size())), ZIP_OK);
+    for (qint64 i = 0; i < pieces; ++i)
+        ASSERT_EQ(zipWriteInFileInZip(zip, packedPiece.constData(), unsigned(packedPiece.size())), ZIP_OK);
+    ASSERT_EQ(zipWriteInFileInZip(zip, packedTail.constData(), unsigned(packedTail.size())), ZIP_OK);
+    ASSERT_EQ(zipCloseFileInZipRaw64(zip, ZPOS64_T(size), crc), ZIP_OK);
+    ASSERT_EQ(zipClose(zip, nullptr), ZIP_OK);
+
+    const qint64 rowsBytes = size - head.size() + qint64(head.size() - head.indexOf("<row"))
+                             - qint64(tail.size() - tail.indexOf("</sheetData>"));
+    const qint64 at = size - qint64(tail.size() - tail.indexOf("\xEF\xBF\xBE"));
+    EXPECT_EQ(
+        CheckWorkbookPackage(QFile::encodeName(path), QLatin1String(Sheet), rowsBytes).error,
+        QStringLiteral("its part \"%1\" is not well-formed XML: a character XML does not allow (U+FFFE) at byte %2")
+            .arg(QLatin1String(Sheet))
+            .arg(at));
 }
