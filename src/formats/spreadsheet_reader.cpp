@@ -67,10 +67,11 @@ struct WorkbookReading {
     // nothing of (characters) in all.
     qint64 limit;
     ReadProgress progress;
-    qint64 done = 0;        // bytes of the parts read so far
-    qint64 total = 0;       // bytes of the parts the reading reads (the sheet twice)
-    qint64 wasted = 0;      // characters of the metered parts read before that made nothing
-    qint64 sharedTexts = 0; // the shared texts, when there were too many
+    qint64 done = 0;         // bytes of the parts read so far
+    qint64 total = 0;        // bytes of the parts the reading reads (the sheet twice)
+    bool totalKnown = false; // the parts the reading reads are known
+    qint64 wasted = 0;       // characters of the metered parts read before that made nothing
+    qint64 sharedTexts = 0;  // the shared texts, when there were too many
     Stop stop = Stop::None;
 
     bool stopped() const { return stop != Stop::None; }
@@ -125,6 +126,9 @@ public:
     {
         m_opened = m_device.openEntry(name, wastedBefore < 0 ? reading.limit : std::numeric_limits<qint64>::max());
         m_device.setScan(&m_scan);
+        // A long token (a cell of megabytes, in one piece for the XML reader) tells the progress as
+        // its bytes come.
+        m_device.setPace([this] { return m_reading.progress.at(position(), m_reading.total); });
         if (m_opened && wastedBefore >= 0)
             m_device.setReach(MaxImportXmlRunBytes + ReadAheadBytes);
         if (m_opened)
@@ -152,7 +156,9 @@ public:
             stop(WorkbookReading::Stop::TooManyAttributes);
         if (m_device.overran())
             stop(WorkbookReading::Stop::TooLong);
-        if ((++m_tokens & 255) == 0 && !m_reading.progress.at(m_reading.done + m_device.delivered(), m_reading.total))
+        if (m_device.halted())
+            stop(WorkbookReading::Stop::Cancelled);
+        if ((++m_tokens & 255) == 0 && !m_reading.progress.at(position(), m_reading.total))
             stop(WorkbookReading::Stop::Cancelled);
     }
     // Whether the part holds what it declares, its checksum right (what its reader left unread is
@@ -175,6 +181,8 @@ public:
     }
 
     WorkbookReading &reading() { return m_reading; }
+    // How far the reading is, for its progress: nowhere until it knows which parts it reads.
+    qint64 position() const { return m_reading.totalKnown ? m_reading.done + m_device.delivered() : 0; }
 
     // Metered parts: the characters read since the last checkpoint.
     qint64 sinceCheckpoint() const { return xml.characterOffset() - m_mark; }
@@ -960,6 +968,7 @@ FileResult loadXlsx(StringGrid &grid, const QString &path, int keptColumns)
         return incorrect;
     const qint64 sheetSize = reading.partSize(part, true), sharedSize = reading.partSize(sharedName, true);
     reading.total += sharedSize + reading.partSize(stylesName) + 2 * sheetSize;
+    reading.totalKnown = true;
     // The shared strings and the styles are optional; a broken part of them counts as missing.
     {
         PartXml strings(reading, sharedName, 0);

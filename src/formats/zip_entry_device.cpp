@@ -178,7 +178,7 @@ bool ZipEntryDevice::openEntry(const QString &name, qint64 limit)
 {
     close();
     m_size = m_delivered = m_reach = 0;
-    m_complete = m_broken = m_refused = m_overran = false;
+    m_complete = m_broken = m_refused = m_overran = m_halted = false;
     if (unzLocateFile(m_zip, name.toUtf8().constData(), 1) != UNZ_OK)
         return false;
     unz_file_info64 info {};
@@ -293,6 +293,10 @@ qint64 ZipEntryDevice::readData(char *data, qint64 maxSize)
         return finishEntry() ? 0 : -1;
     if (m_reach > 0 && m_delivered >= m_reach) {
         m_overran = m_broken = true;
+        return -1;
+    }
+    if (m_going && !m_going()) {
+        m_halted = m_broken = true;
         return -1;
     }
     qint64 block = std::min<qint64>({maxSize, m_size - m_delivered, 1 << 20});

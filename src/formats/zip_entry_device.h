@@ -13,6 +13,7 @@
 
 #include <QIODevice>
 
+#include <functional>
 #include <memory>
 
 class XmlAttributeScan;
@@ -50,6 +51,11 @@ public:
     // points where it takes stock). No reach until it is set.
     void setReach(qint64 bytes) { m_reach = bytes; }
     bool overran() const { return m_overran; }
+    // Asks going() before each block is inflated, so that its reader's progress is told (and the
+    // events let through) also inside one long token of the document; false ends the entry with an
+    // error, and halted() tells it.
+    void setPace(std::function<bool()> going) { m_going = std::move(going); }
+    bool halted() const { return m_halted; }
     // The bytes handed out so far.
     qint64 delivered() const { return m_delivered; }
     // Reads what is left (its reader stopped at its document's end) and checks the whole entry;
@@ -70,6 +76,8 @@ private:
     QByteArray m_archive;
     std::unique_ptr<Direct> m_direct; // an entry read from the archive file itself
     XmlAttributeScan *m_scan = nullptr;
+    std::function<bool()> m_going;
+    bool m_halted = false;
     bool m_refused = false;
     bool m_overran = false;
     qint64 m_reach = 0; // 0: none
