@@ -5,6 +5,10 @@
 #include <algorithm>
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // The longest construct (a tag, a reference, the XML declaration) a document may hold: one that
@@ -20,7 +24,7 @@ struct ByteTables {
     bool nameStart[256] = {};
     bool nameChar[256] = {};
 
-    ByteTables()
+    constexpr ByteTables()
     {
         for (int c = 0x20; c < 0x80; ++c)
             plain[c] = true;
@@ -39,10 +43,12 @@ struct ByteTables {
     }
 };
 
-const ByteTables &tables()
+// Made by the compiler: no guard of a first use on the way to them.
+constexpr ByteTables Tables;
+
+constexpr const ByteTables &tables()
 {
-    static const ByteTables t;
-    return t;
+    return Tables;
 }
 
 bool isSpace(unsigned char c)
@@ -109,6 +115,49 @@ int utf8At(const unsigned char *b, qint64 n, qint64 i, char32_t &c)
     return length;
 }
 
+// The index of the first byte from i on (n when none) that ends a run of plain character data:
+// "<", "&", "]", a control character but tab, line feed and carriage return, or a byte of a
+// character beyond ASCII. Sixteen bytes at a time where SSE2 is there.
+qint64 textRun(const unsigned char *b, qint64 i, qint64 n)
+{
+    const bool *text = tables().text;
+#ifdef __SSE2__
+    const __m128i low = _mm_set1_epi8(0x20), open = _mm_set1_epi8('<'), amp = _mm_set1_epi8('&'),
+                  bracket = _mm_set1_epi8(']');
+    while (i + 16 <= n) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(b + i));
+        // Signed, the bytes of characters beyond ASCII are below 0x20 too.
+        const __m128i stops = _mm_or_si128(_mm_or_si128(_mm_cmplt_epi8(x, low), _mm_cmpeq_epi8(x, open)),
+                                           _mm_or_si128(_mm_cmpeq_epi8(x, amp), _mm_cmpeq_epi8(x, bracket)));
+        const int mask = _mm_movemask_epi8(stops);
+        if (mask == 0) {
+            i += 16;
+            continue;
+        }
+        i += __builtin_ctz(unsigned(mask));
+        if (!text[b[i]])
+            return i;
+        ++i; // a tab, line feed or carriage return
+    }
+#endif
+    while (i < n && text[b[i]])
+        ++i;
+    return i;
+}
+
+// The end of an ASCII name at i that ends before n on an ASCII byte; -1 when it does not (no name,
+// a name going on beyond n or holding a character beyond ASCII: name() then tells).
+qint64 asciiName(const unsigned char *b, qint64 n, qint64 i)
+{
+    if (i >= n || !tables().nameStart[b[i]])
+        return -1;
+    const bool *nameChar = tables().nameChar;
+    qint64 p = i + 1;
+    while (p < n && nameChar[b[p]])
+        ++p;
+    return p < n && b[p] < 0x80 ? p : -1;
+}
+
 // Whether two short texts are the same, without a call for each.
 bool sameBytes(QByteArrayView a, QByteArrayView b)
 {
@@ -137,6 +186,17 @@ int beginsWith(const unsigned char *b, qint64 n, const char *literal)
 
 } // namespace
 
+XmlWellFormedCheck::XmlWellFormedCheck(Checked checked)
+    : m_piece(checked == Checked::ContentPiece)
+    , m_where(m_piece ? Where::Content : Where::Start)
+{
+}
+
+bool XmlWellFormedCheck::betweenTokens() const
+{
+    return m_problem.isEmpty() && m_carry.isEmpty() && m_body == Body::None && m_where == Where::Content;
+}
+
 bool XmlWellFormedCheck::feed(const char *data, qint64 size)
 {
     if (!m_problem.isEmpty())
@@ -148,9 +208,18 @@ bool XmlWellFormedCheck::feed(const char *data, qint64 size)
         b = reinterpret_cast<const unsigned char *>(m_carry.constData());
         n = m_carry.size();
     }
+    m_bytes = reinterpret_cast<const char *>(b);
     const qint64 used = scan(b, n);
     if (used == Failed)
         return false;
+    // The names of the elements left open are kept beyond these bytes.
+    for (Open &e : m_open)
+        if (!e.owned) {
+            const QByteArrayView name = openName(e);
+            e.at = qint64(m_owned.size());
+            e.owned = true;
+            m_owned.append(name.data(), size_t(name.size()));
+        }
     m_carry = QByteArray(reinterpret_cast<const char *>(b) + used, n - used);
     m_offset += used;
     if (m_carry.size() > LongestConstruct) {
@@ -171,7 +240,9 @@ bool XmlWellFormedCheck::finish()
         unfinished = m_body == Body::Comment ? QStringLiteral("it ends inside a comment")
                      : m_body == Body::CData ? QStringLiteral("it ends inside a CDATA section")
                                              : QStringLiteral("it ends inside a processing instruction");
-    else if (m_where != Where::Epilog)
+    else if (m_piece && !m_open.empty())
+        unfinished = QStringLiteral("it ends before the elements it opens are closed");
+    else if (!m_piece && m_where != Where::Epilog)
         unfinished = m_where == Where::Content ? QStringLiteral("it ends before its root element is closed")
                                                : QStringLiteral("it holds no root element");
     if (unfinished.isEmpty())
@@ -189,15 +260,13 @@ qint64 XmlWellFormedCheck::fail(const QString &what, qint64 i)
 
 qint64 XmlWellFormedCheck::scan(const unsigned char *b, qint64 n)
 {
-    const bool *text = tables().text;
     qint64 i = 0;
     while (i < n) {
         qint64 next;
         if (m_body != Body::None) {
             next = body(b, n, i);
         } else if (m_where == Where::Content) {
-            while (i < n && text[b[i]])
-                ++i;
+            i = textRun(b, i, n);
             if (i >= n)
                 break;
             switch (b[i]) {
@@ -317,14 +386,15 @@ qint64 XmlWellFormedCheck::name(const unsigned char *b, qint64 n, qint64 i)
 
 qint64 XmlWellFormedCheck::startTag(const unsigned char *b, qint64 n, qint64 i)
 {
-    const qint64 nameEnd = name(b, n, i + 1);
+    const qint64 ascii = asciiName(b, n, i + 1);
+    const qint64 nameEnd = ascii >= 0 ? ascii : name(b, n, i + 1);
     if (nameEnd < 0)
         return nameEnd;
     if (nameEnd == i + 1)
         return fail(QStringLiteral("\"<\" that begins no tag"), i);
     if (m_where == Where::Epilog)
         return fail(QStringLiteral("a second root element"), i);
-    m_attributes.clear();
+    m_attributeCount = 0;
     for (qint64 p = nameEnd;;) {
         const qint64 before = p;
         while (p < n && isSpace(b[p]))
@@ -337,28 +407,32 @@ qint64 XmlWellFormedCheck::startTag(const unsigned char *b, qint64 n, qint64 i)
                 return NeedMore;
             if (empty && b[p + 1] != '>')
                 return fail(QStringLiteral("\"/\" inside a tag"), p);
-            if (m_attributes.size() > 1 && repeatsAttribute(b))
+            if (m_attributeCount > 1 && repeatsAttribute(b))
                 return fail(QStringLiteral("an attribute given twice in a tag"), i);
             if (empty) {
-                if (m_ends.empty())
-                    m_where = Where::Epilog;
-                else
-                    m_where = Where::Content;
+                m_where = m_open.empty() && !m_piece ? Where::Epilog : Where::Content;
             } else {
-                m_names.append(reinterpret_cast<const char *>(b) + i + 1, size_t(nameEnd - i - 1));
-                m_ends.push_back(int(m_names.size()));
+                m_open.push_back({i + 1, int(nameEnd - i - 1), false});
                 m_where = Where::Content;
             }
             return p + (empty ? 2 : 1);
         }
         if (p == before)
             return fail(QStringLiteral("an attribute without a space before it"), p);
-        const qint64 attributeEnd = name(b, n, p);
+        const qint64 asciiAttribute = asciiName(b, n, p);
+        const qint64 attributeEnd = asciiAttribute >= 0 ? asciiAttribute : name(b, n, p);
         if (attributeEnd < 0)
             return attributeEnd;
         if (attributeEnd == p)
             return fail(QStringLiteral("a character that begins no attribute name in a tag"), p);
-        m_attributes.emplace_back(p, attributeEnd - p);
+        if (m_attributeCount < FewAttributes) {
+            m_few[m_attributeCount] = {p, attributeEnd - p};
+        } else {
+            if (m_attributeCount == FewAttributes)
+                m_many.assign(std::begin(m_few), std::end(m_few));
+            m_many.emplace_back(p, attributeEnd - p);
+        }
+        ++m_attributeCount;
         p = attributeEnd;
         while (p < n && isSpace(b[p]))
             ++p;
@@ -385,16 +459,15 @@ bool XmlWellFormedCheck::repeatsAttribute(const unsigned char *b)
         return QByteArrayView(reinterpret_cast<const char *>(b) + a.first, a.second);
     };
     // A few are compared with each other; many are sorted.
-    constexpr size_t FewAttributes = 8;
-    if (m_attributes.size() <= FewAttributes) {
-        for (size_t k = 1; k < m_attributes.size(); ++k)
-            for (size_t j = 0; j < k; ++j)
-                if (sameBytes(view(m_attributes[j]), view(m_attributes[k])))
+    if (m_attributeCount <= FewAttributes) {
+        for (int k = 1; k < m_attributeCount; ++k)
+            for (int j = 0; j < k; ++j)
+                if (sameBytes(view(m_few[j]), view(m_few[k])))
                     return true;
         return false;
     }
     m_sortedNames.clear();
-    for (const auto &a : m_attributes)
+    for (const auto &a : m_many)
         m_sortedNames.push_back(view(a));
     std::sort(m_sortedNames.begin(), m_sortedNames.end());
     return std::adjacent_find(m_sortedNames.begin(), m_sortedNames.end()) != m_sortedNames.end();
@@ -429,9 +502,7 @@ qint64 XmlWellFormedCheck::attributeValue(const unsigned char *b, qint64 n, qint
 
 qint64 XmlWellFormedCheck::endTag(const unsigned char *b, qint64 n, qint64 i)
 {
-    const int start = m_ends.size() > 1 ? m_ends[m_ends.size() - 2] : 0;
-    const QByteArrayView open = m_ends.empty() ? QByteArrayView()
-                                               : QByteArrayView(m_names.data() + start, m_ends.back() - start);
+    const QByteArrayView open = m_open.empty() ? QByteArrayView() : openName(m_open.back());
     const QByteArrayView at(reinterpret_cast<const char *>(b) + i + 2, n - i - 2);
     qint64 p;
     if (!open.isEmpty() && at.size() > open.size() && at[open.size()] == '>'
@@ -449,16 +520,17 @@ qint64 XmlWellFormedCheck::endTag(const unsigned char *b, qint64 n, qint64 i)
         if (b[p] != '>' || nameEnd == i + 2)
             return fail(QStringLiteral("a malformed end tag"), i);
         const QByteArrayView closed = at.first(nameEnd - i - 2);
-        if (m_ends.empty())
+        if (m_open.empty())
             return fail(QStringLiteral("the end tag </%1> without its start tag").arg(QString::fromUtf8(closed)), i);
         if (!sameBytes(open, closed))
             return fail(QStringLiteral("the end tag </%1> of the element <%2>")
                             .arg(QString::fromUtf8(closed), QString::fromUtf8(open)),
                         i);
     }
-    m_names.resize(size_t(start));
-    m_ends.pop_back();
-    if (m_ends.empty())
+    if (m_open.back().owned)
+        m_owned.resize(size_t(m_open.back().at));
+    m_open.pop_back();
+    if (m_open.empty() && !m_piece)
         m_where = Where::Epilog;
     return p + 1;
 }

@@ -20,10 +20,22 @@
 
 class XmlWellFormedCheck {
 public:
+    // What is checked: a whole document, or a piece of the content of an element (its elements
+    // balanced within it, beginning and ending between two of its tokens), so that the pieces of a
+    // large element can be checked on several threads at once.
+    enum class Checked { Document, ContentPiece };
+    explicit XmlWellFormedCheck(Checked checked = Checked::Document);
+
     // Checks the next bytes of the document; false once it is not well-formed (problem() says why).
     bool feed(const char *data, qint64 size);
     // The document ends here: false when it is not well-formed or not complete.
     bool finish();
+    // Whether what was fed so far ends between two tokens of an element's content: nothing is
+    // carried over and no comment, CDATA section or processing instruction is open.
+    bool betweenTokens() const;
+    // Passes over bytes checked elsewhere as a piece of content, between two tokens: counted for the
+    // places told, nothing else changes.
+    void passOver(qint64 size) { m_offset += size; }
     // What is wrong and at which byte of the document; empty while nothing is.
     const QString &problem() const { return m_problem; }
 
@@ -50,14 +62,31 @@ private:
     bool repeatsAttribute(const unsigned char *b);
     qint64 fail(const QString &what, qint64 i);
 
-    Where m_where = Where::Start;
+    bool m_piece; // a piece of content, whose elements are balanced within it
+    Where m_where;
     Body m_body = Body::None;
     QByteArray m_carry;          // the bytes of a construct that continues in the next block
     qint64 m_offset = 0;         // where in the document the bytes being scanned begin
     qint64 m_declarationAt = -1; // where the XML declaration may stand (after a byte-order mark)
-    std::string m_names;         // the names of the open elements, one after another
-    std::vector<int> m_ends;     // where each of them ends in m_names
-    std::vector<std::pair<qint64, qint64>> m_attributes; // the names of a tag's attributes (start, length)
-    std::vector<QByteArrayView> m_sortedNames;           // of a tag of many attributes
+    // The open elements, innermost last, each named by its name in the bytes being scanned (at is
+    // an index in them) or, once those are gone, in m_owned.
+    struct Open {
+        qint64 at;
+        int length;
+        bool owned;
+    };
+    QByteArrayView openName(const Open &e) const
+    {
+        return QByteArrayView((e.owned ? m_owned.data() : m_bytes) + e.at, e.length);
+    }
+    std::vector<Open> m_open;
+    std::string m_owned;           // the names of the outer open elements, one after another
+    const char *m_bytes = nullptr; // the bytes being scanned
+    // The names of a tag's attributes (start, length): the first few here, all of them when more.
+    static constexpr int FewAttributes = 8;
+    std::pair<qint64, qint64> m_few[FewAttributes];
+    int m_attributeCount = 0;
+    std::vector<std::pair<qint64, qint64>> m_many;
+    std::vector<QByteArrayView> m_sortedNames; // of a tag of many attributes
     QString m_problem;
 };

@@ -1,6 +1,7 @@
 // A packed workbook read back before it takes a file's place: whole packages pass; a sheet whose
 // rows were cut (its end written after the cut), a part that stops before its XML ends, a part that
-// is not well-formed (a small one, and a sheet large enough to be checked beside its reading), a part
+// is not well-formed (a small one, and a sheet large enough to be checked in pieces beside its
+// reading, where a comment holding rows is no reason to refuse it), a part
 // whose bytes fail their checksum and a missing sheet are each refused with what is wrong; a sheet of
 // more than 4 GiB, packed with the zip64 extension, is read to its end.
 
@@ -54,11 +55,17 @@ TEST(WorkbookPackageCheck, WholePackagesPassCutOnesAreRefused)
     const QByteArray badRows = QByteArray(all).replace("<t>Title 7919</t>", "<t>Title \xEF\xBF\xBE</t>");
     const QByteArray large = rows(120000);
     const QByteArray badLarge = large + "<row r=\"120001\"><c r=\"A120001\"><v>\xEF\xBF\xBF</v></c></row>";
+    const qsizetype middle = large.indexOf("<row r=\"60000\">");
+    const QByteArray badMiddle = large.left(middle) + "<row r=\"60000\"><c r=\"B60000\"><v>\x01</v></c></row>"
+                                 + large.mid(middle);
     const auto notWellFormed = [](const QByteArray &xml, const char *part, const QByteArray &at, const char *what) {
         return QStringLiteral("its part \"%1\" is not well-formed XML: %2 at byte %3")
             .arg(QLatin1String(part), QLatin1String(what))
             .arg(xml.indexOf(at));
     };
+    // A comment holding rows across where the pieces of a large sheet are cut.
+    const QByteArray commented = large.left(middle) + "<!-- " + QByteArray("<row r=\"1\"> ").repeated(300000) + "-->"
+                                 + large.mid(middle);
     const QByteArray badTypes = QByteArray(Types).replace("application/xml", "application&xml");
     const struct {
         const char *what;
@@ -85,6 +92,10 @@ TEST(WorkbookPackageCheck, WholePackagesPassCutOnesAreRefused)
          all.size(),
          QStringLiteral("its part \"[Content_Types].xml\" stops before the end of its XML")},
         {"a large sheet", {{"[Content_Types].xml", Types}, {Sheet, sheetXml(large)}}, large.size(), QString()},
+        {"a large sheet with a comment holding rows",
+         {{"[Content_Types].xml", Types}, {Sheet, sheetXml(commented)}},
+         commented.size(),
+         QString()},
         {"U+FFFE in a cell",
          {{"[Content_Types].xml", Types}, {Sheet, sheetXml(badRows)}},
          badRows.size(),
@@ -93,6 +104,10 @@ TEST(WorkbookPackageCheck, WholePackagesPassCutOnesAreRefused)
          {{"[Content_Types].xml", Types}, {Sheet, sheetXml(badLarge)}},
          badLarge.size(),
          notWellFormed(sheetXml(badLarge), Sheet, "\xEF\xBF\xBF", "a character XML does not allow (U+FFFF)")},
+        {"U+0001 in a cell in the middle of a large sheet",
+         {{"[Content_Types].xml", Types}, {Sheet, sheetXml(badMiddle)}},
+         badMiddle.size(),
+         notWellFormed(sheetXml(badMiddle), Sheet, "\x01", "a character XML does not allow (U+0001)")},
         {"an ampersand in another part",
          {{"[Content_Types].xml", badTypes}, {Sheet, sheet}},
          all.size(),
@@ -143,18 +158,18 @@ QByteArray deflated(z_stream &stream, const QByteArray &data, int flush)
 
 } // namespace
 
-// A sheet of more than 4 GiB (one cell of 4 GiB and a mebibyte of text; packed to a few MB, its
-// deflated mebibyte repeated) in a package whose entry gives its size in the zip64 extension, as the
+// A sheet of more than 4 GiB (4,097 rows of a mebibyte each, one long cell; packed to a few MB, its
+// deflated row repeated) in a package whose entry gives its size in the zip64 extension, as the
 // export packs one: read to its end, its size and checksum right, and its XML checked all through,
 // up to a character XML does not allow in its last row.
 TEST(WorkbookPackageCheck, ASheetOf4GiBOrMoreIsReadToItsEnd)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("large.xlsx"));
-    const QByteArray head = sheetXml("@").split('@').first() + "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>";
-    const QByteArray tail = "</t></is></c></row><row r=\"2\"><c r=\"A2\"><v>\xEF\xBF\xBE</v></c></row>"
-                            + sheetXml("@").split('@').last();
-    const QByteArray piece(1 << 20, 'a');
+    const QByteArray head = sheetXml("@").split('@').first();
+    const QByteArray tail = "<row><c><v>\xEF\xBF\xBE</v></c></row>" + sheetXml("@").split('@').last();
+    const QByteArray rowHead = "<row><c t=\"inlineStr\"><is><t>", rowTail = "</t></is></c></row>";
+    const QByteArray piece = rowHead + QByteArray((1 << 20) - rowHead.size() - rowTail.size(), 'a') + rowTail;
     const qint64 pieces = (qint64(1) << 32) / piece.size() + 1;
 
     z_stream stream {};
@@ -191,8 +206,7 @@ TEST(WorkbookPackageCheck, ASheetOf4GiBOrMoreIsReadToItsEnd)
     ASSERT_EQ(zipCloseFileInZipRaw64(zip, ZPOS64_T(size), crc), ZIP_OK);
     ASSERT_EQ(zipClose(zip, nullptr), ZIP_OK);
 
-    const qint64 rowsBytes = size - head.size() + qint64(head.size() - head.indexOf("<row"))
-                             - qint64(tail.size() - tail.indexOf("</sheetData>"));
+    const qint64 rowsBytes = size - head.size() - qint64(tail.size() - tail.indexOf("</sheetData>"));
     const qint64 at = size - qint64(tail.size() - tail.indexOf("\xEF\xBF\xBE"));
     EXPECT_EQ(
         CheckWorkbookPackage(QFile::encodeName(path), QLatin1String(Sheet), rowsBytes).error,
