@@ -62,9 +62,9 @@ QByteArrayView trimmedEnd(QByteArrayView text)
 // sheet: a piece runs from one row of the sheet ("<row") to a later one, so that its elements are
 // balanced within it (a part without rows, or one broken across pieces, is checked in order).
 constexpr qint64 CheckedInPiecesFrom = qint64(8) << 20;
-constexpr qsizetype PieceBytes = qsizetype(2) << 20;
+constexpr qsizetype PieceBytes = qsizetype(1) << 20;
 constexpr int PieceCheckers = 2;
-constexpr int PiecesQueued = 4;
+constexpr int PiecesQueued = 2;
 
 // The threads that check the pieces of a part, a few pieces queued at a time.
 class PieceChecks {

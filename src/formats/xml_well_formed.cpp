@@ -120,26 +120,20 @@ int utf8At(const unsigned char *b, qint64 n, qint64 i, char32_t &c)
 // character beyond ASCII. Sixteen bytes at a time where SSE2 is there.
 qint64 textRun(const unsigned char *b, qint64 i, qint64 n)
 {
-    const bool *text = tables().text;
 #ifdef __SSE2__
+    // Tab, line feed and carriage return stop a run too; the caller passes over them.
     const __m128i low = _mm_set1_epi8(0x20), open = _mm_set1_epi8('<'), amp = _mm_set1_epi8('&'),
                   bracket = _mm_set1_epi8(']');
-    while (i + 16 <= n) {
+    for (; i + 16 <= n; i += 16) {
         const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(b + i));
         // Signed, the bytes of characters beyond ASCII are below 0x20 too.
         const __m128i stops = _mm_or_si128(_mm_or_si128(_mm_cmplt_epi8(x, low), _mm_cmpeq_epi8(x, open)),
                                            _mm_or_si128(_mm_cmpeq_epi8(x, amp), _mm_cmpeq_epi8(x, bracket)));
-        const int mask = _mm_movemask_epi8(stops);
-        if (mask == 0) {
-            i += 16;
-            continue;
-        }
-        i += __builtin_ctz(unsigned(mask));
-        if (!text[b[i]])
-            return i;
-        ++i; // a tab, line feed or carriage return
+        if (const int mask = _mm_movemask_epi8(stops); mask != 0)
+            return i + __builtin_ctz(unsigned(mask));
     }
 #endif
+    const bool *text = tables().text;
     while (i < n && text[b[i]])
         ++i;
     return i;
@@ -270,8 +264,15 @@ qint64 XmlWellFormedCheck::scan(const unsigned char *b, qint64 n)
             if (i >= n)
                 break;
             switch (b[i]) {
+            case '\t':
+            case '\n':
+            case '\r':
+                next = i + 1;
+                break;
             case '<':
-                next = markup(b, n, i);
+                next = i + 1 < n && b[i + 1] == '/' ? endTag(b, n, i) : plainStartTag(b, n, i);
+                if (next == NotPlain)
+                    next = markup(b, n, i);
                 break;
             case '&':
                 next = reference(b, n, i);
@@ -382,6 +383,52 @@ qint64 XmlWellFormedCheck::name(const unsigned char *b, qint64 n, qint64 i)
             return p;
         p += length;
     }
+}
+
+// The start tags writers write, at a glance: an ASCII name, attributes each after one space, of an
+// ASCII name and a quoted value of plain ASCII, then ">" or "/>", all in the bytes at hand; NotPlain
+// for any other (the full parse then takes it from its start).
+qint64 XmlWellFormedCheck::plainStartTag(const unsigned char *b, qint64 n, qint64 i)
+{
+    const ByteTables &t = tables();
+    qint64 p = i + 1;
+    if (p >= n || !t.nameStart[b[p]] || m_where == Where::Epilog)
+        return NotPlain;
+    for (++p; p < n && t.nameChar[b[p]];)
+        ++p;
+    const qint64 nameEnd = p;
+    int count = 0;
+    for (;;) {
+        if (p + 1 >= n)
+            return NotPlain;
+        if (b[p] == '>' || (b[p] == '/' && b[p + 1] == '>'))
+            break;
+        if (b[p] != ' ' || !t.nameStart[b[p + 1]] || count == FewAttributes)
+            return NotPlain;
+        const qint64 attribute = ++p;
+        for (++p; p < n && t.nameChar[b[p]];)
+            ++p;
+        if (p + 1 >= n || b[p] != '=' || (b[p + 1] != '"' && b[p + 1] != '\''))
+            return NotPlain;
+        const QByteArrayView named(reinterpret_cast<const char *>(b) + attribute, p - attribute);
+        for (int k = 0; k < count; ++k)
+            if (sameBytes(named, QByteArrayView(reinterpret_cast<const char *>(b) + m_few[k].first, m_few[k].second)))
+                return NotPlain;
+        m_few[count++] = {attribute, p - attribute};
+        const unsigned char quote = b[p + 1];
+        for (p += 2; p < n && t.value[b[p]];)
+            ++p;
+        if (p >= n || b[p] != quote)
+            return NotPlain;
+        ++p;
+    }
+    if (b[p] == '/') {
+        m_where = m_open.empty() && !m_piece ? Where::Epilog : Where::Content;
+        return p + 2;
+    }
+    m_open.push_back({i + 1, int(nameEnd - i - 1), false});
+    m_where = Where::Content;
+    return p + 1;
 }
 
 qint64 XmlWellFormedCheck::startTag(const unsigned char *b, qint64 n, qint64 i)
@@ -506,7 +553,7 @@ qint64 XmlWellFormedCheck::endTag(const unsigned char *b, qint64 n, qint64 i)
     const QByteArrayView at(reinterpret_cast<const char *>(b) + i + 2, n - i - 2);
     qint64 p;
     if (!open.isEmpty() && at.size() > open.size() && at[open.size()] == '>'
-        && sameBytes(at.first(open.size()), open)) {
+        && std::equal(open.begin(), open.end(), at.begin())) {
         p = i + 2 + open.size(); // the usual case: the end tag of the open element, without spaces
     } else {
         const qint64 nameEnd = name(b, n, i + 2);

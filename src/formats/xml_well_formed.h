@@ -46,10 +46,13 @@ private:
     // construct at i continues beyond the bytes at hand, Failed once the document is not
     // well-formed.
     static constexpr qint64 NeedMore = -1, Failed = -2;
+    // A start tag the glance at it does not take, for the full parse.
+    static constexpr qint64 NotPlain = -3;
 
     qint64 scan(const unsigned char *b, qint64 n);
     qint64 markup(const unsigned char *b, qint64 n, qint64 i);
     qint64 startTag(const unsigned char *b, qint64 n, qint64 i);
+    qint64 plainStartTag(const unsigned char *b, qint64 n, qint64 i);
     qint64 endTag(const unsigned char *b, qint64 n, qint64 i);
     qint64 declaration(const unsigned char *b, qint64 n, qint64 i);
     qint64 instruction(const unsigned char *b, qint64 n, qint64 i);

@@ -158,8 +158,8 @@ QByteArray deflated(z_stream &stream, const QByteArray &data, int flush)
 
 } // namespace
 
-// A sheet of more than 4 GiB (4,097 rows of a mebibyte each, one long cell; packed to a few MB, its
-// deflated row repeated) in a package whose entry gives its size in the zip64 extension, as the
+// A sheet of more than 4 GiB (16,388 rows of 256 KiB, one long cell each; packed to a few MB, its
+// deflated mebibyte of rows repeated) in a package whose entry gives its size in the zip64 extension, as the
 // export packs one: read to its end, its size and checksum right, and its XML checked all through,
 // up to a character XML does not allow in its last row.
 TEST(WorkbookPackageCheck, ASheetOf4GiBOrMoreIsReadToItsEnd)
@@ -169,7 +169,8 @@ TEST(WorkbookPackageCheck, ASheetOf4GiBOrMoreIsReadToItsEnd)
     const QByteArray head = sheetXml("@").split('@').first();
     const QByteArray tail = "<row><c><v>\xEF\xBF\xBE</v></c></row>" + sheetXml("@").split('@').last();
     const QByteArray rowHead = "<row><c t=\"inlineStr\"><is><t>", rowTail = "</t></is></c></row>";
-    const QByteArray piece = rowHead + QByteArray((1 << 20) - rowHead.size() - rowTail.size(), 'a') + rowTail;
+    const QByteArray piece =
+        (rowHead + QByteArray((1 << 18) - rowHead.size() - rowTail.size(), 'a') + rowTail).repeated(4);
     const qint64 pieces = (qint64(1) << 32) / piece.size() + 1;
 
     z_stream stream {};
