@@ -139,6 +139,48 @@ qint64 textRun(const unsigned char *b, qint64 i, qint64 n)
     return i;
 }
 
+// The index of the first byte from i on (n when none) that ends a run of an attribute value's plain
+// bytes: a quote, "<", "&", a control character or a byte of a character beyond ASCII.
+qint64 valueRun(const unsigned char *b, qint64 i, qint64 n)
+{
+#ifdef __SSE2__
+    const __m128i low = _mm_set1_epi8(0x20), open = _mm_set1_epi8('<'), amp = _mm_set1_epi8('&'),
+                  quote = _mm_set1_epi8('"'), apostrophe = _mm_set1_epi8('\'');
+    for (; i + 16 <= n; i += 16) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(b + i));
+        const __m128i stops = _mm_or_si128(
+            _mm_or_si128(_mm_cmplt_epi8(x, low), _mm_cmpeq_epi8(x, open)),
+            _mm_or_si128(_mm_cmpeq_epi8(x, amp),
+                         _mm_or_si128(_mm_cmpeq_epi8(x, quote), _mm_cmpeq_epi8(x, apostrophe))));
+        if (const int mask = _mm_movemask_epi8(stops); mask != 0)
+            return i + __builtin_ctz(unsigned(mask));
+    }
+#endif
+    const bool *value = tables().value;
+    while (i < n && value[b[i]])
+        ++i;
+    return i;
+}
+
+// Whether the bytes at p (available of them) begin with literal (at most 16 bytes, padded with
+// zeros to 16), compared at once where SSE2 is there.
+template<size_t Length>
+bool beginsWithLiteral(const unsigned char *p, qint64 available, const char (&literal)[16])
+{
+    static_assert(Length <= 16);
+    if (available < qint64(Length))
+        return false;
+#ifdef __SSE2__
+    if (available >= 16) {
+        const __m128i same = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p)),
+                                            _mm_loadu_si128(reinterpret_cast<const __m128i *>(literal)));
+        constexpr int all = (1 << Length) - 1;
+        return (_mm_movemask_epi8(same) & all) == all;
+    }
+#endif
+    return std::memcmp(p, literal, Length) == 0;
+}
+
 // The end of an ASCII name at i that ends before n on an ASCII byte; -1 when it does not (no name,
 // a name going on beyond n or holding a character beyond ASCII: name() then tells).
 qint64 asciiName(const unsigned char *b, qint64 n, qint64 i)
@@ -270,7 +312,9 @@ qint64 XmlWellFormedCheck::scan(const unsigned char *b, qint64 n)
                 next = i + 1;
                 break;
             case '<':
-                next = i + 1 < n && b[i + 1] == '/' ? endTag(b, n, i) : plainStartTag(b, n, i);
+                next = cellTags(b, n, i);
+                if (next == NotPlain)
+                    next = i + 1 < n && b[i + 1] == '/' ? endTag(b, n, i) : plainStartTag(b, n, i);
                 if (next == NotPlain)
                     next = markup(b, n, i);
                 break;
@@ -385,6 +429,35 @@ qint64 XmlWellFormedCheck::name(const unsigned char *b, qint64 n, qint64 i)
     }
 }
 
+// The tags around the text of every cell a workbook's sheet holds inline, at a glance: "<is><t>"
+// opens them, "</t></is></c>" closes them with their cell; NotPlain for any other.
+qint64 XmlWellFormedCheck::cellTags(const unsigned char *b, qint64 n, qint64 i)
+{
+    static constexpr char open[16] = "<is><t>", close[16] = "</t></is></c>";
+    constexpr qint64 openLength = 7, closeLength = 13;
+    const auto is = [this](const Open &e, const char *name, int length) {
+        const char *at = (e.owned ? m_owned.data() : m_bytes) + e.at;
+        return e.length == length && at[0] == name[0] && (length == 1 || at[1] == name[1]);
+    };
+    if (beginsWithLiteral<closeLength>(b + i, n - i, close) && m_open.size() >= 3 && is(m_open.back(), "t", 1)
+        && is(m_open[m_open.size() - 2], "is", 2) && is(m_open[m_open.size() - 3], "c", 1)) {
+        for (int k = 0; k < 3; ++k) {
+            if (m_open.back().owned)
+                m_owned.resize(size_t(m_open.back().at));
+            m_open.pop_back();
+        }
+        if (m_open.empty() && !m_piece)
+            m_where = Where::Epilog;
+        return i + closeLength;
+    }
+    if (beginsWithLiteral<openLength>(b + i, n - i, open)) {
+        m_open.push_back({i + 1, 2, false});
+        m_open.push_back({i + 5, 1, false});
+        return i + openLength;
+    }
+    return NotPlain;
+}
+
 // The start tags writers write, at a glance: an ASCII name, attributes each after one space, of an
 // ASCII name and a quoted value of plain ASCII, then ">" or "/>", all in the bytes at hand; NotPlain
 // for any other (the full parse then takes it from its start).
@@ -416,8 +489,7 @@ qint64 XmlWellFormedCheck::plainStartTag(const unsigned char *b, qint64 n, qint6
                 return NotPlain;
         m_few[count++] = {attribute, p - attribute};
         const unsigned char quote = b[p + 1];
-        for (p += 2; p < n && t.value[b[p]];)
-            ++p;
+        p = valueRun(b, p + 2, n);
         if (p >= n || b[p] != quote)
             return NotPlain;
         ++p;

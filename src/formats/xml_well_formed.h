@@ -53,6 +53,7 @@ private:
     qint64 markup(const unsigned char *b, qint64 n, qint64 i);
     qint64 startTag(const unsigned char *b, qint64 n, qint64 i);
     qint64 plainStartTag(const unsigned char *b, qint64 n, qint64 i);
+    qint64 cellTags(const unsigned char *b, qint64 n, qint64 i);
     qint64 endTag(const unsigned char *b, qint64 n, qint64 i);
     qint64 declaration(const unsigned char *b, qint64 n, qint64 i);
     qint64 instruction(const unsigned char *b, qint64 n, qint64 i);
