@@ -19,6 +19,7 @@
 #include "common/bench_fixtures.h"
 #include "common/bench_program.h"
 #include "common/loop_pause_watch.h"
+#include "common/workbook_parts.h"
 
 #include "catalog/progress_window.h"
 #include "document/catalog_commands.h"
@@ -37,8 +38,6 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
-
-#include <zip.h>
 
 #include <cstdio>
 #include <cstring>
@@ -117,39 +116,21 @@ bool runChild(const QString &program, const QStringList &args, Figures &f)
 // rows + 1.
 bool writeLargest(const QString &path, int rows)
 {
-    zipFile zip = zipOpen64(QFile::encodeName(path).constData(), APPEND_STATUS_CREATE);
-    if (!zip)
-        return false;
-    const auto entry = [&](const char *name, const QByteArray &head, int count, const QByteArray &tail) {
-        zip_fileinfo info {};
-        if (zipOpenNewFileInZip64(zip, name, &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 6, 1) != ZIP_OK)
-            return false;
-        bool ok = zipWriteInFileInZip(zip, head.constData(), unsigned(head.size())) == ZIP_OK;
-        QByteArray block;
-        char row[96];
-        for (int r = 2; ok && r <= count + 1; ++r) {
-            block.append(row,
-                         std::snprintf(row, sizeof row, "<row r=\"%d\"><c r=\"A%d\" t=\"s\"><v>0</v></c></row>", r, r));
-            if (block.size() > (1 << 20) || r == count + 1) {
-                ok = zipWriteInFileInZip(zip, block.constData(), unsigned(block.size())) == ZIP_OK;
-                block.clear();
-            }
-        }
-        ok = ok && zipWriteInFileInZip(zip, tail.constData(), unsigned(tail.size())) == ZIP_OK;
-        return zipCloseFileInZip(zip) == ZIP_OK && ok;
-    };
-    const bool ok =
-        entry("xl/workbook.xml",
-              R"(<workbook xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">)"
-              R"(<sheets><sheet name="One" sheetId="1" r:id="rId1"/></sheets></workbook>)",
-              0, {})
-        && entry("xl/_rels/workbook.xml.rels",
-                 R"(<Relationships><Relationship Id="rId1" Target="worksheets/sheet1.xml"/></Relationships>)", 0, {})
-        && entry("xl/sharedStrings.xml", R"(<sst count="1" uniqueCount="1"><si><t>Song</t></si></sst>)", 0, {})
-        && entry("xl/worksheets/sheet1.xml",
-                 R"(<worksheet><sheetData><row r="1"><c r="A1" t="inlineStr"><is><t>Artist</t></is></c></row>)", rows,
-                 "</sheetData></worksheet>");
-    return zipClose(zip, nullptr) == ZIP_OK && ok;
+    int r = 1;
+    return WriteOneSheetWorkbook(
+        path,
+        [&] {
+            QByteArray block;
+            if (r == 1)
+                block = R"(<row r="1"><c r="A1" t="inlineStr"><is><t>Artist</t></is></c></row>)";
+            char row[96];
+            for (++r; r <= rows + 1 && block.size() <= (1 << 20); ++r)
+                block.append(
+                    row, std::snprintf(row, sizeof row, "<row r=\"%d\"><c r=\"A%d\" t=\"s\"><v>0</v></c></row>", r, r));
+            --r;
+            return block;
+        },
+        R"(<sst count="1" uniqueCount="1"><si><t>Song</t></si></sst>)");
 }
 
 void print(const char *what, int rows, const Figures &f, const QString &file)

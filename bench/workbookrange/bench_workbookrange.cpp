@@ -1,17 +1,20 @@
 // The import of workbooks whose used range is far larger than their cells, made here with
 // libxlsxwriter: cells at A1 and XFD1048576 (about 1 KB); "Artist" in A1 and a number at column XFD
 // in each of 1,000,000 rows (about 5 MB); and, for comparison, a number in column A of each of
-// 1,000,000 rows (an import that makes a million rows). Each is imported once through
-// ImportCatalogFile with the progress window in place, as the program runs it: the time, the rows
-// the catalog ends with, the longest time no event was handled (the window frozen; a reading shows
-// its progress window after 300 ms) and the time from the last event handled while the progress
-// window showed to the import's end, and the peak memory growth of the import in a child process.
+// 1,000,000 rows (an import that makes a million rows); and small workbooks (some 11 KB, written
+// with minizip) whose one cell below the header holds 7 MB or 9 MiB of inline text, references
+// "&amp;" that the XML reader takes in one token. Each is imported once through ImportCatalogFile
+// with the progress window in place, as the program runs it: the time, the rows the catalog ends
+// with, the longest time no event was handled (the window frozen; a reading shows its progress
+// window after 300 ms) and the time from the last event handled while the progress window showed
+// to the import's end, and the peak memory growth of the import in a child process.
 //
 //   QT_QPA_PLATFORM=offscreen bench_workbookrange [folder]        (default: a temporary folder)
 
 #include "catalog/progress_window.h"
 #include "common/bench_fixtures.h"
 #include "common/import_memory.h"
+#include "common/workbook_parts.h"
 #include "document/catalog_document.h"
 #include "formats/read_progress.h"
 #include "platform/dialogs.h"
@@ -33,10 +36,32 @@
 
 namespace {
 
-enum class Book { Corners, LastColumnRows, FirstColumnRows };
+enum class Book { Corners, LastColumnRows, FirstColumnRows, LongCell7, LongCell9 };
+
+// A workbook of one sheet, written with minizip: "Artist" in A1 and in A2 an inline text of bytes
+// bytes of references "&amp;" (a fifth as many characters, in one token of the XML reader).
+bool writeLongCell(const QString &path, qint64 bytes)
+{
+    const QByteArray piece = QByteArray("&amp;").repeated(1 << 18);
+    qint64 left = -1;
+    return WriteOneSheetWorkbook(path, [&]() -> QByteArray {
+        if (left < 0) {
+            left = bytes / 5 * 5;
+            return R"(<row r="1"><c r="A1" t="inlineStr"><is><t>Artist</t></is></c></row>)"
+                   R"(<row r="2"><c r="A2" t="inlineStr"><is><t>)";
+        }
+        if (left == 0)
+            return QByteArray();
+        const qint64 n = std::min<qint64>(left, piece.size());
+        left -= n;
+        return left == 0 ? piece.first(n) + "</t></is></c></row>" : piece.first(n);
+    });
+}
 
 bool writeBook(const QString &path, Book kind, const QString &folder)
 {
+    if (kind == Book::LongCell7 || kind == Book::LongCell9)
+        return writeLongCell(path, kind == Book::LongCell7 ? 7000000 : qint64(9) << 20);
     const QByteArray name = QFile::encodeName(path);
     const QByteArray tmp = QFile::encodeName(folder);
     lxw_workbook_options options = {};
@@ -56,6 +81,9 @@ bool writeBook(const QString &path, Book kind, const QString &folder)
     case Book::FirstColumnRows:
         for (lxw_row_t r = 1; r < 1000000; ++r)
             worksheet_write_number(sheet, r, 0, r % 10, nullptr);
+        break;
+    case Book::LongCell7:
+    case Book::LongCell9:
         break;
     }
     return workbook_close(book) == LXW_NO_ERROR;
@@ -117,7 +145,9 @@ int main(int argc, char **argv)
         const char *what;
     } books[] = {{Book::Corners, "corners.xlsx", "cells at A1 and XFD1048576"},
                  {Book::LastColumnRows, "lastcol.xlsx", "A1, and XFD in each of 1,000,000 rows"},
-                 {Book::FirstColumnRows, "firstcol.xlsx", "A1, and A in each of 1,000,000 rows"}};
+                 {Book::FirstColumnRows, "firstcol.xlsx", "A1, and A in each of 1,000,000 rows"},
+                 {Book::LongCell7, "longcell7.xlsx", "A1, and 7 MB of inline text (&amp;) in A2"},
+                 {Book::LongCell9, "longcell9.xlsx", "A1, and 9 MiB of inline text (&amp;) in A2"}};
     for (const auto &b : books) {
         const QString path = folder + QLatin1Char('/') + QLatin1String(b.name);
         if (!writeBook(path, b.kind, folder)) {

@@ -1,8 +1,11 @@
 #include "formats/spreadsheet_file.h"
 
 #include "formats/cell_save_text.h"
+#include "formats/workbook_cell_text.h"
 #include "formats/workbook_package_check.h"
 #include "formats/workbook_temp_files.h"
+#include "platform/lang_format.h"
+#include "platform/language_text.h"
 #include "platform/message_parts.h"
 #include "platform/scratch_file.h"
 #include "platform/string_grid.h"
@@ -12,8 +15,10 @@
 
 #include <xlsxwriter.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -126,6 +131,8 @@ Packings &packings()
     return all;
 }
 
+std::atomic<qint64> zip64From {0}; // 0: WorkbookZip64From
+
 // What a packing came to: the first failure of the library's temporary files, the library's own
 // failure (with the system's reason, one of the temporary folder, which holds the package), or else
 // the package read back whole.
@@ -147,9 +154,8 @@ FileResult packedResult(const Packing &packing, lxw_error closed, int error)
         return checked;
     if (!fileops::fullDiskReason(packing.folder).isEmpty())
         return TempFolderFailure(packing.folder, ENOSPC);
-    return FileResult::failure(
-        QStringLiteral("The workbook packed in the temporary folder \"%1\" came out incomplete: %2")
-            .arg(packing.folder, checked.error));
+    return FileResult::failure(QStringLiteral("The workbook packed in the temporary folder \"%1\" came out damaged: %2")
+                                   .arg(packing.folder, checked.error));
 }
 
 // Closes the workbook (packed into packing's scratch file) and reads the package back on a thread
@@ -241,6 +247,33 @@ QString tooManyItemsMessage(qint64 items)
 
 } // namespace
 
+QString SpreadsheetCutCellsMessage(const SpreadsheetSaveReport &report)
+{
+    if (report.cutCells == 0)
+        return QString();
+    // A column is named by its header text, a long one by its beginning.
+    constexpr qsizetype LongestName = 40;
+    QStringList columns;
+    for (const SpreadsheetSaveReport::CutColumn &c : report.cutColumns) {
+        QString name = c.name.simplified();
+        if (name.size() > LongestName)
+            name = name.left(LongestName - 1) + QChar(0x2026);
+        if (name.isEmpty())
+            name = QStringLiteral("?");
+        columns << QStringLiteral("%1 (%2)").arg(name, LangCount(c.cells));
+    }
+    if (report.cutCells == 1)
+        return LangFormat(LanguageText("DataExport", 5,
+                                       "The workbook \"%s\" is written, but one cell in it was cut to the %s "
+                                       "characters a cell of a sheet holds: %s."),
+                          {report.path, LangCount(SpreadsheetMaxCellText), columns.join(QStringLiteral(", "))});
+    return LangFormat(LanguageText("DataExport", 4,
+                                   "The workbook \"%s\" is written, but %s cells in it were cut to the %s characters "
+                                   "a cell of a sheet holds: %s."),
+                      {report.path, LangCount(report.cutCells), LangCount(SpreadsheetMaxCellText),
+                       columns.join(QStringLiteral(", "))});
+}
+
 QString SpreadsheetTooManyRowsRefusal(qint64 rows)
 {
     return rows > SpreadsheetMaxRows ? tooManyItemsMessage(rows - 1) : QString();
@@ -261,6 +294,11 @@ int WorkbookPackingsHeld()
     return packings().waitingAtHold();
 }
 
+void SetWorkbookZip64From(qint64 rowsBytes)
+{
+    zip64From = std::max<qint64>(rowsBytes, 0);
+}
+
 QString SpreadsheetFileName(const QString &path)
 {
     if (path.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive))
@@ -277,6 +315,7 @@ FileResult SaveToXLS(const StringGrid &grid, const QString &path, SpreadsheetSav
     if (report) {
         report->path = target;
         report->cutCells = 0;
+        report->cutColumns.clear();
     }
     const QVector<int> columns = SavedColumns(grid);
     if (const QString refused = SpreadsheetTooManyRowsRefusal(grid.rowCount()); !refused.isEmpty())
@@ -317,24 +356,21 @@ FileResult SaveToXLS(const StringGrid &grid, const QString &path, SpreadsheetSav
         dropUnpacked(book, *packing);
         return files.failed() ? files.failure() : FileResult::failure(QStringLiteral("Cannot create the workbook."));
     }
-    int cut = 0;
+    std::vector<int> cut(size_t(columns.size()), 0); // by column of the sheet
     lxw_error error = LXW_NO_ERROR;
     const ProgressPart rowsPart = progress.part(0, RowsShare);
     QElapsedTimer rowsClock;
     rowsClock.start();
+    QByteArray utf8;
     for (int r = 0; r < grid.rowCount(); ++r) {
         for (int i = 0; i < columns.size() && error == LXW_NO_ERROR; ++i) {
             QString text = CellSaveText(grid, columns[i], r);
             text.remove(QLatin1Char('\r'));
             if (text.isEmpty())
                 continue;
-            if (text.size() > SpreadsheetMaxCellText) {
-                text.truncate(SpreadsheetMaxCellText);
-                if (text.back().isHighSurrogate())
-                    text.chop(1);
-                ++cut;
-            }
-            error = worksheet_write_string(sheet, lxw_row_t(r), lxw_col_t(i), text.toUtf8().constData(), nullptr);
+            if (WorkbookCellUtf8(text, utf8))
+                ++cut[size_t(i)];
+            error = worksheet_write_string(sheet, lxw_row_t(r), lxw_col_t(i), utf8.constData(), nullptr);
         }
         // A failed cell, or a temporary folder that ran out of room: nothing is packed.
         if (error != LXW_NO_ERROR || files.failed()) {
@@ -346,6 +382,12 @@ FileResult SaveToXLS(const StringGrid &grid, const QString &path, SpreadsheetSav
             return ProgressPart::cancelledResult();
         }
     }
+    // The sheet is the part that may reach 4 GiB: its rows but the last one, which the library keeps
+    // until it closes the workbook (a few MiB at most), and its head and end (a kilobyte).
+    const qint64 from = zip64From.load();
+    std::fflush(sheet->optimize_tmpfile); // what its stream holds counts too
+    if (files.size(packing->rowsFile) >= (from > 0 ? from : WorkbookZip64From))
+        book->options.use_zip64 = LXW_TRUE;
     if (!closeTelling(book, packing, progress.part(RowsShare, PackedShare),
                       qint64(double(rowsClock.elapsed()) * CloseTimePerRowsTime)))
         return ProgressPart::cancelledResult();
@@ -355,7 +397,13 @@ FileResult SaveToXLS(const StringGrid &grid, const QString &path, SpreadsheetSav
         return copied;
     if (const FileResult committed = out.commit(); !committed)
         return committed;
-    if (report)
-        report->cutCells = cut;
+    if (report) {
+        for (int i = 0; i < columns.size(); ++i) {
+            if (cut[size_t(i)] == 0)
+                continue;
+            report->cutCells += cut[size_t(i)];
+            report->cutColumns.append({CellSaveText(grid, columns[i], 0), cut[size_t(i)]});
+        }
+    }
     return FileResult::success();
 }

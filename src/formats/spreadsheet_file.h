@@ -7,6 +7,7 @@
 #include "platform/fileops.h"
 
 #include <QString>
+#include <QVector>
 
 class StringGrid;
 
@@ -20,9 +21,19 @@ inline constexpr int SpreadsheetMaxCols = 16384;
 inline constexpr int SpreadsheetMaxCellText = 32767;
 
 struct SpreadsheetSaveReport {
-    QString path;     // the name written (SpreadsheetFileName of the path asked for)
-    int cutCells = 0; // cells whose text was cut to the sheet's limit
+    // The cells cut in one column of the sheet, named by its text in the header row.
+    struct CutColumn {
+        QString name;
+        int cells = 0;
+    };
+    QString path;                  // the name written (SpreadsheetFileName of the path asked for)
+    int cutCells = 0;              // cells whose text was cut to the sheet's limit (formats/workbook_cell_text.h)
+    QVector<CutColumn> cutColumns; // the columns holding them, in the sheet's order
 };
+
+// What the user is told of a workbook written with cells cut to the sheet's limit: how many, in
+// which columns; empty when none was cut.
+QString SpreadsheetCutCellsMessage(const SpreadsheetSaveReport &report);
 
 // Writes the grid into a new workbook. The library packs it into a file without a name in the
 // temporary folder (platform/temp_folder.h; a folder that cannot be used is refused, naming it and
@@ -50,3 +61,10 @@ void WaitForWorkbookClosings();
 void HoldWorkbookPackings(bool hold);
 // For tests: how many packings wait at the hold.
 int WorkbookPackingsHeld();
+
+// A workbook whose sheet's rows take this many bytes or more is packed with the zip64 extension,
+// which a part or package of 4 GiB or more needs (python3-openpyxl, LibreOffice and our own import
+// take it); a smaller one without it, as before. For tests: SetWorkbookZip64From sets the size (0:
+// the default).
+inline constexpr qint64 WorkbookZip64From = (qint64(1) << 32) - (qint64(64) << 20);
+void SetWorkbookZip64From(qint64 rowsBytes);

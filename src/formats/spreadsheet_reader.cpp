@@ -6,6 +6,7 @@
 #include "formats/read_progress.h"
 #include "formats/spreadsheet_dates.h"
 #include "formats/spreadsheet_file.h"
+#include "formats/workbook_cell_text.h"
 #include "formats/xls_binary_reader.h"
 #include "formats/xml_attribute_scan.h"
 #include "formats/zip_entry_device.h"
@@ -53,21 +54,24 @@ struct WorkbookReading {
 
     WorkbookReading(unzFile archive, qint64 size, const QString &path)
         : zip(archive)
+        , file(QFile::encodeName(path))
         , fileSize(size)
         , limit(MaxImportUnpackedBytes(size))
         , progress(path)
     {
     }
     unzFile zip;
+    QByteArray file; // the archive's file, as zip was opened
     qint64 fileSize;
     // What a part that is not metered may inflate to (bytes), and what the metered ones may make
     // nothing of (characters) in all.
     qint64 limit;
     ReadProgress progress;
-    qint64 done = 0;        // bytes of the parts read so far
-    qint64 total = 0;       // bytes of the parts the reading reads (the sheet twice)
-    qint64 wasted = 0;      // characters of the metered parts read before that made nothing
-    qint64 sharedTexts = 0; // the shared texts, when there were too many
+    qint64 done = 0;         // bytes of the parts read so far
+    qint64 total = 0;        // bytes of the parts the reading reads (the sheet twice)
+    bool totalKnown = false; // the parts the reading reads are known
+    qint64 wasted = 0;       // characters of the metered parts read before that made nothing
+    qint64 sharedTexts = 0;  // the shared texts, when there were too many
     Stop stop = Stop::None;
 
     bool stopped() const { return stop != Stop::None; }
@@ -96,11 +100,8 @@ struct WorkbookReading {
     // else at most 256 TiB (a part that declares more is not read to its end: it cannot hold it).
     qint64 partSize(const QString &name, bool metered = false) const
     {
-        unz_file_info64 info {};
-        if (unzLocateFile(zip, name.toUtf8().constData(), 1) != UNZ_OK
-            || unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
-            return 0;
-        return qint64(std::min<quint64>(info.uncompressed_size, metered ? quint64(1) << 48 : quint64(limit)));
+        const qint64 size = ZipEntrySize(zip, file, name);
+        return std::clamp<qint64>(size, 0, metered ? qint64(1) << 48 : limit);
     }
 };
 
@@ -120,11 +121,14 @@ public:
     // A metered part, read after parts that made nothing of wastedBefore characters.
     PartXml(WorkbookReading &reading, const QString &name, qint64 wastedBefore)
         : m_reading(reading)
-        , m_device(reading.zip)
+        , m_device(reading.zip, reading.file)
         , m_wastedBefore(wastedBefore)
     {
         m_opened = m_device.openEntry(name, wastedBefore < 0 ? reading.limit : std::numeric_limits<qint64>::max());
         m_device.setScan(&m_scan);
+        // A long token (a cell of megabytes, in one piece for the XML reader) tells the progress as
+        // its bytes come.
+        m_device.setPace([this] { return m_reading.progress.at(position(), m_reading.total); });
         if (m_opened && wastedBefore >= 0)
             m_device.setReach(MaxImportXmlRunBytes + ReadAheadBytes);
         if (m_opened)
@@ -152,7 +156,9 @@ public:
             stop(WorkbookReading::Stop::TooManyAttributes);
         if (m_device.overran())
             stop(WorkbookReading::Stop::TooLong);
-        if ((++m_tokens & 255) == 0 && !m_reading.progress.at(m_reading.done + m_device.delivered(), m_reading.total))
+        if (m_device.halted())
+            stop(WorkbookReading::Stop::Cancelled);
+        if ((++m_tokens & 255) == 0 && !m_reading.progress.at(position(), m_reading.total))
             stop(WorkbookReading::Stop::Cancelled);
     }
     // Whether the part holds what it declares, its checksum right (what its reader left unread is
@@ -175,6 +181,8 @@ public:
     }
 
     WorkbookReading &reading() { return m_reading; }
+    // How far the reading is, for its progress: nowhere until it knows which parts it reads.
+    qint64 position() const { return m_reading.totalKnown ? m_reading.done + m_device.delivered() : 0; }
 
     // Metered parts: the characters read since the last checkpoint.
     qint64 sinceCheckpoint() const { return xml.characterOffset() - m_mark; }
@@ -224,18 +232,21 @@ void appendElementText(PartXml &x, QString &out)
     }
 }
 
-// Appends the text of every <t> inside the current element to out (rich runs joined; phonetic runs
-// left out).
+// Appends the text of every <t> inside the current element to out, its escapes decoded (rich runs
+// joined; phonetic runs left out).
 void appendTextOf(PartXml &x, QLatin1String end, QString &out)
 {
     int skip = 0;
     while (!x.atEnd()) {
         x.next();
         if (x.xml.isStartElement()) {
-            if (x.xml.name() == QLatin1String("rPh"))
+            if (x.xml.name() == QLatin1String("rPh")) {
                 ++skip;
-            else if (x.xml.name() == QLatin1String("t") && skip == 0)
+            } else if (x.xml.name() == QLatin1String("t") && skip == 0) {
+                const qsizetype from = out.size();
                 appendElementText(x, out);
+                DecodeWorkbookEscapes(out, from);
+            }
         } else if (x.xml.isEndElement()) {
             if (x.xml.name() == QLatin1String("rPh"))
                 --skip;
@@ -616,6 +627,8 @@ bool readSheetCells(PartXml &x, SheetContext &context, Cell &&cell)
         } else if (type == QLatin1String("b")) {
             text = value == QLatin1String("1") ? u"TRUE" : u"FALSE";
         } else if (inlineText || type == QLatin1String("str") || type == QLatin1String("inlineStr")) {
+            if (!inlineText)
+                DecodeWorkbookEscapes(value);
             text = value;
         } else if (type == QLatin1String("d")) {
             made = IsoDateTimeText(value);
@@ -927,7 +940,7 @@ FileResult loadXls(StringGrid &grid, const QString &path, int keptColumns)
 FileResult loadXlsx(StringGrid &grid, const QString &path, int keptColumns)
 {
     const FileResult incorrect = FileResult::failure(QString::fromLatin1(IncorrectXlsFile));
-    Zip zip(unzOpen64(QFile::encodeName(path).constData()));
+    const Zip zip(unzOpen64(QFile::encodeName(path).constData()));
     if (!zip)
         return incorrect;
     const qint64 fileSize = QFileInfo(path).size();
@@ -955,6 +968,7 @@ FileResult loadXlsx(StringGrid &grid, const QString &path, int keptColumns)
         return incorrect;
     const qint64 sheetSize = reading.partSize(part, true), sharedSize = reading.partSize(sharedName, true);
     reading.total += sharedSize + reading.partSize(stylesName) + 2 * sheetSize;
+    reading.totalKnown = true;
     // The shared strings and the styles are optional; a broken part of them counts as missing.
     {
         PartXml strings(reading, sharedName, 0);

@@ -121,10 +121,11 @@ QString ExportRowsRefusal(int format, qint64 rows)
     }
 }
 
-FileResult ExportGridToFile(const StringGrid &grid, const QString &fileName, int format, QStringList *leftOut,
+FileResult ExportGridToFile(const StringGrid &grid, const QString &fileName, int format, ExportTold *told,
                             const ProgressPart &progress)
 {
     const ProgressPart linesPart = progress.part(0, PlaylistLinesShare);
+    QStringList *leftOut = told ? &told->leftOut : nullptr;
     switch (format) {
     case 1:
         return BinaryGridFile::SaveToBinFile(grid, fileName, progress);
@@ -138,8 +139,13 @@ FileResult ExportGridToFile(const StringGrid &grid, const QString &fileName, int
         return writePlaylistLines(PlsLines(grid, leftOut, linesPart), fileName, progress);
     case 6:
         return SaveToASCII(grid, fileName, true, {}, progress);
-    case 7:
-        return SaveToXLS(grid, fileName, nullptr, progress);
+    case 7: {
+        SpreadsheetSaveReport report;
+        const FileResult written = SaveToXLS(grid, fileName, &report, progress);
+        if (written && told)
+            told->notice = SpreadsheetCutCellsMessage(report);
+        return written;
+    }
     case 8:
         return SaveToXML(grid, fileName, QStringLiteral("catalog"), QStringLiteral("row"), {}, progress);
     case 9:

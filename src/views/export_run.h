@@ -35,9 +35,17 @@ void SetPlaylistLinesFreedAsideFrom(qsizetype lines);
 // takes them.
 QString ExportRowsRefusal(int format, qint64 rows);
 
+// What an export tells the user besides its result: the paths a playlist left out, and what a
+// written file could not hold as it stood (a workbook's cells cut to a sheet's limit).
+struct ExportTold {
+    QStringList leftOut;
+    QString notice;
+};
+
 // Writes grid (catalog layout, row 0 the header) to fileName in a format (1 to 9; 10 writes
-// nothing and succeeds). The playlist formats add the paths they left out to leftOut. The writing
-// is told to progress; after its Cancel the writer fails without a text and the file, and the web
-// page's pictures, are as they were (no file where there was none).
-FileResult ExportGridToFile(const StringGrid &grid, const QString &fileName, int format, QStringList *leftOut = nullptr,
+// nothing and succeeds). The playlist formats add the paths they left out to told's leftOut; the
+// workbook says in its notice how many cells it cut, in which columns. The writing is told to
+// progress; after its Cancel the writer fails without a text and the file, and the web page's
+// pictures, are as they were (no file where there was none).
+FileResult ExportGridToFile(const StringGrid &grid, const QString &fileName, int format, ExportTold *told = nullptr,
                             const ProgressPart &progress = {});

@@ -129,7 +129,7 @@ bool TfrmExport::btnExportClick()
     m_replaceConfirmed.clear();
     const bool existed = QFileInfo::exists(fileName);
     FileResult result;
-    QStringList leftOut;
+    ExportTold told;
     bool cancelled = false;
     {
         // A long export shows the progress window (the file, a bar and Cancel) and lets the events
@@ -148,10 +148,10 @@ bool TfrmExport::btnExportClick()
             const RowsFreedAsideAtEnd freed(scratch); // a long selection's copy is freed aside
             result = !refused.isEmpty() ? FileResult::failure(refused)
                      : SelectionExportGrid(doc->sg(), sel.top(), sel.bottom(), scratch, whole.part(0, 0.1))
-                         ? ExportGridToFile(scratch, fileName, format, &leftOut, whole.part(0.1, 1))
+                         ? ExportGridToFile(scratch, fileName, format, &told, whole.part(0.1, 1))
                          : ProgressPart::cancelledResult();
         } else {
-            result = ExportGridToFile(doc->sg(), fileName, format, &leftOut, whole);
+            result = ExportGridToFile(doc->sg(), fileName, format, &told, whole);
         }
         // A Cancel that came when the file was already written changes nothing.
         cancelled = !result.ok && progress.cancelled();
@@ -173,9 +173,11 @@ bool TfrmExport::btnExportClick()
                             Dialogs::Icon::Error, Dialogs::Ok, Dialogs::NoButton, this, windowTitle());
         return false;
     }
-    if (!leftOut.isEmpty())
-        Dialogs::messageBox(PlaylistLeftOutMessage(fileName, leftOut), Dialogs::Icon::Warning, Dialogs::Ok,
+    if (!told.leftOut.isEmpty())
+        Dialogs::messageBox(PlaylistLeftOutMessage(fileName, told.leftOut), Dialogs::Icon::Warning, Dialogs::Ok,
                             Dialogs::NoButton, this, windowTitle());
+    if (!told.notice.isEmpty())
+        Dialogs::messageBox(told.notice, Dialogs::Icon::Warning, Dialogs::Ok, Dialogs::NoButton, this, windowTitle());
     accept();
     return true;
 }

@@ -3,8 +3,12 @@
 #include "platform/string_grid.h"
 #include "document/add_file_row.h"
 #include "formats/catalog_columns.h"
+#include "formats/cell_save_text.h"
+#include "formats/spreadsheet_file.h"
+#include "formats/spreadsheet_reader.h"
 #include "document/catalog_document.h"
 #include "support/test_support.h"
+#include "support/workbook_fixtures.h"
 #include "tags/tag_io.h"
 #include "tags/tag_records.h"
 
@@ -339,3 +343,58 @@ TEST_F(NewCatalogScanTest, ScanOfTheCommittedFixturesWritesTheRowWriterRows)
 }
 
 } // namespace
+
+// Tags may hold characters XML 1.0 has no place for: a catalog made from them is exported to a
+// workbook that our import gives back whole and that openpyxl opens, every other cell as it was.
+TEST_F(NewCatalogScanTest, TagsWithCharactersXmlCannotHoldGoIntoAWorkbookEveryReaderOpens)
+{
+    if (!testsupport::mutagenAvailable() || !testsupport::openpyxlAvailable())
+        GTEST_SKIP() << "python3-mutagen and python3-openpyxl are needed";
+    const QDir fixtures(testsupport::sourcePath(QStringLiteral("tests/fixtures/audio")));
+    QDir().mkpath(root + "fx");
+    for (const char *name : {"a.mp3", "b.mp3"})
+        ASSERT_TRUE(QFile::copy(fixtures.filePath(QStringLiteral("id3v2.mp3")), root + "fx/" + name));
+    // UTF-8 and UTF-16 frames.
+    testsupport::runPython(QStringLiteral(R"(import sys
+from mutagen.id3 import ID3, TIT2, TPE1, COMM
+a = ID3(sys.argv[1] + '/a.mp3')
+a.add(TIT2(encoding=3, text='Song \ufffe one'))
+a.add(TPE1(encoding=1, text='Artist \uffff'))
+a.save()
+b = ID3(sys.argv[1] + '/b.mp3')
+b.add(TIT2(encoding=1, text='\uffffPlain\ufffe'))
+b.add(COMM(encoding=3, lang='eng', desc='', text='x_x0041_y'))
+b.save()
+)"),
+                           {root + "fx"});
+    const ScanRequest r = request({root + "fx"});
+    NewCatalogScan scan(sg, view);
+    scan.setPump([] {});
+    scan.Complete(scan.ScanFolders(r), r);
+    ASSERT_EQ(column(ColTitle), QStringList({QStringLiteral("Song \uFFFE one"), QStringLiteral("\uFFFFPlain\uFFFE")}));
+    ASSERT_EQ(column(ColArtist).value(0), QStringLiteral("Artist \uFFFF"));
+
+    const QString book = dir.filePath(QStringLiteral("catalog.xlsx"));
+    const FileResult written = SaveToXLS(sg, book);
+    ASSERT_TRUE(written) << written.error.toStdString();
+    StringGrid back;
+    CatalogDocument::InitCatalogGrid(back);
+    const FileResult read = LoadFromXLS(back, book);
+    ASSERT_TRUE(read) << read.error.toStdString();
+    ASSERT_EQ(back.rowCount(), sg.rowCount());
+    const QVector<int> shown = SavedColumns(sg);
+    for (int row = 0; row < sg.rowCount(); ++row)
+        for (const int col : shown)
+            EXPECT_EQ(back.cell(col, row), QString(sg.cell(col, row)).remove(u'\r')) << row << " " << col;
+
+    const QList<QStringList> rows = testsupport::openpyxlRows(book);
+    ASSERT_EQ(rows.size(), sg.rowCount());
+    for (int row = 0; row < sg.rowCount(); ++row)
+        for (int i = 0; i < shown.size(); ++i) {
+            const QString cell = QString(sg.cell(shown[i], row)).remove(u'\r');
+            if (!cell.contains(QChar(0xFFFE)) && !cell.contains(QChar(0xFFFF))
+                && !cell.contains(QStringLiteral("_x"))) {
+                EXPECT_EQ(rows[row].value(i), cell) << row << " " << i;
+            }
+        }
+}

@@ -4,7 +4,9 @@
 #include "platform/string_grid.h"
 #include "formats/read_progress.h"
 #include "formats/spreadsheet_file.h"
+#include "formats/spreadsheet_reader.h"
 #include "support/test_support.h"
+#include "support/workbook_fixtures.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -86,23 +88,99 @@ TEST(SpreadsheetFile, AWorkbookHoldsTheSavedTextsAsStrings)
     EXPECT_TRUE(xml.contains(QStringLiteral("<dimension ref=\"A1:C3\"/>"))) << xml.left(600).toStdString();
 }
 
-TEST(SpreadsheetFile, TextsBeyondTheCellLimitAreCutAndCounted)
+// Texts beyond a sheet's cell are cut to it (a surrogate pair across the limit left out whole) and
+// counted by column, those of exactly the limit written whole; openpyxl reads what was written.
+TEST(SpreadsheetFile, TextsBeyondTheCellLimitAreCutAndCountedByColumn)
 {
-    if (QProcess::execute(QStringLiteral("python3"), {QStringLiteral("-c"), QStringLiteral("import zipfile")}) != 0)
-        GTEST_SKIP() << "python3 is needed to read the workbook back";
     QTemporaryDir dir;
     StringGrid grid;
-    grid.setColCount(2);
-    grid.setRowCount(2);
-    grid.setCell(0, 1, QString(SpreadsheetMaxCellText + 10, QLatin1Char('a')));
-    grid.setCell(1, 1, QString(SpreadsheetMaxCellText, QLatin1Char('b')));
+    grid.setColCount(4);
+    grid.setRowCount(3);
+    const char *header[] = {"Title", "Comment", "Artist", "Album"};
+    for (int c = 0; c < 4; ++c)
+        grid.setCell(c, 0, QString::fromLatin1(header[c]));
+    const QString pair = QString::fromUtf8("\xF0\x9F\x98\x80");
+    grid.setCell(0, 1, QString(40000, u't'));
+    grid.setCell(1, 1, QString(SpreadsheetMaxCellText - 1, u'c') + pair);
+    grid.setCell(2, 1, QString(SpreadsheetMaxCellText, u'a'));
+    grid.setCell(0, 2, QString(SpreadsheetMaxCellText + 1, u'u'));
+    grid.setCell(3, 2, QStringLiteral("whole"));
     SpreadsheetSaveReport report;
     ASSERT_TRUE(SaveToXLS(grid, dir.filePath(QStringLiteral("long")), &report));
     EXPECT_EQ(report.path, dir.filePath(QStringLiteral("long.xlsx")));
-    EXPECT_EQ(report.cutCells, 1);
-    const QString xml = sheetXml(report.path);
-    EXPECT_TRUE(xml.contains(QString(SpreadsheetMaxCellText, QLatin1Char('a')) + QStringLiteral("</t>")));
-    EXPECT_FALSE(xml.contains(QString(SpreadsheetMaxCellText + 1, QLatin1Char('a'))));
+    EXPECT_EQ(report.cutCells, 3);
+    ASSERT_EQ(report.cutColumns.size(), 2);
+    EXPECT_EQ(report.cutColumns[0].name, QStringLiteral("Title"));
+    EXPECT_EQ(report.cutColumns[0].cells, 2);
+    EXPECT_EQ(report.cutColumns[1].name, QStringLiteral("Comment"));
+    EXPECT_EQ(report.cutColumns[1].cells, 1);
+    EXPECT_EQ(SpreadsheetCutCellsMessage(report),
+              QStringLiteral("The workbook \"%1\" is written, but 3 cells in it were cut to the 32,767 characters a "
+                             "cell of a sheet holds: Title (2), Comment (1).")
+                  .arg(report.path));
+
+    if (!testsupport::openpyxlAvailable())
+        GTEST_SKIP() << "python3-openpyxl is not installed";
+    const QList<QStringList> rows = testsupport::openpyxlRows(report.path);
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[1], QStringList({QString(SpreadsheetMaxCellText, u't'), QString(SpreadsheetMaxCellText - 1, u'c'),
+                                    QString(SpreadsheetMaxCellText, u'a'), QString()}));
+    EXPECT_EQ(rows[2],
+              QStringList({QString(SpreadsheetMaxCellText, u'u'), QString(), QString(), QStringLiteral("whole")}));
+}
+
+// Nothing cut, nothing told.
+TEST(SpreadsheetFile, AWorkbookWithoutCutCellsTellsNothing)
+{
+    SpreadsheetSaveReport report;
+    report.path = QStringLiteral("/out/list.xlsx");
+    EXPECT_TRUE(SpreadsheetCutCellsMessage(report).isEmpty());
+    report.cutCells = 1;
+    report.cutColumns = {{QString(60, u'n'), 1}};
+    EXPECT_EQ(SpreadsheetCutCellsMessage(report),
+              QStringLiteral("The workbook \"/out/list.xlsx\" is written, but one cell in it was cut to the 32,767 "
+                             "characters a cell of a sheet holds: ")
+                  + QString(39, u'n') + QChar(0x2026) + QStringLiteral(" (1)."));
+}
+
+// A workbook whose sheet may pass 4 GiB is packed with the zip64 extension: such a package is read
+// back by our import and by openpyxl. A smaller one is packed without it, as before.
+TEST(SpreadsheetFile, AWorkbookPackedWithZip64IsReadBack)
+{
+    QTemporaryDir dir;
+    StringGrid grid;
+    grid.setColCount(2);
+    grid.setRowCount(3);
+    const char *cells[3][2] = {{"Artist", "Title"}, {"A & B", "One"}, {"C", "Two"}};
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 2; ++c)
+            grid.setCell(c, r, QString::fromLatin1(cells[r][c]));
+    const auto localExtra = [](const QString &path) {
+        const QByteArray bytes = testsupport::readAll(path);
+        return bytes.size() > 30 ? quint8(bytes[28]) | quint8(bytes[29]) << 8 : -1;
+    };
+    const QString plain = dir.filePath(QStringLiteral("plain.xlsx")),
+                  zip64 = dir.filePath(QStringLiteral("zip64.xlsx"));
+    ASSERT_TRUE(SaveToXLS(grid, plain));
+    SetWorkbookZip64From(1);
+    const FileResult written = SaveToXLS(grid, zip64);
+    SetWorkbookZip64From(0);
+    ASSERT_TRUE(written) << written.error.toStdString();
+    EXPECT_EQ(localExtra(plain), 0);
+    EXPECT_GT(localExtra(zip64), 0) << "the first part's local header holds the zip64 extension";
+
+    StringGrid back;
+    back.setColCount(2);
+    const FileResult read = LoadFromXLS(back, zip64);
+    ASSERT_TRUE(read) << read.error.toStdString();
+    ASSERT_EQ(back.rowCount(), 3);
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 2; ++c)
+            EXPECT_EQ(back.cell(c, r), grid.cell(c, r));
+    if (!testsupport::openpyxlAvailable())
+        GTEST_SKIP() << "python3-openpyxl is not installed";
+    EXPECT_EQ(testsupport::openpyxlRows(zip64), testsupport::openpyxlRows(plain));
+    EXPECT_EQ(testsupport::openpyxlRows(zip64).value(1), QStringList({QStringLiteral("A & B"), QStringLiteral("One")}));
 }
 
 // Over a symbolic link the workbook goes into the linked file, which keeps its mode; the link stays.

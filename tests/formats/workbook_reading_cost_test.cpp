@@ -441,13 +441,18 @@ TEST(WorkbookReadingCost, ALongReadingTellsItsProgressAndStopsAtCancel)
 {
     // Started once, stepped with a percentage that only grows, told when it is over; a watch that
     // answers false (the user's Cancel) stops the reading: a failure without a text, the grid as
-    // it was. The same for an old binary workbook.
+    // it was. The same for an old binary workbook, and for a small workbook whose one cell holds
+    // megabytes of text (one token of the XML reader, stepped as its bytes come).
     QTemporaryDir dir;
     const QString xlsx = dir.filePath(QStringLiteral("empty.xlsx"));
     ASSERT_TRUE(testsupport::writeCostlyWorkbook(xlsx, CostlyWorkbook::EmptyCells));
     const QString xls = dir.filePath(QStringLiteral("rows.xls"));
     ASSERT_TRUE(testsupport::writeSharedTextXls(xls, 10, 2000, 4));
-    for (const QString &path : {xlsx, xls}) {
+    const QString longCell = writeSheet(dir, QStringLiteral("long.xlsx"),
+                                        R"(<row r="1"><c r="A1" t="inlineStr"><is><t>Artist</t></is></c></row>)"
+                                        R"(<row r="2"><c r="A2" t="inlineStr"><is><t>)"
+                                            + QByteArray("&amp;").repeated(1 << 20) + "</t></is></c></row>");
+    for (const QString &path : {xlsx, xls, longCell}) {
         SCOPED_TRACE(path.toStdString());
         QStringList started;
         QList<int> steps;

@@ -3,6 +3,7 @@
 #include "formats/catalog_file.h"
 #include "formats/import_limits.h"
 #include "formats/pls_playlist.h"
+#include "formats/spreadsheet_file.h"
 #include "language/language_ini.h"
 #include "language/shown_texts.h"
 #include "platform/platform_shell.h"
@@ -69,6 +70,15 @@ const Case cases[] = {
          return AsfDescriptionOverflow(tag);
      },
      "Copyright: mehr als 32.766 Zeichen"},
+    {"DataExport", 4, "%s: %s Zellen auf %s Zeichen gekürzt (%s)",
+     [] {
+         SpreadsheetSaveReport report;
+         report.path = QStringLiteral("/m/a.xlsx");
+         report.cutCells = 2;
+         report.cutColumns = {{QStringLiteral("Title"), 2}};
+         return SpreadsheetCutCellsMessage(report);
+     },
+     "/m/a.xlsx: 2 Zellen auf 32,767 Zeichen gekürzt (Title (2))"},
     {"TagEditorSave", 7, "WAV ohne ID3", [] { return LyricsNotTakenReason(QStringLiteral(".wav"), TagKind::NoTags); },
      "WAV ohne ID3"},
 };

@@ -3,6 +3,7 @@
 #include "support/test_support.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTemporaryDir>
@@ -136,6 +137,33 @@ book.save(sys.argv[1])
     runPython(QString::fromLatin1(kScript),
               {path, QString::number(textLength), QString::number(rows), QString::number(cols)});
     return QFile::exists(path);
+}
+
+bool openpyxlAvailable()
+{
+    static const bool available = [] {
+        QProcess probe;
+        probe.start(python3(), {QStringLiteral("-c"), QStringLiteral("import openpyxl")});
+        return probe.waitForFinished(20000) && probe.exitCode() == 0;
+    }();
+    return available;
+}
+
+QList<QStringList> openpyxlRows(const QString &path)
+{
+    static const char *kScript = R"(import json, sys, openpyxl
+sheet = openpyxl.load_workbook(sys.argv[1], read_only=True).active
+rows = [["" if v is None else str(v) for v in row] for row in sheet.iter_rows(values_only=True)]
+sys.stdout.write(json.dumps(rows))
+)";
+    QList<QStringList> rows;
+    for (const QJsonValue &row : QJsonDocument::fromJson(runPython(QString::fromLatin1(kScript), {path})).array()) {
+        QStringList cells;
+        for (const QJsonValue &cell : row.toArray())
+            cells << cell.toString();
+        rows << cells;
+    }
+    return rows;
 }
 
 } // namespace testsupport

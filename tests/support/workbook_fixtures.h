@@ -1,7 +1,8 @@
 #pragma once
 
 // Workbooks made at test time: .xlsx archives written entry by entry with minizip, old binary .xls
-// workbooks written by python3-xlwt (a Debian package of the project's list).
+// workbooks written by python3-xlwt (a Debian package of the project's list); and workbooks read
+// back by python3-openpyxl, the independent reader written workbooks are checked with.
 
 #include <QByteArray>
 #include <QList>
@@ -43,5 +44,11 @@ bool writeXls(const QString &path, const QList<QStringList> &rows);
 // An .xls workbook whose one shared string of textLength characters fills rows x cols cells (at
 // most 65,536 x 256). xlwt writes up to 32,767 characters; freexl reads up to about 16,000.
 bool writeSharedTextXls(const QString &path, int textLength, int rows, int cols);
+
+// python3 can import openpyxl.
+bool openpyxlAvailable();
+// The cells of a workbook's active sheet as openpyxl reads them, row by row from A1 (an empty cell
+// is an empty text); an error of openpyxl's fails the test and gives no rows.
+QList<QStringList> openpyxlRows(const QString &path);
 
 } // namespace testsupport

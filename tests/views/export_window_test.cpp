@@ -179,6 +179,49 @@ TEST_F(ExportWindowTest, LineBreaksInTitlesAndPathsAddNoEntry)
     }
 }
 
+// Cells longer than a sheet's cell are cut to it, and the user is told how many in which columns,
+// for all rows and for a selection; cells of exactly the limit are written whole without a word.
+TEST_F(ExportWindowTest, CellsCutToTheSheetsLimitAreTold)
+{
+    CellsChangeLocked = true;
+    sg().setCell(ColTitle, 2, QString(40000, u't'));
+    sg().setCell(ColComment, 3, QString(33000, u'c'));
+    sg().setCell(ColArtist, 4, QString(SpreadsheetMaxCellText, u'a'));
+    CellsChangeLocked = false;
+    TheCatalog()->backupGrid();
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("cut.xlsx"));
+    ASSERT_TRUE(testsupport::writeAll(file, "old"));
+    ExportDialog().filterIndex = 7;
+    TfrmExport w;
+    w.edPath->setText(file);
+    testsupport::GtestDialogs dialogs;
+    const struct {
+        const char *what;
+        QRect selection;
+        QString told; // empty: nothing
+    } cases[] = {
+        {"all rows", QRect(),
+         QStringLiteral("2 cells in it were cut to the 32,767 characters a cell of a sheet holds: "
+                        "Title (1), Comment (1).")},
+        {"a selection", QRect(QPoint(0, 3), QPoint(-1, 5)),
+         QStringLiteral("one cell in it was cut to the 32,767 characters a cell of a sheet holds: Comment (1).")},
+        {"cells of the limit", QRect(QPoint(0, 4), QPoint(-1, 5)), QString()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        view->selectRect(c.selection);
+        w.FormShow();
+        const qsizetype shown = dialogs.messages().size();
+        dialogs.expectMessage(QStringLiteral("exists already"), Dialogs::Yes);
+        if (!c.told.isEmpty())
+            dialogs.expectMessage(QStringLiteral("The workbook \"%1\" is written, but ").arg(file) + c.told,
+                                  Dialogs::Ok);
+        EXPECT_TRUE(w.btnExportClick());
+        EXPECT_EQ(dialogs.messages().size(), shown + (c.told.isEmpty() ? 1 : 2));
+    }
+}
+
 // A target the export cannot write (a read-only file, a folder that does not exist) is named once
 // in the message, with the reason, in every format.
 TEST_F(ExportWindowTest, ARefusedTargetIsNamedOnce)
