@@ -4,6 +4,7 @@
 #include "platform/freed_aside.h"
 #include "platform/pump_clock.h"
 #include "formats/grid_text_file.h"
+#include "platform/input_hold.h"
 #include "platform/string_grid.h"
 #include "formats/catalog_columns.h"
 #include "formats/catalog_file.h"
@@ -504,6 +505,41 @@ TEST_F(CatalogFileTest, ALongCatalogOpensWithTheEventsLetThroughUntilItsFullCopy
     ASSERT_EQ(sgtmp.rowCount(), rows + 1);
     EXPECT_EQ(sgtmp.cell(0, rows), last);
     EXPECT_EQ(sg.cell(0, rows), last);
+}
+
+TEST_F(CatalogFileTest, CancelWhileTheFileIsReadKeepsTheCatalogThatWasOpen)
+{
+    // The progress window's Cancel (asked while the file is read) brings the catalog that was open
+    // back whole, its name and saved state kept, without a message.
+    const int rows = 2 * StringGrid::RowsPerPiece + 10;
+    testsupport::GtestDialogs dialogs;
+    const QString a = longCatalogFile(QStringLiteral("a.qv"), u'a', rows);
+    ASSERT_TRUE(doc.load(a));
+    CatalogSaved = false;
+    const QString b = longCatalogFile(QStringLiteral("b.qv"), u'b', rows);
+    GridTextFile::setEventInterval(0);
+    int asked = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (sg.cell(0, 1) == QStringLiteral("b1")) {
+            ++asked;
+            InputHold::requestCancel();
+        }
+    });
+    timer.start(0);
+    EXPECT_FALSE(doc.load(b));
+    timer.stop();
+    GridTextFile::setEventInterval(50);
+    EXPECT_GT(asked, 0);
+    EXPECT_EQ(CatalogFileName, a);
+    EXPECT_FALSE(CatalogSaved);
+    ASSERT_EQ(sg.rowCount(), rows + 1);
+    EXPECT_EQ(sg.cell(0, 1), QStringLiteral("a1"));
+    EXPECT_EQ(sg.cell(0, rows), QStringLiteral("a%1").arg(rows));
+    EXPECT_EQ(sgtmp.cell(0, rows), QStringLiteral("a%1").arg(rows));
+    // Without Cancel the same file opens.
+    ASSERT_TRUE(doc.load(b));
+    EXPECT_EQ(sg.cell(0, rows), QStringLiteral("b%1").arg(rows));
 }
 
 TEST_F(CatalogFileTest, ALongerCatalogOpenedOverAnotherGrowsNoGridAroundTheRowsItHeld)
