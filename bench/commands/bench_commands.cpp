@@ -30,6 +30,7 @@
 
 #include "common/bench_fixtures.h"
 #include "common/bench_program.h"
+#include "common/preview_digest.h"
 #include "common/loop_pause_watch.h"
 
 #include "catalog/new_catalog_window.h"
@@ -505,6 +506,8 @@ void runNameTools()
         [] {
             std::printf("  (%d rows listed)\n", frmTagFName->names().rowCount() - 1);
             measure("  Preview", [] { frmTagFName->btnPrev->click(); });
+            std::printf("  (what it wrote: digest %016llx)\n",
+                        static_cast<unsigned long long>(PreviewDigest(frmTagFName->names(), frmTagFName->tags())));
             if (!frmTagFName->btnRename->isEnabled())
                 std::printf("  (Rename disabled: no file to rename)\n");
             measure("  Rename (the files missing)", [] { frmTagFName->mRenameClick(); });
