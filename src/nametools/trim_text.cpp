@@ -17,12 +17,24 @@ QStringView trimEnds(QStringView text, const TrimOptions &options)
     return text.sliced(from, to - from);
 }
 
+// Where text holds two blanks in a row first, or -1: each blank found by the search for one character,
+// many times quicker over a long text than the search for a text of two.
+qsizetype twoBlanksAt(QStringView text)
+{
+    for (qsizetype at = text.indexOf(u' '); at >= 0 && at + 1 < text.size();) {
+        if (text[at + 1] == u' ')
+            return at;
+        at = text.indexOf(u' ', at + 2);
+    }
+    return -1;
+}
+
 } // namespace
 
 QStringView TrimSpaces(QStringView text, const TrimOptions &options, QString &scratch)
 {
     const QStringView kept = trimEnds(text, options);
-    const qsizetype run = options.between ? kept.indexOf(u"  ") : -1;
+    const qsizetype run = options.between ? twoBlanksAt(kept) : -1;
     if (run < 0)
         return kept;
     scratch.resize(kept.size());
