@@ -542,8 +542,9 @@ void runNameTools()
         [] {
             std::printf("  (%d rows listed)\n", frmTagFName->names().rowCount() - 1);
             measure("  Preview", [] { frmTagFName->btnPrev->click(); });
-            std::printf("  (what it wrote: digest %016llx)\n",
-                        static_cast<unsigned long long>(PreviewDigest(frmTagFName->names(), frmTagFName->tags())));
+            std::printf("  (what it wrote: digest %016llx; the process's peak resident memory %.0f MiB)\n",
+                        static_cast<unsigned long long>(PreviewDigest(frmTagFName->names(), frmTagFName->tags())),
+                        ProcStatusKb("VmHWM:") / 1024.0);
             if (!frmTagFName->btnRename->isEnabled())
                 std::printf("  (Rename disabled: no file to rename)\n");
             measure("  Rename (the files missing)", [] { frmTagFName->mRenameClick(); });
