@@ -32,6 +32,7 @@
 
 #include "common/bench_fixtures.h"
 #include "common/bench_program.h"
+#include "common/preview_digest.h"
 #include "common/loop_pause_watch.h"
 
 #include "catalog/new_catalog_window.h"
@@ -580,6 +581,42 @@ bool catalogFoldersAbsent()
     return true;
 }
 
+// Tag to File Name's Preview of another template, Cancel pressed once its progress window's bar has
+// come to bar % (the names are being checked, or written): the time from the Cancel to the end of
+// the Preview, and whether the grids are as they were (their digest).
+void measurePreviewCancel(int bar)
+{
+    const quint64 before = PreviewDigest(frmTagFName->names(), frmTagFName->tags());
+    const QString tpl = frmTagFName->Edit->currentText();
+    frmTagFName->Edit->setEditText(QStringLiteral("%TITLE - %ARTIST"));
+    QElapsedTimer sinceCancel;
+    qint64 cancelToEnd = -1;
+    QTimer watch;
+    watch.setInterval(5);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (!sinceCancel.isValid() && frmProgress && frmProgress->isVisible() && frmProgress->barPosition() >= bar
+            && frmProgress->btnCancel->isEnabled()) {
+            sinceCancel.start();
+            frmProgress->btnCancel->click();
+        }
+    });
+    watch.start();
+    measure(("  Preview, Cancel at " + QByteArray::number(bar) + " %").constData(), [&] {
+        frmTagFName->btnPrev->click();
+        if (sinceCancel.isValid())
+            cancelToEnd = sinceCancel.elapsed();
+    });
+    watch.stop();
+    const bool same = PreviewDigest(frmTagFName->names(), frmTagFName->tags()) == before;
+    if (cancelToEnd >= 0)
+        std::printf("  (from the Cancel to the end %lld ms; the grids %s)\n", static_cast<long long>(cancelToEnd),
+                    same ? "as before" : "CHANGED");
+    else
+        std::printf("  (no Cancel: no progress window; the grids %s)\n", same ? "as before" : "changed");
+    std::fflush(stdout);
+    frmTagFName->Edit->setEditText(tpl);
+}
+
 void runNameTools()
 {
     if (!catalogFoldersAbsent())
@@ -591,9 +628,14 @@ void runNameTools()
         [] {
             std::printf("  (%d rows listed)\n", frmTagFName->names().rowCount() - 1);
             measure("  Preview", [] { frmTagFName->btnPrev->click(); });
+            std::printf("  (what it wrote: digest %016llx; the process's peak resident memory %.0f MiB)\n",
+                        static_cast<unsigned long long>(PreviewDigest(frmTagFName->names(), frmTagFName->tags())),
+                        ProcStatusKb("VmHWM:") / 1024.0);
             if (!frmTagFName->btnRename->isEnabled())
                 std::printf("  (Rename disabled: no file to rename)\n");
             measure("  Rename (the files missing)", [] { frmTagFName->mRenameClick(); });
+            measurePreviewCancel(20);
+            measurePreviewCancel(85);
         },
         "  and closed again");
     measureWindow(

@@ -10,12 +10,15 @@
 #include "platform/language_text.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QFont>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QTimer>
+
+#include <algorithm>
 
 TfrmProgress *frmProgress = nullptr;
 
@@ -282,4 +285,37 @@ void OwnWorkProgress::end()
     if (m_window && m_window->isVisible())
         m_window->CloseProgress();
     m_window = nullptr;
+}
+
+LongWorkProgress::LongWorkProgress(const QString &caption, int showAfterMs, PumpClock::Source clock)
+    : m_caption(caption)
+    , m_clock(PumpClock::First::Now)
+    , m_showAfter(showAfterMs)
+{
+    m_clock.setSource(std::move(clock));
+    m_begun = m_clock.now();
+    m_clock.pumpedAt(m_begun); // the first pump a gap after the start
+}
+
+LongWorkProgress::~LongWorkProgress()
+{
+    m_progress.end();
+    if (m_shown)
+        ProgressCancelled = false;
+}
+
+bool LongWorkProgress::step(double done)
+{
+    if (!m_clock.pumpDue())
+        return !m_cancelled;
+    if (!m_shown && !m_cancelled && m_clock.lastPump() - m_begun >= m_showAfter) {
+        m_shown = true;
+        if (TfrmProgress *window = m_progress.begin(m_caption, QString(), [this] { m_cancelled = true; }))
+            window->setMarquee(false);
+    }
+    TfrmProgress *window = m_progress.window();
+    if (window)
+        window->setBarPosition(int(std::clamp(done, 0.0, 1.0) * 100));
+    QCoreApplication::processEvents(window ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+    return !m_cancelled;
 }

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "catalog/job_runner.h"
+#include "platform/pump_clock.h"
 
 class QLabel;
 class QProgressBar;
@@ -95,4 +96,35 @@ public:
 private:
     QPointer<TfrmProgress> m_window;
     QMetaObject::Connection m_cancel;
+};
+
+// The progress window of work on the user interface's thread that its caller waits for itself and
+// that may end soon: at first nothing is shown and the events but user input are let through by the
+// pump clock; once the work has run showAfterMs, the window shows with the caption, a bar and Cancel
+// (it keeps the input from the other windows), and the events go through. After Cancel the window
+// is gone and the events but user input go through again while the work puts back what it changed.
+// The clock counts from the object's making (tests hand in their own).
+class LongWorkProgress {
+public:
+    explicit LongWorkProgress(const QString &caption, int showAfterMs = DefaultShowAfterMs,
+                              PumpClock::Source clock = {});
+    ~LongWorkProgress();
+    LongWorkProgress(const LongWorkProgress &) = delete;
+    LongWorkProgress &operator=(const LongWorkProgress &) = delete;
+
+    static constexpr int DefaultShowAfterMs = 300;
+
+    // The work's pump point, with the share of it done (0 to 1): lets the events through when they
+    // are due, showing the window first once the work has run long enough, and moves its bar. False
+    // once the user pressed Cancel.
+    bool step(double done);
+
+private:
+    QString m_caption;
+    PumpClock m_clock;
+    qint64 m_begun;
+    int m_showAfter;
+    OwnWorkProgress m_progress;
+    bool m_shown = false;
+    bool m_cancelled = false;
 };

@@ -117,6 +117,7 @@ constexpr ShownText Texts[] = {
     {"Player", 20, "%d/%d items selected (%s/%s)"},
     {"Player", 22, "Length"},
     {"TagToFileName", 90, "Renaming Files..."},
+    {"TagToFileName", 91, "Checking the new names..."},
     {"TagsEditor", 45, "Tags Tab"},
     {"TagsEditor", 90, "Lyrics"},
     {"TagsEditor", 91, "Image"},

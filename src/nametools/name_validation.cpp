@@ -3,14 +3,17 @@
 #include "language/language_ini.h"
 #include "nametools/rename_template.h"
 #include "platform/string_grid.h"
+#include "platform/work_in_parts.h"
 #include "platform/zeroed_array.h"
 
-#include <QFile>
+#include <QStringEncoder>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <memory>
+#include <optional>
 #include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -77,15 +80,26 @@ bool IsCandidate(const QString &status)
 
 namespace {
 
+// A path as the system takes it (UTF-8, as QFile::encodeName gives it here), written into a buffer
+// this thread keeps: the checks of millions of paths allocate nothing per path.
+const char *systemPath(QStringView path)
+{
+    thread_local std::vector<char> buffer;
+    thread_local QStringEncoder encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+    buffer.resize(size_t(encoder.requiredSpace(path.size())) + 1);
+    *encoder.appendToBuffer(buffer.data(), path) = '\0';
+    return buffer.data();
+}
+
 bool regularFileExists(const QString &path)
 {
     struct stat st {};
-    return !path.isEmpty() && ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
+    return !path.isEmpty() && ::stat(systemPath(path), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 // Characters no new name may hold: the eight that no file name on any system the catalogs travel to
 // may hold, and control characters.
-bool hasIllegalCharacter(const QString &name)
+bool hasIllegalCharacter(QStringView name)
 {
     for (const QChar c : name) {
         switch (c.unicode()) {
@@ -106,18 +120,9 @@ bool hasIllegalCharacter(const QString &name)
     return false;
 }
 
-bool isDotName(const QString &name)
+bool isDotName(QStringView name)
 {
     return name == QLatin1String(".") || name == QLatin1String("..");
-}
-
-// A same-file change of letter case only (the one existing target that may be renamed to).
-bool isCaseChangeOfSameFile(const StringGrid &sg, int row, const RenameFileSystem &fs)
-{
-    const QString oldName = sg.cell(RenameCol::OldName, row);
-    const QString newName = sg.cell(RenameCol::NewName, row);
-    return newName != oldName && newName.compare(oldName, Qt::CaseInsensitive) == 0
-           && fs.sameFile(OldPathOfRow(sg, row), NewPathOfRow(sg, row));
 }
 
 // The bytes of a text in UTF-8, the encoding of file names here, counted without encoding it.
@@ -159,28 +164,66 @@ bool sameText(const TextParts &a, const TextParts &b)
     return true;
 }
 
-// The new path of a names-grid row (NewPathOfRow) in its two parts.
-TextParts newPathParts(const StringGrid &sg, int row)
+// A hash of the characters of a text of two parts, wherever it is cut.
+quint64 hashOf(const TextParts &parts)
 {
-    return {sg.cellView(RenameCol::Path, row), sg.cellView(RenameCol::NewName, row)};
+    quint64 h = 14695981039346656037ull;
+    for (QStringView part : {parts.first, parts.second})
+        for (const QChar c : part)
+            h = (h ^ c.unicode()) * 1099511628211ull;
+    return h ^ (h >> 29);
 }
 
-// The rows of a list told apart by a text of two parts, found without making the text: by a hash of
-// its characters and, where two hashes meet, by comparing the characters.
-// Each distinct text keeps a Value (zero at first) for the caller. Nothing is allocated per row:
-// millions of rows leave no small blocks to free.
+// The two paths of a row, its folder with the old name and with the new name, each made when first
+// asked for (a name too long for the file system is not copied).
+class RowPaths {
+public:
+    void set(QStringView folder, QStringView oldName, QStringView newName)
+    {
+        m_folder = folder;
+        m_oldName = oldName;
+        m_newName = newName;
+        m_madeOld = m_madeNew = false;
+    }
+    const QString &oldPath() { return made(m_old, m_madeOld, m_oldName); }
+    const QString &newPath() { return made(m_new, m_madeNew, m_newName); }
+
+private:
+    const QString &made(QString &path, bool &made, QStringView name)
+    {
+        if (!made) {
+            path.resize(0);
+            path.append(m_folder).append(name);
+            made = true;
+        }
+        return path;
+    }
+    QStringView m_folder, m_oldName, m_newName;
+    QString m_old, m_new; // kept from row to row: no text made per row
+    bool m_madeOld = false, m_madeNew = false;
+};
+
+// A same-file change of letter case only (the one existing target that may be renamed to).
+bool isCaseChangeOfSameFile(QStringView oldName, QStringView newName, RowPaths &paths, const RenameFileSystem &fs)
+{
+    return newName != oldName && newName.compare(oldName, Qt::CaseInsensitive) == 0
+           && fs.sameFile(paths.oldPath(), paths.newPath());
+}
+
+// The rows of a list told apart by a text, found without making the text: by a hash of its
+// characters and, where two hashes meet, by comparing the characters. Each distinct text keeps a
+// Value (zero at first) for the caller. Nothing is allocated per row: millions of rows leave no
+// small blocks to free.
 template<typename Value>
 class RowTextSlots {
 public:
     explicit RowTextSlots(qsizetype rows) : m_mask(slotsFor(rows) - 1), m_slots(m_mask + 1) {}
 
-    // The value of row's text (partsOf(row) gives its parts), new when no row before had the same
-    // text; added tells which.
-    template<typename PartsOf>
-    Value &of(int row, const PartsOf &partsOf, bool &added)
+    // The value of row's text, whose hash is hash, new when no row before had the same text (same(r)
+    // tells whether row r's text is that text); added tells which.
+    template<typename Same>
+    Value &of(int row, quint64 hash, const Same &same, bool &added)
     {
-        const TextParts parts = partsOf(row);
-        const quint64 hash = hashOf(parts);
         const quint32 tag = quint32(hash >> 32);
         for (size_t i = size_t(hash) & m_mask;; i = (i + 1) & m_mask) {
             Slot &slot = m_slots[i];
@@ -190,7 +233,7 @@ public:
                 added = true;
                 return slot.value;
             }
-            if (slot.tag == tag && sameText(parts, partsOf(slot.rowAfter - 1))) {
+            if (slot.tag == tag && same(slot.rowAfter - 1)) {
                 added = false;
                 return slot.value;
             }
@@ -201,7 +244,7 @@ private:
     struct Slot {
         quint32 tag;
         qint32 rowAfter; // the row of the text plus one; 0: free
-        Value value;
+        [[no_unique_address]] Value value;
     };
     static size_t slotsFor(qsizetype rows)
     {
@@ -209,14 +252,6 @@ private:
         while (size < size_t(rows + rows / 3 + 1))
             size *= 2;
         return size;
-    }
-    static quint64 hashOf(const TextParts &parts)
-    {
-        quint64 h = 14695981039346656037ull;
-        for (QStringView part : {parts.first, parts.second})
-            for (const QChar c : part)
-                h = (h ^ c.unicode()) * 1099511628211ull;
-        return h ^ (h >> 29);
     }
     size_t m_mask;
     ZeroedArray<Slot> m_slots;
@@ -229,18 +264,17 @@ public:
     NameLimits(const RenameFileSystem &fs, const StringGrid &sg, int first, int end)
         : m_fs(fs)
         , m_sg(sg)
-        , m_folders(std::max(0, end - first))
+        , m_rows(std::max(0, end - first))
     {
     }
 
-    // Whether a rename of row to its new name would meet "File name too long": the name's encoded
-    // bytes past the folder's limit, or the whole path, its ending zero byte included, past PATH_MAX.
-    // A name of more UTF-16 units than the limit is too long without being counted (each unit takes
-    // one byte at least).
-    bool tooLong(int row)
+    // Whether a rename of row to the new name name would meet "File name too long": the name's
+    // encoded bytes past the folder's limit, or the whole path, its ending zero byte included, past
+    // PATH_MAX. A name of more UTF-16 units than the limit is too long without being counted (each
+    // unit takes one byte at least).
+    bool tooLong(int row, QStringView name)
     {
         const QStringView folder = m_sg.cellView(RenameCol::Path, row);
-        const QStringView name = m_sg.cellView(RenameCol::NewName, row);
         const long nameMax = nameMaxOf(row, folder);
         if (name.size() > nameMax || folder.size() + name.size() >= PATH_MAX)
             return true;
@@ -258,19 +292,27 @@ private:
             m_lastRow = row;
             return *m_last;
         }
+        if (!m_folders)
+            m_folders.emplace(m_rows);
         bool added = false;
-        m_last = &m_folders.of(
-            row, [this](int r) { return TextParts(m_sg.cellView(RenameCol::Path, r), QStringView()); }, added);
+        m_last = &m_folders->of(
+            row, hashOf({folder, QStringView()}),
+            [this, folder](int r) { return m_sg.cellView(RenameCol::Path, r) == folder; }, added);
         m_lastRow = row;
-        if (added)
-            *m_last = qint32(std::clamp<long>(m_fs.nameMax(folder.toString()), 0, INT_MAX));
+        if (added) {
+            m_folder.resize(0);
+            m_folder.append(folder);
+            *m_last = qint32(std::clamp<long>(m_fs.nameMax(m_folder), 0, INT_MAX));
+        }
         return *m_last;
     }
 
     using Folders = RowTextSlots<qint32>; // each folder's name limit
     const RenameFileSystem &m_fs;
     const StringGrid &m_sg;
-    Folders m_folders;
+    int m_rows;
+    std::optional<Folders> m_folders;
+    QString m_folder; // kept from folder to folder
     qint32 *m_last = nullptr;
     int m_lastRow = -1;
 };
@@ -278,7 +320,7 @@ private:
 // The name limit of the file system a folder lies on.
 long folderNameMax(const QString &folder)
 {
-    const long max = ::pathconf(QFile::encodeName(folder).constData(), _PC_NAME_MAX);
+    const long max = ::pathconf(systemPath(folder), _PC_NAME_MAX);
     return max > 0 ? max : NAME_MAX;
 }
 
@@ -287,7 +329,31 @@ void colorRow(StringGrid &sg, int row, const QString &status, const RenameColors
     sg.setRowColor(row, RenameStatus::IsSuccess(status) ? colors.success : colors.error);
 }
 
+// The share of the work done, from the rows passed over.
+double shareOf(double from, double to, qint64 done, qint64 total)
+{
+    return total > 0 ? from + (to - from) * double(done) / double(total) : to;
+}
+
+// A row's verdict while the checks run: its status, and whether it rests on the rows after it (the
+// status is Repeating when one of them has the same new path) or its name is too long (its path is
+// not counted among the new paths).
+constexpr quint8 StatusBits = 0x0F;
+constexpr quint8 RestsOnLaterRows = 0x10;
+constexpr quint8 LongName = 0x20;
+
+// Nothing kept per slot: the repeated new paths need only be told apart.
+struct NoValue {};
+
 } // namespace
+
+NameStatusTexts::NameStatusTexts()
+    : m_texts {RenameStatus::Ok(),          RenameStatus::FileNotFound(),
+               RenameStatus::NameTooLong(), RenameStatus::AlreadyExists(),
+               RenameStatus::Repeating(),   RenameStatus::IllegalCharacter(),
+               RenameStatus::InvalidName()}
+{
+}
 
 RenameFileSystem RenameFileSystem::real()
 {
@@ -309,77 +375,177 @@ QString NewPathOfRow(const StringGrid &sg, int row)
     return sg.cell(RenameCol::Path, row) + sg.cell(RenameCol::NewName, row);
 }
 
-void ValidateNewNames(StringGrid &sg, int first, int end, const RenameFileSystem &fs, const RenameColors &colors,
-                      const std::function<void()> &between)
+int NamePassParts(const NamePassSteps &steps)
+{
+    return steps.parts > 0 ? steps.parts : PartsFor(std::max(steps.pieceRows, 1), 8192, 8);
+}
+
+int NameReaders(const NamePassSteps &steps)
+{
+    return std::max(NamePassParts(steps), 2);
+}
+
+bool NamePassInPieces(int first, int end, const NamePassSteps &steps, double from, double to,
+                      const std::function<void(int first, int end, int part)> &work)
+{
+    const int piece = std::max(steps.pieceRows, 1);
+    for (int at = first; at < end;) {
+        const int stop = int(std::min<qint64>(end, qint64(at) + piece));
+        const int parts = steps.parts > 0 ? steps.parts : PartsFor(stop - at, 8192, 8);
+        WorkInParts(stop - at, parts,
+                    [&](qsizetype b, qsizetype e, int part) { work(at + int(b), at + int(e), part); });
+        at = stop;
+        if (steps.between && !steps.between(shareOf(from, to, at - first, end - first)))
+            return false;
+    }
+    return true;
+}
+
+bool NamePassInOrder(int first, int end, bool backwards, const NamePassSteps &steps, double from, double to,
+                     const std::function<void(int row)> &work)
+{
+    // The rows between two calls of between: a few milliseconds of work.
+    const int step = std::clamp(steps.pieceRows, 1, 4096);
+    for (qint64 done = 0, total = std::max(0, end - first); done < total;) {
+        const qint64 stop = std::min(total, done + step);
+        for (; done < stop; ++done)
+            work(backwards ? int(end - 1 - done) : int(first + done));
+        if (steps.between && !steps.between(shareOf(from, to, done, total)))
+            return false;
+    }
+    return true;
+}
+
+bool CheckNewNames(const StringGrid &sg, int first, int end, const RenameFileSystem &fs, const NewNameOf &nameOf,
+                   const NamePassSteps &steps, double share, std::vector<NameStatus> &statuses)
 {
     first = std::max(first, 1);
     end = std::min(end, sg.rowCount());
-    // The rows whose new name the file system does not take, and how often each other new path
-    // occurs in the rows not yet checked (counted in the slot of its first row).
     const int rows = std::max(0, end - first);
-    const ZeroedArray<qint32 *> pending {size_t(rows)}; // none: the name is too long
-    RowTextSlots<qint32> paths(rows);
-    {
-        NameLimits limits(fs, sg, first, end);
-        const auto newPath = [&sg](int r) { return newPathParts(sg, r); };
-        for (int r = first; r < end; ++r) {
-            if (!limits.tooLong(r)) {
-                bool added = false;
-                qint32 &count = paths.of(r, newPath, added);
-                ++count;
-                pending[size_t(r - first)] = &count;
-            }
-            if (between)
-                between();
-        }
-    }
+    statuses.assign(size_t(rows), NameStatus::Ok);
+    const ZeroedArray<quint8> verdicts {size_t(rows)};
+    const ZeroedArray<quint64> hashes {size_t(rows)}; // of the new paths of names not too long
 
-    const QString notFound = RenameStatus::FileNotFound(), exists = RenameStatus::AlreadyExists(),
-                  repeating = RenameStatus::Repeating(), illegal = RenameStatus::IllegalCharacter(),
-                  invalid = RenameStatus::InvalidName(), ok = RenameStatus::Ok(),
-                  tooLongName = RenameStatus::NameTooLong();
-    sg.beginUpdate();
-    for (int r = first; r < end; ++r) {
-        qint32 *const count = pending[size_t(r - first)];
-        const bool longName = !count;
-        const bool repeated = !longName && --*count > 0;
-        const QString newName = sg.cell(RenameCol::NewName, r);
-        const QString *status = &ok;
-        if (!fs.exists(OldPathOfRow(sg, r)))
-            status = &notFound;
-        else if (longName)
-            status = &tooLongName;
-        else if (fs.exists(NewPathOfRow(sg, r)))
-            status = isCaseChangeOfSameFile(sg, r, fs) ? &ok : &exists;
-        else if (repeated)
-            status = &repeating;
-        else if (hasIllegalCharacter(newName))
-            status = &illegal;
-        else if (NameWithoutExtension(newName).isEmpty() || isDotName(newName))
-            status = &invalid;
-        sg.setCell(RenameCol::Status, r, *status);
-        if (colors.enabled)
-            sg.setRowColor(r, status == &ok ? colors.success : colors.error);
-        if (between)
-            between();
+    // Each row on its own, a piece of rows at a time on a few threads: the name and the file system.
+    std::atomic<int> firstResting {end};
+    const double checked = share * 0.9;
+    const bool done = NamePassInPieces(first, end, steps, 0, checked, [&](int from, int to, int part) {
+        NameLimits limits(fs, sg, from, to);
+        RowPaths paths;
+        int resting = end;
+        for (int r = from; r < to; ++r) {
+            const QStringView folder = sg.cellView(RenameCol::Path, r);
+            const QStringView oldName = sg.cellView(RenameCol::OldName, r);
+            const QStringView newName = nameOf(r, part);
+            const bool longName = limits.tooLong(r, newName);
+            quint8 verdict = longName ? LongName : 0;
+            if (!longName)
+                hashes[size_t(r - first)] = hashOf({folder, newName});
+            paths.set(folder, oldName, newName);
+            if (!fs.exists(paths.oldPath())) {
+                verdict |= quint8(NameStatus::FileNotFound);
+            } else if (longName) {
+                verdict |= quint8(NameStatus::NameTooLong);
+            } else if (fs.exists(paths.newPath())) {
+                verdict |= quint8(isCaseChangeOfSameFile(oldName, newName, paths, fs) ? NameStatus::Ok
+                                                                                      : NameStatus::AlreadyExists);
+            } else {
+                verdict |= RestsOnLaterRows;
+                if (hasIllegalCharacter(newName))
+                    verdict |= quint8(NameStatus::IllegalCharacter);
+                else if (NameWithoutExtension(newName).isEmpty() || isDotName(newName))
+                    verdict |= quint8(NameStatus::InvalidName);
+                resting = std::min(resting, r);
+            }
+            verdicts[size_t(r - first)] = verdict;
+        }
+        int seen = firstResting.load();
+        while (resting < seen && !firstResting.compare_exchange_weak(seen, resting)) {}
+    });
+    if (!done)
+        return false;
+
+    // The rows whose status rests on the rows after them, from the last row up: a new path seen
+    // already is one of a later row. Only the rows from the first such row on are looked at.
+    const int from = firstResting.load();
+    if (from < end) {
+        RowTextSlots<NoValue> seen(end - from);
+        const auto same = [&](int row, int other) {
+            return hashes[size_t(other - first)] == hashes[size_t(row - first)]
+                   && sameText({sg.cellView(RenameCol::Path, row), nameOf(row, 0)},
+                               {sg.cellView(RenameCol::Path, other), nameOf(other, 1)});
+        };
+        const bool passed = NamePassInOrder(from, end, true, steps, checked, share, [&](int r) {
+            quint8 &verdict = verdicts[size_t(r - first)];
+            if (verdict & LongName)
+                return;
+            bool added = false;
+            seen.of(
+                r, hashes[size_t(r - first)], [&](int other) { return same(r, other); }, added);
+            if (!added && (verdict & RestsOnLaterRows))
+                verdict = quint8(NameStatus::Repeating);
+        });
+        if (!passed)
+            return false;
     }
+    for (int i = 0; i < rows; ++i)
+        statuses[size_t(i)] = NameStatus(verdicts[size_t(i)] & StatusBits);
+    return true;
+}
+
+void ValidateNewNames(StringGrid &sg, int first, int end, const RenameFileSystem &fs, const RenameColors &colors,
+                      const NamePassSteps &steps)
+{
+    first = std::max(first, 1);
+    end = std::min(end, sg.rowCount());
+    // Nothing stops the checks of names the grid holds.
+    NamePassSteps going = steps;
+    if (steps.between)
+        going.between = [&steps](double done) {
+            steps.between(done);
+            return true;
+        };
+    const NewNameOf cells = [&sg](int row, int) { return sg.cellView(RenameCol::NewName, row); };
+    const double checking = 0.7;
+    std::vector<NameStatus> statuses;
+    CheckNewNames(sg, first, end, fs, cells, going, checking, statuses);
+    const NameStatusTexts texts;
+    sg.beginUpdate();
+    NamePassInOrder(first, end, false, going, checking, 1,
+                    [&](int r) { WriteNameStatus(sg, r, statuses[size_t(r - first)], texts, colors); });
     if (!colors.enabled)
-        ApplyRowColors(sg, 0, colors, between);
+        ApplyRowColors(sg, 0, colors, [&going] {
+            if (going.between)
+                going.between(1);
+        });
     sg.endUpdate();
+}
+
+void WriteNameStatus(StringGrid &sg, int row, NameStatus status, const NameStatusTexts &texts,
+                     const RenameColors &colors)
+{
+    sg.setCell(RenameCol::Status, row, texts[status]);
+    if (colors.enabled)
+        sg.setRowColor(row, status == NameStatus::Ok ? colors.success : colors.error);
 }
 
 QString HandEditStatus(const StringGrid &sg, int row, const RenameFileSystem &fs)
 {
     const QString newName = sg.cell(RenameCol::NewName, row);
-    if (NameLimits(fs, sg, row, row + 1).tooLong(row))
+    if (NameLimits(fs, sg, row, row + 1).tooLong(row, newName))
         return RenameStatus::NameTooLong();
-    const QString newPath = NewPathOfRow(sg, row);
-    if (fs.exists(newPath) && !isCaseChangeOfSameFile(sg, row, fs))
+    const QStringView oldName = sg.cellView(RenameCol::OldName, row);
+    RowPaths paths;
+    paths.set(sg.cellView(RenameCol::Path, row), oldName, newName);
+    if (fs.exists(paths.newPath()) && !isCaseChangeOfSameFile(oldName, newName, paths, fs))
         return RenameStatus::AlreadyExists();
     // (Compared where they lie: a hand edit in a list of millions makes no path per row.)
-    const TextParts edited = newPathParts(sg, row);
+    const auto newPathParts = [&sg](int r) {
+        return TextParts(sg.cellView(RenameCol::Path, r), sg.cellView(RenameCol::NewName, r));
+    };
+    const TextParts edited = newPathParts(row);
     for (int r = 1; r < sg.rowCount(); ++r)
-        if (r != row && sameText(newPathParts(sg, r), edited))
+        if (r != row && sameText(newPathParts(r), edited))
             return RenameStatus::Repeating();
     if (hasIllegalCharacter(newName))
         return RenameStatus::IllegalCharacter();

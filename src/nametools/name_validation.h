@@ -5,13 +5,14 @@
 // names grid (see RenameCol) and a small view of the file system that tests replace.
 
 #include "platform/fileops.h"
+#include "platform/string_grid.h"
 
 #include <QColor>
 #include <QString>
+#include <QStringView>
 
 #include <functional>
-
-class StringGrid;
+#include <vector>
 
 // The Status texts, looked up in the language in use each time.
 namespace RenameStatus {
@@ -41,7 +42,8 @@ struct CandidateTexts {
 };
 } // namespace RenameStatus
 
-// What validation and renaming need of the file system.
+// What validation and renaming need of the file system. The checks of a long list call its
+// functions on several threads at once.
 struct RenameFileSystem {
     // A regular file exists at path.
     std::function<bool(const QString &path)> exists;
@@ -68,15 +70,76 @@ struct RenameColors {
 QString OldPathOfRow(const StringGrid &sg, int row);
 QString NewPathOfRow(const StringGrid &sg, int row);
 
+// The status the checks give a new name, in the order they decide (ValidateNewNames).
+enum class NameStatus : quint8 {
+    Ok,
+    FileNotFound,
+    NameTooLong,
+    AlreadyExists,
+    Repeating,
+    IllegalCharacter,
+    InvalidName
+};
+
+// The status texts of the language in force, read once for many rows.
+class NameStatusTexts {
+public:
+    NameStatusTexts();
+    const QString &operator[](NameStatus status) const { return m_texts[size_t(status)]; }
+
+private:
+    QString m_texts[7];
+};
+
+// How a long pass over the rows of the names grid goes (the checks, the Preview): a piece of rows at
+// a time, each piece's rows in parts on a few threads at once (the parts only read the grids), the
+// rows written in order on this thread. between, when given, is called between two pieces (and
+// every few thousand rows written) with the share of the work done, from 0 to 1: a caller on the
+// user interface's thread lets the events through there. Its false stops the pass.
+struct NamePassSteps {
+    std::function<bool(double done)> between;
+    int pieceRows = StringGrid::RowsPerPiece;
+    int parts = 0; // the parts of a piece; 0: one for every 8,192 of its rows, up to the machine's threads
+};
+
+// The most parts a piece of a pass is worked in at once.
+int NamePassParts(const NamePassSteps &steps);
+// Runs work(from, to, part) over rows first .. end-1 as steps say: a piece of rows at a time, each
+// piece's rows in parts at once (work runs on several threads, each on rows of its own; part from 0
+// up to NamePassParts(steps)); steps.between after each piece, its share of the work running from
+// `from` to `to`. False when between stopped it.
+bool NamePassInPieces(int first, int end, const NamePassSteps &steps, double from, double to,
+                      const std::function<void(int first, int end, int part)> &work);
+// Runs work(row) for rows first .. end-1 in order on this thread (from the last row up when
+// backwards), steps.between every few thousand rows. False when between stopped it.
+bool NamePassInOrder(int first, int end, bool backwards, const NamePassSteps &steps, double from, double to,
+                     const std::function<void(int row)> &work);
+
+// Gives the checks the new name of row, read by reader number reader: the parts of a pass read with
+// the readers of their part numbers, each on its own thread, and the rows compared in order on this
+// thread with readers 0 and 1 (NameReaders(steps) in all). An answer is valid until that reader's
+// next call.
+using NewNameOf = std::function<QStringView(int row, int reader)>;
+int NameReaders(const NamePassSteps &steps);
+
+// The statuses of rows first .. end-1 of the names grid sg (statuses[0] that of row first), their new
+// names given by newName: the checks of ValidateNewNames, with nothing written. False, with statuses
+// left incomplete, when steps.between stopped them. The steps' shares run from 0 to share.
+bool CheckNewNames(const StringGrid &sg, int first, int end, const RenameFileSystem &fs, const NewNameOf &newName,
+                   const NamePassSteps &steps, double share, std::vector<NameStatus> &statuses);
+
+// Writes a row's status and, with colouring on, its colour.
+void WriteNameStatus(StringGrid &sg, int row, NameStatus status, const NameStatusTexts &texts,
+                     const RenameColors &colors);
+
 // Writes the Status of rows first .. end-1 and colours them (with colouring off, all row colours go).
 // The first test that applies decides: old file missing; a new name longer than the file system
 // takes (its encoded bytes past the folder's limit, or the whole path past PATH_MAX); new path taken
 // by another file (a change of letter case of the same file passes); a later row with the same new
 // path; a forbidden character; an empty or dot-only name; else OK. Linear in the number of rows; a
-// name found too long is not read further. between, when given, is called after each row of either
-// pass (a caller on the user interface's thread lets the events through there).
+// name found too long is not read further. Goes as steps say (it is not stopped).
 void ValidateNewNames(StringGrid &sg, int first, int end, const RenameFileSystem &fs, const RenameColors &colors,
-                      const std::function<void()> &between = {});
+                      const NamePassSteps &steps = {});
 
 // The status of a row whose New File Name was edited by hand (compared with every other row).
 QString HandEditStatus(const StringGrid &sg, int row, const RenameFileSystem &fs);

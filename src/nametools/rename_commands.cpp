@@ -6,40 +6,6 @@
 #include "formats/catalog_columns.h"
 #include "document/catalog_state.h"
 
-void PreviewNewNames(StringGrid &names, StringGrid &tags, const QString &tpl, const PreviewOptions &options)
-{
-    const bool trim = options.trim && options.trimText;
-    names.beginUpdate();
-    tags.beginUpdate();
-    const auto between = [&options] {
-        if (options.between)
-            options.between();
-    };
-    if (trim)
-        for (int r = 1; r < tags.rowCount(); ++r) {
-            for (int c = 0; c <= RenameTagCol::LastText; ++c)
-                if (!tags.isCellEmpty(c, r))
-                    tags.setCell(c, r, options.trimText(tags.cell(c, r)));
-            between();
-        }
-    RenameCounters counters(names.rowCount() - 1);
-    int row = 0;
-    const RenameRowSource source {[&] { return names.cell(RenameCol::OldName, row); },
-                                  [&] { return names.cell(RenameCol::Path, row); },
-                                  [&](int c) { return tags.cell(c, row); }};
-    for (row = 1; row < names.rowCount(); ++row) {
-        QString name;
-        if (!tpl.isEmpty())
-            name = ExpandRenameTemplate(tpl, source, counters) + NameExtension(names.cell(RenameCol::OldName, row));
-        if (trim)
-            name = options.trimText(name);
-        names.setCell(RenameCol::NewName, row, name);
-        between();
-    }
-    tags.endUpdate();
-    names.endUpdate();
-}
-
 void ApplyCaseToNames(StringGrid &names, int top, int bottom, NameCase mode, bool includeExtension)
 {
     names.beginUpdate();

@@ -1,30 +1,18 @@
 #pragma once
 
-// The grid-level commands of the tag to file name window that tests drive without the window: the
-// preview, letter case of new names and tag cells, the replace list on new names, and carrying a
-// renamed file's new name into the catalog.
+// The grid-level commands of the tag to file name window that tests drive without the window (the
+// preview is name_preview's): letter case of new names and tag cells, the replace list on new names,
+// and carrying a renamed file's new name into the catalog.
 
 #include "nametools/name_validation.h"
 #include "nametools/rename_template.h"
 
 #include <QString>
 
-#include <functional>
 #include <utility>
 #include <vector>
 
 class StringGrid;
-
-struct PreviewOptions {
-    bool trim = false;                                // trim tag cells and new names
-    std::function<QString(const QString &)> trimText; // the trim rule (the trim window's)
-    std::function<void()> between;                    // called after each row, when given
-};
-
-// Expands the template into the New File Name of every data row (plus the old name's extension;
-// nothing for an empty template), trimming tag values before and new names after when asked.
-// Validation is the caller's next step.
-void PreviewNewNames(StringGrid &names, StringGrid &tags, const QString &tpl, const PreviewOptions &options);
 
 // Letter case of the New File Names of rows top..bottom.
 void ApplyCaseToNames(StringGrid &names, int top, int bottom, NameCase mode, bool includeExtension);

@@ -192,38 +192,43 @@ qint64 clampedCounter(qint64 a, qint64 b, qint64 n)
 
 } // namespace
 
-QString RenameCounters::next(int k, qint64 start, qint64 step, qint64 zeros)
+namespace {
+
+// The characters of the decimal text of value with its sign, padded to width.
+int counterSize(qint64 value, int width)
 {
-    if (k >= static_cast<int>(m_counters.size())) {
-        m_counters.resize(k + 1);
-        Counter &c = m_counters[k];
-        c.value = clampedCounter(start, 0, 0);
-        if (zeros == 1) {
-            // Wide enough for the widest of the values the run will give.
-            const qint64 last = clampedCounter(start, step, std::max(0, m_rows - 1));
-            c.width = static_cast<int>(std::max(QString::number(start).size(), QString::number(last).size()));
-        }
-    } else {
-        m_counters[k].value = clampedCounter(m_counters[k].value, step, 1);
-    }
-    const Counter &c = m_counters[k];
-    QString digits = QString::number(c.value < 0 ? -c.value : c.value);
-    const QString sign = c.value < 0 ? QStringLiteral("-") : QString();
-    if (zeros == 1 && c.width > 0)
-        while (sign.size() + digits.size() < c.width)
-            digits.prepend(u'0');
-    return sign + digits;
+    int count = value < 0 ? 2 : 1;
+    for (quint64 rest = value < 0 ? quint64(-value) : quint64(value); rest >= 10; rest /= 10)
+        ++count;
+    return std::max(count, width);
 }
 
-QString ExpandRenameTemplate(const QString &tpl, const RenameRowSource &row, RenameCounters &counters)
+// The decimal text of value, its sign in front of the zeros that pad it to width characters.
+void appendCounter(QString &out, qint64 value, int width)
 {
-    QString result;
-    int counter = 0;
-    qsizetype i = 0;
+    char16_t digits[24];
+    int count = 0;
+    quint64 rest = value < 0 ? quint64(-value) : quint64(value);
+    do {
+        digits[count++] = char16_t(u'0' + rest % 10);
+        rest /= 10;
+    } while (rest != 0);
+    const int sign = value < 0 ? 1 : 0;
+    if (sign)
+        out.append(u'-');
+    for (int k = sign + count; k < width; ++k)
+        out.append(u'0');
+    while (count > 0)
+        out.append(QChar(digits[--count]));
+}
+
+} // namespace
+
+RenameTemplate::RenameTemplate(const QString &tpl, qint64 rows) : m_tpl(tpl)
+{
+    qsizetype i = 0, textFrom = 0;
     while (i < tpl.size()) {
-        const QChar c = tpl.at(i);
-        if (c != u'%') {
-            result += c;
+        if (tpl.at(i) != u'%') {
             ++i;
             continue;
         }
@@ -234,64 +239,168 @@ QString ExpandRenameTemplate(const QString &tpl, const RenameRowSource &row, Ren
                 match = &k;
                 break;
             }
-        if (!match) {
-            result += c; // an unknown placeholder stays as written
+        if (!match) { // an unknown placeholder stays as written
             ++i;
             continue;
         }
+        if (i > textFrom)
+            m_pieces.push_back({Kind::Text, textFrom, i - textFrom});
+        Piece piece;
         qsizetype consumed = match->text.size();
         switch (match->tagColumn) {
         case KwFileName:
-            result += NameWithoutExtension(row.oldName());
+            piece.kind = Kind::FileName;
             break;
         case KwFileDir:
-            result += ExtractLastFolderName(row.folder());
+            piece.kind = Kind::FileDir;
             break;
         case KwCounter: {
             const CounterToken t = readCounterToken(tpl, i + 1);
             consumed = t.length;
-            result += counters.next(counter++, t.start, t.step, t.zeros);
+            piece.kind = Kind::Counter;
+            piece.start = t.start;
+            piece.step = t.step;
+            if (t.zeros == 1) {
+                // Wide enough for the widest of the values the run will give.
+                const qint64 last = clampedCounter(t.start, t.step, std::max<qint64>(0, rows - 1));
+                piece.width = int(std::max(QString::number(t.start).size(), QString::number(last).size()));
+            }
             break;
         }
-        default: {
-            QString v = row.tag(match->tagColumn);
-            if (match->tagColumn == RenameTagCol::Duration)
-                v.replace(u':', u' ');
-            else if (match->tagColumn == RenameTagCol::Track)
-                v = TrackNumberOf(v);
-            result += v;
+        default:
+            piece.kind = Kind::Tag;
+            piece.column = match->tagColumn;
         }
-        }
+        m_pieces.push_back(piece);
         i += 1 + consumed;
+        textFrom = i;
     }
+    if (tpl.size() > textFrom)
+        m_pieces.push_back({Kind::Text, textFrom, tpl.size() - textFrom});
+}
+
+void RenameTemplate::appendTo(QString &out, const RenameRowViews &row, qint64 index) const
+{
+    for (const Piece &piece : m_pieces) {
+        switch (piece.kind) {
+        case Kind::Text:
+            out.append(QStringView(m_tpl).sliced(piece.from, piece.length));
+            break;
+        case Kind::FileName:
+            out.append(NameWithoutExtension(row.oldName));
+            break;
+        case Kind::FileDir:
+            out.append(ExtractLastFolderName(row.folder));
+            break;
+        case Kind::Tag: {
+            const QStringView value = row.tags ? row.tags[piece.column] : QStringView();
+            if (piece.column == RenameTagCol::Duration) {
+                const qsizetype at = out.size();
+                out.append(value);
+                std::replace(out.begin() + at, out.end(), QChar(u':'), QChar(u' '));
+            } else if (piece.column == RenameTagCol::Track) {
+                out.append(TrackNumberOf(value));
+            } else {
+                out.append(value);
+            }
+            break;
+        }
+        case Kind::Counter:
+            appendCounter(out, clampedCounter(piece.start, piece.step, index), piece.width);
+            break;
+        }
+    }
+}
+
+qsizetype RenameTemplate::sizeFor(const RenameRowViews &row, qint64 index) const
+{
+    qsizetype size = 0;
+    for (const Piece &piece : m_pieces) {
+        switch (piece.kind) {
+        case Kind::Text:
+            size += piece.length;
+            break;
+        case Kind::FileName:
+            size += NameWithoutExtension(row.oldName).size();
+            break;
+        case Kind::FileDir:
+            size += ExtractLastFolderName(row.folder).size();
+            break;
+        case Kind::Tag: {
+            const QStringView value = row.tags ? row.tags[piece.column] : QStringView();
+            size += piece.column == RenameTagCol::Track ? TrackNumberOf(value).size() : value.size();
+            break;
+        }
+        case Kind::Counter:
+            size += counterSize(clampedCounter(piece.start, piece.step, index), piece.width);
+            break;
+        }
+    }
+    return size;
+}
+
+QString ExpandRenameTemplate(const QString &tpl, const RenameRowSource &row, RenameCounters &counters)
+{
+    const RenameTemplate plan(tpl, counters.rows());
+    const QString oldName = row.oldName ? row.oldName() : QString();
+    const QString folder = row.folder ? row.folder() : QString();
+    QString tags[RenameTagCol::Count];
+    QStringView views[RenameTagCol::Count];
+    for (int c = 0; c < RenameTagCol::Count; ++c) {
+        if (row.tag)
+            tags[c] = row.tag(c);
+        views[c] = tags[c];
+    }
+    QString result;
+    plan.appendTo(result, {oldName, folder, views}, counters.takeIndex());
     return result;
+}
+
+QStringView TrackNumberOf(QStringView track)
+{
+    const qsizetype slash = track.indexOf(u'/');
+    return (slash < 0 ? track : track.left(slash)).trimmed();
 }
 
 QString TrackNumberOf(const QString &track)
 {
-    const qsizetype slash = track.indexOf(u'/');
-    return (slash < 0 ? QStringView(track) : QStringView(track).left(slash)).trimmed().toString();
+    return TrackNumberOf(QStringView(track)).toString();
+}
+
+QStringView NameExtension(QStringView name)
+{
+    const qsizetype slash = name.lastIndexOf(u'/');
+    const qsizetype dot = name.lastIndexOf(u'.');
+    return dot > slash ? name.sliced(dot) : QStringView();
 }
 
 QString NameExtension(const QString &name)
 {
-    const qsizetype slash = name.lastIndexOf(u'/');
-    const qsizetype dot = name.lastIndexOf(u'.');
-    return dot > slash ? name.mid(dot) : QString();
+    const qsizetype size = NameExtension(QStringView(name)).size();
+    return size > 0 ? name.right(size) : QString();
 }
 
-QString NameWithoutExtension(const QString &name)
+QStringView NameWithoutExtension(QStringView name)
 {
     return name.left(name.size() - NameExtension(name).size());
 }
 
+QString NameWithoutExtension(const QString &name)
+{
+    return name.left(name.size() - NameExtension(QStringView(name)).size());
+}
+
+QStringView ExtractLastFolderName(QStringView path)
+{
+    if (path.endsWith(u'/'))
+        path.chop(1);
+    const qsizetype slash = path.lastIndexOf(u'/');
+    return slash < 0 ? path : path.sliced(slash + 1);
+}
+
 QString ExtractLastFolderName(const QString &path)
 {
-    QStringView p(path);
-    if (p.endsWith(u'/'))
-        p.chop(1);
-    const qsizetype slash = p.lastIndexOf(u'/');
-    return (slash < 0 ? p : p.mid(slash + 1)).toString();
+    return ExtractLastFolderName(QStringView(path)).toString();
 }
 
 QString CapitalizeEveryWord(const QString &text)

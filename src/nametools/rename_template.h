@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 #include <functional>
 #include <vector>
@@ -36,36 +37,72 @@ struct RenameRowSource {
     std::function<QString(int tagColumn)> tag;
 };
 
-// Counter state of one preview run: the current value and width of each counter token, by the
-// token's position among the template's counter tokens.
+// The same as views into the row's cells (valid while the expansion runs): tags holds
+// RenameTagCol::Count views.
+struct RenameRowViews {
+    QStringView oldName;
+    QStringView folder;
+    const QStringView *tags = nullptr;
+};
+
+// A template read once for one preview run and expanded row after row, each expansion appended to a
+// text of the caller's (no text is made per row). A counter gives the run's row at index i (0 for
+// the first row) the value start + i x step, kept within +-CounterLimit: the same as counting from
+// row to row, so that any row is expanded on its own (a long run in parts on several threads).
+class RenameTemplate {
+public:
+    // rows: the data rows of the run (a padded counter is as wide as its widest value).
+    RenameTemplate(const QString &tpl, qint64 rows);
+    bool isEmpty() const { return m_tpl.isEmpty(); }
+    // Appends the expansion for the run's row at index (without the appended extension) to out.
+    void appendTo(QString &out, const RenameRowViews &row, qint64 index) const;
+    // The size of that expansion, found without making it.
+    qsizetype sizeFor(const RenameRowViews &row, qint64 index) const;
+
+private:
+    enum class Kind { Text, FileName, FileDir, Tag, Counter };
+    struct Piece {
+        Kind kind = Kind::Text;
+        qsizetype from = 0, length = 0; // Text: the characters of the template
+        int column = 0;                 // Tag: the tag column
+        qint64 start = 0, step = 0;     // Counter
+        int width = -1;                 // Counter: padded to this many characters (-1: not padded)
+    };
+    QString m_tpl;
+    std::vector<Piece> m_pieces;
+};
+
+// The counters of one preview run of ExpandRenameTemplate: the run's row count and the index of the
+// row expanded next.
 class RenameCounters {
 public:
     explicit RenameCounters(int dataRows) : m_rows(dataRows) {}
-    // The text of counter k for the next row.
-    QString next(int k, qint64 start, qint64 step, qint64 zeros);
+    int rows() const { return m_rows; }
+    // The index of the row expanded next, which then counts as expanded.
+    qint64 takeIndex() { return m_next++; }
 
 private:
-    struct Counter {
-        qint64 value = 0;
-        int width = -1;
-    };
     int m_rows;
-    std::vector<Counter> m_counters;
+    qint64 m_next = 0;
 };
 
-// The template expanded for one row (without the appended extension).
+// The template expanded for the next row of a run (without the appended extension).
 QString ExpandRenameTemplate(const QString &tpl, const RenameRowSource &row, RenameCounters &counters);
 
 // The track number of a Track tag text: the part before a "/" (the total), trimmed; "2/13" gives 2.
 QString TrackNumberOf(const QString &track);
+QStringView TrackNumberOf(QStringView track);
 
 // The extension of a file name: from the last "." after the last "/" on; empty without one.
 QString NameExtension(const QString &name);
+QStringView NameExtension(QStringView name);
 // The file name without that extension.
 QString NameWithoutExtension(const QString &name);
+QStringView NameWithoutExtension(QStringView name);
 
 // The last folder name of a folder path, one trailing "/" ignored: "/music/Rock/" gives "Rock".
 QString ExtractLastFolderName(const QString &path);
+QStringView ExtractLastFolderName(QStringView path);
 
 // Letter case commands.
 enum class NameCase { Lower, Upper, EveryWord, FirstWord };

@@ -11,6 +11,7 @@
 #include "language/language_ini.h"
 #include "language/name_tool_texts.h"
 #include "nametools/character_tools.h"
+#include "nametools/name_preview.h"
 #include "nametools/name_tool_menus.h"
 #include "nametools/rename_commands.h"
 #include "nametools/replace_list_window.h"
@@ -647,16 +648,29 @@ RenameColors TfrmTagFName::rowColors() const
 void TfrmTagFName::mPreViewClick()
 {
     const SelectionKeeper keep(this);
+    if (isEmptyWindow()) {
+        UpdateRenameEnabled();
+        return;
+    }
     PreviewOptions o;
     o.trim = mDelSpacesAuto->isChecked();
-    o.trimText = &TfrmDelSpaces::TrimText;
-    // A long list lets the events through meanwhile, but no input.
-    InputlessPump pump(PumpClock::First::AfterGap);
-    o.between = [&pump] { pump(); };
-    if (!isEmptyWindow())
-        PreviewNewNames(names(), tags(), Edit->currentText(), o);
-    ValidateAll();
-    UpdateRenameEnabled();
+    o.trimOptions = frmDelSpaces ? frmDelSpaces->trimOptions() : TrimOptions();
+    // A long list lets the events through meanwhile; once it has run a while, the progress window
+    // shows how far it is and takes Cancel, which leaves both grids as they were.
+    LongWorkProgress progress(T(91, "Checking the new names..."), LongWorkProgress::DefaultShowAfterMs, m_previewClock);
+    NamePassSteps steps;
+    steps.between = [&progress](double done) { return progress.step(done); };
+    steps.pieceRows = m_previewPieceRows;
+    const PreviewOutcome outcome = PreviewNewNames(names(), tags(), Edit->currentText(), o, fileSystem, rowColors(),
+                                                   steps);
+    if (outcome.done)
+        setRenameEnabled(outcome.renamable);
+}
+
+void TfrmTagFName::setPreviewPieces(int rows, PumpClock::Source clock)
+{
+    m_previewPieceRows = std::max(rows, 1);
+    m_previewClock = std::move(clock);
 }
 
 void TfrmTagFName::ValidateNewNames(int first, int end)
@@ -664,7 +678,12 @@ void TfrmTagFName::ValidateNewNames(int first, int end)
     if (isEmptyWindow())
         return;
     InputlessPump pump(PumpClock::First::AfterGap);
-    ::ValidateNewNames(names(), first, end, fileSystem, rowColors(), [&pump] { pump(); });
+    NamePassSteps steps;
+    steps.between = [&pump](double) {
+        pump();
+        return true;
+    };
+    ::ValidateNewNames(names(), first, end, fileSystem, rowColors(), steps);
 }
 
 void TfrmTagFName::ValidateAll()
@@ -682,7 +701,11 @@ void TfrmTagFName::ApplyRowColors(int mode)
 void TfrmTagFName::UpdateRenameEnabled()
 {
     InputlessPump pump(PumpClock::First::AfterGap);
-    const bool on = !isEmptyWindow() && AnyRowRenamable(names(), [&pump] { pump(); });
+    setRenameEnabled(!isEmptyWindow() && AnyRowRenamable(names(), [&pump] { pump(); }));
+}
+
+void TfrmTagFName::setRenameEnabled(bool on)
+{
     btnRename->setEnabled(on);
     mRename->setEnabled(on);
     QFont bold = btnPrev->font();

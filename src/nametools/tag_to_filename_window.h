@@ -2,6 +2,8 @@
 
 #include "nametools/name_validation.h"
 #include "nametools/rename_template.h"
+#include "platform/pump_clock.h"
+#include "platform/string_grid.h"
 
 #include <QDialog>
 #include <QRect>
@@ -108,6 +110,9 @@ public:
 
     // Commands.
     void mPreViewClick();
+    // The Preview's pieces of rows between two looks at its clock, and the clock (tests lower the
+    // pieces and hand in their own clock; null: the steady clock).
+    void setPreviewPieces(int rows, PumpClock::Source clock);
     void mRenameClick();
     void mShowPathClick();
     void mShowTagsClick();
@@ -139,6 +144,8 @@ public:
     void ValidateAll();
     void ApplyRowColors(int mode);
     void UpdateRenameEnabled();
+    // Rename enabled (a row may be renamed) or not, the bold button showing the next step.
+    void setRenameEnabled(bool on);
     void UpdateStatusBar();
     RenameColors rowColors() const;
 
@@ -167,6 +174,8 @@ private:
     QVector<QLabel *> placeholderLabels() const;
 
     StringGridView *m_focusGrid = nullptr;
+    int m_previewPieceRows = StringGrid::RowsPerPiece;
+    PumpClock::Source m_previewClock;
 };
 
 extern TfrmTagFName *frmTagFName;

@@ -1,3 +1,4 @@
+#include "fake_rename_fs.h"
 #include "nametools/name_validation.h"
 #include "nametools/rename_commands.h"
 #include "nametools/rename_template.h"
@@ -37,31 +38,7 @@ QStringList statuses(const StringGrid &sg)
     return s;
 }
 
-// A file system of listed files; sameFile pairs are given as "a|b".
-struct FakeFs {
-    QSet<QString> files;
-    QSet<QString> same;
-    QStringList renames;
-    QString failWith;
-
-    RenameFileSystem view()
-    {
-        RenameFileSystem fs;
-        fs.exists = [this](const QString &p) { return files.contains(p); };
-        fs.sameFile = [this](const QString &a, const QString &b) {
-            return a == b || same.contains(a + u'|' + b) || same.contains(b + u'|' + a);
-        };
-        fs.rename = [this](const QString &from, const QString &to) {
-            if (!failWith.isEmpty())
-                return FileResult::failure(failWith);
-            renames << from + QStringLiteral(" -> ") + to;
-            files.remove(from);
-            files.insert(to);
-            return FileResult::success();
-        };
-        return fs;
-    }
-};
+using FakeFs = FakeRenameFs;
 
 const RenameColors colors {true, QColor(Qt::green), QColor(Qt::red)};
 
@@ -342,50 +319,66 @@ TEST(NameValidation, NamesPastWhatTheFileSystemTakesAreToldBeforeTheRename)
     EXPECT_EQ(statuses(paths), (QStringList {"Invalid Name: File name too long", "OK"}));
 }
 
-// A long list is previewed, validated and renamed with the caller's between() after each row (where
-// the window lets the events through), giving the names, statuses and colours of a run without it.
-TEST(NameValidation, PreviewAndValidationCallBetweenAfterEachRowAndGiveTheSameRows)
+// A long list is checked a piece of rows at a time, each piece's rows in parts on threads at once,
+// with the caller's between() after each piece (where the window lets the events through): the
+// statuses and colours are those of one pass, whatever the pieces, the parts and the range. The
+// rename looks for its rows with between() after each row.
+TEST(NameValidation, ChecksInPiecesAndPartsGiveTheRowsOfOnePass)
 {
     FakeFs fake;
-    const int rows = 30;
-    StringGrid once, stepped, tags, tagsCopy;
+    const int rows = 60;
     QList<QStringList> list;
     for (int r = 0; r < rows; ++r) {
         const QString old = QStringLiteral("f%1.mp3").arg(r);
         if (r % 3)
             fake.files.insert(QStringLiteral("/m/") + old);
-        list.append({QStringLiteral("/m/"), QString(), old});
+        // New names repeating in a cycle of 7 across the pieces; some taken by another file, some illegal.
+        const QString name = r % 5 == 4 ? QStringLiteral("f%1.mp3").arg(r + 1)
+                                        : QStringLiteral("n%1%2.mp3").arg(r % 7).arg(r % 11 == 0 ? ":" : "");
+        list.append({QStringLiteral("/m/"), name, old});
     }
-    for (StringGrid *g : {&tags, &tagsCopy}) {
-        g->setColCount(RenameTagCol::Duration + 4);
-        g->setRowCount(rows + 1);
+    const struct {
+        int first, end, pieceRows, parts;
+    } cases[] = {{1, rows + 1, 1, 1},    {1, rows + 1, 2, 3}, {1, rows + 1, 7, 2}, {1, rows + 1, 16, 8},
+                 {1, rows + 1, rows, 4}, {5, 41, 3, 3},       {5, 41, 64, 1}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.first << ".." << c.end << " pieces of " << c.pieceRows << ", " << c.parts
+                                        << " parts");
+        StringGrid once, stepped;
+        fillNames(once, list);
+        fillNames(stepped, list);
+        NamePassSteps onePass;
+        onePass.pieceRows = rows;
+        onePass.parts = 1;
+        ValidateNewNames(once, c.first, c.end, fake.view(), colors, onePass);
+        if (c.first == 1) {
+            const QStringList s = statuses(once);
+            for (const char *kind : {"OK", "Repeating", "File Not Found", "File Already Exist", "Illegal Character"})
+                EXPECT_TRUE(s.contains(QString::fromLatin1(kind))) << kind;
+        }
+        int calls = 0;
+        NamePassSteps steps;
+        steps.between = [&calls](double) {
+            ++calls;
+            return true;
+        };
+        steps.pieceRows = c.pieceRows;
+        steps.parts = c.parts;
+        ValidateNewNames(stepped, c.first, c.end, fake.view(), colors, steps);
+        EXPECT_GE(calls, (c.end - c.first) / c.pieceRows);
+        EXPECT_EQ(statuses(stepped), statuses(once));
         for (int r = 1; r <= rows; ++r)
-            g->setCell(RenameTagCol::Artist, r, QStringLiteral(" Artist %1 ").arg(r % 7));
+            EXPECT_EQ(stepped.rowColor(r), once.rowColor(r)) << r;
     }
-    fillNames(once, list);
-    fillNames(stepped, list);
-    PreviewOptions plain;
-    plain.trim = true;
-    plain.trimText = [](const QString &t) { return t.trimmed(); };
-    PreviewOptions withBetween = plain;
-    int calls = 0;
-    withBetween.between = [&calls] { ++calls; };
-    PreviewNewNames(once, tags, QStringLiteral("%ARTIST"), plain);
-    PreviewNewNames(stepped, tagsCopy, QStringLiteral("%ARTIST"), withBetween);
-    EXPECT_EQ(calls, 2 * rows);
-    calls = 0;
-    ValidateNewNames(once, 1, once.rowCount(), fake.view(), colors);
-    ValidateNewNames(stepped, 1, stepped.rowCount(), fake.view(), colors, [&calls] { ++calls; });
-    EXPECT_EQ(calls, 2 * rows);
-    EXPECT_EQ(statuses(stepped), statuses(once));
-    EXPECT_EQ(stepped.cell(RenameCol::NewName, 2), QStringLiteral("Artist 2.mp3"));
-    for (int r = 1; r <= rows; ++r) {
-        EXPECT_EQ(stepped.cell(RenameCol::NewName, r), once.cell(RenameCol::NewName, r)) << r;
-        EXPECT_EQ(stepped.rowColor(r), once.rowColor(r)) << r;
-    }
+
     // The rename looks for its rows the same way.
+    StringGrid once, stepped;
+    fillNames(once, list);
+    ValidateNewNames(once, 1, once.rowCount(), fake.view(), colors);
+    fillNames(stepped, list);
+    ValidateNewNames(stepped, 1, stepped.rowCount(), fake.view(), colors);
     FakeFs fakeToo = fake;
-    calls = 0;
+    int calls = 0;
     const int renamed = RenameRows(once, fake.view(), colors, {});
     EXPECT_EQ(RenameRows(stepped, fakeToo.view(), colors, {}, {}, [&calls] { ++calls; }), renamed);
     EXPECT_EQ(calls, rows);

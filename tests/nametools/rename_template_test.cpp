@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include <cstring>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -33,6 +35,21 @@ QString expand(const QString &tpl, const Row &row, int rows = 1)
     return ExpandRenameTemplate(tpl, sourceOf(row), counters);
 }
 
+// The template read once for a run of rows, expanded for the row at index on its own (as the parts of
+// a long list expand their rows), with the size it tells beforehand.
+QString expandAt(const QString &tpl, const Row &row, int rows, qint64 index, qsizetype &size)
+{
+    QStringView tags[RenameTagCol::Count];
+    for (int c = 0; c < RenameTagCol::Count; ++c)
+        tags[c] = row.tags[c];
+    const RenameTemplate plan(tpl, rows);
+    const RenameRowViews views {row.oldName, row.folder, tags};
+    size = plan.sizeFor(views, index);
+    QString out = QStringLiteral("before ");
+    plan.appendTo(out, views, index);
+    return out.mid(7);
+}
+
 } // namespace
 
 struct ExpansionCase {
@@ -49,6 +66,9 @@ TEST_P(RenameExpansion, ExpandsOneRow)
     Row row = sampleRow();
     row.oldName = QString::fromUtf8(c.oldName);
     EXPECT_EQ(expand(QString::fromUtf8(c.tpl), row).toStdString(), std::string(c.expected)) << c.tpl;
+    qsizetype size = -1;
+    EXPECT_EQ(expandAt(QString::fromUtf8(c.tpl), row, 1, 0, size).toStdString(), std::string(c.expected)) << c.tpl;
+    EXPECT_EQ(size, QString::fromUtf8(c.expected).size()) << c.tpl;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -132,6 +152,14 @@ TEST_P(RenameCounterTable, NumbersRows)
         EXPECT_EQ(ExpandRenameTemplate(QString::fromLatin1(c.tpl), sourceOf(row), counters).toStdString(),
                   std::string(c.expected[i]))
             << c.tpl << " row " << i + 1;
+    // Each row expanded on its own, last first, gives the value of its place in the run.
+    for (size_t i = c.expected.size(); i-- > 0;) {
+        qsizetype size = -1;
+        EXPECT_EQ(expandAt(QString::fromLatin1(c.tpl), row, c.rows, qint64(i), size).toStdString(),
+                  std::string(c.expected[i]))
+            << c.tpl << " row " << i + 1;
+        EXPECT_EQ(size, qsizetype(std::strlen(c.expected[i]))) << c.tpl << " row " << i + 1;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

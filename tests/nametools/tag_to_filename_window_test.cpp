@@ -1,4 +1,5 @@
 #include "catalog/job_runner.h"
+#include "catalog/progress_window.h"
 #include "catalog/process_param.h"
 #include "nametools/name_validation.h"
 #include "nametools/tag_to_filename_jobs.h"
@@ -33,6 +34,7 @@
 
 #include <gtest/gtest.h>
 
+#include "grid_cells.h"
 #include "quiet_progress_ui.h"
 
 namespace {
@@ -148,6 +150,69 @@ TEST_F(TagToFileNameTest, PreviewChecksAndColoursEveryRowAndEnablesRename)
     EXPECT_EQ(column(RenameCol::Status), (QStringList {"Renamed", "Renamed", "File Already Exist"}));
     EXPECT_TRUE(files.contains(QStringLiteral("/m/Art - One.flac")));
     EXPECT_EQ(column(RenameCol::OldName), (QStringList {"Art - One.mp3", "Art - One.flac", "c.mp3"}));
+}
+
+// A Preview that runs long lets the events through and, once it has run a while, shows the progress
+// window with a bar and Cancel; Cancel, while the names are checked or while they are written, leaves
+// both grids and the Rename command as they were before the Preview (here, those of an earlier
+// Preview). One that ends before then shows no window.
+TEST_F(TagToFileNameTest, ALongPreviewShowsItsProgressAndCancelLeavesBothGridsAsTheyWere)
+{
+    TfrmProgress progressWindow;
+    frmProgress = &progressWindow;
+    QList<QStringList> rows;
+    for (int i = 0; i < 40; ++i)
+        rows << QStringList {"/m/", QStringLiteral("%1.mp3").arg(i), QStringLiteral(" Art  %1 ").arg(i % 4), "One"};
+    load(rows);
+    window->Edit->setEditText(QStringLiteral("%TITLE %#[1,1,1]"));
+    window->mPreViewClick();
+    ASSERT_TRUE(window->btnRename->isEnabled());
+    window->Edit->setEditText(QStringLiteral("%ARTIST - %TITLE"));
+    const struct {
+        int msPerReading; // of the Preview's clock, each time it is read
+        int cancelAtBar;  // Cancel pressed once the bar has come this far; -1: the window never shows
+    } cases[] = {{1000, 0}, {1000, 80}, {1, -1}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.cancelAtBar);
+        const QStringList names = GridCellsAndColours(window->names()), tags = GridCellsAndColours(window->tags());
+        qint64 now = 0;
+        window->setPreviewPieces(1, [&now, &c] { return now += c.msPerReading; });
+        bool shown = false, cancelled = false;
+        int pumps = 0;
+        QString caption;
+        QTimer watch;
+        watch.setInterval(0);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            ++pumps;
+            if (!progressWindow.isVisible())
+                return;
+            shown = true;
+            caption = progressWindow.caption();
+            if (!cancelled && progressWindow.barPosition() >= c.cancelAtBar && progressWindow.btnCancel->isEnabled()) {
+                cancelled = true;
+                progressWindow.btnCancel->click();
+            }
+        });
+        watch.start();
+        window->mPreViewClick();
+        watch.stop();
+        EXPECT_GT(pumps, 0);
+        EXPECT_EQ(shown, c.cancelAtBar >= 0);
+        EXPECT_EQ(cancelled, c.cancelAtBar >= 0);
+        EXPECT_FALSE(progressWindow.isVisible());
+        EXPECT_FALSE(ProgressCancelled);
+        if (c.cancelAtBar >= 0) {
+            EXPECT_EQ(caption, QStringLiteral("Checking the new names..."));
+            EXPECT_EQ(GridCellsAndColours(window->names()), names);
+            EXPECT_EQ(GridCellsAndColours(window->tags()), tags);
+            EXPECT_TRUE(window->btnRename->isEnabled());
+        } else {
+            EXPECT_EQ(window->names().cell(RenameCol::NewName, 2), QStringLiteral("Art 1 - One.mp3"));
+            EXPECT_EQ(window->tags().cell(0, 2), QStringLiteral("Art 1"));
+        }
+    }
+    window->setPreviewPieces(StringGrid::RowsPerPiece, nullptr);
+    frmProgress = nullptr;
 }
 
 TEST_F(TagToFileNameTest, RenameTakesCancelAfterTheFileInHandAndSaysHowManyWereRenamed)
