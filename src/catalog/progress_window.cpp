@@ -316,6 +316,6 @@ bool LongWorkProgress::step(double done)
     TfrmProgress *window = m_progress.window();
     if (window)
         window->setBarPosition(int(std::clamp(done, 0.0, 1.0) * 100));
-    QCoreApplication::processEvents(window ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+    InputHold::letEventsThrough();
     return !m_cancelled;
 }

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "catalog/job_runner.h"
+#include "platform/input_hold.h"
 #include "platform/pump_clock.h"
 
 class QLabel;
@@ -99,11 +100,11 @@ private:
 };
 
 // The progress window of work on the user interface's thread that its caller waits for itself and
-// that may end soon: at first nothing is shown and the events but user input are let through by the
-// pump clock; once the work has run showAfterMs, the window shows with the caption, a bar and Cancel
-// (it keeps the input from the other windows), and the events go through. After Cancel the window
-// is gone and the events but user input go through again while the work puts back what it changed.
-// The clock counts from the object's making (tests hand in their own).
+// that may end soon: the user's input is held meanwhile (InputHold) and the events are let through by
+// the pump clock; once the work has run showAfterMs, the window shows with the caption, a bar and
+// Cancel, the one window that takes input. After Cancel the window is gone, and the input is still
+// held while the work puts back what it changed. The clock counts from the object's making (tests
+// hand in their own).
 class LongWorkProgress {
 public:
     explicit LongWorkProgress(const QString &caption, int showAfterMs = DefaultShowAfterMs,
@@ -120,6 +121,8 @@ public:
     bool step(double done);
 
 private:
+    // The user's input reaches only the progress window meanwhile.
+    InputHold m_hold {QString(), InputHold::Progress::OwnWindow};
     QString m_caption;
     PumpClock m_clock;
     qint64 m_begun;
