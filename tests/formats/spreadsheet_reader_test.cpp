@@ -263,7 +263,7 @@ TEST(SpreadsheetReader, ALongSharedStringInManyCellsIsRefusedWithinBoundedMemory
         EXPECT_TRUE(r.error.contains(QLatin1String("1,073,741,824 characters"))) << r.error.toStdString();
         EXPECT_EQ(g.rowCount(), 1);
         EXPECT_EQ(g.cell(0, 0), QStringLiteral("before"));
-        EXPECT_GE(grown, 0);
+        EXPECT_TRUE(grown >= 0 || !testsupport::peakMemoryTold());
         EXPECT_LT(grown, qint64(128) << 20);
 
         StringGrid read;

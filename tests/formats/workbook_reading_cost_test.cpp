@@ -255,7 +255,7 @@ TEST(WorkbookReadingCost, WhatUnpacksToNoCellIsBoundedByTheFile)
         const qint64 grown = testsupport::peakMemoryGrowth([&] { r = LoadFromXLSColumns(g, path, c.keptColumns); });
         EXPECT_FALSE(r);
         EXPECT_EQ(r.error, c.reason.isEmpty() ? ImportUnpacksToNothingMessage(size) : c.reason);
-        EXPECT_GE(grown, 0);
+        EXPECT_TRUE(grown >= 0 || !testsupport::peakMemoryTold());
         EXPECT_LT(grown, 64 * MiB);
         expectUnchanged(g);
         if (c.keptColumns >= 0) {
@@ -358,7 +358,7 @@ TEST(WorkbookReadingCost, WorkbooksThatAskForFarMoreThanTheyHoldAreRefusedBefore
         const qint64 grown = testsupport::peakMemoryGrowth([&] { r = LoadFromXLS(g, c.path); });
         EXPECT_FALSE(r);
         EXPECT_EQ(r.error, c.reason);
-        EXPECT_GE(grown, 0);
+        EXPECT_TRUE(grown >= 0 || !testsupport::peakMemoryTold());
         EXPECT_LT(grown, 16 * MiB);
         expectUnchanged(g);
     }

@@ -533,7 +533,7 @@ TEST_F(ImportTest, AWorkbookThatMakesTooMuchTextKeepsThePreviousCatalog)
         bool imported = true;
         const qint64 grown = testsupport::peakMemoryGrowth([&] { imported = ImportCatalogFile(doc, path, true); });
         EXPECT_FALSE(imported);
-        EXPECT_GE(grown, 0);
+        EXPECT_TRUE(grown >= 0 || !testsupport::peakMemoryTold());
         EXPECT_LT(grown, qint64(128) << 20);
         ASSERT_EQ(dialogs.messages().size(), 1);
         EXPECT_TRUE(dialogs.messages().at(0).text.contains(path));
@@ -694,7 +694,7 @@ TEST_F(ImportTest, AWorkbookTooCostlyToReadKeepsThePreviousCatalog)
     bool imported = true;
     const qint64 grown = testsupport::peakMemoryGrowth([&] { imported = ImportCatalogFile(doc, deep, true); });
     EXPECT_FALSE(imported);
-    EXPECT_GE(grown, 0);
+    EXPECT_TRUE(grown >= 0 || !testsupport::peakMemoryTold());
     EXPECT_LT(grown, qint64(16) << 20);
     ASSERT_EQ(dialogs.messages().size(), 1);
     EXPECT_TRUE(dialogs.messages().at(0).text.contains(deep));
@@ -746,7 +746,7 @@ TEST_F(ImportTest, AWorkbookWithAValueAtItsLastColumnInEveryRowMakesNoRowForThem
     EXPECT_FALSE(imported);
     ASSERT_EQ(dialogs.messages().size(), 1);
     expectPreviousCatalog();
-    EXPECT_GE(grown, 0);
+    EXPECT_TRUE(grown >= 0 || !testsupport::peakMemoryTold());
     EXPECT_LT(grown, qint64(32) << 20);
 }
 

@@ -31,6 +31,11 @@ qint64 peakMemoryBytes()
 
 } // namespace
 
+bool peakMemoryTold()
+{
+    return AllocatorInForce() != Allocator::Sanitizer;
+}
+
 qint64 peakMemoryGrowth(const std::function<void()> &f)
 {
     // Memory an earlier piece of work handed over to be freed aside is freed first: its release
@@ -43,7 +48,7 @@ qint64 peakMemoryGrowth(const std::function<void()> &f)
     const qint64 before = peakMemoryBytes();
     f();
     const qint64 after = peakMemoryBytes();
-    if (!reset || before < 0 || after < 0 || AllocatorInForce() == Allocator::Sanitizer)
+    if (!reset || before < 0 || after < 0 || !peakMemoryTold())
         return -1;
     // The kernel's resident counts are kept apart per processor and summed now and then, and pages
     // it takes back of itself (file pages under memory pressure) leave the peak as it was: a peak

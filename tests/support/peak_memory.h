@@ -14,6 +14,8 @@ namespace testsupport {
 // builds, whose allocator's redzones, quarantine and shadow memory are not the program's own use (f
 // still runs).
 qint64 peakMemoryGrowth(const std::function<void()> &f);
+// False in the sanitizer builds, where peakMemoryGrowth tells nothing.
+bool peakMemoryTold();
 
 // The same, with how far the resident memory stays above its use before f once f is done (what f
 // made and kept, a grid it filled): a reader that holds nothing but what it keeps peaks little
