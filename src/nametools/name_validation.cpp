@@ -3,6 +3,7 @@
 #include "language/language_ini.h"
 #include "nametools/rename_template.h"
 #include "platform/string_grid.h"
+#include "platform/row_text_slots.h"
 #include "platform/zeroed_array.h"
 
 #include <QFile>
@@ -140,87 +141,11 @@ qsizetype utf8Size(QStringView text)
     return bytes;
 }
 
-// A text of two parts (a folder and a name), looked at without making the text.
-using TextParts = std::pair<QStringView, QStringView>;
-
-// Whether two texts of two parts are the same text, wherever each is cut.
-bool sameText(const TextParts &a, const TextParts &b)
-{
-    if (a.first.size() + a.second.size() != b.first.size() + b.second.size())
-        return false;
-    if (a.first.size() == b.first.size())
-        return a.first == b.first && a.second == b.second;
-    const auto at = [](const TextParts &p, qsizetype i) {
-        return i < p.first.size() ? p.first[i] : p.second[i - p.first.size()];
-    };
-    for (qsizetype i = 0, n = a.first.size() + a.second.size(); i < n; ++i)
-        if (at(a, i) != at(b, i))
-            return false;
-    return true;
-}
-
 // The new path of a names-grid row (NewPathOfRow) in its two parts.
 TextParts newPathParts(const StringGrid &sg, int row)
 {
     return {sg.cellView(RenameCol::Path, row), sg.cellView(RenameCol::NewName, row)};
 }
-
-// The rows of a list told apart by a text of two parts, found without making the text: by a hash of
-// its characters and, where two hashes meet, by comparing the characters.
-// Each distinct text keeps a Value (zero at first) for the caller. Nothing is allocated per row:
-// millions of rows leave no small blocks to free.
-template<typename Value>
-class RowTextSlots {
-public:
-    explicit RowTextSlots(qsizetype rows) : m_mask(slotsFor(rows) - 1), m_slots(m_mask + 1) {}
-
-    // The value of row's text (partsOf(row) gives its parts), new when no row before had the same
-    // text; added tells which.
-    template<typename PartsOf>
-    Value &of(int row, const PartsOf &partsOf, bool &added)
-    {
-        const TextParts parts = partsOf(row);
-        const quint64 hash = hashOf(parts);
-        const quint32 tag = quint32(hash >> 32);
-        for (size_t i = size_t(hash) & m_mask;; i = (i + 1) & m_mask) {
-            Slot &slot = m_slots[i];
-            if (slot.rowAfter == 0) {
-                slot.tag = tag;
-                slot.rowAfter = row + 1;
-                added = true;
-                return slot.value;
-            }
-            if (slot.tag == tag && sameText(parts, partsOf(slot.rowAfter - 1))) {
-                added = false;
-                return slot.value;
-            }
-        }
-    }
-
-private:
-    struct Slot {
-        quint32 tag;
-        qint32 rowAfter; // the row of the text plus one; 0: free
-        Value value;
-    };
-    static size_t slotsFor(qsizetype rows)
-    {
-        size_t size = 16;
-        while (size < size_t(rows + rows / 3 + 1))
-            size *= 2;
-        return size;
-    }
-    static quint64 hashOf(const TextParts &parts)
-    {
-        quint64 h = 14695981039346656037ull;
-        for (QStringView part : {parts.first, parts.second})
-            for (const QChar c : part)
-                h = (h ^ c.unicode()) * 1099511628211ull;
-        return h ^ (h >> 29);
-    }
-    size_t m_mask;
-    ZeroedArray<Slot> m_slots;
-};
 
 // What the file system takes of the new names of rows first .. end-1 of the names grid: the name
 // limit of each folder asked once.
@@ -379,7 +304,7 @@ QString HandEditStatus(const StringGrid &sg, int row, const RenameFileSystem &fs
     // (Compared where they lie: a hand edit in a list of millions makes no path per row.)
     const TextParts edited = newPathParts(sg, row);
     for (int r = 1; r < sg.rowCount(); ++r)
-        if (r != row && sameText(newPathParts(sg, r), edited))
+        if (r != row && SameText(newPathParts(sg, r), edited))
             return RenameStatus::Repeating();
     if (hasIllegalCharacter(newName))
         return RenameStatus::IllegalCharacter();
