@@ -44,6 +44,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMimeDatabase>
+#include <QPointer>
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QShowEvent>
@@ -450,12 +451,13 @@ DupCatalog TfrmDupFinder::programCatalog()
     c.sg = &doc->sg();
     c.sgtmp = &doc->sgtmp();
     c.filterActive = FilterActive;
-    c.removeRows = [](QVector<int> rows, int selectRow) {
-        // The catalog's own removal of a set of rows, as Remove Items removes its selection.
-        TfrmMain *w = frmMain;
-        if (CatalogGridCommands *commands = w ? CatalogGridCommandsOf(w) : nullptr)
-            commands->removeRowSet(std::move(rows), selectRow);
-    };
+    // The catalog's own removal of a set of rows, as Remove Items removes its selection (without the
+    // catalog's commands the list removes nothing).
+    if (CatalogGridCommands *commands = frmMain ? CatalogGridCommandsOf(frmMain) : nullptr)
+        c.removeRows = [commands = QPointer<CatalogGridCommands>(commands)](QVector<int> rows, int selectRow) {
+            if (commands)
+                commands->removeRowSet(std::move(rows), selectRow);
+        };
     return c;
 }
 
@@ -466,7 +468,7 @@ bool TfrmDupFinder::mayChangeCatalog() const
 
 void TfrmDupFinder::pRemovefromCatalogClick()
 {
-    if (!mayChangeCatalog() || m_list->countChecked() == 0)
+    if (!mayChangeCatalog() || !m_list->hasTicked())
         return;
     DupCatalog catalog = catalogAccess ? catalogAccess() : DupCatalog();
     StringGridView *view = frmMain ? frmMain->sg : nullptr;

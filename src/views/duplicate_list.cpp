@@ -3,6 +3,7 @@
 #include "language/language_ini.h"
 #include "views/catalog_files_removal.h"
 #include "platform/platform_shell.h"
+#include "platform/chunked_list.h"
 #include "platform/grid_row_removal.h"
 #include "platform/string_grid.h"
 #include "formats/catalog_columns.h"
@@ -248,6 +249,14 @@ int DuplicateList::countChecked() const
     return n;
 }
 
+bool DuplicateList::hasTicked() const
+{
+    for (int r = 1; r < m_grid.rowCount(); ++r)
+        if (isTicked(r))
+            return true;
+    return false;
+}
+
 QString DuplicateList::fileOfRow(int row) const
 {
     if (row < 1 || row >= m_grid.rowCount())
@@ -279,9 +288,26 @@ void DuplicateList::checkedCatalogRows(QVector<int> &catalogRows, QVector<int> &
 int DuplicateList::removeFromCatalog(const QVector<int> &resultRows, const DupCatalog &catalog, const DupSteps &steps,
                                      int pieceItems)
 {
+    std::vector<char> named(size_t(std::max(m_grid.rowCount(), 0)), 0);
+    for (int r : resultRows)
+        if (r >= 1 && r < m_grid.rowCount())
+            named[size_t(r)] = 1;
+    return removeNamedFromCatalog([&named](int r) { return named[size_t(r)] != 0; }, catalog, steps, pieceItems);
+}
+
+int DuplicateList::removeCheckedFromCatalog(const DupCatalog &catalog, const DupSteps &steps, int pieceItems)
+{
+    return removeNamedFromCatalog([this](int r) { return isTicked(r); }, catalog, steps, pieceItems);
+}
+
+int DuplicateList::removeNamedFromCatalog(const std::function<bool(int)> &named, const DupCatalog &catalog,
+                                          const DupSteps &steps, int pieceItems)
+{
     if (!catalog.sg || !catalog.sgtmp || !catalog.removeRows)
         return 0;
     const int piece = std::max(pieceItems, 1);
+    // The caller is let in after every piece of rows, more often where a row takes longer.
+    const int step = std::min(piece, 4096);
     bool stopped = false;
     const auto tell = [&](double done) {
         stopped = stopped || (steps.between && !steps.between(std::clamp(done, 0.0, 1.0)));
@@ -293,27 +319,26 @@ int DuplicateList::removeFromCatalog(const QVector<int> &resultRows, const DupCa
             steps.between(std::clamp(done, 0.0, 1.0));
     };
 
-    // The list rows named, each once, in list order, with their remembered catalog rows; a row
-    // whose cell holds no number is passed over.
+    // The list rows named, in list order, with their remembered catalog rows; a row whose cell
+    // holds no number is passed over. (Made in blocks: a list of millions of rows would be moved
+    // whole each time a vector grew.)
     const int listRows = m_grid.rowCount();
-    std::vector<char> named(size_t(std::max(listRows, 0)), 0);
-    for (int r : resultRows)
-        if (r >= 1 && r < listRows)
-            named[size_t(r)] = 1;
-    std::vector<int> items, remembered;
-    items.reserve(size_t(resultRows.size()));
-    remembered.reserve(size_t(resultRows.size()));
+    ChunkedList<int> namedRows, rememberedRows;
     for (int r = 1; r < listRows; ++r) {
-        if (r % piece == 0 && !tell(0.1 * r / listRows))
+        if (r % step == 0 && !tell(0.1 * r / listRows))
             return -1;
         bool ok = false;
-        const int row = named[size_t(r)] ? m_grid.cellView(DupCol::CatalogRow, r).toInt(&ok) : 0;
+        const int row = named(r) ? m_grid.cellView(DupCol::CatalogRow, r).toInt(&ok) : 0;
         if (ok) {
-            items.push_back(r);
-            remembered.push_back(row);
+            namedRows.push_back(r);
+            rememberedRows.push_back(row);
         }
     }
-    std::vector<char>().swap(named);
+    std::vector<int> items(size_t(namedRows.size())), remembered(items.size());
+    for (size_t i = 0; i < items.size(); ++i) {
+        items[i] = namedRows[i];
+        remembered[i] = rememberedRows[i];
+    }
 
     // The catalog row of each file, bottom up, as one removal after another would find it.
     CatalogFilesRemoval removal(*catalog.sg, *catalog.sgtmp, catalog.filterActive, [this](int item) {
@@ -323,7 +348,7 @@ int DuplicateList::removeFromCatalog(const QVector<int> &resultRows, const DupCa
     int lastTaken = -1;
     for (size_t i = items.size(), done = 0; i-- > 0;) {
         const double share = 0.1 + 0.3 * double(++done) / double(items.size());
-        if (done % size_t(piece) == 0 && !tell(share))
+        if (done % size_t(step) == 0 && !tell(share))
             return -1;
         int row = removal.takeRemembered(items[i], remembered[i]);
         if (row < 0) {
@@ -358,7 +383,7 @@ int DuplicateList::removeFromCatalog(const QVector<int> &resultRows, const DupCa
     std::vector<char>().swap(gone);
     RowNumberText number;
     for (int r = 1; r < m_grid.rowCount(); ++r) {
-        if (r % piece == 0)
+        if (r % step == 0)
             let(0.8 + 0.2 * r / m_grid.rowCount());
         bool ok = false;
         const int k = m_grid.cellView(DupCol::CatalogRow, r).toInt(&ok);
@@ -371,13 +396,6 @@ int DuplicateList::removeFromCatalog(const QVector<int> &resultRows, const DupCa
         emptyList();
     m_grid.endUpdate();
     return removed;
-}
-
-int DuplicateList::removeCheckedFromCatalog(const DupCatalog &catalog, const DupSteps &steps, int pieceItems)
-{
-    QVector<int> catalogRows, resultRows;
-    checkedCatalogRows(catalogRows, resultRows);
-    return removeFromCatalog(resultRows, catalog, steps, pieceItems);
 }
 
 DupTrashResult DuplicateList::trashChecked(PlatformShell &shell, const DupCatalog &catalog, const DupSteps &steps,

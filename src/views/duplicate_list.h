@@ -111,6 +111,8 @@ public:
     enum class TickAction { All, None, Invert };
     void tickAll(TickAction action);
     int countChecked() const;
+    // Whether any row is ticked (looks no further than the first).
+    bool hasTicked() const;
     // The file of a row (File Path + File Name); empty for the blank row.
     QString fileOfRow(int row) const;
     // The files of the ticked rows, in list order.
@@ -143,6 +145,9 @@ public:
     QColor rowColor(int row) const;
 
 private:
+    // removeFromCatalog of the list rows for which named(row) is true.
+    int removeNamedFromCatalog(const std::function<bool(int row)> &named, const DupCatalog &catalog,
+                               const DupSteps &steps, int pieceItems);
     void paintRow(int row);
     void emptyList();
 
