@@ -393,8 +393,8 @@ struct RemovalCase {
 // renumbered), the same list rows go and the list's catalog rows are renumbered alike, the same
 // selection follows; also when the catalog changed since the search (rows moved, removed or
 // edited, another group shown), when one file is held by several rows, and when every row goes.
-// Done in pieces of any size, it lets the caller in between and may be stopped while it has
-// changed nothing.
+// The catalog is asked once to remove them all. Done in pieces of any size, it lets the caller in
+// between and may be stopped while it has changed nothing.
 TEST_F(DuplicateListTest, RemovalAsOneSetEqualsTheRemovalOneRowAfterAnother)
 {
     const RemovalCase cases[] = {
@@ -499,7 +499,15 @@ TEST_F(DuplicateListTest, RemovalAsOneSetEqualsTheRemovalOneRowAfterAnother)
                 return true;
             };
             steps.committing = [&] { callsBeforeChange = calls; };
-            expectEqual(state(list->removeCheckedFromCatalog(catalog(), steps, piece)), expected, where);
+            // The catalog removes the rows as one set.
+            DupCatalog once = catalog();
+            int sets = 0;
+            once.removeRows = [&sets, inner = once.removeRows](QVector<int> rows, int selectRow) {
+                ++sets;
+                inner(std::move(rows), selectRow);
+            };
+            expectEqual(state(list->removeCheckedFromCatalog(once, steps, piece)), expected, where);
+            EXPECT_EQ(sets, 1) << where;
             if (piece == 1) {
                 EXPECT_GT(callsBeforeChange, 2) << where;
             }
