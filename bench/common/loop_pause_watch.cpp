@@ -77,6 +77,7 @@ LoopPauseWatch::LoopPauseWatch(int intervalMs) : m_interval(qint64(intervalMs) *
 void LoopPauseWatch::start()
 {
     m_inside = m_outside = 0;
+    m_stoppedNs = -1;
     m_clock.start();
     m_last = 0;
     m_lastModal = QApplication::activeModalWidget() != nullptr;
@@ -89,6 +90,7 @@ void LoopPauseWatch::stop()
 {
     tick();
     m_timer.stop();
+    m_stoppedNs = m_clock.nsecsElapsed();
     lastTickNs = 0;
 }
 

@@ -27,14 +27,16 @@ public:
     double longestMs() const { return std::max(m_inside, m_outside) / 1e6; }
     double longestInsideMs() const { return m_inside / 1e6; }
     double longestOutsideMs() const { return m_outside / 1e6; }
-    double elapsedMs() const { return m_clock.nsecsElapsed() / 1e6; }
+    // From start() until stop() (until now while it runs): what a child reports after stop() does
+    // not count.
+    double elapsedMs() const { return (m_stoppedNs >= 0 ? m_stoppedNs : m_clock.nsecsElapsed()) / 1e6; }
 
 private:
     void tick();
 
     QTimer m_timer;
     QElapsedTimer m_clock;
-    qint64 m_interval = 0, m_last = 0, m_inside = 0, m_outside = 0;
+    qint64 m_interval = 0, m_last = 0, m_inside = 0, m_outside = 0, m_stoppedNs = -1;
     bool m_lastModal = false;
 };
 

@@ -7,8 +7,18 @@
 // progress window's Cancel half a second (or QUAVREL_BENCH_CANCEL_MS) after Find and tells how long
 // Find took to return after it.
 //
+// The works "remove..." measure Remove from Catalog instead: Find with Artist and Title ticked,
+// every other listed file ticked (from the first), then Remove from Catalog from the event loop.
+// "remove", "removename" and "removegroup" over the generated catalog of the other benches (every
+// column filled), the last two with File Name ticked instead and in the group of the catalog's first
+// three genres (the groups panel); "removetitle" over the catalog above (no Artist: as many rows
+// listed as Find lists), "removefew" there with every hundredth listed file ticked and
+// "removecancel" with Cancel clicked as for "cancel".
+// On stderr: digests of the list before and after and of the catalog and its full copy after (every
+// cell, the row map too, colours and images), so that two builds' removals can be told equal.
+//
 //   bench_dupfinder [rows[:work]]          (default: 1,000,000 and 4,999,999 rows, find and cancel;
-//                                           the works insensitive, two and library only when named)
+//                                           the other works only when named, at any size)
 //   bench_dupfinder --run WORK ROWS        (one child: prints ms, inside, outside, peak KiB)
 //
 // Titles are one to five words of 25 (as the generated catalogs of the other benches have them):
@@ -25,8 +35,13 @@
 #include "formats/catalog_columns.h"
 #include "platform/string_grid.h"
 #include "platform/string_grid_view.h"
+#include "shell/main_window.h"
 #include "views/duplicate_finder_window.h"
+#include "views/group_values.h"
+#include "views/groups_panel.h"
 
+#include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCryptographicHash>
@@ -90,6 +105,40 @@ QString listDigest(const StringGrid &list)
     return QStringLiteral("%1 rows, %2").arg(list.rowCount()).arg(QString::fromLatin1(hash.result().toHex().left(12)));
 }
 
+// The same for a catalog grid: every cell of the catalog's columns and the row map, the row colours
+// and the cell images.
+QString catalogDigest(const StringGrid &grid)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    for (int r = 0; r < grid.rowCount(); ++r) {
+        for (int c = 0; c < FullCopyColumnCount; ++c) {
+            const QStringView cell = grid.cellView(c, r);
+            hash.addData(QByteArrayView(reinterpret_cast<const char *>(cell.data()), cell.size() * 2));
+            hash.addData(QByteArray::number(grid.cellImage(c, r)) + "\t");
+        }
+        hash.addData(grid.rowColor(r).name().toLatin1() + "\n");
+    }
+    return QStringLiteral("%1 rows, %2").arg(grid.rowCount()).arg(QString::fromLatin1(hash.result().toHex().left(12)));
+}
+
+// Shows the group of the catalog's first three genres, as a click on them in the groups panel does.
+bool showGenresGroup()
+{
+    auto *groups = frmMain->findChild<GroupsPanel *>(QStringLiteral("GroupsPanel"));
+    auto *kinds = frmMain->findChild<QAbstractItemView *>(QStringLiteral("ListBoxGr"));
+    auto *values = frmMain->findChild<QAbstractItemView *>(QStringLiteral("ListBox"));
+    if (!groups || !kinds || !values)
+        return false;
+    frmMain->mGroups->setChecked(true);
+    kinds->setCurrentIndex(kinds->model()->index(int(CatalogGroup::Genres), 0));
+    groups->groupClick();
+    for (int row = 1; row <= 3; ++row)
+        values->selectionModel()->select(values->model()->index(row, 0), QItemSelectionModel::Select);
+    groups->valueClick();
+    QCoreApplication::processEvents();
+    return FilterActive;
+}
+
 int runChild(const QString &work, int rows)
 {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
@@ -99,43 +148,96 @@ int runChild(const QString &work, int rows)
         std::fprintf(stderr, "the program's windows were not made\n");
         return 1;
     }
+    const bool removing = work.startsWith(QLatin1String("remove"));
     // "library": the generated catalog of the other benches (every column filled, as a saved
     // catalog), slower to make.
-    if (work == QLatin1String("library"))
-        LoadSavedBenchCatalog(rows);
-    else
-        fillCatalog(TheCatalog()->sg(), rows);
-    // "insensitive": Title without regard to case; "two": Title and File Size.
+    const bool library = work == QLatin1String("library") || work == QLatin1String("remove")
+                         || work == QLatin1String("removename") || work == QLatin1String("removegroup");
+    if (!removing) {
+        if (library)
+            LoadSavedBenchCatalog(rows);
+        else
+            fillCatalog(TheCatalog()->sg(), rows);
+    } else {
+        // The catalog as an open leaves it: its columns shown as the window shows them (a generated
+        // catalog would set its column count over the columns the window hides, and a group view's
+        // row map would then be cut away with them whenever the columns are put back as saved), and
+        // its full copy made.
+        TheCatalog()->sg().unhideAllColumns();
+        if (library) {
+            LoadSavedBenchCatalog(rows);
+        } else {
+            fillCatalog(TheCatalog()->sg(), rows);
+            TheCatalog()->backupGrid();
+        }
+        TheCatalog()->beginCatalogSave();
+        TheCatalog()->endCatalogSave();
+    }
+    if (work == QLatin1String("removegroup") && !showGenresGroup()) {
+        std::fprintf(stderr, "no group shown\n");
+        return 1;
+    }
+    // "insensitive": Title without regard to case; "two": Title and File Size; the removals: Artist
+    // and Title, or File Name.
     for (QCheckBox *box : frmDupFinder->criteriaBoxes())
-        box->setChecked(box == frmDupFinder->cbTitle
-                        || (box == frmDupFinder->cbFileSize && work == QLatin1String("two")));
+        box->setChecked(
+            removing
+                ? (work == QLatin1String("removename") ? box == frmDupFinder->cbFileName
+                                                       : box == frmDupFinder->cbArtist || box == frmDupFinder->cbTitle)
+                : box == frmDupFinder->cbTitle || (box == frmDupFinder->cbFileSize && work == QLatin1String("two")));
     frmDupFinder->cbCaseSensitive->setChecked(work != QLatin1String("insensitive"));
     frmDupFinder->show();
     for (int i = 0; i < 5; ++i)
         QCoreApplication::processEvents();
+    QString listBefore, catalogBefore;
+    int ticked = 0;
+    if (removing) {
+        frmDupFinder->btnSearchClick();
+        DuplicateList &list = frmDupFinder->list();
+        const int every = work == QLatin1String("removefew") ? 100 : 2;
+        list.grid().beginUpdate();
+        for (int r = 1; r <= list.dataRowCount(); r += every, ++ticked)
+            list.setTicked(r, true);
+        list.grid().endUpdate();
+        listBefore = listDigest(*frmDupFinder->sg->grid());
+        catalogBefore = catalogDigest(TheCatalog()->sg());
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+    }
     ResetPeakMemory();
     const long before = ProcStatusKb("VmHWM:");
     LoopPauseWatch watch;
     QElapsedTimer sinceCancel;
-    if (work == QLatin1String("cancel"))
+    if (work.endsWith(QLatin1String("cancel")))
         QTimer::singleShot(qEnvironmentVariableIntValue("QUAVREL_BENCH_CANCEL_MS") > 0
                                ? qEnvironmentVariableIntValue("QUAVREL_BENCH_CANCEL_MS")
                                : 500,
                            [&] {
-                               if (frmProgress && frmProgress->isVisible()) {
+                               if (frmProgress && frmProgress->isVisible() && frmProgress->btnCancel->isEnabled()) {
                                    sinceCancel.start();
                                    frmProgress->btnCancel->click();
                                }
                            });
     qint64 answered = -1;
     RunWatched(watch, [&] {
-        frmDupFinder->btnSearchClick();
+        if (removing)
+            frmDupFinder->pRemovefromCatalogClick();
+        else
+            frmDupFinder->btnSearchClick();
         if (sinceCancel.isValid())
             answered = sinceCancel.elapsed();
     });
-    std::fprintf(stderr, "%s of %d rows: \"%s\", list %s", qPrintable(work), rows,
-                 qPrintable(frmDupFinder->StatusPanels[0]->text()), qPrintable(listDigest(*frmDupFinder->sg->grid())));
-    if (work == QLatin1String("cancel"))
+    if (removing)
+        std::fprintf(stderr,
+                     "%s of %d rows: \"%s\", %d ticked, catalog %s, list %s; after: catalog %s, full copy %s, list",
+                     qPrintable(work), rows, qPrintable(frmDupFinder->StatusPanels[0]->text()), ticked,
+                     qPrintable(catalogBefore), qPrintable(listBefore), qPrintable(catalogDigest(TheCatalog()->sg())),
+                     qPrintable(catalogDigest(TheCatalog()->sgtmp())));
+    else
+        std::fprintf(stderr, "%s of %d rows: \"%s\", list", qPrintable(work), rows,
+                     qPrintable(frmDupFinder->StatusPanels[0]->text()));
+    std::fprintf(stderr, " %s", qPrintable(listDigest(*frmDupFinder->sg->grid())));
+    if (work.endsWith(QLatin1String("cancel")))
         std::fprintf(stderr, answered < 0 ? ", no Cancel offered" : ", returned %lld ms after Cancel",
                      static_cast<long long>(answered));
     std::fprintf(stderr, "\n");
@@ -154,19 +256,21 @@ int main(int argc, char **argv)
     }
     QCoreApplication app(argc, argv);
     const QList<QByteArray> filter = (argc > 1 ? QByteArray(argv[1]) : QByteArray()).split(':');
-    std::printf("Duplicates Finder, Find with only Title ticked (case sensitive); one fresh process each\n");
-    std::printf("%10s %-8s %10s %14s %14s %10s\n", "rows", "work", "time ms", "pause inside", "pause outside",
+    std::printf("Duplicates Finder, Find with only Title ticked (case sensitive), or Remove from Catalog; one fresh "
+                "process each\n");
+    std::printf("%10s %-12s %10s %14s %14s %10s\n", "rows", "work", "time ms", "pause inside", "pause outside",
                 "peak MiB");
-    for (const int rows : {1000000, 4999999}) {
-        if (!filter.first().isEmpty() && filter.first().toInt() != rows)
-            continue;
-        for (const char *work : {"find", "cancel", "insensitive", "two", "library"}) {
+    const QList<int> sizes = filter.first().isEmpty() ? QList<int> {1000000, 4999999}
+                                                      : QList<int> {filter.first().toInt()};
+    for (const int rows : sizes) {
+        for (const char *work : {"find", "cancel", "insensitive", "two", "library", "remove", "removename",
+                                 "removegroup", "removetitle", "removefew", "removecancel"}) {
             if (filter.size() > 1 ? filter.at(1) != work
                                   : std::strcmp(work, "find") != 0 && std::strcmp(work, "cancel") != 0)
                 continue;
             const PauseFigures f = MeasureChildPauses(
                 {QStringLiteral("--run"), QString::fromLatin1(work), QString::number(rows)}, 1);
-            std::printf("%10d %-8s %10.0f %14.1f %14.1f %10.1f\n", rows, work, f.ms, f.inside, f.outside, f.peakMiB);
+            std::printf("%10d %-12s %10.0f %14.1f %14.1f %10.1f\n", rows, work, f.ms, f.inside, f.outside, f.peakMiB);
             std::fflush(stdout);
         }
     }

@@ -23,8 +23,11 @@ constexpr Pattern Patterns[] = {
     {"CancelledFiles", 2, "Renaming was cancelled: %s of %s files were renamed, the others were not."},
     {"CancelledFiles", 3, "Copying was cancelled: %s of %s files were copied, the others were not."},
     {"CancelledFiles", 4, "Moving was cancelled: %s of %s files were moved, the others were not."},
+    {"CancelledFiles", 5,
+     "Moving to the trash was cancelled: %s of %s files were moved to the trash and their rows removed from the "
+     "catalog, the others were not."},
 };
-static_assert(std::size(Patterns) == static_cast<size_t>(FilesWork::Moved) + 1);
+static_assert(std::size(Patterns) == static_cast<size_t>(FilesWork::Trashed) + 1);
 
 } // namespace
 

@@ -135,6 +135,9 @@ constexpr ShownText Texts[] = {
     {"CancelledFiles", 2, "Renaming was cancelled: %s of %s files were renamed, the others were not."},
     {"CancelledFiles", 3, "Copying was cancelled: %s of %s files were copied, the others were not."},
     {"CancelledFiles", 4, "Moving was cancelled: %s of %s files were moved, the others were not."},
+    {"CancelledFiles", 5,
+     "Moving to the trash was cancelled: %s of %s files were moved to the trash and their rows removed from the "
+     "catalog, the others were not."},
     {"CatalogFile", 1, "the file is cut short and holds no whole item (it should hold %d)"},
     {"CatalogFile", 2, "Cannot open the catalog \"%s\": %s."},
     {"CatalogFile", 3,

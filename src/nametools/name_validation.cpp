@@ -3,6 +3,7 @@
 #include "language/language_ini.h"
 #include "nametools/rename_template.h"
 #include "platform/string_grid.h"
+#include "platform/row_text_slots.h"
 #include "platform/work_in_parts.h"
 #include "platform/zeroed_array.h"
 
@@ -145,35 +146,6 @@ qsizetype utf8Size(QStringView text)
     return bytes;
 }
 
-// A text of two parts (a folder and a name), looked at without making the text.
-using TextParts = std::pair<QStringView, QStringView>;
-
-// Whether two texts of two parts are the same text, wherever each is cut.
-bool sameText(const TextParts &a, const TextParts &b)
-{
-    if (a.first.size() + a.second.size() != b.first.size() + b.second.size())
-        return false;
-    if (a.first.size() == b.first.size())
-        return a.first == b.first && a.second == b.second;
-    const auto at = [](const TextParts &p, qsizetype i) {
-        return i < p.first.size() ? p.first[i] : p.second[i - p.first.size()];
-    };
-    for (qsizetype i = 0, n = a.first.size() + a.second.size(); i < n; ++i)
-        if (at(a, i) != at(b, i))
-            return false;
-    return true;
-}
-
-// A hash of the characters of a text of two parts, wherever it is cut.
-quint64 hashOf(const TextParts &parts)
-{
-    quint64 h = 14695981039346656037ull;
-    for (QStringView part : {parts.first, parts.second})
-        for (const QChar c : part)
-            h = (h ^ c.unicode()) * 1099511628211ull;
-    return h ^ (h >> 29);
-}
-
 // The two paths of a row, its folder with the old name and with the new name, each made when first
 // asked for (a name too long for the file system is not copied).
 class RowPaths {
@@ -209,53 +181,6 @@ bool isCaseChangeOfSameFile(QStringView oldName, QStringView newName, RowPaths &
     return newName != oldName && newName.compare(oldName, Qt::CaseInsensitive) == 0
            && fs.sameFile(paths.oldPath(), paths.newPath());
 }
-
-// The rows of a list told apart by a text, found without making the text: by a hash of its
-// characters and, where two hashes meet, by comparing the characters. Each distinct text keeps a
-// Value (zero at first) for the caller. Nothing is allocated per row: millions of rows leave no
-// small blocks to free.
-template<typename Value>
-class RowTextSlots {
-public:
-    explicit RowTextSlots(qsizetype rows) : m_mask(slotsFor(rows) - 1), m_slots(m_mask + 1) {}
-
-    // The value of row's text, whose hash is hash, new when no row before had the same text (same(r)
-    // tells whether row r's text is that text); added tells which.
-    template<typename Same>
-    Value &of(int row, quint64 hash, const Same &same, bool &added)
-    {
-        const quint32 tag = quint32(hash >> 32);
-        for (size_t i = size_t(hash) & m_mask;; i = (i + 1) & m_mask) {
-            Slot &slot = m_slots[i];
-            if (slot.rowAfter == 0) {
-                slot.tag = tag;
-                slot.rowAfter = row + 1;
-                added = true;
-                return slot.value;
-            }
-            if (slot.tag == tag && same(slot.rowAfter - 1)) {
-                added = false;
-                return slot.value;
-            }
-        }
-    }
-
-private:
-    struct Slot {
-        quint32 tag;
-        qint32 rowAfter; // the row of the text plus one; 0: free
-        [[no_unique_address]] Value value;
-    };
-    static size_t slotsFor(qsizetype rows)
-    {
-        size_t size = 16;
-        while (size < size_t(rows + rows / 3 + 1))
-            size *= 2;
-        return size;
-    }
-    size_t m_mask;
-    ZeroedArray<Slot> m_slots;
-};
 
 // What the file system takes of the new names of rows first .. end-1 of the names grid: the name
 // limit of each folder asked once.
@@ -296,7 +221,7 @@ private:
             m_folders.emplace(m_rows);
         bool added = false;
         m_last = &m_folders->of(
-            row, hashOf({folder, QStringView()}),
+            row, TextPartsHash()({folder, QStringView()}),
             [this, folder](int r) { return m_sg.cellView(RenameCol::Path, r) == folder; }, added);
         m_lastRow = row;
         if (added) {
@@ -440,7 +365,7 @@ bool CheckNewNames(const StringGrid &sg, int first, int end, const RenameFileSys
             const bool longName = limits.tooLong(r, newName);
             quint8 verdict = longName ? LongName : 0;
             if (!longName)
-                hashes[size_t(r - first)] = hashOf({folder, newName});
+                hashes[size_t(r - first)] = TextPartsHash()({folder, newName});
             paths.set(folder, oldName, newName);
             if (!fs.exists(paths.oldPath())) {
                 verdict |= quint8(NameStatus::FileNotFound);
@@ -472,7 +397,7 @@ bool CheckNewNames(const StringGrid &sg, int first, int end, const RenameFileSys
         RowTextSlots<NoValue> seen(end - from);
         const auto same = [&](int row, int other) {
             return hashes[size_t(other - first)] == hashes[size_t(row - first)]
-                   && sameText({sg.cellView(RenameCol::Path, row), nameOf(row, 0)},
+                   && SameText({sg.cellView(RenameCol::Path, row), nameOf(row, 0)},
                                {sg.cellView(RenameCol::Path, other), nameOf(other, 1)});
         };
         const bool passed = NamePassInOrder(from, end, true, steps, checked, share, [&](int r) {
@@ -545,7 +470,7 @@ QString HandEditStatus(const StringGrid &sg, int row, const RenameFileSystem &fs
     };
     const TextParts edited = newPathParts(row);
     for (int r = 1; r < sg.rowCount(); ++r)
-        if (r != row && sameText(newPathParts(r), edited))
+        if (r != row && SameText(newPathParts(r), edited))
             return RenameStatus::Repeating();
     if (hasIllegalCharacter(newName))
         return RenameStatus::IllegalCharacter();

@@ -11,11 +11,12 @@
 // Removes the rows r of grid whose gone[r] is set (row 0 and the rows beyond gone stay); the rows
 // that stay keep their order. The rows that stay are exchanged into place first (between two pieces
 // the grid holds every row, in some order), then the rows removed are given up from the end and
-// freed aside (FreeRowsAside), each a piece of at most StringGrid::RowsPerPiece rows with between()
-// after it but the last (the work does not stop). One layout notice at the end; the count of rows
-// removed.
+// freed aside (FreeRowsAside, their memory as memory says), each a piece of at most
+// StringGrid::RowsPerPiece rows with between() after it but the last (the work does not stop). One
+// layout notice at the end; the count of rows removed.
 template<typename Between>
-int RemoveRowsInPieces(StringGrid &grid, const std::vector<char> &gone, Between &&between)
+int RemoveRowsInPieces(StringGrid &grid, const std::vector<char> &gone, Between &&between,
+                       FreedRowsMemory memory = FreedRowsMemory::GivenBack)
 {
     const int count = grid.rowCount();
     const int flagged = int(std::min<size_t>(gone.size(), size_t(count)));
@@ -39,7 +40,7 @@ int RemoveRowsInPieces(StringGrid &grid, const std::vector<char> &gone, Between 
     while (grid.rowCount() > kept) {
         if (steps > 0)
             between();
-        FreeRowsAside(grid.releaseRowsFrom(std::max(kept, grid.rowCount() - StringGrid::RowsPerPiece)));
+        FreeRowsAside(grid.releaseRowsFrom(std::max(kept, grid.rowCount() - StringGrid::RowsPerPiece)), memory);
         steps = 1;
     }
     grid.endUpdate();

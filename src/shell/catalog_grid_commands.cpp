@@ -216,20 +216,50 @@ void CatalogGridCommands::removeItems()
         }
         sg.endUpdate();
     }
+    // The selection stays where the removed rows began.
+    const int row = std::min(keepRow, sg.rowCount() - 1);
+    afterRemoval(sel.isNull() ? QRect(QPoint(0, row), QPoint(-1, row))
+                              : QRect(QPoint(sel.left(), row), QPoint(sel.right(), row)));
+}
+
+void CatalogGridCommands::afterRemoval(const QRect &area)
+{
+    CatalogDocument *doc = TheCatalog();
     ExplorerStale = true;
     doc->updateItemCount();
     doc->showRatingImages();
     CatalogSaved = false;
-    // The selection stays where the removed rows began.
     {
         Suspend suspend(m_suspend);
-        const int row = std::min(keepRow, sg.rowCount() - 1);
-        const QRect area = sel.isNull() ? QRect(QPoint(0, row), QPoint(-1, row))
-                                        : QRect(QPoint(sel.left(), row), QPoint(sel.right(), row));
         m_sg->selectRect(area);
-        m_sg->setCurrentGridCell(area.left(), row);
+        m_sg->setCurrentGridCell(area.left(), area.top());
     }
     selectionChanged();
+}
+
+void CatalogGridCommands::removeRowSet(QVector<int> viewRows, int selectRow)
+{
+    CatalogDocument *doc = TheCatalog();
+    if (!m_sg || !doc)
+        return;
+    StringGrid &sg = doc->sg();
+    {
+        Suspend suspend(m_suspend);
+        CellsChangeLock lock;
+        sg.beginUpdate();
+        try {
+            RemoveCatalogRowSet(sg, doc->sgtmp(), std::move(viewRows));
+            const bool emptied = sg.rowCount() <= 1;
+            doc->ensureDataRow();
+            if (emptied && !FilterActive)
+                doc->backupGrid(); // as Remove Items of every row: the full copy holds the blank row too
+        } catch (...) {
+            // What was removed stays removed; the bookkeeping below runs all the same.
+        }
+        sg.endUpdate();
+    }
+    const int row = std::clamp(selectRow, 1, std::max(sg.rowCount() - 1, 1));
+    afterRemoval(QRect(QPoint(0, row), QPoint(-1, row)));
 }
 
 void CatalogGridCommands::RemoveCatalogRowSet(StringGrid &sg, StringGrid &sgtmp, QVector<int> viewRows)

@@ -36,6 +36,13 @@ public:
     void selectAll();
     // Removes the selected rows from the catalog (never touches files).
     void removeItems();
+    // Removes a set of data rows of sg from the catalog (any order; duplicates and rows out of range
+    // are passed over) as Remove Items removes its selection: from sg and its full copy at once
+    // (RemoveCatalogRowSet below), the catalog left with its blank data row when no row stays, then
+    // the item count, the rating images, the explorer and the changed mark. The selection then
+    // takes the whole row selectRow (the last data row when fewer are left). The caller makes sure
+    // that no job runs and that no other work holds the catalog.
+    void removeRowSet(QVector<int> viewRows, int selectRow);
     // Moves the files of the selected rows to the trash after asking, and removes the rows of the
     // files that are gone afterwards.
     void deleteFiles();
@@ -83,6 +90,9 @@ public:
 
 private:
     QString filePathOfRow(int row) const;
+    // After rows left the catalog: the explorer, the item count, the rating images and the changed
+    // mark; the selection then takes area, the current cell its first cell.
+    void afterRemoval(const QRect &area);
     void showStatistics(const QString &text);
     void sumStatisticsPieces();
     void stopStatistics();

@@ -1,5 +1,6 @@
 #include "views/duplicate_finder_window.h"
 
+#include "catalog/cancelled_files.h"
 #include "catalog/job_runner.h"
 #include "catalog/process_param.h"
 #include "catalog/progress_window.h"
@@ -43,7 +44,9 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMimeDatabase>
+#include <QPointer>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QShowEvent>
 #include <QStatusBar>
 #include <QStyle>
@@ -93,6 +96,71 @@ private:
     StringGridView *m_view;
     QHash<QString, int> m_index;
     QVector<QPixmap> m_pixmaps;
+};
+
+// Long work of the window on the program's thread: the events let through when the clock says so
+// and, once the work has run a gap, the progress window with the caption, its bar and Cancel.
+class WindowWork {
+public:
+    WindowWork(const QString &caption, const PumpClock::Source &clock) : m_caption(caption)
+    {
+        m_clock.setSource(clock);
+        m_clock.pumped(); // the first pump a gap after the start: short work shows no window
+    }
+    ~WindowWork() { end(); }
+    WindowWork(const WindowWork &) = delete;
+    WindowWork &operator=(const WindowWork &) = delete;
+
+    // After a piece of the work, with the share done: false once the user pressed Cancel.
+    bool between(double done)
+    {
+        if (m_cancelled || !m_clock.pumpDue())
+            return !m_cancelled;
+        show();
+        if (TfrmProgress *window = m_progress.window())
+            window->setBarPosition(int(done * 100));
+        InputHold::letEventsThrough();
+        return !m_cancelled;
+    }
+    // From here on the work cannot be stopped: Cancel is disabled, and when what is left is long
+    // the window shows at once.
+    void committing(bool longRest)
+    {
+        m_stoppable = false;
+        if (longRest)
+            show();
+        if (TfrmProgress *window = m_progress.window())
+            window->setCancelEnabled(false);
+    }
+    // The window closes (before a message of the work's end).
+    void end()
+    {
+        m_progress.end();
+        ProgressCancelled = false;
+    }
+    DupSteps steps(std::function<bool()> longRest)
+    {
+        return {[this](double done) { return between(done); },
+                [this, longRest = std::move(longRest)] { committing(longRest && longRest()); }};
+    }
+
+private:
+    void show()
+    {
+        if (m_shown)
+            return;
+        m_shown = true;
+        if (TfrmProgress *window = m_progress.begin(m_caption, QString(), [this] { m_cancelled = true; })) {
+            window->setMarquee(false);
+            window->setBarPosition(0);
+            window->setCancelEnabled(m_stoppable);
+        }
+    }
+
+    QString m_caption;
+    PumpClock m_clock;
+    OwnWorkProgress m_progress;
+    bool m_shown = false, m_cancelled = false, m_stoppable = true;
 };
 
 } // namespace
@@ -258,7 +326,7 @@ void TfrmDupFinder::applyBandColor()
 
 void TfrmDupFinder::btnSearchClick()
 {
-    if (m_searching)
+    if (m_working)
         return;
     QVector<int> criteria;
     const QList<QCheckBox *> boxes = criteriaBoxes();
@@ -277,32 +345,12 @@ void TfrmDupFinder::btnSearchClick()
     // progress window with its Cancel; meanwhile the catalog it reads waits (no open, save, drop or
     // job), and a second search does not start.
     const CatalogBusyScope busy(QString(), InputHold::Progress::OwnWindow);
-    m_searching = true;
-    PumpClock clock;
-    clock.setSource(m_searchClock);
-    clock.pumped(); // the first pump a gap after the start: a short search shows no window
-    OwnWorkProgress progress;
-    bool cancelled = false, shown = false;
-    const auto between = [&](double done) {
-        if (cancelled || !clock.pumpDue())
-            return !cancelled;
-        if (!shown) {
-            shown = true;
-            if (TfrmProgress *window = progress.begin(searching, QString(), [&cancelled] { cancelled = true; })) {
-                window->setMarquee(false);
-                window->setBarPosition(0);
-            }
-        }
-        if (TfrmProgress *window = progress.window())
-            window->setBarPosition(int(done * 100));
-        InputHold::letEventsThrough();
-        return !cancelled;
-    };
-    const int surplus = m_list->search(catalog.sg ? *catalog.sg : emptyCatalog, criteria, cbCaseSensitive->isChecked(),
-                                       between, m_searchPiece);
-    progress.end();
-    ProgressCancelled = false;
-    m_searching = false;
+    const QScopedValueRollback<bool> working(m_working, true);
+    WindowWork work(searching, m_searchClock);
+    const int surplus = m_list->search(
+        catalog.sg ? *catalog.sg : emptyCatalog, criteria, cbCaseSensitive->isChecked(),
+        [&work](double done) { return work.between(done); }, m_searchPiece);
+    work.end();
     if (surplus < 0) {
         m_list->setBandColor(bandBefore);
         setStatus(0, statusBefore);
@@ -403,52 +451,82 @@ DupCatalog TfrmDupFinder::programCatalog()
     c.sg = &doc->sg();
     c.sgtmp = &doc->sgtmp();
     c.filterActive = FilterActive;
-    c.removeRow = [](int row) {
-        // The catalog's own removal of its selected rows, with one row selected.
-        TfrmMain *w = frmMain;
-        CatalogGridCommands *commands = w ? CatalogGridCommandsOf(w) : nullptr;
-        if (!commands || !commands->view())
-            return;
-        commands->view()->selectRect(QRect(QPoint(0, row), QPoint(-1, row)));
-        commands->removeItems();
-    };
+    // The catalog's own removal of a set of rows, as Remove Items removes its selection (without the
+    // catalog's commands the list removes nothing).
+    if (CatalogGridCommands *commands = frmMain ? CatalogGridCommandsOf(frmMain) : nullptr)
+        c.removeRows = [commands = QPointer<CatalogGridCommands>(commands)](QVector<int> rows, int selectRow) {
+            if (commands)
+                commands->removeRowSet(std::move(rows), selectRow);
+        };
     return c;
+}
+
+bool TfrmDupFinder::mayChangeCatalog() const
+{
+    return !m_working && !JobRunner::jobRunning() && !CatalogDocument::busy();
 }
 
 void TfrmDupFinder::pRemovefromCatalogClick()
 {
-    if (m_list->countChecked() == 0 || JobRunner::jobRunning())
+    if (!mayChangeCatalog() || !m_list->hasTicked())
         return;
     DupCatalog catalog = catalogAccess ? catalogAccess() : DupCatalog();
     StringGridView *view = frmMain ? frmMain->sg : nullptr;
     const QRect before = view ? view->selectionRect() : QRect();
-    m_list->removeCheckedFromCatalog(catalog);
+    // Meanwhile the catalog waits for it (no open, save, drop or job) and a second command of this
+    // window does not start; a long removal shows the progress window, whose Cancel stops it while
+    // it has changed nothing yet.
+    const CatalogBusyScope busy(QString(), InputHold::Progress::OwnWindow);
+    const QScopedValueRollback<bool> working(m_working, true);
+    WindowWork work(Lang(QStringLiteral("Strings"), 63, QStringLiteral("Removing items...")), m_searchClock);
+    const int removed = m_list->removeCheckedFromCatalog(catalog, work.steps([&] { return longRest(catalog); }),
+                                                         m_searchPiece);
+    work.end();
+    if (removed < 0)
+        return; // cancelled: the catalog and the list as they were
     if (view && catalog.sg) {
         const int row = std::clamp(before.isNull() ? 1 : before.top(), 1, std::max(catalog.sg->rowCount() - 1, 1));
         view->setCurrentGridCell(catalog.sg->columnAtPosition(0), row);
     }
 }
 
+bool TfrmDupFinder::longRest(const DupCatalog &catalog) const
+{
+    // The catalog's rows and the list's pass a piece of rows at a time from here on.
+    return (catalog.sg ? catalog.sg->rowCount() : 0) + m_list->dataRowCount() > m_searchPiece;
+}
+
 void TfrmDupFinder::pDeleteFileClick()
 {
     const int n = m_list->countChecked();
-    if (m_searching || n == 0 || JobRunner::jobRunning())
+    if (!mayChangeCatalog() || n == 0)
         return;
-    const QStringList files = m_list->checkedFiles();
-    const QString question = n == 1 ? QStringLiteral("Move the file \"%1\" to the trash?").arg(files.first())
-                                    : QStringLiteral("Move the %1 ticked files to the trash?").arg(n);
+    const QString question =
+        n == 1 ? QStringLiteral("Move the file \"%1\" to the trash?").arg(m_list->checkedFiles().first())
+               : QStringLiteral("Move the %1 ticked files to the trash?").arg(n);
     if (Dialogs::messageBox(question, Dialogs::Icon::Question, Dialogs::Yes | Dialogs::No, Dialogs::No, this,
                             windowTitle())
         != Dialogs::Yes)
         return;
     DupCatalog catalog = catalogAccess ? catalogAccess() : DupCatalog();
-    const QStringList failures = m_list->trashChecked(platformShell(), catalog);
+    // The files are moved one after another, the events let through and the progress window shown
+    // when it runs long; its Cancel ends the moves, and the rows of the files moved leave the catalog.
+    DupTrashResult result;
+    {
+        const CatalogBusyScope busy(QString(), InputHold::Progress::OwnWindow);
+        const QScopedValueRollback<bool> working(m_working, true);
+        WindowWork work(Lang(QStringLiteral("Strings"), 63, QStringLiteral("Removing items...")), m_searchClock);
+        result = m_list->trashChecked(platformShell(), catalog, work.steps([&] { return longRest(catalog); }),
+                                      m_searchPiece);
+    }
     UpdateStatusBar();
-    if (!failures.isEmpty())
+    if (result.cancelled())
+        TellCancelledFiles(this, FilesWork::Trashed, result.trashed, result.total);
+    if (!result.failures.isEmpty())
         Dialogs::messageBox(QStringLiteral("These files could not be moved to the "
                                            "trash; their rows stay in the "
                                            "catalog:\n\n%1")
-                                .arg(failures.join(QLatin1Char('\n'))),
+                                .arg(result.failures.join(QLatin1Char('\n'))),
                             Dialogs::Icon::Error, Dialogs::Ok, Dialogs::NoButton, this, windowTitle());
 }
 

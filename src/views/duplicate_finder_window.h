@@ -78,10 +78,11 @@ public:
     void playerCommand(PlayerCommand command);
     void ApplyLanguage();
 
-    // The search's pieces: about items rows each, the events let through by clock's count of
-    // milliseconds (null: the steady clock). Tests make them small.
+    // The pieces of Find, Remove and Delete: about items rows each, the events let through by
+    // clock's count of milliseconds (null: the steady clock). Tests make them small.
     void setSearchPieces(int items, PumpClock::Source clock);
-    bool searching() const { return m_searching; }
+    // Find, Remove or Delete runs (a second one does nothing meanwhile).
+    bool working() const { return m_working; }
 
     // The files of the ticked rows, and their number (the Copy / Move job takes
     // them while this window is visible).
@@ -105,10 +106,14 @@ private:
     void setStatus(int panel, const QString &text);
     void applyBandColor();
     DupCatalog programCatalog();
+    // No other work holds the catalog or this window: Remove and Delete may start.
+    bool mayChangeCatalog() const;
+    // What is left of a removal once the catalog changes is long enough for the progress window.
+    bool longRest(const DupCatalog &catalog) const;
 
     std::unique_ptr<DuplicateList> m_list;
     PlayerPanelGuest m_player;
-    bool m_searching = false;
+    bool m_working = false;
     int m_searchPiece = StringGrid::RowsPerPiece;
     PumpClock::Source m_searchClock;
 };

@@ -94,7 +94,8 @@ DupList DuplicateGrouping::pass(const DupList *list, int column, double from, do
     };
 
     std::vector<quint64> hashes(n);
-    if (!inPieces(n, m_piece, 4096, 0.0, 0.3, [&](size_t begin, size_t end) {
+    const auto hashValues = [&](const auto &hashText) {
+        return inPieces(n, m_piece, 4096, 0.0, 0.3, [&](size_t begin, size_t end) {
             QString folded;
             for (size_t i = begin; i < end; ++i) {
                 QStringView value = valueOf(i);
@@ -102,9 +103,12 @@ DupList DuplicateGrouping::pass(const DupList *list, int column, double from, do
                     FoldLower(value, folded);
                     value = folded;
                 }
-                hashes[i] = hashInGroup(TextRules::hashText(value), oldGroupOf(i));
+                hashes[i] = hashInGroup(hashText(value), oldGroupOf(i));
             }
-        }))
+        });
+    };
+    if (!(m_textHash ? hashValues(m_textHash)
+                     : hashValues([](QStringView value) { return TextRules::hashText(value); })))
         return {};
 
     int bits = 0;

@@ -47,6 +47,10 @@ public:
     // About how many rows or groups a piece takes (StringGrid::RowsPerPiece unless told).
     void setPieceItems(int items);
     bool stopped() const { return m_stopped; }
+    // The hash of a value's text (folded when case does not count), by which equal values are found;
+    // null: the program's own. Tests give one under which different values meet.
+    using TextHash = quint64 (*)(QStringView text);
+    void setTextHash(TextHash hash) { m_textHash = hash; }
 
     // First pass over data rows 1 .. rowCount-1 of the catalog.
     DupList groupByFirstColumn(int column);
@@ -68,6 +72,7 @@ private:
     Between m_between;
     size_t m_piece;
     bool m_stopped = false;
+    TextHash m_textHash = nullptr;
 };
 
 // Writes a list into the hidden working cells of the duplicate finder's grid

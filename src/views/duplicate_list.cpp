@@ -1,8 +1,10 @@
 #include "views/duplicate_list.h"
 
 #include "language/language_ini.h"
-#include "views/catalog_ref.h"
+#include "views/catalog_files_removal.h"
 #include "platform/platform_shell.h"
+#include "platform/chunked_list.h"
+#include "platform/grid_row_removal.h"
 #include "platform/string_grid.h"
 #include "formats/catalog_columns.h"
 
@@ -58,6 +60,22 @@ void DuplicateList::emptyList()
 }
 
 namespace {
+
+// The decimal text of a row number, made in a buffer of its own: no text is made per row.
+class RowNumberText {
+public:
+    QStringView operator()(int row)
+    {
+        qsizetype n = 0;
+        for (unsigned v = unsigned(row); v != 0 || n == 0; v /= 10)
+            m_digits[n++] = char16_t(u'0' + v % 10);
+        std::reverse(m_digits, m_digits + n);
+        return QStringView(m_digits, n);
+    }
+
+private:
+    char16_t m_digits[12];
+};
 
 // The suffix of a file name as QFileInfo gives it: the text after the last dot of the name's last
 // part.
@@ -116,15 +134,11 @@ int DuplicateList::search(const StringGrid &catalog, const QVector<int> &criteri
         const int end = int(std::min<size_t>(size_t(count), size_t(first) + piece));
         WorkInParts(end - first, PartsFor(end - first, 4096, 8), [&](qsizetype b, qsizetype e, int) {
             QStringView texts[DupCol::Tick + 1];
-            char16_t digits[12];
+            RowNumberText number;
             for (int r = first + int(b); r < first + int(e); ++r) {
                 const DupRow &d = list[size_t(r - 1)];
                 catalog.rowViews(d.catalogRow, catalogColumns, texts);
-                qsizetype n = 0;
-                for (unsigned v = unsigned(d.catalogRow); v != 0 || n == 0; v /= 10)
-                    digits[n++] = char16_t(u'0' + v % 10);
-                std::reverse(digits, digits + n);
-                texts[DupCol::CatalogRow] = QStringView(digits, n);
+                texts[DupCol::CatalogRow] = number(d.catalogRow);
                 texts[DupCol::Marker] = d.marked() ? QStringView(u"+") : QStringView();
                 texts[DupCol::Tick] = u"0";
                 rows.loadRowCells(r, columns, texts, DupCol::Tick + 1);
@@ -235,6 +249,14 @@ int DuplicateList::countChecked() const
     return n;
 }
 
+bool DuplicateList::hasTicked() const
+{
+    for (int r = 1; r < m_grid.rowCount(); ++r)
+        if (isTicked(r))
+            return true;
+    return false;
+}
+
 QString DuplicateList::fileOfRow(int row) const
 {
     if (row < 1 || row >= m_grid.rowCount())
@@ -263,44 +285,112 @@ void DuplicateList::checkedCatalogRows(QVector<int> &catalogRows, QVector<int> &
     }
 }
 
-int DuplicateList::removeFromCatalog(const QVector<int> &resultRows, const DupCatalog &catalog)
+int DuplicateList::removeFromCatalog(const QVector<int> &resultRows, const DupCatalog &catalog, const DupSteps &steps,
+                                     int pieceItems)
 {
-    if (!catalog.sg || !catalog.sgtmp || !catalog.removeRow)
+    std::vector<char> named(size_t(std::max(m_grid.rowCount(), 0)), 0);
+    for (int r : resultRows)
+        if (r >= 1 && r < m_grid.rowCount())
+            named[size_t(r)] = 1;
+    return removeNamedFromCatalog([&named](int r) { return named[size_t(r)] != 0; }, catalog, steps, pieceItems);
+}
+
+int DuplicateList::removeCheckedFromCatalog(const DupCatalog &catalog, const DupSteps &steps, int pieceItems)
+{
+    return removeNamedFromCatalog([this](int r) { return isTicked(r); }, catalog, steps, pieceItems);
+}
+
+int DuplicateList::removeNamedFromCatalog(const std::function<bool(int)> &named, const DupCatalog &catalog,
+                                          const DupSteps &steps, int pieceItems)
+{
+    if (!catalog.sg || !catalog.sgtmp || !catalog.removeRows)
         return 0;
-    QVector<int> rows = resultRows;
-    std::sort(rows.begin(), rows.end());
-    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-    int removed = 0;
-    m_grid.beginUpdate();
-    for (auto it = rows.crbegin(); it != rows.crend(); ++it) {
-        const int rr = *it;
-        if (rr < 1 || rr >= m_grid.rowCount())
-            continue;
+    const int piece = std::max(pieceItems, 1);
+    // The caller is let in after every piece of rows, more often where a row takes longer.
+    const int step = std::min(piece, 4096);
+    bool stopped = false;
+    const auto tell = [&](double done) {
+        stopped = stopped || (steps.between && !steps.between(std::clamp(done, 0.0, 1.0)));
+        return !stopped;
+    };
+    // Once the catalog changes the work goes to its end: the caller is only let in.
+    const auto let = [&](double done) {
+        if (steps.between)
+            steps.between(std::clamp(done, 0.0, 1.0));
+    };
+
+    // The list rows named, in list order, with their remembered catalog rows; a row whose cell
+    // holds no number is passed over. (Made in blocks: a list of millions of rows would be moved
+    // whole each time a vector grew.)
+    const int listRows = m_grid.rowCount();
+    ChunkedList<int> namedRows, rememberedRows;
+    for (int r = 1; r < listRows; ++r) {
+        if (r % step == 0 && !tell(0.1 * r / listRows))
+            return -1;
         bool ok = false;
-        const int remembered = m_grid.cellView(DupCol::CatalogRow, rr).toInt(&ok);
+        const int row = named(r) ? m_grid.cellView(DupCol::CatalogRow, r).toInt(&ok) : 0;
+        if (ok) {
+            namedRows.push_back(r);
+            rememberedRows.push_back(row);
+        }
+    }
+    std::vector<int> items(size_t(namedRows.size())), remembered(items.size());
+    for (size_t i = 0; i < items.size(); ++i) {
+        items[i] = namedRows[i];
+        remembered[i] = rememberedRows[i];
+    }
+
+    // The catalog row of each file, bottom up, as one removal after another would find it.
+    CatalogFilesRemoval removal(*catalog.sg, *catalog.sgtmp, catalog.filterActive, [this](int item) {
+        return TextParts(m_grid.cellView(DupCol::Path, item), m_grid.cellView(DupCol::Name, item));
+    });
+    std::vector<char> gone(size_t(std::max(listRows, 0)), 0); // list rows whose file was taken
+    int lastTaken = -1;
+    for (size_t i = items.size(), done = 0; i-- > 0;) {
+        const double share = 0.1 + 0.3 * double(++done) / double(items.size());
+        if (done % size_t(step) == 0 && !tell(share))
+            return -1;
+        int row = removal.takeRemembered(items[i], remembered[i]);
+        if (row < 0) {
+            if (!removal.indexed()
+                && !removal.index(
+                    items, [&] { return tell(share); }, piece))
+                return -1;
+            row = removal.takeByPath(items[i]);
+        }
+        if (row >= 1) {
+            gone[size_t(items[i])] = 1;
+            lastTaken = row;
+        }
+    }
+    const int removed = removal.takenCount();
+    if (removed == 0)
+        return 0;
+
+    if (steps.committing)
+        steps.committing();
+    const QVector<int> rows = removal.takenRows([&] { let(0.4); }, piece);
+    // The catalog's selection goes where the last of the removals one at a time would leave it: the
+    // last row taken, numbered without the rows taken before it.
+    const int below = int(std::lower_bound(rows.cbegin(), rows.cend(), lastTaken) - rows.cbegin());
+    catalog.removeRows(rows, lastTaken - below);
+
+    // The list: the rows of the files removed go, and every catalog row it names drops by the
+    // number of rows removed above it.
+    m_grid.beginUpdate();
+    RemoveRowsInPieces(
+        m_grid, gone, [&] { let(0.8); }, FreedRowsMemory::KeptForReuse);
+    std::vector<char>().swap(gone);
+    RowNumberText number;
+    for (int r = 1; r < m_grid.rowCount(); ++r) {
+        if (r % step == 0)
+            let(0.8 + 0.2 * r / m_grid.rowCount());
+        bool ok = false;
+        const int k = m_grid.cellView(DupCol::CatalogRow, r).toInt(&ok);
         if (!ok)
             continue;
-        // The row that holds this file now; a file the view no longer shows is left
-        // alone.
-        CatalogRef ref(*catalog.sg, *catalog.sgtmp, catalog.filterActive);
-        const int sgRow = ref.resolve(remembered, fileOfRow(rr)).sgRow;
-        if (sgRow < 1)
-            continue;
-        const int before = catalog.sg->rowCount();
-        catalog.removeRow(sgRow);
-        if (catalog.sg->rowCount() >= before
-            && CatalogRef(*catalog.sg, *catalog.sgtmp, catalog.filterActive).resolve(sgRow, fileOfRow(rr)).sgRow
-                   == sgRow)
-            continue; // the catalog kept the row
-        ++removed;
-        m_grid.removeRows(rr, 1);
-        // The catalog rows below the removed one moved up.
-        for (int r = 1; r < m_grid.rowCount(); ++r) {
-            bool isNumber = false;
-            const int k = m_grid.cellView(DupCol::CatalogRow, r).toInt(&isNumber);
-            if (isNumber && k > sgRow)
-                m_grid.setCell(DupCol::CatalogRow, r, QString::number(k - 1));
-        }
+        if (const int drop = int(std::lower_bound(rows.cbegin(), rows.cend(), k) - rows.cbegin()); drop > 0)
+            m_grid.setCell(DupCol::CatalogRow, r, number(k - drop));
     }
     if (m_grid.rowCount() < 2)
         emptyList();
@@ -308,31 +398,40 @@ int DuplicateList::removeFromCatalog(const QVector<int> &resultRows, const DupCa
     return removed;
 }
 
-int DuplicateList::removeCheckedFromCatalog(const DupCatalog &catalog)
+DupTrashResult DuplicateList::trashChecked(PlatformShell &shell, const DupCatalog &catalog, const DupSteps &steps,
+                                           int pieceItems)
 {
-    QVector<int> catalogRows, resultRows;
-    checkedCatalogRows(catalogRows, resultRows);
-    return removeFromCatalog(resultRows, catalog);
-}
-
-QStringList DuplicateList::trashChecked(PlatformShell &shell, const DupCatalog &catalog)
-{
+    // The moves take the first half of the work, the removal the second; a stop ends the moves.
+    DupTrashResult result;
+    result.total = countChecked();
+    bool stopped = false;
     QVector<int> gone;
-    QStringList failures;
-    for (int r = 1; r < m_grid.rowCount(); ++r) {
+    for (int r = 1; r < m_grid.rowCount() && !stopped; ++r) {
         if (!isTicked(r))
             continue;
         const QString path = fileOfRow(r);
+        bool failed = false;
         if (QFileInfo(path).isFile()) {
-            const FileResult result = shell.moveToTrash(path);
-            if (!result.ok || QFileInfo(path).isFile()) {
-                failures << QStringLiteral("%1: %2").arg(
-                    path, result.error.isEmpty() ? QStringLiteral("the file is still there") : result.error);
-                continue;
-            }
+            const FileResult moved = shell.moveToTrash(path);
+            failed = !moved.ok || QFileInfo(path).isFile();
+            if (failed)
+                result.failures << QStringLiteral("%1: %2").arg(
+                    path, moved.error.isEmpty() ? QStringLiteral("the file is still there") : moved.error);
         }
-        gone << r;
+        if (!failed)
+            gone << r;
+        result.trashed = int(gone.size());
+        ++result.handled;
+        stopped = steps.between && result.handled < result.total
+                  && !steps.between(0.5 * result.handled / std::max(result.total, 1));
     }
-    removeFromCatalog(gone, catalog);
-    return failures;
+    DupSteps removal;
+    removal.between = [&steps](double done) {
+        if (steps.between)
+            steps.between(0.5 + done / 2);
+        return true; // the files are gone: their rows go too
+    };
+    removal.committing = steps.committing;
+    removeFromCatalog(gone, catalog, removal, pieceItems);
+    return result;
 }

@@ -48,12 +48,32 @@ QColor DupBandColor(const QColor &primary, const QColor &secondary, const QColor
 // A ticked row.
 QColor DupTickedColor();
 
-// The catalog the list acts on, and the catalog's own removal of one row of sg.
+// The catalog the list acts on, and the catalog's own removal of a set of rows of sg (ascending,
+// all at once, as Remove Items removes its selection), after which its selection takes selectRow
+// (the last data row when fewer are left).
 struct DupCatalog {
     StringGrid *sg = nullptr;
     StringGrid *sgtmp = nullptr;
     bool filterActive = false;
-    std::function<void(int sgRow)> removeRow;
+    std::function<void(QVector<int> sgRows, int selectRow)> removeRows;
+};
+
+// How a long removal or delete lets its caller in: between(done) after each piece of the work, with
+// the share done (0 to 1); its false stops the work while it has changed nothing yet (later it is
+// not heeded). committing() is called once, just before the catalog changes: the work cannot be
+// stopped from there on.
+struct DupSteps {
+    std::function<bool(double done)> between;
+    std::function<void()> committing;
+};
+
+// What a delete of the ticked files did.
+struct DupTrashResult {
+    QStringList failures; // one line per file whose move failed ("path: reason")
+    int trashed = 0;      // files moved to the trash or missing already: their rows went
+    int handled = 0;      // ticked files handled: trashed or failed
+    int total = 0;        // ticked files
+    bool cancelled() const { return handled < total; }
 };
 
 class DuplicateList {
@@ -91,6 +111,8 @@ public:
     enum class TickAction { All, None, Invert };
     void tickAll(TickAction action);
     int countChecked() const;
+    // Whether any row is ticked (looks no further than the first).
+    bool hasTicked() const;
     // The file of a row (File Path + File Name); empty for the blank row.
     QString fileOfRow(int row) const;
     // The files of the ticked rows, in list order.
@@ -99,23 +121,33 @@ public:
     // list order.
     void checkedCatalogRows(QVector<int> &catalogRows, QVector<int> &resultRows) const;
 
-    // Removes from the catalog the rows that hold the files of the given result
-    // rows now (each resolved by its remembered row and path; a file the catalog
-    // view no longer shows is skipped and keeps its list row), one at a time,
-    // bottom up, renumbering the list's catalog rows after each. Returns the
-    // number of catalog rows removed.
-    int removeFromCatalog(const QVector<int> &resultRows, const DupCatalog &catalog);
-    int removeCheckedFromCatalog(const DupCatalog &catalog);
+    // Removes from the catalog the rows that hold the files of the given result rows now, as one
+    // set, and their rows from the list; the catalog rows the list names are renumbered once. Each
+    // file is found as a removal of one row after another, bottom up, would find it: by its
+    // remembered row when that still holds it, else the first row not removed that holds it (with
+    // a group shown: the first row of the full copy, when the view shows it); a file not found
+    // keeps its list row. The work goes a piece of about pieceItems rows at a time (steps); stopped
+    // before the catalog changes, it changes nothing and returns -1. Returns the number of catalog
+    // rows removed.
+    int removeFromCatalog(const QVector<int> &resultRows, const DupCatalog &catalog, const DupSteps &steps = {},
+                          int pieceItems = StringGrid::RowsPerPiece);
+    int removeCheckedFromCatalog(const DupCatalog &catalog, const DupSteps &steps = {},
+                                 int pieceItems = StringGrid::RowsPerPiece);
 
-    // Moves the ticked files to the trash; the rows of trashed and of missing
-    // files leave the catalog and the list. Returns one line per file whose move
-    // failed ("path: reason").
-    QStringList trashChecked(PlatformShell &shell, const DupCatalog &catalog);
+    // Moves the ticked files to the trash, one after another with steps.between after each; then
+    // the rows of the files moved and of those missing already leave the catalog and the list
+    // (removeFromCatalog). A stop ends the moves: the files handled so far have their rows removed,
+    // the others stay ticked.
+    DupTrashResult trashChecked(PlatformShell &shell, const DupCatalog &catalog, const DupSteps &steps = {},
+                                int pieceItems = StringGrid::RowsPerPiece);
 
     // Colour of a row by its tick and marker.
     QColor rowColor(int row) const;
 
 private:
+    // removeFromCatalog of the list rows for which named(row) is true.
+    int removeNamedFromCatalog(const std::function<bool(int row)> &named, const DupCatalog &catalog,
+                               const DupSteps &steps, int pieceItems);
     void paintRow(int row);
     void emptyList();
 

@@ -239,9 +239,15 @@ DupList oneStepRun(const StringGrid &g, const QVector<int> &columns, bool caseSe
 
 // The grouping a piece at a time (down to one row or group a piece, so that every step is
 // crossed) lists the same rows in the same order as the grouping in one step, and lets the caller
-// in between.
+// in between; also where different values share a hash (every value one hash, or one of two by
+// its length), which only their characters tell apart.
 TEST_F(DuplicateGroupingTest, PiecesGiveTheListOfTheOneStepGrouping)
 {
+    const DuplicateGrouping::TextHash hashes[] = {
+        nullptr,
+        [](QStringView) { return quint64(42); },
+        [](QStringView text) { return quint64(text.size() % 2); },
+    };
     const QStringList spellings = {
         QStringLiteral("abba"), QStringLiteral("ABBA"),   QStringLiteral("Abba"),  QString(),
         QStringLiteral("b"),    QStringLiteral("B"),      QStringLiteral("café"),  QStringLiteral("CAFÉ"),
@@ -274,32 +280,38 @@ TEST_F(DuplicateGroupingTest, PiecesGiveTheListOfTheOneStepGrouping)
                 g.setCell(col, r, spellings[next(c.distinct)]);
         for (const bool caseSensitive : {true, false}) {
             const DupList expected = oneStepRun(g, c.columns, caseSensitive);
-            for (const int piece : {1, 3, 1 << 16}) {
-                DuplicateGrouping grouping(g, caseSensitive);
-                grouping.setPieceItems(piece);
-                int calls = 0;
-                double last = 0;
-                bool ascending = true;
-                grouping.setBetween([&](double done) {
-                    ++calls;
-                    ascending = ascending && done >= last && done <= 1;
-                    last = done;
-                    return true;
-                });
-                const DupList list = grouping.run(c.columns);
-                const auto where = [&] {
-                    return QStringLiteral("%1 rows, case %2, piece %3").arg(c.rows).arg(caseSensitive).arg(piece);
-                };
-                EXPECT_EQ(shape(list), shape(expected)) << where().toStdString();
-                ASSERT_EQ(list.size(), expected.size()) << where().toStdString();
-                for (size_t i = 0; i < list.size(); ++i)
-                    ASSERT_EQ(list[i].marked(), expected[i].marked()) << where().toStdString() << " row " << i;
-                EXPECT_FALSE(grouping.stopped());
-                EXPECT_TRUE(ascending) << where().toStdString();
-                if (piece == 1 && c.rows >= 40) {
-                    EXPECT_GT(calls, c.rows) << where().toStdString();
+            for (const int piece : {1, 3, 1 << 16})
+                for (size_t hash = 0; hash < std::size(hashes); ++hash) {
+                    DuplicateGrouping grouping(g, caseSensitive);
+                    grouping.setPieceItems(piece);
+                    grouping.setTextHash(hashes[hash]);
+                    int calls = 0;
+                    double last = 0;
+                    bool ascending = true;
+                    grouping.setBetween([&](double done) {
+                        ++calls;
+                        ascending = ascending && done >= last && done <= 1;
+                        last = done;
+                        return true;
+                    });
+                    const DupList list = grouping.run(c.columns);
+                    const auto where = [&] {
+                        return QStringLiteral("%1 rows, case %2, piece %3, hash %4")
+                            .arg(c.rows)
+                            .arg(caseSensitive)
+                            .arg(piece)
+                            .arg(hash);
+                    };
+                    EXPECT_EQ(shape(list), shape(expected)) << where().toStdString();
+                    ASSERT_EQ(list.size(), expected.size()) << where().toStdString();
+                    for (size_t i = 0; i < list.size(); ++i)
+                        ASSERT_EQ(list[i].marked(), expected[i].marked()) << where().toStdString() << " row " << i;
+                    EXPECT_FALSE(grouping.stopped());
+                    EXPECT_TRUE(ascending) << where().toStdString();
+                    if (piece == 1 && c.rows >= 40) {
+                        EXPECT_GT(calls, c.rows) << where().toStdString();
+                    }
                 }
-            }
         }
     }
 }

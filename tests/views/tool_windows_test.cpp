@@ -17,6 +17,7 @@
 #include "views/find_search.h"
 #include "views/find_window.h"
 #include "platform/grid_search_footer.h"
+#include "platform/platform_shell.h"
 #include "platform/string_grid_view.h"
 
 #include "support/gtest_dialogs.h"
@@ -26,6 +27,7 @@
 #include <QCheckBox>
 #include <QFrame>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QHeaderView>
@@ -66,6 +68,15 @@ protected:
     {
         playerHandOver() = DefaultPlayerHandOver();
         CatalogViewFixture::TearDown();
+    }
+    // The catalog of the fixture for the duplicate finder, removed from by the grid's commands.
+    DupCatalog dupCatalog()
+    {
+        DupCatalog c;
+        c.sg = &sg();
+        c.sgtmp = &sgtmp;
+        c.removeRows = [this](QVector<int> rows, int selectRow) { commands->removeRowSet(std::move(rows), selectRow); };
+        return c;
     }
 };
 
@@ -156,16 +167,7 @@ TEST_F(ToolWindowsTest, FindMenusFollowTheResultsAndThePlayers)
 TEST_F(ToolWindowsTest, DuplicateFinderSearchTicksAndMenus)
 {
     TfrmDupFinder dup;
-    dup.catalogAccess = [this] {
-        DupCatalog c;
-        c.sg = &sg();
-        c.sgtmp = &sgtmp;
-        c.removeRow = [this](int row) {
-            view->selectRect(QRect(QPoint(0, row), QPoint(-1, row)));
-            commands->removeItems();
-        };
-        return c;
-    };
+    dup.catalogAccess = [this] { return dupCatalog(); };
     dup.AdvPopupMenuSgPopup();
     EXPECT_FALSE(dup.pSelectAll->isEnabled());
     EXPECT_FALSE(dup.pRemovefromCatalog->isEnabled());
@@ -266,7 +268,7 @@ TEST_F(ToolWindowsTest, DuplicateFinderSearchLetsEventsThroughAndCancelKeepsTheW
     std::function<void()> watch = [&] {
         if (++pumps == 1) {
             busy = CatalogDocument::busy();
-            searching = dup.searching();
+            searching = dup.working();
             during = panel(dup.StatusPanels[0]);
             dup.btnSearchClick(); // a second Find inside the first
         }
@@ -285,7 +287,7 @@ TEST_F(ToolWindowsTest, DuplicateFinderSearchLetsEventsThroughAndCancelKeepsTheW
     EXPECT_EQ(during, QStringLiteral("Searching, please wait..."));
     EXPECT_TRUE(shown);
     EXPECT_FALSE(progressWindow.isVisible());
-    EXPECT_FALSE(dup.searching());
+    EXPECT_FALSE(dup.working());
     EXPECT_FALSE(CatalogDocument::busy());
     EXPECT_FALSE(ProgressCancelled);
     EXPECT_EQ(panel(dup.StatusPanels[0]), status);
@@ -298,6 +300,132 @@ TEST_F(ToolWindowsTest, DuplicateFinderSearchLetsEventsThroughAndCancelKeepsTheW
     dup.btnSearchClick();
     EXPECT_EQ(panel(dup.StatusPanels[0]), QStringLiteral("Found: 1"));
     EXPECT_EQ(dup.CountCheckedRows(), 0);
+    frmProgress = nullptr;
+}
+
+// Remove and Delete let the events through as Find does: the progress window shows with its bar,
+// the catalog counts as busy, and a second Find, Remove or Delete does nothing meanwhile. Cancel
+// before the catalog changes leaves the catalog and the list as they were; once the catalog
+// changes Cancel is disabled. Cancel while the files go to the trash ends the moves: the rows of
+// the files moved leave the catalog, and the message says how many.
+TEST_F(ToolWindowsTest, DuplicateFinderRemoveAndDeleteLetEventsThroughAndCancel)
+{
+    TfrmProgress progressWindow;
+    frmProgress = &progressWindow;
+    RecordingShell shell;
+    PlatformShell *const shellBefore = &platformShell();
+    setPlatformShell(&shell);
+    QTemporaryDir dir;
+    CellsChangeLocked = true;
+    for (int r = 1; r <= 5; ++r) {
+        const QString folder = dir.path() + QStringLiteral("/%1/").arg(r);
+        QDir().mkpath(folder);
+        ASSERT_TRUE(testsupport::writeAll(folder + QStringLiteral("a.mp3"), "data"));
+        sg().setCell(ColFilePath, r, folder);
+        sg().setCell(ColFileName, r, QStringLiteral("a.mp3"));
+    }
+    CellsChangeLocked = false;
+    TheCatalog()->backupGrid();
+    const auto files = [this] { return column(sg(), ColFilePath); };
+    const QStringList allFiles = files();
+
+    TfrmDupFinder dup;
+    dup.catalogAccess = [this] { return dupCatalog(); };
+    dup.btnSearchClick();
+    StringGrid &list = *dup.sg->grid();
+    ASSERT_EQ(list.rowCount(), 6);
+    dup.pSelectAllClick();
+    const QStringList listBefore = column(list, DupCol::CatalogRow);
+
+    // Every look at the clock finds the gap gone by; a piece is one row.
+    qint64 now = 0;
+    dup.setSearchPieces(1, [&now] { return now += 1000; });
+    struct Seen {
+        int pumps = 0;
+        bool busy = false, working = false, shown = false, cancelDisabled = false;
+    } seen;
+    // At each pump: what it finds; at the first, a second command of each kind; Cancel at pump
+    // cancelAt.
+    int generation = 0;
+    std::function<void()> watch;
+    const auto watchPumps = [&](int cancelAt) {
+        seen = Seen();
+        watch = [&, cancelAt, mine = ++generation] {
+            if (mine != generation)
+                return;
+            if (++seen.pumps == 1) {
+                seen.busy = CatalogDocument::busy();
+                seen.working = dup.working();
+                dup.btnSearchClick();
+                dup.pRemovefromCatalogClick();
+                dup.pDeleteFileClick();
+            }
+            seen.shown = seen.shown || progressWindow.isVisible();
+            seen.cancelDisabled = seen.cancelDisabled
+                                  || (progressWindow.isVisible() && !progressWindow.btnCancel->isEnabled());
+            if (seen.pumps == cancelAt || seen.cancelDisabled)
+                progressWindow.btnCancel->click();
+            QTimer::singleShot(0, &dup, watch);
+        };
+        QTimer::singleShot(0, &dup, watch);
+    };
+
+    watchPumps(2);
+    dup.pRemovefromCatalogClick();
+    EXPECT_TRUE(seen.busy);
+    EXPECT_TRUE(seen.working);
+    EXPECT_TRUE(seen.shown);
+    EXPECT_FALSE(seen.cancelDisabled);
+    EXPECT_FALSE(progressWindow.isVisible());
+    EXPECT_FALSE(dup.working());
+    EXPECT_FALSE(CatalogDocument::busy());
+    EXPECT_FALSE(ProgressCancelled);
+    EXPECT_EQ(files(), allFiles);
+    EXPECT_EQ(column(list, DupCol::CatalogRow), listBefore);
+    EXPECT_EQ(dup.CountCheckedRows(), 5);
+
+    // Untick row 1; the rest goes, Cancel disabled once the catalog changes (a click on it then
+    // does nothing).
+    dup.list().setTicked(1, false);
+    watchPumps(0);
+    dup.pRemovefromCatalogClick();
+    EXPECT_TRUE(seen.cancelDisabled);
+    EXPECT_FALSE(progressWindow.isVisible());
+    EXPECT_EQ(files(), allFiles.mid(0, 1));
+    EXPECT_EQ(column(list, DupCol::CatalogRow), QStringList {QStringLiteral("1")});
+    EXPECT_EQ(sgtmp.rowCount(), 2);
+
+    // Delete: the same four rows again, Cancel after the second file moved.
+    commands->selectAll();
+    commands->removeItems();
+    CellsChangeLocked = true;
+    sg().setRowCount(5);
+    for (int r = 1; r <= 4; ++r) {
+        sg().setCell(ColFilePath, r, allFiles[r]);
+        sg().setCell(ColFileName, r, QStringLiteral("a.mp3"));
+    }
+    CellsChangeLocked = false;
+    TheCatalog()->backupGrid();
+    dup.setSearchPieces(StringGrid::RowsPerPiece, {});
+    dup.btnSearchClick();
+    dup.pSelectAllClick();
+    dup.setSearchPieces(1, [&now] { return now += 1000; });
+    testsupport::GtestDialogs dialogs;
+    dialogs.expectMessage(QStringLiteral("Move the 4 ticked files to the trash?"), Dialogs::Yes);
+    dialogs.expectMessage(QStringLiteral("Moving to the trash was cancelled: 2 of 4 files were moved to the trash"),
+                          Dialogs::Ok);
+    watchPumps(2);
+    dup.pDeleteFileClick();
+    EXPECT_EQ(seen.pumps, 2);
+    EXPECT_EQ(shell.targetsOf(RecordingShell::Call::MoveToTrash),
+              (QStringList {allFiles[1] + QStringLiteral("a.mp3"), allFiles[2] + QStringLiteral("a.mp3")}));
+    EXPECT_EQ(files(), allFiles.mid(3, 2));
+    EXPECT_EQ(dup.CountCheckedRows(), 2);
+    EXPECT_EQ(dup.GetCheckedFiles(),
+              (QStringList {allFiles[3] + QStringLiteral("a.mp3"), allFiles[4] + QStringLiteral("a.mp3")}));
+    EXPECT_EQ(column(list, DupCol::CatalogRow), (QStringList {QStringLiteral("1"), QStringLiteral("2")}));
+    EXPECT_FALSE(CatalogDocument::busy());
+    setPlatformShell(shellBefore);
     frmProgress = nullptr;
 }
 
