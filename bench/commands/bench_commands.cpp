@@ -202,6 +202,18 @@ void runViews()
     measure("String Grid Browser page", [] { frmMain->mGridBrowser->trigger(); });
 }
 
+// All Files chosen in the groups panel's kinds, under the watch: every row shown again.
+void measureAllFiles(GroupsPanel *panel, const char *name)
+{
+    measure(
+        name,
+        [panel] {
+            frmMain->ListBoxGr->setCurrentRow(0);
+            panel->groupClick();
+        },
+        [] { return dataRows() == g_rows; });
+}
+
 void runGroups(int first, int last)
 {
     auto *panel = frmMain->findChild<GroupsPanel *>(QStringLiteral("GroupsPanel"));
@@ -235,13 +247,7 @@ void runGroups(int first, int last)
                 },
                 [] { return dataRows() == g_rows; });
         }
-        measure(
-            "  All Files again",
-            [panel] {
-                frmMain->ListBoxGr->setCurrentRow(0);
-                panel->groupClick();
-            },
-            [] { return dataRows() == g_rows; });
+        measureAllFiles(panel, "  All Files again");
     }
 }
 
@@ -441,13 +447,7 @@ void runBigValues()
             frmMain->ListBox->setCurrentRow(v);
             panel->valueClick();
         });
-        measure(
-            "  All Files again",
-            [panel] {
-                frmMain->ListBoxGr->setCurrentRow(0);
-                panel->groupClick();
-            },
-            [] { return dataRows() == g_rows; });
+        measureAllFiles(panel, "  All Files again");
     }
 }
 
@@ -476,13 +476,7 @@ void runOpenAfter(const QString &folder)
             frmMain->ListBox->setCurrentRow(0);
             panel->valueClick();
         });
-        measure(
-            "All Files again",
-            [panel] {
-                frmMain->ListBoxGr->setCurrentRow(0);
-                panel->groupClick();
-            },
-            [] { return dataRows() == g_rows; });
+        measureAllFiles(panel, "All Files again");
         selectRows(1, 1000);
         QCoreApplication::processEvents();
         measure(
