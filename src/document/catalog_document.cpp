@@ -544,6 +544,9 @@ bool CatalogDocument::load(const QString &path)
         CatalogSaved = true;
         s_partOfFile = false;
         backupGridAfterReading();
+    } else {
+        // The catalog kept came back from the full copy: its rating stars are shown again.
+        showRatingImages();
     }
     if (catalogHooks().catalogLoaded)
         catalogHooks().catalogLoaded(opened);

@@ -82,10 +82,11 @@ void WireCatalogViews(TfrmMain *w)
         if (!g || !e)
             return;
         // A catalog kept (the file could not be read, or its reading was cancelled) comes back
-        // whole: the panel shows All Files with it.
+        // whole from the full copy: the panel shows All Files with it, and its colours come back.
         if (!opened) {
             if (!FilterActive)
                 g->leaveGroup();
+            ApplyColorHighlightingFromSwitch();
             return;
         }
         e->resetForNewCatalog();

@@ -5,6 +5,7 @@
 #include "platform/pump_clock.h"
 #include "formats/grid_text_file.h"
 #include "platform/input_hold.h"
+#include "document/cells_change_lock.h"
 #include "platform/string_grid.h"
 #include "formats/catalog_columns.h"
 #include "formats/catalog_file.h"
@@ -515,6 +516,12 @@ TEST_F(CatalogFileTest, CancelWhileTheFileIsReadKeepsTheCatalogThatWasOpen)
     testsupport::GtestDialogs dialogs;
     const QString a = longCatalogFile(QStringLiteral("a.qv"), u'a', rows);
     ASSERT_TRUE(doc.load(a));
+    {
+        const CellsChangeLock lock;
+        sg.setCell(ColRating, 2, QStringLiteral("\r\n4"));
+    }
+    doc.backupGrid();
+    doc.showRatingImages();
     CatalogSaved = false;
     const QString b = longCatalogFile(QStringLiteral("b.qv"), u'b', rows);
     GridTextFile::setEventInterval(0);
@@ -537,6 +544,7 @@ TEST_F(CatalogFileTest, CancelWhileTheFileIsReadKeepsTheCatalogThatWasOpen)
     EXPECT_EQ(sg.cell(0, 1), QStringLiteral("a1"));
     EXPECT_EQ(sg.cell(0, rows), QStringLiteral("a%1").arg(rows));
     EXPECT_EQ(sgtmp.cell(0, rows), QStringLiteral("a%1").arg(rows));
+    EXPECT_EQ(sg.cellImage(ColRating, 2), 3); // its stars shown again
     // Without Cancel the same file opens.
     ASSERT_TRUE(doc.load(b));
     EXPECT_EQ(sg.cell(0, rows), QStringLiteral("b%1").arg(rows));
