@@ -51,8 +51,10 @@ bool isInput(const QEvent *event)
     case QEvent::TabletPress:
     case QEvent::TabletMove:
     case QEvent::TabletRelease:
-    case QEvent::Close:
         return true;
+    case QEvent::Close:
+        // The window manager's close (the work closing a window of its own is no input).
+        return event->spontaneous();
     case QEvent::MouseMove:
     case QEvent::NonClientAreaMouseMove:
         // A move with a button down drags (a selection, files out of a grid); hovering is harmless.

@@ -5,8 +5,8 @@
 // - the windows that take it in every hold (the program's progress window and its Cancel),
 // - the modal windows shown while the hold lives (the questions and messages of the work in hand),
 // - the controls the work in hand names (a Stop button in the window that started it).
-// Every other click, key, wheel turn, shortcut, context menu, drag and drop, and the closing of a
-// window, is dropped.
+// Every other click, key, wheel turn, shortcut, context menu, drag and drop, and the window manager's
+// close of a window, is dropped.
 
 #include <QPointer>
 #include <QWidget>

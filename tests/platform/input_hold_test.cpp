@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QWheelEvent>
+#include <QtTest/qtestspontaneevent.h>
 
 #include <gtest/gtest.h>
 
@@ -75,7 +76,6 @@ TEST(InputHold, OnlyTheWindowsOfTheWorkInHandTakeInput)
             {"a drag over it", button, &drag, true},
             {"a key", button, &key, true},
             {"a wheel turn", button, &wheel, true},
-            {"its closing", &main, &close, true},
             {"a shortcut to its action", &action, &shortcut, true},
             {"a modal window shown before the hold", &before, &click, true},
             {"the pointer over it", button, &hover, false},
@@ -87,6 +87,12 @@ TEST(InputHold, OnlyTheWindowsOfTheWorkInHandTakeInput)
         for (const Case &c : cases)
             EXPECT_EQ(InputHoldDrops(c.receiver, c.event), c.dropped) << c.what;
         question.hide();
+        // The window manager's close of another window is dropped; the work closing a window of its
+        // own is not.
+        QCloseEvent byWindowManager;
+        QSpontaneKeyEvent::setSpontaneous(&byWindowManager);
+        EXPECT_TRUE(InputHoldDrops(&main, &byWindowManager));
+        EXPECT_FALSE(InputHoldDrops(&main, &close));
     }
     // What a hold allowed ends with it.
     EXPECT_FALSE(InputHoldDrops(button, &click));
