@@ -202,6 +202,19 @@ void runViews()
     measure("String Grid Browser page", [] { frmMain->mGridBrowser->trigger(); });
 }
 
+// The groups panel, shown; null (said on stderr) when the window has none.
+GroupsPanel *shownGroupsPanel()
+{
+    auto *panel = frmMain->findChild<GroupsPanel *>(QStringLiteral("GroupsPanel"));
+    if (!panel) {
+        std::fprintf(stderr, "no groups panel\n");
+        return nullptr;
+    }
+    frmMain->mGroups->setChecked(true);
+    QCoreApplication::processEvents();
+    return panel;
+}
+
 // All Files chosen in the groups panel's kinds, under the watch: every row shown again.
 void measureAllFiles(GroupsPanel *panel, const char *name)
 {
@@ -216,13 +229,9 @@ void measureAllFiles(GroupsPanel *panel, const char *name)
 
 void runGroups(int first, int last)
 {
-    auto *panel = frmMain->findChild<GroupsPanel *>(QStringLiteral("GroupsPanel"));
-    if (!panel) {
-        std::fprintf(stderr, "no groups panel\n");
+    GroupsPanel *panel = shownGroupsPanel();
+    if (!panel)
         return;
-    }
-    frmMain->mGroups->setChecked(true);
-    QCoreApplication::processEvents();
     for (int g = first; g <= last; ++g) {
         const QByteArray kind = CatalogGroupCaption(g).toUtf8();
         measure(("group " + kind).constData(), [panel, g] {
@@ -457,13 +466,9 @@ void runBigValues()
 // back meanwhile.
 void runOpenAfter(const QString &folder)
 {
-    auto *panel = frmMain->findChild<GroupsPanel *>(QStringLiteral("GroupsPanel"));
-    if (!panel) {
-        std::fprintf(stderr, "no groups panel\n");
+    GroupsPanel *panel = shownGroupsPanel();
+    if (!panel)
         return;
-    }
-    frmMain->mGroups->setChecked(true);
-    QCoreApplication::processEvents();
     const QString file = QDir(folder).filePath(QStringLiteral("catalog.qv"));
     QHeaderView *header = frmMain->sg->horizontalHeader();
     const int section = frmMain->sg->gridModel()->modelColumn(ColTitle);
