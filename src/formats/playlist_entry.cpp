@@ -139,7 +139,16 @@ QString PlaylistText(const QByteArray &data, const PlaylistPump &pump)
     if (!bom.found && !pump)
         return TextCodec::decode8Bit(data);
     const QByteArrayView bytes = QByteArrayView(data).sliced(bom.length);
-    const TextCodec::Encoding encoding = bom.found ? bom.encoding : TextCodec::detect8Bit(bytes);
+    // Without a mark, the bytes are checked for UTF-8 a piece at a time too (the first quarter).
+    TextCodec::Encoding encoding = bom.encoding;
+    if (!bom.found) {
+        const std::optional<TextCodec::Encoding> found = TextCodec::detect8BitInPieces(
+            bytes, PlaylistPumpStep,
+            [&](qsizetype checked) { return pump(0.25 * double(checked) / double(bytes.size())); });
+        if (!found)
+            return QString();
+        encoding = *found;
+    }
     const bool utf16 = encoding == TextCodec::Encoding::Utf16LE || encoding == TextCodec::Encoding::Utf16BE;
     QString text;
     // At most a character a byte (two bytes a character in UTF-16), and the decoder's few spare ones.
@@ -149,7 +158,7 @@ QString PlaylistText(const QByteArray &data, const PlaylistPump &pump)
     const qsizetype piece = PlaylistPumpStep * (utf16 ? 2 : 1);
     for (qsizetype at = 0; at < bytes.size(); at += piece) {
         decoder.decode(bytes.sliced(at, std::min(piece, bytes.size() - at)), text);
-        if (pump && !pump(0.5 * double(at + piece) / double(bytes.size())))
+        if (pump && !pump(0.25 + 0.25 * double(at + piece) / double(bytes.size())))
             return QString();
     }
     decoder.finish(text);

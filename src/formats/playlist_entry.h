@@ -85,8 +85,8 @@ inline constexpr qint64 MaxPlaylistBytes = MaxImportFileBytes;
 // (a failure without a text).
 FileResult ReadPlaylistFile(const QString &path, QByteArray *data, const PlaylistPump &pump = {});
 
-// A playlist file's text, decoded as described above; decoded in pieces when a pump is given, which
-// is called between them (the first half of the work). Empty when the pump stopped it.
+// A playlist file's text, decoded as described above; checked and decoded in pieces when a pump is
+// given, which is called between them (the first half of the work). Empty when the pump stopped it.
 QString PlaylistText(const QByteArray &data, const PlaylistPump &pump = {});
 // ReadPlaylistFile and PlaylistText in one: the file's text into *text, its bytes given back to the
 // system once decoded (the next file's would otherwise be kept beside what the text is made into).

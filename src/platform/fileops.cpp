@@ -226,7 +226,7 @@ FileResult readWholeFile(const QString &path, qint64 maxBytes, QByteArray *bytes
         return file.error() != QFileDevice::NoError ? readError() : FileResult::success();
     }
     // A piece at a time into memory touched as it is filled, between() after each.
-    constexpr qint64 piece = qint64(8) << 20;
+    constexpr qint64 piece = qint64(1) << 20;
     QByteArray read(qsizetype(info.size()), Qt::Uninitialized);
     qint64 done = 0;
     for (qint64 got = 0; done < read.size(); done += got) {

@@ -5,6 +5,7 @@
 #include "platform/string_grid.h"
 #include "support/peak_memory.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -381,6 +382,38 @@ TEST(PlaylistFiles, ALongLineLetsTheMessagesThroughOnTheWay)
     PlaylistLines stopped(text, &stop);
     EXPECT_FALSE(stopped.next(line));
     EXPECT_TRUE(stopped.stopped());
+}
+
+TEST(PlaylistFiles, ALargeFileLetsTheMessagesThroughInEveryPassOfItsReading)
+{
+    // A file of a few mebibytes of 8-bit text, one long line, with and without a byte-order mark:
+    // reading it, checking it for UTF-8 (without a mark) and decoding it each call the pump once a
+    // mebibyte or so, and the text is the file's. A stop there ends the reading.
+    constexpr qsizetype mebibytes = 6;
+    const QByteArray line = QByteArray("/m/") + QByteArray(mebibytes << 20, 'x') + "\xc3\xa9.mp3\r\n";
+    QTemporaryDir dir;
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        int passes; // of the pump's step each
+    } files[] = {{"plain.m3u", line, 3}, {"marked.m3u", "\xef\xbb\xbf" + line, 2}};
+    for (const auto &f : files) {
+        SCOPED_TRACE(f.name);
+        const QString path = dir.filePath(QString::fromLatin1(f.name));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(f.bytes) == f.bytes.size());
+        file.close();
+        int calls = 0;
+        QString text;
+        ASSERT_TRUE(ReadPlaylistFileText(path, &text, [&calls](double) { return ++calls > 0; }));
+        EXPECT_EQ(text, QStringLiteral("/m/") + QString(mebibytes << 20, u'x') + QStringLiteral("\u00e9.mp3\r\n"));
+        EXPECT_GE(calls, f.passes * (mebibytes - 1)) << calls;
+        for (int stopAt : {1, calls}) {
+            int stops = 0;
+            EXPECT_FALSE(ReadPlaylistFileText(path, &text, [&](double) { return ++stops < stopAt; }));
+            EXPECT_EQ(stops, stopAt);
+        }
+    }
 }
 
 TEST(PlaylistFiles, ALongListLetsTheMessagesThroughUntilItsEntriesAreMade)
