@@ -235,85 +235,121 @@ bool PlaylistEntryNamesFile(QStringView entry)
     return !entry.trimmed().isEmpty();
 }
 
+void PlaylistEntryList::referTo(const QString &text)
+{
+    m_source = text;
+}
+
+PlaylistEntryList::Place PlaylistEntryList::place(QStringView text)
+{
+    // Compared as addresses: the text lies in m_source or anywhere else.
+    const auto address = [](const QChar *p) { return reinterpret_cast<quintptr>(p); };
+    const quintptr from = address(m_source.constData()), to = from + quintptr(m_source.size()) * sizeof(QChar);
+    const quintptr at = address(text.data());
+    if (text.isEmpty())
+        return {};
+    if (!m_source.isEmpty() && at >= from && at + quintptr(text.size()) * sizeof(QChar) <= to)
+        return {qsizetype((at - from) / sizeof(QChar)), text.size()};
+    const qsizetype own = m_own.size();
+    m_own.append(text);
+    return {~own, text.size()};
+}
+
+void PlaylistEntryList::took(const Item &item)
+{
+    // Whether the entry's texts all lie in m_source, behind those of the entries before it.
+    for (const Place &p : {item.entry, item.title}) {
+        if (p.size <= 0)
+            continue;
+        m_inOrder = m_inOrder && p.at >= m_sourceEnd;
+    }
+    for (const Place &p : {item.entry, item.title})
+        if (p.at >= 0 && p.size > 0)
+            m_sourceEnd = std::max(m_sourceEnd, p.at + p.size);
+    m_items.push_back(item);
+}
+
 void PlaylistEntryList::append(QStringView entry, QStringView title, qint64 seconds)
 {
     if (!PlaylistEntryNamesFile(entry) || over())
         return;
-    m_text.append(entry);
-    const qsizetype titleStart = m_text.size();
-    m_text.append(title);
-    m_items.push_back({titleStart, m_text.size(), seconds});
+    const Place entryPlace = place(entry);
+    took({entryPlace, place(title), seconds});
 }
 
 void PlaylistEntryList::appendNamedByFile(QStringView entry, qint64 seconds)
 {
     if (!PlaylistEntryNamesFile(entry) || over())
         return;
-    m_text.append(entry);
-    m_items.push_back({-1, m_text.size(), seconds});
+    took({place(entry), {0, -1}, seconds});
 }
 
-QStringView PlaylistEntryList::entry(qsizetype i) const
+QStringView PlaylistEntryList::lineOf(qsizetype i) const
 {
-    const Item &item = m_items[size_t(i)];
-    const qsizetype start = startOf(i);
-    return QStringView(m_text).sliced(start, (item.titleStart < 0 ? item.end : item.titleStart) - start);
-}
-
-QString PlaylistEntryList::entryText(qsizetype i) const
-{
-    const QStringView text = entry(i);
-    return text.size() == m_text.size() ? m_text : text.toString();
+    const Place entry = m_items[size_t(i)].entry;
+    if (entry.at < 0)
+        return view(entry);
+    qsizetype start = entry.at;
+    while (start > 0 && m_source[start - 1] != u'\n' && m_source[start - 1] != u'\r')
+        --start;
+    return QStringView(m_source).sliced(start, entry.at + entry.size - start);
 }
 
 QStringView PlaylistEntryList::title(qsizetype i, QStringView path) const
 {
     const Item &item = m_items[size_t(i)];
-    if (item.titleStart < 0)
-        return TitleFromFileName(path);
-    return QStringView(m_text).sliced(item.titleStart, item.end - item.titleStart);
+    return item.title.size < 0 ? TitleFromFileName(path) : view(item.title);
 }
 
 void PlaylistEntryList::trimEntries()
 {
-    // In place: what is kept moves towards the front, never past what is still to be read.
-    QChar *text = m_text.data();
-    qsizetype write = 0, readStart = 0;
+    // Only the places change: what is kept stays where it lies.
     size_t kept = 0;
     for (size_t i = 0; i < m_items.size(); ++i) {
-        const Item item = m_items[i];
-        const qsizetype entryEnd = item.titleStart < 0 ? item.end : item.titleStart;
-        const QStringView entry = QStringView(text + readStart, entryEnd - readStart).trimmed();
-        readStart = item.end;
-        if (entry.isEmpty())
+        Item item = m_items[i];
+        const QStringView entry = view(item.entry);
+        const QStringView trimmed = entry.trimmed();
+        if (trimmed.isEmpty())
             continue;
-        if (text + write != entry.data())
-            std::memmove(text + write, entry.data(), size_t(entry.size()) * sizeof(QChar));
-        write += entry.size();
-        qsizetype titleStart = -1;
-        if (item.titleStart >= 0) {
-            titleStart = write;
-            if (write != item.titleStart)
-                std::memmove(text + write, text + item.titleStart, size_t(item.end - item.titleStart) * sizeof(QChar));
-            write += item.end - item.titleStart;
-        }
-        m_items[kept++] = {titleStart, write, item.seconds};
+        item.entry.at += trimmed.data() - entry.data();
+        item.entry.size = trimmed.size();
+        m_items[kept++] = item;
     }
     m_items.truncate(kept);
-    m_text.truncate(write);
+}
+
+void PlaylistEntryList::releaseFrom(qsizetype from)
+{
+    if (!m_inOrder || from < 0 || !m_source.isDetached())
+        return;
+    qsizetype end = 0;
+    if (from > 0 && from <= size()) {
+        const Item &item = m_items[size_t(from - 1)];
+        for (const Place &p : {item.entry, item.title})
+            if (p.at >= 0 && p.size > 0)
+                end = std::max(end, p.at + p.size);
+    }
+    // A piece of the pump's step at a time, or all that is left: each cut is one call of the system.
+    if (end >= m_source.size() || (end > 0 && m_source.size() - end < PlaylistPumpStep))
+        return;
+    m_source.truncate(end);
+    m_source.squeeze();
 }
 
 void PlaylistEntryList::clear()
 {
-    m_text = QString();
+    m_source = QString();
+    m_own = QString();
     m_items.clear();
+    m_sourceEnd = 0;
+    m_inOrder = true;
     m_over = 0;
 }
 
 void PlaylistEntryList::squeeze()
 {
     // The items' blocks have no spare room but in the last one.
-    m_text.squeeze();
+    m_own.squeeze();
 }
 
 PlaylistScan PlaylistScanFailure(int line, const QString &error)

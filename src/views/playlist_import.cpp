@@ -2,6 +2,7 @@
 
 #include "catalog/catalog_add_jobs.h"
 #include "catalog/job_runner.h"
+#include "catalog/playlist_entries.h"
 #include "catalog/playlist_read_progress.h"
 #include "catalog/process_param.h"
 #include "catalog/scan_groups_hooks.h"
@@ -29,7 +30,7 @@
 #include <memory>
 #include <utility>
 
-PlaylistImportRead ReadPlaylistTextForImport(PlaylistKind kind, QStringView text, const PlaylistPump &pump,
+PlaylistImportRead ReadPlaylistTextForImport(PlaylistKind kind, const QString &text, const PlaylistPump &pump,
                                              qsizetype keep)
 {
     // The entries as the file writes them; they are resolved when the rows are written.
@@ -185,15 +186,21 @@ QStringList PlaylistJobLines(PlaylistKind kind, const PlaylistEntryList &entries
             if (!step(double(i) / double(entries.size())))
                 return {};
         }
-        // No M3U entry is a directive line: the reader took such lines for directives already.
+        // The entry's own characters, not a copy: many entries cost the list no more than its
+        // slots. A PLS entry's line is its "FileN=" line as the file has it, up to the entry,
+        // when the job reads that entry of it. No M3U entry is a directive line: the reader took
+        // such lines for directives already.
+        const QStringView entry = entries.entry(i);
+        QStringView line = entry;
         if (kind == PlaylistKind::Pls) {
-            lines << (u"File" % QString::number(i + 1) % u'=' % entries.entry(i));
-        } else {
-            // The entry's own characters, not a copy: many entries cost the list no more than its
-            // slots.
-            const QStringView entry = entries.entry(i);
-            lines << QString::fromRawData(entry.data(), entry.size());
+            line = entries.lineOf(i);
+            const QStringView value = PlsFileLineValue(line);
+            if (value.data() != entry.data() || value.size() != entry.size()) {
+                lines << (u"File" % QString::number(i + 1) % u'=' % entry);
+                continue;
+            }
         }
+        lines << QString::fromRawData(line.data(), line.size());
     }
     return lines;
 }
@@ -342,16 +349,14 @@ PlaylistImportResult ImportPlaylistIntoCatalog(CatalogDocument &doc, const QStri
             StartProgressJob(Lang(QStringLiteral("Strings"), 22, QStringLiteral("Scanning Tags...")), QString(),
                              ProgressJobCode::ImportPlaylistFiles, 0, false);
             ProcessParam.StartRow = PlaylistJobStartRow(read.kind, read.entries);
-            // The lines are the entries' own text (M3U, WPL): the entries stay until the job is done,
-            // and the lines go first (Restore).
+            // The lines are the entries' own text: the entries stay until the job is done, and the
+            // lines go first (Restore).
             ProcessParam.FileList = PlaylistJobLines(read.kind, read.entries, step);
             if (progress.cancelled()) {
                 result.kind = PlaylistImportResult::Cancelled;
                 return result;
             }
             progress.close(); // the job has a window of its own
-            if (read.kind == PlaylistKind::Pls)
-                read.entries.clear(); // the job's lines are copies
             // The job asks for the playlist, the option and its grid through its hooks: this import's.
             hooks.playlistFileName = [path] { return path; };
             hooks.importExistingOnly = [existingOnly] { return existingOnly; };

@@ -1,5 +1,6 @@
 #include "catalog/catalog_add_jobs.h"
 #include "catalog/job_runner.h"
+#include "catalog/playlist_entries.h"
 #include "catalog/progress_window.h"
 #include "catalog/process_param.h"
 #include "platform/string_grid.h"
@@ -812,6 +813,24 @@ TEST_F(PlaylistImportCatalog, AnImportCostsItsRowsAndAtMostTenTimesItsFile)
             }
         }
     }
+}
+
+TEST(PlaylistImport, ThePlsJobLinesAreTheFilesOwnKeyLines)
+{
+    // The playlist job takes a PLS's entries as "FileN=" lines: the lines as the file has them, up
+    // to their entries (keys of any case, blanks around), the job reading the same entries from
+    // them, none of them copied.
+    const QString text = QStringLiteral(
+        "[playlist]\n  FILE2 =  /m/b.mp3  \nfile1=/m/a=1.mp3\nTitle1=A\nNumberOfEntries=2\n");
+    const PlaylistImportRead read = ReadPlaylistTextForImport(PlaylistKind::Pls, text);
+    const QStringList lines = PlaylistJobLines(PlaylistKind::Pls, read.entries, {});
+    EXPECT_EQ(lines, (QStringList {QStringLiteral("file1=/m/a=1.mp3"), QStringLiteral("  FILE2 =  /m/b.mp3")}));
+    EXPECT_EQ(PlaylistEntryPaths(QStringLiteral("/l/x.pls"), lines, 2),
+              (QStringList {QStringLiteral("/m/a=1.mp3"), QStringLiteral("/m/b.mp3")}));
+    for (const QString &line : lines)
+        EXPECT_TRUE(line.constData() >= text.constData()
+                    && line.constData() + line.size() <= text.constData() + text.size())
+            << line.toStdString();
 }
 
 TEST_F(PlaylistImportCatalog, AnEntryTooLongForAFileGetsTheRowOfAMissingFileWithoutAskingForIt)
