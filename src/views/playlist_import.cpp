@@ -256,11 +256,15 @@ int WriteSkipScanningRows(StringGrid &sg, const QString &playlistPath, const Pla
         if (existingOnly && !(exists && !fileops::tooLongForAFile(path) && exists(path.toString())))
             continue;
         const auto [folderText, name] = SplitCatalogPathView(path);
-        // The row's cells in one piece (its texts are views: a long entry is copied once, into the row).
+        // A long row's pieces are steps too.
+        const auto within = [&] { return !step || step(double(i) / double(entries.size())); };
+        // The row's cells in one piece, a long row's a piece at a time (its texts are views: a long
+        // entry is copied once, into the row).
         if (read.kind == PlaylistKind::Wpl) {
             const int columns[] = {ColBitrate, ColFrequency, ColDuration, ColFileName, ColFilePath, ColFileSize};
             const QStringView texts[] = {zero, zero, noLength, name, folderText, noSize};
-            sg.loadRowCells(row, columns, texts, qsizetype(std::size(columns)));
+            if (!LoadRowCellsInPieces(sg, row, columns, texts, qsizetype(std::size(columns)), PlaylistPumpStep, within))
+                break;
         } else {
             const QStringView display = entries.title(i, path);
             const auto [artist, title] = read.kind == PlaylistKind::Pls ? splitPlsTitle(display)
@@ -268,7 +272,8 @@ int WriteSkipScanningRows(StringGrid &sg, const QString &playlistPath, const Pla
             const QString length = PlaylistLengthText(entries.seconds(i));
             const int columns[] = {ColArtist, ColTitle, ColDuration, ColFileName, ColFilePath};
             const QStringView texts[] = {artist, title, length, name, folderText};
-            sg.loadRowCells(row, columns, texts, qsizetype(std::size(columns)));
+            if (!LoadRowCellsInPieces(sg, row, columns, texts, qsizetype(std::size(columns)), PlaylistPumpStep, within))
+                break;
         }
         ++row;
     }
