@@ -237,22 +237,29 @@ bool PlaylistEntryNamesFile(QStringView entry)
 
 void PlaylistEntryList::referTo(const QString &text)
 {
-    m_source = text;
+    m_source = text.size() <= MostChars ? text : QString();
 }
 
-PlaylistEntryList::Place PlaylistEntryList::place(QStringView text)
+bool PlaylistEntryList::place(QStringView text, Place &at)
 {
     // Compared as addresses: the text lies in m_source or anywhere else.
     const auto address = [](const QChar *p) { return reinterpret_cast<quintptr>(p); };
     const quintptr from = address(m_source.constData()), to = from + quintptr(m_source.size()) * sizeof(QChar);
-    const quintptr at = address(text.data());
-    if (text.isEmpty())
-        return {};
-    if (!m_source.isEmpty() && at >= from && at + quintptr(text.size()) * sizeof(QChar) <= to)
-        return {qsizetype((at - from) / sizeof(QChar)), text.size()};
+    const quintptr start = address(text.data());
+    if (text.isEmpty()) {
+        at = {};
+        return true;
+    }
+    if (!m_source.isEmpty() && start >= from && start + quintptr(text.size()) * sizeof(QChar) <= to) {
+        at = {qint32((start - from) / sizeof(QChar)), qint32(text.size())};
+        return true;
+    }
     const qsizetype own = m_own.size();
+    if (text.size() > MostChars - own)
+        return false;
     m_own.append(text);
-    return {~own, text.size()};
+    at = {~qint32(own), qint32(text.size())};
+    return true;
 }
 
 void PlaylistEntryList::took(const Item &item)
@@ -265,7 +272,7 @@ void PlaylistEntryList::took(const Item &item)
     }
     for (const Place &p : {item.entry, item.title})
         if (p.at >= 0 && p.size > 0)
-            m_sourceEnd = std::max(m_sourceEnd, p.at + p.size);
+            m_sourceEnd = std::max(m_sourceEnd, qsizetype(p.at) + p.size);
     m_items.push_back(item);
 }
 
@@ -273,15 +280,22 @@ void PlaylistEntryList::append(QStringView entry, QStringView title, qint64 seco
 {
     if (!PlaylistEntryNamesFile(entry) || over())
         return;
-    const Place entryPlace = place(entry);
-    took({entryPlace, place(title), seconds});
+    Item item {{}, {}, seconds};
+    if (place(entry, item.entry) && place(title, item.title))
+        took(item);
+    else
+        ++m_over;
 }
 
 void PlaylistEntryList::appendNamedByFile(QStringView entry, qint64 seconds)
 {
     if (!PlaylistEntryNamesFile(entry) || over())
         return;
-    took({place(entry), {0, -1}, seconds});
+    Item item {{}, {0, -1}, seconds};
+    if (place(entry, item.entry))
+        took(item);
+    else
+        ++m_over;
 }
 
 QStringView PlaylistEntryList::lineOf(qsizetype i) const
@@ -292,7 +306,7 @@ QStringView PlaylistEntryList::lineOf(qsizetype i) const
     qsizetype start = entry.at;
     while (start > 0 && m_source[start - 1] != u'\n' && m_source[start - 1] != u'\r')
         --start;
-    return QStringView(m_source).sliced(start, entry.at + entry.size - start);
+    return QStringView(m_source).sliced(start, qsizetype(entry.at) + entry.size - start);
 }
 
 QStringView PlaylistEntryList::title(qsizetype i, QStringView path) const
@@ -311,8 +325,9 @@ void PlaylistEntryList::trimEntries()
         const QStringView trimmed = entry.trimmed();
         if (trimmed.isEmpty())
             continue;
-        item.entry.at += trimmed.data() - entry.data();
-        item.entry.size = trimmed.size();
+        const qint32 moved = qint32(trimmed.data() - entry.data());
+        item.entry.at = item.entry.at >= 0 ? item.entry.at + moved : ~(~item.entry.at + moved);
+        item.entry.size = qint32(trimmed.size());
         m_items[kept++] = item;
     }
     m_items.truncate(kept);
@@ -327,7 +342,7 @@ void PlaylistEntryList::releaseFrom(qsizetype from)
         const Item &item = m_items[size_t(from - 1)];
         for (const Place &p : {item.entry, item.title})
             if (p.at >= 0 && p.size > 0)
-                end = std::max(end, p.at + p.size);
+                end = std::max(end, qsizetype(p.at) + p.size);
     }
     // A piece of the pump's step at a time, or all that is left: each cut is one call of the system.
     if (end >= m_source.size() || (end > 0 && m_source.size() - end < PlaylistPumpStep))

@@ -130,6 +130,8 @@ bool PlaylistEntryNamesFile(QStringView entry);
 // copied into a text of the list's own. An entry costs a few numbers beside that text, whatever the
 // count of entries, so that a reading costs a few times its file and no more. An entry that names
 // no file (PlaylistEntryNamesFile) is not taken: a playlist of such entries only holds no entries.
+// The list takes texts of fewer than 2 Gi characters (a playlist file's); an entry it could not
+// place in them is counted but not kept, as one over its limit is.
 class PlaylistEntryList {
 public:
     // The text the entries are read from, shared: the entries and titles appended from now on that
@@ -167,17 +169,21 @@ public:
 
 private:
     // Where a text lies: at >= 0 in the text referred to, else at ~at in the list's own text; a
-    // size < 0 is the title of an entry named by its file.
+    // size < 0 is the title of an entry named by its file. 32 bits each, so that an entry takes
+    // 24 bytes: a playlist's text (MaxPlaylistBytes) has fewer characters than they count.
     struct Place {
-        qsizetype at = 0;
-        qsizetype size = 0;
+        qint32 at = 0;
+        qint32 size = 0;
     };
     struct Item {
         Place entry;
         Place title;
         qint64 seconds;
     };
-    Place place(QStringView text);
+    static constexpr qsizetype MostChars = std::numeric_limits<qint32>::max();
+    static_assert(MaxPlaylistBytes < MostChars);
+    // The place of text; false when it does not fit in a Place.
+    bool place(QStringView text, Place &at);
     QStringView view(Place p) const
     {
         return QStringView(p.at >= 0 ? m_source : m_own).sliced(p.at >= 0 ? p.at : ~p.at, p.size);

@@ -459,6 +459,18 @@ TEST(PlaylistFiles, TheEntriesShareTheTextTheyAreReadFrom)
         EXPECT_EQ(scan.entries.entry(1), QStringLiteral("/m/2&.mp3"));
         EXPECT_EQ(scan.entries.lineOf(1), QStringLiteral("/m/2&.mp3"));
     }
+    {
+        // Entries of other texts, trimmed in the list's own.
+        PlaylistEntryList own;
+        own.append(QStringLiteral("  /m/a.mp3 "), QStringLiteral("A"), 1);
+        own.appendNamedByFile(QStringLiteral("\t/m/b.mp3"), 2);
+        own.trimEntries();
+        ASSERT_EQ(own.size(), 2);
+        EXPECT_EQ(own.entry(0), QStringLiteral("/m/a.mp3"));
+        EXPECT_EQ(own.title(0, QString()), QStringLiteral("A"));
+        EXPECT_EQ(own.entry(1), QStringLiteral("/m/b.mp3"));
+        EXPECT_EQ(own.seconds(1), 2);
+    }
     // A long list given back from its end, its text held by the list alone.
     QString text;
     for (int i = 0; i < 300000; ++i)

@@ -838,8 +838,9 @@ TEST(PlaylistImport, ALongEntrysRowIsWrittenAPieceAtATimeWithTheStepsBetween)
         ASSERT_EQ(sg.rowCount(), 2);
         EXPECT_TRUE(sg.cellView(ColFileName, 1) == QString(name + QStringLiteral(".mp3")));
         EXPECT_EQ(sg.cell(ColFilePath, 1), QStringLiteral("/m/"));
-        if (kind != PlaylistKind::Wpl)
+        if (kind != PlaylistKind::Wpl) {
             EXPECT_TRUE(sg.cellView(ColTitle, 1) == name);
+        }
         EXPECT_GE(steps, (kind == PlaylistKind::Wpl ? 1 : 2) * (mebibytes - 1)) << steps;
         // Stopped at its second step: no row.
         int stopped = 0;
