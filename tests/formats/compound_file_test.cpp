@@ -321,8 +321,10 @@ TEST(CompoundFile, TheFuzzTargetsSeedsAreTheseContainers)
 {
     // The seeds of the workbook fuzz target (tests/fuzz/corpus/spreadsheet) that are compound files
     // of sectors of 4 KiB, on which a table listing one sector again and again costs eight times as
-    // much as on 512-byte ones, and hostile ones: each is what this writes (QUAVREL_WRITE_SEEDS=1
-    // writes them anew), and is read or refused with its damage.
+    // much as on 512-byte ones (at the target's longest input, 64 KiB, such a file cost a reading that
+    // followed the chains as far as the table has entries more than the target's memory limit), and
+    // hostile ones: each is what this writes (QUAVREL_WRITE_SEEDS=1 writes them anew), and is read or
+    // refused with its damage.
     const auto bytes = [](const CompoundLayout &layout) { return testsupport::compoundFileBytes(layout); };
     QByteArray book = oneCellWorkbook();
     book.append(QByteArray(4096 - book.size(), '\0'));
@@ -333,7 +335,7 @@ TEST(CompoundFile, TheFuzzTargetsSeedsAreTheseContainers)
     } seeds[] = {
         {"sectors-4k.xls", testsupport::compoundFileOf({{QStringLiteral("Workbook"), book}}, 12), {}},
         {"table-listed-again.xls", bytes(tableListedAgainAndAgain(8192, 9)), {K::TableTwice, 0, 0, 0, {}}},
-        {"table-listed-again-4k.xls", bytes(tableListedAgainAndAgain(5 * 4096, 12)), {K::TableTwice, 0, 0, 0, {}}},
+        {"table-listed-again-4k.xls", bytes(tableListedAgainAndAgain(64 << 10, 12)), {K::TableTwice, 0, 0, 0, {}}},
         {"directory-loops.xls",
          bytes(simpleLayout(8192, 9, {1, 3, 4, 5, 6, 7, 8, 9, CompoundEnd}, 4096)),
          {K::Loop, 1, 0, 0, {}}},
