@@ -452,8 +452,10 @@ TEST(XlsBinaryReader, WorkbooksOfGnumericAndLibreOfficeAreReadWhole)
     // Made by scripts/make-xls-writer-fixtures.py, each beside the cells it imports to: Gnumeric's
     // shared strings of many scripts over several CONTINUE records, and with characters beyond
     // U+FFFF in strings it broke across records (counted as Gnumeric counts them); LibreOffice's
-    // cells of 9,000 to 32,767 characters, each over several records.
-    for (const char *name : {"gnumeric-scripts", "gnumeric-emoji", "libreoffice-long"}) {
+    // cells of 9,000 to 32,767 characters, each over several records; Gnumeric's workbook of an old
+    // stream "Book" (code page 1252, a long cell over CONTINUE records) before its stream "Workbook",
+    // read from "Workbook".
+    for (const char *name : {"gnumeric-scripts", "gnumeric-emoji", "libreoffice-long", "gnumeric-both"}) {
         SCOPED_TRACE(name);
         const QString base = testsupport::sourcePath(QStringLiteral("tests/fixtures/xls/") + QLatin1String(name));
         StringGrid expected, read;
