@@ -12,6 +12,12 @@ each in the count of a string it breaks across records (the format counts UTF-16
 LibreOffice 7.4, and Gnumeric itself, read every string after the first such one from the wrong place.
 gnumeric-emoji.csv holds the cells Gnumeric was given, which the import reads back.
 
+gnumeric-both.xls: words of many scripts with characters beyond U+FFFF and a cell of 3,000
+characters, written by Gnumeric's "97/2000/XP & 5.0/95" writer, which stores an old stream "Book"
+(code page 1252, where those characters are "?", the long cell over CONTINUE records) before the
+stream "Workbook". gnumeric-both.csv holds the cells Gnumeric was given, which the import reads
+from "Workbook".
+
 libreoffice-long.xls: cells of 9,000, 12,000 (Cyrillic, 16-bit) and 40,000 characters, written by
 soffice --convert-to xls; a string of more than 8,224 bytes runs over several CONTINUE records, and
 LibreOffice cuts the longest to the 32,767 characters a cell holds. libreoffice-long.csv holds its
@@ -49,11 +55,11 @@ def libreoffice_csv(xls, target, work):
     shutil.move(glob.glob(os.path.join(out, "*.csv"))[0], target)
 
 
-def gnumeric(name, rows, work, reference_is_source):
+def gnumeric(name, rows, work, reference_is_source, exporter="Gnumeric_Excel:excel_biff8"):
     source = os.path.join(work, name + ".csv")
     write_csv(source, rows)
     xls = os.path.join(FOLDER, name + ".xls")
-    subprocess.run(["ssconvert", "-T", "Gnumeric_Excel:excel_biff8", source, xls], check=True,
+    subprocess.run(["ssconvert", "-T", exporter, source, xls], check=True,
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     if reference_is_source:
         write_csv(os.path.join(FOLDER, name + ".csv"), rows)
@@ -69,6 +75,9 @@ def main():
                  work, False)
         gnumeric("gnumeric-emoji",
                  [HEADER] + [[words(rng, WORDS + BEYOND * 3, r) for _ in HEADER] for r in range(90)], work, True)
+        both = [HEADER] + [[words(rng, WORDS + BEYOND, r) for _ in HEADER] for r in range(20)]
+        both[5][2] = "".join(chr(0x430 + i % 32) for i in range(3000))
+        gnumeric("gnumeric-both", both, work, True, "Gnumeric_Excel:excel_dsf")
         long_rows = [["Title", "Lyrics", "Comment"],
                      ["nine thousand", "".join(chr(0x61 + i % 26) for i in range(9000)), "short"],
                      ["twelve thousand", "Привет мир " * 1090 + "конец", "short"],

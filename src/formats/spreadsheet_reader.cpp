@@ -9,6 +9,7 @@
 #include "formats/spreadsheet_file.h"
 #include "formats/workbook_cell_text.h"
 #include "formats/xls_binary_reader.h"
+#include "formats/xls_damage.h"
 #include "formats/xml_attribute_scan.h"
 #include "formats/zip_damage.h"
 #include "formats/zip_entry_device.h"
@@ -59,6 +60,7 @@ struct WorkbookReading {
         TooManySharedTexts,
         PartTooLarge,
         Damaged,
+        NoSharedText,
         Cancelled
     };
 
@@ -83,6 +85,12 @@ struct WorkbookReading {
     Stop stop = Stop::None;
     QString part;     // the part that was too large or damaged
     ZipDamage damage; // what is wrong with it; the size it declares, when too large
+    // The shared texts: their part, whether its XML broke off, how many it held, and the one (from 1)
+    // a cell took beyond them.
+    QString sharedPart;
+    bool sharedMalformed = false;
+    qint64 sharedHeld = 0;
+    qint64 sharedTaken = 0;
 
     bool stopped() const { return stop != Stop::None; }
     // A part that could not be read: why.
@@ -103,6 +111,15 @@ struct WorkbookReading {
             return FileResult::failure(ImportPartTooLargeMessage(part, damage.declared, fileSize));
         case Stop::Damaged:
             return FileResult::failure(ZipDamageMessage(damage, part));
+        case Stop::NoSharedText: {
+            // The part missing, empty or broken off is what is wrong, else the cell.
+            const qint64 size = zip.entrySize(sharedPart);
+            const ZipDamage::Kind kind = size < 0          ? ZipDamage::Kind::Missing
+                                         : size == 0       ? ZipDamage::Kind::Empty
+                                         : sharedMalformed ? ZipDamage::Kind::Malformed
+                                                           : ZipDamage::Kind::NoSharedText;
+            return FileResult::failure(ZipDamageMessage({kind, sharedHeld, sharedTaken, {}}, sharedPart));
+        }
         case Stop::Cancelled:
             return FileResult::failure(QString());
         case Stop::None:
@@ -193,7 +210,7 @@ public:
     }
     // Whether the part was read to its end, well-formed and whole. A part whose XML breaks off is
     // read on to its end all the same (no further than it declares), so that damaged packed bytes
-    // are told as what they are.
+    // are told as what they are, and else its XML.
     bool ok()
     {
         if (!xml.hasError())
@@ -201,6 +218,7 @@ public:
         if (!m_reading.stopped()) {
             m_device.setReach(0);
             whole();
+            stopAtPart(WorkbookReading::Stop::Damaged, ZipDamage {ZipDamage::Kind::Malformed, 0, 0, {}});
         }
         return false;
     }
@@ -681,8 +699,15 @@ bool readSheetCells(PartXml &x, SheetContext &context, Cell &&cell)
         if (type == QLatin1String("s")) {
             bool ok = false;
             const int index = value.toInt(&ok);
-            if (!ok || index < 0 || index >= context.shared.size())
+            if (!ok || index < 0) {
+                x.stopAtPart(WorkbookReading::Stop::Damaged, ZipDamage {ZipDamage::Kind::Malformed, 0, 0, {}});
                 return false;
+            }
+            if (index >= context.shared.size()) {
+                x.reading().sharedTaken = qint64(index) + 1;
+                x.stop(WorkbookReading::Stop::NoSharedText);
+                return false;
+            }
             text = context.shared.at(index);
             length = context.shared.length(index);
             if (length > 0)
@@ -968,6 +993,18 @@ FileResult readInTwoPasses(StringGrid &grid, int keptColumns, qint64 bytesRead, 
     return pass([&placer](const SheetCell &cell) { placer.place(cell.col, cell.row, cell.text); });
 }
 
+// Why a file that is no zip archive is no workbook either.
+FileResult notAWorkbook(const QString &path)
+{
+    QFile file(path);
+    XlsDamage damage;
+    if (!file.open(QIODevice::ReadOnly))
+        damage = XlsDamage {XlsDamage::Kind::Unreadable, 0, 0, 0, file.errorString()};
+    else
+        damage.kind = file.size() == 0 ? XlsDamage::Kind::EmptyFile : XlsDamage::Kind::NoWorkbookFile;
+    return FileResult::failure(XlsDamageMessage(damage));
+}
+
 // An old binary workbook: an OLE2 compound file.
 bool isCompoundFile(const QString &path)
 {
@@ -1010,13 +1047,26 @@ FileResult loadXlsx(StringGrid &grid, const QString &path, int keptColumns)
     const ZipArchive zip(QFile::encodeName(path));
     if (!zip.isOpen())
         return zip.damage().kind == ZipDamage::Kind::NoArchive
-                   ? incorrect
-                   : FileResult::failure(ZipDamageMessage(zip.damage(), {}));
+                   ? notAWorkbook(path)
+                   : FileResult::failure(ZipDamageMessage(zip.damage(), zip.damagedPart()));
     const qint64 fileSize = QFileInfo(path).size();
     WorkbookReading reading(zip, fileSize, path);
     const QString workbookName = QStringLiteral("xl/workbook.xml"),
                   relsName = QStringLiteral("xl/_rels/workbook.xml.rels"),
                   sharedName = QStringLiteral("xl/sharedStrings.xml"), stylesName = QStringLiteral("xl/styles.xml");
+    const auto damaged = [](ZipDamage::Kind kind, const QString &name) {
+        return FileResult::failure(ZipDamageMessage(ZipDamage {kind, 0, 0, {}}, name));
+    };
+    // A part the workbook needs that is missing or holds no byte.
+    const auto absent = [&](const QString &name) {
+        const qint64 size = zip.entrySize(name);
+        return size < 0    ? damaged(ZipDamage::Kind::Missing, name)
+               : size == 0 ? damaged(ZipDamage::Kind::Empty, name)
+                           : FileResult::success();
+    };
+    for (const QString &name : {workbookName, relsName})
+        if (const FileResult r = absent(name); !r)
+            return r;
     reading.total = reading.partSize(workbookName) + reading.partSize(relsName);
     SheetContext context;
     QString id;
@@ -1025,6 +1075,9 @@ FileResult loadXlsx(StringGrid &grid, const QString &path, int keptColumns)
         id = workbook.opened() ? activeSheetId(workbook, context.date1904) : QString();
         if (reading.stopped() || !workbook.whole())
             return reading.failure();
+        if (id.isEmpty())
+            return damaged(workbook.xml.hasError() ? ZipDamage::Kind::Malformed : ZipDamage::Kind::NoSheet,
+                           workbookName);
     }
     QString part;
     {
@@ -1032,9 +1085,11 @@ FileResult loadXlsx(StringGrid &grid, const QString &path, int keptColumns)
         part = rels.opened() ? relationTarget(rels, id) : QString();
         if (reading.stopped() || !rels.whole())
             return reading.failure();
+        if (part.isEmpty())
+            return damaged(rels.xml.hasError() ? ZipDamage::Kind::Malformed : ZipDamage::Kind::NoSheetPart, relsName);
     }
-    if (id.isEmpty() || part.isEmpty())
-        return incorrect;
+    if (const FileResult r = absent(part); !r)
+        return r;
     const qint64 sheetSize = reading.partSize(part, true), sharedSize = reading.partSize(sharedName, true);
     reading.total += sharedSize + reading.partSize(stylesName) + 2 * sheetSize;
     reading.totalKnown = true;
@@ -1049,6 +1104,9 @@ FileResult loadXlsx(StringGrid &grid, const QString &path, int keptColumns)
             return reading.failure();
         if (!whole)
             context.shared = SharedStrings();
+        reading.sharedPart = sharedName;
+        reading.sharedMalformed = strings.opened() && strings.xml.hasError();
+        reading.sharedHeld = context.shared.size();
         reading.wasted += strings.wasted();
         // Their texts are read again for the cells that take them.
         if (!context.shared.held())

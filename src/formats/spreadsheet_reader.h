@@ -53,8 +53,9 @@ class StringGrid;
 // The message of a workbook that cannot be read.
 inline constexpr const char *IncorrectXlsFile = "Incorrect XLS file";
 
-// ".xlsx" and binary ".xls" files; any other file, or a broken one, gives "Incorrect XLS file" (a
-// damaged .xlsx package says what is damaged).
+// ".xlsx" and binary ".xls" files; any other file, or a broken one, is refused saying what is wrong
+// (XlsDamageMessage, ZipDamageMessage: no workbook file at all, a damaged compound file or package,
+// a part missing or empty), "Incorrect XLS file" where nothing more can be said.
 FileResult LoadFromXLS(StringGrid &grid, const QString &path);
 // The same, storing only the cells that land in a grid column below keptColumns (the import, which
 // takes no other column of its grid); the other cells place the range's first row and column all

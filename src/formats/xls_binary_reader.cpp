@@ -49,7 +49,7 @@ FileResult XlsBinaryBook::open(const QString &path, const QLocale &locale, const
     case XlsWorkbook::Outcome::Cancelled:
         return ProgressPart::cancelledResult();
     case XlsWorkbook::Outcome::Incorrect:
-        return FileResult::failure(QString::fromLatin1(IncorrectXlsFile));
+        return FileResult::failure(m_book.message());
     }
     return FileResult::success();
 }

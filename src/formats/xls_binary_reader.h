@@ -20,11 +20,11 @@
 // time); error cells are skipped. A formula cell gives its kept result only when it is a boolean.
 class XlsBinaryBook {
 public:
-    // Opens the workbook at path on its active sheet: "Incorrect XLS file" when it is no workbook or
-    // its records are broken, a message saying so when it is protected with a password
-    // (XlsEncryptedMessage), and a failure without a text when the progress was cancelled. The
-    // size a sheet declares costs nothing: only its cells are read (what they spread over is bounded
-    // as every workbook's).
+    // Opens the workbook at path on its active sheet: a message saying what is wrong when it is no
+    // workbook or its compound file or global records are damaged (XlsDamageMessage), or when it is
+    // protected with a password (XlsEncryptedMessage), and a failure without a text when the
+    // progress was cancelled. The size a sheet declares costs nothing: only its cells are read (what
+    // they spread over is bounded as every workbook's).
     FileResult open(const QString &path, const QLocale &locale = QLocale(),
                     const ProgressPart &progress = ProgressPart());
     // Calls cell(col, row, text) for every non-empty cell, in the order the file holds them (row by

@@ -7,6 +7,7 @@
 
 #include "formats/progress_part.h"
 #include "formats/xls_code_page.h"
+#include "formats/xls_damage.h"
 #include "formats/xls_shared_strings.h"
 
 #include <QByteArray>
@@ -19,7 +20,7 @@ class XlsWorkbook {
 public:
     enum class Outcome {
         Read,
-        Incorrect, // no compound file with a workbook stream, or records broken or cut short
+        Incorrect, // no compound file with a workbook stream, or records broken or cut short: damage()
         Encrypted, // protected with a password to open
         Cancelled,
     };
@@ -29,8 +30,12 @@ public:
     static constexpr qint64 MaxFileBytes = 2 * MaxStreamBytes;
 
     // Reads the workbook at path: its stream, then its global records (the shared strings among
-    // them), telling progress as it goes.
+    // them), telling progress as it goes. The stream "Workbook" is read wherever it is, that of the
+    // older format, "Book", only without it (a workbook may hold both, Book first).
     Outcome open(const QString &path, const ProgressPart &progress = ProgressPart());
+    // Why the workbook is Incorrect, and the message that tells it.
+    const XlsDamage &damage() const { return m_damage; }
+    QString message() const { return XlsDamageMessage(m_damage); }
 
     bool biff8() const { return m_biff8; }
     QByteArrayView stream() const { return m_stream; }
@@ -54,8 +59,10 @@ public:
 private:
     Outcome readGlobals(const ProgressPart &progress);
     bool findActiveSheet();
+    Outcome incorrect(XlsDamage::Kind kind, qint64 at = 0, const QString &text = QString());
 
     QByteArray m_stream;
+    XlsDamage m_damage;
     bool m_biff8 = true;
     bool m_date1904 = false;
     std::unique_ptr<XlsCodePage> m_codePage = std::make_unique<XlsCodePage>();

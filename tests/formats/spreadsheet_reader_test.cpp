@@ -1,13 +1,15 @@
 // Reading .xlsx workbooks: our own writer's workbook back, a hand-made workbook with shared strings,
 // a range starting at B3, an error cell, numbers and booleans on its active second sheet, rows and
 // cells without references placed in order, columns placed into the shown ones, broken workbooks
-// refused, and a shared string that would make more text than an import takes refused within
-// bounded memory.
+// refused saying what is wrong, and a shared string that would make more text than an import takes
+// refused within bounded memory.
 
 #include "platform/string_grid.h"
 #include "formats/spreadsheet_file.h"
 #include "formats/import_limits.h"
 #include "formats/spreadsheet_reader.h"
+#include "formats/xls_damage.h"
+#include "formats/zip_damage.h"
 #include "support/peak_memory.h"
 #include "support/workbook_fixtures.h"
 
@@ -166,7 +168,7 @@ TEST(SpreadsheetReader, RowsAndCellsWithoutReferencesAreReadInOrder)
     }
 }
 
-TEST(SpreadsheetReader, BrokenWorkbooksAreRefused)
+TEST(SpreadsheetReader, BrokenWorkbooksAreRefusedSayingWhatIsWrong)
 {
     QTemporaryDir dir;
     const QString notZip = dir.filePath(QStringLiteral("text.xlsx"));
@@ -186,17 +188,58 @@ TEST(SpreadsheetReader, BrokenWorkbooksAreRefused)
     ASSERT_TRUE(testsupport::writeZip(
         badShared,
         {{"xl/workbook.xml", Workbook}, {"xl/_rels/workbook.xml.rels", Rels}, {"xl/worksheets/second.xml", Second}}));
+    const QString fewShared = dir.filePath(QStringLiteral("fewshared.xlsx"));
+    ASSERT_TRUE(testsupport::writeZip(fewShared, {{"xl/workbook.xml", Workbook},
+                                                  {"xl/_rels/workbook.xml.rels", Rels},
+                                                  {"xl/sharedStrings.xml", "<sst><si><t>only</t></si></sst>"},
+                                                  {"xl/worksheets/second.xml", Second}}));
+    const QString noRelation = dir.filePath(QStringLiteral("norelation.xlsx"));
+    ASSERT_TRUE(testsupport::writeZip(noRelation, {{"xl/workbook.xml", Workbook},
+                                                   {"xl/_rels/workbook.xml.rels", "<Relationships/>"},
+                                                   {"xl/worksheets/second.xml", Second}}));
+    const QString noSheets = dir.filePath(QStringLiteral("nosheets.xlsx"));
+    ASSERT_TRUE(testsupport::writeZip(noSheets, {{"xl/workbook.xml", "<workbook><sheets/></workbook>"},
+                                                 {"xl/_rels/workbook.xml.rels", Rels},
+                                                 {"xl/worksheets/second.xml", Second}}));
+    const QString emptyFile = dir.filePath(QStringLiteral("empty.xlsx"));
+    ASSERT_TRUE(QFile(emptyFile).open(QIODevice::WriteOnly));
     // (Shared strings that inflate to 40 MB from a file of some 50 KB, no cell taking them, are a
     // workbook: WorkbookReadingCost.WhatUnpacksToNoCellIsBoundedByTheFile gives their reason.)
-    for (const QString &path : {notZip, noSheet, brokenXml, badShared, dir.filePath(QStringLiteral("missing.xlsx"))}) {
+    const QString second = QStringLiteral("xl/worksheets/second.xml"), shared = QStringLiteral("xl/sharedStrings.xml");
+    const auto part = [](ZipDamage::Kind kind, const QString &name, qint64 held = 0, qint64 declared = 0) {
+        return ZipDamageMessage({kind, held, declared, {}}, name);
+    };
+    const auto file = [](XlsDamage::Kind kind) { return XlsDamageMessage({kind, 0, 0, 0, {}}); };
+    const struct {
+        QString path;
+        QString refused;
+    } cases[] = {
+        {notZip, file(XlsDamage::Kind::NoWorkbookFile)},
+        {emptyFile, file(XlsDamage::Kind::EmptyFile)},
+        {noSheet, part(ZipDamage::Kind::Missing, second)},
+        {brokenXml, part(ZipDamage::Kind::Malformed, second)},
+        {badShared, part(ZipDamage::Kind::Missing, shared)},
+        {fewShared, part(ZipDamage::Kind::NoSharedText, shared, 1, 2)},
+        {noRelation, part(ZipDamage::Kind::NoSheetPart, QStringLiteral("xl/_rels/workbook.xml.rels"))},
+        {noSheets, part(ZipDamage::Kind::NoSheet, QStringLiteral("xl/workbook.xml"))},
+    };
+    for (const auto &[path, refused] : cases) {
         StringGrid g;
         g.setColCount(1);
         g.setRowCount(1);
         g.setCell(0, 0, QStringLiteral("before"));
         const FileResult r = LoadFromXLS(g, path);
         EXPECT_FALSE(r) << path.toStdString();
-        EXPECT_EQ(r.error, QStringLiteral("Incorrect XLS file")) << path.toStdString();
+        EXPECT_EQ(r.error.toStdString(), refused.toStdString()) << path.toStdString();
+        EXPECT_EQ(g.cell(0, 0), QStringLiteral("before"));
     }
+    // A file that cannot be read says why, in the system's words.
+    const QString missing = dir.filePath(QStringLiteral("missing.xlsx"));
+    QFile missingFile(missing);
+    ASSERT_FALSE(missingFile.open(QIODevice::ReadOnly));
+    StringGrid g;
+    EXPECT_EQ(LoadFromXLS(g, missing).error,
+              XlsDamageMessage({XlsDamage::Kind::Unreadable, 0, 0, 0, missingFile.errorString()}));
 }
 
 TEST(SpreadsheetReader, ColumnsGoToTheShownColumnsThenTheHiddenOnes)

@@ -1,6 +1,6 @@
 // Reading old binary .xls workbooks: the committed fixture (made by scripts/make-xls-fixture.py), a
-// workbook told by its content whatever its name, and damaged or foreign files refused with the grid
-// left as it was.
+// workbook told by its content whatever its name, and damaged or foreign files refused saying what is
+// wrong, with the grid left as it was.
 
 #include "platform/string_grid.h"
 #include "formats/csv_file.h"
@@ -12,6 +12,7 @@
 #include "support/xls_stream_writer.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <cstring>
@@ -150,13 +151,19 @@ TEST(XlsBinaryReader, DamagedOrForeignFilesAreRefused)
     QByteArray scrambled = book;
     for (qsizetype i = 512; i < scrambled.size(); ++i)
         scrambled[i] = char(0xFF);
+    using K = XlsDamage::Kind;
+    // Each told with what is wrong: the allocation table (at sector 8) lies in the half cut off.
     const struct {
         const char *name;
         QByteArray data;
+        XlsDamage refused;
     } cases[] = {
-        {"header-only.xls", book.left(512)}, {"truncated.xls", book.left(book.size() / 2)},
-        {"scrambled.xls", scrambled},        {"signature-only.xls", book.left(8)},
-        {"text.xls", "not a workbook"},      {"empty.xls", QByteArray()},
+        {"header-only.xls", book.left(512), {K::TableTooLarge, 0, 0, 1, {}}},
+        {"truncated.xls", book.left(book.size() / 2), {K::BeyondEnd, 8, 4, 0, {}}},
+        {"scrambled.xls", scrambled, {K::NoWorkbookStream, 0, 0, 0, {}}},
+        {"signature-only.xls", book.left(8), {K::HeaderCut, 0, 0, 0, {}}},
+        {"text.xls", "not a workbook", {K::NoWorkbookFile, 0, 0, 0, {}}},
+        {"empty.xls", QByteArray(), {K::EmptyFile, 0, 0, 0, {}}},
     };
     for (const auto &c : cases) {
         const QString path = dir.filePath(QString::fromLatin1(c.name));
@@ -167,7 +174,7 @@ TEST(XlsBinaryReader, DamagedOrForeignFilesAreRefused)
         g.setCell(0, 0, QStringLiteral("before"));
         const FileResult r = LoadFromXLS(g, path);
         EXPECT_FALSE(r) << c.name;
-        EXPECT_EQ(r.error, QStringLiteral("Incorrect XLS file")) << c.name;
+        EXPECT_EQ(r.error.toStdString(), XlsDamageMessage(c.refused).toStdString()) << c.name;
         EXPECT_EQ(g.rowCount(), 1) << c.name;
         EXPECT_EQ(g.cell(0, 0), QStringLiteral("before")) << c.name;
     }
@@ -218,8 +225,11 @@ TEST(XlsBinaryReader, TextsThatOverrunTheirRecordAreRefused)
     ASSERT_TRUE(writeFile(path, longString));
     XlsWorkbook workbook;
     EXPECT_EQ(workbook.open(path), XlsWorkbook::Outcome::Incorrect);
+    // Told with where the table begins in the workbook stream (which begins the file's sectors).
+    EXPECT_EQ(workbook.damage().kind, XlsDamage::Kind::SharedStrings);
+    EXPECT_EQ(workbook.damage().at, sst - 512);
     StringGrid g;
-    EXPECT_EQ(LoadFromXLS(g, path).error, QStringLiteral("Incorrect XLS file"));
+    EXPECT_EQ(LoadFromXLS(g, path).error, workbook.message());
 }
 
 namespace {
@@ -368,6 +378,45 @@ TEST(XlsBinaryReader, AWorkbookProtectedWithAPasswordIsRefusedSayingSo)
     EXPECT_EQ(g.cell(0, 0), QStringLiteral("before"));
 }
 
+TEST(XlsBinaryReader, DamagedGlobalRecordsAreToldWithWhereTheyBreak)
+{
+    using K = XlsDamage::Kind;
+    const QByteArray bof = xlsRecord(0x0809, xlsU16(0x0600) + xlsU16(0x0005) + QByteArray(12, '\0'));
+    const QByteArray xf = xlsRecord(0x00E0, QByteArray(20, '\0'));
+    const QByteArray sheet = label(0, 0, u"a");
+    // A BOUNDSHEET placing the sheet at byte 4,000, where the stream holds zero bytes.
+    QByteArray misplaced = testsupport::xlsWorkbookStream(xf, sheet);
+    const qsizetype boundSheet = misplaced.indexOf(QByteArray("\x85\x00", 2));
+    ASSERT_GT(boundSheet, 0);
+    misplaced.replace(boundSheet + 4, 4, xlsU32(4000));
+    const struct {
+        const char *name;
+        QByteArray stream;
+        XlsDamage refused;
+    } cases[] = {
+        // A record whose length runs past the stream's end (after its 4 KiB of padding).
+        {"globals cut",
+         bof + xf + QByteArray("\xE0\x00\xFF\xFF", 4) + QByteArray(100, '\1'),
+         {K::GlobalsCut, bof.size() + xf.size(), 0, 0, {}}},
+        {"no BOF record", xf + bof, {K::NotBiff, 0, 0, 0, {}}},
+        {"BIFF4", xlsRecord(0x0409, xlsU16(0x0400) + xlsU16(0x0005)), {K::NotBiff, 0, 0, 0, {}}},
+        {"no sheet", bof + xf + xlsRecord(0x000A, QByteArray()), {K::NoSheet, 0, 0, 0, {}}},
+        {"sheet misplaced", misplaced, {K::SheetMissing, 4000, 0, 0, QStringLiteral("Sheet1")}},
+    };
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("globals.xls"));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(testsupport::writeXlsStream(path, c.stream));
+        StringGrid g;
+        g.setCell(0, 0, QStringLiteral("before"));
+        const FileResult r = LoadFromXLS(g, path);
+        EXPECT_FALSE(r);
+        EXPECT_EQ(r.error.toStdString(), XlsDamageMessage(c.refused).toStdString());
+        EXPECT_EQ(g.cell(0, 0), QStringLiteral("before"));
+    }
+}
+
 TEST(XlsBinaryReader, MoreSharedStringsThanAMillion)
 {
     // A table of more than 1,048,576 strings, which freexl gave up on (Gnumeric's workbook of 65,535
@@ -403,8 +452,10 @@ TEST(XlsBinaryReader, WorkbooksOfGnumericAndLibreOfficeAreReadWhole)
     // Made by scripts/make-xls-writer-fixtures.py, each beside the cells it imports to: Gnumeric's
     // shared strings of many scripts over several CONTINUE records, and with characters beyond
     // U+FFFF in strings it broke across records (counted as Gnumeric counts them); LibreOffice's
-    // cells of 9,000 to 32,767 characters, each over several records.
-    for (const char *name : {"gnumeric-scripts", "gnumeric-emoji", "libreoffice-long"}) {
+    // cells of 9,000 to 32,767 characters, each over several records; Gnumeric's workbook of an old
+    // stream "Book" (code page 1252, a long cell over CONTINUE records) before its stream "Workbook",
+    // read from "Workbook".
+    for (const char *name : {"gnumeric-scripts", "gnumeric-emoji", "libreoffice-long", "gnumeric-both"}) {
         SCOPED_TRACE(name);
         const QString base = testsupport::sourcePath(QStringLiteral("tests/fixtures/xls/") + QLatin1String(name));
         StringGrid expected, read;
@@ -444,12 +495,20 @@ TEST(XlsBinaryReader, SizesAndCountsBeyondWhatTheFileHoldsCostNothing)
     ASSERT_GT(file.size(), size + 4);
     file.replace(size, 4, xlsU32(200u << 20));
     ASSERT_TRUE(writeFile(stream, file));
-    for (const QString &path : {strings, stream}) {
+    // Told as what they are: the table of shared strings (after the BOF record) and the stream's size.
+    const struct {
+        QString path;
+        XlsDamage refused;
+    } cases[] = {
+        {strings, {XlsDamage::Kind::SharedStrings, 20, 0, 0, {}}},
+        {stream, {XlsDamage::Kind::StreamBeyondFile, 0, QFileInfo(stream).size(), 200 << 20, {}}},
+    };
+    for (const auto &[path, refused] : cases) {
         SCOPED_TRACE(path.toStdString());
         StringGrid g;
         FileResult r;
         const qint64 grown = testsupport::peakMemoryGrowth([&] { r = LoadFromXLS(g, path); });
-        EXPECT_EQ(r.error, QStringLiteral("Incorrect XLS file"));
+        EXPECT_EQ(r.error, XlsDamageMessage(refused));
         EXPECT_TRUE(grown >= 0 || !testsupport::peakMemoryTold());
         EXPECT_LT(grown, qint64(16) << 20);
     }
