@@ -453,12 +453,12 @@ private:
     bool m_held = true;
 };
 
-// Which cell styles show their numbers as dates: by the style's number format, built-in or declared
-// in the styles part.
-QVector<bool> dateStyles(PartXml &x)
+// What each cell style shows its numbers as (a number, a date, a time alone): by the style's number
+// format, built-in or declared in the styles part.
+QVector<SpreadsheetFormatKind> dateStyles(PartXml &x)
 {
     QHash<int, QString> codes;
-    QVector<bool> dates;
+    QVector<SpreadsheetFormatKind> dates;
     bool inCellXfs = false;
     while (!x.atEnd()) {
         x.next();
@@ -474,7 +474,7 @@ QVector<bool> dateStyles(PartXml &x)
             inCellXfs = true;
         } else if (inCellXfs && xml.name() == QLatin1String("xf")) {
             const int id = a.value(QLatin1String("numFmtId")).toInt();
-            dates.append(SpreadsheetFormatIsDate(id, codes.value(id)));
+            dates.append(SpreadsheetFormatKindOf(id, codes.value(id)));
         }
     }
     return dates;
@@ -545,7 +545,7 @@ void readValue(PartXml &x, QString &value)
 // What a sheet's cells are read with besides the sheet itself.
 struct SheetContext {
     SharedStrings shared;
-    QVector<bool> dates; // by cell style: whether its numbers show as dates
+    QVector<SpreadsheetFormatKind> dates; // by cell style: what its numbers show as
     bool date1904 = false;
 };
 
@@ -701,8 +701,8 @@ bool readSheetCells(PartXml &x, SheetContext &context, Cell &&cell)
             const double serial = value.toDouble(&number);
             if (number) {
                 made = SpreadsheetNumberText(serial);
-                if (style >= 0 && style < context.dates.size() && context.dates[style]) {
-                    const QString date = SpreadsheetDateText(serial, context.date1904);
+                if (style >= 0 && style < context.dates.size()) {
+                    const QString date = SpreadsheetStyledNumberText(serial, context.dates[style], context.date1904);
                     if (!date.isEmpty())
                         made = date;
                 }

@@ -62,9 +62,7 @@ bool XlsBinaryBook::forEachCell(const std::function<void(int col, int row, QStri
     const qint64 start = m_book.sheetStart(), span = std::max<qint64>(m_book.sheetEnd() - start, 1);
     QString text; // reused by every cell
     const auto number = [&](double value, quint16 xf) {
-        text.resize(0);
-        if (m_book.styleIsDate(xf))
-            text = SpreadsheetDateText(value, m_book.date1904(), m_locale);
+        text = SpreadsheetStyledNumberText(value, m_book.styleKind(xf), m_book.date1904(), m_locale);
         if (text.isEmpty())
             text = SpreadsheetNumberText(value);
     };

@@ -3,6 +3,7 @@
 // left as it was.
 
 #include "platform/string_grid.h"
+#include "formats/catalog_columns.h"
 #include "formats/csv_file.h"
 #include "formats/spreadsheet_reader.h"
 #include "formats/xls_binary_reader.h"
@@ -348,8 +349,11 @@ TEST(XlsBinaryReader, OldWorkbooksInTheirCodePageAndTheirDateSystem)
     ASSERT_TRUE(testsupport::writeXlsStream(path, testsupport::xlsWorkbookStream(globals, sheet, 0x0500),
                                             QStringLiteral("Book")));
     QVector<SpreadsheetCell> cells;
-    ASSERT_TRUE(ReadXlsBinaryCells(path, cells, QLocale(QLocale::German, QLocale::Germany)));
-    EXPECT_EQ(rowsOf(cells), QStringList({QStringLiteral("0=Привет;1=01.01.04;2=01.01.05;"),
+    const QLocale german(QLocale::German, QLocale::Germany);
+    ASSERT_TRUE(ReadXlsBinaryCells(path, cells, german));
+    // 0 is a time alone (midnight), as in the 1900 system.
+    const QString midnight = FormatFileDate(QDate(1899, 12, 30), QTime(0, 0), german);
+    EXPECT_EQ(rowsOf(cells), QStringList({QStringLiteral("0=Привет;1=") + midnight + QStringLiteral(";2=01.01.05;"),
                                           QString::fromUtf8("0=\xD0\x82\xD0\x83\xD1\x8F;")}));
 }
 
@@ -453,4 +457,62 @@ TEST(XlsBinaryReader, SizesAndCountsBeyondWhatTheFileHoldsCostNothing)
         EXPECT_TRUE(grown >= 0 || !testsupport::peakMemoryTold());
         EXPECT_LT(grown, qint64(16) << 20);
     }
+}
+
+TEST(XlsBinaryReader, TimesAloneInBothDateSystems)
+{
+    // A number below one, and a number in a format that shows only a time, give the time of day
+    // alone in both date systems; dates and dates with their times are counted from each system's
+    // day 0. Built-in format 21 (h:mm:ss), declared "[h]:mm:ss", 14 (a date) and 22 (a date and its
+    // time).
+    const QLocale locale(QLocale::English, QLocale::UnitedStates);
+    const QDate zero(1899, 12, 30);
+    const QByteArray globals = xlsRecord(0x041E, xlsU16(164) + xlsString(u"[h]:mm:ss"))
+                               + xlsRecord(0x00E0, xlsU16(0) + xlsU16(21) + QByteArray(16, '\0'))
+                               + xlsRecord(0x00E0, xlsU16(0) + xlsU16(164) + QByteArray(16, '\0'))
+                               + xlsRecord(0x00E0, xlsU16(0) + xlsU16(14) + QByteArray(16, '\0'))
+                               + xlsRecord(0x00E0, xlsU16(0) + xlsU16(22) + QByteArray(16, '\0'));
+    const struct {
+        double serial;
+        int xf;
+        QString in1900, in1904;
+    } cases[] = {
+        {0.5732638888888889, 0, FormatFileDate(zero, QTime(13, 45, 30), locale),
+         FormatFileDate(zero, QTime(13, 45, 30), locale)},
+        {0.5, 2, FormatFileDate(zero, QTime(12, 0), locale), FormatFileDate(zero, QTime(12, 0), locale)},
+        {1.25, 1, FormatFileDate(zero, QTime(6, 0), locale), FormatFileDate(zero, QTime(6, 0), locale)},
+        {1.25, 3, FormatFileDate(QDate(1900, 1, 1), QTime(6, 0), locale),
+         FormatFileDate(QDate(1904, 1, 2), QTime(6, 0), locale)},
+        {43831, 2, FormatFileDate(QDate(2020, 1, 1), QTime(0, 0), locale),
+         FormatFileDate(QDate(2024, 1, 2), QTime(0, 0), locale)},
+    };
+    for (const bool date1904 : {false, true}) {
+        SCOPED_TRACE(date1904 ? "1904" : "1900");
+        QByteArray sheet;
+        QStringList expected;
+        for (int row = 0; row < int(std::size(cases)); ++row) {
+            sheet += xlsRecord(0x0203, cellAt(row, 0, cases[row].xf) + xlsDouble(cases[row].serial));
+            expected << QStringLiteral("0=%1;").arg(date1904 ? cases[row].in1904 : cases[row].in1900);
+        }
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("times.xls"));
+        ASSERT_TRUE(testsupport::writeXlsStream(
+            path, testsupport::xlsWorkbookStream(globals + xlsRecord(0x0022, xlsU16(date1904)), sheet)));
+        QVector<SpreadsheetCell> cells;
+        ASSERT_TRUE(ReadXlsBinaryCells(path, cells, locale));
+        EXPECT_EQ(rowsOf(cells), expected);
+    }
+
+    // LibreOffice's workbook of a sheet counting from 1904 (scripts/make-xls-writer-fixtures.py).
+    QVector<SpreadsheetCell> cells;
+    ASSERT_TRUE(ReadXlsBinaryCells(testsupport::sourcePath(QStringLiteral("tests/fixtures/xls/libreoffice-1904.xls")),
+                                   cells, locale));
+    EXPECT_EQ(rowsOf(cells),
+              QStringList({
+                  QStringLiteral("0=time;1=") + FormatFileDate(zero, QTime(13, 45, 30), locale) + ';',
+                  QStringLiteral("0=noon;1=") + FormatFileDate(zero, QTime(12, 0), locale) + ';',
+                  QStringLiteral("0=duration;1=") + FormatFileDate(zero, QTime(6, 0), locale) + ';',
+                  QStringLiteral("0=date;1=") + FormatFileDate(QDate(2020, 1, 1), QTime(0, 0), locale) + ';',
+                  QStringLiteral("0=stamp;1=") + FormatFileDate(QDate(2020, 1, 1), QTime(13, 45, 30), locale) + ';',
+              }));
 }
