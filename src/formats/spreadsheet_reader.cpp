@@ -991,14 +991,12 @@ FileResult loadXls(StringGrid &grid, const QString &path, int keptColumns)
         [&](const auto &cell) {
             const ProgressPart pass = bar.part(passes == 0 ? 0.25 : 0.625, passes == 0 ? 0.625 : 1);
             ++passes;
-            const bool read = book.forEachCell(
+            const FileResult read = book.forEachCell(
                 [&](int col, int row, QStringView text) {
                     cell(SheetCell {col, row, text, text.size(), 0});
                 },
                 pass);
-            if (progress.cancelled())
-                return FileResult::failure(QString());
-            return read ? FileResult::success() : FileResult::failure(QString::fromLatin1(IncorrectXlsFile));
+            return progress.cancelled() ? FileResult::failure(QString()) : read;
         },
         [](const UsedRange &, const KeptColumns &) { return FileResult::success(); },
         [&] { return bar.at(625, 1000); });

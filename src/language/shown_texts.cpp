@@ -121,6 +121,16 @@ constexpr ShownText Texts[] = {
      "packed size is wrong."},
     {"XlsImport", 1,
      "The workbook is protected with a password to open it: save it without the password and import it again."},
+    {"XlsSheetDamage", 1,
+     "The sheet \"%s\" of the workbook is damaged: it does not begin with the record that begins a sheet."},
+    {"XlsSheetDamage", 2,
+     "The sheet \"%s\" of the workbook is damaged: a record is cut short at byte %s of the sheet."},
+    {"XlsSheetDamage", 3,
+     "The sheet \"%s\" of the workbook is damaged: the text of the cell at byte %s of the sheet runs past its "
+     "record."},
+    {"XlsSheetDamage", 4,
+     "The sheet \"%s\" of the workbook is damaged: the cell at byte %s of the sheet takes a shared text beyond the "
+     "%s the workbook holds."},
     {"AutoUpdate", 10, "The program update is not required"},
     {"AutoUpdate", 11, "You are using the latest version"},
     {"AutoUpdate", 12, "A new version of the program available"},

@@ -272,3 +272,29 @@ TEST(SpreadsheetReader, ALongSharedStringInManyCellsIsRefusedWithinBoundedMemory
         EXPECT_EQ(read.cell(0, c.rows - 1), QString(c.length, QLatin1Char('x')));
     }
 }
+
+TEST(SpreadsheetReader, FormulaCellsGiveTheResultsTheyKeep)
+{
+    // Formula cells as LibreOffice writes them: each keeps its result in <v> by its type (a number, a
+    // text "str", a boolean "b", an error "e"); an error, the empty text and a formula without a kept
+    // result give nothing.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("formulas.xlsx"));
+    ASSERT_TRUE(testsupport::writeSheetXlsx(path, R"(
+<row r="1"><c r="A1" t="inlineStr"><is><t>Value</t></is></c></row>
+<row r="2"><c r="A2" t="n"><f aca="false">1+2</f><v>3</v></c></row>
+<row r="3"><c r="A3" t="n"><f aca="false">0.1*3</f><v>0.3</v></c></row>
+<row r="4"><c r="A4" t="str"><f aca="false">&quot;ab&quot;&amp;&quot;cd&quot;</f><v>abcd</v></c></row>
+<row r="5"><c r="A5" t="b"><f aca="false">TRUE()</f><v>1</v></c></row>
+<row r="6"><c r="A6" t="e"><f aca="false">1/0</f><v>#DIV/0!</v></c></row>
+<row r="7"><c r="A7" t="str"><f aca="false">&quot;&quot;</f><v></v></c></row>
+<row r="8"><c r="A8"><f>1-1</f></c></row>
+<row r="9"><c r="A9" t="b"><f aca="false">1&gt;2</f><v>0</v></c></row>)"));
+    StringGrid g;
+    g.setColCount(1);
+    ASSERT_TRUE(LoadFromXLS(g, path));
+    const QStringList expected {"Value", "3", "0.3", "abcd", "TRUE", "", "", "", "FALSE"};
+    ASSERT_EQ(g.rowCount(), expected.size());
+    for (int r = 0; r < g.rowCount(); ++r)
+        EXPECT_EQ(g.cell(0, r), expected[r]) << r;
+}

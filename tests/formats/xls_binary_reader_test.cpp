@@ -282,9 +282,10 @@ TEST(XlsBinaryReader, EveryKindOfCellAsTheFileKeepsIt)
     // Numbers as NUMBER, RK and MULRK records, dates by their cell style (a built-in format, a
     // declared one; a declared format whose number is a built-in date's but whose code shows none,
     // as Gnumeric numbers "£0.00"); texts of LABEL and RSTRING records, a long one going on over
-    // CONTINUE records; booleans and errors; of formulas only a boolean result (as before: the
-    // results LibreOffice keeps for text formulas are not theirs); the records of a chart inside
-    // the sheet passed over; cells beyond the sheet's declared dimensions read.
+    // CONTINUE records; booleans and errors; the results formulas keep (a number, a text in the
+    // STRING record after a shared formula's record, a boolean; an error and the empty text give
+    // nothing); the records of a chart inside the sheet passed over; cells beyond the sheet's
+    // declared dimensions read.
     const QString longText = QString(20000, QChar(0x0436)) + QStringLiteral("end");
     const QByteArray longLabel = cellAt(7, 1) + xlsString(longText);
     const QByteArray globals = xlsRecord(0x041E, xlsU16(164) + xlsString(u"yyyy-mm-dd hh:mm"))
@@ -317,8 +318,8 @@ TEST(XlsBinaryReader, EveryKindOfCellAsTheFileKeepsIt)
     ASSERT_TRUE(ReadXlsBinaryCells(path, cells, QLocale(QLocale::German, QLocale::Germany)));
     const QStringList expected {
         QStringLiteral("0=Kind;1=Value;"),
-        QStringLiteral("0=number;"),
-        QStringLiteral("0=text;"),
+        QStringLiteral("0=number;1=2.5;"),
+        QStringLiteral("0=text;1=from a formula;"),
         QStringLiteral("0=bool;1=TRUE;"),
         QStringLiteral("0=error;"),
         QStringLiteral("0=empty;"),
@@ -407,8 +408,9 @@ TEST(XlsBinaryReader, WorkbooksOfGnumericAndLibreOfficeAreReadWhole)
     // Made by scripts/make-xls-writer-fixtures.py, each beside the cells it imports to: Gnumeric's
     // shared strings of many scripts over several CONTINUE records, and with characters beyond
     // U+FFFF in strings it broke across records (counted as Gnumeric counts them); LibreOffice's
-    // cells of 9,000 to 32,767 characters, each over several records.
-    for (const char *name : {"gnumeric-scripts", "gnumeric-emoji", "libreoffice-long"}) {
+    // cells of 9,000 to 32,767 characters, each over several records; Gnumeric's "MS Excel 5.0/95"
+    // cells of 3,000 characters, going on from their LABEL records in CONTINUE records.
+    for (const char *name : {"gnumeric-scripts", "gnumeric-emoji", "libreoffice-long", "gnumeric-long-biff5"}) {
         SCOPED_TRACE(name);
         const QString base = testsupport::sourcePath(QStringLiteral("tests/fixtures/xls/") + QLatin1String(name));
         StringGrid expected, read;
@@ -456,6 +458,51 @@ TEST(XlsBinaryReader, SizesAndCountsBeyondWhatTheFileHoldsCostNothing)
         EXPECT_EQ(r.error, QStringLiteral("Incorrect XLS file"));
         EXPECT_TRUE(grown >= 0 || !testsupport::peakMemoryTold());
         EXPECT_LT(grown, qint64(16) << 20);
+    }
+}
+
+TEST(XlsBinaryReader, FormulaResultsAsEachWriterKeepsThem)
+{
+    // Made by scripts/make-xls-writer-fixtures.py from one sheet of formulas (its README lists
+    // them): LibreOffice's and Gnumeric's workbooks keep every result, Gnumeric's "MS Excel 5.0/95"
+    // one its texts as 8-bit STRING records, the text of 10,000 characters over CONTINUE records
+    // (Gnumeric's BIFF8 one without the byte of flags the format puts first in them). LibreOffice's
+    // workbook saved from python3-xlwt's keeps 0 and no STRING record for the text formulas (none of
+    // their values: nothing is given), and the comparisons' booleans as the numbers 1 and 0; xlwt
+    // keeps the empty text as every formula's result.
+    const QLocale locale(QLocale::English, QLocale::UnitedStates);
+    const QString date = FormatFileDate(QDate(2020, 1, 1), QTime(0, 0), locale);
+    const QString longText = QStringLiteral("ab").repeated(5000);
+    const QStringList kinds {"sum",  "product", "date", "joined", "true",   "error",
+                             "text", "empty",   "zero", "false",  "choice", "long"};
+    const QStringList kept {"3", "0.3", date, "abcd", "TRUE", "", "SUM", "", "0", "FALSE", "big", longText};
+    const struct {
+        const char *name;
+        QStringList values;
+    } cases[] = {
+        {"libreoffice-formulas", kept},
+        {"gnumeric-formulas", kept},
+        {"gnumeric-formulas-biff5", kept},
+        {"libreoffice-resaved-formulas", {"3", "0.3", date, "", "1", "", "", "", "0", "0", "", ""}},
+        {"xlwt-formulas", QStringList(kinds.size(), QString())},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QVector<SpreadsheetCell> cells;
+        const QString path = testsupport::sourcePath(QStringLiteral("tests/fixtures/xls/") + QLatin1String(c.name)
+                                                     + ".xls");
+        ASSERT_TRUE(ReadXlsBinaryCells(path, cells, locale));
+        QStringList read(kinds.size() + 1);
+        for (const SpreadsheetCell &cell : std::as_const(cells)) {
+            ASSERT_LE(cell.row, kinds.size());
+            if (cell.col == 0 && cell.row > 0)
+                EXPECT_EQ(cell.text, kinds[cell.row - 1]);
+            else if (cell.col == 1)
+                read[cell.row] = cell.text;
+        }
+        EXPECT_EQ(read.takeFirst(), QStringLiteral("Value"));
+        for (qsizetype i = 0; i < kinds.size(); ++i)
+            EXPECT_EQ(read[i], c.values[i]) << kinds[i].toStdString();
     }
 }
 
@@ -515,4 +562,52 @@ TEST(XlsBinaryReader, TimesAloneInBothDateSystems)
                   QStringLiteral("0=date;1=") + FormatFileDate(QDate(2020, 1, 1), QTime(0, 0), locale) + ';',
                   QStringLiteral("0=stamp;1=") + FormatFileDate(QDate(2020, 1, 1), QTime(13, 45, 30), locale) + ';',
               }));
+}
+
+TEST(XlsBinaryReader, ADamagedSheetIsRefusedSayingWhereItIsDamaged)
+{
+    // The sheet's records after its BOF record (20 bytes): a label of 20 bytes, then the damage at
+    // byte 40 of the sheet. Every refusal names the sheet and the place, and
+    // leaves the grid as it was.
+    const QByteArray first = label(0, 0, u"seventh");
+    ASSERT_EQ(first.size(), 20);
+    QByteArray beyond = label(1, 0, u"abc");
+    beyond[4 + 6] = char(200); // a count of 200 characters in a record of 3
+    const QByteArray shared = xlsRecord(0x00FC, xlsU32(1) + xlsU32(1) + xlsString(u"one"));
+    const struct {
+        const char *what;
+        QByteArray globals, sheet;
+        QString message;
+    } cases[] = {
+        {"a number record of 10 bytes",
+         {},
+         first + xlsRecord(0x0203, cellAt(1, 0) + QByteArray(4, '\0')),
+         QStringLiteral("The sheet \"Sheet1\" of the workbook is damaged: a record is cut short at byte 40 of the "
+                        "sheet.")},
+        {"a record running past the stream",
+         {},
+         first + xlsU16(0x0204) + xlsU16(8000) + cellAt(1, 0),
+         QStringLiteral("The sheet \"Sheet1\" of the workbook is damaged: a record is cut short at byte 40 of the "
+                        "sheet.")},
+        {"a label's text beyond its record",
+         {},
+         first + beyond,
+         QStringLiteral("The sheet \"Sheet1\" of the workbook is damaged: the text of the cell at byte 40 of the "
+                        "sheet runs past its record.")},
+        {"a shared text beyond the table", shared, first + xlsRecord(0x00FD, cellAt(1, 0) + xlsU32(1)),
+         QStringLiteral("The sheet \"Sheet1\" of the workbook is damaged: the cell at byte 40 of the sheet takes a "
+                        "shared text beyond the 1 the workbook holds.")},
+    };
+    QTemporaryDir dir;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = dir.filePath(QStringLiteral("damaged.xls"));
+        ASSERT_TRUE(testsupport::writeXlsStream(path, testsupport::xlsWorkbookStream(c.globals, c.sheet)));
+        StringGrid g;
+        g.setCell(0, 0, QStringLiteral("before"));
+        const FileResult r = LoadFromXLS(g, path);
+        EXPECT_FALSE(r);
+        EXPECT_EQ(r.error, c.message);
+        EXPECT_EQ(g.cell(0, 0), QStringLiteral("before"));
+    }
 }
