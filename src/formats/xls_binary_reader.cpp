@@ -85,7 +85,7 @@ QString XlsSheetDamageMessage(XlsSheetDamage damage, const QString &sheet, qint6
 }
 
 FileResult XlsBinaryBook::forEachCell(const std::function<void(int col, int row, QStringView text)> &cell,
-                                      const ProgressPart &progress) const
+                                      const ProgressPart &progress, const std::function<bool(int col)> &wanted) const
 {
     const QByteArrayView stream = m_book.stream();
     const bool biff8 = m_book.biff8();
@@ -97,10 +97,24 @@ FileResult XlsBinaryBook::forEachCell(const std::function<void(int col, int row,
     QString text;      // reused by every cell
     QByteArray bytes8; // an old workbook's 8-bit text put together from its records
     const auto number = [&](double value, quint16 xf) {
-        text = SpreadsheetStyledNumberText(value, m_book.styleKind(xf), m_book.date1904(), m_locale);
-        if (text.isEmpty())
-            text = SpreadsheetNumberText(value);
+        const SpreadsheetFormatKind kind = m_book.styleKind(xf);
+        if (kind != SpreadsheetFormatKind::Number) {
+            text = SpreadsheetStyledNumberText(value, kind, m_book.date1904(), m_locale);
+            if (!text.isEmpty())
+                return;
+        }
+        SpreadsheetNumberTextTo(value, text);
     };
+    // An RK number: an integer (perhaps in hundredths) written from its digits, else as numbers are.
+    const auto rkNumber = [&](quint32 rk, quint16 xf) {
+        if ((rk & 2) && m_book.styleKind(xf) == SpreadsheetFormatKind::Number)
+            SpreadsheetDecimalTextTo(qint32(rk) >> 2, (rk & 1) ? 2 : 0, text);
+        else
+            number(rkValue(rk), xf);
+    };
+    // Whether the cell of a record (its row and column first) is wanted.
+    const auto wants = [&](int col) { return !wanted || wanted(col); };
+    const auto wantsRecord = [&](QByteArrayView d) { return wants(XlsU16(d, 2)); };
     // A text of a cell (a 16-bit count, then a BIFF8 string's flags and characters, or an old
     // workbook's 8-bit characters): at d[from], going on in the CONTINUE records from next on.
     const auto readText = [&](QByteArrayView d, qsizetype from, qint64 next) {
@@ -179,21 +193,27 @@ FileResult XlsBinaryBook::forEachCell(const std::function<void(int col, int row,
         case XlsType::Number:
             if (d.size() < 14)
                 return damaged(XlsSheetDamage::RecordCut);
-            number(XlsDouble(d, 6), XlsU16(d, 4));
-            giveRecord(d);
+            if (wantsRecord(d)) {
+                number(XlsDouble(d, 6), XlsU16(d, 4));
+                giveRecord(d);
+            }
             break;
         case XlsType::Rk:
             if (d.size() < 10)
                 return damaged(XlsSheetDamage::RecordCut);
-            number(rkValue(XlsU32(d, 6)), XlsU16(d, 4));
-            giveRecord(d);
+            if (wantsRecord(d)) {
+                rkNumber(XlsU32(d, 6), XlsU16(d, 4));
+                giveRecord(d);
+            }
             break;
         case XlsType::MulRk: {
             if (d.size() < 12)
                 return damaged(XlsSheetDamage::RecordCut);
             const int row = XlsU16(d, 0), first = XlsU16(d, 2);
             for (qsizetype i = 0, n = (d.size() - 6) / 6; i < n; ++i) {
-                number(rkValue(XlsU32(d, 4 + 6 * i + 2)), XlsU16(d, 4 + 6 * i));
+                if (!wants(int(first + i)))
+                    continue;
+                rkNumber(XlsU32(d, 4 + 6 * i + 2), XlsU16(d, 4 + 6 * i));
                 give(int(first + i), row, text);
             }
             break;
@@ -202,6 +222,8 @@ FileResult XlsBinaryBook::forEachCell(const std::function<void(int col, int row,
         case XlsType::RString:
             if (d.size() < 8)
                 return damaged(XlsSheetDamage::RecordCut);
+            if (!wantsRecord(d))
+                break;
             if (!readText(d, 6, pos))
                 return damaged(XlsSheetDamage::TextBeyondRecord);
             giveRecord(d);

@@ -32,9 +32,11 @@ public:
     // Calls cell(col, row, text) for every non-empty cell, in the order the file holds them (row by
     // row, left to right, in the files of every writer known), the progress told as it goes. A
     // failure saying what is wrong and where when a record is broken (XlsSheetDamageMessage), a
-    // failure without a text when the progress was cancelled. Can be run again.
+    // failure without a text when the progress was cancelled. Can be run again. With wanted, the
+    // cells of the columns it answers false for are passed over, their texts not made.
     FileResult forEachCell(const std::function<void(int col, int row, QStringView text)> &cell,
-                           const ProgressPart &progress = ProgressPart()) const;
+                           const ProgressPart &progress = ProgressPart(),
+                           const std::function<bool(int col)> &wanted = {}) const;
 
 private:
     XlsWorkbook m_book;

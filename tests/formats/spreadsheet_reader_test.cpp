@@ -17,6 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -297,4 +300,46 @@ TEST(SpreadsheetReader, FormulaCellsGiveTheResultsTheyKeep)
     ASSERT_EQ(g.rowCount(), expected.size());
     for (int r = 0; r < g.rowCount(); ++r)
         EXPECT_EQ(g.cell(0, r), expected[r]) << r;
+}
+
+TEST(SpreadsheetReader, NumbersAreWrittenAsTheCLocaleWritesThem)
+{
+    // Numbers of few decimals are written by a short way of their own: every number comes out as
+    // QLocale::c() writes it with 15 significant digits (ties of the 16th digit rounded away from
+    // zero, -0 as 0, exponents beyond 15 digits and below 0.0001), into a text reused.
+    std::vector<double> numbers {0.0, -0.0, 1e15, 1e16, 123456789012345.0, 999999999999999.0, 1e-4, 1e-5};
+    for (const double more : {0.0001234, 0.00012345678901234, 1e300, -1e-300, 5e-324, 0.1, 0.3, 0.1 + 0.2})
+        numbers.push_back(more);
+    for (const double more : {999999999999999.9, 0.5, -0.25, 12345.678, -1959.5, 36925.170219907409})
+        numbers.push_back(more);
+    for (const double more : {1042596047089565.0, 99999999999999.99, 1.7976931348623157e308, double(NAN)})
+        numbers.push_back(more);
+    numbers.push_back(INFINITY);
+    numbers.push_back(-INFINITY);
+    std::mt19937_64 random(102);
+    for (int i = 0; i < 40000; ++i) {
+        const quint64 bits = random();
+        double any;
+        std::memcpy(&any, &bits, sizeof any);
+        numbers.push_back(any);
+        numbers.push_back(double(qint64(random() % 2000000000) - 1000000000) / std::pow(10.0, double(random() % 12)));
+        numbers.push_back(double(qint64(random() >> (random() % 64))));
+        numbers.push_back(double(qint64(random() % 100000000000000000LL)) / std::pow(10.0, double(random() % 18)));
+        numbers.push_back(std::ldexp(double(random() % 1000000), -int(random() % 40)));
+    }
+    QString reused;
+    for (const double number : numbers) {
+        const QString expected = QLocale::c().toString(number, 'g', 15);
+        ASSERT_EQ(SpreadsheetNumberText(number), expected) << number;
+        SpreadsheetNumberTextTo(number, reused);
+        ASSERT_EQ(reused, expected) << number;
+    }
+    // Integers in tenths to ten-thousandths (an old workbook's RK numbers are in hundredths), written
+    // from their digits.
+    for (int i = 0; i < 40000; ++i) {
+        const qint64 n = (qint64(random() % 2000000000000000LL) - 999999999999999LL) >> (random() % 50);
+        const int decimals = int(random() % 5);
+        SpreadsheetDecimalTextTo(n, decimals, reused);
+        ASSERT_EQ(reused, QLocale::c().toString(double(n) / std::pow(10.0, decimals), 'g', 15)) << n << " " << decimals;
+    }
 }

@@ -334,6 +334,29 @@ TEST(XlsBinaryReader, EveryKindOfCellAsTheFileKeepsIt)
     EXPECT_EQ(rowsOf(cells), expected);
 }
 
+TEST(XlsBinaryReader, RkIntegersInHundredths)
+{
+    // RK numbers hold integers, perhaps in hundredths, as MULRK and RK records: written as numbers
+    // are, and in a date style as dates.
+    const auto hundredths = [](qint32 n) { return xlsU32(quint32(n) << 2 | 3); };
+    const QByteArray globals = xlsRecord(0x00E0, xlsU16(0) + xlsU16(0) + QByteArray(16, '\0'))
+                               + xlsRecord(0x00E0, xlsU16(0) + xlsU16(14) + QByteArray(16, '\0'));
+    const QByteArray sheet = xlsRecord(0x00BD, xlsU16(0) + xlsU16(0) + xlsU16(0) + hundredths(12345) + xlsU16(0)
+                                                   + hundredths(100) + xlsU16(0) + hundredths(-250) + xlsU16(0)
+                                                   + hundredths(7) + xlsU16(3))
+                             + xlsRecord(0x027E, cellAt(1, 0) + hundredths(-536870912))
+                             + xlsRecord(0x027E, cellAt(1, 1, 1) + hundredths(3692525));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("hundredths.xls"));
+    ASSERT_TRUE(testsupport::writeXlsStream(path, testsupport::xlsWorkbookStream(globals, sheet)));
+    QVector<SpreadsheetCell> cells;
+    const QLocale german(QLocale::German, QLocale::Germany);
+    ASSERT_TRUE(ReadXlsBinaryCells(path, cells, german));
+    EXPECT_EQ(rowsOf(cells), QStringList({QStringLiteral("0=123.45;1=1;2=-2.5;3=0.07;"),
+                                          QStringLiteral("0=-5368709.12;1=")
+                                              + FormatFileDate(QDate(2001, 2, 3), QTime(6, 0), german) + ';'}));
+}
+
 TEST(XlsBinaryReader, OldWorkbooksInTheirCodePageAndTheirDateSystem)
 {
     // A BIFF5 workbook (Excel 95) written in Windows-1251, dates counted from 1904.
