@@ -4,6 +4,8 @@
 
 #include <QVarLengthArray>
 
+#include <algorithm>
+
 namespace {
 
 // The function numbers of the functions that give texts.
@@ -126,11 +128,16 @@ public:
             const qsizetype bytes = tokenBytes(rgce, at, biff8);
             if (bytes < 0 || at + 1 + bytes > rgce.size()) {
                 m_tokens.clear();
+                m_jumps.clear();
                 return;
             }
+            // A goto (tAttr with its 0x08 bit) leads from its end to one byte past its offset.
+            if (rgce[at] == 0x19 && (quint8(rgce[at + 1]) & 0x08))
+                m_jumps.append({at + 4 + XlsU16(rgce, at + 2) + 1, m_tokens.size()});
             m_tokens.append({quint8(rgce[at]), at});
             at += 1 + bytes;
         }
+        std::sort(m_jumps.begin(), m_jumps.end());
     }
 
     // Whether the token i (with what comes before it) gives a text.
@@ -153,18 +160,14 @@ public:
             return true;
         if (base != 0x02 || (function != FunctionIf && function != FunctionChoose))
             return false;
-        // IF and CHOOSE: every branch ends in a jump past the function (a goto whose offset, plus
-        // one, leads from its end to the end of the function's token). An IF without its third
-        // argument gives FALSE when its condition fails: no jump ends that branch.
+        // IF and CHOOSE: every branch ends in a goto leading past the function's token. An IF
+        // without its third argument gives FALSE when its condition fails: no goto ends that branch.
         const quint8 arguments = quint8(m_rgce[t.at + 1]);
+        const auto [from, to] = std::equal_range(m_jumps.cbegin(), m_jumps.cend(), Jump {t.at + 4, 0},
+                                                 [](const Jump &a, const Jump &b) { return a.target < b.target; });
         int branches = 0;
-        for (qsizetype j = i - 1; j >= 0; --j) {
-            const Token &g = m_tokens[j];
-            if (g.ptg != 0x19 || !(quint8(m_rgce[g.at + 1]) & 0x08))
-                continue;
-            if (g.at + 4 + XlsU16(m_rgce, g.at + 2) + 1 != t.at + 4)
-                continue;
-            if (!text(j - 1, depth + 1))
+        for (auto jump = from; jump != to; ++jump) {
+            if (jump->token >= i || !text(jump->token - 1, depth + 1))
                 return false;
             ++branches;
         }
@@ -173,8 +176,17 @@ public:
     qsizetype last() const { return m_tokens.size() - 1; }
 
 private:
+    struct Jump {
+        qsizetype target; // where the goto leads
+        qsizetype token;  // the goto's token
+        bool operator<(const Jump &other) const
+        {
+            return target < other.target || (target == other.target && token < other.token);
+        }
+    };
     QByteArrayView m_rgce;
     QVarLengthArray<Token, 32> m_tokens;
+    QVarLengthArray<Jump, 8> m_jumps;
 };
 
 } // namespace
