@@ -20,11 +20,68 @@
 #include <QLocale>
 #include <QXmlStreamReader>
 
+#include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
+#include <numeric>
 #include <vector>
 
 namespace {
+
+// The most characters decimalText() writes.
+constexpr int ShortDecimalChars = 24;
+
+// The powers of ten a number's decimals are tried with: up to nine decimals.
+constexpr double PowersOfTen[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+
+// n / 10^decimals (n below 10^15, decimals at most 9) written into out as QLocale::c() writes it
+// with 15 significant digits: the digits of n with a point before its last decimals, no trailing
+// zeros, "-" before it when negative and not 0. The length written.
+qsizetype decimalText(bool negative, quint64 n, int decimals, char16_t *out)
+{
+    while (decimals > 0 && n % 10 == 0) {
+        n /= 10;
+        --decimals;
+    }
+    char16_t digits[ShortDecimalChars];
+    int count = 0;
+    for (quint64 m = n; m > 0 || count <= decimals; m /= 10)
+        digits[count++] = char16_t(u'0' + m % 10);
+    qsizetype length = 0;
+    if (negative && n != 0)
+        out[length++] = u'-';
+    for (int i = count - 1; i >= decimals; --i)
+        out[length++] = digits[i];
+    if (decimals > 0) {
+        out[length++] = u'.';
+        for (int i = decimals - 1; i >= 0; --i)
+            out[length++] = digits[i];
+    }
+    return length;
+}
+
+// A number that is n / 10^k, n of at most 15 digits and k at most 9, from 0.0001 on (most numbers of
+// workbooks), written into out by decimalText(); 0 for any other number. The number is then the
+// double nearest to n / 10^k, which lies closer to n / 10^k than to any other number of 15
+// significant digits: rounded to 15 digits it is n / 10^k.
+qsizetype shortDecimalText(double value, char16_t *out)
+{
+    const double magnitude = std::fabs(value);
+    if (!(magnitude < 1e15) || (magnitude != 0 && magnitude < 1e-4))
+        return 0;
+    if (const quint64 whole = quint64(magnitude); double(whole) == magnitude)
+        return decimalText(value < 0, whole, 0, out);
+    for (int k = 1; k < int(std::size(PowersOfTen)); ++k) {
+        const double scaled = magnitude * PowersOfTen[k];
+        if (scaled >= 1e15)
+            return 0;
+        const quint64 n = quint64(scaled + 0.5);
+        if (double(n) / PowersOfTen[k] == magnitude)
+            return decimalText(value < 0, n, k, out);
+    }
+    return 0;
+}
 
 // The rows a sheet's references and its rows without one may reach, beyond the sheet's own
 // 1,048,576: a row holding a cell is taken up to the rows a catalog takes, and the blank rows
@@ -471,12 +528,12 @@ private:
     bool m_held = true;
 };
 
-// Which cell styles show their numbers as dates: by the style's number format, built-in or declared
-// in the styles part.
-QVector<bool> dateStyles(PartXml &x)
+// What each cell style shows its numbers as (a number, a date, a time alone): by the style's number
+// format, built-in or declared in the styles part.
+QVector<SpreadsheetFormatKind> dateStyles(PartXml &x)
 {
     QHash<int, QString> codes;
-    QVector<bool> dates;
+    QVector<SpreadsheetFormatKind> dates;
     bool inCellXfs = false;
     while (!x.atEnd()) {
         x.next();
@@ -492,7 +549,7 @@ QVector<bool> dateStyles(PartXml &x)
             inCellXfs = true;
         } else if (inCellXfs && xml.name() == QLatin1String("xf")) {
             const int id = a.value(QLatin1String("numFmtId")).toInt();
-            dates.append(SpreadsheetFormatIsDate(id, codes.value(id)));
+            dates.append(SpreadsheetFormatKindOf(id, codes.value(id)));
         }
     }
     return dates;
@@ -563,7 +620,7 @@ void readValue(PartXml &x, QString &value)
 // What a sheet's cells are read with besides the sheet itself.
 struct SheetContext {
     SharedStrings shared;
-    QVector<bool> dates; // by cell style: whether its numbers show as dates
+    QVector<SpreadsheetFormatKind> dates; // by cell style: what its numbers show as
     bool date1904 = false;
 };
 
@@ -725,9 +782,9 @@ bool readSheetCells(PartXml &x, SheetContext &context, Cell &&cell)
             bool number = false;
             const double serial = value.toDouble(&number);
             if (number) {
-                made = SpreadsheetNumberText(serial);
-                if (style >= 0 && style < context.dates.size() && context.dates[style]) {
-                    const QString date = SpreadsheetDateText(serial, context.date1904);
+                SpreadsheetNumberTextTo(serial, made);
+                if (style >= 0 && style < context.dates.size()) {
+                    const QString date = SpreadsheetStyledNumberText(serial, context.dates[style], context.date1904);
                     if (!date.isEmpty())
                         made = date;
                 }
@@ -927,6 +984,22 @@ private:
         m_views.resize(m_cols.size());
         for (qsizetype i = 0, start = 0; i < m_cols.size(); start = m_ends[i++])
             m_views[i] = QStringView(m_text).sliced(start, m_ends[i] - start);
+        // The grid takes a row whose cells come in the order of its columns in one piece: the
+        // catalog's shown columns, which come first, are not in that order when some lie hidden
+        // between them.
+        if (!std::is_sorted(m_cols.cbegin(), m_cols.cend())) {
+            m_order.resize(m_cols.size());
+            std::iota(m_order.begin(), m_order.end(), 0);
+            std::sort(m_order.begin(), m_order.end(), [this](int a, int b) { return m_cols[a] < m_cols[b]; });
+            m_sortedCols.resize(m_cols.size());
+            m_sortedViews.resize(m_cols.size());
+            for (qsizetype i = 0; i < m_order.size(); ++i) {
+                m_sortedCols[i] = m_cols[m_order[i]];
+                m_sortedViews[i] = m_views[m_order[i]];
+            }
+            m_cols.swap(m_sortedCols);
+            m_views.swap(m_sortedViews);
+        }
         m_grid.loadRowCells(m_row, m_cols.constData(), m_views.constData(), m_cols.size());
         m_text.resize(0);
         m_cols.resize(0);
@@ -941,11 +1014,15 @@ private:
     QVector<int> m_cols;
     QVector<qsizetype> m_ends;
     QVector<QStringView> m_views;
+    QVector<int> m_order, m_sortedCols; // a row's cells in the order of their columns
+    QVector<QStringView> m_sortedViews;
 };
 
 // Reads a sheet in two passes over its cells: the first finds the used range and, of the cells
-// kept, their last row and their characters; the second places the cells. pass(cell) runs one
-// pass, calling cell(SheetCell) for every non-empty cell, and answers its failure. No row is made
+// kept, their last row and their characters; the second places the cells. pass(cell, kept) runs one
+// pass, calling cell(SheetCell) for every non-empty cell, and answers its failure; kept is null in the
+// first pass, and in the second the columns whose cells are placed (KeptColumns): a pass may pass over
+// the cells of the others without making their texts. No row is made
 // below the last one holding a kept cell, and a sheet holding none leaves the grid as it is.
 // Kept cells that would hold more than MaxImportTextChars characters, rows holding a kept cell
 // beyond ImportItemsFit, rows holding none between them beyond what an import of bytesRead bytes
@@ -959,7 +1036,7 @@ FileResult readInTwoPasses(StringGrid &grid, int keptColumns, qint64 bytesRead, 
                            FirstPassRead &&firstPassRead, Between &&between)
 {
     UsedRange range;
-    if (const FileResult r = pass([&range](const SheetCell &cell) { range.add(cell); }); !r)
+    if (const FileResult r = pass([&range](const SheetCell &cell) { range.add(cell); }, nullptr); !r)
         return r;
     if (range.isEmpty())
         return FileResult::success();
@@ -990,7 +1067,7 @@ FileResult readInTwoPasses(StringGrid &grid, int keptColumns, qint64 bytesRead, 
     if (!made)
         return FileResult::failure(QString());
     CellPlacer placer(grid, range, columns);
-    return pass([&placer](const SheetCell &cell) { placer.place(cell.col, cell.row, cell.text); });
+    return pass([&placer](const SheetCell &cell) { placer.place(cell.col, cell.row, cell.text); }, &keptBefore);
 }
 
 // Why a file that is no zip archive is no workbook either.
@@ -1025,17 +1102,20 @@ FileResult loadXls(StringGrid &grid, const QString &path, int keptColumns)
     int passes = 0;
     return readInTwoPasses(
         grid, keptColumns, QFileInfo(path).size(),
-        [&](const auto &cell) {
+        [&](const auto &cell, const KeptColumns *kept) {
             const ProgressPart pass = bar.part(passes == 0 ? 0.25 : 0.625, passes == 0 ? 0.625 : 1);
             ++passes;
-            const bool read = book.forEachCell(
+            std::function<bool(int col)> wanted;
+            if (kept)
+                wanted = [kept](int col) {
+                    return col < SpreadsheetMaxCols && (*kept)[size_t(col) + 1] > (*kept)[size_t(col)];
+                };
+            const FileResult read = book.forEachCell(
                 [&](int col, int row, QStringView text) {
                     cell(SheetCell {col, row, text, text.size(), 0});
                 },
-                pass);
-            if (progress.cancelled())
-                return FileResult::failure(QString());
-            return read ? FileResult::success() : FileResult::failure(QString::fromLatin1(IncorrectXlsFile));
+                pass, wanted);
+            return progress.cancelled() ? FileResult::failure(QString()) : read;
         },
         [](const UsedRange &, const KeptColumns &) { return FileResult::success(); },
         [&] { return bar.at(625, 1000); });
@@ -1127,7 +1207,7 @@ FileResult loadXlsx(StringGrid &grid, const QString &path, int keptColumns)
     qint64 sheetChars = 0;
     return readInTwoPasses(
         grid, keptColumns, bytesRead,
-        [&](const auto &cell) {
+        [&](const auto &cell, const KeptColumns *) {
             PartXml sheet(reading, part, reading.wasted);
             if (!sheet.opened())
                 return reading.stopped() ? reading.failure() : incorrect;
@@ -1155,7 +1235,30 @@ FileResult loadXlsx(StringGrid &grid, const QString &path, int keptColumns)
 
 QString SpreadsheetNumberText(double value)
 {
-    return QLocale::c().toString(value, 'g', 15);
+    QString text;
+    SpreadsheetNumberTextTo(value, text);
+    return text;
+}
+
+void SpreadsheetDecimalTextTo(qint64 n, int decimals, QString &text)
+{
+    Q_ASSERT(decimals >= 0 && decimals <= 4 && n > -1000000000000000 && n < 1000000000000000);
+    char16_t digits[ShortDecimalChars];
+    const qsizetype length = decimalText(n < 0, n < 0 ? 0 - quint64(n) : quint64(n), decimals, digits);
+    text.resize(length);
+    std::copy(digits, digits + length, text.data());
+}
+
+void SpreadsheetNumberTextTo(double value, QString &text)
+{
+    char16_t digits[ShortDecimalChars];
+    const qsizetype length = shortDecimalText(value, digits);
+    if (length == 0) {
+        text = QLocale::c().toString(value, 'g', 15);
+        return;
+    }
+    text.resize(length);
+    std::copy(digits, digits + length, text.data());
 }
 
 bool SpreadsheetCellRef(QStringView ref, int &col, int &row)

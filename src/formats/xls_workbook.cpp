@@ -127,8 +127,8 @@ XlsWorkbook::Outcome XlsWorkbook::readGlobals(const ProgressPart &progress)
     m_dateStyles.reserve(styleFormats.size());
     for (const quint16 id : std::as_const(styleFormats)) {
         const auto declared = formats.constFind(id);
-        m_dateStyles.append(declared == formats.cend() ? SpreadsheetFormatIsDate(id, QStringView())
-                                                       : SpreadsheetFormatIsDate(0, *declared));
+        m_dateStyles.append(declared == formats.cend() ? SpreadsheetFormatKindOf(id, QStringView())
+                                                       : SpreadsheetFormatKindOf(0, *declared));
     }
     return progress.at(pos, stream.size()) ? Outcome::Read : Outcome::Cancelled;
 }

@@ -6,6 +6,7 @@
 // and code page. Nothing is written.
 
 #include "formats/progress_part.h"
+#include "formats/spreadsheet_dates.h"
 #include "formats/xls_code_page.h"
 #include "formats/xls_damage.h"
 #include "formats/xls_shared_strings.h"
@@ -50,8 +51,11 @@ public:
     qint64 declaredColumns() const { return m_declaredColumns; }
 
     bool date1904() const { return m_date1904; }
-    // Whether cells of the cell style xf show their numbers as dates or times.
-    bool styleIsDate(quint16 xf) const { return xf < m_dateStyles.size() && m_dateStyles[xf]; }
+    // What cells of the cell style xf show their numbers as: numbers, dates or times alone.
+    SpreadsheetFormatKind styleKind(quint16 xf) const
+    {
+        return xf < m_dateStyles.size() ? m_dateStyles[xf] : SpreadsheetFormatKind::Number;
+    }
     const XlsSharedStrings &sharedStrings() const { return m_shared; }
     // An 8-bit text of an old (BIFF5) workbook.
     QString text8(QByteArrayView bytes) const { return m_codePage->decode(bytes); }
@@ -67,7 +71,7 @@ private:
     bool m_date1904 = false;
     std::unique_ptr<XlsCodePage> m_codePage = std::make_unique<XlsCodePage>();
     XlsSharedStrings m_shared;
-    QVector<bool> m_dateStyles;
+    QVector<SpreadsheetFormatKind> m_dateStyles;
     struct Sheet {
         quint32 position;
         QString name;

@@ -183,6 +183,16 @@ constexpr ShownText Texts[] = {
      "The sheet \"%s\" does not begin where the workbook places it, at byte %s of the workbook stream: the workbook is "
      "damaged."},
     {"XlsDamage", 22, "The file is empty: it holds no workbook."},
+    {"XlsSheetDamage", 1,
+     "The sheet \"%s\" of the workbook is damaged: it does not begin with the record that begins a sheet."},
+    {"XlsSheetDamage", 2,
+     "The sheet \"%s\" of the workbook is damaged: a record is cut short at byte %s of the sheet."},
+    {"XlsSheetDamage", 3,
+     "The sheet \"%s\" of the workbook is damaged: the text of the cell at byte %s of the sheet runs past its "
+     "record."},
+    {"XlsSheetDamage", 4,
+     "The sheet \"%s\" of the workbook is damaged: the cell at byte %s of the sheet takes a shared text beyond the "
+     "%s the workbook holds."},
     {"AutoUpdate", 10, "The program update is not required"},
     {"AutoUpdate", 11, "You are using the latest version"},
     {"AutoUpdate", 12, "A new version of the program available"},
