@@ -175,6 +175,8 @@ void InstallInputHoldFilter()
 void LetInputThroughInHolds(QWidget *window)
 {
     FilterState &s = filterState();
+    // (Windows gone are forgotten: message boxes asked without waiting come and go.)
+    s.alwaysWindows.erase(std::remove(s.alwaysWindows.begin(), s.alwaysWindows.end(), nullptr), s.alwaysWindows.end());
     if (window && !contains(s.alwaysWindows, window))
         s.alwaysWindows.emplace_back(window);
 }
