@@ -1,6 +1,7 @@
 #include "support/user_input.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDeadlineTimer>
 #include <QEvent>
 #include <QGuiApplication>
@@ -147,8 +148,12 @@ void UserMinimise(QWidget *window)
 void UserCloseWindow(QWidget *window)
 {
     if (!UnderWindowManager()) {
-        if (QWindow *handle = window->windowHandle())
-            handle->close();
+        // As Qt hands it on to the window: a close the user asked for (spontaneous), not the
+        // program's own (QWindow::close).
+        if (QWindow *handle = window->windowHandle()) {
+            QCloseEvent close;
+            QCoreApplication::sendEvent(handle, &close);
+        }
         return;
     }
     UserKey(window, QKeySequence(Qt::ALT | Qt::Key_F4));

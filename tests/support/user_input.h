@@ -34,7 +34,7 @@ void UserKey(QWidget *window, const QKeySequence &key);
 void UserActivate(QWidget *window);
 void UserMinimise(QWidget *window);
 // The window manager's close command for the window (Alt+F4 under openbox); on other platforms the
-// close request a window manager sends.
+// close a window manager asks for, as Qt hands it on to the window (spontaneous: the user's).
 void UserCloseWindow(QWidget *window);
 
 // Runs open, which opens window (modally, or by input that opens it a moment later); once the window
