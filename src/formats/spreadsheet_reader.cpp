@@ -415,7 +415,10 @@ public:
         // characters, a string in every few of them) within what they may take, and give back what
         // they did not use at the end: grown by appends, the allocator would copy them whole at
         // every growth (and hold both meanwhile).
-        const qint64 room = std::max<qint64>(std::min(partBytes, memory), 0);
+        // A part declaring more than its packed bytes can inflate to (deflate makes at most 1,032
+        // bytes of one) takes no room ahead for it: what really comes grows the texts.
+        const qint64 inflatable = x.reading().fileSize * MaxInflateRatio;
+        const qint64 room = std::max<qint64>(std::min({partBytes, inflatable, memory}), 0);
         m_texts.reserve(qsizetype(std::min(room, memory / qint64(sizeof(QChar)))));
         m_ends.reserve(qsizetype(std::min(room / ShortestStringChars, memory / IndexBytes) + 1));
         qint64 end = 0;
@@ -481,6 +484,8 @@ private:
     static constexpr qint64 IndexBytes = sizeof(qint64) + 2 * sizeof(quint16);
     // The tags of a string: <si><t></t></si>.
     static constexpr qint64 StringTagChars = 16;
+    // The most bytes deflate makes of one packed byte.
+    static constexpr qint64 MaxInflateRatio = 1032;
     // The fewest characters a string takes in the part: <si/>.
     static constexpr qint64 ShortestStringChars = 5;
 
