@@ -1,5 +1,7 @@
 #include "support/window_manager_session.h"
 
+#include "support/test_support.h"
+
 #include <QDeadlineTimer>
 #include <QEvent>
 #include <QGuiApplication>
@@ -27,7 +29,7 @@ namespace testsupport {
 namespace {
 
 // How long a program may take to come up on a busy machine; the waits end as soon as it is up.
-constexpr int StartMilliseconds = 60'000;
+constexpr int StartMilliseconds = WaitLimitMilliseconds;
 
 // Starts a program with its output going nowhere; in the child, keepFd stays open across exec.
 pid_t spawn(const char *const argv[], const QByteArray &display, int keepFd)

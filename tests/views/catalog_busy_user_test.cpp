@@ -18,6 +18,7 @@
 #include "document/catalog_document.h"
 #include "document/catalog_state.h"
 #include "shell/main_window.h"
+#include "support/test_support.h"
 #include "support/user_input.h"
 #include "support/window_manager_session.h"
 #include "views/groups_panel.h"
@@ -93,7 +94,7 @@ protected:
         CatalogSaved = true;
         frmMain->mGroups->setChecked(true);
         frmMain->show();
-        ASSERT_TRUE(WaitForScreen([] { return frmMain->windowHandle() && frmMain->windowHandle()->isExposed(); }));
+        ASSERT_TRUE(waitFor([] { return frmMain->windowHandle() && frmMain->windowHandle()->isExposed(); }));
         UserActivate(frmMain);
         groups = frmMain->findChild<GroupsPanel *>(QStringLiteral("GroupsPanel"));
         ASSERT_NE(groups, nullptr);
@@ -126,16 +127,27 @@ TEST_F(CatalogBusyInput, ClicksOnTheGroupsPanelDuringAnOpenChangeNothing)
          }},
         {"nothing", {}},
     };
-    // A case whose click reached the program only after the reading (a slower machine than the
-    // reading takes) is left untried; the others still are.
+    // Under a window manager the click goes through the X server and may reach the program only
+    // after the reading: such a case is left untried; the others still are.
     int tried = 0;
     QStringList untried;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         PressWatch watch;
+        // The click is given at the reading's first pump point, while it holds the input, however
+        // fast or slow the machine reads.
+        QTimer clickWhenHeld;
+        clickWhenHeld.setInterval(0);
+        QObject::connect(&clickWhenHeld, &QTimer::timeout, [&] {
+            if (!InputHold::held())
+                return;
+            clickWhenHeld.stop();
+            c.click();
+        });
         if (c.click)
-            QTimer::singleShot(60, c.click);
+            clickWhenHeld.start();
         ASSERT_TRUE(TheCatalog()->load(longFile));
+        clickWhenHeld.stop();
         const StringGrid &sg = *frmMain->sg->grid();
         EXPECT_EQ(sg.rowCount(), LongRows + 1);
         EXPECT_EQ(CatalogFileName, longFile);
@@ -144,7 +156,7 @@ TEST_F(CatalogBusyInput, ClicksOnTheGroupsPanelDuringAnOpenChangeNothing)
         EXPECT_EQ(sg.cell(ColTitle, LongRows), QStringLiteral("title %1").arg(LongRows));
         EXPECT_EQ(TheCatalog()->sgtmp().rowCount(), LongRows + 1);
         if (c.click) {
-            WaitForScreen([&watch] { return watch.duringHold + watch.afterHold > 0; });
+            waitFor([&watch] { return watch.duringHold + watch.afterHold > 0; });
             if (watch.duringHold == 0) {
                 untried << QString::fromLatin1(c.what);
                 continue;
