@@ -665,39 +665,45 @@ FileResult ReadCsvText(StringGrid &grid, QStringView text, int maxRows, const Op
 
 namespace {
 
-// Decodes file bytes by their byte-order mark, else as 8-bit text, a piece at a time, telling
-// progress (when given) between the pieces: positions 0 to the byte count of a total three times it,
-// the first third of the reading. False once the user cancelled.
-bool decodeInPieces(QByteArrayView bytes, QString &text, ReadProgress *progress)
+// Decodes file bytes by their byte-order mark, else as 8-bit text, ReadPieceBytes() at a time,
+// telling part between the pieces: the first half of it for the check whether the bytes are UTF-8
+// (none with a mark), the second for the decoding. False once the user cancelled.
+bool decodeInPieces(QByteArrayView bytes, QString &text, const ProgressPart &part)
 {
-    constexpr qsizetype piece = qsizetype(1) << 20;
-    const qint64 total = 3 * qint64(bytes.size());
+    const qsizetype piece = qsizetype(ReadPieceBytes());
     const TextCodec::Bom bom = TextCodec::detectBom(bytes);
     const QByteArrayView body = bytes.sliced(bom.length);
     const qsizetype size = body.size();
     TextCodec::Encoding encoding = bom.encoding;
     if (!bom.found) {
         // Well-formed UTF-8 throughout, else Windows-1252. Each piece ends before a character's
-        // first byte, so that the pieces are well-formed exactly when the whole is.
+        // first byte (a character cut by the piece's end is taken whole), so that the pieces are
+        // well-formed exactly when the whole is.
         encoding = TextCodec::Encoding::Utf8;
+        const ProgressPart checking = part.part(0, 0.5);
         for (qsizetype at = 0, end = 0; at < size; at = end) {
             end = std::min(at + piece, size);
-            for (int back = 0; back < 3 && end < size && (uchar(body[end]) & 0xC0) == 0x80; ++back)
-                --end;
+            for (int more = 0; more < 3 && end < size && (uchar(body[end]) & 0xC0) == 0x80; ++more)
+                ++end;
             if (!TextCodec::isValidUtf8(body.sliced(at, end - at))) {
                 encoding = TextCodec::Encoding::Windows1252;
                 break;
             }
-            if (progress && !progress->at(end / 2, total))
+            if (!checking.at(end, size))
                 return false;
         }
     }
     const bool wide = encoding == TextCodec::Encoding::Utf16LE || encoding == TextCodec::Encoding::Utf16BE;
-    text.reserve(wide ? size / 2 + 1 : size);
+    // At most a character a byte (two bytes one in UTF-16), and the one more that the decoding asks
+    // room for (the UTF-8 decoder, an odd byte of UTF-16 at the end): the text is never copied to
+    // grow.
+    text.reserve((wide ? size / 2 : size) + 1);
     TextCodec::StreamDecoder decoder(encoding);
+    const ProgressPart decoding = part.part(0.5, 1);
     for (qsizetype at = 0; at < size; at += piece) {
-        decoder.decode(body.sliced(at, std::min(piece, size - at)), text);
-        if (progress && !progress->at(size / 2 + std::min(at + piece, size) / 2, total))
+        const qsizetype end = std::min(at + piece, size);
+        decoder.decode(body.sliced(at, end - at), text);
+        if (!decoding.at(end, size))
             return false;
     }
     decoder.finish(text);
@@ -709,27 +715,28 @@ bool decodeInPieces(QByteArrayView bytes, QString &text, ReadProgress *progress)
 QString DecodeCsvBytes(const QByteArray &bytes)
 {
     QString text;
-    decodeInPieces(bytes, text, nullptr);
+    decodeInPieces(bytes, text, ProgressPart());
     return text;
 }
 
 FileResult LoadFromCSV(StringGrid &grid, const QString &path, int maxRows, const Options &options)
 {
     ReadProgress progress(path);
-    Reading reading;
-    reading.progress = &progress;
+    // The file's reading and decoding are the first third of the progress, the records the rest.
+    const ProgressPart first(&progress, 0, 1.0 / 3);
     QString text;
     {
         QByteArray bytes;
-        const FileResult read = fileops::readWholeFile(path, MaxFileBytes, &bytes);
+        const FileResult read = ReadWholeFileInPieces(path, MaxFileBytes, &bytes, first.part(0, 0.5));
         if (!read)
             return read;
         if (bytes.isEmpty())
             return FileResult::success();
-        if (!decodeInPieces(bytes, text, &progress))
+        if (!decodeInPieces(bytes, text, first.part(0.5, 1)))
             return FileResult::failure(QString());
     }
-    // The decoding was the first third of the progress.
+    Reading reading;
+    reading.progress = &progress;
     reading.progressLead = text.size();
     return ReadCsvText(grid, text, maxRows, options, reading);
 }
