@@ -108,6 +108,7 @@ public:
     explicit CancelClick(int cancelAtMs) : m_at(cancelAtMs)
     {
         m_poll.setInterval(1);
+        m_poll.setTimerType(Qt::PreciseTimer);
         QObject::connect(&m_poll, &QTimer::timeout, [this] {
             if (!frmProgress || !frmProgress->isVisible() || !frmProgress->btnCancel->isEnabled())
                 return;
@@ -120,7 +121,7 @@ public:
     {
         m_clock.start();
         if (m_at > 0)
-            QTimer::singleShot(m_at, &m_poll, [this] { m_poll.start(); });
+            QTimer::singleShot(m_at, Qt::PreciseTimer, &m_poll, [this] { m_poll.start(); });
     }
     void stop()
     {
