@@ -139,9 +139,15 @@ TEST(CsvRead, DelimiterDetection)
         {"a;;b;c", "d;e;f", ';'}, // a doubled one counts nothing in the first pass
         {"a|b|c|d", "e|f", '|'},  // plain counts differ too: the highest count
         {"x;y;z,w", "", ';'},     // one line: the highest count
-        {"a\tb\tc", "d\te\tf", '\t'}, {"a#b", "c#d", '#'}, {"no candidate here", "nor here", 0},
+        {"a\tb\tc", "d\te\tf", '\t'},
+        {"a#b", "c#d", '#'},
+        {"no candidate here", "nor here", 0},
         {"a,,b", "c,d,e", ','}, // lone: 1 and 2; plain: 2 and 2
         {"a-b", "c-d", '-'},
+        // A run of three counts, and so does one that ends the line.
+        {"a;;;b;", "c;d;", ';'},
+        // No count agrees: the highest.
+        {"a;;b;;", "c;;d,e", ';'},
     };
     for (const auto &c : cases) {
         const QChar d = DetectDelimiter(QString::fromLatin1(c.first), QString::fromLatin1(c.second));
@@ -491,24 +497,36 @@ TEST(CsvRead, PiecesOfAnySizeReadAsTheWholeFile)
 
 // The file's bytes are read a piece at a time, the progress told between two pieces: a step told
 // after the first piece finds the rest of the file still to be read (what is written over it then
-// is what the reading gives), and a Cancel at any step, in the reading, the decoding or the
-// records, stops the reading there: a failure without a text.
+// is what the reading gives). A field longer than a piece goes into its cell a piece at a time, the
+// progress told between. A Cancel at any step, in the reading, the decoding or the records, stops
+// the reading there: a failure without a text.
 TEST(CsvRead, TheFileIsReadAPieceAtATimeWithTheProgressToldBetween)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("pieces.csv"));
-    constexpr int rows = 100;
-    const auto content = [](char c) { return "h\r\n" + (QByteArray(1, c) + "\r\n").repeated(rows); };
+    constexpr int rows = 100, longField = 100;
+    const auto content = [](char c) {
+        return "h\r\n" + (QByteArray(1, c) + "\r\n").repeated(rows) + QByteArray(longField, c) + "\r\n";
+    };
     testsupport::SteppedReading reading(path, content('a'), content('b'), 16);
     StringGrid grid;
     grid.setColCount(1);
+    // The lengths the long field's cell had at the steps told while it was loaded.
+    QList<qsizetype> loading;
+    reading.eachStep = [&] {
+        if (const qsizetype n = grid.cellView(0, rows + 1).size(); n > 0 && grid.rowCount() == rows + 2)
+            loading << n;
+    };
     const auto load = [&] { return LoadFromCSV(grid, path); };
     ASSERT_TRUE(reading.read(load));
-    ASSERT_EQ(grid.rowCount(), rows + 1);
+    ASSERT_EQ(grid.rowCount(), rows + 2);
     // The first piece: the header line, four rows and the fifth row's text.
     EXPECT_EQ(grid.cell(0, 5), "a");
     EXPECT_EQ(grid.cell(0, 6), "b");
     EXPECT_EQ(grid.cell(0, rows), "b");
+    EXPECT_EQ(grid.cell(0, rows + 1), QString(longField, u'b'));
+    EXPECT_EQ(loading, (QList<qsizetype> {16, 32, 48, 64, 80, 96}));
+    reading.eachStep = {};
     reading.expectCancelAtEveryStep(load);
 }
 

@@ -31,6 +31,8 @@ public:
         watch.step = [this](int) {
             if (++m_steps == 1)
                 writeAll(m_path, m_second);
+            if (eachStep)
+                eachStep();
             return m_steps != m_stopAt;
         };
         SetReadProgressWatch(watch);
@@ -54,6 +56,8 @@ public:
     }
     // The steps the last reading told.
     int steps() const { return m_steps; }
+    // Called at each step, when set.
+    std::function<void()> eachStep;
 
     // Reads to the end, then once more stopped at each step of that reading: each stops there, a
     // failure without a text. The steps of the reading to its end.
