@@ -19,6 +19,7 @@
 #include "document/recent_catalogs.h"
 #include "shell/selection_statistics.h"
 #include "formats/spreadsheet_reader.h"
+#include "formats/xls_damage.h"
 #include "formats/cell_save_text.h"
 #include "formats/import_limits.h"
 #include "views/export_run.h"
@@ -564,7 +565,8 @@ TEST_F(ImportTest, DamagedXlsWorkbookKeepsThePreviousCatalog)
     testsupport::writeAll(damaged, book.left(book.size() / 2));
     {
         testsupport::GtestDialogs dialogs;
-        dialogs.expectMessage(QStringLiteral("Incorrect XLS file"), Dialogs::Ok);
+        // Cut in half: the allocation table (sector 8) lies beyond the end of its 4 sectors.
+        dialogs.expectMessage(XlsDamageMessage({XlsDamage::Kind::BeyondEnd, 8, 4, 0, {}}), Dialogs::Ok);
         EXPECT_FALSE(ImportCatalogFile(doc, damaged, true));
         expectPreviousCatalog();
     }
