@@ -273,9 +273,16 @@ bool RunImportPlaylistFiles(JobRunner &runner, StringGrid &sg, const QString &pl
         try {
             if (fileops::tooLongForAFile(path)) {
                 // No file has such a path: the row of a missing file, made from the line's text
-                // without a copy of it or a question to the file system.
-                if (!existingOnly)
-                    WriteMissingFileRow(sg, row++, path);
+                // without a copy of it or a question to the file system, a long one a piece at a
+                // time with the events let through (a Cancel there leaves the row out).
+                if (!existingOnly) {
+                    if (!WriteMissingFileRow(sg, row, path, [&runner] {
+                            runner.pumpWhenDue();
+                            return !runner.cancelled();
+                        }))
+                        break;
+                    ++row;
+                }
             } else {
                 const QString file = path.toString();
                 struct stat st;

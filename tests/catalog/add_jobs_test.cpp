@@ -338,6 +338,33 @@ TEST_F(AddJobs, Job3WritesThePlaylistEntriesFromRowOne)
     EXPECT_EQ(sg.rowCount(), 1);
 }
 
+TEST_F(AddJobs, Job3WritesTheRowOfALongEntryAPieceAtATime)
+{
+    // An entry of a few mebibytes, too long for any file: the row of a missing file is written a
+    // mebibyte at a time with the messages let through between the pieces; a Cancel there ends
+    // the job without that row.
+    constexpr qsizetype mebibytes = 5;
+    const QString name = QString(mebibytes << 20, u'n') + QStringLiteral(".mp3");
+    const QString playlist = tmp.path() + QStringLiteral("/x.m3u");
+    step = PumpGapMs;
+    fillRows({"old"});
+    EXPECT_TRUE(RunImportPlaylistFiles(runner(), sg, playlist, {QStringLiteral("/m/") + name}, 0, false));
+    ASSERT_EQ(sg.rowCount(), 2);
+    EXPECT_TRUE(sg.cellView(ColFileName, 1) == name);
+    EXPECT_EQ(sg.cell(ColFilePath, 1), QStringLiteral("/m/"));
+    EXPECT_GE(pumps, mebibytes - 1);
+
+    pumps = 0;
+    onPump = [this] {
+        if (pumps == 2)
+            ProgressCancelled = true;
+    };
+    EXPECT_FALSE(RunImportPlaylistFiles(runner(), sg, playlist, {QStringLiteral("/m/") + name}, 0, false));
+    EXPECT_EQ(sg.rowCount(), 1);
+    onPump = {};
+    ProgressCancelled = false;
+}
+
 TEST_F(AddJobs, Job3OneEntryShowsZeroPercentThenTheCommonEndSetsHundred)
 {
     addJobHooks().playlistFileName = [this] { return tmp.path() + QStringLiteral("/x.wpl"); };

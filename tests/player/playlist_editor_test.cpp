@@ -640,6 +640,36 @@ TEST_F(PlaylistEditorTest, OneLongEntryIsCopiedOnlyIntoItsRow)
     }
 }
 
+TEST_F(PlaylistEditorTest, ManyLongEntriesCostLittleMoreThanTheirRows)
+{
+    // An M3U of 400 path lines of 40,000 characters: each row holds its title (the name) and
+    // its path, four times the file; the text read is given back as the rows are written, so that
+    // opening costs little more than the rows (the text beside them and a copy of the entries took
+    // six times the file).
+    constexpr int entries = 400;
+    QByteArray bytes;
+    bytes.reserve(entries * 40020);
+    for (int i = 0; i < entries; ++i)
+        bytes += "/m/" + QByteArray::number(100 + i) + QByteArray(40000, 'x') + ".mp3\r\n";
+    const QString list = dir.filePath(QStringLiteral("long.m3u"));
+    ASSERT_TRUE(testsupport::writeAll(list, bytes));
+    bool opened = false;
+    const qint64 grown = testsupport::memoryUse([&] { opened = editor.OpenFile(list); }).peakGrowth;
+    ASSERT_TRUE(opened);
+    ASSERT_EQ(grid().rowCount(), entries + 1);
+    for (int r : {1, entries / 2, entries}) {
+        const QString name = QString::number(99 + r) + QString(40000, u'x');
+        EXPECT_EQ(grid().cell(PlaylistColumn::Number, r), QString::number(r) + u'.');
+        EXPECT_TRUE(grid().cellView(PlaylistColumn::Title, r) == name) << r;
+        EXPECT_TRUE(grid().cellView(PlaylistColumn::Path, r)
+                    == QString(QStringLiteral("/m/") + name + QStringLiteral(".mp3")))
+            << r;
+    }
+    if (grown >= 0) {
+        EXPECT_LT(grown, 5 * bytes.size()) << grown / double(bytes.size());
+    }
+}
+
 TEST_F(PlaylistEditorTest, AQvpOfOneLongTitleIsReadInTheProgressWindow)
 {
     // The player's own file whose one row holds a title of 3 Mi characters (6 MiB): it is read with

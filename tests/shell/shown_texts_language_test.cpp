@@ -94,7 +94,7 @@ const Case cases[] = {
     {"OpenPage", 3, "Kein Mailprogramm", [] { return UrlOpenFailureReason(QUrl(QStringLiteral("mailto:a@b.c"))); },
      "Kein Mailprogramm"},
     {"PlaylistFile", 1, "Keine [playlist]-Zeile",
-     [] { return ScanPls(u"File1=a.mp3\n", PlaylistReading::Strict).error; }, "Keine [playlist]-Zeile"},
+     [] { return ScanPls(QStringLiteral("File1=a.mp3\n"), PlaylistReading::Strict).error; }, "Keine [playlist]-Zeile"},
     {"TagWriteCheck", 12, "WAV ohne Formatblock", [] { return WaveWithoutFormatChunkText(); }, "WAV ohne Formatblock"},
     {"TagFieldNames", 20, "CD", [] { return TagFieldName("mp4:disk"); }, "CD"},
     {"TagFieldNames", 28, "Atom %s (MP4)", [] { return TagFieldName("mp4:zzzz"); }, "Atom zzzz (MP4)"},
