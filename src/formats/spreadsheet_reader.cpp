@@ -19,6 +19,7 @@
 #include <QLocale>
 #include <QXmlStreamReader>
 
+#include <exception>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -871,7 +872,10 @@ public:
     }
     ~CellPlacer()
     {
-        flushRow();
+        // The row in hand is placed when the reading ends, not while an exception (no memory for a
+        // cell) gives the grid up.
+        if (std::uncaught_exceptions() == m_uncaught)
+            flushRow();
         m_grid.endUpdate();
         m_grid.reportCellsChanged(QRect(0, 0, m_grid.colCount(), m_grid.rowCount()));
     }
@@ -916,6 +920,7 @@ private:
     QVector<int> m_cols;
     QVector<qsizetype> m_ends;
     QVector<QStringView> m_views;
+    const int m_uncaught = std::uncaught_exceptions();
 };
 
 // Reads a sheet in two passes over its cells: the first finds the used range and, of the cells
