@@ -1,33 +1,45 @@
 // File > Import of a CSV of many rows over a saved catalog of as many generated rows
 // (BuildBenchCatalog), opened by File > Open first, through the program's windows in a fresh child
 // process each (as at start-up, the main window shown, the command run from the event loop). Two
-// CSV files of 23 columns: the catalog's own export (its texts, 5% long lyrics) and short cells. For
-// each run: the time until the window has painted and until what the import gave up (the old
-// catalog and its full copy) is freed, the longest pause of the event loop inside the progress
-// window and outside it until painted (LoopPauseWatch) and from then until freed, the peak resident
-// size of the process, and its resident size before the import and after it, once freed.
+// CSV files of 23 columns: the catalog's own export (its texts, 5% long lyrics) and short cells; a
+// binary grid file of the most rows it holds (65,534 below its header row) of the generated
+// catalog, every row with 4,000 characters of lyrics; and, for reference, an .xlsx workbook of the
+// same short cells as the CSV file. For each run: the time until the window has painted and until
+// what the import gave up (the old catalog and its full copy) is freed, the longest pause of the
+// event loop inside the progress window and outside it until painted (LoopPauseWatch) and from then
+// until freed, the peak resident size of the process, and its resident size before the import and
+// after it, once freed. Then the same imports cancelled: Cancel clicked on the progress window 0.5 s
+// and 2 s after the command (or as soon after as the window takes the click), and the time from
+// then until the import has returned, the catalog as it was.
 //
-// Builds of other commits with this same bench (given as further programs) are run alternately
+// Builds of other commits with this same bench are given as further programs and run alternately
 // with this one, round by round, so that all see the same machine:
 //
 //   bench_importover [folder] [rows] [rounds] [program...]   (default: a temporary folder, 1,000,000
 //                                                             rows, 3 rounds, this program alone)
-//   bench_importover --run CATALOG CSV ROWS                  (one child: prints the figures, memory in
-//                                                             KiB)
+//   bench_importover --run CATALOG FILE ROWS [CANCELMS [IMPORTED]]
+//                                    (one child: prints the figures, memory in KiB; IMPORTED: the
+//                                    rows FILE holds when not ROWS)
 //   bench_importover --write CATALOG CSV SHORTCSV ROWS       (only the files, for a profiler)
+//   bench_importover --write-bin BIN                         (only the binary grid file)
+//   bench_importover --write-xlsx BOOK ROWS                  (only the workbook)
 //
 // With QUAVREL_BENCH_GAPS set, a child also prints every pause of more than 20 ms on stderr.
+// QUAVREL_BENCH_FILES (e.g. "short.csv,lyrics.bin") names the files to import; all four unless set.
 
 #include "common/bench_catalog_grid.h"
 #include "common/bench_fixtures.h"
 #include "common/bench_program.h"
 #include "common/loop_pause_watch.h"
 
+#include "catalog/progress_window.h"
 #include "document/catalog_commands.h"
 #include "document/catalog_document.h"
 #include "formats/catalog_columns.h"
 #include "formats/catalog_file.h"
 #include "formats/csv_file.h"
+#include "formats/grid_binary_file.h"
+#include "formats/spreadsheet_file.h"
 #include "platform/dialogs.h"
 #include "platform/scripted_dialogs.h"
 #include "platform/string_grid.h"
@@ -42,7 +54,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QElapsedTimer>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
@@ -90,7 +104,45 @@ long settledResidentKb()
     return ProcStatusKb("VmRSS:");
 }
 
-int runChild(const QString &catalog, const QString &csv, int rows)
+// Cancel clicked on the progress window cancelAtMs after start() (as soon after as the window is
+// shown to take it); answerMs() is the time from then until stop().
+class CancelClick {
+public:
+    explicit CancelClick(int cancelAtMs) : m_at(cancelAtMs)
+    {
+        m_poll.setInterval(1);
+        m_poll.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&m_poll, &QTimer::timeout, [this] {
+            if (!frmProgress || !frmProgress->isVisible() || !frmProgress->btnCancel->isEnabled())
+                return;
+            m_poll.stop();
+            m_clicked = true;
+            frmProgress->btnCancel->click();
+        });
+    }
+    void start()
+    {
+        m_clock.start();
+        if (m_at > 0)
+            QTimer::singleShot(m_at, Qt::PreciseTimer, &m_poll, [this] { m_poll.start(); });
+    }
+    void stop()
+    {
+        m_poll.stop();
+        m_stoppedMs = m_clock.nsecsElapsed() / 1e6;
+    }
+    bool clicked() const { return m_clicked; }
+    double answerMs() const { return m_stoppedMs - m_at; }
+
+private:
+    int m_at;
+    QTimer m_poll;
+    QElapsedTimer m_clock;
+    bool m_clicked = false;
+    double m_stoppedMs = 0;
+};
+
+int runChild(const QString &catalog, const QString &file, int rows, int cancelAtMs, int importedRows)
 {
     QTemporaryDir home;
     UseBenchHome(home);
@@ -106,26 +158,49 @@ int runChild(const QString &catalog, const QString &csv, int rows)
     const long before = settledResidentKb();
     ResetPeakMemory();
     LoopPauseWatch watch;
+    CancelClick cancel(cancelAtMs);
     bool imported = false;
-    RunWatched(watch, [&] { imported = ImportCatalogFile(csv, false); });
+    RunWatched(watch, [&] {
+        cancel.start();
+        imported = ImportCatalogFile(file, false);
+        cancel.stop();
+    });
     const double ms = watch.elapsedMs();
     settleWatched(settle);
     const double freedMs = ms + settle.elapsedMs();
     const long peak = ProcStatusKb("VmHWM:");
     const long after = settledResidentKb();
-    if (!imported || doc->sg().rowCount() != rows + 1 || doc->sgtmp().rowCount() != rows + 1) {
-        std::fprintf(stderr, "the import ended with %d rows and a full copy of %d\n", doc->sg().rowCount() - 1,
-                     doc->sgtmp().rowCount() - 1);
+    // A Cancel keeps the catalog; an import that ended before the click took the file's rows.
+    const int expected = imported ? importedRows : rows;
+    if ((!imported && !cancel.clicked()) || doc->sg().rowCount() != expected + 1
+        || doc->sgtmp().rowCount() != expected + 1) {
+        std::fprintf(stderr, "the import %s with %d rows and a full copy of %d\n",
+                     imported           ? "ended"
+                     : cancel.clicked() ? "was cancelled"
+                                        : "failed",
+                     doc->sg().rowCount() - 1, doc->sgtmp().rowCount() - 1);
         return 1;
     }
-    std::printf("%.1f %.1f %.1f %.1f %.1f %ld %ld %ld\n", ms, freedMs, watch.longestInsideMs(),
-                watch.longestOutsideMs(), settle.longestMs(), peak, before, after);
+    // The answer: -1 when the import ended before the click.
+    std::printf("%.1f %.1f %.1f %.1f %.1f %ld %ld %ld %.1f\n", ms, freedMs, watch.longestInsideMs(),
+                watch.longestOutsideMs(), settle.longestMs(), peak, before, after,
+                cancelAtMs > 0 && !imported ? cancel.answerMs()
+                : cancelAtMs > 0            ? -1.0
+                                            : 0.0);
     std::fflush(stdout);
     std::_Exit(0);
 }
 
+// A short cell of the short-cells files: "a17", "b17"... and a rating digit.
+QString shortCell(int c, int r)
+{
+    return c == ColRating ? QString(QChar(u'1' + r % 5)) : QChar(u'a' + c) + QString::number(r % 1000);
+}
+
+constexpr int ShortColumns = 23;
+
 // The saved catalog and the two CSV files: the catalog's own export (its texts, 5% long lyrics) and
-// 23 short cells a row ("a17", "b17"... and a rating digit).
+// 23 short cells a row.
 bool writeFiles(const QString &catalog, const QString &exported, const QString &shortCells, int rows)
 {
     {
@@ -137,16 +212,12 @@ bool writeFiles(const QString &catalog, const QString &exported, const QString &
     QFile file(shortCells);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    constexpr int columns = 23;
-    QByteArray text = BenchCatalogHeader().mid(0, columns).join(u',').toUtf8() + "\r\n";
+    QByteArray text = BenchCatalogHeader().mid(0, ShortColumns).join(u',').toUtf8() + "\r\n";
     for (int r = 1; r <= rows; ++r) {
-        for (int c = 0; c < columns; ++c) {
+        for (int c = 0; c < ShortColumns; ++c) {
             if (c > 0)
                 text += ',';
-            if (c == ColRating)
-                text += char('1' + r % 5);
-            else
-                text += char('a' + c) + QByteArray::number(r % 1000);
+            text += shortCell(c, r).toLatin1();
         }
         text += "\r\n";
         if (text.size() > (1 << 24) || r == rows) {
@@ -158,8 +229,38 @@ bool writeFiles(const QString &catalog, const QString &exported, const QString &
     return true;
 }
 
+// The workbook of the same short cells, the reference: File > Import of an .xlsx shows its
+// progress and takes Cancel from its start.
+bool writeXlsx(const QString &path, int rows)
+{
+    StringGrid grid;
+    grid.setColCount(ShortColumns);
+    grid.setRowCount(rows + 1);
+    grid.beginUpdate();
+    grid.setRowCells(0, BenchCatalogHeader().mid(0, ShortColumns));
+    for (int r = 1; r <= rows; ++r)
+        for (int c = 0; c < ShortColumns; ++c)
+            grid.setCell(c, r, shortCell(c, r));
+    grid.endUpdate();
+    return bool(SaveToXLS(grid, path));
+}
+
+// The binary grid file: the generated catalog of the most rows the format holds (its header row
+// one of them), every row with 4,000 characters of lyrics.
+constexpr int BinRows = BinaryGridFile::MaxRowsOrColumns - 1;
+
+bool writeBin(const QString &path)
+{
+    StringGrid grid;
+    BuildBenchCatalog(grid, BinRows);
+    const QString lyrics = QStringLiteral("la la la, the words of a song\r\n").repeated(4000 / 31);
+    for (int r = 1; r <= BinRows; ++r)
+        grid.setCell(ColLyrics, r, lyrics + QString::number(r));
+    return bool(BinaryGridFile::SaveToBinFile(grid, path));
+}
+
 struct Figures {
-    std::vector<double> ms, freed, inside, outside, freeing, peak, before, after;
+    std::vector<double> ms, freed, inside, outside, freeing, peak, before, after, answer;
 };
 
 bool runOnce(const QString &program, const QStringList &args, Figures &f)
@@ -169,7 +270,7 @@ bool runOnce(const QString &program, const QStringList &args, Figures &f)
     p.start(program, args);
     p.waitForFinished(-1);
     const QStringList v = QString::fromLatin1(p.readAllStandardOutput()).simplified().split(u' ');
-    if (p.exitCode() != 0 || v.size() != 8)
+    if (p.exitCode() != 0 || v.size() != 9)
         return false;
     f.ms.push_back(v[0].toDouble());
     f.freed.push_back(v[1].toDouble());
@@ -179,6 +280,7 @@ bool runOnce(const QString &program, const QStringList &args, Figures &f)
     f.peak.push_back(v[5].toDouble() / 1024);
     f.before.push_back(v[6].toDouble() / 1024);
     f.after.push_back(v[7].toDouble() / 1024);
+    f.answer.push_back(v[8].toDouble());
     return true;
 }
 
@@ -194,8 +296,13 @@ int main(int argc, char **argv)
     const QStringList given = QCoreApplication::arguments().mid(1);
     if (given.size() == 5 && given[0] == QLatin1String("--write"))
         return writeFiles(given[1], given[2], given[3], given[4].toInt()) ? 0 : 1;
-    if (given.size() == 4 && given[0] == QLatin1String("--run"))
-        return runChild(given[1], given[2], given[3].toInt());
+    if (given.size() == 2 && given[0] == QLatin1String("--write-bin"))
+        return writeBin(given[1]) ? 0 : 1;
+    if (given.size() == 3 && given[0] == QLatin1String("--write-xlsx"))
+        return writeXlsx(given[1], given[2].toInt()) ? 0 : 1;
+    if (given.size() >= 4 && given.size() <= 6 && given[0] == QLatin1String("--run"))
+        return runChild(given[1], given[2], given[3].toInt(), given.value(4).toInt(),
+                        given.size() > 5 ? given[5].toInt() : given[3].toInt());
     QTemporaryDir dir(WorkFolderPattern(argc, argv, "importover"));
     const int rows = argc > 2 ? std::atoi(argv[2]) : 1000000;
     const int rounds = argc > 3 ? std::atoi(argv[3]) : 3;
@@ -209,36 +316,51 @@ int main(int argc, char **argv)
     const QString catalog = dir.filePath(QStringLiteral("saved.qv"));
     const QString exported = dir.filePath(QStringLiteral("export.csv"));
     const QString shortCells = dir.filePath(QStringLiteral("short.csv"));
-    if (!writeFiles(catalog, exported, shortCells, rows)) {
-        std::fprintf(stderr, "cannot write the saved catalog or the CSV files\n");
+    const QString bin = dir.filePath(QStringLiteral("lyrics.bin"));
+    const QString book = dir.filePath(QStringLiteral("short.xlsx"));
+    if (!writeFiles(catalog, exported, shortCells, rows) || !writeBin(bin) || !writeXlsx(book, rows)) {
+        std::fprintf(stderr, "cannot write the saved catalog or the files to import\n");
         return 1;
     }
-    std::printf("File > Import of a CSV of %d rows over a saved catalog of %d rows (%.1f MiB), opened first; one "
-                "fresh process each, %d rounds, the programs alternated\n",
-                rows, rows, QFileInfo(catalog).size() / 1048576.0, rounds);
-    for (const QString &csv : {exported, shortCells}) {
-        std::printf("%s (%.1f MiB)\n", qPrintable(QFileInfo(csv).fileName()), QFileInfo(csv).size() / 1048576.0);
-        std::vector<Figures> figures(size_t(programs.size()));
-        const QStringList args {QStringLiteral("--run"), catalog, csv, QString::number(rows)};
-        for (int round = 0; round < rounds; ++round)
-            for (qsizetype p = 0; p < programs.size(); ++p)
-                if (!runOnce(programs[p], args, figures[size_t(p)])) {
-                    std::fprintf(stderr, "a child of %s failed\n", qPrintable(programs[p]));
-                    return 1;
-                }
-        std::printf("%-44s %8s %8s %8s %8s %8s %9s %10s %9s\n", "program", "time ms", "freed ms", "inside", "outside",
-                    "freeing", "peak MiB", "before MiB", "after MiB");
-        for (qsizetype p = 0; p < programs.size(); ++p) {
-            const Figures &f = figures[size_t(p)];
-            std::printf("%-44s %8.0f %8.0f %8.1f %8.1f %8.1f %9.0f %10.0f %9.0f\n", qPrintable(programs[p].right(44)),
-                        Median(f.ms), Median(f.freed), Median(f.inside), Median(f.outside), Median(f.freeing),
-                        Median(f.peak), Median(f.before), Median(f.after));
-            std::printf("  times:");
-            for (size_t i = 0; i < f.ms.size(); ++i)
-                std::printf(" %.0f (%.0f)", f.ms[i], f.freed[i]);
-            std::printf("\n");
+    std::printf("File > Import over a saved catalog of %d rows (%.1f MiB), opened first; one fresh process each, %d "
+                "rounds, the programs alternated\n",
+                rows, QFileInfo(catalog).size() / 1048576.0, rounds);
+    const QStringList chosen = qEnvironmentVariable("QUAVREL_BENCH_FILES").split(u',', Qt::SkipEmptyParts);
+    for (const QString &file : {exported, shortCells, bin, book}) {
+        if (!chosen.isEmpty() && !chosen.contains(QFileInfo(file).fileName()))
+            continue;
+        const int imported = file == bin ? BinRows : rows;
+        std::printf("%s (%.1f MiB, %d rows)\n", qPrintable(QFileInfo(file).fileName()),
+                    QFileInfo(file).size() / 1048576.0, imported);
+        for (const int cancelAt : {0, 500, 2000}) {
+            std::vector<Figures> figures(size_t(programs.size()));
+            const QStringList args {
+                QStringLiteral("--run"),  catalog, file, QString::number(rows), QString::number(cancelAt),
+                QString::number(imported)};
+            for (int round = 0; round < rounds; ++round)
+                for (qsizetype p = 0; p < programs.size(); ++p)
+                    if (!runOnce(programs[p], args, figures[size_t(p)])) {
+                        std::fprintf(stderr, "a child of %s failed\n", qPrintable(programs[p]));
+                        return 1;
+                    }
+            if (cancelAt > 0)
+                std::printf("  Cancel clicked %d ms after the command\n", cancelAt);
+            std::printf("%-44s %8s %8s %8s %8s %8s %9s %10s %9s %9s\n", "program", "time ms", "freed ms", "inside",
+                        "outside", "freeing", "peak MiB", "before MiB", "after MiB", "answer ms");
+            for (qsizetype p = 0; p < programs.size(); ++p) {
+                const Figures &f = figures[size_t(p)];
+                std::printf("%-44s %8.0f %8.0f %8.1f %8.1f %8.1f %9.0f %10.0f %9.0f %9.0f\n",
+                            qPrintable(programs[p].right(44)), Median(f.ms), Median(f.freed), Median(f.inside),
+                            Median(f.outside), Median(f.freeing), Median(f.peak), Median(f.before), Median(f.after),
+                            Median(f.answer));
+                std::printf("  times (freed) inside / outside [answer]:");
+                for (size_t i = 0; i < f.ms.size(); ++i)
+                    std::printf(" %.0f (%.0f) %.0f / %.0f [%.0f]", f.ms[i], f.freed[i], f.inside[i], f.outside[i],
+                                f.answer[i]);
+                std::printf("\n");
+            }
+            std::fflush(stdout);
         }
-        std::fflush(stdout);
     }
     return 0;
 }
