@@ -1,6 +1,7 @@
 #include "support/bounded_child.h"
 
 #include "formats/catalog_columns.h"
+#include "platform/allocator.h"
 #include "platform/freed_aside.h"
 #include "platform/string_grid.h"
 #include "platform/work_in_parts.h"
@@ -18,6 +19,10 @@
 #include <algorithm>
 #include <atomic>
 #include <memory>
+
+// jemalloc's control call, present only in the programs linked with it.
+extern "C" int mallctl(const char *name, void *oldValue, size_t *oldLength, void *newValue, size_t newLength)
+    __attribute__((weak));
 
 namespace testsupport {
 
@@ -44,6 +49,9 @@ bool inBoundedChild()
 
 void runTestInBoundedChild(const QString &folder)
 {
+    // The sanitizers' allocators end the process where they cannot get memory, rather than throw.
+    if (AllocatorInForce() == Allocator::Sanitizer)
+        GTEST_SKIP() << "the sanitizer's allocator does not throw when it runs out of memory";
     const QString name = currentTestName();
     ASSERT_FALSE(name.isEmpty());
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -94,6 +102,12 @@ void boundAddressSpace(qint64 room)
     });
     FreeAside(std::make_shared<int>(0));
     WaitForFreedAside();
+    // jemalloc's own threads (one for each arena in use, started by its first thread whenever it
+    // comes to it) are stopped, so that none of them takes its stack out of the room after the bound.
+    if (AllocatorInForce() == Allocator::Jemalloc) {
+        bool off = false;
+        ASSERT_EQ(mallctl("background_thread", nullptr, nullptr, &off, sizeof(off)), 0);
+    }
 
     const qint64 inUse = addressSpaceInUse();
     ASSERT_GT(inUse, 0);

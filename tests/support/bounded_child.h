@@ -27,7 +27,8 @@ namespace testsupport {
 // True in the child that runTestInBoundedChild started.
 bool inBoundedChild();
 // In the parent: runs the test in hand in a child, with folder (when given) handed to it
-// (boundedChildFolder), and expects it to pass.
+// (boundedChildFolder), and expects it to pass. Skipped in the sanitizer builds, whose allocators
+// end the process where they cannot get memory.
 void runTestInBoundedChild(const QString &folder = QString());
 // In the child: the folder the parent handed over.
 QString boundedChildFolder();
@@ -36,9 +37,10 @@ QString boundedChildFolder();
 qint64 addressSpaceInUse();
 // The room a test leaves: a command that needs several times as much at once runs out of memory.
 inline constexpr qint64 BoundedRoom = qint64(32) << 20;
-// Starts the threads the program keeps for parts of long work and for freeing aside, then bounds the
-// address space to what the process holds and room bytes more (only new memory is counted against
-// it: what the process holds stays).
+// Starts the threads the program keeps for parts of long work and for freeing aside and stops
+// jemalloc's own threads (which it starts when it comes to it), then bounds the address space to what
+// the process holds and room bytes more (only new memory is counted against it: what the process
+// holds stays).
 void boundAddressSpace(qint64 room);
 
 // What such a test gives its command: more than the room, made without leaving memory freed to the
