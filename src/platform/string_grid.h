@@ -324,7 +324,14 @@ void FreeRowsAside(StringGrid::Rows &&rows, FreedRowsMemory memory = FreedRowsMe
 class RowsFreedAsideAtEnd {
 public:
     explicit RowsFreedAsideAtEnd(StringGrid &grid) : m_grid(grid) {}
-    ~RowsFreedAsideAtEnd() { FreeRowsAside(m_grid.releaseRows()); }
+    // Where no memory is left even for the grid's one empty row, the rows are freed at once.
+    ~RowsFreedAsideAtEnd()
+    {
+        try {
+            FreeRowsAside(m_grid.releaseRows());
+        } catch (...) {
+        }
+    }
     RowsFreedAsideAtEnd(const RowsFreedAsideAtEnd &) = delete;
     RowsFreedAsideAtEnd &operator=(const RowsFreedAsideAtEnd &) = delete;
 

@@ -11,6 +11,7 @@
 #include "platform/message_parts.h"
 #include "platform/pump_clock.h"
 #include "platform/language_text.h"
+#include "platform/out_of_memory.h"
 #include "formats/grid_text_file.h"
 #include "platform/string_grid.h"
 #include "platform/string_grid_view.h"
@@ -267,6 +268,14 @@ void PlaylistEditor::remember(const QString &path)
 }
 
 bool PlaylistEditor::OpenFile(const QString &path)
+{
+    // The rows are read apart from the playlist: memory that runs out on the way gives them up.
+    bool opened = false;
+    RunWithinMemory(MemoryTask::OpenPlaylist, path, parentWidget(), [&] { opened = readFile(path); });
+    return opened;
+}
+
+bool PlaylistEditor::readFile(const QString &path)
 {
     const EditorFileKind kind = kindOf(path);
     auto refuse = [&](const QString &why) {

@@ -12,6 +12,7 @@
 #include "platform/pump_clock.h"
 #include "platform/lang_format.h"
 #include "platform/language_text.h"
+#include "platform/out_of_memory.h"
 #include "platform/string_grid.h"
 #include "formats/m3u_playlist.h"
 #include "formats/pls_playlist.h"
@@ -281,9 +282,11 @@ int WriteSkipScanningRows(StringGrid &sg, const QString &playlistPath, const Pla
     return row - 1;
 }
 
-PlaylistImportResult ImportPlaylistIntoCatalog(CatalogDocument &doc, const QString &path, PlaylistImportMode mode,
-                                               bool existingOnly, const std::function<bool()> &settleCatalog,
-                                               const std::function<void()> &runJob)
+namespace {
+
+PlaylistImportResult importPlaylist(CatalogDocument &doc, const QString &path, PlaylistImportMode mode,
+                                    bool existingOnly, const std::function<bool()> &settleCatalog,
+                                    const std::function<void()> &runJob)
 {
     PlaylistImportResult result;
     if (CatalogDocument::busy() || JobRunner::jobRunning()) {
@@ -339,9 +342,12 @@ PlaylistImportResult ImportPlaylistIntoCatalog(CatalogDocument &doc, const QStri
                 hooks.importExistingOnly = kept.importExistingOnly;
                 hooks.playlistGrid = kept.playlistGrid;
                 hooks.playlistFinished = kept.playlistFinished;
-                // A long list of lines is freed aside.
-                if (ProcessParam.FileList.size() >= StringGrid::RowsPerPiece)
-                    FreeAside(std::make_shared<QStringList>(std::exchange(ProcessParam.FileList, {})));
+                // A long list of lines is freed aside (here, when there is no memory to hand it over).
+                try {
+                    if (ProcessParam.FileList.size() >= StringGrid::RowsPerPiece)
+                        FreeAside(std::make_shared<QStringList>(std::exchange(ProcessParam.FileList, {})));
+                } catch (...) {
+                }
                 ProcessParam.FileList.clear();
             }
         };
@@ -397,5 +403,25 @@ PlaylistImportResult ImportPlaylistIntoCatalog(CatalogDocument &doc, const QStri
     AfterImport(doc, path);
     if (dropHooks().afterAddFiles)
         dropHooks().afterAddFiles();
+    return result;
+}
+
+} // namespace
+
+PlaylistImportResult ImportPlaylistIntoCatalog(CatalogDocument &doc, const QString &path, PlaylistImportMode mode,
+                                               bool existingOnly, const std::function<bool()> &settleCatalog,
+                                               const std::function<void()> &runJob)
+{
+    // Memory that runs out before the catalog takes the rows gives them up (they are freed as the
+    // import unwinds): the catalog stays as it was.
+    try {
+        return importPlaylist(doc, path, mode, existingOnly, settleCatalog, runJob);
+    } catch (...) {
+        if (!IsOutOfMemory(std::current_exception()))
+            throw;
+    }
+    PlaylistImportResult result;
+    result.kind = PlaylistImportResult::Failed;
+    result.message = OutOfMemoryText(MemoryTask::ImportPlaylist, path);
     return result;
 }

@@ -19,6 +19,7 @@
 #include "shell/catalog_print.h"
 #include "document/catalog_state.h"
 #include "shell/main_window.h"
+#include "support/bounded_child.h"
 #include "support/gtest_dialogs.h"
 #include "support/import_item_limit.h"
 #include "support/peak_memory.h"
@@ -749,4 +750,28 @@ TEST_F(PlaylistEditorTest, ARefusalEndsItsSentenceWithOneFullStop)
         ASSERT_FALSE(dialogs.messages().isEmpty());
         EXPECT_EQ(dialogs.messages().last().text, c.text);
     }
+}
+
+// Open of a playlist there is not memory enough for (12,000 entries of about 4,000 characters, some
+// 92 MiB as text, three times the room), in a child process whose address space is bounded a little
+// above what it holds: the message, the playlist as it was; a smaller playlist opens after it.
+TEST_F(PlaylistEditorTest, OpenWithoutMemoryEnoughIsToldAndKeepsThePlaylist)
+{
+    if (!testsupport::inBoundedChild()) {
+        ASSERT_TRUE(testsupport::writeLongEntryPlaylist(dir.filePath(QStringLiteral("large.m3u")), 12000, 4000));
+        ASSERT_TRUE(testsupport::writeLongEntryPlaylist(dir.filePath(QStringLiteral("small.m3u")), 2, 10));
+        return testsupport::runTestInBoundedChild(dir.path());
+    }
+    const QDir folder(testsupport::boundedChildFolder());
+    grid().setRowCount(3);
+    grid().setCell(PlaylistColumn::Path, 1, QStringLiteral("/kept/a.mp3"));
+    grid().setCell(PlaylistColumn::Path, 2, QStringLiteral("/kept/b.mp3"));
+    const QStringList before = column(PlaylistColumn::Path);
+    testsupport::boundAddressSpace(testsupport::BoundedRoom);
+    dialogs.expectMessage(QStringLiteral("There is not enough memory to open the playlist"), Dialogs::Ok);
+    EXPECT_FALSE(editor.OpenFile(folder.filePath(QStringLiteral("large.m3u"))));
+    EXPECT_EQ(column(PlaylistColumn::Path), before);
+    EXPECT_TRUE(editor.OpenFile(folder.filePath(QStringLiteral("small.m3u"))));
+    ASSERT_EQ(grid().rowCount(), 3);
+    EXPECT_TRUE(grid().cell(PlaylistColumn::Path, 2).endsWith(QStringLiteral("/1.mp3")));
 }

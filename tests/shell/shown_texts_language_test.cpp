@@ -9,6 +9,7 @@
 #include "formats/zip_damage.h"
 #include "language/language_ini.h"
 #include "language/shown_texts.h"
+#include "platform/out_of_memory.h"
 #include "platform/platform_shell.h"
 #include "tageditor/editor_texts.h"
 #include "tags/asf_header.h"
@@ -117,6 +118,13 @@ const Case cases[] = {
      "/m/a.xlsx: 2 Zellen auf 32,767 Zeichen gekürzt (Title (2))"},
     {"TagEditorSave", 7, "WAV ohne ID3", [] { return LyricsNotTakenReason(QStringLiteral(".wav"), TagKind::NoTags); },
      "WAV ohne ID3"},
+    {"OutOfMemory", 1, "Zu wenig Speicher zum Kopieren", [] { return OutOfMemoryText(MemoryTask::CopySelection); },
+     "Zu wenig Speicher zum Kopieren"},
+    {"OutOfMemory", 2, "Zu wenig Speicher, um %s zu öffnen",
+     [] { return OutOfMemoryText(MemoryTask::OpenCatalog, QStringLiteral("/m/a.qv")); },
+     "Zu wenig Speicher, um /m/a.qv zu öffnen"},
+    {"OutOfMemory", 8, "Zu wenig Speicher: abgebrochen", [] { return OutOfMemoryText(MemoryTask::RunJob); },
+     "Zu wenig Speicher: abgebrochen"},
 };
 
 TEST(ShownTextsLanguage, ALanguageFileGivesTheRefusalsOtherTexts)

@@ -16,6 +16,7 @@
 #include "formats/pls_playlist.h"
 #include "formats/wpl_playlist.h"
 
+#include "support/bounded_child.h"
 #include "support/import_item_limit.h"
 #include "support/peak_memory.h"
 #include "support/test_support.h"
@@ -914,4 +915,41 @@ TEST_F(PlaylistImportCatalog, AnEntryTooLongForAFileGetsTheRowOfAMissingFileWith
             }
         }
     }
+}
+
+// Import Playlist (Skip Scanning) of a playlist there is not memory enough for (12,000 entries of
+// about 4,000 characters, some 92 MiB as text, three times the room), in a child process whose
+// address space is bounded a little above what it holds: the message, the catalog as it was; a
+// smaller playlist imports after it.
+TEST_F(PlaylistImportCatalog, AnImportWithoutMemoryEnoughIsToldAndKeepsTheCatalog)
+{
+    if (!testsupport::inBoundedChild()) {
+        ASSERT_TRUE(testsupport::writeLongEntryPlaylist(root + QStringLiteral("large.m3u"), 12000, 4000));
+        ASSERT_TRUE(testsupport::writeLongEntryPlaylist(root + QStringLiteral("small.m3u"), 2, 10));
+        return testsupport::runTestInBoundedChild(dir.path());
+    }
+    const QDir folder(testsupport::boundedChildFolder());
+    CellsChangeLocked = true;
+    sg().setCell(ColTitle, 1, QStringLiteral("kept"));
+    CellsChangeLocked = false;
+    BackupGrid();
+    CatalogFileName = QStringLiteral("/m/old.qv");
+    CatalogSaved = true;
+    testsupport::boundAddressSpace(testsupport::BoundedRoom);
+    const PlaylistImportResult refused = import(folder.filePath(QStringLiteral("large.m3u")),
+                                                PlaylistImportMode::SkipScanning);
+    EXPECT_EQ(refused.kind, PlaylistImportResult::Failed);
+    EXPECT_TRUE(refused.message.startsWith(QStringLiteral("There is not enough memory to import the playlist")))
+        << qPrintable(refused.message);
+    EXPECT_EQ(sg().rowCount(), 2);
+    EXPECT_EQ(sg().cell(ColTitle, 1), QStringLiteral("kept"));
+    EXPECT_EQ(sgtmp.cell(ColTitle, 1), QStringLiteral("kept"));
+    EXPECT_EQ(CatalogFileName, QStringLiteral("/m/old.qv"));
+    EXPECT_TRUE(CatalogSaved);
+    EXPECT_FALSE(sg().isUpdating());
+    const PlaylistImportResult imported = import(folder.filePath(QStringLiteral("small.m3u")),
+                                                 PlaylistImportMode::SkipScanning);
+    EXPECT_EQ(imported.kind, PlaylistImportResult::Imported);
+    EXPECT_EQ(paths().size(), 2);
+    CatalogFileName.clear();
 }
