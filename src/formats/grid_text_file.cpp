@@ -1,6 +1,7 @@
 #include "formats/grid_text_file.h"
 
 #include "platform/fileops.h"
+#include "platform/freed_aside.h"
 #include "platform/input_hold.h"
 #include "platform/pump_clock.h"
 #include "platform/string_grid.h"
@@ -18,6 +19,8 @@
 #include <climits>
 #include <cstring>
 #include <future>
+#include <memory>
+#include <new>
 #include <system_error>
 #include <unistd.h>
 
@@ -243,9 +246,24 @@ QString unescaped(QStringView text)
 }
 
 // Splits text fed in blocks into lines at CR LF, lone CR and lone LF; a NUL ends the text. The last
-// piece after the final line break is a line only when it is not empty.
+// piece after the final line break is a line only when it is not empty. A line that runs on over
+// a few blocks is given room once for as much as the rest of the text can hold (memory that is
+// not written to costs nothing): grown as it came, each growth would copy all of it in one step.
 class LineSplitter {
 public:
+    LineSplitter() = default;
+    LineSplitter(const LineSplitter &) = delete;
+    LineSplitter &operator=(const LineSplitter &) = delete;
+    ~LineSplitter()
+    {
+        // The room of a long line goes back to the system on a thread of its own.
+        if (m_carry.capacity() > kLongLine)
+            FreeAside(std::make_shared<QString>(std::move(m_carry)));
+    }
+
+    // The characters the text not fed yet holds at most.
+    void setRestBound(qsizetype chars) { m_restBound = chars; }
+
     // Calls onLine(QStringView) for every complete line; returns false once onLine returned false or
     // a NUL ended the text.
     template<typename F>
@@ -266,7 +284,7 @@ public:
             while (i < n && p[i] != CR && p[i] != LF && p[i] != NUL)
                 ++i;
             if (i == n && !last) {
-                m_carry.append(QStringView(p + pos, n - pos));
+                carry(QStringView(p + pos, n - pos));
                 return true;
             }
             const bool atEnd = i == n || p[i] == NUL;
@@ -276,9 +294,9 @@ public:
             m_endedByNul = atEnd && i < n;
             bool go;
             if (!m_carry.isEmpty()) {
-                m_carry.append(piece);
+                carry(piece);
                 go = onLine(QStringView(m_carry));
-                m_carry.resize(0);
+                m_carry.resize(0); // its room stays for the next long line
             } else {
                 go = (atEnd && piece.isEmpty()) ? true : onLine(piece);
             }
@@ -311,7 +329,24 @@ public:
     bool endedByNul() const { return m_endedByNul; }
 
 private:
-    QString m_carry;
+    // A line longer than this (characters) is long.
+    static constexpr qsizetype kLongLine = qsizetype(1) << 22;
+
+    void carry(QStringView text)
+    {
+        const qsizetype size = m_carry.size() + text.size();
+        if (size > m_carry.capacity() && size > kLongLine) {
+            try {
+                m_carry.reserve(size + m_restBound);
+            } catch (const std::bad_alloc &) {
+                // No room for that much at once: the line grows as it comes.
+            }
+        }
+        m_carry.append(text);
+    }
+
+    QString m_carry; // the start of a line not ended yet
+    qsizetype m_restBound = 0;
     bool m_skipLF = false;
     bool m_ended = false;
     bool m_openLine = false;
@@ -925,12 +960,19 @@ Result LoadFromFile(StringGrid &grid, const QString &path, LoadReport *report, c
 
     bool readFailed = false;
     QByteArrayView body = QByteArrayView(reader.block()).sliced(bom.length);
+    // The characters the bytes not read yet decode to at most (and a character begun before them).
+    const bool twoByteUnits = encoding == TextCodec::Encoding::Utf16LE || encoding == TextCodec::Encoding::Utf16BE;
+    const auto restBound = [&] {
+        const qint64 rest = std::max<qint64>(file.size() - bytesRead, 0);
+        return qsizetype(twoByteUnits ? rest / 2 + 2 : rest + 4);
+    };
     if (encoding == TextCodec::Encoding::Utf16LE && QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
         // The file's text is in our own form: each block is read in place (an odd byte at the end of a
         // block waits for the next one).
         QByteArray odd;
         bool going = true;
         while (going && !body.isEmpty()) {
+            splitter.setRestBound(restBound());
             QByteArrayView bytes = body;
             if (!odd.isEmpty()) {
                 odd += body.first(1);
@@ -962,6 +1004,7 @@ Result LoadFromFile(StringGrid &grid, const QString &path, LoadReport *report, c
         QString block;
         bool going = true;
         while (going && !body.isEmpty()) {
+            splitter.setRestBound(restBound());
             block.resize(0);
             decoder.decode(body, block);
             going = splitter.feed(block, false, onLine) && loader.tick();

@@ -430,15 +430,32 @@ void StringGrid::loadCell(int col, int row, QStringView text)
     appendCell(r, col, text);
 }
 
+namespace {
+
+// Where appendCell puts a cell of chars characters, in a row r: after its text, or apart from it in
+// its tail. A row's text of CharsPerPiece characters or more is never grown for more cells (a long
+// cell is not copied whole in one step when a next one comes, reserveForCells included).
+template<typename Row>
+QString &appendTarget(Row &r, qsizetype chars)
+{
+    // A text shared with another row (copied from another grid) stays shared: the cell goes after it.
+    if (!r.tail.isEmpty() || (!r.text.isEmpty() && !r.text.isDetached()))
+        return r.tail;
+    // A long text is not grown for more cells (which would copy it whole in one step): they go after
+    // it, as do those of a room made there for them (reserveForCells).
+    if (r.text.size() >= StringGrid::CharsPerPiece
+        && (r.tail.capacity() > 0 || r.text.capacity() - r.text.size() < chars))
+        return r.tail;
+    return r.text;
+}
+
+} // namespace
+
 void StringGrid::appendCell(Row &r, int col, QStringView text)
 {
     if (text.isEmpty())
         return;
-    // A text shared with another row (copied from another grid) stays shared: the cell goes after it.
-    if (!r.tail.isEmpty() || (!r.text.isEmpty() && !r.text.isDetached()))
-        r.tail.append(text);
-    else
-        r.text.append(text);
+    appendTarget(r, text.size()).append(text);
     r.spans.push_back(Span {col, static_cast<quint32>(r.text.size() + r.tail.size())});
 }
 
@@ -463,9 +480,7 @@ void StringGrid::reserveForCells(int row, qsizetype chars)
 {
     if (!validRow(row) || chars <= 0)
         return;
-    Row &r = m_rows[static_cast<size_t>(row)];
-    // Where appendCell puts the next cell.
-    QString &target = !r.tail.isEmpty() || (!r.text.isEmpty() && !r.text.isDetached()) ? r.tail : r.text;
+    QString &target = appendTarget(m_rows[static_cast<size_t>(row)], chars);
     target.reserve(target.size() + chars);
 }
 

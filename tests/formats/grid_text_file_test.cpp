@@ -599,6 +599,38 @@ TEST_F(GridTextFileTest, AReportTellsWhatTheFileHeldAndWhetherItWasCutShort)
     EXPECT_EQ(g.cell(1, 0), QStringLiteral("2"));
 }
 
+// A row of two long cells with short ones among them (a playlist entry whose title is as long as
+// its path), in UTF-16 and in UTF-8: every cell reads back, and the first long cell stays where it
+// was loaded while the row's further cells come (the progress function looks at it meanwhile).
+TEST_F(GridTextFileTest, ALongCellStaysInPlaceWhileItsRowIsRead)
+{
+    const QString first(3 << 20, u'a'), second(5 << 20, u'b');
+    StringGrid saved;
+    saved.setColCount(4);
+    saved.setRowCount(2);
+    saved.setCell(0, 1, QStringLiteral("1"));
+    saved.setCell(1, 1, first);
+    saved.setCell(2, 1, QStringLiteral("0:00"));
+    saved.setCell(3, 1, second);
+    setEventInterval(0);
+    for (const bool unicode : {true, false}) {
+        SCOPED_TRACE(unicode);
+        ASSERT_TRUE(SaveToFile(saved, path(), unicode));
+        StringGrid g;
+        QList<const QChar *> firstAt; // where the whole first cell was at each call
+        const Result r = LoadFromFile(g, path(), nullptr, [&](double) {
+            if (g.cellView(1, 1).size() == first.size())
+                firstAt.append(g.cellView(1, 1).data());
+            return true;
+        });
+        ASSERT_TRUE(r);
+        EXPECT_EQ(g.rowCells(1, 4), QStringList({"1", first, "0:00", second}));
+        EXPECT_FALSE(firstAt.isEmpty());
+        EXPECT_EQ(firstAt.count(g.cellView(1, 1).data()), firstAt.size());
+    }
+    setEventInterval(50);
+}
+
 // A load given a progress function calls it inside a line of megabytes too, with the part of the
 // file read growing, and between the pieces it copies a long cell in (the calls during a copy all
 // tell the same part read: they are counted by the cell found partly copied); it decodes such a

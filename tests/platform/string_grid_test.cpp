@@ -633,6 +633,40 @@ TEST(StringGrid, ACellLoadedInPiecesHoldsTheWholeText)
     EXPECT_EQ(g.cell(0, 0), QStringLiteral("0123|4567|89|"));
 }
 
+// Cells loaded after a long one at the row's end, short or long themselves (room made for them
+// or not): the long text stays where it is (it is not copied), and every cell reads back, also
+// after a squeeze and after an edit of the row.
+TEST(StringGrid, CellsLoadedAfterALongOneLeaveItInPlace)
+{
+    const QString longText(StringGrid::CharsPerPiece + 5, u'a');
+    const QString second(StringGrid::CharsPerPiece + 7, u'b');
+    const struct {
+        bool reserve; // room made for the second long cell first
+    } cases[] = {{false}, {true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.reserve);
+        StringGrid g;
+        g.setColCount(5);
+        g.setRowCount(2);
+        g.loadCell(0, 1, u"1");
+        g.reserveForCells(1, longText.size());
+        g.loadCell(1, 1, longText);
+        const QChar *at = g.cellView(1, 1).data();
+        g.loadCell(2, 1, u"0:00");
+        if (c.reserve)
+            g.reserveForCells(1, second.size());
+        g.loadCell(3, 1, QStringView(second).first(10));
+        g.appendToCell(3, 1, QStringView(second).sliced(10));
+        g.loadCell(4, 1, u"end");
+        g.squeezeRow(1);
+        EXPECT_EQ(g.cellView(1, 1).data(), at);
+        EXPECT_EQ(g.rowCells(1, 5), QStringList({"1", longText, "0:00", second, "end"}));
+        g.setCell(0, 1, QStringLiteral("12"));
+        g.setCell(3, 1, QStringLiteral("x"));
+        EXPECT_EQ(g.rowCells(1, 5), QStringList({"12", longText, "0:00", "x", "end"}));
+    }
+}
+
 TEST(StringGrid, ALongListIsMadeCopiedAndGivenUpAPieceAtATime)
 {
     // Rows made a piece at a time, a step between two pieces; a step that says stop leaves the rows
