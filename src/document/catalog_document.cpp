@@ -98,6 +98,20 @@ void copyCatalogColumnsLettingEventsThrough(const StringGrid &from, StringGrid &
     CopyCellsInPieces(to, from, CatalogColumnCount, ReadingPump());
 }
 
+// The same on this thread alone, a row at a time: after memory ran out, the memory just freed here
+// is what there is (the threads of the parts would each ask fresh memory of their own).
+void copyCatalogColumnsOnThisThread(const StringGrid &from, StringGrid &to)
+{
+    ReadingPump pump;
+    SetRowCountInPieces(to, from.rowCount(), pump);
+    for (int r = 0; r < from.rowCount(); ++r) {
+        if (r > 0 && r % StringGrid::RowsPerPiece == 0)
+            pump();
+        to.copyCellsOfRows(from, CatalogColumnCount, r, r + 1);
+    }
+    to.reportCellsChanged(QRect(0, 0, CatalogColumnCount, to.rowCount()));
+}
+
 QString formatCount(QString text, int count)
 {
     return text.replace(QStringLiteral("%d"), QString::number(count));
@@ -560,10 +574,16 @@ bool CatalogDocument::load(const QString &path)
         if (!opened) {
             // The file went bad between the first look and the reading, the reading was cancelled,
             // or there was not memory enough for it: the previous catalog comes back from the full
-            // copy, into the rows the reading had (their memory serves again).
+            // copy, into the rows the reading had (their memory serves again). Out of memory, the rows
+            // read are freed first, here and now: the copy needs their memory to come back.
+            if (outOfMemory)
+                m_sg.releaseRows();
             m_sg.dropCellsRightOf(CatalogColumnCount, 0, m_sg.rowCount());
             m_sg.setColCount(CatalogColumnCount);
-            copyCatalogColumnsLettingEventsThrough(m_sgtmp, m_sg);
+            if (outOfMemory)
+                copyCatalogColumnsOnThisThread(m_sgtmp, m_sg);
+            else
+                copyCatalogColumnsLettingEventsThrough(m_sgtmp, m_sg);
             m_sg.hideColumn(ColFileDate);
             m_sg.hideColumn(ColEditedMark);
             hideUntickedColumns();

@@ -44,6 +44,31 @@ void purgeJemalloc()
     }
 }
 
+// jemalloc makes an arena (its own memory for a thread's blocks) when a thread first needs one, up
+// to its count; one made when the address space has run out leaves the thread without an arena,
+// and its next allocation crashes instead of failing. So every arena is made at the start, where
+// memory is there: later threads share them, and running out of memory then is told as any other
+// failure. The thread's own arena is given back to it after.
+void makeEveryArena()
+{
+    unsigned count = 0, own = 0;
+    size_t length = sizeof(count);
+    if (mallctl("arenas.narenas", &count, &length, nullptr, 0) != 0)
+        return;
+    length = sizeof(own);
+    if (mallctl("thread.arena", &own, &length, nullptr, 0) != 0)
+        return;
+    for (unsigned i = 0; i < count; ++i)
+        mallctl("thread.arena", nullptr, nullptr, &i, sizeof(i));
+    mallctl("thread.arena", nullptr, nullptr, &own, sizeof(own));
+}
+
+[[maybe_unused]] const bool everyArenaMade = [] {
+    if (mallctl)
+        makeEveryArena();
+    return true;
+}();
+
 } // namespace
 
 Allocator AllocatorInForce()
