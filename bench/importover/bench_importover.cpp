@@ -12,11 +12,13 @@
 //
 //   bench_importover [folder] [rows] [rounds] [program...]   (default: a temporary folder, 1,000,000
 //                                                             rows, 3 rounds, this program alone)
-//   bench_importover --run CATALOG CSV ROWS                  (one child: prints the figures, memory in
-//                                                             KiB)
+//   bench_importover --run CATALOG FILE ROWS [IMPORTED]      (one child: prints the figures, memory in
+//                                                             KiB; FILE any data file the import takes,
+//                                                             of IMPORTED rows, ROWS unless given)
 //   bench_importover --write CATALOG CSV SHORTCSV ROWS       (only the files, for a profiler)
 //
-// With QUAVREL_BENCH_GAPS set, a child also prints every pause of more than 20 ms on stderr.
+// With QUAVREL_BENCH_GAPS set, a child also prints every pause of more than 20 ms on stderr; with
+// QUAVREL_BENCH_IDLE_MS set, the import comes after a user's pause of that long (IdleAsAUser).
 
 #include "common/bench_catalog_grid.h"
 #include "common/bench_fixtures.h"
@@ -90,7 +92,7 @@ long settledResidentKb()
     return ProcStatusKb("VmRSS:");
 }
 
-int runChild(const QString &catalog, const QString &csv, int rows)
+int runChild(const QString &catalog, const QString &file, int rows, int imported)
 {
     QTemporaryDir home;
     UseBenchHome(home);
@@ -103,17 +105,18 @@ int runChild(const QString &catalog, const QString &csv, int rows)
     }
     LoopPauseWatch settle;
     settleWatched(settle);
+    IdleAsAUser();
     const long before = settledResidentKb();
     ResetPeakMemory();
     LoopPauseWatch watch;
-    bool imported = false;
-    RunWatched(watch, [&] { imported = ImportCatalogFile(csv, false); });
+    bool taken = false;
+    RunWatched(watch, [&] { taken = ImportCatalogFile(file, false); });
     const double ms = watch.elapsedMs();
     settleWatched(settle);
     const double freedMs = ms + settle.elapsedMs();
     const long peak = ProcStatusKb("VmHWM:");
     const long after = settledResidentKb();
-    if (!imported || doc->sg().rowCount() != rows + 1 || doc->sgtmp().rowCount() != rows + 1) {
+    if (!taken || doc->sg().rowCount() != imported + 1 || doc->sgtmp().rowCount() != imported + 1) {
         std::fprintf(stderr, "the import ended with %d rows and a full copy of %d\n", doc->sg().rowCount() - 1,
                      doc->sgtmp().rowCount() - 1);
         return 1;
@@ -194,8 +197,8 @@ int main(int argc, char **argv)
     const QStringList given = QCoreApplication::arguments().mid(1);
     if (given.size() == 5 && given[0] == QLatin1String("--write"))
         return writeFiles(given[1], given[2], given[3], given[4].toInt()) ? 0 : 1;
-    if (given.size() == 4 && given[0] == QLatin1String("--run"))
-        return runChild(given[1], given[2], given[3].toInt());
+    if ((given.size() == 4 || given.size() == 5) && given[0] == QLatin1String("--run"))
+        return runChild(given[1], given[2], given[3].toInt(), given.value(4, given[3]).toInt());
     QTemporaryDir dir(WorkFolderPattern(argc, argv, "importover"));
     const int rows = argc > 2 ? std::atoi(argv[2]) : 1000000;
     const int rounds = argc > 3 ? std::atoi(argv[3]) : 3;

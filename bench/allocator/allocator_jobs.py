@@ -1,0 +1,383 @@
+#!/usr/bin/env python3
+"""Every job a user starts, on two or more builds (or settings) of the allocator, alternated job by job.
+
+Each job runs in a fresh child process of one of the bench programs (their child modes), which makes
+the program's windows as at start-up, puts its catalog in place and then waits as a user does before
+each command (QUAVREL_BENCH_IDLE_MS, 10 s unless --idle says otherwise: the allocator's handing back
+of idle pages happens there, as between a user's commands) before it measures it: the time until the
+window has painted, the longest pause of the event loop inside the progress window and outside it,
+and the peak memory growth over what the process held when the command was given. The choices run in
+turn for each job (A B A B ...), each run with the load average beside it, and the table at the end
+gives each choice's figures and its ratio to the better choice, job by job.
+
+    bench/allocator/allocator_jobs.py [--work DIR] [--pairs N] [--idle S] [--jobs NAME,...] [--quick]
+                                      [--choice NAME=BUILD[:VARIABLE=VALUE]]...
+
+Choices default to A=build (jemalloc, as the program is built) and B=build-glibc (the same tree
+configured with -DQUAVREL_ALLOCATOR=glibc); a choice may set one environment variable for its runs, for
+example jemalloc's settings: --choice 'J60=build:MALLOC_CONF=background_thread:true,dirty_decay_ms:60000'.
+The bench programs a build needs: bench_commands, bench_exportpauses, bench_importover,
+bench_largelists, bench_dupfinder, bench_allocator. The generated files (a saved catalog, its CSV, .xlsx, .xls and
+binary grid files, playlists, a folder of audio files) are made once in the work folder by the first
+choice's build and kept for the next run. --quick runs every job once on small sizes, with short
+pauses: a smoke run of the script and the builds. The raw figures of every run go to DIR/runs.jsonl.
+"""
+
+import argparse
+import csv
+import json
+import os
+import re
+import shutil
+import statistics
+import subprocess
+import sys
+import time
+
+TOP = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+FIXTURES = os.path.join(TOP, "tests", "fixtures", "audio")
+AUDIO = ["both.mp3", "tagged.flac", "tagged.ogg", "tagged.m4a"]
+# What prepare() makes in the work folder.
+# (The bench_commands jobs work in its folders session and exports: their exports come and go there.)
+MADE = ["session", "exports", "saved.qv", "export.csv", "short.csv", "import.xlsx", "import.bin", "import.xls", "long.m3u",
+        "line.m3u", "many.m3u"]
+
+
+class Sizes:
+    def __init__(self, quick):
+        self.rows = 20000 if quick else 1000000  # catalogs and imports
+        self.exported = 20000 if quick else 200000  # exports
+        self.binary = 5000 if quick else 65534  # the binary grid file holds 65,535 rows with its header
+        self.xls = 5000 if quick else 65535  # an .xls sheet holds 65,536 rows with its header
+        self.files = 200 if quick else 10000  # audio files of a folder
+        self.entries = 1000 if quick else 10000  # long playlist entries of about 4,000 characters
+        self.line = (5 if quick else 50) << 20  # the playlist of one line
+        self.playlist = 20000 if quick else 200000  # ordinary playlist entries
+
+
+def load():
+    with open("/proc/loadavg") as f:
+        return float(f.read().split()[0])
+
+
+def run(cmd, env, timeout=3600):
+    """Runs cmd; returns (exit code, stdout, stderr)."""
+    p = subprocess.run(cmd, env=env, capture_output=True, text=True, timeout=timeout)
+    return p.returncode, p.stdout, p.stderr
+
+
+NUMBER = r"(-?\d+(?:\.\d+)?)"
+COMMAND_LINE = re.compile(r"^(\S.*?|\s+\S.*?)\s+" + r"\s+".join([NUMBER] * 4) + r"\s*$")
+IDLE_LINE = re.compile(r"idle (\d+) ms: resident " + NUMBER + " -> " + NUMBER + r" MiB, longest pause " + NUMBER)
+
+
+def idles(err):
+    return [(float(m.group(2)), float(m.group(3)), float(m.group(4))) for m in IDLE_LINE.finditer(err)]
+
+
+def figures(step, ms, inside, outside, growth, idle):
+    """One step's figures. Its peak is the process's peak resident size during the step: the resident size at
+    its start (after the user's pause) and the peak growth over it that the bench gives. (The growth alone
+    would count against an allocator the pages it handed back during the pause and took again.)"""
+    return {"step": step, "ms": float(ms), "inside": float(inside), "outside": float(outside), "growth": growth,
+            "peak": idle[1] + growth, "idle": idle}
+
+
+def parse_commands(out, err):
+    """bench_commands: a line a command (name, time, inside, outside, peak MiB)."""
+    found, gaps, top, seen = [], idles(err), "", {}
+    for line in out.splitlines():
+        m = COMMAND_LINE.match(line)
+        if not m or line.startswith("command"):
+            continue
+        # An indented step belongs to the step above it ("group Artists > All Files again").
+        step = m.group(1).strip()
+        if m.group(1).startswith(" "):
+            step = top + " > " + step
+        else:
+            top = step
+        seen[step] = seen.get(step, 0) + 1
+        if seen[step] > 1:
+            step += " #%d" % seen[step]
+        gap = gaps[len(found)] if len(found) < len(gaps) else (0.0, 0.0, 0.0)
+        found.append(figures(step, m.group(2), m.group(3), m.group(4), float(m.group(5)), gap))
+    if found and len(gaps) > len(found):
+        # The pause after the last command: what it left running aside (its rows freed) meets it.
+        found.append(dict(figures("(the pause after)", 0, 0, 0, 0.0, gaps[len(found)]), peak=0.0))
+    return found
+
+
+def parse_child(out, err):
+    """A child that ends with EndChildWithFigures: ms inside outside peak-KiB on its first line."""
+    first = out.split("\n", 1)[0].split()
+    if len(first) < 4:
+        return []
+    gaps = idles(err) or [(0.0, 0.0, 0.0)]
+    return [figures("", first[0], first[1], first[2], float(first[3]) / 1024, gaps[0])]
+
+
+def parse_importover(out, err):
+    """bench_importover --run: ms freed-ms inside outside freeing peak-KiB before-KiB after-KiB."""
+    v = out.split()
+    if len(v) != 8:
+        return []
+    gaps = idles(err) or [(0.0, 0.0, 0.0)]
+    return [dict(figures("", v[0], v[2], v[3], (float(v[5]) - float(v[6])) / 1024, gaps[0]), peak=float(v[5]) / 1024)]
+
+
+def bench(build, name):
+    return os.path.join(build, "bench", name, "bench_" + name)
+
+
+def make_jobs(work, sizes):
+    """(job name, bench program, its arguments, the parser of its output, environment variables of its own)."""
+    rows, exported = str(sizes.rows), str(sizes.exported)
+    session, exports = os.path.join(work, "session"), os.path.join(work, "exports")
+    # The commands' sessions open the saved catalog as the program opens the last one at start-up.
+    opened = {"QUAVREL_BENCH_CATALOG": os.path.join(session, "catalog.qv")}
+    commands = lambda group: ("commands", ["--run", group, session, rows], parse_commands, opened)
+    no = {}
+    # Three sessions of commands on the catalog; a New Catalog of a folder of audio files over it, with the tag
+    # editor and Tag to File Name on them; every export, one after the other.
+    jobs = [
+        ("catalog", *commands("open,save2,sort")),
+        ("views", *commands("find,artists,folders")),
+        ("selection", *commands("select,tageditor,preview")),
+        ("files", *commands("files")),
+        ("exports", "commands", ["--run", "everyexport", exports, exported], parse_commands,
+         {"QUAVREL_BENCH_CATALOG": os.path.join(exports, "catalog.qv")}),
+        ("duplicates", "dupfinder", ["--run", "find", rows], parse_child, no),
+    ]
+    saved = os.path.join(work, "saved.qv")
+    for name, file, count in [("CSV", "export.csv", sizes.rows), ("XLSX", "import.xlsx", sizes.rows),
+                              ("XLS", "import.xls", sizes.xls), ("BIN", "import.bin", sizes.binary)]:
+        jobs.append(("import " + name, "importover", ["--run", saved, os.path.join(work, file), rows, str(count)],
+                     parse_importover, no))
+    jobs += [
+        ("player long entries", "largelists", ["--run", "player", os.path.join(work, "long.m3u"), str(sizes.entries)],
+         parse_child, no),
+        ("import playlist line", "largelists", ["--run", "scan", os.path.join(work, "line.m3u"), "1"], parse_child,
+         no),
+        ("import playlist", "largelists", ["--run", "scan", os.path.join(work, "many.m3u"), str(sizes.playlist)],
+         parse_child, no),
+        # The window's thread while a catalog's rows freed aside give their memory back.
+        ("give-back", "allocator", [os.path.join(session, "catalog.qv")], parse_child, no),
+    ]
+    return jobs
+
+
+def prepare(work, build, sizes, env):
+    """The generated files every choice reads, made once by build."""
+    os.makedirs(work, exist_ok=True)
+
+    def made(name, how, also=()):
+        path = os.path.join(work, name)
+        if not all(os.path.exists(os.path.join(work, n)) for n in (name,) + also):
+            print("making", name, *also, flush=True)
+            code, out, err = how(path)
+            if code != 0 or not os.path.exists(path):
+                sys.exit("cannot make %s: %s%s" % (name, out, err))
+        return path
+
+    # Files made for other sizes are made anew.
+    marker = os.path.join(work, "sizes")
+    text = repr(sorted(vars(sizes).items()))
+    if not os.path.exists(marker) or open(marker).read() != text:
+        for name in MADE:
+            full = os.path.join(work, name)
+            if os.path.isdir(full):
+                shutil.rmtree(full)
+            elif os.path.exists(full):
+                os.remove(full)
+        with open(marker, "w") as f:
+            f.write(text)
+    rows = str(sizes.rows)
+    for folder, count in [("session", rows), ("exports", str(sizes.exported))]:
+        os.makedirs(os.path.join(work, folder), exist_ok=True)
+        made(folder + "/catalog.qv", lambda p: run([bench(build, "commands"), "--run", "save", os.path.dirname(p),
+                                                     count], env))
+    made("saved.qv", lambda p: run([bench(build, "importover"), "--write", p, os.path.join(work, "export.csv"),
+                                    os.path.join(work, "short.csv"), rows], env), ("export.csv", "short.csv"))
+    made("import.xlsx", lambda p: run([bench(build, "exportpauses"), "--run", "7", "0", p, rows], env))
+    made("import.bin", lambda p: run([bench(build, "exportpauses"), "--run", "1", "0", p, str(sizes.binary)], env))
+
+    def xls(path):
+        part = os.path.join(work, "part.csv")
+        with open(os.path.join(work, "export.csv"), newline="", encoding="utf-8-sig") as src, \
+                open(part, "w", newline="", encoding="utf-8") as dst:
+            reader, writer = csv.reader(src), csv.writer(dst)
+            for i, row in enumerate(reader):
+                if i > sizes.xls:
+                    break
+                writer.writerow(cell[:32767] for cell in row)
+        result = run(["ssconvert", "-I", "Gnumeric_stf:stf_csvtab", "-T", "Gnumeric_Excel:excel_biff8", part, path],
+                     env)
+        os.remove(part)
+        return result
+
+    made("import.xls", xls)
+
+    def lines(path, count, line, head=b"", tail=b""):
+        with open(path, "wb") as f:
+            f.write(head)
+            for i in range(count):
+                f.write(line(i) + b"\n")
+            f.write(tail)
+        return 0, "", ""
+
+    # 10,000 entries of about 4,000 characters (40 MB); one line of 50 MiB; ordinary entries.
+    made("long.m3u", lambda p: lines(p, sizes.entries, lambda i: b"/music/%06d/" % i + b"n" * 3980 + b".mp3"))
+    made("line.m3u", lambda p: lines(p, 1, lambda i: b"/music/" + b"a" * sizes.line + b".mp3"))
+    made("many.m3u", lambda p: lines(p, sizes.playlist, lambda i: b"/music/library/artist %03d/album %03d/"
+                                     b"track-%07d-some-title.mp3" % (i % 1000, i % 100, i)))
+
+    def files(path):
+        os.makedirs(path + ".part", exist_ok=True)
+        for i in range(sizes.files):
+            src = AUDIO[i % len(AUDIO)]
+            shutil.copyfile(os.path.join(FIXTURES, src), os.path.join(path + ".part", "f%05d%s" %
+                                                                        (i, os.path.splitext(src)[1])))
+        os.rename(path + ".part", path)
+        return 0, "", ""
+
+    made("session/files", files)
+
+
+def fmt_ms(v):
+    return "%.1f s" % (v / 1000) if v >= 10000 else "%.2f s" % (v / 1000) if v >= 1000 else "%.0f ms" % v
+
+
+def span(values, f):
+    lo, hi = min(values), max(values)
+    return f(lo) if f(lo) == f(hi) else f(lo) + "-" + f(hi)
+
+
+# Figures below these are taken as these in the ratios: a difference there is noise, not a cost.
+TIME_FLOOR_MS = 100.0
+PEAK_FLOOR_MIB = 8.0
+
+
+def table(results, choices, limit=1.25, pause_limit=1000.0):
+    """The Markdown table: each job step, each choice's figures, its ratio to the better choice."""
+    steps = []
+    for r in results:
+        key = (r["job"], r["step"])
+        if key not in steps:
+            steps.append(key)
+    head = "| job | " + " | ".join("%s: time, pause inside / outside / before, peak (load)" % c for c in choices)
+    head += " | " + " | ".join("%s ratio time, peak" % c for c in choices) + " |"
+    lines = [head, "|" + "---|" * (1 + 2 * len(choices))]
+    worst = {}
+    flags = []
+    for job, step in steps:
+        cells, medians = [], {}
+        for c in choices:
+            mine = [r for r in results if (r["job"], r["step"]) == (job, step) and r["choice"] == c]
+            if not mine:
+                cells.append("-")
+                continue
+            ms = [r["ms"] for r in mine]
+            peak = [r["peak"] for r in mine]
+            inside = max(r["inside"] for r in mine)
+            outside = max(r["outside"] for r in mine)
+            idle = max(r["idle"][2] for r in mine)
+            loads = [r["load"] for r in mine]
+            medians[c] = (statistics.median(ms), statistics.median(peak))
+            cells.append("%s, %.0f / %.0f / %.0f ms, %s MiB (%s)" % (span(ms, fmt_ms), inside, outside, idle,
+                                                                    span(peak, lambda v: "%.0f" % v),
+                                                                    span(loads, lambda v: "%.0f" % v)))
+            if max(inside, outside, idle) > pause_limit:
+                flags.append("%s %s %s: a pause of %.0f ms" % (c, job, step, max(inside, outside, idle)))
+        ratios = []
+        if medians:
+            best_ms = max(TIME_FLOOR_MS, min(m[0] for m in medians.values()))
+            best_peak = max(PEAK_FLOOR_MIB, min(m[1] for m in medians.values()))
+        for c in choices:
+            if c not in medians:
+                ratios.append("-")
+                continue
+            t = max(TIME_FLOOR_MS, medians[c][0]) / best_ms
+            p = max(PEAK_FLOOR_MIB, medians[c][1]) / best_peak
+            ratios.append("%.2fx, %.2fx" % (t, p))
+            w = worst.setdefault(c, {})
+            w[job] = max(w.get(job, 1.0), t, p)
+            if t > limit or p > limit:
+                flags.append("%s %s %s: %.2fx time, %.2fx peak" % (c, job, step, t, p))
+        name = job + (" / " + step if step else "")
+        lines.append("| " + name + " | " + " | ".join(cells) + " | " + " | ".join(ratios) + " |")
+    return "\n".join(lines), worst, flags
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--work", default=os.path.join(os.environ.get("TMPDIR", "/tmp"), "quavrel-allocator-jobs"))
+    parser.add_argument("--pairs", type=int, default=None, help="runs of each choice a job (2; --quick 1)")
+    parser.add_argument("--idle", type=float, default=None, help="seconds of a user's pause before each command")
+    parser.add_argument("--jobs", default="", help="the jobs whose names begin with one of these, comma separated")
+    parser.add_argument("--quick", action="store_true", help="small sizes, short pauses, one run each")
+    parser.add_argument("--choice", action="append", default=[], help="NAME=BUILD[:VARIABLE=VALUE]")
+    args = parser.parse_args()
+    sizes = Sizes(args.quick)
+    pairs = args.pairs or (1 if args.quick else 2)
+    idle = args.idle if args.idle is not None else (1.0 if args.quick else 10.0)
+    specs = args.choice or ["A=build", "B=build-glibc"]
+    choices = []
+    for spec in specs:
+        name, _, rest = spec.partition("=")
+        build, _, variable = rest.partition(":")
+        env = dict(os.environ, QT_QPA_PLATFORM="offscreen", QUAVREL_BENCH_IDLE_MS=str(int(idle * 1000)))
+        env.pop("MALLOC_CONF", None)
+        if variable:
+            key, _, value = variable.partition("=")
+            env[key] = value
+        build = build if os.path.isabs(build) else os.path.join(TOP, build)
+        choices.append((name, build, env, variable))
+    work = os.path.abspath(args.work)
+    prepare(work, choices[0][1], sizes, dict(choices[0][2], QUAVREL_BENCH_IDLE_MS="0"))
+    wanted = [w for w in args.jobs.split(",") if w]
+    jobs = [j for j in make_jobs(work, sizes) if not wanted or any(j[0].startswith(w) for w in wanted)]
+    print("%d jobs, %d run(s) of each of %s, a pause of %.0f s before each command; load %.1f" %
+          (len(jobs), pairs, ", ".join(c[0] for c in choices), idle, load()), flush=True)
+    for c in choices:
+        print("  %s: %s %s" % (c[0], c[1], c[3]), flush=True)
+    results = []
+    log = open(os.path.join(work, "runs.jsonl"), "a")
+    started = time.time()
+    for job, program, jargs, parse, own in jobs:
+        for pair in range(pairs):
+            for name, build, env, _ in choices:
+                before = load()
+                t0 = time.time()
+                code, out, err = run([bench(build, program)] + jargs, dict(env, **own))
+                after = load()
+                found = parse(out, err) if code == 0 else []
+                if not found:
+                    print("  %s on %s failed (exit %d):\n%s%s" % (job, name, code, out, err[-2000:]), flush=True)
+                    continue
+                for f in found:
+                    f.update(job=job, choice=name, pair=pair, load=max(before, after), loads=(before, after),
+                             wall=time.time() - t0, raw=out if parse is not parse_commands else "")
+                    results.append(f)
+                    log.write(json.dumps(f) + "\n")
+                    log.flush()
+                    print("  %-22s %-3s %-40s %9.0f ms %8.0f / %-8.0f ms %+8.1f MiB  load %.1f-%.1f  idle: %.0f -> "
+                          "%.0f MiB, %.0f ms" % (job, name, f["step"][:40], f["ms"], f["inside"], f["outside"],
+                                                 f["peak"], before, after, *f["idle"]), flush=True)
+                for line in err.splitlines():
+                    if "not what was due" in line or "expected" in line or "failed" in line:
+                        print("    ! " + line, flush=True)
+    print("\n%d runs in %.0f min\n" % (len({(r["job"], r["choice"], r["pair"]) for r in results}),
+                                       (time.time() - started) / 60))
+    text, worst, flags = table(results, [c[0] for c in choices])
+    print(text)
+    print()
+    for c, jobs_worst in worst.items():
+        print("%s: worst ratio %.2fx; jobs over 1.25x: %s" % (
+            c, max(jobs_worst.values()), ", ".join("%s %.2fx" % (j, v) for j, v in jobs_worst.items() if v > 1.25)
+            or "none"))
+    for f in flags:
+        print("over:", f)
+
+
+if __name__ == "__main__":
+    main()
