@@ -5,13 +5,16 @@ Each job runs in a fresh child process of one of the bench programs (their child
 the program's windows as at start-up, puts its catalog in place and then waits as a user does before
 each command (QUAVREL_BENCH_IDLE_MS, 10 s unless --idle says otherwise: the allocator's handing back
 of idle pages happens there, as between a user's commands) before it measures it: the time until the
-window has painted, the longest pause of the event loop inside the progress window and outside it,
-and the peak memory growth over what the process held when the command was given. The choices run in
-turn for each job (A B A B ...), each run with the load average beside it, and the table at the end
-gives each choice's figures and its ratio to the better choice, job by job.
+window has painted, the longest pause of the event loop inside the progress window and outside it
+and during the pause before it, and the process's peak resident size during the command (what it held
+when the command was given plus the peak growth over that; a window's closing, which follows its
+commands with no pause, has no peak). The choices run in turn for each job (A B A B ...), each run
+with the load average beside it, and the table at the end gives each choice's figures and its ratio
+to the better choice, job by job.
 
     bench/allocator/allocator_jobs.py [--work DIR] [--pairs N] [--idle S] [--jobs NAME,...] [--quick]
                                       [--choice NAME=BUILD[:VARIABLE=VALUE]]...
+    bench/allocator/allocator_jobs.py --table DIR/runs.jsonl [--run START]   (a run's table again)
 
 Choices default to A=build (jemalloc, as the program is built) and B=build-glibc (the same tree
 configured with -DQUAVREL_ALLOCATOR=glibc); a choice may set one environment variable for its runs, for
@@ -71,21 +74,28 @@ COMMAND_LINE = re.compile(r"^(\S.*?|\s+\S.*?)\s+" + r"\s+".join([NUMBER] * 4) + 
 IDLE_LINE = re.compile(r"idle (\d+) ms: resident " + NUMBER + " -> " + NUMBER + r" MiB, longest pause " + NUMBER)
 
 
+NO_IDLE = (None, None, 0.0)
+
+
 def idles(err):
+    """The user's pauses a child told on stderr, in order: (resident before, resident after, longest pause)."""
     return [(float(m.group(2)), float(m.group(3)), float(m.group(4))) for m in IDLE_LINE.finditer(err)]
 
 
-def figures(step, ms, inside, outside, growth, idle):
-    """One step's figures. Its peak is the process's peak resident size during the step: the resident size at
-    its start (after the user's pause) and the peak growth over it that the bench gives. (The growth alone
-    would count against an allocator the pages it handed back during the pause and took again.)"""
+def figures(step, ms, inside, outside, growth, start):
+    """One step's figures. Its peak is the process's peak resident size during the step: its resident size at
+    the start (after the user's pause, start) and the peak growth over it that the bench gives. The growth
+    alone is not comparable between allocators: its base is what the allocator kept through the pause, so an
+    allocator that handed its free pages back then counts them again as growth when it takes them anew. With
+    no start known (no pause told before the step), the peak is left out (None)."""
     return {"step": step, "ms": float(ms), "inside": float(inside), "outside": float(outside), "growth": growth,
-            "peak": idle[1] + growth, "idle": idle}
+            "start": start, "peak": None if start is None else start + growth}
 
 
 def parse_commands(out, err):
-    """bench_commands: a line a command (name, time, inside, outside, peak MiB)."""
-    found, gaps, top, seen = [], idles(err), "", {}
+    """bench_commands: a line a command (name, time, inside, outside, peak growth MiB). Every command comes after
+    a pause of its own but a window's closing right after its commands; one more pause ends the child."""
+    found, top, seen = [], "", {}
     for line in out.splitlines():
         m = COMMAND_LINE.match(line)
         if not m or line.startswith("command"):
@@ -99,12 +109,24 @@ def parse_commands(out, err):
         seen[step] = seen.get(step, 0) + 1
         if seen[step] > 1:
             step += " #%d" % seen[step]
-        gap = gaps[len(found)] if len(found) < len(gaps) else (0.0, 0.0, 0.0)
-        found.append(figures(step, m.group(2), m.group(3), m.group(4), float(m.group(5)), gap))
-    if found and len(gaps) > len(found):
+        found.append((step, m.groups()[1:]))
+    gaps = idles(err)
+    paused = [not step.endswith("and closed again") for step, _ in found]
+    if found and len(gaps) != sum(paused) + 1:
+        # The pauses cannot be matched to their commands: no peak is told rather than one from another base.
+        print("    ! %d pauses told for %d commands: the peaks are left out" % (len(gaps), sum(paused)), flush=True)
+        gaps = []
+    steps, used = [], 0
+    for (step, (ms, inside, outside, growth)), has_pause in zip(found, paused):
+        gap = NO_IDLE
+        if has_pause and used < len(gaps):
+            gap = gaps[used]
+            used += 1
+        steps.append(dict(figures(step, ms, inside, outside, float(growth), gap[1]), idle=gap))
+    if steps and used < len(gaps):
         # The pause after the last command: what it left running aside (its rows freed) meets it.
-        found.append(dict(figures("(the pause after)", 0, 0, 0, 0.0, gaps[len(found)]), peak=0.0))
-    return found
+        steps.append(dict(figures("(the pause after)", 0, 0, 0, 0.0, None), idle=gaps[used]))
+    return steps
 
 
 def parse_child(out, err):
@@ -112,8 +134,8 @@ def parse_child(out, err):
     first = out.split("\n", 1)[0].split()
     if len(first) < 4:
         return []
-    gaps = idles(err) or [(0.0, 0.0, 0.0)]
-    return [figures("", first[0], first[1], first[2], float(first[3]) / 1024, gaps[0])]
+    gap = (idles(err) or [NO_IDLE])[0]
+    return [dict(figures("", first[0], first[1], first[2], float(first[3]) / 1024, gap[1]), idle=gap)]
 
 
 def parse_importover(out, err):
@@ -121,8 +143,9 @@ def parse_importover(out, err):
     v = out.split()
     if len(v) != 8:
         return []
-    gaps = idles(err) or [(0.0, 0.0, 0.0)]
-    return [dict(figures("", v[0], v[2], v[3], (float(v[5]) - float(v[6])) / 1024, gaps[0]), peak=float(v[5]) / 1024)]
+    # (its own resident size at the start: settled after the pause)
+    gap = (idles(err) or [NO_IDLE])[0]
+    return [dict(figures("", v[0], v[2], v[3], (float(v[5]) - float(v[6])) / 1024, float(v[6]) / 1024), idle=gap)]
 
 
 def bench(build, name):
@@ -277,28 +300,30 @@ def table(results, choices, limit=1.25, pause_limit=1000.0):
                 cells.append("-")
                 continue
             ms = [r["ms"] for r in mine]
-            peak = [r["peak"] for r in mine]
+            peak = [r["peak"] for r in mine if r["peak"] is not None] or [None]
             inside = max(r["inside"] for r in mine)
             outside = max(r["outside"] for r in mine)
             idle = max(r["idle"][2] for r in mine)
             loads = [r["load"] for r in mine]
-            medians[c] = (statistics.median(ms), statistics.median(peak))
-            cells.append("%s, %.0f / %.0f / %.0f ms, %s MiB (%s)" % (span(ms, fmt_ms), inside, outside, idle,
-                                                                    span(peak, lambda v: "%.0f" % v),
-                                                                    span(loads, lambda v: "%.0f" % v)))
+            medians[c] = (statistics.median(ms), statistics.median(peak) if peak[0] is not None else None)
+            cells.append("%s, %.0f / %.0f / %.0f ms, %s (%s)" % (
+                span(ms, fmt_ms), inside, outside, idle,
+                span(peak, lambda v: "%.0f MiB" % v) if peak[0] is not None else "-", span(loads, lambda v: "%.0f" % v)))
             if max(inside, outside, idle) > pause_limit:
                 flags.append("%s %s %s: a pause of %.0f ms" % (c, job, step, max(inside, outside, idle)))
         ratios = []
         if medians:
             best_ms = max(TIME_FLOOR_MS, min(m[0] for m in medians.values()))
-            best_peak = max(PEAK_FLOOR_MIB, min(m[1] for m in medians.values()))
+            # Peaks are set beside each other only where every choice has one (all measured from the same base).
+            peaks = [m[1] for m in medians.values()]
+            best_peak = max(PEAK_FLOOR_MIB, min(peaks)) if None not in peaks else None
         for c in choices:
             if c not in medians:
                 ratios.append("-")
                 continue
             t = max(TIME_FLOOR_MS, medians[c][0]) / best_ms
-            p = max(PEAK_FLOOR_MIB, medians[c][1]) / best_peak
-            ratios.append("%.2fx, %.2fx" % (t, p))
+            p = max(PEAK_FLOOR_MIB, medians[c][1]) / best_peak if best_peak else 1.0
+            ratios.append("%.2fx, %s" % (t, "%.2fx" % p if best_peak else "-"))
             w = worst.setdefault(c, {})
             w[job] = max(w.get(job, 1.0), t, p)
             if t > limit or p > limit:
@@ -316,7 +341,23 @@ def main():
     parser.add_argument("--jobs", default="", help="the jobs whose names begin with one of these, comma separated")
     parser.add_argument("--quick", action="store_true", help="small sizes, short pauses, one run each")
     parser.add_argument("--choice", action="append", default=[], help="NAME=BUILD[:VARIABLE=VALUE]")
+    parser.add_argument("--table", metavar="RUNS", help="print the table of the last run in RUNS (a runs.jsonl) again")
+    parser.add_argument("--run", default="", help="with --table: the run of this start time (as the table gives it)")
     args = parser.parse_args()
+    if args.table:
+        # One run's figures alone (every run appends to the file; figures of another run, other choices, another
+        # load or an earlier measure are not set beside them).
+        with open(args.table) as f:
+            records = [json.loads(line) for line in f if line.strip()]
+        runs = list(dict.fromkeys(r["run"] for r in records if "run" in r))
+        if not runs or (args.run and args.run not in runs):
+            sys.exit("no run %sin %s; its runs: %s" % (args.run + " " if args.run else "", args.table,
+                                                       ", ".join(runs) or "none"))
+        run_id = args.run or runs[-1]
+        results = [r for r in records if r.get("run") == run_id]
+        print("run of %s UTC, %d figures\n" % (run_id, len(results)))
+        report(results, list(dict.fromkeys(r["choice"] for r in results)))
+        return
     sizes = Sizes(args.quick)
     pairs = args.pairs or (1 if args.quick else 2)
     idle = args.idle if args.idle is not None else (1.0 if args.quick else 10.0)
@@ -343,6 +384,7 @@ def main():
     results = []
     log = open(os.path.join(work, "runs.jsonl"), "a")
     started = time.time()
+    run_id = time.strftime("%Y-%m-%d %H:%M:%S", time.gmtime(started))
     for job, program, jargs, parse, own in jobs:
         for pair in range(pairs):
             for name, build, env, _ in choices:
@@ -355,20 +397,27 @@ def main():
                     print("  %s on %s failed (exit %d):\n%s%s" % (job, name, code, out, err[-2000:]), flush=True)
                     continue
                 for f in found:
-                    f.update(job=job, choice=name, pair=pair, load=max(before, after), loads=(before, after),
+                    f.update(run=run_id, job=job, choice=name, pair=pair, load=max(before, after), loads=(before, after),
                              wall=time.time() - t0, raw=out if parse is not parse_commands else "")
                     results.append(f)
                     log.write(json.dumps(f) + "\n")
                     log.flush()
-                    print("  %-22s %-3s %-40s %9.0f ms %8.0f / %-8.0f ms %+8.1f MiB  load %.1f-%.1f  idle: %.0f -> "
-                          "%.0f MiB, %.0f ms" % (job, name, f["step"][:40], f["ms"], f["inside"], f["outside"],
-                                                 f["peak"], before, after, *f["idle"]), flush=True)
+                    print("  %-22s %-3s %-40s %9.0f ms %8.0f / %-8.0f ms %9s MiB (%+.1f)  load %.1f-%.1f  idle: %s"
+                          % (job, name, f["step"][:40], f["ms"], f["inside"], f["outside"],
+                             "-" if f["peak"] is None else "%.1f" % f["peak"], f["growth"], before, after,
+                             "-" if f["idle"][0] is None else "%.0f -> %.0f MiB, %.0f ms" % f["idle"]), flush=True)
                 for line in err.splitlines():
                     if "not what was due" in line or "expected" in line or "failed" in line:
                         print("    ! " + line, flush=True)
-    print("\n%d runs in %.0f min\n" % (len({(r["job"], r["choice"], r["pair"]) for r in results}),
-                                       (time.time() - started) / 60))
-    text, worst, flags = table(results, [c[0] for c in choices])
+    print("\n%d runs in %.0f min, %s to %s UTC\n" % (
+        len({(r["job"], r["choice"], r["pair"]) for r in results}), (time.time() - started) / 60, run_id,
+        time.strftime("%H:%M:%S", time.gmtime())))
+    report(results, [c[0] for c in choices])
+
+
+def report(results, choices):
+    """The table and, below it, each choice's worst ratio and what passes the bounds."""
+    text, worst, flags = table(results, choices)
     print(text)
     print()
     for c, jobs_worst in worst.items():

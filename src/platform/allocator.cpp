@@ -18,7 +18,14 @@ extern "C" int mallctl(const char *name, void *oldValue, size_t *oldLength, void
 
 // jemalloc's settings, read at its first allocation: pages freed go back to the system on threads of
 // its own (left to the threads that allocate, a user interface's allocation could give back what
-// another thread freed, in one step).
+// another thread freed, in one step). The rest is jemalloc's own, chosen by every job a user gives,
+// each after a user's pause, beside glibc's allocator (bench/allocator): pages left free go back over
+// ten seconds, so the program shrinks while the user pauses and the next command takes fresh pages
+// at no cost that showed. Pages kept half a minute, no threads of its own, address space given back
+// or a thread cache of small blocks only made no job faster nor smaller. glibc's allocator gives a
+// closed catalog's memory back only by malloc_trim, whose walk of the heap holds every allocation of
+// the window's thread (half a second to a second after a catalog of a million rows), and keeps nine
+// tenths of it without.
 extern "C" const char *malloc_conf;
 const char *malloc_conf = "background_thread:true";
 
