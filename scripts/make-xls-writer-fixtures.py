@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Writes the .xls fixtures of other writers into tests/fixtures/xls, with the cells each should
 import to. Needs Gnumeric's ssconvert and LibreOffice (apt-get install gnumeric libreoffice-calc-nogui);
-run with the system python3 from the top of the repository.
+run with the system python3 from the top of the repository; the formula workbooks also need python3-xlwt.
+Names given (texts, formulas, long-biff5, 1904) write those groups alone.
 
 gnumeric-scripts.xls: words of many scripts, written by ssconvert from a CSV file; its shared
 strings run over several CONTINUE records. gnumeric-scripts.csv holds its cells as LibreOffice
@@ -12,16 +13,38 @@ each in the count of a string it breaks across records (the format counts UTF-16
 LibreOffice 7.4, and Gnumeric itself, read every string after the first such one from the wrong place.
 gnumeric-emoji.csv holds the cells Gnumeric was given, which the import reads back.
 
+gnumeric-both.xls: words of many scripts with characters beyond U+FFFF and a cell of 3,000
+characters, written by Gnumeric's "97/2000/XP & 5.0/95" writer, which stores an old stream "Book"
+(code page 1252, where those characters are "?", the long cell over CONTINUE records) before the
+stream "Workbook". gnumeric-both.csv holds the cells Gnumeric was given, which the import reads
+from "Workbook".
+
 libreoffice-long.xls: cells of 9,000, 12,000 (Cyrillic, 16-bit) and 40,000 characters, written by
 soffice --convert-to xls; a string of more than 8,224 bytes runs over several CONTINUE records, and
 LibreOffice cuts the longest to the 32,767 characters a cell holds. libreoffice-long.csv holds its
-cells as LibreOffice reads them."""
+cells as LibreOffice reads them.
+
+libreoffice-formulas.xls, gnumeric-formulas.xls, gnumeric-formulas-biff5.xls: one sheet of formulas
+(numbers, a date, texts, a boolean, an error, the empty text, a text of 10,000 characters) written
+by LibreOffice from a flat ODF sheet, and by ssconvert (BIFF8 and "MS Excel 5.0/95") from
+LibreOffice's .ods of it, each keeping every result. libreoffice-resaved-formulas.xls: LibreOffice's
+.xls of xlwt-formulas.xls, python3-xlwt's workbook of the same formulas, which keeps the empty text
+as every formula's result; LibreOffice keeps 0 and no STRING record for each text formula of it.
+The cells each imports to are listed in the fixtures' README.
+
+gnumeric-long-biff5.xls: ssconvert's "MS Excel 5.0/95" workbook of cells of 3,000 and 2,503
+characters, each going on from its LABEL record in a CONTINUE record; gnumeric-long-biff5.csv holds
+the texts it was written from.
+
+libreoffice-1904.xls: LibreOffice's workbook of a sheet counting dates from 1904, holding two times,
+a duration of 30 hours shown as [h]:mm:ss, a date and a date with its time."""
 import csv
 import glob
 import os
 import random
 import shutil
 import subprocess
+import sys
 import tempfile
 
 FOLDER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "fixtures", "xls")
@@ -49,11 +72,11 @@ def libreoffice_csv(xls, target, work):
     shutil.move(glob.glob(os.path.join(out, "*.csv"))[0], target)
 
 
-def gnumeric(name, rows, work, reference_is_source):
+def gnumeric(name, rows, work, reference_is_source, exporter="Gnumeric_Excel:excel_biff8"):
     source = os.path.join(work, name + ".csv")
     write_csv(source, rows)
     xls = os.path.join(FOLDER, name + ".xls")
-    subprocess.run(["ssconvert", "-T", "Gnumeric_Excel:excel_biff8", source, xls], check=True,
+    subprocess.run(["ssconvert", "-T", exporter, source, xls], check=True,
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     if reference_is_source:
         write_csv(os.path.join(FOLDER, name + ".csv"), rows)
@@ -61,24 +84,145 @@ def gnumeric(name, rows, work, reference_is_source):
         libreoffice_csv(xls, os.path.join(FOLDER, name + ".csv"), work)
 
 
+FODS_HEAD = """<?xml version="1.0" encoding="UTF-8"?>
+<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
+ xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0"
+ xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"
+ xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0"
+ xmlns:number="urn:oasis:names:tc:opendocument:xmlns:datastyle:1.0"
+ xmlns:of="urn:oasis:names:tc:opendocument:xmlns:of:1.2"
+ office:version="1.2" office:mimetype="application/vnd.oasis.opendocument.spreadsheet">
+<office:automatic-styles>
+<number:date-style style:name="day"><number:year number:style="long"/><number:text>-</number:text>
+<number:month number:style="long"/><number:text>-</number:text><number:day number:style="long"/></number:date-style>
+<number:date-style style:name="stamp"><number:year number:style="long"/><number:text>-</number:text>
+<number:month number:style="long"/><number:text>-</number:text><number:day number:style="long"/>
+<number:text> </number:text><number:hours number:style="long"/><number:text>:</number:text>
+<number:minutes number:style="long"/><number:text>:</number:text><number:seconds number:style="long"/></number:date-style>
+<number:time-style style:name="clock"><number:hours number:style="long"/><number:text>:</number:text>
+<number:minutes number:style="long"/><number:text>:</number:text><number:seconds number:style="long"/></number:time-style>
+<number:time-style style:name="hours" number:truncate-on-overflow="false"><number:hours/><number:text>:</number:text>
+<number:minutes number:style="long"/><number:text>:</number:text><number:seconds number:style="long"/></number:time-style>
+<style:style style:name="day" style:family="table-cell" style:data-style-name="day"/>
+<style:style style:name="stamp" style:family="table-cell" style:data-style-name="stamp"/>
+<style:style style:name="clock" style:family="table-cell" style:data-style-name="clock"/>
+<style:style style:name="hours" style:family="table-cell" style:data-style-name="hours"/>
+</office:automatic-styles>
+<office:body><office:spreadsheet>
+"""
+
+# The formulas of the formula workbooks: a kind, the formula (ODF and xlwt syntax), the cell style.
+FORMULAS = [("sum", "1+2", "1+2", None), ("product", "0.1*3", "0.1*3", None),
+            ("date", "DATE(2020;1;1)", "DATE(2020,1,1)", "day"), ("joined", '"ab"&"cd"', '"ab"&"cd"', None),
+            ("true", "TRUE()", "1=1", None), ("error", "1/0", "1/0", None), ("text", "UPPER([.A2])", "UPPER(A2)", None),
+            ("empty", '""', '""', None), ("zero", "1-1", "1-1", None), ("false", "1>2", "1>2", None),
+            ("choice", 'IF([.B2]>2;"big";"small")', 'IF(B2>2,"big","small")', None),
+            ("long", 'REPT("ab";5000)', 'REPT("ab",5000)', None)]
+
+
+def fods(path, rows, null_date=None):
+    """A flat ODF sheet of rows, each of (kind, cell XML)."""
+    def cell(text):
+        return '<table:table-cell office:value-type="string"><text:p>%s</text:p></table:table-cell>' % text
+    body = "".join("<table:table-row>%s%s</table:table-row>\n" % (cell(kind), value) for kind, value in rows)
+    settings = ('<table:calculation-settings><table:null-date table:date-value="%s"/></table:calculation-settings>'
+                % null_date) if null_date else ""
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(FODS_HEAD + settings + '<table:table table:name="Sheet1">\n' + body
+                + "</table:table></office:spreadsheet></office:body></office:document>\n")
+
+
+def soffice(target, source, out, *options):
+    # A profile of its own, so that a LibreOffice already running does not take the conversion over.
+    profile = "-env:UserInstallation=file://" + os.path.join(os.path.dirname(out.rstrip("/")), "profile")
+    subprocess.run(["soffice", profile, "--headless", *options, "--convert-to", target, "--outdir", out, source],
+                   check=True, stdout=subprocess.DEVNULL)
+    return os.path.join(out, os.path.splitext(os.path.basename(source))[0] + "." + target.split(":")[0])
+
+
+def ssconvert(kind, source, target):
+    subprocess.run(["ssconvert", "-T", "Gnumeric_Excel:" + kind, source, target], check=True,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+
+def formula_workbooks(work):
+    def formula(text, style):
+        escaped = text.replace("&", "&amp;").replace('"', "&quot;").replace(">", "&gt;")
+        styled = ' table:style-name="%s"' % style if style else ""
+        return '<table:table-cell%s table:formula="of:=%s"/>' % (styled, escaped)
+    source = os.path.join(work, "formulas.fods")
+    fods(source, [("Kind", '<table:table-cell office:value-type="string"><text:p>Value</text:p></table:table-cell>')]
+         + [(kind, formula(odf, style)) for kind, odf, _, style in FORMULAS])
+    shutil.move(soffice("xls", source, work), os.path.join(FOLDER, "libreoffice-formulas.xls"))
+    ods = soffice("ods", source, work)
+    ssconvert("excel_biff8", ods, os.path.join(FOLDER, "gnumeric-formulas.xls"))
+    ssconvert("excel_biff7", ods, os.path.join(FOLDER, "gnumeric-formulas-biff5.xls"))
+    import xlwt
+    book = xlwt.Workbook(encoding="utf-8")
+    sheet = book.add_sheet("Sheet1")
+    sheet.write(0, 0, "Kind")
+    sheet.write(0, 1, "Value")
+    for row, (kind, _, text, style) in enumerate(FORMULAS, start=1):
+        sheet.write(row, 0, kind)
+        sheet.write(row, 1, xlwt.Formula(text), xlwt.easyxf(num_format_str="YYYY-MM-DD") if style else xlwt.Style.default_style)
+    written = os.path.join(FOLDER, "xlwt-formulas.xls")
+    book.save(written)
+    resaved = os.path.join(work, "resaved")
+    os.makedirs(resaved)
+    shutil.move(soffice("xls", written, resaved), os.path.join(FOLDER, "libreoffice-resaved-formulas.xls"))
+
+
+def gnumeric_long_biff5(work):
+    rows = [["Title", "Lyrics"], ["long", "".join(chr(0x61 + i % 26) for i in range(2990)) + "0123456789"],
+            ["short", "x"], ["accented", "é" * 2500 + "end"]]
+    source = os.path.join(work, "gnumeric-long-biff5.csv")
+    write_csv(source, rows)
+    ssconvert("excel_biff7", source, os.path.join(FOLDER, "gnumeric-long-biff5.xls"))
+    write_csv(os.path.join(FOLDER, "gnumeric-long-biff5.csv"), rows)
+
+
+def libreoffice_1904(work):
+    def value(kind, attribute, style):
+        return '<table:table-cell table:style-name="%s" office:value-type="%s" office:%s-value="%s"/>' % (
+            style, kind, kind, attribute)
+    source = os.path.join(work, "libreoffice-1904.fods")
+    fods(source, [("time", value("time", "PT13H45M30S", "clock")), ("noon", value("time", "PT12H00M00S", "clock")),
+                  ("duration", value("time", "PT30H00M00S", "hours")),
+                  ("date", value("date", "2020-01-01", "day")),
+                  ("stamp", value("date", "2020-01-01T13:45:30", "stamp"))], null_date="1904-01-01")
+    shutil.move(soffice("xls", source, work), os.path.join(FOLDER, "libreoffice-1904.xls"))
+
+
+def texts(work):
+    rng = random.Random(20240)
+    gnumeric("gnumeric-scripts", [HEADER] + [[words(rng, WORDS, r) for _ in HEADER] for r in range(90)], work, False)
+    gnumeric("gnumeric-emoji", [HEADER] + [[words(rng, WORDS + BEYOND * 3, r) for _ in HEADER] for r in range(90)],
+             work, True)
+    both = [HEADER] + [[words(rng, WORDS + BEYOND, r) for _ in HEADER] for r in range(20)]
+    both[5][2] = "".join(chr(0x430 + i % 32) for i in range(3000))
+    gnumeric("gnumeric-both", both, work, True, "Gnumeric_Excel:excel_dsf")
+    long_rows = [["Title", "Lyrics", "Comment"],
+                 ["nine thousand", "".join(chr(0x61 + i % 26) for i in range(9000)), "short"],
+                 ["twelve thousand", "Привет мир " * 1090 + "конец", "short"],
+                 ["forty thousand", ("forty " * 6667)[:40000], "end"]]
+    source = os.path.join(work, "libreoffice-long.csv")
+    write_csv(source, long_rows)
+    subprocess.run(["soffice", "--headless", "--infilter=CSV:44,34,76", "--convert-to", "xls", "--outdir", FOLDER,
+                    source], check=True, stdout=subprocess.DEVNULL)
+    libreoffice_csv(os.path.join(FOLDER, "libreoffice-long.xls"), os.path.join(FOLDER, "libreoffice-long.csv"), work)
+
+
+# The groups of fixtures, by the name that writes them again alone.
+GROUPS = {"texts": texts, "formulas": formula_workbooks, "long-biff5": gnumeric_long_biff5,
+          "1904": libreoffice_1904}
+
+
 def main():
+    names = sys.argv[1:] or list(GROUPS)
     work = tempfile.mkdtemp()
     try:
-        rng = random.Random(20240)
-        gnumeric("gnumeric-scripts", [HEADER] + [[words(rng, WORDS, r) for _ in HEADER] for r in range(90)],
-                 work, False)
-        gnumeric("gnumeric-emoji",
-                 [HEADER] + [[words(rng, WORDS + BEYOND * 3, r) for _ in HEADER] for r in range(90)], work, True)
-        long_rows = [["Title", "Lyrics", "Comment"],
-                     ["nine thousand", "".join(chr(0x61 + i % 26) for i in range(9000)), "short"],
-                     ["twelve thousand", "Привет мир " * 1090 + "конец", "short"],
-                     ["forty thousand", ("forty " * 6667)[:40000], "end"]]
-        source = os.path.join(work, "libreoffice-long.csv")
-        write_csv(source, long_rows)
-        subprocess.run(["soffice", "--headless", "--infilter=CSV:44,34,76", "--convert-to", "xls", "--outdir", FOLDER,
-                        source], check=True, stdout=subprocess.DEVNULL)
-        libreoffice_csv(os.path.join(FOLDER, "libreoffice-long.xls"), os.path.join(FOLDER, "libreoffice-long.csv"),
-                        work)
+        for name in names:
+            GROUPS[name](work)
     finally:
         shutil.rmtree(work)
 

@@ -139,9 +139,9 @@ def parse_child(out, err):
 
 
 def parse_importover(out, err):
-    """bench_importover --run: ms freed-ms inside outside freeing peak-KiB before-KiB after-KiB."""
+    """bench_importover --run: ms freed-ms inside outside freeing peak-KiB before-KiB after-KiB cancel-ms."""
     v = out.split()
-    if len(v) != 8:
+    if len(v) != 9:
         return []
     # (its own resident size at the start: settled after the pause)
     gap = (idles(err) or [NO_IDLE])[0]
@@ -174,7 +174,7 @@ def make_jobs(work, sizes):
     saved = os.path.join(work, "saved.qv")
     for name, file, count in [("CSV", "export.csv", sizes.rows), ("XLSX", "import.xlsx", sizes.rows),
                               ("XLS", "import.xls", sizes.xls), ("BIN", "import.bin", sizes.binary)]:
-        jobs.append(("import " + name, "importover", ["--run", saved, os.path.join(work, file), rows, str(count)],
+        jobs.append(("import " + name, "importover", ["--run", saved, os.path.join(work, file), rows, "0", str(count)],
                      parse_importover, no))
     jobs += [
         ("player long entries", "largelists", ["--run", "player", os.path.join(work, "long.m3u"), str(sizes.entries)],

@@ -1,35 +1,43 @@
 // File > Import of a CSV of many rows over a saved catalog of as many generated rows
 // (BuildBenchCatalog), opened by File > Open first, through the program's windows in a fresh child
 // process each (as at start-up, the main window shown, the command run from the event loop). Two
-// CSV files of 23 columns: the catalog's own export (its texts, 5% long lyrics) and short cells. For
-// each run: the time until the window has painted and until what the import gave up (the old
-// catalog and its full copy) is freed, the longest pause of the event loop inside the progress
-// window and outside it until painted (LoopPauseWatch) and from then until freed, the peak resident
-// size of the process, and its resident size before the import and after it, once freed.
+// CSV files of 23 columns: the catalog's own export (its texts, 5% long lyrics) and short cells;
+// and a binary grid file of the most rows it holds (65,534 below its header row) of the generated catalog, every row
+// with 4,000 characters of lyrics. For each run: the time until the window has painted and until
+// what the import gave up (the old catalog and its full copy) is freed, the longest pause of the
+// event loop inside the progress window and outside it until painted (LoopPauseWatch) and from then
+// until freed, the peak resident size of the process, and its resident size before the import and
+// after it, once freed. Then the same imports cancelled: Cancel clicked on the progress window 0.5 s
+// and 2 s after the command (or as soon after as the window takes the click), and the time from
+// then until the import has returned, the catalog as it was.
 //
-// Builds of other commits with this same bench (given as further programs) are run alternately
+// Builds of other commits with this same bench are given as further programs and run alternately
 // with this one, round by round, so that all see the same machine:
 //
 //   bench_importover [folder] [rows] [rounds] [program...]   (default: a temporary folder, 1,000,000
 //                                                             rows, 3 rounds, this program alone)
-//   bench_importover --run CATALOG FILE ROWS [IMPORTED]      (one child: prints the figures, memory in
-//                                                             KiB; FILE any data file the import takes,
-//                                                             of IMPORTED rows, ROWS unless given)
+//   bench_importover --run CATALOG FILE ROWS [CANCELMS [IMPORTED]]
+//                                    (one child: prints the figures, memory in KiB; IMPORTED: the
+//                                    rows FILE holds when not ROWS)
 //   bench_importover --write CATALOG CSV SHORTCSV ROWS       (only the files, for a profiler)
+//   bench_importover --write-bin BIN                         (only the binary grid file)
 //
 // With QUAVREL_BENCH_GAPS set, a child also prints every pause of more than 20 ms on stderr; with
 // QUAVREL_BENCH_IDLE_MS set, the import comes after a user's pause of that long (IdleAsAUser).
+// QUAVREL_BENCH_FILES (e.g. "short.csv,lyrics.bin") names the files to import; all three unless set.
 
 #include "common/bench_catalog_grid.h"
 #include "common/bench_fixtures.h"
 #include "common/bench_program.h"
 #include "common/loop_pause_watch.h"
 
+#include "catalog/progress_window.h"
 #include "document/catalog_commands.h"
 #include "document/catalog_document.h"
 #include "formats/catalog_columns.h"
 #include "formats/catalog_file.h"
 #include "formats/csv_file.h"
+#include "formats/grid_binary_file.h"
 #include "platform/dialogs.h"
 #include "platform/scripted_dialogs.h"
 #include "platform/string_grid.h"
@@ -44,7 +52,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QElapsedTimer>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
@@ -92,7 +102,45 @@ long settledResidentKb()
     return ProcStatusKb("VmRSS:");
 }
 
-int runChild(const QString &catalog, const QString &file, int rows, int imported)
+// Cancel clicked on the progress window cancelAtMs after start() (as soon after as the window is
+// shown to take it); answerMs() is the time from then until stop().
+class CancelClick {
+public:
+    explicit CancelClick(int cancelAtMs) : m_at(cancelAtMs)
+    {
+        m_poll.setInterval(1);
+        m_poll.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&m_poll, &QTimer::timeout, [this] {
+            if (!frmProgress || !frmProgress->isVisible() || !frmProgress->btnCancel->isEnabled())
+                return;
+            m_poll.stop();
+            m_clicked = true;
+            frmProgress->btnCancel->click();
+        });
+    }
+    void start()
+    {
+        m_clock.start();
+        if (m_at > 0)
+            QTimer::singleShot(m_at, Qt::PreciseTimer, &m_poll, [this] { m_poll.start(); });
+    }
+    void stop()
+    {
+        m_poll.stop();
+        m_stoppedMs = m_clock.nsecsElapsed() / 1e6;
+    }
+    bool clicked() const { return m_clicked; }
+    double answerMs() const { return m_stoppedMs - m_at; }
+
+private:
+    int m_at;
+    QTimer m_poll;
+    QElapsedTimer m_clock;
+    bool m_clicked = false;
+    double m_stoppedMs = 0;
+};
+
+int runChild(const QString &catalog, const QString &file, int rows, int cancelAtMs, int importedRows)
 {
     QTemporaryDir home;
     UseBenchHome(home);
@@ -109,20 +157,35 @@ int runChild(const QString &catalog, const QString &file, int rows, int imported
     const long before = settledResidentKb();
     ResetPeakMemory();
     LoopPauseWatch watch;
-    bool taken = false;
-    RunWatched(watch, [&] { taken = ImportCatalogFile(file, false); });
+    CancelClick cancel(cancelAtMs);
+    bool imported = false;
+    RunWatched(watch, [&] {
+        cancel.start();
+        imported = ImportCatalogFile(file, false);
+        cancel.stop();
+    });
     const double ms = watch.elapsedMs();
     settleWatched(settle);
     const double freedMs = ms + settle.elapsedMs();
     const long peak = ProcStatusKb("VmHWM:");
     const long after = settledResidentKb();
-    if (!taken || doc->sg().rowCount() != imported + 1 || doc->sgtmp().rowCount() != imported + 1) {
-        std::fprintf(stderr, "the import ended with %d rows and a full copy of %d\n", doc->sg().rowCount() - 1,
-                     doc->sgtmp().rowCount() - 1);
+    // A Cancel keeps the catalog; an import that ended before the click took the file's rows.
+    const int expected = imported ? importedRows : rows;
+    if ((!imported && !cancel.clicked()) || doc->sg().rowCount() != expected + 1
+        || doc->sgtmp().rowCount() != expected + 1) {
+        std::fprintf(stderr, "the import %s with %d rows and a full copy of %d\n",
+                     imported           ? "ended"
+                     : cancel.clicked() ? "was cancelled"
+                                        : "failed",
+                     doc->sg().rowCount() - 1, doc->sgtmp().rowCount() - 1);
         return 1;
     }
-    std::printf("%.1f %.1f %.1f %.1f %.1f %ld %ld %ld\n", ms, freedMs, watch.longestInsideMs(),
-                watch.longestOutsideMs(), settle.longestMs(), peak, before, after);
+    // The answer: -1 when the import ended before the click.
+    std::printf("%.1f %.1f %.1f %.1f %.1f %ld %ld %ld %.1f\n", ms, freedMs, watch.longestInsideMs(),
+                watch.longestOutsideMs(), settle.longestMs(), peak, before, after,
+                cancelAtMs > 0 && !imported ? cancel.answerMs()
+                : cancelAtMs > 0            ? -1.0
+                                            : 0.0);
     std::fflush(stdout);
     std::_Exit(0);
 }
@@ -161,8 +224,22 @@ bool writeFiles(const QString &catalog, const QString &exported, const QString &
     return true;
 }
 
+// The binary grid file: the generated catalog of the most rows the format holds (its header row
+// one of them), every row with 4,000 characters of lyrics.
+constexpr int BinRows = BinaryGridFile::MaxRowsOrColumns - 1;
+
+bool writeBin(const QString &path)
+{
+    StringGrid grid;
+    BuildBenchCatalog(grid, BinRows);
+    const QString lyrics = QStringLiteral("la la la, the words of a song\r\n").repeated(4000 / 31);
+    for (int r = 1; r <= BinRows; ++r)
+        grid.setCell(ColLyrics, r, lyrics + QString::number(r));
+    return bool(BinaryGridFile::SaveToBinFile(grid, path));
+}
+
 struct Figures {
-    std::vector<double> ms, freed, inside, outside, freeing, peak, before, after;
+    std::vector<double> ms, freed, inside, outside, freeing, peak, before, after, answer;
 };
 
 bool runOnce(const QString &program, const QStringList &args, Figures &f)
@@ -172,7 +249,7 @@ bool runOnce(const QString &program, const QStringList &args, Figures &f)
     p.start(program, args);
     p.waitForFinished(-1);
     const QStringList v = QString::fromLatin1(p.readAllStandardOutput()).simplified().split(u' ');
-    if (p.exitCode() != 0 || v.size() != 8)
+    if (p.exitCode() != 0 || v.size() != 9)
         return false;
     f.ms.push_back(v[0].toDouble());
     f.freed.push_back(v[1].toDouble());
@@ -182,6 +259,7 @@ bool runOnce(const QString &program, const QStringList &args, Figures &f)
     f.peak.push_back(v[5].toDouble() / 1024);
     f.before.push_back(v[6].toDouble() / 1024);
     f.after.push_back(v[7].toDouble() / 1024);
+    f.answer.push_back(v[8].toDouble());
     return true;
 }
 
@@ -197,8 +275,11 @@ int main(int argc, char **argv)
     const QStringList given = QCoreApplication::arguments().mid(1);
     if (given.size() == 5 && given[0] == QLatin1String("--write"))
         return writeFiles(given[1], given[2], given[3], given[4].toInt()) ? 0 : 1;
-    if ((given.size() == 4 || given.size() == 5) && given[0] == QLatin1String("--run"))
-        return runChild(given[1], given[2], given[3].toInt(), given.value(4, given[3]).toInt());
+    if (given.size() == 2 && given[0] == QLatin1String("--write-bin"))
+        return writeBin(given[1]) ? 0 : 1;
+    if (given.size() >= 4 && given.size() <= 6 && given[0] == QLatin1String("--run"))
+        return runChild(given[1], given[2], given[3].toInt(), given.value(4).toInt(),
+                        given.size() > 5 ? given[5].toInt() : given[3].toInt());
     QTemporaryDir dir(WorkFolderPattern(argc, argv, "importover"));
     const int rows = argc > 2 ? std::atoi(argv[2]) : 1000000;
     const int rounds = argc > 3 ? std::atoi(argv[3]) : 3;
@@ -212,36 +293,50 @@ int main(int argc, char **argv)
     const QString catalog = dir.filePath(QStringLiteral("saved.qv"));
     const QString exported = dir.filePath(QStringLiteral("export.csv"));
     const QString shortCells = dir.filePath(QStringLiteral("short.csv"));
-    if (!writeFiles(catalog, exported, shortCells, rows)) {
-        std::fprintf(stderr, "cannot write the saved catalog or the CSV files\n");
+    const QString bin = dir.filePath(QStringLiteral("lyrics.bin"));
+    if (!writeFiles(catalog, exported, shortCells, rows) || !writeBin(bin)) {
+        std::fprintf(stderr, "cannot write the saved catalog or the files to import\n");
         return 1;
     }
-    std::printf("File > Import of a CSV of %d rows over a saved catalog of %d rows (%.1f MiB), opened first; one "
-                "fresh process each, %d rounds, the programs alternated\n",
-                rows, rows, QFileInfo(catalog).size() / 1048576.0, rounds);
-    for (const QString &csv : {exported, shortCells}) {
-        std::printf("%s (%.1f MiB)\n", qPrintable(QFileInfo(csv).fileName()), QFileInfo(csv).size() / 1048576.0);
-        std::vector<Figures> figures(size_t(programs.size()));
-        const QStringList args {QStringLiteral("--run"), catalog, csv, QString::number(rows)};
-        for (int round = 0; round < rounds; ++round)
-            for (qsizetype p = 0; p < programs.size(); ++p)
-                if (!runOnce(programs[p], args, figures[size_t(p)])) {
-                    std::fprintf(stderr, "a child of %s failed\n", qPrintable(programs[p]));
-                    return 1;
-                }
-        std::printf("%-44s %8s %8s %8s %8s %8s %9s %10s %9s\n", "program", "time ms", "freed ms", "inside", "outside",
-                    "freeing", "peak MiB", "before MiB", "after MiB");
-        for (qsizetype p = 0; p < programs.size(); ++p) {
-            const Figures &f = figures[size_t(p)];
-            std::printf("%-44s %8.0f %8.0f %8.1f %8.1f %8.1f %9.0f %10.0f %9.0f\n", qPrintable(programs[p].right(44)),
-                        Median(f.ms), Median(f.freed), Median(f.inside), Median(f.outside), Median(f.freeing),
-                        Median(f.peak), Median(f.before), Median(f.after));
-            std::printf("  times:");
-            for (size_t i = 0; i < f.ms.size(); ++i)
-                std::printf(" %.0f (%.0f)", f.ms[i], f.freed[i]);
-            std::printf("\n");
+    std::printf("File > Import over a saved catalog of %d rows (%.1f MiB), opened first; one fresh process each, %d "
+                "rounds, the programs alternated\n",
+                rows, QFileInfo(catalog).size() / 1048576.0, rounds);
+    const QStringList chosen = qEnvironmentVariable("QUAVREL_BENCH_FILES").split(u',', Qt::SkipEmptyParts);
+    for (const QString &file : {exported, shortCells, bin}) {
+        if (!chosen.isEmpty() && !chosen.contains(QFileInfo(file).fileName()))
+            continue;
+        const int imported = file == bin ? BinRows : rows;
+        std::printf("%s (%.1f MiB, %d rows)\n", qPrintable(QFileInfo(file).fileName()),
+                    QFileInfo(file).size() / 1048576.0, imported);
+        for (const int cancelAt : {0, 500, 2000}) {
+            std::vector<Figures> figures(size_t(programs.size()));
+            const QStringList args {
+                QStringLiteral("--run"),  catalog, file, QString::number(rows), QString::number(cancelAt),
+                QString::number(imported)};
+            for (int round = 0; round < rounds; ++round)
+                for (qsizetype p = 0; p < programs.size(); ++p)
+                    if (!runOnce(programs[p], args, figures[size_t(p)])) {
+                        std::fprintf(stderr, "a child of %s failed\n", qPrintable(programs[p]));
+                        return 1;
+                    }
+            if (cancelAt > 0)
+                std::printf("  Cancel clicked %d ms after the command\n", cancelAt);
+            std::printf("%-44s %8s %8s %8s %8s %8s %9s %10s %9s %9s\n", "program", "time ms", "freed ms", "inside",
+                        "outside", "freeing", "peak MiB", "before MiB", "after MiB", "answer ms");
+            for (qsizetype p = 0; p < programs.size(); ++p) {
+                const Figures &f = figures[size_t(p)];
+                std::printf("%-44s %8.0f %8.0f %8.1f %8.1f %8.1f %9.0f %10.0f %9.0f %9.0f\n",
+                            qPrintable(programs[p].right(44)), Median(f.ms), Median(f.freed), Median(f.inside),
+                            Median(f.outside), Median(f.freeing), Median(f.peak), Median(f.before), Median(f.after),
+                            Median(f.answer));
+                std::printf("  times (freed) inside / outside [answer]:");
+                for (size_t i = 0; i < f.ms.size(); ++i)
+                    std::printf(" %.0f (%.0f) %.0f / %.0f [%.0f]", f.ms[i], f.freed[i], f.inside[i], f.outside[i],
+                                f.answer[i]);
+                std::printf("\n");
+            }
+            std::fflush(stdout);
         }
-        std::fflush(stdout);
     }
     return 0;
 }

@@ -313,17 +313,23 @@ void TfrmNewCatalog::WMDropFiles(const QStringList &names)
 
 void TfrmNewCatalog::dragEnterEvent(QDragEnterEvent *event)
 {
+    dragMoveEvent(event);
+}
+
+void TfrmNewCatalog::dragMoveEvent(QDragMoveEvent *event)
+{
     if (!m_scanning && event->mimeData()->hasUrls())
-        event->acceptProposedAction();
+        AcceptDropAsCopy(event);
+    else
+        event->ignore();
 }
 
 void TfrmNewCatalog::dropEvent(QDropEvent *event)
 {
-    if (m_scanning)
+    if (m_scanning || !AcceptDropAsCopy(event))
         return;
     QStringList leftOut;
     WMDropFiles(DroppedFileNames(event->mimeData(), &leftOut));
-    event->acceptProposedAction();
     if (!leftOut.isEmpty()) {
         // Told after the drop returns, so the dragging program is not kept waiting.
         QTimer::singleShot(0, this, [this, leftOut] {

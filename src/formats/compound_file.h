@@ -4,6 +4,14 @@
 // records in the stream "Workbook", or "Book" in the older format), read for one of its streams.
 // Nothing is written. The file is read into memory (not mapped: a file cut short by another program
 // while it is read must not end the program), a stream put together from its sectors.
+//
+// Whatever its tables say, the reading costs no more than the file: a chain of sectors visits each
+// sector once at most and none beyond the file's end, a stream holds no more than the file, and the
+// allocation table lists each of its sectors once. A table that loops, names a sector beyond the
+// end or twice, and a stream declared longer than the file or cut short, are refused at once, and
+// damage() tells which (xls_damage.h).
+
+#include "formats/xls_damage.h"
 
 #include <QByteArray>
 #include <QStringList>
@@ -17,26 +25,36 @@ public:
     CompoundFile(const CompoundFile &) = delete;
     CompoundFile &operator=(const CompoundFile &) = delete;
 
-    // Reads the compound file at path, its allocation tables and directory: false when it is none,
-    // or they are broken. A file larger than maxFileBytes is not read. pace(done, total) is told the
-    // bytes read so far, every few mebibytes; its false stops the reading (false).
-    bool open(const QString &path, qint64 maxFileBytes,
-              const std::function<bool(qint64 done, qint64 total)> &pace = {});
-    // The stream of the first directory entry named one of names (letter case ignored): false when
-    // there is none, when it is larger than maxBytes, or when its sectors do not hold what it
-    // declares. pace(done, total) is told the bytes put together so far, every few hundred sectors;
-    // its false stops the reading (false).
-    bool stream(const QStringList &names, qint64 maxBytes, QByteArray &out,
-                const std::function<bool(qint64 done, qint64 total)> &pace = {}) const;
+    // pace(done, total) is told how far a reading is; its false (the user's Cancel) stops it.
+    using Pace = std::function<bool(qint64 done, qint64 total)>;
+
+    // Reads the compound file at path, its allocation table and directory: false when it is none, is
+    // larger than maxFileBytes or damaged (damage() says why), or when the pace stopped it (no
+    // damage). pace is told the bytes read so far, every few mebibytes.
+    bool open(const QString &path, qint64 maxFileBytes, const Pace &pace = {});
+    // The stream of the directory entry named names[0] (letter case ignored), else of the first
+    // named names[1], and so on: false when there is none, when it is larger than maxBytes or its
+    // sectors do not hold what it declares (damage() says why), or when the pace stopped it. pace is
+    // told the bytes put together so far, every few hundred sectors.
+    bool stream(const QStringList &names, qint64 maxBytes, QByteArray &out, const Pace &pace = {});
+
+    const XlsDamage &damage() const { return m_damage; }
 
 private:
-    quint32 sectorCount() const;
-    bool sectorValid(quint32 s) const;
+    bool fail(XlsDamage::Kind kind, qint64 at = 0, qint64 held = 0, qint64 declared = 0);
+    quint32 sectorCount() const { return quint32(m_size / m_sector - 1); }
     qint64 offset(quint32 s) const { return qint64(s + 1) * m_sector; }
     const char *at(qint64 offset) const { return m_data + offset; }
-    // A chain of regular sectors from s; size -1 reads to the chain's end.
-    bool chain(quint32 s, qint64 size, QByteArray &out, const std::function<bool(qint64, qint64)> &pace = {}) const;
-    bool miniChain(quint32 s, qint64 size, QByteArray &out) const;
+    // Calls take(sector) for the sectors of the chain from first, in order, until its end (a value
+    // that names no sector, or a sector the table holds no entry for) or until take answers false.
+    // False, with the damage, when the chain loops or names a sector beyond the file's end: so it
+    // visits no sector twice and none beyond the file.
+    bool walk(quint32 first, const std::function<bool(quint32 sector)> &take);
+    // The first size bytes of the chain from first, fewer when it ends early; false when the chain
+    // is damaged or the pace stopped it.
+    bool regularStream(quint32 first, qint64 size, QByteArray &out, const Pace &pace);
+    // A stream of size bytes in the mini stream, its chain from mini sector first.
+    bool miniStream(quint32 first, qint64 size, QByteArray &out, const Pace &pace);
 
     QByteArray m_read; // the file's bytes
     const char *m_data = nullptr;
@@ -44,6 +62,7 @@ private:
     int m_sector = 512;
     int m_miniSector = 64;
     quint32 m_cutoff = 4096;
-    QVector<quint32> m_fat, m_miniFat;
-    QByteArray m_directory;
+    QVector<quint32> m_fat;
+    QVector<quint32> m_directory; // the directory's sectors
+    XlsDamage m_damage;
 };

@@ -20,32 +20,43 @@ namespace {
 const QChar VerticalTab(11);
 const QChar Quote(u'"');
 
-int loneCount(QStringView line, QChar c)
+// The delimiters DetectDelimiter chooses from, in its order.
+constexpr char16_t DelimiterCandidates[] = {u',', u';', u'#', u'\t', u'|', u'@', u'*', u'-', u'+', u'&'};
+constexpr int CandidateCount = int(std::size(DelimiterCandidates));
+
+int candidateIndex(QChar c)
 {
-    int count = 0;
-    const qsizetype n = line.size();
-    qsizetype i = 0;
-    while (i < n) {
-        if (line.at(i) != c) {
-            ++i;
-            continue;
-        }
-        qsizetype j = i;
-        while (j < n && line.at(j) == c)
-            ++j;
-        if ((j - i) % 2 == 1 && j < n)
-            ++count;
-        i = j;
-    }
-    if (line.endsWith(c))
-        ++count;
-    return count;
+    for (int k = 0; k < CandidateCount; ++k)
+        if (c == QChar(DelimiterCandidates[k]))
+            return k;
+    return -1;
 }
 
-int plainCount(QStringView line, QChar c)
-{
-    return int(line.count(c));
-}
+// How often each candidate occurs in a line: plain, every occurrence; lone, its maximal runs of odd
+// length followed by another character, and one more when the line ends with it (a doubled
+// candidate counts nothing). One pass over the line, however long.
+struct CandidateCounts {
+    int lone[CandidateCount] = {};
+    int plain[CandidateCount] = {};
+
+    explicit CandidateCounts(QStringView line)
+    {
+        const qsizetype n = line.size();
+        for (qsizetype i = 0, j = 0; i < n; i = j) {
+            const QChar c = line.at(i);
+            for (j = i + 1; j < n && line.at(j) == c;)
+                ++j;
+            if (const int k = candidateIndex(c); k >= 0) {
+                plain[k] += int(j - i);
+                if ((j - i) % 2 == 1 && j < n)
+                    ++lone[k];
+            }
+        }
+        if (n > 0)
+            if (const int k = candidateIndex(line.back()); k >= 0)
+                ++lone[k];
+    }
+};
 
 // The closing quote of a quoted field whose text starts at start; -1 when there is none.
 qsizetype closingQuote(QStringView line, qsizetype start)
@@ -383,17 +394,14 @@ QStringList JoinRecords(const QStringList &lines)
 
 QChar DetectDelimiter(QStringView first, QStringView second)
 {
-    static const char16_t candidates[] = {u',', u';', u'#', u'\t', u'|', u'@', u'*', u'-', u'+', u'&'};
-    using Counter = int (*)(QStringView, QChar);
-    for (Counter count : {Counter(loneCount), Counter(plainCount)}) {
+    const CandidateCounts a(first), b(second);
+    for (const auto count : {&CandidateCounts::lone, &CandidateCounts::plain}) {
         int best = 0;
         QChar chosen;
-        for (char16_t c : candidates) {
-            const int a = count(first, QChar(c));
-            const int b = count(second, QChar(c));
-            if (a == b && a > best) {
-                best = a;
-                chosen = QChar(c);
+        for (int k = 0; k < CandidateCount; ++k) {
+            if ((a.*count)[k] == (b.*count)[k] && (a.*count)[k] > best) {
+                best = (a.*count)[k];
+                chosen = QChar(DelimiterCandidates[k]);
             }
         }
         if (!chosen.isNull())
@@ -401,11 +409,11 @@ QChar DetectDelimiter(QStringView first, QStringView second)
     }
     int best = 0;
     QChar chosen;
-    for (char16_t c : candidates) {
-        const int m = std::max(plainCount(first, QChar(c)), plainCount(second, QChar(c)));
+    for (int k = 0; k < CandidateCount; ++k) {
+        const int m = std::max(a.plain[k], b.plain[k]);
         if (m > best) {
             best = m;
-            chosen = QChar(c);
+            chosen = QChar(DelimiterCandidates[k]);
         }
     }
     return chosen;
@@ -544,27 +552,27 @@ public:
     // pass); false when the user cancelled.
     bool atStartOfPass(int number)
     {
-        return !m_progress
-               || m_progress->at(m_lead + qint64(number) * m_text.size(), m_lead + 2 * qint64(m_text.size()));
+        m_position = m_lead + qint64(number) * m_text.size();
+        return told();
     }
 
     // One pass over the records (pass 0 or 1 of two, for the progress): row(fields, columns, count)
     // is called for each record that makes a row, with its fields in column order (a column the
-    // record lacks is not given). False when the user cancelled.
+    // record lacks is not given), and gives false when the user cancelled. So does pass then.
     template<typename F>
     bool pass(int number, F &&row)
     {
         RecordScanner scanner(m_text);
-        const qint64 total = m_lead + 2 * qint64(m_text.size());
         QStringView record;
         for (qint64 r = 0; (m_maxRows <= 0 || r < m_maxRows) && scanner.next(record); ++r) {
-            if ((r & 63) == 0 && m_progress
-                && !m_progress->at(m_lead + qint64(number) * m_text.size() + scanner.position(), total))
+            m_position = m_lead + qint64(number) * m_text.size() + scanner.position();
+            if ((r & 63) == 0 && !told())
                 return false;
             // Counting needs only whether a record makes a row, which most tell by their first
             // character.
             if (number == 0 && (r == 0 || firstFieldHasText(record))) {
-                row(nullptr, nullptr, 0);
+                if (!row(nullptr, nullptr, 0))
+                    return false;
                 continue;
             }
             qsizetype f = 0;
@@ -586,12 +594,51 @@ public:
                 m_sortedFields[size_t(given)] = m_fields[size_t(at)];
                 ++given;
             }
-            row(m_sortedColumns.data(), m_sortedFields.data(), given);
+            if (!row(m_sortedColumns.data(), m_sortedFields.data(), given))
+                return false;
+        }
+        return true;
+    }
+
+    // Puts a record's fields (as pass gives them) into row r of the grid. A row that holds no cell of
+    // the grid's columns and gets a field longer than a piece (ReadPieceBytes() characters) takes its memory once and
+    // each long field a piece at a time, the progress told between, so that no one step writes
+    // much fresh memory; any other row takes its fields in one step. False when the user cancelled.
+    bool loadRow(StringGrid &grid, int r, const int *columns, const QStringView *fields, qsizetype given)
+    {
+        const qsizetype piece = qsizetype(ReadPieceBytes());
+        qsizetype chars = 0;
+        bool longField = false;
+        for (qsizetype i = 0; i < given; ++i) {
+            chars += fields[i].size();
+            longField = longField || fields[i].size() > piece;
+        }
+        if (!longField || !holdsNoCell(grid, r)) {
+            grid.loadRowCells(r, columns, fields, given);
+            return true;
+        }
+        grid.reserveForCells(r, chars);
+        for (qsizetype i = 0; i < given; ++i) {
+            if (fields[i].size() <= piece)
+                grid.loadCell(columns[i], r, fields[i]);
+            else if (!LoadCellInPieces(grid, columns[i], r, fields[i], piece, [this] { return told(); }))
+                return false;
         }
         return true;
     }
 
 private:
+    // Tells the progress the position of the record at hand; false when the user cancelled.
+    bool told() { return !m_progress || m_progress->at(m_position, m_lead + 2 * qint64(m_text.size())); }
+
+    static bool holdsNoCell(const StringGrid &grid, int r)
+    {
+        for (int c = 0; c < grid.totalColCount(); ++c)
+            if (!grid.isCellEmpty(c, r))
+                return false;
+        return true;
+    }
+
     // True when the record's first field certainly holds a kept text: its first character after the
     // leading spaces is one that no field reading drops or decodes (no delimiter, quote or
     // vertical tab; any in the Java form). False says nothing: the fields are read then.
@@ -612,6 +659,7 @@ private:
     const Options &m_options;
     ReadProgress *m_progress;
     qint64 m_lead;
+    qint64 m_position = 0; // of the record at hand, for the progress
     const QVector<int> m_columns;
     std::vector<int> m_order; // the field positions in the order of their columns
     std::vector<QStringView> m_fields, m_sortedFields;
@@ -630,8 +678,11 @@ FileResult ReadCsvText(StringGrid &grid, QStringView text, int maxRows, const Op
         if (!scanner.next(record))
             return FileResult::failure(QStringLiteral("File is empty"));
         if (delimiter.isNull()) {
+            // A record joined from lines parted otherwise than by CR LF lives in the scanner until
+            // the next is asked for: the first is kept, the second read where it lies.
             const QString first = record.toString();
-            const QString second = scanner.next(record) ? record.toString() : QString();
+            QStringView second;
+            scanner.next(second);
             delimiter = DetectDelimiter(first, second);
         }
     }
@@ -641,7 +692,7 @@ FileResult ReadCsvText(StringGrid &grid, QStringView text, int maxRows, const Op
     // row below the header holds a cell, an item: a line that holds none makes no row, so the
     // file's size has nothing more to bound.
     qint64 count = 0;
-    if (!rows.pass(0, [&count](const int *, const QStringView *, qsizetype) { ++count; }))
+    if (!rows.pass(0, [&count](const int *, const QStringView *, qsizetype) { return ++count > 0; }))
         return cancelled;
     if (!ImportItemsFit(count - 1))
         return FileResult::failure(ImportTooManyItemsMessage(count - 1));
@@ -654,7 +705,7 @@ FileResult ReadCsvText(StringGrid &grid, QStringView text, int maxRows, const Op
     }
     int r = 0;
     const bool read = rows.pass(1, [&](const int *columns, const QStringView *fields, qsizetype given) {
-        grid.loadRowCells(r++, columns, fields, given);
+        return rows.loadRow(grid, r++, columns, fields, given);
     });
     grid.endUpdate();
     if (!read)
@@ -665,39 +716,45 @@ FileResult ReadCsvText(StringGrid &grid, QStringView text, int maxRows, const Op
 
 namespace {
 
-// Decodes file bytes by their byte-order mark, else as 8-bit text, a piece at a time, telling
-// progress (when given) between the pieces: positions 0 to the byte count of a total three times it,
-// the first third of the reading. False once the user cancelled.
-bool decodeInPieces(QByteArrayView bytes, QString &text, ReadProgress *progress)
+// Decodes file bytes by their byte-order mark, else as 8-bit text, ReadPieceBytes() at a time,
+// telling part between the pieces: the first half of it for the check whether the bytes are UTF-8
+// (none with a mark), the second for the decoding. False once the user cancelled.
+bool decodeInPieces(QByteArrayView bytes, QString &text, const ProgressPart &part)
 {
-    constexpr qsizetype piece = qsizetype(1) << 20;
-    const qint64 total = 3 * qint64(bytes.size());
+    const qsizetype piece = qsizetype(ReadPieceBytes());
     const TextCodec::Bom bom = TextCodec::detectBom(bytes);
     const QByteArrayView body = bytes.sliced(bom.length);
     const qsizetype size = body.size();
     TextCodec::Encoding encoding = bom.encoding;
     if (!bom.found) {
         // Well-formed UTF-8 throughout, else Windows-1252. Each piece ends before a character's
-        // first byte, so that the pieces are well-formed exactly when the whole is.
+        // first byte (a character cut by the piece's end is taken whole), so that the pieces are
+        // well-formed exactly when the whole is.
         encoding = TextCodec::Encoding::Utf8;
+        const ProgressPart checking = part.part(0, 0.5);
         for (qsizetype at = 0, end = 0; at < size; at = end) {
             end = std::min(at + piece, size);
-            for (int back = 0; back < 3 && end < size && (uchar(body[end]) & 0xC0) == 0x80; ++back)
-                --end;
+            for (int more = 0; more < 3 && end < size && (uchar(body[end]) & 0xC0) == 0x80; ++more)
+                ++end;
             if (!TextCodec::isValidUtf8(body.sliced(at, end - at))) {
                 encoding = TextCodec::Encoding::Windows1252;
                 break;
             }
-            if (progress && !progress->at(end / 2, total))
+            if (!checking.at(end, size))
                 return false;
         }
     }
     const bool wide = encoding == TextCodec::Encoding::Utf16LE || encoding == TextCodec::Encoding::Utf16BE;
-    text.reserve(wide ? size / 2 + 1 : size);
+    // At most a character a byte (two bytes one in UTF-16), and the one more that the decoding asks
+    // room for (the UTF-8 decoder, an odd byte of UTF-16 at the end): the text is never copied to
+    // grow.
+    text.reserve((wide ? size / 2 : size) + 1);
     TextCodec::StreamDecoder decoder(encoding);
+    const ProgressPart decoding = part.part(0.5, 1);
     for (qsizetype at = 0; at < size; at += piece) {
-        decoder.decode(body.sliced(at, std::min(piece, size - at)), text);
-        if (progress && !progress->at(size / 2 + std::min(at + piece, size) / 2, total))
+        const qsizetype end = std::min(at + piece, size);
+        decoder.decode(body.sliced(at, end - at), text);
+        if (!decoding.at(end, size))
             return false;
     }
     decoder.finish(text);
@@ -709,27 +766,28 @@ bool decodeInPieces(QByteArrayView bytes, QString &text, ReadProgress *progress)
 QString DecodeCsvBytes(const QByteArray &bytes)
 {
     QString text;
-    decodeInPieces(bytes, text, nullptr);
+    decodeInPieces(bytes, text, ProgressPart());
     return text;
 }
 
 FileResult LoadFromCSV(StringGrid &grid, const QString &path, int maxRows, const Options &options)
 {
     ReadProgress progress(path);
-    Reading reading;
-    reading.progress = &progress;
+    // The file's reading and decoding are the first third of the progress, the records the rest.
+    const ProgressPart first(&progress, 0, 1.0 / 3);
     QString text;
     {
         QByteArray bytes;
-        const FileResult read = fileops::readWholeFile(path, MaxFileBytes, &bytes);
+        const FileResult read = ReadWholeFileInPieces(path, MaxFileBytes, &bytes, first.part(0, 0.5));
         if (!read)
             return read;
         if (bytes.isEmpty())
             return FileResult::success();
-        if (!decodeInPieces(bytes, text, &progress))
+        if (!decodeInPieces(bytes, text, first.part(0.5, 1)))
             return FileResult::failure(QString());
     }
-    // The decoding was the first third of the progress.
+    Reading reading;
+    reading.progress = &progress;
     reading.progressLead = text.size();
     return ReadCsvText(grid, text, maxRows, options, reading);
 }

@@ -876,6 +876,11 @@ const QString &Reader::error() const
     return d->error;
 }
 
+qsizetype Reader::position() const
+{
+    return d->pos;
+}
+
 // The smallest cell record: signature, class name, empty object name, two end bytes.
 static constexpr qint64 MinCellRecordBytes = 4 + 1 + 11 + 1 + 2;
 
@@ -1031,7 +1036,7 @@ FileResult SaveToBinFile(const StringGrid &grid, const QString &path, const Prog
     return whole ? file.commit() : ProgressPart::cancelledResult();
 }
 
-FileResult LoadFromBytes(StringGrid &grid, QByteArrayView data)
+FileResult LoadFromBytes(StringGrid &grid, QByteArrayView data, const ProgressPart &progress)
 {
     Reader reader(data);
     Header header;
@@ -1059,7 +1064,11 @@ FileResult LoadFromBytes(StringGrid &grid, QByteArrayView data)
     CellEntry cell;
     bool first = true;
     int originCol = 0, originRow = 0;
-    while (reader.nextCell(cell)) {
+    for (qint64 cells = 0; reader.nextCell(cell); ++cells) {
+        if ((cells & 63) == 0 && !progress.at(reader.position(), data.size())) {
+            grid.endUpdate();
+            return ProgressPart::cancelledResult();
+        }
         if (first && !header.fullGrid) {
             originCol = cell.col;
             originRow = cell.row;
@@ -1089,13 +1098,16 @@ FileResult LoadFromBytes(StringGrid &grid, QByteArrayView data)
 
 FileResult LoadFromBinFile(StringGrid &grid, const QString &path)
 {
+    ReadProgress progress(path);
+    // The file's bytes are the first third of the progress, its cells the rest.
+    const ProgressPart whole(&progress);
     QByteArray bytes;
-    const FileResult read = fileops::readWholeFile(path, MaxFileBytes, &bytes);
+    const FileResult read = ReadWholeFileInPieces(path, MaxFileBytes, &bytes, whole.part(0, 1.0 / 3));
     if (!read)
         return read;
     if (bytes.isEmpty())
         return FileResult::failure(QStringLiteral("Stream read error"));
-    return LoadFromBytes(grid, bytes);
+    return LoadFromBytes(grid, bytes, whole.part(1.0 / 3, 1));
 }
 
 } // namespace BinaryGridFile

@@ -145,6 +145,8 @@ public:
     // an error.
     bool nextCell(CellEntry &cell);
     const QString &error() const;
+    // How many bytes of the data the records read so far took.
+    qsizetype position() const;
 
 private:
     struct Impl;
@@ -160,9 +162,13 @@ FileResult SaveToBinFile(const StringGrid &grid, const QString &path, const Prog
 // columns, told before any is copied; empty when the file can hold them.
 QString TooManyRowsRefusal(qint64 rows);
 
-// Reads file bytes into the grid. On an error the cells placed so far stay (callers read into a
-// grid of their own and drop it).
-FileResult LoadFromBytes(StringGrid &grid, QByteArrayView data);
+// Reads file bytes into the grid, telling progress how far it is between the cells. On an error or
+// the progress's Cancel (a failure without a text) the cells placed so far stay (callers read into
+// a grid of their own and drop it).
+FileResult LoadFromBytes(StringGrid &grid, QByteArrayView data, const ProgressPart &progress = {});
+// Reads a file: one that is no regular file, cannot be read or is larger than MaxFileBytes fails
+// with the reason. A long reading (the file's bytes read a piece at a time, then its cells) shows
+// its progress through the read-progress watch in force (read_progress.h).
 FileResult LoadFromBinFile(StringGrid &grid, const QString &path);
 
 } // namespace BinaryGridFile

@@ -130,7 +130,7 @@ FileResult ReadPlaylistFile(const QString &path, QByteArray *data, const Playlis
 {
     if (!pump)
         return fileops::readWholeFile(path, MaxPlaylistBytes, data);
-    return fileops::readWholeFile(path, MaxPlaylistBytes, data, [&pump] { return pump(0.0); });
+    return fileops::readWholeFile(path, MaxPlaylistBytes, data, [&pump](qint64, qint64) { return pump(0.0); });
 }
 
 QString PlaylistText(const QByteArray &data, const PlaylistPump &pump)

@@ -55,3 +55,12 @@ private:
     ReadProgress *m_progress = nullptr;
     double m_from = 0, m_to = 1;
 };
+
+// Reads a whole file as fileops::readWholeFile does, ReadPieceBytes() at a time, telling part the
+// bytes read between the pieces: its Cancel stops the reading (a failure without a text).
+inline FileResult ReadWholeFileInPieces(const QString &path, qint64 maxBytes, QByteArray *bytes,
+                                        const ProgressPart &part)
+{
+    return fileops::readWholeFile(
+        path, maxBytes, bytes, [&part](qint64 done, qint64 total) { return part.at(done, total); }, ReadPieceBytes());
+}

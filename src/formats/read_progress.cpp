@@ -10,6 +10,8 @@ ReadProgressWatch &watchInForce()
 
 int s_startAfterMs = 300;
 int s_stepEveryMs = PumpGapMs;
+constexpr qint64 DefaultPieceBytes = qint64(1) << 20;
+qint64 s_pieceBytes = DefaultPieceBytes;
 
 } // namespace
 
@@ -27,6 +29,16 @@ void SetReadProgressTiming(int startAfterMs, int stepEveryMs)
 {
     s_startAfterMs = std::max(startAfterMs, 0);
     s_stepEveryMs = std::max(stepEveryMs, 0);
+}
+
+qint64 ReadPieceBytes()
+{
+    return s_pieceBytes;
+}
+
+void SetReadPieceBytes(qint64 bytes)
+{
+    s_pieceBytes = bytes > 0 ? bytes : DefaultPieceBytes;
 }
 
 ReadProgress::ReadProgress(const QString &path)

@@ -39,6 +39,11 @@ const ReadProgressWatch &CurrentReadProgressWatch();
 // one).
 void SetReadProgressTiming(int startAfterMs, int stepEveryMs);
 
+// How many bytes of a file a reader reads, checks or decodes between two positions it tells (1 MiB;
+// tests set a few, so that a file of a few lines crosses every boundary of the pieces).
+qint64 ReadPieceBytes();
+void SetReadPieceBytes(qint64 bytes);
+
 class ReadProgress {
 public:
     explicit ReadProgress(const QString &path);

@@ -9,6 +9,7 @@
 #include "formats/spreadsheet_file.h"
 #include "formats/workbook_cell_text.h"
 #include "formats/xls_binary_reader.h"
+#include "formats/xls_damage.h"
 #include "formats/xml_attribute_scan.h"
 #include "formats/zip_damage.h"
 #include "formats/zip_entry_device.h"
@@ -19,11 +20,68 @@
 #include <QLocale>
 #include <QXmlStreamReader>
 
+#include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
+#include <numeric>
 #include <vector>
 
 namespace {
+
+// The most characters decimalText() writes.
+constexpr int ShortDecimalChars = 24;
+
+// The powers of ten a number's decimals are tried with: up to nine decimals.
+constexpr double PowersOfTen[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+
+// n / 10^decimals (n below 10^15, decimals at most 9) written into out as QLocale::c() writes it
+// with 15 significant digits: the digits of n with a point before its last decimals, no trailing
+// zeros, "-" before it when negative and not 0. The length written.
+qsizetype decimalText(bool negative, quint64 n, int decimals, char16_t *out)
+{
+    while (decimals > 0 && n % 10 == 0) {
+        n /= 10;
+        --decimals;
+    }
+    char16_t digits[ShortDecimalChars];
+    int count = 0;
+    for (quint64 m = n; m > 0 || count <= decimals; m /= 10)
+        digits[count++] = char16_t(u'0' + m % 10);
+    qsizetype length = 0;
+    if (negative && n != 0)
+        out[length++] = u'-';
+    for (int i = count - 1; i >= decimals; --i)
+        out[length++] = digits[i];
+    if (decimals > 0) {
+        out[length++] = u'.';
+        for (int i = decimals - 1; i >= 0; --i)
+            out[length++] = digits[i];
+    }
+    return length;
+}
+
+// A number that is n / 10^k, n of at most 15 digits and k at most 9, from 0.0001 on (most numbers of
+// workbooks), written into out by decimalText(); 0 for any other number. The number is then the
+// double nearest to n / 10^k, which lies closer to n / 10^k than to any other number of 15
+// significant digits: rounded to 15 digits it is n / 10^k.
+qsizetype shortDecimalText(double value, char16_t *out)
+{
+    const double magnitude = std::fabs(value);
+    if (!(magnitude < 1e15) || (magnitude != 0 && magnitude < 1e-4))
+        return 0;
+    if (const quint64 whole = quint64(magnitude); double(whole) == magnitude)
+        return decimalText(value < 0, whole, 0, out);
+    for (int k = 1; k < int(std::size(PowersOfTen)); ++k) {
+        const double scaled = magnitude * PowersOfTen[k];
+        if (scaled >= 1e15)
+            return 0;
+        const quint64 n = quint64(scaled + 0.5);
+        if (double(n) / PowersOfTen[k] == magnitude)
+            return decimalText(value < 0, n, k, out);
+    }
+    return 0;
+}
 
 // The rows a sheet's references and its rows without one may reach, beyond the sheet's own
 // 1,048,576: a row holding a cell is taken up to the rows a catalog takes, and the blank rows
@@ -59,6 +117,7 @@ struct WorkbookReading {
         TooManySharedTexts,
         PartTooLarge,
         Damaged,
+        NoSharedText,
         Cancelled
     };
 
@@ -83,6 +142,12 @@ struct WorkbookReading {
     Stop stop = Stop::None;
     QString part;     // the part that was too large or damaged
     ZipDamage damage; // what is wrong with it; the size it declares, when too large
+    // The shared texts: their part, whether its XML broke off, how many it held, and the one (from 1)
+    // a cell took beyond them.
+    QString sharedPart;
+    bool sharedMalformed = false;
+    qint64 sharedHeld = 0;
+    qint64 sharedTaken = 0;
 
     bool stopped() const { return stop != Stop::None; }
     // A part that could not be read: why.
@@ -103,6 +168,15 @@ struct WorkbookReading {
             return FileResult::failure(ImportPartTooLargeMessage(part, damage.declared, fileSize));
         case Stop::Damaged:
             return FileResult::failure(ZipDamageMessage(damage, part));
+        case Stop::NoSharedText: {
+            // The part missing, empty or broken off is what is wrong, else the cell.
+            const qint64 size = zip.entrySize(sharedPart);
+            const ZipDamage::Kind kind = size < 0          ? ZipDamage::Kind::Missing
+                                         : size == 0       ? ZipDamage::Kind::Empty
+                                         : sharedMalformed ? ZipDamage::Kind::Malformed
+                                                           : ZipDamage::Kind::NoSharedText;
+            return FileResult::failure(ZipDamageMessage({kind, sharedHeld, sharedTaken, {}}, sharedPart));
+        }
         case Stop::Cancelled:
             return FileResult::failure(QString());
         case Stop::None:
@@ -193,7 +267,7 @@ public:
     }
     // Whether the part was read to its end, well-formed and whole. A part whose XML breaks off is
     // read on to its end all the same (no further than it declares), so that damaged packed bytes
-    // are told as what they are.
+    // are told as what they are, and else its XML.
     bool ok()
     {
         if (!xml.hasError())
@@ -201,6 +275,7 @@ public:
         if (!m_reading.stopped()) {
             m_device.setReach(0);
             whole();
+            stopAtPart(WorkbookReading::Stop::Damaged, ZipDamage {ZipDamage::Kind::Malformed, 0, 0, {}});
         }
         return false;
     }
@@ -340,7 +415,10 @@ public:
         // characters, a string in every few of them) within what they may take, and give back what
         // they did not use at the end: grown by appends, the allocator would copy them whole at
         // every growth (and hold both meanwhile).
-        const qint64 room = std::max<qint64>(std::min(partBytes, memory), 0);
+        // A part declaring more than its packed bytes can inflate to (deflate makes at most 1,032
+        // bytes of one) takes no room ahead for it: what really comes grows the texts.
+        const qint64 inflatable = x.reading().fileSize * MaxInflateRatio;
+        const qint64 room = std::max<qint64>(std::min({partBytes, inflatable, memory}), 0);
         m_texts.reserve(qsizetype(std::min(room, memory / qint64(sizeof(QChar)))));
         m_ends.reserve(qsizetype(std::min(room / ShortestStringChars, memory / IndexBytes) + 1));
         qint64 end = 0;
@@ -406,6 +484,8 @@ private:
     static constexpr qint64 IndexBytes = sizeof(qint64) + 2 * sizeof(quint16);
     // The tags of a string: <si><t></t></si>.
     static constexpr qint64 StringTagChars = 16;
+    // The most bytes deflate makes of one packed byte.
+    static constexpr qint64 MaxInflateRatio = 1032;
     // The fewest characters a string takes in the part: <si/>.
     static constexpr qint64 ShortestStringChars = 5;
 
@@ -453,12 +533,12 @@ private:
     bool m_held = true;
 };
 
-// Which cell styles show their numbers as dates: by the style's number format, built-in or declared
-// in the styles part.
-QVector<bool> dateStyles(PartXml &x)
+// What each cell style shows its numbers as (a number, a date, a time alone): by the style's number
+// format, built-in or declared in the styles part.
+QVector<SpreadsheetFormatKind> dateStyles(PartXml &x)
 {
     QHash<int, QString> codes;
-    QVector<bool> dates;
+    QVector<SpreadsheetFormatKind> dates;
     bool inCellXfs = false;
     while (!x.atEnd()) {
         x.next();
@@ -474,7 +554,7 @@ QVector<bool> dateStyles(PartXml &x)
             inCellXfs = true;
         } else if (inCellXfs && xml.name() == QLatin1String("xf")) {
             const int id = a.value(QLatin1String("numFmtId")).toInt();
-            dates.append(SpreadsheetFormatIsDate(id, codes.value(id)));
+            dates.append(SpreadsheetFormatKindOf(id, codes.value(id)));
         }
     }
     return dates;
@@ -545,7 +625,7 @@ void readValue(PartXml &x, QString &value)
 // What a sheet's cells are read with besides the sheet itself.
 struct SheetContext {
     SharedStrings shared;
-    QVector<bool> dates; // by cell style: whether its numbers show as dates
+    QVector<SpreadsheetFormatKind> dates; // by cell style: what its numbers show as
     bool date1904 = false;
 };
 
@@ -681,8 +761,15 @@ bool readSheetCells(PartXml &x, SheetContext &context, Cell &&cell)
         if (type == QLatin1String("s")) {
             bool ok = false;
             const int index = value.toInt(&ok);
-            if (!ok || index < 0 || index >= context.shared.size())
+            if (!ok || index < 0) {
+                x.stopAtPart(WorkbookReading::Stop::Damaged, ZipDamage {ZipDamage::Kind::Malformed, 0, 0, {}});
                 return false;
+            }
+            if (index >= context.shared.size()) {
+                x.reading().sharedTaken = qint64(index) + 1;
+                x.stop(WorkbookReading::Stop::NoSharedText);
+                return false;
+            }
             text = context.shared.at(index);
             length = context.shared.length(index);
             if (length > 0)
@@ -700,9 +787,9 @@ bool readSheetCells(PartXml &x, SheetContext &context, Cell &&cell)
             bool number = false;
             const double serial = value.toDouble(&number);
             if (number) {
-                made = SpreadsheetNumberText(serial);
-                if (style >= 0 && style < context.dates.size() && context.dates[style]) {
-                    const QString date = SpreadsheetDateText(serial, context.date1904);
+                SpreadsheetNumberTextTo(serial, made);
+                if (style >= 0 && style < context.dates.size()) {
+                    const QString date = SpreadsheetStyledNumberText(serial, context.dates[style], context.date1904);
                     if (!date.isEmpty())
                         made = date;
                 }
@@ -902,6 +989,22 @@ private:
         m_views.resize(m_cols.size());
         for (qsizetype i = 0, start = 0; i < m_cols.size(); start = m_ends[i++])
             m_views[i] = QStringView(m_text).sliced(start, m_ends[i] - start);
+        // The grid takes a row whose cells come in the order of its columns in one piece: the
+        // catalog's shown columns, which come first, are not in that order when some lie hidden
+        // between them.
+        if (!std::is_sorted(m_cols.cbegin(), m_cols.cend())) {
+            m_order.resize(m_cols.size());
+            std::iota(m_order.begin(), m_order.end(), 0);
+            std::sort(m_order.begin(), m_order.end(), [this](int a, int b) { return m_cols[a] < m_cols[b]; });
+            m_sortedCols.resize(m_cols.size());
+            m_sortedViews.resize(m_cols.size());
+            for (qsizetype i = 0; i < m_order.size(); ++i) {
+                m_sortedCols[i] = m_cols[m_order[i]];
+                m_sortedViews[i] = m_views[m_order[i]];
+            }
+            m_cols.swap(m_sortedCols);
+            m_views.swap(m_sortedViews);
+        }
         m_grid.loadRowCells(m_row, m_cols.constData(), m_views.constData(), m_cols.size());
         m_text.resize(0);
         m_cols.resize(0);
@@ -916,11 +1019,15 @@ private:
     QVector<int> m_cols;
     QVector<qsizetype> m_ends;
     QVector<QStringView> m_views;
+    QVector<int> m_order, m_sortedCols; // a row's cells in the order of their columns
+    QVector<QStringView> m_sortedViews;
 };
 
 // Reads a sheet in two passes over its cells: the first finds the used range and, of the cells
-// kept, their last row and their characters; the second places the cells. pass(cell) runs one
-// pass, calling cell(SheetCell) for every non-empty cell, and answers its failure. No row is made
+// kept, their last row and their characters; the second places the cells. pass(cell, kept) runs one
+// pass, calling cell(SheetCell) for every non-empty cell, and answers its failure; kept is null in the
+// first pass, and in the second the columns whose cells are placed (KeptColumns): a pass may pass over
+// the cells of the others without making their texts. No row is made
 // below the last one holding a kept cell, and a sheet holding none leaves the grid as it is.
 // Kept cells that would hold more than MaxImportTextChars characters, rows holding a kept cell
 // beyond ImportItemsFit, rows holding none between them beyond what an import of bytesRead bytes
@@ -934,7 +1041,7 @@ FileResult readInTwoPasses(StringGrid &grid, int keptColumns, qint64 bytesRead, 
                            FirstPassRead &&firstPassRead, Between &&between)
 {
     UsedRange range;
-    if (const FileResult r = pass([&range](const SheetCell &cell) { range.add(cell); }); !r)
+    if (const FileResult r = pass([&range](const SheetCell &cell) { range.add(cell); }, nullptr); !r)
         return r;
     if (range.isEmpty())
         return FileResult::success();
@@ -965,7 +1072,19 @@ FileResult readInTwoPasses(StringGrid &grid, int keptColumns, qint64 bytesRead, 
     if (!made)
         return FileResult::failure(QString());
     CellPlacer placer(grid, range, columns);
-    return pass([&placer](const SheetCell &cell) { placer.place(cell.col, cell.row, cell.text); });
+    return pass([&placer](const SheetCell &cell) { placer.place(cell.col, cell.row, cell.text); }, &keptBefore);
+}
+
+// Why a file that is no zip archive is no workbook either.
+FileResult notAWorkbook(const QString &path)
+{
+    QFile file(path);
+    XlsDamage damage;
+    if (!file.open(QIODevice::ReadOnly))
+        damage = XlsDamage {XlsDamage::Kind::Unreadable, 0, 0, 0, file.errorString()};
+    else
+        damage.kind = file.size() == 0 ? XlsDamage::Kind::EmptyFile : XlsDamage::Kind::NoWorkbookFile;
+    return FileResult::failure(XlsDamageMessage(damage));
 }
 
 // An old binary workbook: an OLE2 compound file.
@@ -988,17 +1107,20 @@ FileResult loadXls(StringGrid &grid, const QString &path, int keptColumns)
     int passes = 0;
     return readInTwoPasses(
         grid, keptColumns, QFileInfo(path).size(),
-        [&](const auto &cell) {
+        [&](const auto &cell, const KeptColumns *kept) {
             const ProgressPart pass = bar.part(passes == 0 ? 0.25 : 0.625, passes == 0 ? 0.625 : 1);
             ++passes;
-            const bool read = book.forEachCell(
+            std::function<bool(int col)> wanted;
+            if (kept)
+                wanted = [kept](int col) {
+                    return col < SpreadsheetMaxCols && (*kept)[size_t(col) + 1] > (*kept)[size_t(col)];
+                };
+            const FileResult read = book.forEachCell(
                 [&](int col, int row, QStringView text) {
                     cell(SheetCell {col, row, text, text.size(), 0});
                 },
-                pass);
-            if (progress.cancelled())
-                return FileResult::failure(QString());
-            return read ? FileResult::success() : FileResult::failure(QString::fromLatin1(IncorrectXlsFile));
+                pass, wanted);
+            return progress.cancelled() ? FileResult::failure(QString()) : read;
         },
         [](const UsedRange &, const KeptColumns &) { return FileResult::success(); },
         [&] { return bar.at(625, 1000); });
@@ -1010,13 +1132,26 @@ FileResult loadXlsx(StringGrid &grid, const QString &path, int keptColumns)
     const ZipArchive zip(QFile::encodeName(path));
     if (!zip.isOpen())
         return zip.damage().kind == ZipDamage::Kind::NoArchive
-                   ? incorrect
-                   : FileResult::failure(ZipDamageMessage(zip.damage(), {}));
+                   ? notAWorkbook(path)
+                   : FileResult::failure(ZipDamageMessage(zip.damage(), zip.damagedPart()));
     const qint64 fileSize = QFileInfo(path).size();
     WorkbookReading reading(zip, fileSize, path);
     const QString workbookName = QStringLiteral("xl/workbook.xml"),
                   relsName = QStringLiteral("xl/_rels/workbook.xml.rels"),
                   sharedName = QStringLiteral("xl/sharedStrings.xml"), stylesName = QStringLiteral("xl/styles.xml");
+    const auto damaged = [](ZipDamage::Kind kind, const QString &name) {
+        return FileResult::failure(ZipDamageMessage(ZipDamage {kind, 0, 0, {}}, name));
+    };
+    // A part the workbook needs that is missing or holds no byte.
+    const auto absent = [&](const QString &name) {
+        const qint64 size = zip.entrySize(name);
+        return size < 0    ? damaged(ZipDamage::Kind::Missing, name)
+               : size == 0 ? damaged(ZipDamage::Kind::Empty, name)
+                           : FileResult::success();
+    };
+    for (const QString &name : {workbookName, relsName})
+        if (const FileResult r = absent(name); !r)
+            return r;
     reading.total = reading.partSize(workbookName) + reading.partSize(relsName);
     SheetContext context;
     QString id;
@@ -1025,6 +1160,9 @@ FileResult loadXlsx(StringGrid &grid, const QString &path, int keptColumns)
         id = workbook.opened() ? activeSheetId(workbook, context.date1904) : QString();
         if (reading.stopped() || !workbook.whole())
             return reading.failure();
+        if (id.isEmpty())
+            return damaged(workbook.xml.hasError() ? ZipDamage::Kind::Malformed : ZipDamage::Kind::NoSheet,
+                           workbookName);
     }
     QString part;
     {
@@ -1032,9 +1170,11 @@ FileResult loadXlsx(StringGrid &grid, const QString &path, int keptColumns)
         part = rels.opened() ? relationTarget(rels, id) : QString();
         if (reading.stopped() || !rels.whole())
             return reading.failure();
+        if (part.isEmpty())
+            return damaged(rels.xml.hasError() ? ZipDamage::Kind::Malformed : ZipDamage::Kind::NoSheetPart, relsName);
     }
-    if (id.isEmpty() || part.isEmpty())
-        return incorrect;
+    if (const FileResult r = absent(part); !r)
+        return r;
     const qint64 sheetSize = reading.partSize(part, true), sharedSize = reading.partSize(sharedName, true);
     reading.total += sharedSize + reading.partSize(stylesName) + 2 * sheetSize;
     reading.totalKnown = true;
@@ -1049,6 +1189,9 @@ FileResult loadXlsx(StringGrid &grid, const QString &path, int keptColumns)
             return reading.failure();
         if (!whole)
             context.shared = SharedStrings();
+        reading.sharedPart = sharedName;
+        reading.sharedMalformed = strings.opened() && strings.xml.hasError();
+        reading.sharedHeld = context.shared.size();
         reading.wasted += strings.wasted();
         // Their texts are read again for the cells that take them.
         if (!context.shared.held())
@@ -1069,7 +1212,7 @@ FileResult loadXlsx(StringGrid &grid, const QString &path, int keptColumns)
     qint64 sheetChars = 0;
     return readInTwoPasses(
         grid, keptColumns, bytesRead,
-        [&](const auto &cell) {
+        [&](const auto &cell, const KeptColumns *) {
             PartXml sheet(reading, part, reading.wasted);
             if (!sheet.opened())
                 return reading.stopped() ? reading.failure() : incorrect;
@@ -1097,7 +1240,30 @@ FileResult loadXlsx(StringGrid &grid, const QString &path, int keptColumns)
 
 QString SpreadsheetNumberText(double value)
 {
-    return QLocale::c().toString(value, 'g', 15);
+    QString text;
+    SpreadsheetNumberTextTo(value, text);
+    return text;
+}
+
+void SpreadsheetDecimalTextTo(qint64 n, int decimals, QString &text)
+{
+    Q_ASSERT(decimals >= 0 && decimals <= 4 && n > -1000000000000000 && n < 1000000000000000);
+    char16_t digits[ShortDecimalChars];
+    const qsizetype length = decimalText(n < 0, n < 0 ? 0 - quint64(n) : quint64(n), decimals, digits);
+    text.resize(length);
+    std::copy(digits, digits + length, text.data());
+}
+
+void SpreadsheetNumberTextTo(double value, QString &text)
+{
+    char16_t digits[ShortDecimalChars];
+    const qsizetype length = shortDecimalText(value, digits);
+    if (length == 0) {
+        text = QLocale::c().toString(value, 'g', 15);
+        return;
+    }
+    text.resize(length);
+    std::copy(digits, digits + length, text.data());
 }
 
 bool SpreadsheetCellRef(QStringView ref, int &col, int &row)

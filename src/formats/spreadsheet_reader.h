@@ -53,8 +53,9 @@ class StringGrid;
 // The message of a workbook that cannot be read.
 inline constexpr const char *IncorrectXlsFile = "Incorrect XLS file";
 
-// ".xlsx" and binary ".xls" files; any other file, or a broken one, gives "Incorrect XLS file" (a
-// damaged .xlsx package says what is damaged).
+// ".xlsx" and binary ".xls" files; any other file, or a broken one, is refused saying what is wrong
+// (XlsDamageMessage, ZipDamageMessage: no workbook file at all, a damaged compound file or package,
+// a part missing or empty), "Incorrect XLS file" where nothing more can be said.
 FileResult LoadFromXLS(StringGrid &grid, const QString &path);
 // The same, storing only the cells that land in a grid column below keptColumns (the import, which
 // takes no other column of its grid); the other cells place the range's first row and column all
@@ -67,8 +68,14 @@ struct SpreadsheetCell {
     QString text;
 };
 
-// A number as a cell's text: up to 15 significant digits, no trailing zeros.
+// A number as a cell's text: up to 15 significant digits, no trailing zeros (as QLocale::c() writes
+// it, "1e+20" and "1e-05" beyond 15 digits and below 0.0001).
 QString SpreadsheetNumberText(double value);
+// The same into text, its buffer reused: no memory taken for most numbers of a sheet.
+void SpreadsheetNumberTextTo(double value, QString &text);
+// The text of the number n / 10^decimals as SpreadsheetNumberText() writes it, into text: |n| below
+// 10^15, decimals at most 4 (an old workbook's RK numbers, integers perhaps in hundredths).
+void SpreadsheetDecimalTextTo(qint64 n, int decimals, QString &text);
 
 // A cell reference ("B3") as a 0-based column and row; false when it is none or lies beyond the
 // sheet's limits.

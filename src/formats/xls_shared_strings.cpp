@@ -98,14 +98,16 @@ bool XlsContinued::unit(bool &wide, bool strict, char16_t &u)
     if (m_pos.at >= m_parts[m_pos.part].size()) {
         if (!nextPart() || m_parts[m_pos.part].isEmpty())
             return false;
-        const quint8 flags = quint8(m_parts[m_pos.part][0]);
-        if (strict && (flags & ~WideFlag))
-            return false;
-        wide = flags & WideFlag;
-        m_pos.at = 1;
-        ++m_work;
-        if (m_pos.at >= m_parts[m_pos.part].size())
-            return false;
+        if (m_flagsAtRecords) {
+            const quint8 flags = quint8(m_parts[m_pos.part][0]);
+            if (strict && (flags & ~WideFlag))
+                return false;
+            wide = flags & WideFlag;
+            m_pos.at = 1;
+            ++m_work;
+            if (m_pos.at >= m_parts[m_pos.part].size())
+                return false;
+        }
     }
     const QByteArrayView d = m_parts[m_pos.part];
     if (wide) {

@@ -33,6 +33,10 @@ public:
     // The bytes read so far, counting those read again after a seek back.
     qint64 work() const { return m_work; }
 
+    // Whether a string's characters go on after a byte of flags at each record's end (true, as the
+    // format says) or straight on in the same width (Gnumeric's STRING records of formula results).
+    void setFlagsAtRecords(bool flags) { m_flagsAtRecords = flags; }
+
     // Bytes that go on across records without a byte of flags.
     bool take(quint8 *out, int n);
     bool skip(qint64 n);
@@ -55,6 +59,7 @@ private:
     const QVector<QByteArrayView> &m_parts;
     Position m_pos;
     qint64 m_work = 0;
+    bool m_flagsAtRecords = true;
 };
 
 // Reads a string at the position of data: its count of characters (8-bit when byteCount, else

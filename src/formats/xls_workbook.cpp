@@ -32,17 +32,25 @@ QString globalText(const XlsWorkbook &book, QByteArrayView d, qsizetype at, bool
 
 XlsWorkbook::Outcome XlsWorkbook::open(const QString &path, const ProgressPart &progress)
 {
+    m_damage = XlsDamage();
     CompoundFile file;
     const ProgressPart reading = progress.part(0, 0.2), assembling = progress.part(0.2, 0.3);
-    if (!file.open(path, MaxFileBytes, [&](qint64 done, qint64 total) { return reading.at(done, total); }))
+    if (!file.open(path, MaxFileBytes, [&](qint64 done, qint64 total) { return reading.at(done, total); })
+        || !file.stream({QStringLiteral("Workbook"), QStringLiteral("Book")}, MaxStreamBytes, m_stream,
+                        [&](qint64 done, qint64 total) { return assembling.at(done, total); })) {
+        m_damage = file.damage();
         return progress.cancelled() ? Outcome::Cancelled : Outcome::Incorrect;
-    if (!file.stream({QStringLiteral("Workbook"), QStringLiteral("Book")}, MaxStreamBytes, m_stream,
-                     [&](qint64 done, qint64 total) { return assembling.at(done, total); }))
-        return progress.cancelled() ? Outcome::Cancelled : Outcome::Incorrect;
+    }
     const Outcome globals = readGlobals(progress.part(0.3, 1));
     if (globals != Outcome::Read)
         return globals;
     return findActiveSheet() ? Outcome::Read : Outcome::Incorrect;
+}
+
+XlsWorkbook::Outcome XlsWorkbook::incorrect(XlsDamage::Kind kind, qint64 at, const QString &text)
+{
+    m_damage = XlsDamage {kind, at, 0, 0, text};
+    return Outcome::Incorrect;
 }
 
 XlsWorkbook::Outcome XlsWorkbook::readGlobals(const ProgressPart &progress)
@@ -51,10 +59,10 @@ XlsWorkbook::Outcome XlsWorkbook::readGlobals(const ProgressPart &progress)
     qint64 pos = 0;
     XlsRecord record;
     if (!XlsNextRecord(stream, pos, record) || record.type != XlsType::Bof || record.data.size() < 2)
-        return Outcome::Incorrect;
+        return incorrect(XlsDamage::Kind::NotBiff);
     const quint16 version = XlsU16(record.data, 0);
     if (version != 0x0600 && version != 0x0500)
-        return Outcome::Incorrect;
+        return incorrect(XlsDamage::Kind::NotBiff);
     m_biff8 = version == 0x0600;
     QHash<int, QString> formats; // declared number formats by their number
     QVector<quint16> styleFormats;
@@ -63,7 +71,7 @@ XlsWorkbook::Outcome XlsWorkbook::readGlobals(const ProgressPart &progress)
         // A stream may end without the globals' EOF record, in padding.
         if (!XlsNextRecord(stream, pos, record)) {
             if (!XlsOnlyPaddingFrom(stream, at))
-                return Outcome::Incorrect;
+                return incorrect(XlsDamage::Kind::GlobalsCut, at);
             break;
         }
         const QByteArrayView d = record.data;
@@ -107,7 +115,7 @@ XlsWorkbook::Outcome XlsWorkbook::readGlobals(const ProgressPart &progress)
             }
             const qint64 before = at;
             if (!m_shared.read(parts, [&](qint64 done) { return progress.at(before + done, stream.size()); }))
-                return m_shared.cancelled() ? Outcome::Cancelled : Outcome::Incorrect;
+                return m_shared.cancelled() ? Outcome::Cancelled : incorrect(XlsDamage::Kind::SharedStrings, at);
             break;
         }
         default:
@@ -119,16 +127,18 @@ XlsWorkbook::Outcome XlsWorkbook::readGlobals(const ProgressPart &progress)
     m_dateStyles.reserve(styleFormats.size());
     for (const quint16 id : std::as_const(styleFormats)) {
         const auto declared = formats.constFind(id);
-        m_dateStyles.append(declared == formats.cend() ? SpreadsheetFormatIsDate(id, QStringView())
-                                                       : SpreadsheetFormatIsDate(0, *declared));
+        m_dateStyles.append(declared == formats.cend() ? SpreadsheetFormatKindOf(id, QStringView())
+                                                       : SpreadsheetFormatKindOf(0, *declared));
     }
     return progress.at(pos, stream.size()) ? Outcome::Read : Outcome::Cancelled;
 }
 
 bool XlsWorkbook::findActiveSheet()
 {
-    if (m_sheets.isEmpty())
+    if (m_sheets.isEmpty()) {
+        incorrect(XlsDamage::Kind::NoSheet);
         return false;
+    }
     const Sheet &active = m_sheets[m_activeTab < m_sheets.size() ? m_activeTab : 0];
     m_activeName = active.name;
     m_sheetStart = active.position;
@@ -138,8 +148,10 @@ bool XlsWorkbook::findActiveSheet()
             m_sheetEnd = std::min<qint64>(m_sheetEnd, sheet.position);
     qint64 pos = m_sheetStart;
     XlsRecord record;
-    if (!XlsNextRecord(m_stream, pos, record) || record.type != XlsType::Bof)
+    if (!XlsNextRecord(m_stream, pos, record) || record.type != XlsType::Bof) {
+        incorrect(XlsDamage::Kind::SheetMissing, m_sheetStart, m_activeName);
         return false;
+    }
     // The sheet's dimensions, before its cells; embedded substreams (charts) passed over.
     for (int depth = 1; depth > 0 && XlsNextRecord(m_stream, pos, record);) {
         if (record.type == XlsType::Bof) {

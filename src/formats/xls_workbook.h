@@ -6,7 +6,9 @@
 // and code page. Nothing is written.
 
 #include "formats/progress_part.h"
+#include "formats/spreadsheet_dates.h"
 #include "formats/xls_code_page.h"
+#include "formats/xls_damage.h"
 #include "formats/xls_shared_strings.h"
 
 #include <QByteArray>
@@ -19,7 +21,7 @@ class XlsWorkbook {
 public:
     enum class Outcome {
         Read,
-        Incorrect, // no compound file with a workbook stream, or records broken or cut short
+        Incorrect, // no compound file with a workbook stream, or records broken or cut short: damage()
         Encrypted, // protected with a password to open
         Cancelled,
     };
@@ -29,8 +31,12 @@ public:
     static constexpr qint64 MaxFileBytes = 2 * MaxStreamBytes;
 
     // Reads the workbook at path: its stream, then its global records (the shared strings among
-    // them), telling progress as it goes.
+    // them), telling progress as it goes. The stream "Workbook" is read wherever it is, that of the
+    // older format, "Book", only without it (a workbook may hold both, Book first).
     Outcome open(const QString &path, const ProgressPart &progress = ProgressPart());
+    // Why the workbook is Incorrect, and the message that tells it.
+    const XlsDamage &damage() const { return m_damage; }
+    QString message() const { return XlsDamageMessage(m_damage); }
 
     bool biff8() const { return m_biff8; }
     QByteArrayView stream() const { return m_stream; }
@@ -45,8 +51,11 @@ public:
     qint64 declaredColumns() const { return m_declaredColumns; }
 
     bool date1904() const { return m_date1904; }
-    // Whether cells of the cell style xf show their numbers as dates or times.
-    bool styleIsDate(quint16 xf) const { return xf < m_dateStyles.size() && m_dateStyles[xf]; }
+    // What cells of the cell style xf show their numbers as: numbers, dates or times alone.
+    SpreadsheetFormatKind styleKind(quint16 xf) const
+    {
+        return xf < m_dateStyles.size() ? m_dateStyles[xf] : SpreadsheetFormatKind::Number;
+    }
     const XlsSharedStrings &sharedStrings() const { return m_shared; }
     // An 8-bit text of an old (BIFF5) workbook.
     QString text8(QByteArrayView bytes) const { return m_codePage->decode(bytes); }
@@ -54,13 +63,15 @@ public:
 private:
     Outcome readGlobals(const ProgressPart &progress);
     bool findActiveSheet();
+    Outcome incorrect(XlsDamage::Kind kind, qint64 at = 0, const QString &text = QString());
 
     QByteArray m_stream;
+    XlsDamage m_damage;
     bool m_biff8 = true;
     bool m_date1904 = false;
     std::unique_ptr<XlsCodePage> m_codePage = std::make_unique<XlsCodePage>();
     XlsSharedStrings m_shared;
-    QVector<bool> m_dateStyles;
+    QVector<SpreadsheetFormatKind> m_dateStyles;
     struct Sheet {
         quint32 position;
         QString name;

@@ -56,6 +56,32 @@ QString ZipDamageMessage(const ZipDamage &damage, const QString &part)
     case ZipDamage::Kind::Unreadable:
         return LangFormat(LanguageText("WorkbookDamage", 10, "The part \"%s\" of the workbook cannot be read: %s."),
                           {part, damage.reason});
+    case ZipDamage::Kind::NoZip64:
+        return LangFormat(LanguageText("WorkbookDamage", 12,
+                                       "The table of the workbook's parts is damaged: its entry of the part \"%s\" "
+                                       "leaves the sizes to a zip64 extension it does not have."),
+                          {part});
+    case ZipDamage::Kind::Missing:
+        return LangFormat(LanguageText("WorkbookDamage", 13, "The part \"%s\" of the workbook is missing."), {part});
+    case ZipDamage::Kind::Empty:
+        return LangFormat(
+            LanguageText("WorkbookDamage", 14, "The part \"%s\" of the workbook is empty: it holds no byte."), {part});
+    case ZipDamage::Kind::Malformed:
+        return LangFormat(LanguageText("WorkbookDamage", 15,
+                                       "The part \"%s\" of the workbook is damaged: its XML is not well-formed."),
+                          {part});
+    case ZipDamage::Kind::NoSheet:
+        return LangFormat(LanguageText("WorkbookDamage", 16, "The part \"%s\" of the workbook names no sheet."),
+                          {part});
+    case ZipDamage::Kind::NoSheetPart:
+        return LangFormat(LanguageText("WorkbookDamage", 17,
+                                       "The part \"%s\" of the workbook names no part for the sheet it shows first."),
+                          {part});
+    case ZipDamage::Kind::NoSharedText:
+        return LangFormat(LanguageText("WorkbookDamage", 18,
+                                       "A cell of the sheet takes the shared text %s, but the part \"%s\" of the "
+                                       "workbook holds %s shared texts: it is damaged."),
+                          {LangCount(damage.declared), part, LangCount(damage.held)});
     }
     return QString();
 }

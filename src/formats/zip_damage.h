@@ -22,6 +22,13 @@ struct ZipDamage {
         PackedBeyond, // a part declares more packed bytes (declared) than the whole file holds (held)
         Unpackable,   // a part's packed bytes cannot be unpacked
         Unreadable,   // a part cannot be read for another reason: reason says which
+        NoZip64,      // a part's entry leaves its sizes or place to a zip64 extension it does not have
+        Missing,      // a part the workbook needs is not in it
+        Empty,        // a part the workbook needs holds no byte
+        Malformed,    // a part's XML is not well-formed
+        NoSheet,      // the workbook part names no sheet
+        NoSheetPart,  // the workbook's relations part names no part for its sheet
+        NoSharedText, // a cell of the sheet takes shared text declared, of the held the part holds
     };
     Kind kind = Kind::None;
     qint64 held = 0;
@@ -32,5 +39,5 @@ struct ZipDamage {
 };
 
 // The message for a damaged package whose part (empty for the package as a whole) is damaged; empty
-// for ZipDamage::Kind::None and NoArchive, which the caller words itself.
+// for ZipDamage::Kind::None and NoArchive, which the caller words itself (XlsDamageMessage).
 QString ZipDamageMessage(const ZipDamage &damage, const QString &part);

@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QtEndian>
 
 #include <zip.h>
 
@@ -47,6 +48,47 @@ ZipDamage damageFrom(zip_error_t *error, qint64 delivered, qint64 size)
     return damage;
 }
 
+// The name of the first entry of the table of parts of the zip archive at path that leaves a size or
+// its place to a zip64 extension it does not have (libzip then refuses the archive as if the file
+// were missing); empty when none is found. A table larger than a few mebibytes is not looked at.
+QString entryWithoutZip64(const QString &path)
+{
+    constexpr qint64 EndRecordBytes = 22, LongestComment = 65535, LargestTable = qint64(16) << 20;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    const qint64 size = file.size();
+    const qint64 tailFrom = std::max<qint64>(0, size - EndRecordBytes - LongestComment);
+    if (!file.seek(tailFrom))
+        return QString();
+    const QByteArray tail = file.read(size - tailFrom);
+    const qsizetype end = tail.lastIndexOf(QByteArray("PK\x05\x06", 4));
+    if (end < 0 || end + EndRecordBytes > tail.size())
+        return QString();
+    const auto u16 = [](const QByteArray &d, qsizetype at) { return qFromLittleEndian<quint16>(d.constData() + at); };
+    const auto u32 = [](const QByteArray &d, qsizetype at) { return qFromLittleEndian<quint32>(d.constData() + at); };
+    const qint64 tableBytes = u32(tail, end + 12), tableAt = u32(tail, end + 16);
+    if (tableBytes > LargestTable || tableAt + tableBytes > size || !file.seek(tableAt))
+        return QString();
+    const QByteArray table = file.read(tableBytes);
+    for (qsizetype at = 0; at + 46 <= table.size() && u32(table, at) == 0x02014B50;) {
+        const qsizetype nameLength = u16(table, at + 28), extraLength = u16(table, at + 30),
+                        next = at + 46 + nameLength + extraLength + u16(table, at + 32);
+        if (next > table.size())
+            break;
+        const bool leftToZip64 = u32(table, at + 20) == 0xFFFFFFFF || u32(table, at + 24) == 0xFFFFFFFF
+                                 || u32(table, at + 42) == 0xFFFFFFFF;
+        bool hasZip64 = false;
+        for (qsizetype e = at + 46 + nameLength; e + 4 <= at + 46 + nameLength + extraLength;
+             e += 4 + u16(table, e + 2))
+            hasZip64 = hasZip64 || u16(table, e) == 1;
+        if (leftToZip64 && !hasZip64)
+            return QString::fromUtf8(table.mid(at + 46, nameLength));
+        at = next;
+    }
+    return QString();
+}
+
 qint64 declaredSize(const zip_stat_t &st)
 {
     return qint64(std::min<zip_uint64_t>(st.size, zip_uint64_t(std::numeric_limits<qint64>::max())));
@@ -66,7 +108,13 @@ ZipArchive::ZipArchive(const QByteArray &path)
     zip_error_init_with_code(&error, code);
     switch (code) {
     case ZIP_ER_NOENT:
-        m_damage.kind = ZipDamage::Kind::NoArchive;
+        // Told also of an existing file whose table names a zip64 extension an entry does not have.
+        if (QFileInfo(QFile::decodeName(path)).isFile()) {
+            m_damagedPart = entryWithoutZip64(QFile::decodeName(path));
+            m_damage.kind = m_damagedPart.isEmpty() ? ZipDamage::Kind::Directory : ZipDamage::Kind::NoZip64;
+        } else {
+            m_damage.kind = ZipDamage::Kind::NoArchive;
+        }
         break;
     case ZIP_ER_NOZIP: {
         // No table of parts at its end: a file that begins as a zip archive was cut.

@@ -31,8 +31,10 @@ public:
     ZipArchive &operator=(const ZipArchive &) = delete;
 
     bool isOpen() const { return m_zip != nullptr; }
-    // Why the archive could not be opened (NoArchive, DirectoryCut, Directory or Unopenable).
+    // Why the archive could not be opened (NoArchive, DirectoryCut, Directory, NoZip64 or
+    // Unopenable), and the part whose entry is damaged where it is known.
     const ZipDamage &damage() const { return m_damage; }
+    const QString &damagedPart() const { return m_damagedPart; }
     // The names of its entries in the order of its table; false when one cannot be read.
     bool names(QStringList &out) const;
     // The size the entry name declares; -1 when it is missing.
@@ -45,6 +47,7 @@ private:
     struct zip *m_zip = nullptr;
     qint64 m_fileSize = 0;
     ZipDamage m_damage;
+    QString m_damagedPart;
 };
 
 class XmlAttributeScan;

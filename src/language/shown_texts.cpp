@@ -119,8 +119,80 @@ constexpr ShownText Texts[] = {
     {"WorkbookDamage", 11,
      "The part \"%s\" of the workbook declares %s packed bytes, more than the %s bytes of the whole file: its "
      "packed size is wrong."},
+    {"WorkbookDamage", 12,
+     "The table of the workbook's parts is damaged: its entry of the part \"%s\" leaves the sizes to a zip64 extension "
+     "it does not have."},
+    {"WorkbookDamage", 13, "The part \"%s\" of the workbook is missing."},
+    {"WorkbookDamage", 14, "The part \"%s\" of the workbook is empty: it holds no byte."},
+    {"WorkbookDamage", 15, "The part \"%s\" of the workbook is damaged: its XML is not well-formed."},
+    {"WorkbookDamage", 16, "The part \"%s\" of the workbook names no sheet."},
+    {"WorkbookDamage", 17, "The part \"%s\" of the workbook names no part for the sheet it shows first."},
+    {"WorkbookDamage", 18,
+     "A cell of the sheet takes the shared text %s, but the part \"%s\" of the workbook holds %s shared texts: it is "
+     "damaged."},
     {"XlsImport", 1,
      "The workbook is protected with a password to open it: save it without the password and import it again."},
+    {"XlsDamage", 1, "The file cannot be read: %s."},
+    {"XlsDamage", 2,
+     "The file holds %s bytes, more than the %s bytes of an old binary workbook (.xls) the import reads."},
+    {"XlsDamage", 3,
+     "The file is no Excel workbook: neither a workbook package (.xlsx) nor an old binary workbook (.xls)."},
+    {"XlsDamage", 4, "The file ends within the header of the workbook's compound file: it is cut short."},
+    {"XlsDamage", 5,
+     "The header of the workbook's compound file is damaged: it gives its sectors a size no compound file has."},
+    {"XlsDamage", 6,
+     "The header of the workbook's compound file declares an allocation table of %s sectors, more than the %s sectors "
+     "of the whole file: the file is cut short or damaged."},
+    {"XlsDamage", 7,
+     "The allocation table of the workbook's compound file is damaged: it lists sector %s twice among its own "
+     "sectors."},
+    {"XlsDamage", 8,
+     "The allocation table of the workbook's compound file is damaged: a chain of sectors in it loops back to sector "
+     "%s."},
+    {"XlsDamage", 9,
+     "The allocation table of the workbook's compound file names sector %s, beyond the end of the file (it holds %s "
+     "sectors): the file is cut short or damaged."},
+    {"XlsDamage", 10,
+     "The compound file holds no workbook stream (\"Workbook\" or \"Book\"): it is no Excel workbook, but perhaps a "
+     "document of another program."},
+    {"XlsDamage", 11,
+     "The workbook stream declares %s bytes, more than the %s bytes of the whole file: its size is wrong."},
+    {"XlsDamage", 12,
+     "The workbook stream holds %s bytes, more than the %s bytes of an old binary workbook the import reads."},
+    {"XlsDamage", 13,
+     "The workbook stream ends after %s of the %s bytes it declares: the allocation table of the compound file ends "
+     "its chain of sectors too early."},
+    {"XlsDamage", 14,
+     "The mini stream of the workbook's compound file declares %s bytes, more than the %s bytes of the whole file: its "
+     "size is wrong."},
+    {"XlsDamage", 15,
+     "The mini stream of the workbook's compound file is damaged: a chain in it loops back to its mini sector %s."},
+    {"XlsDamage", 16,
+     "The mini stream of the workbook's compound file is damaged: a chain in it names mini sector %s, beyond its end "
+     "(it holds %s)."},
+    {"XlsDamage", 17,
+     "The workbook stream does not begin as a workbook of Excel 5.0 to Excel 2003 does: it is damaged, or of another "
+     "program."},
+    {"XlsDamage", 18,
+     "A record of the workbook's global part is cut short at byte %s of the workbook stream: the workbook is damaged."},
+    {"XlsDamage", 19,
+     "The table of the workbook's shared strings, at byte %s of the workbook stream, is damaged: its strings do not "
+     "fit its records."},
+    {"XlsDamage", 20, "The workbook names no sheet: it is damaged."},
+    {"XlsDamage", 21,
+     "The sheet \"%s\" does not begin where the workbook places it, at byte %s of the workbook stream: the workbook is "
+     "damaged."},
+    {"XlsDamage", 22, "The file is empty: it holds no workbook."},
+    {"XlsSheetDamage", 1,
+     "The sheet \"%s\" of the workbook is damaged: it does not begin with the record that begins a sheet."},
+    {"XlsSheetDamage", 2,
+     "The sheet \"%s\" of the workbook is damaged: a record is cut short at byte %s of the sheet."},
+    {"XlsSheetDamage", 3,
+     "The sheet \"%s\" of the workbook is damaged: the text of the cell at byte %s of the sheet runs past its "
+     "record."},
+    {"XlsSheetDamage", 4,
+     "The sheet \"%s\" of the workbook is damaged: the cell at byte %s of the sheet takes a shared text beyond the "
+     "%s the workbook holds."},
     {"AutoUpdate", 10, "The program update is not required"},
     {"AutoUpdate", 11, "You are using the latest version"},
     {"AutoUpdate", 12, "A new version of the program available"},

@@ -3,6 +3,7 @@
 #include <malloc.h>
 
 #include <cstddef>
+#include <cstdint>
 
 // jemalloc's control call, present only in the programs linked with it.
 extern "C" int mallctl(const char *name, void *oldValue, size_t *oldLength, void *newValue, size_t newLength)
@@ -68,6 +69,31 @@ bool AllocatorGivesBackAside()
     bool on = false;
     size_t length = sizeof(on);
     return mallctl && mallctl("background_thread", &on, &length, nullptr, 0) == 0 && on;
+}
+
+long long AllocatedBytes()
+{
+    switch (AllocatorInForce()) {
+    case Allocator::Jemalloc: {
+        // jemalloc's figures are those of its last "epoch": advancing it gathers them anew.
+        uint64_t epoch = 1;
+        size_t length = sizeof(epoch);
+        mallctl("epoch", &epoch, &length, &epoch, length);
+        size_t allocated = 0;
+        length = sizeof(allocated);
+        if (mallctl("stats.allocated", &allocated, &length, nullptr, 0) != 0)
+            return -1;
+        return static_cast<long long>(allocated);
+    }
+    case Allocator::Sanitizer:
+        return -1;
+    case Allocator::Glibc: {
+        // Every arena's blocks in use, and the blocks of their own mapping.
+        const struct mallinfo2 info = mallinfo2();
+        return static_cast<long long>(info.uordblks + info.hblkhd);
+    }
+    }
+    return -1;
 }
 
 void GiveBackFreedMemory()

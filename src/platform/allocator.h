@@ -25,3 +25,7 @@ enum class Allocator { Jemalloc, Sanitizer, Glibc };
 Allocator AllocatorInForce();
 // True when jemalloc gives freed pages back on threads of its own (its setting below took).
 bool AllocatorGivesBackAside();
+// The bytes the program holds allocated now, as the allocator counts them (handed out and not freed
+// yet, whichever thread did it), or -1 where it does not tell (the sanitizer's allocator). Pages
+// the allocator gives back to the system or keeps for reuse do not change it.
+long long AllocatedBytes();

@@ -1,6 +1,7 @@
 #include "platform/dialogs.h"
 
 #include "platform/apptitle.h"
+#include "platform/input_hold_filter.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -10,10 +11,15 @@
 #include <QFontDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPointer>
+#include <QScreen>
 #include <QStandardPaths>
+#include <QTimer>
 
 #include <algorithm>
 #include <array>
+#include <memory>
+#include <utility>
 
 namespace Dialogs {
 
@@ -73,27 +79,138 @@ int escapeAnswer(int buttons)
     return NoButton;
 }
 
+int buttonsOf(const MessageRequest &request)
+{
+    return request.buttons == NoButton ? int(Ok) : request.buttons;
+}
+
+// A message box with the request's texts, icon and buttons.
+QMessageBox *newBox(const MessageRequest &request, QWidget *parent)
+{
+    const int buttons = buttonsOf(request);
+    auto *box = new QMessageBox(toQtIcon(request.icon),
+                                request.caption.isEmpty() ? QString::fromLatin1(AppTitle) : request.caption,
+                                request.text, toQtButtons(buttons), parent);
+    box->setTextFormat(Qt::PlainText); // texts carry file names and tag values, never markup
+    // A message shown while a window that stays on top is up (the splash window at start, the
+    // progress window) would open behind it.
+    const QWidgetList tops = QApplication::topLevelWidgets();
+    if (std::any_of(tops.cbegin(), tops.cend(), [box](const QWidget *w) {
+            return w != box && w->isVisible() && w->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        }))
+        box->setWindowFlag(Qt::WindowStaysOnTopHint);
+    for (const ButtonPair &b : kButtons)
+        if (request.defaultButton == b.ours && (buttons & b.ours))
+            box->setDefaultButton(b.qt);
+    return box;
+}
+
+// A message box shown without waiting for its answer (openMessageBox), kept over the modal window in
+// use until the user answers it: a modal window shown later blocks every window but its own, and the
+// window it is shown over may go. It lives as long as the box.
+class OpenMessage final : public QObject {
+public:
+    OpenMessage(QMessageBox *box, QWidget *parent, int buttons, std::function<void(int)> answered)
+        : QObject(box)
+        , m_box(box)
+        , m_parent(parent)
+        , m_buttons(buttons)
+        , m_answered(std::move(answered))
+    {
+        connect(box, &QDialog::finished, this, [this] {
+            const int result = fromQtButton(m_box->standardButton(m_box->clickedButton()));
+            answer(result == NoButton ? escapeAnswer(m_buttons) : result);
+        });
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~OpenMessage() override { answer(escapeAnswer(m_buttons)); } // gone unanswered (with its parent)
+
+    // Shows the box over the modal window in use, else over its parent.
+    void show()
+    {
+        if (!m_answered)
+            return;
+        QWidget *modal = QApplication::activeModalWidget();
+        if (modal == m_box)
+            modal = nullptr;
+        QWidget *over = modal ? modal : m_parent.data();
+        if (m_box->parentWidget() != over) {
+            // (A new parent hides the box: its modality is set before it shows again.)
+            m_box->setParent(over, m_box->windowFlags());
+            m_box->setWindowModality(!modal && over ? Qt::WindowModal : Qt::NonModal);
+        } else if (!m_box->isVisible()) {
+            m_box->setWindowModality(!modal && over ? Qt::WindowModal : Qt::NonModal);
+        }
+        m_over = modal;
+        if (modal)
+            placeBeside(modal);
+        m_box->show();
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (!m_answered || watched == m_box || !watched->isWidgetType() || event->spontaneous())
+            return false;
+        const auto *w = static_cast<const QWidget *>(watched);
+        if (event->type() == QEvent::Hide && w == m_over) {
+            // Out of the window that goes (it may be deleted next), and shown again once it is gone.
+            m_over = nullptr;
+            m_box->setParent(m_parent, m_box->windowFlags());
+            showSoon();
+        } else if (event->type() == QEvent::Show && w->isWindow() && w->isModal()) {
+            // Over a modal window shown later (once it is in use).
+            showSoon();
+        }
+        return false;
+    }
+
+private:
+    // Below the work's window (above it where the screen ends), so that its bar stays in sight.
+    void placeBeside(const QWidget *work)
+    {
+        m_box->adjustSize();
+        const QRect outer = work->frameGeometry(), inner = work->geometry();
+        const int frameHeight = m_box->height() + (outer.height() - inner.height()), gap = 8;
+        QPoint at(outer.center().x() - m_box->width() / 2, outer.bottom() + 1 + gap);
+        if (const QScreen *screen = work->screen();
+            screen && at.y() + frameHeight > screen->availableGeometry().bottom())
+            at.setY(outer.top() - gap - frameHeight);
+        m_box->move(at);
+    }
+    void showSoon()
+    {
+        QTimer::singleShot(0, this, [this] { show(); });
+    }
+    void answer(int button)
+    {
+        if (const std::function<void(int)> answered = std::exchange(m_answered, {}))
+            answered(button);
+    }
+
+    QMessageBox *m_box;
+    QPointer<QWidget> m_parent;
+    QPointer<QWidget> m_over;
+    int m_buttons;
+    std::function<void(int)> m_answered;
+};
+
 class QtResponder final : public Responder {
 public:
     int message(QWidget *parent, const MessageRequest &request) override
     {
-        const int buttons = request.buttons == NoButton ? int(Ok) : request.buttons;
-        QMessageBox box(toQtIcon(request.icon),
-                        request.caption.isEmpty() ? QString::fromLatin1(AppTitle) : request.caption, request.text,
-                        toQtButtons(buttons), parent);
-        box.setTextFormat(Qt::PlainText); // texts carry file names and tag values, never markup
-        // A message shown while a window that stays on top is up (the splash window at start) would
-        // open behind it.
-        const QWidgetList tops = QApplication::topLevelWidgets();
-        if (std::any_of(tops.cbegin(), tops.cend(), [](const QWidget *w) {
-                return w->isVisible() && w->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
-            }))
-            box.setWindowFlag(Qt::WindowStaysOnTopHint);
-        for (const ButtonPair &b : kButtons)
-            if (request.defaultButton == b.ours && (buttons & b.ours))
-                box.setDefaultButton(b.qt);
-        const int result = fromQtButton(box.exec());
-        return result == NoButton ? escapeAnswer(buttons) : result;
+        const std::unique_ptr<QMessageBox> box(newBox(request, parent));
+        const int result = fromQtButton(box->exec());
+        return result == NoButton ? escapeAnswer(buttonsOf(request)) : result;
+    }
+
+    void openMessage(QWidget *parent, const MessageRequest &request, std::function<void(int)> answered) override
+    {
+        QMessageBox *box = newBox(request, parent);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        LetInputThroughInHolds(box);
+        auto *open = new OpenMessage(box, parent, buttonsOf(request), std::move(answered));
+        open->show();
     }
 
     QStringList files(QWidget *parent, const FileRequest &request, QString *selectedFilter) override
@@ -263,7 +380,9 @@ Responder *installedResponder()
     return g_installed;
 }
 
-int messageBox(const QString &text, Icon icon, int buttons, int defaultButton, QWidget *parent, const QString &caption)
+namespace {
+
+MessageRequest messageRequest(const QString &text, Icon icon, int buttons, int defaultButton, const QString &caption)
 {
     MessageRequest request;
     request.caption = caption.isEmpty() ? QString::fromLatin1(AppTitle) : caption;
@@ -271,7 +390,21 @@ int messageBox(const QString &text, Icon icon, int buttons, int defaultButton, Q
     request.icon = icon;
     request.buttons = buttons == NoButton ? int(Ok) : buttons;
     request.defaultButton = defaultButton;
-    return responder()->message(parent, request);
+    return request;
+}
+
+} // namespace
+
+int messageBox(const QString &text, Icon icon, int buttons, int defaultButton, QWidget *parent, const QString &caption)
+{
+    return responder()->message(parent, messageRequest(text, icon, buttons, defaultButton, caption));
+}
+
+void openMessageBox(const QString &text, Icon icon, int buttons, int defaultButton, QWidget *parent,
+                    std::function<void(int answer)> answered)
+{
+    responder()->openMessage(parent, messageRequest(text, icon, buttons, defaultButton, QString()),
+                             std::move(answered));
 }
 
 void showError(const QString &text, QWidget *parent)

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QWidget;
 
 namespace Dialogs {
@@ -59,6 +61,9 @@ class Responder {
 public:
     virtual ~Responder() = default;
     virtual int message(QWidget *parent, const MessageRequest &request) = 0;
+    // A message box that does not wait: it is shown and the call returns; answered is called once,
+    // with the button pressed, when the user answers (see openMessageBox).
+    virtual void openMessage(QWidget *parent, const MessageRequest &request, std::function<void(int)> answered) = 0;
     // Empty list: the user cancelled. OpenFile, SaveFile and Folder give at most one entry.
     virtual QStringList files(QWidget *parent, const FileRequest &request, QString *selectedFilter) = 0;
     // False: cancelled.
@@ -88,6 +93,15 @@ void forgetLastFolders();
 int messageBox(const QString &text, Icon icon = Icon::Information, int buttons = Ok, int defaultButton = NoButton,
                QWidget *parent = nullptr, const QString &caption = QString());
 void showError(const QString &text, QWidget *parent = nullptr); // error icon, OK
+// A message box that does not wait for its answer, for a question asked while work goes on: the call
+// returns at once and answered gets the button pressed once the user answers (Escape and the window's
+// close answer as in messageBox). It is shown over the modal window in use when it opens (a progress
+// window; placed beside it, so that its bar stays in sight), else over parent, and blocks no window: the work's own
+// windows stay usable, and it takes the user's input while long work holds it (input_hold_filter.h). It stays up until
+// answered: when the window it is shown over goes, it moves over the modal window then in use, else over parent (modal
+// to parent's window then). Destroyed unanswered (with parent), it answers as Escape does.
+void openMessageBox(const QString &text, Icon icon, int buttons, int defaultButton, QWidget *parent,
+                    std::function<void(int answer)> answered);
 
 QString getOpenFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter,
                         QString *selectedFilter = nullptr);

@@ -206,7 +206,8 @@ int renameNoReplaceErrno(const QString &from, const QString &to)
 
 } // namespace
 
-FileResult readWholeFile(const QString &path, qint64 maxBytes, QByteArray *bytes, const std::function<bool()> &between)
+FileResult readWholeFile(const QString &path, qint64 maxBytes, QByteArray *bytes,
+                         const std::function<bool(qint64 done, qint64 total)> &between, qint64 pieceBytes)
 {
     const QFileInfo info(path);
     if (!info.exists())
@@ -216,7 +217,9 @@ FileResult readWholeFile(const QString &path, qint64 maxBytes, QByteArray *bytes
     if (info.size() > maxBytes)
         return FileResult::failure(QStringLiteral("Cannot open file \"%1\". The file is too large").arg(path));
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // A piece at a time: each read goes to the file itself, not through a read-ahead buffer.
+    const QIODevice::OpenMode mode = between ? QIODevice::ReadOnly | QIODevice::Unbuffered : QIODevice::ReadOnly;
+    if (!file.open(mode))
         return FileResult::failure(QStringLiteral("Cannot open file \"%1\". %2").arg(path, file.errorString()));
     const auto readError = [&] {
         return FileResult::failure(QStringLiteral("Cannot read file \"%1\". %2").arg(path, file.errorString()));
@@ -226,11 +229,11 @@ FileResult readWholeFile(const QString &path, qint64 maxBytes, QByteArray *bytes
         return file.error() != QFileDevice::NoError ? readError() : FileResult::success();
     }
     // A piece at a time into memory touched as it is filled, between() after each.
-    constexpr qint64 piece = qint64(8) << 20;
+    const qint64 piece = std::max<qint64>(pieceBytes, 1);
     QByteArray read(qsizetype(info.size()), Qt::Uninitialized);
     qint64 done = 0;
     for (qint64 got = 0; done < read.size(); done += got) {
-        if (done > 0 && !between())
+        if (done > 0 && !between(done, read.size()))
             return FileResult::failure(QString());
         got = file.read(read.data() + done, std::min(piece, read.size() - done));
         if (got < 0)

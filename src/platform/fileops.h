@@ -123,10 +123,12 @@ FileResult saveWholeFilesSharing(const QVector<QByteArray> &contents, const QVec
 // Reads a whole regular file into *bytes. Fails, with a reason naming the file, when it does not
 // exist, is no regular file (FIFOs and devices are never opened), is larger than maxBytes or cannot
 // be read.
-// With between, a large file is read a piece at a time and between() is called after each piece;
-// false stops the reading: a failure without a text.
+// With between, the file is read a piece of pieceBytes at a time and between(done, total) is called
+// after each piece but the last, done bytes of total read; false stops the reading: a failure without
+// a text.
 FileResult readWholeFile(const QString &path, qint64 maxBytes, QByteArray *bytes,
-                         const std::function<bool()> &between = {});
+                         const std::function<bool(qint64 done, qint64 total)> &between = {},
+                         qint64 pieceBytes = qint64(8) << 20);
 
 // Renames without ever replacing an existing target (renameat2 RENAME_NOREPLACE; where the file
 // system lacks it, link + unlink). A change of letter case only, on a file system that ignores case,

@@ -2,8 +2,10 @@
 
 #include "platform/input_hold.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 #include <algorithm>
@@ -17,6 +19,9 @@ struct FilterState {
     // Modal windows shown during the hold of serial shownSerial.
     std::vector<QPointer<QWidget>> shownWindows;
     quint64 shownSerial = 0;
+    // The program's quit: the main window's close and File > Exit.
+    QPointer<QWidget> quitWindow;
+    QPointer<QAction> quitAction;
     bool installed = false;
 };
 
@@ -64,6 +69,32 @@ bool isInput(const QEvent *event)
     }
 }
 
+// The key of the quit's action.
+bool isQuitKey(const QEvent *event)
+{
+    const QAction *quit = filterState().quitAction;
+    if (!quit || (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress))
+        return false;
+    const QKeyCombination key = static_cast<const QKeyEvent *>(event)->keyCombination();
+    const QList<QKeySequence> shortcuts = quit->shortcuts();
+    return std::any_of(shortcuts.begin(), shortcuts.end(),
+                       [key](const QKeySequence &s) { return s.count() == 1 && s[0] == key; });
+}
+
+// The quit asked for: it goes to the window's close, which waits for the work.
+bool asksToQuit(const QObject *receiver, const QEvent *event)
+{
+    const FilterState &s = filterState();
+    switch (event->type()) {
+    case QEvent::Close:
+        return s.quitWindow && receiver == s.quitWindow;
+    case QEvent::Shortcut:
+        return s.quitAction && receiver == s.quitAction;
+    default:
+        return false;
+    }
+}
+
 bool refusedWhenDropped(const QEvent *event)
 {
     switch (event->type()) {
@@ -72,6 +103,9 @@ bool refusedWhenDropped(const QEvent *event)
     case QEvent::DragMove:
     case QEvent::Drop:
         return true;
+    case QEvent::ShortcutOverride:
+        // Not taken by the widget, so that the key reaches the quit's action as its shortcut.
+        return isQuitKey(event);
     default:
         return false;
     }
@@ -147,7 +181,7 @@ bool InputHoldDrops(QObject *receiver, QEvent *event)
     if (!InputHold::held() || !isInput(event))
         return false;
     // A window passes its input on to its widgets, where it is filtered.
-    if (receiver->isWindowType())
+    if (receiver->isWindowType() || asksToQuit(receiver, event))
         return false;
     // Input sent to something else (a shortcut to its action) goes through where the widget it
     // belongs to takes input.
@@ -175,8 +209,17 @@ void InstallInputHoldFilter()
 void LetInputThroughInHolds(QWidget *window)
 {
     FilterState &s = filterState();
+    // (Windows gone are forgotten: message boxes asked without waiting come and go.)
+    s.alwaysWindows.erase(std::remove(s.alwaysWindows.begin(), s.alwaysWindows.end(), nullptr), s.alwaysWindows.end());
     if (window && !contains(s.alwaysWindows, window))
         s.alwaysWindows.emplace_back(window);
+}
+
+void LetQuitThroughInHolds(QWidget *window, QAction *quit)
+{
+    FilterState &s = filterState();
+    s.quitWindow = window;
+    s.quitAction = quit;
 }
 
 InputHoldControl::InputHoldControl(QWidget *control) : m_control(control)

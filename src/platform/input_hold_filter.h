@@ -7,16 +7,23 @@
 // - the controls the work in hand names (a Stop button in the window that started it).
 // Every other click, key, wheel turn, shortcut, context menu, drag and drop, and the window manager's
 // close of a window, is dropped; a drag and a close are refused on the way (the drag's source learns
-// that nothing was dropped).
+// that nothing was dropped). The program's quit goes through (LetQuitThroughInHolds).
 
 #include <QPointer>
 #include <QWidget>
+
+class QAction;
 
 // Installs the filter once, when the program has a QApplication (and tells InputHold of it).
 void InstallInputHoldFilter();
 
 // A window whose input goes through in every hold (the progress window).
 void LetInputThroughInHolds(QWidget *window);
+
+// The quit of the program asked for in a hold: the window manager's close of window (its close
+// button, Alt+F4) and the key of the action quit go through, as the tray's Exit does, to window's
+// close, which waits for the work (platform/quit_after_step.h). The main window and its File > Exit.
+void LetQuitThroughInHolds(QWidget *window, QAction *quit);
 
 // A control of the work in hand (and what it holds) that takes input during the holds made while
 // this object lives.

@@ -8,7 +8,7 @@
 #include "platform/long_step.h"
 #include "platform/pump_clock.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -19,8 +19,9 @@ namespace {
 
 struct Waiting {
     bool pending = false;
-    bool asking = false; // the question is open
+    bool asking = false; // the question is up
     bool asked = false;
+    quint64 question = 0; // the question of the request in hand
     qint64 since = 0;
     std::function<void()> quit;
     QPointer<QWidget> parent;
@@ -52,26 +53,38 @@ void finish(bool quit)
         run();
 }
 
+void answered(quint64 question, int answer)
+{
+    Waiting &w = waiting();
+    if (!w.pending || question != w.question)
+        return;
+    w.asking = false;
+    // Yes: the quit comes from the timer as soon as no step is under way.
+    if (answer != Dialogs::Yes)
+        finish(false);
+}
+
 // Looked at from a timer: the timers run inside the step's own pumps as well, where a step is still
 // under way, and back in the event loop once it is over.
 void look()
 {
     Waiting &w = waiting();
-    if (!w.pending || w.asking)
+    if (!w.pending)
         return;
     InputHold::requestCancel(); // a hold's work that offers Cancel now
-    if (!LongStep::underWay())
-        return finish(true);
+    if (!LongStep::underWay()) {
+        // A question still up waits for its answer, the step over or not.
+        if (!w.asking)
+            finish(true);
+        return;
+    }
     if (w.asked || nowMs() - w.since < QuitAfterStep::QuestionAfterMs)
         return;
     w.asked = w.asking = true;
-    // Over the step's own window (the progress window stays on top) where one is shown.
-    QWidget *owner = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : w.parent.data();
-    const int answer = Dialogs::messageBox(QuitAfterStep::questionText(), Dialogs::Icon::Question,
-                                           Dialogs::Yes | Dialogs::No, Dialogs::Yes, owner);
-    w.asking = false;
-    if (answer != Dialogs::Yes && w.pending)
-        finish(false);
+    // Asked without waiting: the step goes on meanwhile (this runs inside its pump).
+    Dialogs::openMessageBox(QuitAfterStep::questionText(), Dialogs::Icon::Question, Dialogs::Yes | Dialogs::No,
+                            Dialogs::Yes, w.parent,
+                            [question = w.question](int answer) { answered(question, answer); });
 }
 
 } // namespace
@@ -87,7 +100,8 @@ void QuitAfterStep::request(const std::function<void()> &quit, QWidget *parent)
         return;
     }
     w.pending = true;
-    w.asked = false;
+    w.asked = w.asking = false;
+    ++w.question;
     w.since = nowMs();
     w.quit = quit;
     w.parent = parent;

@@ -6,7 +6,10 @@
 // that can stop losing nothing stop (those of LongStep's stopForQuit, and a hold's work while it
 // offers Cancel, InputHold::setCancellable), and the quit runs once no step is under way. A step
 // still under way a second after the quit was asked for brings the question whether to quit as
-// soon as it is done; No keeps the program running, the step going on either way.
+// soon as it is done, asked without waiting (Dialogs::openMessageBox): the step goes on while the
+// question is up, and its own windows stay usable. Yes quits as soon as no step is under way (at once
+// when the step ended before the answer); No keeps the program running. Every way to quit comes here
+// (the tray's Exit, File > Exit and the window's close: platform/quit_requests.h), and asks once.
 
 #include <QString>
 #include <QtGlobal>

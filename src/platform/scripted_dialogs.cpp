@@ -42,6 +42,8 @@ ScriptedDialogs::~ScriptedDialogs()
         fail(QStringLiteral("expected font dialog was not shown"));
     for (const QString &answer : std::as_const(m_items))
         fail(QStringLiteral("expected list choice (answer \"%1\") was not shown").arg(answer));
+    for (const OpenMessage &open : std::as_const(m_open))
+        fail(QStringLiteral("message box \"%1\" was left open without an answer").arg(open.request.text));
 }
 
 void ScriptedDialogs::expectMessage(const QString &textContains, int answer)
@@ -124,9 +126,31 @@ void ScriptedDialogs::fail(const QString &what)
 
 int ScriptedDialogs::message(QWidget *, const Dialogs::MessageRequest &request)
 {
+    return answerMessage(request, true);
+}
+
+void ScriptedDialogs::openMessage(QWidget *, const Dialogs::MessageRequest &request, std::function<void(int)> answered)
+{
+    const int answer = answerMessage(request, false);
+    m_open.append({request, answer, std::move(answered)});
+}
+
+bool ScriptedDialogs::answerOpenMessage()
+{
+    if (m_open.isEmpty())
+        return false;
+    const OpenMessage open = m_open.takeFirst();
+    if (open.answered)
+        open.answered(open.answer);
+    return true;
+}
+
+int ScriptedDialogs::answerMessage(const Dialogs::MessageRequest &request, bool waited)
+{
     Shown shown;
     shown.kind = Shown::Message;
     shown.message = request;
+    shown.waited = waited;
     if (m_messages.isEmpty()) {
         shown.expected = false;
         m_shown.append(shown);

@@ -10,6 +10,11 @@
 // else Abort, else Ok (the first of those it has); a file dialog gets no file; a colour or font dialog
 // is cancelled. Expectations still unused when the object is destroyed are reported as failures too.
 //
+// A message box opened without waiting (Dialogs::openMessageBox) is checked against the next message
+// expectation as it opens, like any other, but stays open until the test answers it
+// (answerOpenMessage), so that a test can let the program go on meanwhile. One still open when the
+// object is destroyed is a failure.
+//
 // The object installs itself as the responder in its constructor and puts the previous responder back
 // in its destructor. tests/support holds an adapter that reports failures to GoogleTest.
 
@@ -30,6 +35,7 @@ public:
         Dialogs::FileRequest file;       // for Files
         Dialogs::ItemRequest item;       // for Item
         bool expected = true;            // false: no expectation matched it
+        bool waited = true;              // false: a message box opened without waiting
     };
 
     explicit ScriptedDialogs(FailureHandler onFailure = {});
@@ -59,12 +65,19 @@ public:
     const QStringList &failures() const { return m_failures; }
     // Expectations not used yet.
     int pendingCount() const;
+    // Message boxes opened without waiting that the test has not answered yet.
+    int openMessageCount() const { return int(m_open.size()); }
+    // Answers the oldest of them with its scripted answer (the back-out answer for one nobody
+    // expected); false when none is open.
+    bool answerOpenMessage();
     // Drops unused expectations (a test that does not care whether they were used).
     void clearExpectations();
     void setFailureHandler(FailureHandler onFailure) { m_onFailure = std::move(onFailure); }
 
     // Dialogs::Responder
     int message(QWidget *parent, const Dialogs::MessageRequest &request) override;
+    void openMessage(QWidget *parent, const Dialogs::MessageRequest &request,
+                     std::function<void(int)> answered) override;
     QStringList files(QWidget *parent, const Dialogs::FileRequest &request, QString *selectedFilter) override;
     bool color(QWidget *parent, QColor &color) override;
     bool font(QWidget *parent, QFont &font) override;
@@ -77,6 +90,11 @@ private:
     struct MessageExpectation {
         QString textContains;
         int answer;
+    };
+    struct OpenMessage {
+        Dialogs::MessageRequest request;
+        int answer;
+        std::function<void(int)> answered;
     };
     struct FilesExpectation {
         QStringList answer;
@@ -92,6 +110,8 @@ private:
     };
 
     void fail(const QString &what);
+    // Records a message box and takes its answer from the script.
+    int answerMessage(const Dialogs::MessageRequest &request, bool waited);
 
     FailureHandler m_onFailure;
     Dialogs::Responder *m_previous = nullptr;
@@ -100,6 +120,7 @@ private:
     QList<ColorExpectation> m_colors;
     QList<FontExpectation> m_fonts;
     QList<QString> m_items;
+    QList<OpenMessage> m_open;
     QList<Shown> m_shown;
     QStringList m_failures;
 };

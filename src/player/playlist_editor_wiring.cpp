@@ -13,6 +13,7 @@
 #include "document/catalog_hooks.h"
 #include "document/catalog_state.h"
 #include "shell/drop_files.h"
+#include "shell/drop_names.h"
 #include "shell/file_properties_dialog.h"
 #include "shell/main_window.h"
 #include "platform/status_bar_panels.h"
@@ -67,14 +68,15 @@ protected:
             QStringList leftOut;
             if (fromCatalog(e) || DragFromCatalog || !DroppedFileNames(e->mimeData(), &leftOut).isEmpty()
                 || !leftOut.isEmpty())
-                e->acceptProposedAction();
+                AcceptDropAsCopy(e);
             else
                 e->ignore();
             return true;
         }
         case QEvent::Drop: {
             auto *e = static_cast<QDropEvent *>(event);
-            e->acceptProposedAction();
+            if (!AcceptDropAsCopy(e))
+                return true;
             if (fromCatalog(e) || DragFromCatalog) {
                 m_transport->AddCatalogDrop();
                 ClearDragFromCatalog();

@@ -63,7 +63,7 @@ protected:
             auto *drag = static_cast<QDragMoveEvent *>(event);
             QStringList leftOut;
             if (!DroppedFileNames(drag->mimeData(), &leftOut).isEmpty() || !leftOut.isEmpty()) {
-                drag->acceptProposedAction();
+                AcceptDropAsCopy(drag);
                 return true;
             }
             break;
@@ -74,7 +74,8 @@ protected:
             const QStringList names = DroppedFileNames(drop->mimeData(), &leftOut);
             if (names.isEmpty() && leftOut.isEmpty())
                 break;
-            drop->acceptProposedAction();
+            if (!AcceptDropAsCopy(drop))
+                return true;
             QTimer::singleShot(0, this, [names, leftOut] { HandleDroppedFiles(names, leftOut); });
             return true;
         }

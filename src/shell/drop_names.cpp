@@ -2,6 +2,7 @@
 
 #include "catalog/folder_scan.h"
 
+#include <QDropEvent>
 #include <QMimeData>
 #include <QSysInfo>
 #include <QUrl>
@@ -56,4 +57,17 @@ QStringList DroppedFileNames(const QMimeData *data, QStringList *leftOut)
             *leftOut << path;
     }
     return names;
+}
+
+bool AcceptDropAsCopy(QDropEvent *event)
+{
+    // (Qt keeps the proposed action when asked for one the source does not offer.)
+    if (!(event->possibleActions() & Qt::CopyAction)) {
+        event->setDropAction(Qt::IgnoreAction);
+        event->ignore();
+        return false;
+    }
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    return true;
 }

@@ -13,6 +13,7 @@
 #include "platform/dialogs.h"
 #include "platform/long_step.h"
 #include "platform/quit_after_step.h"
+#include "platform/quit_requests.h"
 #include "platform/registry.h"
 #include "platform/string_grid.h"
 #include "platform/string_grid_view.h"
@@ -153,6 +154,8 @@ TfrmMain::TfrmMain(QWidget *parent) : QMainWindow(parent)
     });
 
     connectCommands();
+    // The window's close and File > Exit reach closeEvent during long work too.
+    RouteQuitRequests(this, mExit);
     WireCatalogGrid(this);
     RegisterMainWindowLanguage(this);
     FormCreate();
@@ -534,9 +537,10 @@ void TfrmMain::letTrayCommandsWait(bool wait)
 
 void TfrmMain::closeEvent(QCloseEvent *event)
 {
-    // A quit that comes in the middle of a long step (the tray's Exit, a close the program makes
-    // itself) never runs inside it: the step stops where it can without losing anything, and the
-    // quit comes once it is over, or the user is asked (QuitAfterStep).
+    // A quit that comes in the middle of a long step (the tray's Exit, File > Exit, the window
+    // manager's close, a close the program makes itself) never runs inside it: the step stops where
+    // it can without losing anything, and the quit comes once it is over, or the user is asked while
+    // the step goes on (QuitAfterStep).
     if (LongStep::underWay()) {
         event->ignore();
         QuitAfterStep::request(

@@ -12,6 +12,7 @@
 #include "document/catalog_hooks.h"
 #include "document/catalog_state.h"
 #include "support/gtest_dialogs.h"
+#include "support/test_support.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -262,7 +263,7 @@ TEST_F(AddItemsTest, OkRunsJobSixInTheProgressWindowAndRenewsTheFullCopy)
         ADD_FAILURE() << "the progress window did not close";
         progress.CloseProgress();
     });
-    failsafe.start(5000);
+    failsafe.start(testsupport::WaitLimitMilliseconds);
 
     w->setMode(1);
     w->edPath->setText(root + "M");

@@ -34,7 +34,7 @@ protected:
         ProcessParam = StructProcessParam();
         // A window that never closes must not hang the test.
         failsafe.setSingleShot(true);
-        failsafe.setInterval(5000);
+        failsafe.setInterval(testsupport::WaitLimitMilliseconds);
         QObject::connect(&failsafe, &QTimer::timeout, &w, [this] {
             ADD_FAILURE() << "the window did not close";
             w.CloseProgress();

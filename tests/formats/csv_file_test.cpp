@@ -5,6 +5,7 @@
 #include "platform/string_grid.h"
 #include "platform/textcodec.h"
 #include "support/import_item_limit.h"
+#include "support/stepped_reading.h"
 #include "support/test_support.h"
 
 #include <QTemporaryDir>
@@ -138,9 +139,15 @@ TEST(CsvRead, DelimiterDetection)
         {"a;;b;c", "d;e;f", ';'}, // a doubled one counts nothing in the first pass
         {"a|b|c|d", "e|f", '|'},  // plain counts differ too: the highest count
         {"x;y;z,w", "", ';'},     // one line: the highest count
-        {"a\tb\tc", "d\te\tf", '\t'}, {"a#b", "c#d", '#'}, {"no candidate here", "nor here", 0},
+        {"a\tb\tc", "d\te\tf", '\t'},
+        {"a#b", "c#d", '#'},
+        {"no candidate here", "nor here", 0},
         {"a,,b", "c,d,e", ','}, // lone: 1 and 2; plain: 2 and 2
         {"a-b", "c-d", '-'},
+        // A run of three counts, and so does one that ends the line.
+        {"a;;;b;", "c;d;", ';'},
+        // No count agrees: the highest.
+        {"a;;b;;", "c;;d,e", ';'},
     };
     for (const auto &c : cases) {
         const QChar d = DetectDelimiter(QString::fromLatin1(c.first), QString::fromLatin1(c.second));
@@ -399,6 +406,128 @@ TEST(CsvRead, LargeFilesDecodeAsOnePiece)
         for (int r : {1, 250, 500})
             EXPECT_EQ(grid.cell(0, r) + QLatin1Char(',') + grid.cell(1, r), lines.at(r)) << r;
     }
+}
+
+namespace {
+
+// The cells of every row of a grid, for comparing two readings.
+QList<QStringList> cellsOf(const StringGrid &grid)
+{
+    QList<QStringList> rows;
+    for (int r = 0; r < grid.rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < grid.colCount(); ++c)
+            cells << grid.cell(c, r);
+        rows << cells;
+    }
+    return rows;
+}
+
+QByteArray utf16Bytes(const QString &text, bool bigEndian)
+{
+    QByteArray bytes;
+    for (const QChar ch : text) {
+        const char hi = char(ch.unicode() >> 8), lo = char(ch.unicode() & 0xFF);
+        bytes += bigEndian ? hi : lo;
+        bytes += bigEndian ? lo : hi;
+    }
+    return bytes;
+}
+
+// Files read and decoded bytes at a time for as long as it lives.
+struct ScopedReadPieces {
+    explicit ScopedReadPieces(qint64 bytes) { SetReadPieceBytes(bytes); }
+    ~ScopedReadPieces() { SetReadPieceBytes(0); }
+};
+
+} // namespace
+
+// A file is read and decoded a piece at a time; pieces of any size, down to one byte, cut quoted
+// fields, CR LF, characters of UTF-8 and UTF-16 and byte-order marks apart, and the reading gives
+// what the whole file decoded at once gives: UTF-8 when every byte of it is, else Windows-1252 from
+// its first byte, however late the byte that is no UTF-8 comes. The text takes no more room than
+// the file's bytes (a character a byte, or two).
+TEST(CsvRead, PiecesOfAnySizeReadAsTheWholeFile)
+{
+    const QString records = QStringLiteral("h1,h2,h3\r\n\"a,\"\"b\"\"\r\nc\",d ,  e\r\nf,g\rh,i\n\"j\nk\",\"\"\r\n,,"
+                                           "l\r\n");
+    const QString wide = QStringLiteral("\u00e9,\u20ac\r\n\U0001F600x,\"\u00fc\r\n\"\"\u00df\"\"\"\r\n\u4e2d,\u00e9");
+    const struct {
+        const char *what;
+        QByteArray bytes;
+        QString text;
+    } cases[] = {
+        {"quoted fields and line breaks", records.toUtf8(), records},
+        {"UTF-8 of two, three and four bytes", wide.toUtf8(), wide},
+        {"UTF-8 with its mark", "\xEF\xBB\xBF" + wide.toUtf8(), wide},
+        {"UTF-16 LE with its mark", "\xFF\xFE" + utf16Bytes(wide, false), wide},
+        {"UTF-16 BE with its mark", "\xFE\xFF" + utf16Bytes(wide, true), wide},
+        {"UTF-16 with a byte left over", "\xFF\xFE" + utf16Bytes(records, false) + "x",
+         records + QChar(QChar::ReplacementCharacter)},
+        {"Windows-1252 from the first byte", QByteArray("Caf\xE9,\x80\r\nx,y\r\n"),
+         QStringLiteral("Café,€\r\nx,y\r\n")},
+        {"Windows-1252 by the last byte", wide.toUtf8() + "\r\n\xE9",
+         TextCodec::decodeWindows1252(wide.toUtf8() + "\r\n\xE9")},
+        {"a character cut by the file's end", wide.toUtf8() + "\xE2\x82",
+         TextCodec::decodeWindows1252(wide.toUtf8() + "\xE2\x82")},
+        {"a stray continuation byte", records.toUtf8() + "a\x80" + wide.toUtf8(),
+         TextCodec::decodeWindows1252(records.toUtf8() + "a\x80" + wide.toUtf8())},
+    };
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("pieces.csv"));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(writeAll(path, c.bytes));
+        StringGrid expected;
+        expected.setColCount(3);
+        ASSERT_TRUE(ReadCsvText(expected, c.text));
+        for (const qint64 piece : {1, 2, 3, 4, 5, 7, 1 << 20}) {
+            SCOPED_TRACE(piece);
+            const ScopedReadPieces pieces(piece);
+            const QString text = DecodeCsvBytes(c.bytes);
+            EXPECT_EQ(text, c.text);
+            EXPECT_LE(text.capacity(), c.bytes.size() + 1);
+            StringGrid grid;
+            grid.setColCount(3);
+            ASSERT_TRUE(LoadFromCSV(grid, path));
+            EXPECT_EQ(cellsOf(grid), cellsOf(expected));
+        }
+    }
+}
+
+// The file's bytes are read a piece at a time, the progress told between two pieces: a step told
+// after the first piece finds the rest of the file still to be read (what is written over it then
+// is what the reading gives). A field longer than a piece goes into its cell a piece at a time, the
+// progress told between. A Cancel at any step, in the reading, the decoding or the records, stops
+// the reading there: a failure without a text.
+TEST(CsvRead, TheFileIsReadAPieceAtATimeWithTheProgressToldBetween)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("pieces.csv"));
+    constexpr int rows = 100, longField = 100;
+    const auto content = [](char c) {
+        return "h\r\n" + (QByteArray(1, c) + "\r\n").repeated(rows) + QByteArray(longField, c) + "\r\n";
+    };
+    testsupport::SteppedReading reading(path, content('a'), content('b'), 16);
+    StringGrid grid;
+    grid.setColCount(1);
+    // The lengths the long field's cell had at the steps told while it was loaded.
+    QList<qsizetype> loading;
+    reading.eachStep = [&] {
+        if (const qsizetype n = grid.cellView(0, rows + 1).size(); n > 0 && grid.rowCount() == rows + 2)
+            loading << n;
+    };
+    const auto load = [&] { return LoadFromCSV(grid, path); };
+    ASSERT_TRUE(reading.read(load));
+    ASSERT_EQ(grid.rowCount(), rows + 2);
+    // The first piece: the header line, four rows and the fifth row's text.
+    EXPECT_EQ(grid.cell(0, 5), "a");
+    EXPECT_EQ(grid.cell(0, 6), "b");
+    EXPECT_EQ(grid.cell(0, rows), "b");
+    EXPECT_EQ(grid.cell(0, rows + 1), QString(longField, u'b'));
+    EXPECT_EQ(loading, (QList<qsizetype> {16, 32, 48, 64, 80, 96}));
+    reading.eachStep = {};
+    reading.expectCancelAtEveryStep(load);
 }
 
 TEST(CsvRead, MaxRowsAndFailedWriteKeepsOldFile)

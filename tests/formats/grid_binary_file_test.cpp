@@ -3,6 +3,7 @@
 #include "formats/csv_file.h"
 #include "formats/grid_binary_file.h"
 #include "platform/string_grid.h"
+#include "support/stepped_reading.h"
 #include "support/test_support.h"
 
 #include <QTemporaryDir>
@@ -349,6 +350,36 @@ TEST(BinaryGridFile, ColouredRatedCatalogRoundTrip)
     // The colour of row 2 is a named colour.
     EXPECT_TRUE(testsupport::readAll(path).contains(ident("CellProperties.BrushColor", "clMoneyGreen")));
     EXPECT_FALSE(LoadFromBinFile(in, dir.filePath(QStringLiteral("missing.bin"))));
+}
+
+// The file's bytes are read a piece at a time and its cells told as they are read, the progress
+// told between: a step told after the first piece finds the rest of the file still to be read (what
+// is written over it then is what the reading gives), and a Cancel at any step stops the reading
+// there: a failure without a text.
+TEST(BinaryGridFile, TheFileIsReadAPieceAtATimeWithTheProgressToldBetween)
+{
+    constexpr int rows = 200;
+    const auto content = [](const QString &text) {
+        StringGrid grid;
+        grid.setColCount(1);
+        grid.setRowCount(rows + 1);
+        for (int r = 0; r <= rows; ++r)
+            grid.setCell(0, r, text);
+        return SaveToBytes(grid);
+    };
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("pieces.bin"));
+    const QByteArray first = content(QStringLiteral("a"));
+    // The first piece: the header record and the first cell's.
+    testsupport::SteppedReading reading(path, first, content(QStringLiteral("b")), first.indexOf("TPF0", 4) + 60);
+    StringGrid grid;
+    grid.setColCount(1);
+    const auto load = [&] { return LoadFromBinFile(grid, path); };
+    ASSERT_TRUE(reading.read(load));
+    ASSERT_EQ(grid.rowCount(), rows + 1);
+    EXPECT_EQ(grid.cell(0, 0), "a");
+    EXPECT_EQ(grid.cell(0, rows), "b");
+    EXPECT_GT(reading.expectCancelAtEveryStep(load), 3);
 }
 
 TEST(BinaryGridFile, MoreThan65535RowsIsRefused)

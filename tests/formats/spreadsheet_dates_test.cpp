@@ -35,33 +35,51 @@ QString dateText(int y, int m, int d, int h = 0, int min = 0, int s = 0)
 
 } // namespace
 
-TEST(SpreadsheetDates, FormatsThatShowDates)
+TEST(SpreadsheetDates, FormatsThatShowDatesAndTimes)
 {
+    using Kind = SpreadsheetFormatKind;
     const struct {
         int id;
         const char *code;
-        bool date;
+        Kind kind;
     } cases[] = {
-        {0, "", false},
-        {2, "", false},
-        {14, "", true},
-        {22, "", true},
-        {45, "", true},
-        {49, "", false},
-        {164, "yyyy-mm-dd", true},
-        {165, "0.00", false},
-        {166, "General", false},
-        {167, "[h]:mm:ss", true},
-        {168, "[Red]0.00", false},
-        {169, "\"days\" 0", false},
-        {170, "0\\d", false},
-        {171, "#,##0_);[Red](#,##0)", false},
-        {172, "DD/MM/YY HH:MM", true},
-        {173, "0.00E+00", false},
-        {174, "[$-409]mmm d", true},
+        {0, "", Kind::Number},
+        {2, "", Kind::Number},
+        {14, "", Kind::Date},
+        {18, "", Kind::Time},
+        {21, "", Kind::Time},
+        {22, "", Kind::Date},
+        {45, "", Kind::Time},
+        {47, "", Kind::Time},
+        {49, "", Kind::Number},
+        {164, "yyyy-mm-dd", Kind::Date},
+        {165, "0.00", Kind::Number},
+        {166, "General", Kind::Number},
+        {167, "[h]:mm:ss", Kind::Time},
+        {168, "[Red]0.00", Kind::Number},
+        {169, "\"days\" 0", Kind::Number},
+        {170, "0\\d", Kind::Number},
+        {171, "#,##0_);[Red](#,##0)", Kind::Number},
+        {172, "DD/MM/YY HH:MM", Kind::Date},
+        {173, "0.00E+00", Kind::Number},
+        {174, "[$-409]mmm d", Kind::Date},
+        // Times alone: a minute after an hour or before a second, elapsed parts, AM/PM.
+        {175, "hh:mm", Kind::Time},
+        {176, "mm:ss.0", Kind::Time},
+        {177, "h:mm AM/PM", Kind::Time},
+        {178, "[mm]:ss", Kind::Time},
+        {179, "[$-F400]h:mm:ss\\ AM/PM", Kind::Time},
+        {180, "h \"h\" mm \"min\"", Kind::Time},
+        {181, "[Blue][h]:mm", Kind::Time},
+        // A month wherever a minute is not, and a date with its time.
+        {182, "mm", Kind::Date},
+        {183, "mm/yy", Kind::Date},
+        {184, "m/d/yy h:mm", Kind::Date},
+        {185, "yyyy-mm-dd hh:mm:ss", Kind::Date},
+        {186, "mmm", Kind::Date},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(SpreadsheetFormatIsDate(c.id, QString::fromLatin1(c.code)), c.date) << c.id << " " << c.code;
+        EXPECT_EQ(SpreadsheetFormatKindOf(c.id, QString::fromLatin1(c.code)), c.kind) << c.id << " " << c.code;
 }
 
 TEST_F(PinnedLocale, DateNumbersInBothDateSystems)
@@ -78,7 +96,11 @@ TEST_F(PinnedLocale, DateNumbersInBothDateSystems)
         {36925.170219907, false, dateText(2001, 2, 3, 4, 5, 7)},
         {36925.9999999, false, dateText(2001, 2, 4)}, // rounds to the next midnight
         {0.5, false, FormatFileDate(QDate(1899, 12, 30), QTime(12, 0))},
-        {0, true, dateText(1904, 1, 1)},
+        // A number below one is a time alone in the 1904 system too.
+        {0, true, FormatFileDate(QDate(1899, 12, 30), QTime(0, 0))},
+        {0.5732638888888889, true, FormatFileDate(QDate(1899, 12, 30), QTime(13, 45, 30))},
+        {1, true, dateText(1904, 1, 2)},
+        {1.25, true, dateText(1904, 1, 2, 6)},
         {35463, true, dateText(2001, 2, 3)},
         {-1, false, QString()},
         {3e6, false, QString()},
@@ -87,6 +109,30 @@ TEST_F(PinnedLocale, DateNumbersInBothDateSystems)
         EXPECT_EQ(SpreadsheetDateText(c.serial, c.date1904), c.text) << c.serial;
     // A time alone is the long time without a date.
     EXPECT_FALSE(SpreadsheetDateText(0.5, false).contains(QLatin1String("1899")));
+}
+
+TEST_F(PinnedLocale, NumbersOfTimeFormatsAreTheTimeOfDayAlone)
+{
+    using Kind = SpreadsheetFormatKind;
+    const QDate zero(1899, 12, 30);
+    const struct {
+        double serial;
+        Kind kind;
+        QString text;
+    } cases[] = {
+        {0.5732638888888889, Kind::Time, FormatFileDate(zero, QTime(13, 45, 30))},
+        {0.5, Kind::Time, FormatFileDate(zero, QTime(12, 0))},
+        {1.25, Kind::Time, FormatFileDate(zero, QTime(6, 0))}, // a duration of 30 hours
+        {43831.9999999, Kind::Time, FormatFileDate(zero, QTime(0, 0))},
+        {-0.5, Kind::Time, QString()},
+        {1.25, Kind::Number, QString()},
+    };
+    for (const bool date1904 : {false, true})
+        for (const auto &c : cases)
+            EXPECT_EQ(SpreadsheetStyledNumberText(c.serial, c.kind, date1904), c.text) << c.serial << " " << date1904;
+    // A date format: as SpreadsheetDateText, in each date system.
+    EXPECT_EQ(SpreadsheetStyledNumberText(1.25, Kind::Date, false), dateText(1900, 1, 1, 6));
+    EXPECT_EQ(SpreadsheetStyledNumberText(1.25, Kind::Date, true), dateText(1904, 1, 2, 6));
 }
 
 TEST_F(PinnedLocale, IsoTexts)
@@ -110,14 +156,17 @@ TEST_F(PinnedLocale, XlsxDateCellsByTheirStyles)
     // Styles: 0 general, 1 built-in date 14, 2 a declared date-time format, 3 a declared number format.
     const QByteArray styles = R"(<?xml version="1.0"?>
 <styleSheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">
-<numFmts count="2"><numFmt numFmtId="164" formatCode="yyyy\-mm\-dd\ hh:mm:ss"/><numFmt numFmtId="165" formatCode="0.000"/></numFmts>
+<numFmts count="3"><numFmt numFmtId="164" formatCode="yyyy\-mm\-dd\ hh:mm:ss"/><numFmt numFmtId="165" formatCode="0.000"/>
+<numFmt numFmtId="166" formatCode="[h]:mm:ss"/></numFmts>
 <cellStyleXfs count="1"><xf numFmtId="14"/></cellStyleXfs>
-<cellXfs count="4"><xf numFmtId="0"/><xf numFmtId="14"/><xf numFmtId="164"/><xf numFmtId="165"/></cellXfs>
+<cellXfs count="6"><xf numFmtId="0"/><xf numFmtId="14"/><xf numFmtId="164"/><xf numFmtId="165"/><xf numFmtId="166"/>
+<xf numFmtId="21"/></cellXfs>
 </styleSheet>)";
     const QByteArray sheet = R"(<?xml version="1.0"?>
 <worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>
 <row r="1"><c r="A1" s="1"><v>36925</v></c><c r="B1" s="2"><v>36925.170219907409</v></c><c r="C1" s="3"><v>2.5</v></c>
-<c r="D1"><v>36925</v></c><c r="E1" t="d"><v>2001-02-03T04:05:07</v></c><c r="F1" s="1" t="s"><v>0</v></c></row>
+<c r="D1"><v>36925</v></c><c r="E1" t="d"><v>2001-02-03T04:05:07</v></c><c r="F1" s="1" t="s"><v>0</v></c>
+<c r="G1" s="4"><v>1.25</v></c><c r="H1" s="5"><v>0.57326388888888891</v></c><c r="I1" s="1"><v>0.5</v></c></row>
 </sheetData></worksheet>)";
     const QByteArray shared = R"(<?xml version="1.0"?>
 <sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><si><t>36925</t></si></sst>)";
@@ -152,5 +201,11 @@ TEST_F(PinnedLocale, XlsxDateCellsByTheirStyles)
         EXPECT_EQ(g.cell(3, 0), "36925"); // no style
         EXPECT_EQ(g.cell(4, 0), dateText(2001, 2, 3, 4, 5, 7));
         EXPECT_EQ(g.cell(5, 0), "36925"); // a text in a date style stays text
+        // Times alone in both date systems: a duration of 30 hours shown as [h]:mm:ss, a time of
+        // format 21 (h:mm:ss), a number below one in a date format.
+        const QDate zero(1899, 12, 30);
+        EXPECT_EQ(g.cell(6, 0), FormatFileDate(zero, QTime(6, 0))) << date1904;
+        EXPECT_EQ(g.cell(7, 0), FormatFileDate(zero, QTime(13, 45, 30))) << date1904;
+        EXPECT_EQ(g.cell(8, 0), FormatFileDate(zero, QTime(12, 0))) << date1904;
     }
 }

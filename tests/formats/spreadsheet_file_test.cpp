@@ -32,7 +32,7 @@ QString sheetXml(const QString &workbook)
              QStringLiteral("import sys, zipfile; "
                             "sys.stdout.write(zipfile.ZipFile(sys.argv[1]).read('xl/worksheets/sheet1.xml').decode())"),
              workbook});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+    if (!p.waitForFinished(-1) || p.exitCode() != 0)
         return QString();
     return QString::fromUtf8(p.readAllStandardOutput());
 }
@@ -272,13 +272,13 @@ TEST(SpreadsheetFile, AKilledExportLeavesNothingBehind)
         writer.setProcessEnvironment(env);
         writer.start(QCoreApplication::applicationFilePath(),
                      {QStringLiteral("--gtest_filter=SpreadsheetFile.KilledWriter")});
-        ASSERT_TRUE(writer.waitForStarted());
+        ASSERT_TRUE(writer.waitForStarted(-1));
         QByteArray said;
-        while (!said.contains("ready\n") && writer.state() == QProcess::Running && writer.waitForReadyRead(60000))
+        while (!said.contains("ready\n") && writer.state() == QProcess::Running && writer.waitForReadyRead(-1))
             said += writer.readAllStandardOutput();
         ASSERT_TRUE(said.contains("ready\n")) << said.toStdString();
         writer.kill();
-        ASSERT_TRUE(writer.waitForFinished());
+        ASSERT_TRUE(writer.waitForFinished(-1));
 
         EXPECT_EQ(testsupport::folderContents(dir.path()), before);
         const auto left = testsupport::folderContents(temp.path());

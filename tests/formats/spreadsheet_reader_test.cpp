@@ -1,13 +1,15 @@
 // Reading .xlsx workbooks: our own writer's workbook back, a hand-made workbook with shared strings,
 // a range starting at B3, an error cell, numbers and booleans on its active second sheet, rows and
 // cells without references placed in order, columns placed into the shown ones, broken workbooks
-// refused, and a shared string that would make more text than an import takes refused within
-// bounded memory.
+// refused saying what is wrong, and a shared string that would make more text than an import takes
+// refused within bounded memory.
 
 #include "platform/string_grid.h"
 #include "formats/spreadsheet_file.h"
 #include "formats/import_limits.h"
 #include "formats/spreadsheet_reader.h"
+#include "formats/xls_damage.h"
+#include "formats/zip_damage.h"
 #include "support/peak_memory.h"
 #include "support/workbook_fixtures.h"
 
@@ -17,6 +19,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -166,7 +171,7 @@ TEST(SpreadsheetReader, RowsAndCellsWithoutReferencesAreReadInOrder)
     }
 }
 
-TEST(SpreadsheetReader, BrokenWorkbooksAreRefused)
+TEST(SpreadsheetReader, BrokenWorkbooksAreRefusedSayingWhatIsWrong)
 {
     QTemporaryDir dir;
     const QString notZip = dir.filePath(QStringLiteral("text.xlsx"));
@@ -186,17 +191,58 @@ TEST(SpreadsheetReader, BrokenWorkbooksAreRefused)
     ASSERT_TRUE(testsupport::writeZip(
         badShared,
         {{"xl/workbook.xml", Workbook}, {"xl/_rels/workbook.xml.rels", Rels}, {"xl/worksheets/second.xml", Second}}));
+    const QString fewShared = dir.filePath(QStringLiteral("fewshared.xlsx"));
+    ASSERT_TRUE(testsupport::writeZip(fewShared, {{"xl/workbook.xml", Workbook},
+                                                  {"xl/_rels/workbook.xml.rels", Rels},
+                                                  {"xl/sharedStrings.xml", "<sst><si><t>only</t></si></sst>"},
+                                                  {"xl/worksheets/second.xml", Second}}));
+    const QString noRelation = dir.filePath(QStringLiteral("norelation.xlsx"));
+    ASSERT_TRUE(testsupport::writeZip(noRelation, {{"xl/workbook.xml", Workbook},
+                                                   {"xl/_rels/workbook.xml.rels", "<Relationships/>"},
+                                                   {"xl/worksheets/second.xml", Second}}));
+    const QString noSheets = dir.filePath(QStringLiteral("nosheets.xlsx"));
+    ASSERT_TRUE(testsupport::writeZip(noSheets, {{"xl/workbook.xml", "<workbook><sheets/></workbook>"},
+                                                 {"xl/_rels/workbook.xml.rels", Rels},
+                                                 {"xl/worksheets/second.xml", Second}}));
+    const QString emptyFile = dir.filePath(QStringLiteral("empty.xlsx"));
+    ASSERT_TRUE(QFile(emptyFile).open(QIODevice::WriteOnly));
     // (Shared strings that inflate to 40 MB from a file of some 50 KB, no cell taking them, are a
     // workbook: WorkbookReadingCost.WhatUnpacksToNoCellIsBoundedByTheFile gives their reason.)
-    for (const QString &path : {notZip, noSheet, brokenXml, badShared, dir.filePath(QStringLiteral("missing.xlsx"))}) {
+    const QString second = QStringLiteral("xl/worksheets/second.xml"), shared = QStringLiteral("xl/sharedStrings.xml");
+    const auto part = [](ZipDamage::Kind kind, const QString &name, qint64 held = 0, qint64 declared = 0) {
+        return ZipDamageMessage({kind, held, declared, {}}, name);
+    };
+    const auto file = [](XlsDamage::Kind kind) { return XlsDamageMessage({kind, 0, 0, 0, {}}); };
+    const struct {
+        QString path;
+        QString refused;
+    } cases[] = {
+        {notZip, file(XlsDamage::Kind::NoWorkbookFile)},
+        {emptyFile, file(XlsDamage::Kind::EmptyFile)},
+        {noSheet, part(ZipDamage::Kind::Missing, second)},
+        {brokenXml, part(ZipDamage::Kind::Malformed, second)},
+        {badShared, part(ZipDamage::Kind::Missing, shared)},
+        {fewShared, part(ZipDamage::Kind::NoSharedText, shared, 1, 2)},
+        {noRelation, part(ZipDamage::Kind::NoSheetPart, QStringLiteral("xl/_rels/workbook.xml.rels"))},
+        {noSheets, part(ZipDamage::Kind::NoSheet, QStringLiteral("xl/workbook.xml"))},
+    };
+    for (const auto &[path, refused] : cases) {
         StringGrid g;
         g.setColCount(1);
         g.setRowCount(1);
         g.setCell(0, 0, QStringLiteral("before"));
         const FileResult r = LoadFromXLS(g, path);
         EXPECT_FALSE(r) << path.toStdString();
-        EXPECT_EQ(r.error, QStringLiteral("Incorrect XLS file")) << path.toStdString();
+        EXPECT_EQ(r.error.toStdString(), refused.toStdString()) << path.toStdString();
+        EXPECT_EQ(g.cell(0, 0), QStringLiteral("before"));
     }
+    // A file that cannot be read says why, in the system's words.
+    const QString missing = dir.filePath(QStringLiteral("missing.xlsx"));
+    QFile missingFile(missing);
+    ASSERT_FALSE(missingFile.open(QIODevice::ReadOnly));
+    StringGrid g;
+    EXPECT_EQ(LoadFromXLS(g, missing).error,
+              XlsDamageMessage({XlsDamage::Kind::Unreadable, 0, 0, 0, missingFile.errorString()}));
 }
 
 TEST(SpreadsheetReader, ColumnsGoToTheShownColumnsThenTheHiddenOnes)
@@ -270,5 +316,73 @@ TEST(SpreadsheetReader, ALongSharedStringInManyCellsIsRefusedWithinBoundedMemory
         ASSERT_TRUE(LoadFromXLS(read, c.read));
         EXPECT_EQ(read.rowCount(), c.rows);
         EXPECT_EQ(read.cell(0, c.rows - 1), QString(c.length, QLatin1Char('x')));
+    }
+}
+
+TEST(SpreadsheetReader, FormulaCellsGiveTheResultsTheyKeep)
+{
+    // Formula cells as LibreOffice writes them: each keeps its result in <v> by its type (a number, a
+    // text "str", a boolean "b", an error "e"); an error, the empty text and a formula without a kept
+    // result give nothing.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("formulas.xlsx"));
+    ASSERT_TRUE(testsupport::writeSheetXlsx(path, R"(
+<row r="1"><c r="A1" t="inlineStr"><is><t>Value</t></is></c></row>
+<row r="2"><c r="A2" t="n"><f aca="false">1+2</f><v>3</v></c></row>
+<row r="3"><c r="A3" t="n"><f aca="false">0.1*3</f><v>0.3</v></c></row>
+<row r="4"><c r="A4" t="str"><f aca="false">&quot;ab&quot;&amp;&quot;cd&quot;</f><v>abcd</v></c></row>
+<row r="5"><c r="A5" t="b"><f aca="false">TRUE()</f><v>1</v></c></row>
+<row r="6"><c r="A6" t="e"><f aca="false">1/0</f><v>#DIV/0!</v></c></row>
+<row r="7"><c r="A7" t="str"><f aca="false">&quot;&quot;</f><v></v></c></row>
+<row r="8"><c r="A8"><f>1-1</f></c></row>
+<row r="9"><c r="A9" t="b"><f aca="false">1&gt;2</f><v>0</v></c></row>)"));
+    StringGrid g;
+    g.setColCount(1);
+    ASSERT_TRUE(LoadFromXLS(g, path));
+    const QStringList expected {"Value", "3", "0.3", "abcd", "TRUE", "", "", "", "FALSE"};
+    ASSERT_EQ(g.rowCount(), expected.size());
+    for (int r = 0; r < g.rowCount(); ++r)
+        EXPECT_EQ(g.cell(0, r), expected[r]) << r;
+}
+
+TEST(SpreadsheetReader, NumbersAreWrittenAsTheCLocaleWritesThem)
+{
+    // Numbers of few decimals are written by a short way of their own: every number comes out as
+    // QLocale::c() writes it with 15 significant digits (ties of the 16th digit rounded away from
+    // zero, -0 as 0, exponents beyond 15 digits and below 0.0001), into a text reused.
+    std::vector<double> numbers {0.0, -0.0, 1e15, 1e16, 123456789012345.0, 999999999999999.0, 1e-4, 1e-5};
+    for (const double more : {0.0001234, 0.00012345678901234, 1e300, -1e-300, 5e-324, 0.1, 0.3, 0.1 + 0.2})
+        numbers.push_back(more);
+    for (const double more : {999999999999999.9, 0.5, -0.25, 12345.678, -1959.5, 36925.170219907409})
+        numbers.push_back(more);
+    for (const double more : {1042596047089565.0, 99999999999999.99, 1.7976931348623157e308, double(NAN)})
+        numbers.push_back(more);
+    numbers.push_back(INFINITY);
+    numbers.push_back(-INFINITY);
+    std::mt19937_64 random(102);
+    for (int i = 0; i < 40000; ++i) {
+        const quint64 bits = random();
+        double any;
+        std::memcpy(&any, &bits, sizeof any);
+        numbers.push_back(any);
+        numbers.push_back(double(qint64(random() % 2000000000) - 1000000000) / std::pow(10.0, double(random() % 12)));
+        numbers.push_back(double(qint64(random() >> (random() % 64))));
+        numbers.push_back(double(qint64(random() % 100000000000000000LL)) / std::pow(10.0, double(random() % 18)));
+        numbers.push_back(std::ldexp(double(random() % 1000000), -int(random() % 40)));
+    }
+    QString reused;
+    for (const double number : numbers) {
+        const QString expected = QLocale::c().toString(number, 'g', 15);
+        ASSERT_EQ(SpreadsheetNumberText(number), expected) << number;
+        SpreadsheetNumberTextTo(number, reused);
+        ASSERT_EQ(reused, expected) << number;
+    }
+    // Integers in tenths to ten-thousandths (an old workbook's RK numbers are in hundredths), written
+    // from their digits.
+    for (int i = 0; i < 40000; ++i) {
+        const qint64 n = (qint64(random() % 2000000000000000LL) - 999999999999999LL) >> (random() % 50);
+        const int decimals = int(random() % 5);
+        SpreadsheetDecimalTextTo(n, decimals, reused);
+        ASSERT_EQ(reused, QLocale::c().toString(double(n) / std::pow(10.0, decimals), 'g', 15)) << n << " " << decimals;
     }
 }

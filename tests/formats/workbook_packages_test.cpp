@@ -3,8 +3,9 @@
 // Python's zipfile's, ordinary and with every entry's zip64 extension holding both its sizes (which
 // differ, so that sizes read in the wrong order fail), each giving every cell its writer wrote.
 // Damaged packages, ordinary and zip64 (a checksum, a size, a place, packed bytes cut, garbled or
-// past the file's end, a short zip64 extension, a file cut short; in the sheet and in other parts)
-// are refused with what is wrong and in which part, the grid as it was.
+// past the file's end, a short zip64 extension, sizes left to a zip64 extension the entry lacks, a
+// file cut short, a part missing or empty; in the sheet and in other parts) are refused with what is
+// wrong and in which part, the grid as it was.
 
 #include "platform/string_grid.h"
 #include "formats/csv_file.h"
@@ -218,6 +219,7 @@ TEST(WorkbookPackages, DamagedPackagesAreRefusedWithWhatIsWrongAndWhere)
         QString part;
         bool zip64Only;
         std::optional<ZipDamage> refused; // none: the part too large
+        bool ordinaryOnly = false;
     } cases[] = {
         {"checksum", Sheet, false, damaged(K::Checksum)},
         {"size+1000", Sheet, false, damaged(K::Shorter, sheetSize, sheetSize + 1000)},
@@ -237,10 +239,16 @@ TEST(WorkbookPackages, DamagedPackagesAreRefusedWithWhatIsWrongAndWhere)
         {"packed/2", shared, false, damaged(K::Cut, Any, sizeOf(shared))},
         {"size/100", shared, false, damaged(K::Longer, 0, sizeOf(shared) / 100)},
         {"size=2^40", workbook, true, std::nullopt},
+        {"sizes=2^32-1", Sheet, false, damaged(K::NoZip64), true},
+        {"sizes=2^32-1", workbook, false, damaged(K::NoZip64), true},
+        {"empty", Sheet, false, damaged(K::Empty)},
+        {"empty", shared, false, damaged(K::Empty)},
+        {"missing", Sheet, false, damaged(K::Missing)},
+        {"missing", workbook, false, damaged(K::Missing)},
     };
     for (const bool packedZip64 : {false, true}) {
         for (const auto &c : cases) {
-            if (c.zip64Only && !packedZip64)
+            if ((c.zip64Only && !packedZip64) || (c.ordinaryOnly && packedZip64))
                 continue;
             SCOPED_TRACE(std::string(packedZip64 ? "zip64, " : "ordinary, ") + c.damage + " of "
                          + c.part.toStdString());

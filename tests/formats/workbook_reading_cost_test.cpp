@@ -192,10 +192,10 @@ TEST(WorkbookReadingCost, ASheetUnpackingFarBeyondItsFileIsReadWhenItsRowsHoldCe
     EXPECT_EQ(g->rowCount(), rows + 1);
     EXPECT_EQ(g->cell(0, 0), QStringLiteral("Artist"));
     EXPECT_EQ(g->cell(0, rows), QStringLiteral("Song"));
-    if (!testsupport::peakMemoryTold())
-        return;
-    ASSERT_GE(use.peakGrowth, 0);
-    EXPECT_LT(use.peakGrowth, use.kept + 24 * MiB) << use.kept;
+    EXPECT_TRUE(use.told || !testsupport::peakMemoryTold());
+    if (use.told) {
+        EXPECT_LT(use.peakGrowth, use.kept + 24 * MiB) << use.kept;
+    }
 }
 
 TEST(WorkbookReadingCost, WhatUnpacksToNoCellIsBoundedByTheFile)
@@ -422,9 +422,8 @@ TEST(WorkbookReadingCost, ReadingHoldsLittleBeyondTheGridItFills)
             [&] { r = LoadFromXLSColumns(*g, path, c.keptColumns); });
         ASSERT_TRUE(r) << r.error.toStdString();
         EXPECT_EQ(g->rowCount(), c.rows);
-        if (testsupport::peakMemoryTold()) {
-            ASSERT_GE(use.peakGrowth, 0);
-            ASSERT_GE(use.kept, 0);
+        EXPECT_TRUE(use.told || !testsupport::peakMemoryTold());
+        if (use.told) {
             EXPECT_LT(use.peakGrowth, 10 * read);
             EXPECT_LT(use.peakGrowth, use.kept + 24 * MiB) << use.kept;
         }

@@ -1,8 +1,9 @@
 // Reading old binary .xls workbooks: the committed fixture (made by scripts/make-xls-fixture.py), a
-// workbook told by its content whatever its name, and damaged or foreign files refused with the grid
-// left as it was.
+// workbook told by its content whatever its name, and damaged or foreign files refused saying what is
+// wrong, with the grid left as it was.
 
 #include "platform/string_grid.h"
+#include "formats/catalog_columns.h"
 #include "formats/csv_file.h"
 #include "formats/spreadsheet_reader.h"
 #include "formats/xls_binary_reader.h"
@@ -12,6 +13,7 @@
 #include "support/xls_stream_writer.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <cstring>
@@ -150,13 +152,19 @@ TEST(XlsBinaryReader, DamagedOrForeignFilesAreRefused)
     QByteArray scrambled = book;
     for (qsizetype i = 512; i < scrambled.size(); ++i)
         scrambled[i] = char(0xFF);
+    using K = XlsDamage::Kind;
+    // Each told with what is wrong: the allocation table (at sector 8) lies in the half cut off.
     const struct {
         const char *name;
         QByteArray data;
+        XlsDamage refused;
     } cases[] = {
-        {"header-only.xls", book.left(512)}, {"truncated.xls", book.left(book.size() / 2)},
-        {"scrambled.xls", scrambled},        {"signature-only.xls", book.left(8)},
-        {"text.xls", "not a workbook"},      {"empty.xls", QByteArray()},
+        {"header-only.xls", book.left(512), {K::TableTooLarge, 0, 0, 1, {}}},
+        {"truncated.xls", book.left(book.size() / 2), {K::BeyondEnd, 8, 4, 0, {}}},
+        {"scrambled.xls", scrambled, {K::NoWorkbookStream, 0, 0, 0, {}}},
+        {"signature-only.xls", book.left(8), {K::HeaderCut, 0, 0, 0, {}}},
+        {"text.xls", "not a workbook", {K::NoWorkbookFile, 0, 0, 0, {}}},
+        {"empty.xls", QByteArray(), {K::EmptyFile, 0, 0, 0, {}}},
     };
     for (const auto &c : cases) {
         const QString path = dir.filePath(QString::fromLatin1(c.name));
@@ -167,7 +175,7 @@ TEST(XlsBinaryReader, DamagedOrForeignFilesAreRefused)
         g.setCell(0, 0, QStringLiteral("before"));
         const FileResult r = LoadFromXLS(g, path);
         EXPECT_FALSE(r) << c.name;
-        EXPECT_EQ(r.error, QStringLiteral("Incorrect XLS file")) << c.name;
+        EXPECT_EQ(r.error.toStdString(), XlsDamageMessage(c.refused).toStdString()) << c.name;
         EXPECT_EQ(g.rowCount(), 1) << c.name;
         EXPECT_EQ(g.cell(0, 0), QStringLiteral("before")) << c.name;
     }
@@ -218,8 +226,11 @@ TEST(XlsBinaryReader, TextsThatOverrunTheirRecordAreRefused)
     ASSERT_TRUE(writeFile(path, longString));
     XlsWorkbook workbook;
     EXPECT_EQ(workbook.open(path), XlsWorkbook::Outcome::Incorrect);
+    // Told with where the table begins in the workbook stream (which begins the file's sectors).
+    EXPECT_EQ(workbook.damage().kind, XlsDamage::Kind::SharedStrings);
+    EXPECT_EQ(workbook.damage().at, sst - 512);
     StringGrid g;
-    EXPECT_EQ(LoadFromXLS(g, path).error, QStringLiteral("Incorrect XLS file"));
+    EXPECT_EQ(LoadFromXLS(g, path).error, workbook.message());
 }
 
 namespace {
@@ -281,9 +292,10 @@ TEST(XlsBinaryReader, EveryKindOfCellAsTheFileKeepsIt)
     // Numbers as NUMBER, RK and MULRK records, dates by their cell style (a built-in format, a
     // declared one; a declared format whose number is a built-in date's but whose code shows none,
     // as Gnumeric numbers "£0.00"); texts of LABEL and RSTRING records, a long one going on over
-    // CONTINUE records; booleans and errors; of formulas only a boolean result (as before: the
-    // results LibreOffice keeps for text formulas are not theirs); the records of a chart inside
-    // the sheet passed over; cells beyond the sheet's declared dimensions read.
+    // CONTINUE records; booleans and errors; the results formulas keep (a number, a text in the
+    // STRING record after a shared formula's record, a boolean; an error and the empty text give
+    // nothing); the records of a chart inside the sheet passed over; cells beyond the sheet's
+    // declared dimensions read.
     const QString longText = QString(20000, QChar(0x0436)) + QStringLiteral("end");
     const QByteArray longLabel = cellAt(7, 1) + xlsString(longText);
     const QByteArray globals = xlsRecord(0x041E, xlsU16(164) + xlsString(u"yyyy-mm-dd hh:mm"))
@@ -316,8 +328,8 @@ TEST(XlsBinaryReader, EveryKindOfCellAsTheFileKeepsIt)
     ASSERT_TRUE(ReadXlsBinaryCells(path, cells, QLocale(QLocale::German, QLocale::Germany)));
     const QStringList expected {
         QStringLiteral("0=Kind;1=Value;"),
-        QStringLiteral("0=number;"),
-        QStringLiteral("0=text;"),
+        QStringLiteral("0=number;1=2.5;"),
+        QStringLiteral("0=text;1=from a formula;"),
         QStringLiteral("0=bool;1=TRUE;"),
         QStringLiteral("0=error;"),
         QStringLiteral("0=empty;"),
@@ -330,6 +342,29 @@ TEST(XlsBinaryReader, EveryKindOfCellAsTheFileKeepsIt)
         QStringLiteral("3=beyond;"),
     };
     EXPECT_EQ(rowsOf(cells), expected);
+}
+
+TEST(XlsBinaryReader, RkIntegersInHundredths)
+{
+    // RK numbers hold integers, perhaps in hundredths, as MULRK and RK records: written as numbers
+    // are, and in a date style as dates.
+    const auto hundredths = [](qint32 n) { return xlsU32(quint32(n) << 2 | 3); };
+    const QByteArray globals = xlsRecord(0x00E0, xlsU16(0) + xlsU16(0) + QByteArray(16, '\0'))
+                               + xlsRecord(0x00E0, xlsU16(0) + xlsU16(14) + QByteArray(16, '\0'));
+    const QByteArray sheet = xlsRecord(0x00BD, xlsU16(0) + xlsU16(0) + xlsU16(0) + hundredths(12345) + xlsU16(0)
+                                                   + hundredths(100) + xlsU16(0) + hundredths(-250) + xlsU16(0)
+                                                   + hundredths(7) + xlsU16(3))
+                             + xlsRecord(0x027E, cellAt(1, 0) + hundredths(-536870912))
+                             + xlsRecord(0x027E, cellAt(1, 1, 1) + hundredths(3692525));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("hundredths.xls"));
+    ASSERT_TRUE(testsupport::writeXlsStream(path, testsupport::xlsWorkbookStream(globals, sheet)));
+    QVector<SpreadsheetCell> cells;
+    const QLocale german(QLocale::German, QLocale::Germany);
+    ASSERT_TRUE(ReadXlsBinaryCells(path, cells, german));
+    EXPECT_EQ(rowsOf(cells), QStringList({QStringLiteral("0=123.45;1=1;2=-2.5;3=0.07;"),
+                                          QStringLiteral("0=-5368709.12;1=")
+                                              + FormatFileDate(QDate(2001, 2, 3), QTime(6, 0), german) + ';'}));
 }
 
 TEST(XlsBinaryReader, OldWorkbooksInTheirCodePageAndTheirDateSystem)
@@ -348,8 +383,11 @@ TEST(XlsBinaryReader, OldWorkbooksInTheirCodePageAndTheirDateSystem)
     ASSERT_TRUE(testsupport::writeXlsStream(path, testsupport::xlsWorkbookStream(globals, sheet, 0x0500),
                                             QStringLiteral("Book")));
     QVector<SpreadsheetCell> cells;
-    ASSERT_TRUE(ReadXlsBinaryCells(path, cells, QLocale(QLocale::German, QLocale::Germany)));
-    EXPECT_EQ(rowsOf(cells), QStringList({QStringLiteral("0=Привет;1=01.01.04;2=01.01.05;"),
+    const QLocale german(QLocale::German, QLocale::Germany);
+    ASSERT_TRUE(ReadXlsBinaryCells(path, cells, german));
+    // 0 is a time alone (midnight), as in the 1900 system.
+    const QString midnight = FormatFileDate(QDate(1899, 12, 30), QTime(0, 0), german);
+    EXPECT_EQ(rowsOf(cells), QStringList({QStringLiteral("0=Привет;1=") + midnight + QStringLiteral(";2=01.01.05;"),
                                           QString::fromUtf8("0=\xD0\x82\xD0\x83\xD1\x8F;")}));
 }
 
@@ -366,6 +404,45 @@ TEST(XlsBinaryReader, AWorkbookProtectedWithAPasswordIsRefusedSayingSo)
     EXPECT_EQ(r.error, XlsEncryptedMessage());
     EXPECT_TRUE(r.error.contains(QLatin1String("password"))) << r.error.toStdString();
     EXPECT_EQ(g.cell(0, 0), QStringLiteral("before"));
+}
+
+TEST(XlsBinaryReader, DamagedGlobalRecordsAreToldWithWhereTheyBreak)
+{
+    using K = XlsDamage::Kind;
+    const QByteArray bof = xlsRecord(0x0809, xlsU16(0x0600) + xlsU16(0x0005) + QByteArray(12, '\0'));
+    const QByteArray xf = xlsRecord(0x00E0, QByteArray(20, '\0'));
+    const QByteArray sheet = label(0, 0, u"a");
+    // A BOUNDSHEET placing the sheet at byte 4,000, where the stream holds zero bytes.
+    QByteArray misplaced = testsupport::xlsWorkbookStream(xf, sheet);
+    const qsizetype boundSheet = misplaced.indexOf(QByteArray("\x85\x00", 2));
+    ASSERT_GT(boundSheet, 0);
+    misplaced.replace(boundSheet + 4, 4, xlsU32(4000));
+    const struct {
+        const char *name;
+        QByteArray stream;
+        XlsDamage refused;
+    } cases[] = {
+        // A record whose length runs past the stream's end (after its 4 KiB of padding).
+        {"globals cut",
+         bof + xf + QByteArray("\xE0\x00\xFF\xFF", 4) + QByteArray(100, '\1'),
+         {K::GlobalsCut, bof.size() + xf.size(), 0, 0, {}}},
+        {"no BOF record", xf + bof, {K::NotBiff, 0, 0, 0, {}}},
+        {"BIFF4", xlsRecord(0x0409, xlsU16(0x0400) + xlsU16(0x0005)), {K::NotBiff, 0, 0, 0, {}}},
+        {"no sheet", bof + xf + xlsRecord(0x000A, QByteArray()), {K::NoSheet, 0, 0, 0, {}}},
+        {"sheet misplaced", misplaced, {K::SheetMissing, 4000, 0, 0, QStringLiteral("Sheet1")}},
+    };
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("globals.xls"));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(testsupport::writeXlsStream(path, c.stream));
+        StringGrid g;
+        g.setCell(0, 0, QStringLiteral("before"));
+        const FileResult r = LoadFromXLS(g, path);
+        EXPECT_FALSE(r);
+        EXPECT_EQ(r.error.toStdString(), XlsDamageMessage(c.refused).toStdString());
+        EXPECT_EQ(g.cell(0, 0), QStringLiteral("before"));
+    }
 }
 
 TEST(XlsBinaryReader, MoreSharedStringsThanAMillion)
@@ -403,8 +480,12 @@ TEST(XlsBinaryReader, WorkbooksOfGnumericAndLibreOfficeAreReadWhole)
     // Made by scripts/make-xls-writer-fixtures.py, each beside the cells it imports to: Gnumeric's
     // shared strings of many scripts over several CONTINUE records, and with characters beyond
     // U+FFFF in strings it broke across records (counted as Gnumeric counts them); LibreOffice's
-    // cells of 9,000 to 32,767 characters, each over several records.
-    for (const char *name : {"gnumeric-scripts", "gnumeric-emoji", "libreoffice-long"}) {
+    // cells of 9,000 to 32,767 characters, each over several records; Gnumeric's workbook of an old
+    // stream "Book" (code page 1252, a long cell over CONTINUE records) before its stream "Workbook",
+    // read from "Workbook"; Gnumeric's "MS Excel 5.0/95" cells of 3,000 characters, going on from
+    // their LABEL records in CONTINUE records.
+    for (const char *name :
+         {"gnumeric-scripts", "gnumeric-emoji", "libreoffice-long", "gnumeric-both", "gnumeric-long-biff5"}) {
         SCOPED_TRACE(name);
         const QString base = testsupport::sourcePath(QStringLiteral("tests/fixtures/xls/") + QLatin1String(name));
         StringGrid expected, read;
@@ -444,13 +525,172 @@ TEST(XlsBinaryReader, SizesAndCountsBeyondWhatTheFileHoldsCostNothing)
     ASSERT_GT(file.size(), size + 4);
     file.replace(size, 4, xlsU32(200u << 20));
     ASSERT_TRUE(writeFile(stream, file));
-    for (const QString &path : {strings, stream}) {
+    // Told as what they are: the table of shared strings (after the BOF record) and the stream's size.
+    const struct {
+        QString path;
+        XlsDamage refused;
+    } cases[] = {
+        {strings, {XlsDamage::Kind::SharedStrings, 20, 0, 0, {}}},
+        {stream, {XlsDamage::Kind::StreamBeyondFile, 0, QFileInfo(stream).size(), 200 << 20, {}}},
+    };
+    for (const auto &[path, refused] : cases) {
         SCOPED_TRACE(path.toStdString());
         StringGrid g;
         FileResult r;
         const qint64 grown = testsupport::peakMemoryGrowth([&] { r = LoadFromXLS(g, path); });
-        EXPECT_EQ(r.error, QStringLiteral("Incorrect XLS file"));
+        EXPECT_EQ(r.error, XlsDamageMessage(refused));
         EXPECT_TRUE(grown >= 0 || !testsupport::peakMemoryTold());
         EXPECT_LT(grown, qint64(16) << 20);
+    }
+}
+
+TEST(XlsBinaryReader, FormulaResultsAsEachWriterKeepsThem)
+{
+    // Made by scripts/make-xls-writer-fixtures.py from one sheet of formulas (its README lists
+    // them): LibreOffice's and Gnumeric's workbooks keep every result, Gnumeric's "MS Excel 5.0/95"
+    // one its texts as 8-bit STRING records, the text of 10,000 characters over CONTINUE records
+    // (Gnumeric's BIFF8 one without the byte of flags the format puts first in them). LibreOffice's
+    // workbook saved from python3-xlwt's keeps 0 and no STRING record for the text formulas (none of
+    // their values: nothing is given), and the comparisons' booleans as the numbers 1 and 0; xlwt
+    // keeps the empty text as every formula's result.
+    const QLocale locale(QLocale::English, QLocale::UnitedStates);
+    const QString date = FormatFileDate(QDate(2020, 1, 1), QTime(0, 0), locale);
+    const QString longText = QStringLiteral("ab").repeated(5000);
+    const QStringList kinds {"sum",  "product", "date", "joined", "true",   "error",
+                             "text", "empty",   "zero", "false",  "choice", "long"};
+    const QStringList kept {"3", "0.3", date, "abcd", "TRUE", "", "SUM", "", "0", "FALSE", "big", longText};
+    const struct {
+        const char *name;
+        QStringList values;
+    } cases[] = {
+        {"libreoffice-formulas", kept},
+        {"gnumeric-formulas", kept},
+        {"gnumeric-formulas-biff5", kept},
+        {"libreoffice-resaved-formulas", {"3", "0.3", date, "", "1", "", "", "", "0", "0", "", ""}},
+        {"xlwt-formulas", QStringList(kinds.size(), QString())},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QVector<SpreadsheetCell> cells;
+        const QString path = testsupport::sourcePath(QStringLiteral("tests/fixtures/xls/") + QLatin1String(c.name)
+                                                     + ".xls");
+        ASSERT_TRUE(ReadXlsBinaryCells(path, cells, locale));
+        QStringList read(kinds.size() + 1);
+        for (const SpreadsheetCell &cell : std::as_const(cells)) {
+            ASSERT_LE(cell.row, kinds.size());
+            if (cell.col == 0 && cell.row > 0)
+                EXPECT_EQ(cell.text, kinds[cell.row - 1]);
+            else if (cell.col == 1)
+                read[cell.row] = cell.text;
+        }
+        EXPECT_EQ(read.takeFirst(), QStringLiteral("Value"));
+        for (qsizetype i = 0; i < kinds.size(); ++i)
+            EXPECT_EQ(read[i], c.values[i]) << kinds[i].toStdString();
+    }
+}
+
+TEST(XlsBinaryReader, TimesAloneInBothDateSystems)
+{
+    // A number below one, and a number in a format that shows only a time, give the time of day
+    // alone in both date systems; dates and dates with their times are counted from each system's
+    // day 0. Built-in format 21 (h:mm:ss), declared "[h]:mm:ss", 14 (a date) and 22 (a date and its
+    // time).
+    const QLocale locale(QLocale::English, QLocale::UnitedStates);
+    const QDate zero(1899, 12, 30);
+    const QByteArray globals = xlsRecord(0x041E, xlsU16(164) + xlsString(u"[h]:mm:ss"))
+                               + xlsRecord(0x00E0, xlsU16(0) + xlsU16(21) + QByteArray(16, '\0'))
+                               + xlsRecord(0x00E0, xlsU16(0) + xlsU16(164) + QByteArray(16, '\0'))
+                               + xlsRecord(0x00E0, xlsU16(0) + xlsU16(14) + QByteArray(16, '\0'))
+                               + xlsRecord(0x00E0, xlsU16(0) + xlsU16(22) + QByteArray(16, '\0'));
+    const struct {
+        double serial;
+        int xf;
+        QString in1900, in1904;
+    } cases[] = {
+        {0.5732638888888889, 0, FormatFileDate(zero, QTime(13, 45, 30), locale),
+         FormatFileDate(zero, QTime(13, 45, 30), locale)},
+        {0.5, 2, FormatFileDate(zero, QTime(12, 0), locale), FormatFileDate(zero, QTime(12, 0), locale)},
+        {1.25, 1, FormatFileDate(zero, QTime(6, 0), locale), FormatFileDate(zero, QTime(6, 0), locale)},
+        {1.25, 3, FormatFileDate(QDate(1900, 1, 1), QTime(6, 0), locale),
+         FormatFileDate(QDate(1904, 1, 2), QTime(6, 0), locale)},
+        {43831, 2, FormatFileDate(QDate(2020, 1, 1), QTime(0, 0), locale),
+         FormatFileDate(QDate(2024, 1, 2), QTime(0, 0), locale)},
+    };
+    for (const bool date1904 : {false, true}) {
+        SCOPED_TRACE(date1904 ? "1904" : "1900");
+        QByteArray sheet;
+        QStringList expected;
+        for (int row = 0; row < int(std::size(cases)); ++row) {
+            sheet += xlsRecord(0x0203, cellAt(row, 0, cases[row].xf) + xlsDouble(cases[row].serial));
+            expected << QStringLiteral("0=%1;").arg(date1904 ? cases[row].in1904 : cases[row].in1900);
+        }
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("times.xls"));
+        ASSERT_TRUE(testsupport::writeXlsStream(
+            path, testsupport::xlsWorkbookStream(globals + xlsRecord(0x0022, xlsU16(date1904)), sheet)));
+        QVector<SpreadsheetCell> cells;
+        ASSERT_TRUE(ReadXlsBinaryCells(path, cells, locale));
+        EXPECT_EQ(rowsOf(cells), expected);
+    }
+
+    // LibreOffice's workbook of a sheet counting from 1904 (scripts/make-xls-writer-fixtures.py).
+    QVector<SpreadsheetCell> cells;
+    ASSERT_TRUE(ReadXlsBinaryCells(testsupport::sourcePath(QStringLiteral("tests/fixtures/xls/libreoffice-1904.xls")),
+                                   cells, locale));
+    EXPECT_EQ(rowsOf(cells),
+              QStringList({
+                  QStringLiteral("0=time;1=") + FormatFileDate(zero, QTime(13, 45, 30), locale) + ';',
+                  QStringLiteral("0=noon;1=") + FormatFileDate(zero, QTime(12, 0), locale) + ';',
+                  QStringLiteral("0=duration;1=") + FormatFileDate(zero, QTime(6, 0), locale) + ';',
+                  QStringLiteral("0=date;1=") + FormatFileDate(QDate(2020, 1, 1), QTime(0, 0), locale) + ';',
+                  QStringLiteral("0=stamp;1=") + FormatFileDate(QDate(2020, 1, 1), QTime(13, 45, 30), locale) + ';',
+              }));
+}
+
+TEST(XlsBinaryReader, ADamagedSheetIsRefusedSayingWhereItIsDamaged)
+{
+    // The sheet's records after its BOF record (20 bytes): a label of 20 bytes, then the damage at
+    // byte 40 of the sheet. Every refusal names the sheet and the place, and
+    // leaves the grid as it was.
+    const QByteArray first = label(0, 0, u"seventh");
+    ASSERT_EQ(first.size(), 20);
+    QByteArray beyond = label(1, 0, u"abc");
+    beyond[4 + 6] = char(200); // a count of 200 characters in a record of 3
+    const QByteArray shared = xlsRecord(0x00FC, xlsU32(1) + xlsU32(1) + xlsString(u"one"));
+    const struct {
+        const char *what;
+        QByteArray globals, sheet;
+        QString message;
+    } cases[] = {
+        {"a number record of 10 bytes",
+         {},
+         first + xlsRecord(0x0203, cellAt(1, 0) + QByteArray(4, '\0')),
+         QStringLiteral("The sheet \"Sheet1\" of the workbook is damaged: a record is cut short at byte 40 of the "
+                        "sheet.")},
+        {"a record running past the stream",
+         {},
+         first + xlsU16(0x0204) + xlsU16(8000) + cellAt(1, 0),
+         QStringLiteral("The sheet \"Sheet1\" of the workbook is damaged: a record is cut short at byte 40 of the "
+                        "sheet.")},
+        {"a label's text beyond its record",
+         {},
+         first + beyond,
+         QStringLiteral("The sheet \"Sheet1\" of the workbook is damaged: the text of the cell at byte 40 of the "
+                        "sheet runs past its record.")},
+        {"a shared text beyond the table", shared, first + xlsRecord(0x00FD, cellAt(1, 0) + xlsU32(1)),
+         QStringLiteral("The sheet \"Sheet1\" of the workbook is damaged: the cell at byte 40 of the sheet takes a "
+                        "shared text beyond the 1 the workbook holds.")},
+    };
+    QTemporaryDir dir;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = dir.filePath(QStringLiteral("damaged.xls"));
+        ASSERT_TRUE(testsupport::writeXlsStream(path, testsupport::xlsWorkbookStream(c.globals, c.sheet)));
+        StringGrid g;
+        g.setCell(0, 0, QStringLiteral("before"));
+        const FileResult r = LoadFromXLS(g, path);
+        EXPECT_FALSE(r);
+        EXPECT_EQ(r.error, c.message);
+        EXPECT_EQ(g.cell(0, 0), QStringLiteral("before"));
     }
 }

@@ -2,6 +2,8 @@
 
 #include "platform/apptitle.h"
 #include "platform/dialogs.h"
+#include "platform/input_hold.h"
+#include "platform/input_hold_filter.h"
 #include "platform/scripted_dialogs.h"
 #include "support/gtest_dialogs.h"
 #include "support/test_support.h"
@@ -11,9 +13,11 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QtTest/QTest>
 
 namespace {
 
@@ -177,6 +181,40 @@ TEST(ScriptedDialogs, ListChoicesAnswerByTextAndCancel)
     EXPECT_EQ(first.label, QStringLiteral("Table:"));
 }
 
+// A message box opened without waiting is checked against the script as it opens and stays open,
+// the program going on, until the test answers it; one left open is a failure.
+TEST(ScriptedDialogs, AMessageOpenedWithoutWaitingIsAnsweredWhenTheTestSays)
+{
+    Collecting c;
+    c.dialogs.expectMessage(QStringLiteral("Quit"), Dialogs::Yes);
+    QList<int> answers;
+    Dialogs::openMessageBox(QStringLiteral("Quit now?"), Dialogs::Icon::Question, Dialogs::Yes | Dialogs::No,
+                            Dialogs::Yes, nullptr, [&](int answer) { answers << answer; });
+    Dialogs::openMessageBox(QStringLiteral("Not expected"), Dialogs::Icon::Question, Dialogs::Yes | Dialogs::No,
+                            Dialogs::Yes, nullptr, [&](int answer) { answers << answer; });
+    EXPECT_TRUE(answers.isEmpty());
+    EXPECT_EQ(c.dialogs.openMessageCount(), 2);
+    ASSERT_EQ(c.dialogs.shown().size(), 2);
+    EXPECT_FALSE(c.dialogs.shown().first().waited);
+    EXPECT_EQ(c.dialogs.messages().first().buttons, Dialogs::Yes | Dialogs::No);
+    EXPECT_EQ(c.failures.size(), 1); // the unexpected one, as it opened
+    EXPECT_TRUE(c.dialogs.answerOpenMessage());
+    EXPECT_EQ(answers, QList<int> {Dialogs::Yes});
+    EXPECT_TRUE(c.dialogs.answerOpenMessage());
+    EXPECT_EQ(answers, (QList<int> {Dialogs::Yes, Dialogs::No}));
+    EXPECT_FALSE(c.dialogs.answerOpenMessage());
+
+    QStringList failures;
+    {
+        ScriptedDialogs dialogs([&](const QString &what) { failures << what; });
+        dialogs.expectMessage(QString(), Dialogs::Ok);
+        Dialogs::openMessageBox(QStringLiteral("Left open"), Dialogs::Icon::Information, Dialogs::Ok, Dialogs::Ok,
+                                nullptr, [](int) {});
+    }
+    ASSERT_EQ(failures.size(), 1);
+    EXPECT_TRUE(failures.first().contains(QStringLiteral("Left open")));
+}
+
 TEST(QtDialogs, ListChoiceOffersTheEntriesAndGivesTheChosenIndex)
 {
     ASSERT_EQ(Dialogs::installedResponder(), nullptr);
@@ -258,6 +296,110 @@ TEST(QtDialogs, AMessageShownWhileAWindowStaysOnTopIsAboveIt)
     EXPECT_TRUE(onTopOfMessage());
     splash.hide();
     EXPECT_FALSE(onTopOfMessage());
+}
+
+namespace {
+
+// The message boxes on the screen.
+QList<QMessageBox *> shownBoxes()
+{
+    QList<QMessageBox *> boxes;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *box = qobject_cast<QMessageBox *>(w); box && box->isVisible())
+            boxes << box;
+    return boxes;
+}
+
+// A modal window of long work, with a button that counts its clicks.
+struct WorkWindow {
+    explicit WorkWindow(QWidget *parent) : dialog(parent)
+    {
+        dialog.setModal(true);
+        button = new QPushButton(QStringLiteral("Cancel"), &dialog);
+        QObject::connect(button, &QPushButton::clicked, [this] { ++clicks; });
+    }
+    QDialog dialog;
+    QPushButton *button;
+    int clicks = 0;
+};
+
+} // namespace
+
+// A question asked while work goes on opens and returns at once. It shows over the work's modal
+// window (beside it, leaving its bar in sight), blocking neither that window nor being blocked by it,
+// and takes input while the work holds the user's; it stays up when that window goes (over its parent
+// then, whose window waits for it), moves over a modal window shown later, and gives the answer once,
+// when the user answers.
+TEST(QtDialogs, AMessageOpenedWithoutWaitingStaysUsableOverTheWorksWindowsUntilAnswered)
+{
+    ASSERT_EQ(Dialogs::installedResponder(), nullptr);
+    InstallInputHoldFilter();
+    QWidget main;
+    main.resize(300, 200);
+    main.show();
+    QList<int> answers;
+    QPointer<QMessageBox> box;
+    int workClicks = -1;
+    bool overWork = false, blocking = true, besideWork = false;
+    {
+        WorkWindow work(&main);
+        LetInputThroughInHolds(&work.dialog);
+        QTimer::singleShot(0, [&] {
+            const InputHold hold;
+            Dialogs::openMessageBox(QStringLiteral("Quit?"), Dialogs::Icon::Question, Dialogs::Yes | Dialogs::No,
+                                    Dialogs::Yes, &main, [&](int answer) { answers << answer; });
+            const QList<QMessageBox *> boxes = shownBoxes();
+            EXPECT_EQ(boxes.size(), 1);
+            box = boxes.value(0);
+            overWork = box && box->parentWidget() == &work.dialog;
+            blocking = !box || box->isModal();
+            besideWork = box && !box->frameGeometry().intersects(work.dialog.frameGeometry());
+            testsupport::waitForPostedWork();
+            QTest::mouseClick(work.button, Qt::LeftButton); // the work's Cancel answers
+            workClicks = work.clicks;
+            work.dialog.done(QDialog::Rejected);
+        });
+        work.dialog.exec();
+    }
+    EXPECT_EQ(workClicks, 1);
+    EXPECT_TRUE(overWork);
+    EXPECT_FALSE(blocking);
+    EXPECT_TRUE(besideWork) << "the question hides the work's window";
+    EXPECT_TRUE(answers.isEmpty());
+    // The work's window gone (deleted): the question waits over the parent.
+    testsupport::waitForPostedWork();
+    ASSERT_TRUE(box);
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_EQ(box->parentWidget(), &main);
+    EXPECT_EQ(box->windowModality(), Qt::WindowModal);
+    // Another modal window: the question moves over it, and both take clicks.
+    {
+        WorkWindow work(&main);
+        bool movedOver = false;
+        QTimer::singleShot(0, [&] {
+            testsupport::waitForPostedWork();
+            movedOver = box && box->isVisible() && box->parentWidget() == &work.dialog && !box->isModal();
+            QTest::mouseClick(work.button, Qt::LeftButton);
+            const InputHold hold;
+            if (box)
+                QTest::mouseClick(box->button(QMessageBox::No), Qt::LeftButton);
+            work.dialog.done(QDialog::Rejected);
+        });
+        work.dialog.exec();
+        EXPECT_TRUE(movedOver);
+        EXPECT_EQ(work.clicks, 1);
+    }
+    EXPECT_EQ(answers, QList<int> {Dialogs::No});
+    testsupport::waitForPostedWork();
+    EXPECT_EQ(answers, QList<int> {Dialogs::No});
+
+    // A question whose parent goes before it is answered answers as Escape does.
+    auto *parent = new QWidget;
+    parent->show();
+    Dialogs::openMessageBox(QStringLiteral("Quit?"), Dialogs::Icon::Question, Dialogs::Yes | Dialogs::No, Dialogs::Yes,
+                            parent, [&](int answer) { answers << answer; });
+    delete parent;
+    EXPECT_EQ(answers, (QList<int> {Dialogs::No, Dialogs::No}));
 }
 
 namespace {

@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QWheelEvent>
+#include <QWindow>
+#include <QtTest/QTest>
 #include <QtTest/qtestspontaneevent.h>
 
 #include <gtest/gtest.h>
@@ -156,6 +158,64 @@ TEST(InputHold, ADragDuringAHoldIsRefusedToItsSource)
     for (QEvent::Type type : kinds)
         EXPECT_TRUE(send(type)) << type;
     EXPECT_EQ(target->seen, 3);
+}
+
+// The program's quit asked for during a hold goes through, to the window that waits for the work:
+// the window manager's close of that window and the key of its Exit (the key's override is refused on
+// the way, so that it reaches the action as its shortcut). The closes of other windows and other
+// keys stay dropped.
+TEST(InputHold, TheQuitGoesThroughAHoldToTheWindowThatWaitsForTheWork)
+{
+    InstallInputHoldFilter();
+    class Window : public QWidget {
+    public:
+        int closes = 0;
+
+    protected:
+        void closeEvent(QCloseEvent *e) override
+        {
+            ++closes;
+            e->ignore();
+        }
+    };
+    Window main, other;
+    auto *focus = new QPushButton(&main);
+    QAction exit(&main), save(&main);
+    exit.setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
+    save.setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    main.addAction(&exit);
+    main.addAction(&save);
+    int exits = 0, saves = 0;
+    QObject::connect(&exit, &QAction::triggered, [&] { ++exits; });
+    QObject::connect(&save, &QAction::triggered, [&] { ++saves; });
+    LetQuitThroughInHolds(&main, &exit);
+    main.show();
+    other.show();
+    main.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    focus->setFocus();
+
+    const InputHold hold;
+    QCloseEvent byWindowManager;
+    QSpontaneKeyEvent::setSpontaneous(&byWindowManager);
+    EXPECT_FALSE(InputHoldDrops(&main, &byWindowManager));
+    EXPECT_TRUE(InputHoldDrops(&other, &byWindowManager));
+    QEvent shortcut(QEvent::Shortcut);
+    EXPECT_FALSE(InputHoldDrops(&exit, &shortcut));
+    EXPECT_TRUE(InputHoldDrops(&save, &shortcut));
+
+    // As Qt hands on the window manager's close and the keyboard's keys.
+    for (QWidget *w : {static_cast<QWidget *>(&main), static_cast<QWidget *>(&other)}) {
+        QCloseEvent close;
+        QApplication::sendEvent(w->windowHandle(), &close);
+    }
+    EXPECT_EQ(main.closes, 1);
+    EXPECT_EQ(other.closes, 0);
+    QTest::keyClick(focus, Qt::Key_F4, Qt::AltModifier);
+    QTest::keyClick(focus, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(exits, 1);
+    EXPECT_EQ(saves, 0);
+    LetQuitThroughInHolds(nullptr, nullptr);
 }
 
 // A hold that lasts shows the progress window with its text once, with Cancel only where the work

@@ -31,6 +31,10 @@ protected:
     }
     void TearDown() override
     {
+        // A quit left waiting ends here, so that the next test starts without one.
+        EXPECT_EQ(dialogs.openMessageCount(), 0);
+        while (dialogs.answerOpenMessage()) {}
+        testsupport::waitFor([] { return !QuitAfterStep::pending(); });
         QuitAfterStep::setClock({});
         EXPECT_FALSE(QuitAfterStep::pending());
     }
@@ -85,8 +89,8 @@ TEST_F(QuitAfterStepTest, StepsThatCanStopStopAndTheQuitComesAfterThem)
     EXPECT_TRUE(dialogs.messages().isEmpty());
 }
 
-// A step still under way a second after the quit was asked for brings the question, once: Yes quits
-// as soon as the step is over, No keeps the program running.
+// A step still under way a second after the quit was asked for brings the question, once, asked
+// without waiting: Yes quits as soon as the step is over, No keeps the program running.
 TEST_F(QuitAfterStepTest, AStepStillUnderWayAfterASecondAsks)
 {
     for (const bool yes : {true, false}) {
@@ -104,11 +108,13 @@ TEST_F(QuitAfterStepTest, AStepStillUnderWayAfterASecondAsks)
             dialogs.expectMessage(QStringLiteral("Quavrel is still at work. Quit as soon as the work in hand is done?"),
                                   yes ? Dialogs::Yes : Dialogs::No);
             now = QuitAfterStep::QuestionAfterMs;
-            while (dialogs.pendingCount() > 0)
+            while (dialogs.messages().size() == asked)
                 pumpInStep();
             ASSERT_EQ(dialogs.messages().size(), asked + 1);
             EXPECT_EQ(dialogs.messages().last().icon, Dialogs::Icon::Question);
             EXPECT_EQ(dialogs.messages().last().buttons, Dialogs::Yes | Dialogs::No);
+            ASSERT_EQ(dialogs.openMessageCount(), 1) << "the question stopped the step";
+            EXPECT_TRUE(dialogs.answerOpenMessage());
             EXPECT_EQ(QuitAfterStep::pending(), yes);
             if (yes) {
                 now += 60000; // asked once
@@ -122,6 +128,77 @@ TEST_F(QuitAfterStepTest, AStepStillUnderWayAfterASecondAsks)
         testsupport::waitForPostedWork();
         EXPECT_EQ(quits, yes ? 1 : 0);
         EXPECT_EQ(dialogs.messages().size(), asked + 1);
+    }
+}
+
+// The step goes on while the question is up: it lets the events through from inside itself and does
+// its work as before, and the question stays until the user answers it. A second quit meanwhile asks
+// nothing more.
+TEST_F(QuitAfterStepTest, TheStepGoesOnWhileTheQuestionIsUp)
+{
+    const InputHold hold;
+    QuitAfterStep::request(quit, nullptr);
+    dialogs.expectMessage(QStringLiteral("Quit as soon as the work in hand is done?"), Dialogs::No);
+    now = QuitAfterStep::QuestionAfterMs;
+    // The step: a unit of work, then the events let through.
+    int units = 0, unitsAsked = 0;
+    const auto unit = [&] {
+        ++units;
+        InputHold::letEventsThrough();
+        if (dialogs.openMessageCount() > 0)
+            ++unitsAsked;
+    };
+    while (dialogs.messages().isEmpty())
+        unit();
+    ASSERT_EQ(dialogs.openMessageCount(), 1) << "the question was asked inside the step and stopped it";
+    EXPECT_FALSE(dialogs.shown().last().waited);
+    // The user takes a while to answer: the step does a hundred units meanwhile, and a second Exit.
+    unitsAsked = 0;
+    for (int i = 0; i < 100; ++i) {
+        unit();
+        if (i == 50)
+            QuitAfterStep::request(quit, nullptr);
+    }
+    EXPECT_EQ(unitsAsked, 100);
+    EXPECT_EQ(dialogs.openMessageCount(), 1);
+    EXPECT_EQ(dialogs.messages().size(), 1);
+    EXPECT_TRUE(QuitAfterStep::pending());
+    EXPECT_TRUE(dialogs.answerOpenMessage());
+    EXPECT_FALSE(QuitAfterStep::pending());
+    for (int i = 0; i < 10; ++i)
+        unit();
+    EXPECT_EQ(quits, 0);
+}
+
+// A step that ends before the user answers leaves the question up: nothing quits while it waits; Yes
+// then quits at once, No keeps the program running.
+TEST_F(QuitAfterStepTest, AStepOverBeforeTheAnswerLeavesTheQuestionUp)
+{
+    for (const bool yes : {true, false}) {
+        SCOPED_TRACE(yes ? "Yes" : "No");
+        quits = 0;
+        now = 0;
+        dialogs.expectMessage(QStringLiteral("Quit as soon as the work in hand is done?"),
+                              yes ? Dialogs::Yes : Dialogs::No);
+        {
+            const InputHold hold;
+            QuitAfterStep::request(quit, nullptr);
+            now = QuitAfterStep::QuestionAfterMs;
+            while (dialogs.openMessageCount() == 0 && dialogs.pendingCount() > 0)
+                pumpInStep();
+            ASSERT_EQ(dialogs.openMessageCount(), 1);
+        }
+        // The quit's look at the steps comes from its timer: let it look a few times.
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        EXPECT_EQ(quits, 0);
+        EXPECT_TRUE(QuitAfterStep::pending());
+        EXPECT_TRUE(dialogs.answerOpenMessage());
+        if (yes)
+            testsupport::waitUntil([&] { return quits > 0; });
+        testsupport::waitForPostedWork();
+        EXPECT_EQ(quits, yes ? 1 : 0);
+        EXPECT_FALSE(QuitAfterStep::pending());
     }
 }
 

@@ -710,10 +710,10 @@ TEST(StringGrid, ALongListFreedAsideGivesItsMemoryBack)
         FreeRowsAside(given.releaseRows());
         WaitForFreedAside();
     });
-    if (use.kept < 0)
+    if (!use.told)
         GTEST_SKIP() << "the memory used is not told (by the system, or under a sanitizer)";
-    EXPECT_LT(double(use.kept), 0.7 * double(use.peakGrowth))
-        << "kept " << use.kept << " of a peak of " << use.peakGrowth << " bytes";
+    EXPECT_LT(double(use.residentKept), 0.7 * double(use.peakGrowth))
+        << "kept " << use.residentKept << " of a peak of " << use.peakGrowth << " bytes";
     EXPECT_EQ(after.cell(2, 5), QStringLiteral("A row's text of forty characters,      5"));
 }
 

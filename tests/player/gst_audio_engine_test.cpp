@@ -8,28 +8,14 @@
 #include "support/test_support.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
-#include <functional>
-
 namespace {
 
-// Waits (polling, so bus messages are read) until cond holds; false after maxMs.
-bool waitFor(const std::function<bool()> &cond, int maxMs = 10000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!cond()) {
-        if (t.elapsed() > maxMs)
-            return false;
-        QThread::msleep(20);
-    }
-    return true;
-}
+using testsupport::waitFor;
 
 int openFileCount()
 {
@@ -45,10 +31,15 @@ protected:
         if (!engine.isAvailable())
             GTEST_SKIP() << "GStreamer playbin is not installed";
         wav = dir.filePath(QStringLiteral("silence.wav"));
-        ASSERT_TRUE(playertest::writeSilentWav(wav, 2.0));
+        ASSERT_TRUE(playertest::writeSilentWav(wav, WavSeconds));
     }
+    // A minute: a stream asked about right after Play still plays, and one paused is not at its end,
+    // however long the machine keeps the test waiting in between.
+    static constexpr double WavSeconds = 60.0;
     QTemporaryDir dir;
-    GstAudioEngine engine {GstAudioEngine::Sink::Null};
+    // The engine opens a file within the wait limit of the tests, not within its own few seconds:
+    // a busy machine takes longer to load a decoder the first time.
+    GstAudioEngine engine {GstAudioEngine::Sink::Null, testsupport::WaitLimitMilliseconds};
     QString wav;
 };
 
@@ -57,7 +48,7 @@ TEST_F(GstEngineTest, StreamStatesFollowPlayPauseAndStop)
     const AudioHandle h = engine.createFileStream(wav);
     ASSERT_NE(h, 0u);
     EXPECT_EQ(engine.state(h), AudioState::Stopped);
-    EXPECT_NEAR(engine.length(h), 2.0, 0.05);
+    EXPECT_NEAR(engine.length(h), WavSeconds, 0.05);
     engine.play(h);
     EXPECT_EQ(engine.state(h), AudioState::Playing);
     engine.pause(h);
@@ -85,7 +76,7 @@ TEST_F(GstEngineTest, PositionAdvancesWhilePlayingAndHoldsWhilePaused)
     const double held = engine.position(h);
     QThread::msleep(200);
     EXPECT_NEAR(engine.position(h), held, 0.05);
-    EXPECT_LT(held, 2.0);
+    EXPECT_LT(held, WavSeconds);
 }
 
 TEST_F(GstEngineTest, EndOfStreamGivesStopped)
@@ -97,10 +88,16 @@ TEST_F(GstEngineTest, EndOfStreamGivesStopped)
     engine.play(h);
     ASSERT_TRUE(waitFor([&] { return engine.state(h) == AudioState::Stopped; }));
     EXPECT_NEAR(engine.position(h), engine.length(h), 0.05);
-    // Play at the end starts over.
-    engine.play(h);
-    EXPECT_EQ(engine.state(h), AudioState::Playing);
-    EXPECT_LT(engine.position(h), 0.3);
+    // Play at the end starts over: the minute's stream, played from 0.3 s before its end.
+    const AudioHandle m = engine.createFileStream(wav);
+    ASSERT_NE(m, 0u);
+    engine.seek(m, WavSeconds - 0.3);
+    engine.play(m);
+    ASSERT_TRUE(waitFor([&] { return engine.state(m) == AudioState::Stopped; }));
+    EXPECT_NEAR(engine.position(m), engine.length(m), 0.05);
+    engine.play(m);
+    EXPECT_EQ(engine.state(m), AudioState::Playing);
+    EXPECT_LT(engine.position(m), WavSeconds / 2);
 }
 
 TEST_F(GstEngineTest, SeekWhileStoppedIsKeptUntilPlay)
@@ -108,12 +105,12 @@ TEST_F(GstEngineTest, SeekWhileStoppedIsKeptUntilPlay)
     const AudioHandle h = engine.createFileStream(wav);
     ASSERT_NE(h, 0u);
     engine.stop(h); // the file is closed: not ready for a seek
-    engine.seek(h, 1.5);
-    EXPECT_NEAR(engine.position(h), 1.5, 0.01);
+    engine.seek(h, WavSeconds - 10);
+    EXPECT_NEAR(engine.position(h), WavSeconds - 10, 0.01);
     engine.play(h);
     EXPECT_EQ(engine.state(h), AudioState::Playing);
-    EXPECT_GE(engine.position(h), 1.45);
-    ASSERT_TRUE(waitFor([&] { return engine.state(h) == AudioState::Stopped; }, 5000));
+    EXPECT_GE(engine.position(h), WavSeconds - 10.05);
+    ASSERT_TRUE(waitFor([&] { return engine.state(h) == AudioState::Stopped; }));
 }
 
 TEST_F(GstEngineTest, SeeksAreClampedToTheStream)
@@ -125,7 +122,7 @@ TEST_F(GstEngineTest, SeeksAreClampedToTheStream)
     engine.seek(h, -4);
     EXPECT_NEAR(engine.position(h), 0.0, 0.05);
     engine.seek(h, 1.0);
-    ASSERT_TRUE(waitFor([&] { return std::abs(engine.position(h) - 1.0) < 0.05; }, 3000));
+    ASSERT_TRUE(waitFor([&] { return std::abs(engine.position(h) - 1.0) < 0.05; }));
     engine.seek(h, 1000);
     EXPECT_LE(engine.position(h), engine.length(h) + 0.001);
 }
@@ -186,7 +183,7 @@ class GstEngineFixtureTest : public ::testing::TestWithParam<FixtureCase> {};
 
 TEST_P(GstEngineFixtureTest, OtherTypesPlayWhenTheirDecoderIsInstalled)
 {
-    GstAudioEngine engine(GstAudioEngine::Sink::Null);
+    GstAudioEngine engine(GstAudioEngine::Sink::Null, testsupport::WaitLimitMilliseconds);
     if (!engine.isAvailable())
         GTEST_SKIP() << "GStreamer playbin is not installed";
     const QString path = testsupport::sourcePath(QStringLiteral("tests/fixtures/audio/")
@@ -202,7 +199,7 @@ TEST_P(GstEngineFixtureTest, OtherTypesPlayWhenTheirDecoderIsInstalled)
     engine.play(h);
     EXPECT_EQ(engine.state(h), AudioState::Playing);
     ASSERT_TRUE(waitFor([&] { return engine.state(h) == AudioState::Stopped || engine.position(h) > 0.1; }));
-    EXPECT_TRUE(waitFor([&] { return engine.length(h) > 0.0; }, 5000));
+    EXPECT_TRUE(waitFor([&] { return engine.length(h) > 0.0; }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, GstEngineFixtureTest,

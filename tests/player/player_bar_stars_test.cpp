@@ -1,6 +1,8 @@
 // The rating stars of the player bar inside the main window, with the real transport on the null
 // audio output: the pointer moves and clicks through the window as the desktop's pointer does, and
 // the files written are read back with python3-mutagen.
+#include "player/audio_engine.h"
+#include "player/gst_audio_engine.h"
 #include "player/player_core.h"
 #include "player/player_rating.h"
 #include "player/playlist_model.h"
@@ -56,6 +58,7 @@ protected:
         if (!testsupport::mutagenAvailable())
             GTEST_SKIP() << "python3-mutagen is not installed";
         qputenv("QUAVREL_AUDIO_SINK", "null");
+        setAudioEngine(&engine);
         frmOptions = new TfrmOptions;
         window = std::make_unique<TfrmMain>();
         frmMain = window.get();
@@ -66,7 +69,7 @@ protected:
         strip = window->findChild<QWidget *>(QStringLiteral("paRating"));
         ASSERT_TRUE(display && strip);
         window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), testsupport::WaitLimitMilliseconds));
     }
     void TearDown() override
     {
@@ -74,6 +77,7 @@ protected:
         frmMain = nullptr;
         delete frmOptions;
         frmOptions = nullptr;
+        setAudioEngine(nullptr);
     }
     QString copy(const char *fixture, const char *name)
     {
@@ -137,6 +141,10 @@ protected:
     testsupport::ScopedXdgHome home;
     testsupport::GtestDialogs dialogs;
     QTemporaryDir dir;
+    // The window's player plays on this engine, which opens a file within the wait limit of the
+    // tests rather than within its own few seconds: a busy machine takes longer to load a decoder
+    // the first time.
+    GstAudioEngine engine {GstAudioEngine::Sink::Null, testsupport::WaitLimitMilliseconds};
     std::unique_ptr<TfrmMain> window;
     PlayerRatingDisplay *display = nullptr;
     QWidget *strip = nullptr;

@@ -7,6 +7,7 @@
 #include "player/track_notification_text.h"
 #include "shell/alert_window.h"
 #include "player_test_files.h"
+#include "support/test_support.h"
 
 #include <QFrame>
 #include <QCoreApplication>
@@ -164,7 +165,7 @@ TEST(TrackNotification, DueRulesAndPlainTexts)
     EXPECT_TRUE(notice.isVisible());
     EXPECT_TRUE(notice.hideTimer()->isActive());
     // The opacity rises to 180/255 and stays there.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return notice.opacityStep() == AlertWindow::FullOpacity; }, 3000));
+    EXPECT_TRUE(testsupport::waitFor([&] { return notice.opacityStep() == AlertWindow::FullOpacity; }));
     EXPECT_EQ(notice.opacityStep(), AlertWindow::FullOpacity);
     bool clicked = false;
     notice.onClick = [&] { clicked = true; };

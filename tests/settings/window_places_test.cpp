@@ -45,7 +45,7 @@ namespace {
 const QString Positions = QStringLiteral("Positions");
 
 // A window manager may take a moment on a busy machine; the waits end as soon as the window is there.
-constexpr int WaitMilliseconds = 20'000;
+constexpr int WaitMilliseconds = testsupport::WaitLimitMilliseconds;
 
 // The frame as the platform has it from the window manager (Qt's own reading, not ours).
 QRect frameOf(const QWidget *w)

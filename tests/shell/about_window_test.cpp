@@ -87,7 +87,7 @@ TEST_F(AboutWindowTest, HoverColourAndUnderline)
 TEST_F(AboutWindowTest, EscClosesLikeOk)
 {
     about->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(about.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(about.get(), testsupport::WaitLimitMilliseconds));
     QTest::keyClick(about.get(), Qt::Key_Escape);
     EXPECT_FALSE(about->isVisible());
     about->show();

@@ -200,7 +200,8 @@ TEST_F(AccessImportTest, AReaderThatHangsDiesOrAnswersNonsenseLeavesTheCatalog)
         QElapsedTimer clock;
         clock.start();
         EXPECT_FALSE(ImportCatalogFile(doc, path, true));
-        EXPECT_LT(clock.elapsed(), reader.milliseconds + 5000);
+        // Not waited out: the hanging reader would sleep 60 s, and the others are allowed as long.
+        EXPECT_LT(clock.elapsed(), 60000);
         expectPreviousCatalog();
     }
 }

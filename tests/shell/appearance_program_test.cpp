@@ -43,6 +43,9 @@ protected:
         SetAssociationToolRunner([](const QString &, const QStringList &) {});
         TfrmSplashScr::fadeStepMs = 0;
         CreateSettingsIni();
+        // Not a first run: the main window shown would open the New Catalog window modally a moment
+        // later, at the first events let through after it.
+        SettingsIni->WriteBool(QStringLiteral("NewCatalog"), QStringLiteral("SubDirs"), true);
         CreateProgramWindows();
         ASSERT_NE(frmMain, nullptr);
         ASSERT_NE(frmOptions, nullptr);

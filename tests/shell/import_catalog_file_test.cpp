@@ -19,6 +19,7 @@
 #include "document/recent_catalogs.h"
 #include "shell/selection_statistics.h"
 #include "formats/spreadsheet_reader.h"
+#include "formats/xls_damage.h"
 #include "formats/cell_save_text.h"
 #include "formats/import_limits.h"
 #include "views/export_run.h"
@@ -155,6 +156,37 @@ protected:
         frmProgress = nullptr;
         SetReadProgressTiming(300, 50);
         return seen;
+    }
+
+    // Imports path with the progress window shown from the reading's first position on; at each
+    // event handled while it shows, counts() says whether the event counts, and Cancel is pressed at
+    // the cancelAt-th that counts. Whether the import took the file, and the events counted.
+    std::pair<bool, int> importCountingEvents(const QString &path, int cancelAt, const std::function<bool()> &counts)
+    {
+        int events = 0;
+        QTimer clock;
+        QObject::connect(&clock, &QTimer::timeout, frmProgress, [&] {
+            if (frmProgress->isVisible() && counts() && ++events == cancelAt)
+                QTest::mouseClick(frmProgress->btnCancel, Qt::LeftButton);
+        });
+        clock.start(0);
+        const bool imported = ImportCatalogFile(doc, path, false);
+        clock.stop();
+        EXPECT_FALSE(frmProgress->isVisible());
+        return {imported, events};
+    }
+    // The open catalog again each time, an import of it cancelled at each of events events: each
+    // keeps the catalog and its full copy as they were.
+    void expectCancelAtEachEventKeepsTheCatalog(int events, const std::function<bool(int cancelAt)> &import)
+    {
+        for (int k = 1; k <= events; ++k) {
+            SCOPED_TRACE(k);
+            TearDown();
+            SetUp();
+            EXPECT_FALSE(import(k));
+            expectPreviousCatalog();
+            EXPECT_EQ(sgtmp.rowCount(), 3);
+        }
     }
 
     QTemporaryDir dir;
@@ -315,6 +347,48 @@ TEST_F(ImportTest, ALongCsvReadingShowsProgressAndCancelKeepsTheCatalog)
     }
 }
 
+// The file's bytes are read a piece at a time with the progress window answering: it handles
+// events while the rest of the file is still to be read (what is written over the file then is what
+// the import takes), and a Cancel at any of those events keeps the catalog as it was. For CSV and
+// binary grid files.
+TEST_F(ImportTest, TheFileIsReadWithTheWindowAnsweringAndCancelThereKeepsTheCatalog)
+{
+    for (const QString &name : {QStringLiteral("pieces.csv"), QStringLiteral("pieces.bin")}) {
+        SCOPED_TRACE(name.toStdString());
+        SetUp();
+        const QString path = writeImportFile(name, 20);
+        const QByteArray first = testsupport::readAll(path);
+        // The same file but for the last row's artist.
+        const QByteArray second = QByteArray(first).replace("Artist, 20", "Artist, 99");
+        ASSERT_NE(second, first);
+        SetReadPieceBytes(512);
+        SetReadProgressTiming(0, 0);
+        TfrmProgress window;
+        frmProgress = &window;
+        // Every event counts; the file is written over at the first.
+        const auto import = [&](int cancelAt) {
+            testsupport::writeAll(path, first);
+            int events = 0;
+            return importCountingEvents(path, cancelAt, [&] {
+                if (++events == 1)
+                    testsupport::writeAll(path, second);
+                return true;
+            });
+        };
+        testsupport::GtestDialogs dialogs;
+        const auto [imported, events] = import(-1);
+        ASSERT_TRUE(imported);
+        EXPECT_EQ(sg.cell(ColArtist, 1), "Artist, 1");
+        EXPECT_EQ(sg.cell(ColArtist, 20), "Artist, 99");
+        expectCancelAtEachEventKeepsTheCatalog(events, [&](int k) { return import(k).first; });
+        EXPECT_TRUE(dialogs.messages().isEmpty());
+        frmProgress = nullptr;
+        SetReadPieceBytes(0);
+        SetReadProgressTiming(300, 50);
+        TearDown();
+    }
+}
+
 // A list of a few pieces of rows (StringGrid::RowsPerPiece each) is made ready to be taken with the
 // progress window answering: once the reading is done, the bar moves again while the rows get their
 // full copy, and a Cancel there keeps the catalog and its full copy as they were. Run to its end, the
@@ -332,22 +406,13 @@ TEST_F(ImportTest, ManyRowsAreMadeReadyWithTheWindowAnsweringAndCancelThereKeeps
     // The ticks of the event loop while the window shows once the bar went back after the reading
     // (the rows being made ready), and Cancel pressed at the tick cancelAt of them.
     const auto import = [&](int cancelAt) {
-        int lastBar = -1, afterReading = 0;
-        QTimer clock;
-        QObject::connect(&clock, &QTimer::timeout, &window, [&] {
-            if (!window.isVisible())
-                return;
-            if (afterReading > 0 || (lastBar >= 0 && window.barPosition() < lastBar))
-                ++afterReading;
+        int lastBar = -1;
+        bool afterReading = false;
+        return importCountingEvents(path, cancelAt, [&] {
+            afterReading = afterReading || (lastBar >= 0 && window.barPosition() < lastBar);
             lastBar = window.barPosition();
-            if (afterReading == cancelAt)
-                QTest::mouseClick(window.btnCancel, Qt::LeftButton);
+            return afterReading;
         });
-        clock.start(0);
-        const bool imported = ImportCatalogFile(doc, path, false);
-        clock.stop();
-        EXPECT_FALSE(window.isVisible());
-        return std::pair {imported, afterReading};
     };
     testsupport::GtestDialogs dialogs;
     const auto [imported, ticks] = import(-1);
@@ -357,14 +422,7 @@ TEST_F(ImportTest, ManyRowsAreMadeReadyWithTheWindowAnsweringAndCancelThereKeeps
     ASSERT_EQ(sgtmp.rowCount(), rows + 1);
     EXPECT_EQ(sgtmp.cell(ColRating, rows), QStringLiteral("\r\n3"));
     EXPECT_EQ(sg.cellImage(ColRating, rows), 2);
-    for (int k = 1; k <= ticks; ++k) {
-        SCOPED_TRACE(k);
-        TearDown();
-        SetUp();
-        EXPECT_FALSE(import(k).first);
-        expectPreviousCatalog();
-        EXPECT_EQ(sgtmp.rowCount(), 3);
-    }
+    expectCancelAtEachEventKeepsTheCatalog(ticks, [&](int k) { return import(k).first; });
     EXPECT_TRUE(dialogs.messages().isEmpty());
     frmProgress = nullptr;
     SetReadProgressTiming(300, 50);
@@ -507,7 +565,8 @@ TEST_F(ImportTest, DamagedXlsWorkbookKeepsThePreviousCatalog)
     testsupport::writeAll(damaged, book.left(book.size() / 2));
     {
         testsupport::GtestDialogs dialogs;
-        dialogs.expectMessage(QStringLiteral("Incorrect XLS file"), Dialogs::Ok);
+        // Cut in half: the allocation table (sector 8) lies beyond the end of its 4 sectors.
+        dialogs.expectMessage(XlsDamageMessage({XlsDamage::Kind::BeyondEnd, 8, 4, 0, {}}), Dialogs::Ok);
         EXPECT_FALSE(ImportCatalogFile(doc, damaged, true));
         expectPreviousCatalog();
     }

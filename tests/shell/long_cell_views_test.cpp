@@ -25,6 +25,9 @@ TEST(LongCellViews, EveryGridAndCatalogListLaysOutOnlyWhatItShows)
     testsupport::ScopedXdgHome home;
     testsupport::GtestDialogs dialogs;
     CreateSettingsIni();
+    // Not a first run: the main window shown would open the New Catalog window modally a moment
+    // later, at the first events let through after it.
+    SettingsIni->WriteBool(QStringLiteral("NewCatalog"), QStringLiteral("SubDirs"), true);
     TfrmSplashScr::fadeStepMs = 0;
     CreateProgramWindows();
 

@@ -1,23 +1,23 @@
 // The program's Exit that comes in the middle of a long step (the tray menu's, which reaches its
-// action without an input event): it never runs inside the step; a step that can stop losing
-// nothing stops, and the program quits right after it. Meanwhile the tray's other commands wait,
-// as the user's input does.
+// action without an input event, File > Exit and the window's close, which go through the hold of the
+// user's input): it never runs inside the step; a step that can stop losing nothing stops, and the
+// program quits right after it; one that cannot brings the question, asked while the step goes on.
+// Meanwhile the tray's other commands wait, as the user's input does.
 #include "catalog/progress_window.h"
 #include "nametools/rename_template.h"
 #include "nametools/tag_to_filename_window.h"
+#include "platform/input_hold.h"
 #include "platform/ordered_program_starts.h"
 #include "platform/platform_shell.h"
 #include "platform/quit_after_step.h"
 #include "platform/string_grid.h"
 #include "player/external_handover.h"
-#include "settings/settings_ini.h"
-#include "shell/main_globals.h"
 #include "shell/main_window.h"
 #include "shell/program_start_fixture.h"
-#include "shell/splash_window.h"
 #include "shell/window_factory.h"
 #include "support/gtest_dialogs.h"
 #include "support/test_support.h"
+#include "support/user_input.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -27,6 +27,8 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
+#include <QWindow>
+#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
@@ -57,19 +59,16 @@ protected:
         ProgramStartTest::SetUp();
         // No question comes from the clock, however slow the machine: the steps here stop.
         QuitAfterStep::setClock([] { return qint64(0); });
-        TfrmSplashScr::fadeStepMs = 0;
-        InitMainGlobals();
-        SettingsIni->WriteString(QStringLiteral("NewCatalog"), QStringLiteral("Scanned"), QStringLiteral("1"));
-        CreateProgramWindows();
-        if (frmSplashScr && frmSplashScr->isVisible())
-            frmSplashScr->close();
+        showProgramWindows();
         QObject::connect(frmMain, &TfrmMain::closing, [this] { ++closings; });
-        frmMain->show();
-        testsupport::waitUntil([] { return frmMain->afterShowRuns() == 1; });
         ASSERT_TRUE(dir.isValid());
     }
     void TearDown() override
     {
+        // A quit left waiting ends here, so that the next test starts without one.
+        EXPECT_EQ(dialogs.openMessageCount(), 0);
+        while (dialogs.answerOpenMessage()) {}
+        testsupport::waitFor([] { return !QuitAfterStep::pending(); });
         QuitAfterStep::setClock({});
         EXPECT_FALSE(QuitAfterStep::pending());
         ProgramStartTest::TearDown();
@@ -198,6 +197,119 @@ TEST_F(QuitDuringStepTest, ExitDuringThePreviewCancelsItAndQuitsAfterIt)
     EXPECT_EQ(closings, 1);
     EXPECT_TRUE(frmMain->isHidden());
     EXPECT_TRUE(trayCommandsEnabled());
+}
+
+// Long work on the catalog that cannot stop: its hold of the user's input, with the progress window
+// shown or not yet (the hold shows none of its own, however long the test takes), a unit of work at a
+// time with the events let through after each.
+class QuitDuringAHoldTest : public QuitDuringStepTest {
+protected:
+    void SetUp() override
+    {
+        QuitDuringStepTest::SetUp();
+        QuitAfterStep::setClock([this] { return now; });
+    }
+
+    void unit()
+    {
+        ++units;
+        InputHold::letEventsThrough();
+    }
+    // Runs the work until the question is up (or the script's answer was taken by a question that
+    // waited for it).
+    void untilAsked()
+    {
+        now = QuitAfterStep::QuestionAfterMs;
+        while (dialogs.openMessageCount() == 0 && dialogs.pendingCount() > 0)
+            unit();
+    }
+
+    static QString question() { return QStringLiteral("Quit as soon as the work in hand is done?"); }
+
+    qint64 now = 0;
+    int units = 0;
+};
+
+// The window's close (the window manager's, its button or Alt+F4), File > Exit by its key and the
+// tray's Exit, during a hold with the progress window up or before it shows: each asks the question,
+// once, while the work goes on; No lets the work end and the program stays.
+TEST_F(QuitDuringAHoldTest, EveryWayToQuitAsksOnceWhileTheWorkGoesOn)
+{
+    struct Way {
+        const char *what;
+        bool progressWindow;
+        std::function<void()> ask;
+    };
+    const Way ways[] = {
+        {"the window's close over the progress window", true, [] { testsupport::UserCloseWindow(frmMain); }},
+        {"the window's close", false, [] { testsupport::UserCloseWindow(frmMain); }},
+        {"File > Exit", false, [] { QTest::keyClick(frmMain, Qt::Key_F4, Qt::AltModifier); }},
+        {"the tray's Exit", true, [] { frmMain->pTrayClose->trigger(); }},
+    };
+    for (const Way &way : ways) {
+        SCOPED_TRACE(way.what);
+        frmMain->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frmMain));
+        now = 0;
+        const qsizetype asked = dialogs.messages().size();
+        dialogs.expectMessage(question(), Dialogs::No);
+        {
+            const InputHold hold(QString(), InputHold::Progress::OwnWindow);
+            OwnWorkProgress progress;
+            if (way.progressWindow) {
+                progress.begin(QStringLiteral("Working"), QString(), [] {});
+                testsupport::waitForPostedWork();
+                ASSERT_TRUE(frmProgress->isVisible());
+            }
+            way.ask();
+            ASSERT_TRUE(QuitAfterStep::pending()) << "the quit was dropped";
+            untilAsked();
+            ASSERT_EQ(dialogs.openMessageCount(), 1) << "the question stopped the work";
+            // The work goes on while the question is up; a second request asks nothing more.
+            const int before = units;
+            while (units < before + 50)
+                unit();
+            way.ask();
+            for (int i = 0; i < 50; ++i)
+                unit();
+            EXPECT_EQ(dialogs.messages().size(), asked + 1);
+            EXPECT_EQ(dialogs.openMessageCount(), 1);
+            EXPECT_TRUE(!way.progressWindow || frmProgress->isVisible());
+            EXPECT_TRUE(dialogs.answerOpenMessage());
+            EXPECT_FALSE(QuitAfterStep::pending());
+        }
+        testsupport::waitForPostedWork();
+        EXPECT_EQ(closings, 0);
+        EXPECT_TRUE(frmMain->isVisible());
+    }
+}
+
+// Yes while the work goes on: nothing closes until the work ends; then the close runs as it does
+// outside long work (the question about the unsaved catalog, the settings written at the close).
+TEST_F(QuitDuringAHoldTest, YesQuitsAsSoonAsTheWorkEndsAsACloseWithoutWorkDoes)
+{
+    CatalogSaved = false;
+    dialogs.expectMessage(question(), Dialogs::Yes);
+    {
+        const InputHold hold(QString(), InputHold::Progress::OwnWindow);
+        OwnWorkProgress progress;
+        progress.begin(QStringLiteral("Working"), QString(), [] {});
+        testsupport::UserCloseWindow(frmMain);
+        ASSERT_TRUE(QuitAfterStep::pending()) << "the close was dropped";
+        untilAsked();
+        ASSERT_EQ(dialogs.openMessageCount(), 1);
+        EXPECT_TRUE(dialogs.answerOpenMessage());
+        const int before = units;
+        while (units < before + 50)
+            unit();
+        EXPECT_EQ(closings, 0) << "the close ran inside the work";
+        EXPECT_TRUE(frmMain->isVisible());
+        dialogs.expectMessage(QStringLiteral("Save changes to catalog?"), Dialogs::No);
+    }
+    testsupport::waitUntil([this] { return closings > 0; });
+    EXPECT_EQ(closings, 1);
+    EXPECT_TRUE(frmMain->isHidden());
+    EXPECT_EQ(dialogs.messages().size(), 2);
 }
 
 } // namespace

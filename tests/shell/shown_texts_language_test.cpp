@@ -4,6 +4,8 @@
 #include "formats/import_limits.h"
 #include "formats/pls_playlist.h"
 #include "formats/spreadsheet_file.h"
+#include "formats/xls_damage.h"
+#include "formats/xls_binary_reader.h"
 #include "formats/zip_damage.h"
 #include "language/language_ini.h"
 #include "language/shown_texts.h"
@@ -70,6 +72,22 @@ const Case cases[] = {
          return ZipDamageMessage({ZipDamage::Kind::DirectoryCut, 0, 0, {}}, QString());
      },
      "Abgeschnitten"},
+    {"WorkbookDamage", 13, "%s fehlt",
+     [] {
+         return ZipDamageMessage({ZipDamage::Kind::Missing, 0, 0, {}}, QStringLiteral("xl/workbook.xml"));
+     },
+     "xl/workbook.xml fehlt"},
+    {"XlsDamage", 9, "Sektor %s hinter dem Ende (%s)",
+     [] {
+         return XlsDamageMessage({XlsDamage::Kind::BeyondEnd, 5000, 127, 0, {}});
+     },
+     "Sektor 5,000 hinter dem Ende (127)"},
+    {"XlsSheetDamage", 2, "Blatt %s: Byte %s",
+     [] { return XlsSheetDamageMessage(XlsSheetDamage::RecordCut, QStringLiteral("Tabelle1"), 1234); },
+     "Blatt Tabelle1: Byte 1,234"},
+    {"XlsSheetDamage", 4, "%s, Byte %s, %s Texte",
+     [] { return XlsSheetDamageMessage(XlsSheetDamage::SharedTextBeyond, QStringLiteral("A"), 40, 2); },
+     "A, Byte 40, 2 Texte"},
     {"CatalogFile", 3, "%s: %d/%d", [] { return cutCatalog(2); }, "/m/a.qv: 5/2"},
     {"CatalogFile", 2, "Nicht geöffnet %s: %s", [] { return cutCatalog(0); },
      "Nicht geöffnet /m/a.qv: the file is cut short and holds no whole item (it should hold 5)"},

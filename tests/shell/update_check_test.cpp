@@ -197,7 +197,9 @@ protected:
         CreateSettingsIni();
         SettingsIni->WriteString(QStringLiteral("General"), QStringLiteral("WebSiteHost"), server.host());
         notice = std::make_unique<TfrmAutoUpdate>();
-        notice->checker()->setTimeout(400);
+        // An answer, however slow the machine, comes within the check's time; a server that never
+        // answers is given a short one (silentServer).
+        notice->checker()->setTimeout(testsupport::WaitLimitMilliseconds);
     }
     void TearDown() override
     {
@@ -210,7 +212,13 @@ protected:
     {
         QSignalSpy done(notice->checker(), &UpdateChecker::finished);
         notice->mCheckUpdatesClick(manual);
-        ASSERT_TRUE(done.wait(5000));
+        ASSERT_TRUE(done.wait(testsupport::WaitLimitMilliseconds));
+    }
+    // The server takes requests and never answers: the check gives up after 400 ms ("1 s").
+    void silentServer()
+    {
+        server.silent = true;
+        notice->checker()->setTimeout(400);
     }
 
     testsupport::ScopedXdgHome home;
@@ -281,7 +289,10 @@ TEST_F(UpdateCheckTest, DecisionTable)
         notice->hide();
         server.status = c.status;
         server.body = c.body;
-        server.silent = c.silent;
+        server.silent = false;
+        notice->checker()->setTimeout(testsupport::WaitLimitMilliseconds);
+        if (c.silent)
+            silentServer();
         testsupport::GtestDialogs dialogs;
         if (c.outcome == FailedMessage)
             dialogs.expectMessage(QStringLiteral("Failed to check for updates"), Dialogs::Ok);
@@ -330,13 +341,13 @@ TEST_F(UpdateCheckTest, DecisionTable)
 
 TEST_F(UpdateCheckTest, OneCheckAtATimeAndAManualRequestMakesItReport)
 {
-    server.silent = true;
+    silentServer();
     testsupport::GtestDialogs dialogs;
     dialogs.expectMessage(QStringLiteral("Failed to check for updates"), Dialogs::Ok);
     QSignalSpy done(notice->checker(), &UpdateChecker::finished);
     EXPECT_TRUE(notice->checker()->start(server.host(), false));
     EXPECT_FALSE(notice->checker()->start(server.host(), true));
-    ASSERT_TRUE(done.wait(5000));
+    ASSERT_TRUE(done.wait(testsupport::WaitLimitMilliseconds));
     EXPECT_EQ(done.count(), 1);
     EXPECT_TRUE(done.first().at(1).toBool());
 }

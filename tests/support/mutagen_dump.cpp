@@ -78,7 +78,7 @@ QMap<QString, QMap<QString, QStringList>> mutagenTagDump(const QStringList &path
     QMap<QString, QMap<QString, QStringList>> out;
     QProcess p;
     p.start(python3(), QStringList {QStringLiteral("-c"), QString::fromLatin1(kDump)} + paths);
-    if (!p.waitForFinished(120000) || p.exitCode() != 0)
+    if (!p.waitForFinished(-1) || p.exitCode() != 0)
         ADD_FAILURE() << "mutagen failed: " << p.readAllStandardError().toStdString();
     QMap<QString, QStringList> *current = nullptr;
     for (const QByteArray &line : p.readAllStandardOutput().split('\n')) {

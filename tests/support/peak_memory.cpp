@@ -62,12 +62,20 @@ MemoryUse memoryUse(const std::function<void()> &f)
     // its release during f would count against what f keeps: hand it back first.
     WaitForFreedAside();
     GiveBackFreedMemory();
-    const qint64 before = statusBytes("VmRSS:");
+    const qint64 residentBefore = statusBytes("VmRSS:");
+    const qint64 allocatedBefore = AllocatedBytes();
+    const qint64 peakGrowth = peakMemoryGrowth(f);
+    // What f handed over to be freed aside is no longer kept, whenever that thread gets to it.
+    WaitForFreedAside();
+    const qint64 allocatedAfter = AllocatedBytes();
+    const qint64 residentAfter = statusBytes("VmRSS:");
     MemoryUse use;
-    use.peakGrowth = peakMemoryGrowth(f);
-    const qint64 after = statusBytes("VmRSS:");
-    if (use.peakGrowth >= 0 && before >= 0 && after >= 0)
-        use.kept = after - before;
+    if (peakGrowth < 0 || residentBefore < 0 || residentAfter < 0 || allocatedBefore < 0 || allocatedAfter < 0)
+        return use;
+    use.told = true;
+    use.peakGrowth = peakGrowth;
+    use.kept = allocatedAfter - allocatedBefore;
+    use.residentKept = residentAfter - residentBefore;
     return use;
 }
 

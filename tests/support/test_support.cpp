@@ -47,7 +47,7 @@ bool mutagenAvailable()
             return false;
         QProcess probe;
         probe.start(python, {QStringLiteral("-c"), QStringLiteral("import mutagen")});
-        return probe.waitForFinished(20000) && probe.exitCode() == 0;
+        return probe.waitForFinished(-1) && probe.exitCode() == 0;
     }();
     return available;
 }
@@ -56,7 +56,7 @@ QByteArray runPython(const QString &script, const QStringList &args)
 {
     QProcess p;
     p.start(python3(), QStringList {QStringLiteral("-c"), script} + args);
-    if (!p.waitForFinished(180000) || p.exitCode() != 0) {
+    if (!p.waitForFinished(-1) || p.exitCode() != 0) {
         ADD_FAILURE() << "python3 failed: " << p.readAllStandardError().toStdString();
         return QByteArray();
     }
@@ -264,7 +264,7 @@ QString ScopedXdgHome::dataHome() const
 
 bool testsupport::waitFor(const std::function<bool()> &done)
 {
-    QDeadlineTimer deadline(5000);
+    QDeadlineTimer deadline(WaitLimitMilliseconds);
     while (!done()) {
         if (deadline.hasExpired())
             return false;

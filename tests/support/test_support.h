@@ -45,7 +45,12 @@ void mendOggPageCrc(QByteArray &bytes, qint64 pageStart);
 // which the writers take as a PNG picture.
 QByteArray pngPictureBytes();
 
-// Lets events through until done() holds, for at most five seconds; false when it never did.
+// How long a test waits for something it expects before it takes it for never happening: far
+// beyond what anything it waits for takes on a busy machine, so that only a fault runs into it (every
+// such wait ends as soon as the thing has happened).
+constexpr int WaitLimitMilliseconds = 60'000;
+
+// Lets events through until done() holds, for at most WaitLimitMilliseconds; false when it never did.
 bool waitFor(const std::function<bool()> &done);
 // Lets events through until done() holds, however long that takes: a wait on the thing itself,
 // whatever the machine's load (the test program's time-out is the only bound).

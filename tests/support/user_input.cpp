@@ -1,6 +1,9 @@
 #include "support/user_input.h"
 
+#include "support/test_support.h"
+
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDeadlineTimer>
 #include <QEvent>
 #include <QGuiApplication>
@@ -15,12 +18,6 @@
 namespace testsupport {
 
 namespace {
-
-// How long a window may take to show or close on a busy machine; the waits end as soon as it has.
-int screenMilliseconds()
-{
-    return UnderWindowManager() ? 60'000 : 5'000;
-}
 
 // Runs xdotool with arguments on the display the program uses.
 void xdotool(const QStringList &arguments)
@@ -147,8 +144,12 @@ void UserMinimise(QWidget *window)
 void UserCloseWindow(QWidget *window)
 {
     if (!UnderWindowManager()) {
-        if (QWindow *handle = window->windowHandle())
-            handle->close();
+        // As Qt hands it on to the window: a close the user asked for (spontaneous), not the
+        // program's own (QWindow::close).
+        if (QWindow *handle = window->windowHandle()) {
+            QCloseEvent close;
+            QCoreApplication::sendEvent(handle, &close);
+        }
         return;
     }
     UserKey(window, QKeySequence(Qt::ALT | Qt::Key_F4));
@@ -162,9 +163,9 @@ int TimesShown(QWidget *window, const std::function<void()> &open, const std::fu
     bool ran = false;
     bool running = false;
     bool stuck = false;
-    // A window that never gets ready, or that whileOpen left open, is closed after a minute: its
+    // A window that never gets ready, or that whileOpen left open, is closed after the wait limit: its
     // modal loop would otherwise never end.
-    QDeadlineTimer deadline(60'000);
+    QDeadlineTimer deadline(WaitLimitMilliseconds);
     QTimer steps;
     steps.setInterval(10);
     QObject::connect(&steps, &QTimer::timeout, [&] {
@@ -187,7 +188,7 @@ int TimesShown(QWidget *window, const std::function<void()> &open, const std::fu
         whileOpen();
         running = false;
         ran = true;
-        deadline.setRemainingTime(60'000);
+        deadline.setRemainingTime(WaitLimitMilliseconds);
     });
     steps.start();
     open();
@@ -204,17 +205,6 @@ int TimesShown(QWidget *window, const std::function<void()> &open, const std::fu
         return -1;
     }
     return counter.shows;
-}
-
-bool WaitForScreen(const std::function<bool()> &done)
-{
-    const QDeadlineTimer deadline(screenMilliseconds());
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QTest::qWait(10);
-    }
-    return true;
 }
 
 } // namespace testsupport

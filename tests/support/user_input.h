@@ -34,7 +34,7 @@ void UserKey(QWidget *window, const QKeySequence &key);
 void UserActivate(QWidget *window);
 void UserMinimise(QWidget *window);
 // The window manager's close command for the window (Alt+F4 under openbox); on other platforms the
-// close request a window manager sends.
+// close a window manager asks for, as Qt hands it on to the window (spontaneous: the user's).
 void UserCloseWindow(QWidget *window);
 
 // Runs open, which opens window (modally, or by input that opens it a moment later); once the window
@@ -42,11 +42,7 @@ void UserCloseWindow(QWidget *window);
 // loop, once, and should close it. Returns when the window has closed and every handler of the
 // command that opened it has returned: the number of times the window was shown meanwhile (a window
 // shown again is closed, so a test never hangs on it). -1 when the window never showed or never
-// closed within a minute.
+// closed within WaitLimitMilliseconds (test_support.h).
 int TimesShown(QWidget *window, const std::function<void()> &open, const std::function<void()> &whileOpen);
-
-// Lets events through until done() holds, for at most a minute under a window manager (which may be
-// slow on a busy machine) and five seconds elsewhere; false when it never did.
-bool WaitForScreen(const std::function<bool()> &done);
 
 } // namespace testsupport

@@ -1,7 +1,8 @@
 // The main of the test programs that run under a real window manager (quavrel_gtest_wm): it starts
 // an X display of its own (Xvfb) with openbox on it and runs the tests there on the "xcb" platform,
 // with the locale and time zone pinned as in the other test programs. When Xvfb or openbox cannot
-// start it says why and reports the test as skipped.
+// start it says why and reports the test as skipped. Asked for the list of its tests (as CTest asks,
+// cmake/test_cases.cmake), it lists them without a display.
 
 #include "support/window_manager_session.h"
 
@@ -11,16 +12,29 @@
 #include <QLocale>
 
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
 // CTest's SKIP_RETURN_CODE of this test.
 constexpr int Skipped = 77;
 
+bool listingOnly(int argc, char **argv)
+{
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--gtest_list_tests") == 0)
+            return true;
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    if (listingOnly(argc, argv)) {
+        ::testing::InitGoogleTest(&argc, argv);
+        return RUN_ALL_TESTS();
+    }
     testsupport::WindowManagerSession session;
     QString why;
     if (!session.start(&why)) {

@@ -1,5 +1,7 @@
 #include "support/window_manager_session.h"
 
+#include "support/test_support.h"
+
 #include <QDeadlineTimer>
 #include <QEvent>
 #include <QGuiApplication>
@@ -9,6 +11,8 @@
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -25,7 +29,7 @@ namespace testsupport {
 namespace {
 
 // How long a program may take to come up on a busy machine; the waits end as soon as it is up.
-constexpr int StartMilliseconds = 60'000;
+constexpr int StartMilliseconds = WaitLimitMilliseconds;
 
 // Starts a program with its output going nowhere; in the child, keepFd stays open across exec.
 pid_t spawn(const char *const argv[], const QByteArray &display, int keepFd)
@@ -118,8 +122,8 @@ QList<quint32> property32(const QWidget *w, const char *name)
     return QList<quint32>(values, values + xcb_get_property_value_length(reply.get()) / 4);
 }
 
-// Sends a _NET_WM_STATE message for w to the window manager (action 0 removes, 1 adds).
-void askState(const QWidget *w, quint32 action, const char *first, const char *second)
+// Sends the window manager a message of the given type about w, with its data.
+void askWindowManager(const QWidget *w, const char *type, const std::array<quint32, 5> &data)
 {
     xcb_connection_t *c = x11();
     if (!c || !w->windowHandle())
@@ -128,15 +132,23 @@ void askState(const QWidget *w, quint32 action, const char *first, const char *s
     message.response_type = XCB_CLIENT_MESSAGE;
     message.format = 32;
     message.window = xcb_window_t(w->winId());
-    message.type = atom(c, "_NET_WM_STATE");
-    message.data.data32[0] = action;
-    message.data.data32[1] = atom(c, first);
-    message.data.data32[2] = second ? atom(c, second) : xcb_atom_t(XCB_ATOM_NONE);
-    message.data.data32[3] = 2; // from a pager or the user, not from the program
+    message.type = atom(c, type);
+    std::copy(data.begin(), data.end(), message.data.data32);
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
     xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char *>(&message));
     xcb_flush(c);
+}
+
+// Sends a _NET_WM_STATE message for w to the window manager (action 0 removes, 1 adds), as from a
+// pager or the user, not from the program.
+void askState(const QWidget *w, quint32 action, const char *first, const char *second)
+{
+    xcb_connection_t *c = x11();
+    if (!c)
+        return;
+    askWindowManager(w, "_NET_WM_STATE",
+                     {action, atom(c, first), second ? atom(c, second) : xcb_atom_t(XCB_ATOM_NONE), 2, 0});
 }
 
 } // namespace
@@ -187,6 +199,11 @@ void askWindowManagerForFullScreen(const QWidget *w)
 void askWindowManagerToRestore(const QWidget *w)
 {
     askState(w, 0, "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ");
+}
+
+void askWindowManagerToClose(const QWidget *w)
+{
+    askWindowManager(w, "_NET_CLOSE_WINDOW", {XCB_CURRENT_TIME, 2, 0, 0, 0}); // as the user's close button
 }
 
 WindowStatesSeen::WindowStatesSeen(QWidget *w)

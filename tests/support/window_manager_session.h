@@ -61,6 +61,8 @@ void askWindowManagerToMaximise(const QWidget *w);
 void askWindowManagerForFullScreen(const QWidget *w);
 // Asks the window manager to end w's maximised state, as the title bar's button does.
 void askWindowManagerToRestore(const QWidget *w);
+// Asks the window manager to close w, as the title bar's close button does (it asks the program).
+void askWindowManagerToClose(const QWidget *w);
 
 // Remembers every state a window takes from now on, also one that is undone at once.
 class WindowStatesSeen : public QObject {

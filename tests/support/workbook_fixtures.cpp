@@ -35,7 +35,7 @@ bool runZipPackages(const QStringList &args)
 {
     QProcess p;
     p.start(python3(), QStringList {sourcePath(QStringLiteral("tests/support/zip_packages.py"))} + args);
-    const bool ran = p.waitForFinished(180000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    const bool ran = p.waitForFinished(-1) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
     if (!ran)
         ADD_FAILURE() << "zip_packages.py " << args.join(QLatin1Char(' ')).toStdString() << ": "
                       << p.readAllStandardError().toStdString();
@@ -172,7 +172,7 @@ bool openpyxlAvailable()
     static const bool available = [] {
         QProcess probe;
         probe.start(python3(), {QStringLiteral("-c"), QStringLiteral("import openpyxl")});
-        return probe.waitForFinished(20000) && probe.exitCode() == 0;
+        return probe.waitForFinished(-1) && probe.exitCode() == 0;
     }();
     return available;
 }

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QtEndian>
 
+#include <algorithm>
 #include <cstring>
 
 namespace testsupport {
@@ -68,81 +69,144 @@ QByteArray xlsWorkbookStream(const QByteArray &globals, const QByteArray &sheet,
 
 bool writeXlsStream(const QString &path, const QByteArray &stream, const QString &streamName)
 {
-    constexpr quint32 EndOfChain = 0xFFFFFFFE, FatSector = 0xFFFFFFFD, Free = 0xFFFFFFFF;
     QByteArray data = stream;
     if (data.size() < 4096)
         data.append(QByteArray(4096 - data.size(), '\0'));
-    const quint32 streamSectors = quint32((data.size() + 511) / 512);
-    data.append(QByteArray(qsizetype(streamSectors) * 512 - data.size(), '\0'));
-    // The stream's sectors, one of the directory, the allocation table's, then those of the table
-    // of its sectors beyond the 109 the header lists (127 in each).
-    quint32 fatSectors = 1, difatSectors = 0;
-    for (;;) {
-        difatSectors = fatSectors > 109 ? (fatSectors - 109 + 126) / 127 : 0;
-        if ((streamSectors + 1 + fatSectors + difatSectors + 127) / 128 <= fatSectors)
-            break;
-        ++fatSectors;
-    }
-    const quint32 directorySector = streamSectors;
-    QByteArray fat;
-    for (quint32 s = 0; s < streamSectors; ++s)
-        fat += xlsU32(s + 1 == streamSectors ? EndOfChain : s + 1);
-    fat += xlsU32(EndOfChain);
-    for (quint32 s = 0; s < fatSectors; ++s)
-        fat += xlsU32(FatSector);
-    for (quint32 s = 0; s < difatSectors; ++s)
-        fat += xlsU32(0xFFFFFFFC);
-    while (fat.size() < qsizetype(fatSectors) * 512)
-        fat += xlsU32(Free);
+    const QByteArray file = compoundFileOf({{streamName, data}});
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(file) == file.size();
+}
 
-    const auto entry = [](const QString &name, quint8 type, quint32 child, quint32 start, quint32 size) {
-        QByteArray e(128, '\0');
-        for (qsizetype i = 0; i < name.size() && i < 31; ++i)
-            qToLittleEndian(name[i].unicode(), e.data() + 2 * i);
-        qToLittleEndian(quint16(2 * (name.size() + 1)), e.data() + 0x40);
-        e[0x42] = char(type);
-        e[0x43] = 1; // black
-        qToLittleEndian(quint32(0xFFFFFFFF), e.data() + 0x44);
-        qToLittleEndian(quint32(0xFFFFFFFF), e.data() + 0x48);
-        qToLittleEndian(child, e.data() + 0x4C);
-        qToLittleEndian(start, e.data() + 0x74);
-        qToLittleEndian(size, e.data() + 0x78);
-        return e;
-    };
-    QByteArray directory = entry(QStringLiteral("Root Entry"), 5, 1, EndOfChain, 0)
-                           + entry(streamName, 2, 0xFFFFFFFF, 0, quint32(stream.size() < 4096 ? 4096 : stream.size()));
-    directory.append(QByteArray(512 - directory.size(), '\0'));
-    for (int i = 2; i < 4; ++i)
-        qToLittleEndian(quint32(0xFFFFFFFF), directory.data() + 128 * i + 0x4C);
+QByteArray compoundNumbers(const QVector<quint32> &numbers, int sectorBytes)
+{
+    QByteArray out;
+    for (const quint32 n : numbers)
+        out += xlsU32(n);
+    while (out.size() < sectorBytes)
+        out += xlsU32(CompoundFree);
+    return out;
+}
 
+QByteArray compoundEntry(const QString &name, quint8 type, quint32 start, quint64 size, quint32 child, quint32 right)
+{
+    QByteArray e(128, '\0');
+    for (qsizetype i = 0; i < name.size() && i < 31; ++i)
+        qToLittleEndian(name[i].unicode(), e.data() + 2 * i);
+    if (type != 0)
+        qToLittleEndian(quint16(2 * (std::min<qsizetype>(name.size(), 31) + 1)), e.data() + 0x40);
+    e[0x42] = char(type);
+    e[0x43] = 1; // black
+    qToLittleEndian(CompoundFree, e.data() + 0x44);
+    qToLittleEndian(right, e.data() + 0x48);
+    qToLittleEndian(child, e.data() + 0x4C);
+    qToLittleEndian(start, e.data() + 0x74);
+    qToLittleEndian(size, e.data() + 0x78);
+    return e;
+}
+
+QByteArray compoundFileBytes(const CompoundLayout &layout)
+{
+    const int sectorBytes = 1 << layout.sectorShift;
     QByteArray header(512, '\0');
     std::memcpy(header.data(), "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
     qToLittleEndian(quint16(0x003E), header.data() + 0x18);
-    qToLittleEndian(quint16(3), header.data() + 0x1A);
+    qToLittleEndian(quint16(layout.sectorShift == 9 ? 3 : 4), header.data() + 0x1A);
     qToLittleEndian(quint16(0xFFFE), header.data() + 0x1C);
-    qToLittleEndian(quint16(9), header.data() + 0x1E);
+    qToLittleEndian(quint16(layout.sectorShift), header.data() + 0x1E);
     qToLittleEndian(quint16(6), header.data() + 0x20);
-    qToLittleEndian(fatSectors, header.data() + 0x2C);
-    qToLittleEndian(directorySector, header.data() + 0x30);
-    qToLittleEndian(quint32(4096), header.data() + 0x38);
-    qToLittleEndian(EndOfChain, header.data() + 0x3C);
-    const quint32 firstDifat = directorySector + 1 + fatSectors;
-    qToLittleEndian(difatSectors ? firstDifat : EndOfChain, header.data() + 0x44);
-    qToLittleEndian(difatSectors, header.data() + 0x48);
-    for (quint32 i = 0; i < 109; ++i)
-        qToLittleEndian(i < fatSectors ? directorySector + 1 + i : Free, header.data() + 0x4C + 4 * i);
-    QByteArray difat;
-    for (quint32 d = 0; d < difatSectors; ++d) {
-        for (quint32 i = 0; i < 127; ++i) {
-            const quint32 listed = 109 + 127 * d + i;
-            difat += xlsU32(listed < fatSectors ? directorySector + 1 + listed : Free);
-        }
-        difat += xlsU32(d + 1 < difatSectors ? firstDifat + d + 1 : EndOfChain);
-    }
+    qToLittleEndian(layout.tableSectorCount, header.data() + 0x2C);
+    qToLittleEndian(layout.directoryStart, header.data() + 0x30);
+    qToLittleEndian(layout.miniCutoff, header.data() + 0x38);
+    qToLittleEndian(layout.miniTableStart, header.data() + 0x3C);
+    qToLittleEndian(layout.miniTableCount, header.data() + 0x40);
+    qToLittleEndian(layout.tableListStart, header.data() + 0x44);
+    qToLittleEndian(layout.tableListCount, header.data() + 0x48);
+    for (int i = 0; i < 109; ++i)
+        qToLittleEndian(i < layout.headerTable.size() ? layout.headerTable[i] : CompoundFree,
+                        header.data() + 0x4C + 4 * i);
+    QByteArray file = header + QByteArray(sectorBytes - 512, '\0');
+    for (const QByteArray &sector : layout.sectors)
+        file += sector.left(sectorBytes) + QByteArray(std::max<qsizetype>(sectorBytes - sector.size(), 0), '\0');
+    return file;
+}
 
-    QFile f(path);
-    const QByteArray file = header + data + directory + fat + difat;
-    return f.open(QIODevice::WriteOnly) && f.write(file) == file.size();
+QByteArray compoundFileOf(const QVector<QPair<QString, QByteArray>> &streams, int sectorShift)
+{
+    const int sectorBytes = 1 << sectorShift, perSector = sectorBytes / 4;
+    CompoundLayout layout;
+    layout.sectorShift = sectorShift;
+    QVector<quint32> table;
+    // Lays out bytes in sectors of their own, chained one to the next: its first sector.
+    const auto place = [&](const QByteArray &bytes) {
+        const quint32 first = quint32(layout.sectors.size());
+        const qsizetype count = (bytes.size() + sectorBytes - 1) / sectorBytes;
+        for (qsizetype i = 0; i < count; ++i) {
+            layout.sectors << bytes.mid(i * sectorBytes, sectorBytes);
+            table << (i + 1 < count ? first + quint32(i) + 1 : CompoundEnd);
+        }
+        return count > 0 ? first : CompoundEnd;
+    };
+    // Streams under 4 KiB go into the mini stream, in mini sectors of 64 bytes chained in the mini
+    // table; the others into regular sectors.
+    QByteArray mini;
+    QVector<quint32> miniTable;
+    QByteArray entries;
+    for (qsizetype i = 0; i < streams.size(); ++i) {
+        const QByteArray &bytes = streams[i].second;
+        quint32 start = CompoundEnd;
+        if (bytes.size() >= 4096) {
+            start = place(bytes);
+        } else if (!bytes.isEmpty()) {
+            start = quint32(mini.size() / 64);
+            const qsizetype count = (bytes.size() + 63) / 64;
+            for (qsizetype k = 0; k < count; ++k)
+                miniTable << (k + 1 < count ? start + quint32(k) + 1 : CompoundEnd);
+            mini += bytes + QByteArray(count * 64 - bytes.size(), '\0');
+        }
+        entries += compoundEntry(streams[i].first, 2, start, quint64(bytes.size()), CompoundFree,
+                                 i + 1 < streams.size() ? quint32(i + 2) : CompoundFree);
+    }
+    const quint32 miniStart = place(mini);
+    QByteArray miniTableBytes;
+    for (qsizetype k = 0; k < miniTable.size(); k += perSector)
+        miniTableBytes += compoundNumbers(miniTable.mid(k, perSector), sectorBytes);
+    layout.miniTableStart = place(miniTableBytes);
+    layout.miniTableCount = quint32(miniTableBytes.size() / sectorBytes);
+    QByteArray directory = compoundEntry(QStringLiteral("Root Entry"), 5, miniStart, quint64(mini.size()),
+                                         streams.isEmpty() ? CompoundFree : 1)
+                           + entries;
+    while (directory.size() % sectorBytes != 0)
+        directory += compoundEntry(QString(), 0, 0, 0);
+    layout.directoryStart = place(directory);
+    // The allocation table's sectors, and those listing them beyond the 109 the header lists.
+    quint32 tableSectors = 1, listSectors = 0;
+    for (;; ++tableSectors) {
+        listSectors = tableSectors > 109 ? (tableSectors - 109 + perSector - 2) / (perSector - 1) : 0;
+        if (quint32(layout.sectors.size()) + tableSectors + listSectors <= tableSectors * quint32(perSector))
+            break;
+    }
+    const quint32 tableFirst = quint32(layout.sectors.size()), listFirst = tableFirst + tableSectors;
+    for (quint32 i = 0; i < tableSectors; ++i)
+        table << CompoundTableSector;
+    for (quint32 i = 0; i < listSectors; ++i)
+        table << CompoundListSector;
+    for (quint32 i = 0; i < tableSectors; ++i)
+        layout.sectors << compoundNumbers(table.mid(qsizetype(i) * perSector, perSector), sectorBytes);
+    for (quint32 d = 0; d < listSectors; ++d) {
+        QVector<quint32> listed;
+        for (quint32 i = 0; i < quint32(perSector) - 1; ++i) {
+            const quint32 n = 109 + d * (perSector - 1) + i;
+            listed << (n < tableSectors ? tableFirst + n : CompoundFree);
+        }
+        listed << (d + 1 < listSectors ? listFirst + d + 1 : CompoundEnd);
+        layout.sectors << compoundNumbers(listed, sectorBytes);
+    }
+    layout.tableSectorCount = tableSectors;
+    for (quint32 i = 0; i < tableSectors && i < 109; ++i)
+        layout.headerTable << tableFirst + i;
+    layout.tableListStart = listSectors > 0 ? listFirst : CompoundEnd;
+    layout.tableListCount = listSectors;
+    return compoundFileBytes(layout);
 }
 
 } // namespace testsupport

@@ -23,6 +23,9 @@
         unpackable    its packed bytes beginning with a kind of block deflate does not have
         extension-short  its zip64 extension without its last value
         cut           the file cut in the middle of the part's packed bytes
+        sizes=2^32-1  both its sizes 0xFFFFFFFF, as a zip64 extension would have them, without one
+        empty         the package packed again (ordinary) with the part holding no byte
+        missing       the package packed again (ordinary) without the part
 """
 import struct
 import sys
@@ -116,6 +119,16 @@ class Entry:
 
 
 def spoil(path, part, damage):
+    if damage in ("empty", "missing"):
+        with zipfile.ZipFile(path) as z:
+            parts = [(i.filename, z.read(i)) for i in z.infolist()]
+        if part.encode() not in [name.encode() for name, _ in parts]:
+            raise SystemExit("no such part: " + part)
+        with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as z:
+            for name, data in parts:
+                if name != part or damage == "empty":
+                    z.writestr(name, data if name != part else b"")
+        return
     data = bytearray(open(path, "rb").read())
     end = data.rfind(b"PK\x05\x06")
     count, cd_size, cd_at = struct.unpack_from("<HLL", data, end + 10)
@@ -153,6 +166,10 @@ def spoil(path, part, damage):
         place = entry.get("place")
         name_length, extra_length = struct.unpack_from("<HH", data, place + 26)
         data[place + 30 + name_length + extra_length] = 0xFF
+    elif damage == "sizes=2^32-1":
+        if entry.zip64()[1] is not None:
+            raise SystemExit("the entry has a zip64 extension")
+        entry.fields[8] = entry.fields[9] = 0xFFFFFFFF
     elif damage == "extension-short":
         entry.shorten_zip64()
     elif damage == "cut":

@@ -119,7 +119,7 @@ TEST_F(Id3v2Lyrics, MutagenReadsOurLyrics)
     QProcess probe;
     if (!python.isEmpty())
         probe.start(python, {QStringLiteral("-c"), QStringLiteral("import mutagen")});
-    if (python.isEmpty() || !probe.waitForFinished(20000) || probe.exitCode() != 0)
+    if (python.isEmpty() || !probe.waitForFinished(-1) || probe.exitCode() != 0)
         GTEST_SKIP() << "python3-mutagen is not installed";
     mp3(tag(3, otherFrames23(), 10));
     ASSERT_TRUE(WriteId3v2Lyrics(path, QStringLiteral("sing \u0416")).ok);
@@ -129,7 +129,7 @@ TEST_F(Id3v2Lyrics, MutagenReadsOurLyrics)
                                     "sys.stdout.buffer.write(t.getall('USLT')[0].text.encode('utf-8'))\n"
                                     "sys.stdout.buffer.write(b'|'+t.getall('TIT2')[0].text[0].encode('utf-8'))"),
                      path});
-    ASSERT_TRUE(p.waitForFinished(20000));
+    ASSERT_TRUE(p.waitForFinished(-1));
     EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()), QStringLiteral("sing \u0416|Title"))
         << p.readAllStandardError().toStdString();
 }

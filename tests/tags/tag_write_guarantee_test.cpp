@@ -51,7 +51,7 @@ bool haveMutagen()
     static const bool have = [] {
         QProcess probe;
         probe.start(python(), {QStringLiteral("-c"), QStringLiteral("import mutagen")});
-        return probe.waitForFinished(20000) && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0;
+        return probe.waitForFinished(-1) && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0;
     }();
     return have;
 }
@@ -61,7 +61,7 @@ QByteArray mutagen(const char *script, const QString &path)
 {
     QProcess p;
     p.start(python(), {QStringLiteral("-c"), QString::fromLatin1(script), path});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+    if (!p.waitForFinished(-1) || p.exitCode() != 0)
         ADD_FAILURE() << "mutagen failed: " << p.readAllStandardError().toStdString();
     return p.readAllStandardOutput();
 }

@@ -1,12 +1,16 @@
 // Long work on the catalog holds the user's input as a user meets it, through the program's real
 // windows: clicks on the groups panel while File > Open reads a long catalog change nothing, and
-// the file opens whole under its own name. These tests run on the offscreen platform with the
+// the file opens whole under its own name; the window's close asks the quit's question while the
+// work goes on. These tests run on the offscreen platform with the
 // others, and again under a real window manager (test_views_wm), where every click goes through the
 // X server as a user's does.
 
 #include "formats/catalog_columns.h"
 #include "formats/catalog_file.h"
+#include "catalog/progress_window.h"
+#include "platform/dialogs.h"
 #include "platform/input_hold.h"
+#include "platform/quit_after_step.h"
 #include "platform/string_grid.h"
 #include "platform/string_grid_view.h"
 #include "platform/text_list_box.h"
@@ -14,19 +18,27 @@
 #include "document/catalog_document.h"
 #include "document/catalog_state.h"
 #include "shell/main_window.h"
+#include "support/test_support.h"
 #include "support/user_input.h"
+#include "support/window_manager_session.h"
 #include "views/groups_panel.h"
 #include "views_fixture.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QListWidget>
+#include <QMessageBox>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWindow>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <iostream>
 
 using namespace testsupport;
@@ -82,7 +94,7 @@ protected:
         CatalogSaved = true;
         frmMain->mGroups->setChecked(true);
         frmMain->show();
-        ASSERT_TRUE(WaitForScreen([] { return frmMain->windowHandle() && frmMain->windowHandle()->isExposed(); }));
+        ASSERT_TRUE(waitFor([] { return frmMain->windowHandle() && frmMain->windowHandle()->isExposed(); }));
         UserActivate(frmMain);
         groups = frmMain->findChild<GroupsPanel *>(QStringLiteral("GroupsPanel"));
         ASSERT_NE(groups, nullptr);
@@ -115,16 +127,27 @@ TEST_F(CatalogBusyInput, ClicksOnTheGroupsPanelDuringAnOpenChangeNothing)
          }},
         {"nothing", {}},
     };
-    // A case whose click reached the program only after the reading (a slower machine than the
-    // reading takes) is left untried; the others still are.
+    // Under a window manager the click goes through the X server and may reach the program only
+    // after the reading: such a case is left untried; the others still are.
     int tried = 0;
     QStringList untried;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         PressWatch watch;
+        // The click is given at the reading's first pump point, while it holds the input, however
+        // fast or slow the machine reads.
+        QTimer clickWhenHeld;
+        clickWhenHeld.setInterval(0);
+        QObject::connect(&clickWhenHeld, &QTimer::timeout, [&] {
+            if (!InputHold::held())
+                return;
+            clickWhenHeld.stop();
+            c.click();
+        });
         if (c.click)
-            QTimer::singleShot(60, c.click);
+            clickWhenHeld.start();
         ASSERT_TRUE(TheCatalog()->load(longFile));
+        clickWhenHeld.stop();
         const StringGrid &sg = *frmMain->sg->grid();
         EXPECT_EQ(sg.rowCount(), LongRows + 1);
         EXPECT_EQ(CatalogFileName, longFile);
@@ -133,7 +156,7 @@ TEST_F(CatalogBusyInput, ClicksOnTheGroupsPanelDuringAnOpenChangeNothing)
         EXPECT_EQ(sg.cell(ColTitle, LongRows), QStringLiteral("title %1").arg(LongRows));
         EXPECT_EQ(TheCatalog()->sgtmp().rowCount(), LongRows + 1);
         if (c.click) {
-            WaitForScreen([&watch] { return watch.duringHold + watch.afterHold > 0; });
+            waitFor([&watch] { return watch.duringHold + watch.afterHold > 0; });
             if (watch.duringHold == 0) {
                 untried << QString::fromLatin1(c.what);
                 continue;
@@ -146,6 +169,110 @@ TEST_F(CatalogBusyInput, ClicksOnTheGroupsPanelDuringAnOpenChangeNothing)
         std::cout << "[ untried  ] the click came after the reading: " << qPrintable(untried.join(u", ")) << '\n';
     if (tried == 0)
         GTEST_SKIP() << "every click came after the reading";
+}
+
+// Long work that cannot stop, with the progress window up, a unit of work at a time with the events
+// let through after each; the quit's question asked after the clock the test moves.
+class QuitDuringLongWork : public ProgramWindowsTest {
+protected:
+    void SetUp() override
+    {
+        if (const QString missing = UserInputMissing(); !missing.isEmpty())
+            GTEST_SKIP() << qPrintable(missing);
+        startProgram(true);
+        ASSERT_FALSE(HasFatalFailure());
+        CatalogSaved = true;
+        QObject::connect(frmMain, &TfrmMain::closing, [this] { ++closings; });
+        frmMain->show();
+        ASSERT_TRUE(WaitForScreen([] { return frmMain->windowHandle() && frmMain->windowHandle()->isExposed(); }));
+        QuitAfterStep::setClock([this] { return now; });
+    }
+    void TearDown() override
+    {
+        QuitAfterStep::setClock({});
+        EXPECT_FALSE(QuitAfterStep::pending());
+        ProgramWindowsTest::TearDown();
+    }
+
+    // The work's unit, done until done() holds or a minute has gone by (a program that never
+    // answers); false then.
+    bool workUntil(const std::function<bool()> &done)
+    {
+        const QDeadlineTimer deadline(60'000);
+        while (!done()) {
+            if (deadline.hasExpired())
+                return false;
+            ++units;
+            InputHold::letEventsThrough();
+        }
+        return true;
+    }
+
+    static QMessageBox *shownQuestion()
+    {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *box = qobject_cast<QMessageBox *>(w); box && box->isVisible())
+                return box;
+        return nullptr;
+    }
+
+    qint64 now = 0;
+    int units = 0;
+    int closings = 0;
+};
+
+// The main window's close while the work runs, as the user gives it (its title bar's close button
+// under a window manager, which Qt keeps from a window a modal window blocks): the quit's question
+// comes up over the progress window, which stays, while the work goes on; No, clicked as the user
+// does, lets the work end with the program open.
+TEST_F(QuitDuringLongWork, TheWindowsCloseAsksOverTheProgressWindowWhileTheWorkGoesOn)
+{
+    // The program's own message boxes, answered by clicks.
+    struct RealDialogs {
+        Dialogs::Responder *scripted = Dialogs::installedResponder();
+        RealDialogs() { Dialogs::setResponder(nullptr); }
+        ~RealDialogs() { Dialogs::setResponder(scripted); }
+    } realDialogs;
+    QPointer<QMessageBox> question;
+    // A question that waits for its answer inside the work's pump stops the work: noted and closed,
+    // so that the test goes on to fail rather than wait.
+    bool waitedInsideTheWork = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            waitedInsideTheWork = true;
+            box->reject();
+        }
+    });
+    watch.start(0);
+    {
+        const InputHold hold(QString(), InputHold::Progress::OwnWindow);
+        OwnWorkProgress progress;
+        progress.begin(QStringLiteral("Working"), QString(), [] {});
+        ASSERT_TRUE(workUntil([] { return frmProgress->windowHandle() && frmProgress->windowHandle()->isExposed(); }));
+        if (UnderWindowManager())
+            askWindowManagerToClose(frmMain);
+        else
+            UserCloseWindow(frmMain);
+        ASSERT_TRUE(workUntil([] { return QuitAfterStep::pending(); })) << "the close was dropped";
+        now = QuitAfterStep::QuestionAfterMs;
+        ASSERT_TRUE(workUntil([&question] {
+            question = shownQuestion();
+            return question && question->windowHandle() && question->windowHandle()->isExposed();
+        })) << "no question";
+        EXPECT_EQ(question->text(), QuitAfterStep::questionText());
+        EXPECT_EQ(question->parentWidget(), frmProgress);
+        const int before = units;
+        workUntil([&] { return units >= before + 50; });
+        EXPECT_TRUE(frmProgress->isVisible());
+        UserClick(question->button(QMessageBox::No));
+        EXPECT_TRUE(workUntil([&question] { return !question || !question->isVisible(); }));
+        EXPECT_FALSE(QuitAfterStep::pending());
+    }
+    EXPECT_TRUE(WaitForScreen([] { return !QuitAfterStep::pending(); }));
+    EXPECT_FALSE(waitedInsideTheWork);
+    EXPECT_EQ(closings, 0);
+    EXPECT_TRUE(frmMain->isVisible());
 }
 
 } // namespace

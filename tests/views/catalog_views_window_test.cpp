@@ -58,7 +58,9 @@ protected:
     void SetUp() override
     {
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-        startProgram();
+        // Not a first run: the main window some tests show would open the New Catalog window
+        // modally a moment later, at the first events let through after it.
+        startProgram(true);
         ASSERT_FALSE(HasFatalFailure());
         groups = frmMain->findChild<GroupsPanel *>(QStringLiteral("GroupsPanel"));
         explorer = ExplorerPage::of(frmMain);

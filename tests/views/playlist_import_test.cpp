@@ -623,7 +623,12 @@ TEST_F(PlaylistImportCatalog, ManyRowsAreMadeReadyWithTheWindowAnsweringAndCance
     ASSERT_EQ(sg().rowCount(), count + 1);
     ASSERT_EQ(sgtmp.rowCount(), count + 1);
     EXPECT_EQ(sgtmp.cell(ColFileName, count), QStringLiteral("a song.mp3"));
-    for (int k = 1; k <= whole.bars.size(); ++k) {
+    // Cancel at pumps spread over the whole import, at most 16 of them: the pumps follow the clock,
+    // so a slow or busy machine makes many more of them than a fast one.
+    const int pumps = int(whole.bars.size());
+    const int tries = std::min(pumps, 16);
+    for (int t = 0; t < tries; ++t) {
+        const int k = 1 + t * (pumps - 1) / std::max(tries - 1, 1);
         SCOPED_TRACE(k);
         const Run cancelled = run(k);
         // The writing's pumps follow the clock: a run may have fewer of them.

@@ -63,9 +63,9 @@ protected:
         CatalogSaved = true;
         home0 = frmMain->paPlayer->parentWidget();
         frmMain->show();
-        ASSERT_TRUE(WaitForScreen([] { return frmMain->windowHandle() && frmMain->windowHandle()->isExposed(); }));
+        ASSERT_TRUE(waitFor([] { return frmMain->windowHandle() && frmMain->windowHandle()->isExposed(); }));
         UserActivate(frmMain);
-        ASSERT_TRUE(WaitForScreen([] { return frmMain->isActiveWindow(); }));
+        ASSERT_TRUE(waitFor([] { return frmMain->isActiveWindow(); }));
     }
 
     QWidget *home0 = nullptr; // the player panel's place in the main window
@@ -91,7 +91,7 @@ TEST_F(ToolWindowClose, OneKeyOpensOnceAndOneCloseCloses)
         for (const bool byButton : {true, false}) {
             SCOPED_TRACE(std::string(w.name) + (byButton ? ", Close button" : ", window manager's close"));
             UserActivate(frmMain);
-            ASSERT_TRUE(WaitForScreen([] { return frmMain->isActiveWindow(); }));
+            ASSERT_TRUE(waitFor([] { return frmMain->isActiveWindow(); }));
             bool hosted = false;
             bool closedByOne = false;
             const int shown = TimesShown(
@@ -102,7 +102,7 @@ TEST_F(ToolWindowClose, OneKeyOpensOnceAndOneCloseCloses)
                         UserClick(w.close);
                     else
                         UserCloseWindow(w.window);
-                    closedByOne = WaitForScreen([&] { return w.window->isHidden(); });
+                    closedByOne = waitFor([&] { return w.window->isHidden(); });
                 });
             EXPECT_EQ(shown, 1);
             EXPECT_TRUE(closedByOne);
@@ -120,7 +120,7 @@ TEST_F(ToolWindowClose, FindOpensOnceFromItsKeyAndItsButton)
     for (const bool byButton : {false, true}) {
         SCOPED_TRACE(byButton ? "toolbar button" : "Ctrl+F");
         UserActivate(frmMain);
-        ASSERT_TRUE(WaitForScreen([] { return frmMain->isActiveWindow(); }));
+        ASSERT_TRUE(waitFor([] { return frmMain->isActiveWindow(); }));
         bool ready = false;
         const int shown = TimesShown(
             frmFind,
@@ -131,7 +131,7 @@ TEST_F(ToolWindowClose, FindOpensOnceFromItsKeyAndItsButton)
                     UserKey(frmMain, QKeySequence(Qt::CTRL | Qt::Key_F));
             },
             [&] {
-                ready = WaitForScreen([] {
+                ready = waitFor([] {
                     return frmFind->ComboBox->hasFocus() && frmFind->ComboBox->lineEdit()->selectedText() == "jazz";
                 });
                 frmFind->close();
@@ -158,8 +158,7 @@ TEST_F(ToolWindowClose, TheTagEditorsPictureAreaShowsOnlyTheSelectedFile)
                 const QModelIndex cell = view->model()->index(view->gridModel()->modelRow(r), 0);
                 view->scrollTo(cell);
                 UserClick(view->viewport(), view->visualRect(cell).center(), modifiers);
-                return WaitForScreen(
-                    [&] { return view->selectionRect().bottom() == r || view->selectionRect().top() == r; });
+                return waitFor([&] { return view->selectionRect().bottom() == r || view->selectionRect().top() == r; });
             }
         return false;
     };
@@ -197,7 +196,7 @@ TEST_F(ToolWindowClose, TheTagEditorsPictureAreaShowsOnlyTheSelectedFile)
             if (!click(QStringLiteral("tagged.ogg"), Qt::ShiftModifier) || area() != QStringLiteral("|greyed|Image|0"))
                 faults << QStringLiteral("tagged.flac to tagged.ogg: %1").arg(area());
             UserClick(editor->btnClose);
-            WaitForScreen([&] { return editor->isHidden(); });
+            waitFor([&] { return editor->isHidden(); });
         });
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(faults.join(QLatin1Char('\n')).toStdString(), "");
@@ -216,9 +215,9 @@ TEST_F(ToolWindowClose, ARestoredTagEditorKeepsItsChangesAndThePlayer)
             editor->edArtist2->setText(QStringLiteral("Changed"));
             ASSERT_TRUE(editor->isModified(false));
             UserMinimise(editor);
-            WaitForScreen([&] { return editor->isMinimized(); });
+            waitFor([&] { return editor->isMinimized(); });
             UserActivate(editor);
-            restored = WaitForScreen([&] { return !editor->isMinimized() && editor->isActiveWindow(); });
+            restored = waitFor([&] { return !editor->isMinimized() && editor->isActiveWindow(); });
             modified = editor->isModified(false);
             hosted = frmMain->paPlayer->parentWidget() == editor;
             // Closed without the question about the changes (and without a click: the window

@@ -354,7 +354,7 @@ TEST_F(SwitchProgram, OneShortcutOneCommandInEveryWindow)
     // The shortcut itself, in the shown window.
     renamer->show();
     QApplication::setActiveWindow(renamer);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(renamer));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(renamer, testsupport::WaitLimitMilliseconds));
     auto *names = renamer->findChild<StringGridView *>(QStringLiteral("sg"));
     ASSERT_NE(names, nullptr);
     names->setFocus();
@@ -449,7 +449,7 @@ TEST_F(SwitchProgram, F5RunsTheExplorersRefreshInItsListAndUpdatesTheCatalogElse
     };
     frmMain->show();
     QApplication::setActiveWindow(frmMain);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(frmMain));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frmMain, testsupport::WaitLimitMilliseconds));
     frmMain->AdvOfficePager->setCurrentIndex(1);
     frmMain->lvExplorer->setFocus();
     ASSERT_TRUE(frmMain->lvExplorer->hasFocus());

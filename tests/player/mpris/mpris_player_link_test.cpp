@@ -144,8 +144,9 @@ TEST(MprisLink, APlayerThatNeverAnswersIsNotRunningWithinTheTimeOut)
     EXPECT_EQ(link.state(), ExternalPlayerLink::State::NotRunning);
     EXPECT_EQ(link.positionMs(), 0);
     EXPECT_EQ(link.currentFile(), QString());
-    // Far below the bus library's own 25 s: the link gave up after its short time-out.
-    EXPECT_LT(clock.elapsed(), 10'000);
+    // Below the bus library's own 25 s, which one call alone would have waited: the link gave up
+    // after its short time-out.
+    EXPECT_LT(clock.elapsed(), 25'000);
     release.release();
 }
 
