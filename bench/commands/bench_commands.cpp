@@ -33,6 +33,8 @@
 // QUAVREL_BENCH_IDLE_MS set, every command comes after a user's pause of that long (IdleAsAUser); with
 // QUAVREL_BENCH_CATALOG (a catalog file of ROWS rows) the child opens that file in place of generating
 // its catalog.
+// Given by name only as well: outofmemory (under `ulimit -v`: Copy of every row and File > Open over
+// itself, each told that there is not enough memory, then Copy of 1,000 rows).
 // Also given by name only: exports2 (File > Export of the selection as HTML, M3U, PLS, WPL), exports3
 // (TXT, XML, the binary grid and the workbook: refused over their row limits, and their longest),
 // everyexport (every format of every row once: CSV, HTML, XML, TXT, XLSX, BIN of a selection of the
@@ -816,6 +818,45 @@ void runSave2(const QString &folder)
     QFile::remove(file);
 }
 
+// Copy of every row and File > Open of the catalog over itself when the process's address space
+// is bounded too tightly for either (run under `ulimit -v`): each is to say that there is not
+// enough memory, and leave the clipboard and the catalog as they were; a Copy of 1,000 rows after
+// them works, and the process lives.
+void runOutOfMemory(const QString &folder)
+{
+    const QString file = QDir(folder).filePath(QStringLiteral("catalog.qv"));
+    const QString first = catalog().cell(ColTitle, 1), last = catalog().cell(ColTitle, g_rows);
+    const auto unchanged = [first, last] {
+        return dataRows() == g_rows && catalog().cell(ColTitle, 1) == first && catalog().cell(ColTitle, g_rows) == last
+               && TheCatalog()->sgtmp().rowCount() == g_rows + 1 && CatalogSaved;
+    };
+    // Every message answered Ok and written down.
+    ScriptedDialogs dialogs([](const QString &) {});
+    const auto told = [&dialogs](const char *command) {
+        const QList<Dialogs::MessageRequest> messages = dialogs.messages();
+        std::printf("  %s: %s\n", command,
+                    messages.isEmpty() ? "no message" : qPrintable(messages.last().text.left(100)));
+        std::fflush(stdout);
+    };
+    QApplication::clipboard()->setText(QStringLiteral("kept"));
+    frmMain->mSelAll->trigger();
+    waitForStatistics();
+    std::printf("  the catalog made: address space %.0f MiB (VmSize), resident %.0f MiB\n",
+                ProcStatusKb("VmSize:") / 1024.0, ProcStatusKb("VmRSS:") / 1024.0);
+    measure(
+        "Copy (all rows), bounded", [] { frmMain->mCopy->trigger(); },
+        [unchanged] { return QApplication::clipboard()->text() == QStringLiteral("kept") && unchanged(); });
+    told("Copy");
+    measure(
+        "File > Open over it, bounded", [file] { TheCatalog()->openRecent(file); }, unchanged);
+    told("File > Open");
+    selectRows(1, 1000);
+    QCoreApplication::processEvents();
+    measure(
+        "Copy (1,000 rows) after them", [] { frmMain->mCopy->trigger(); },
+        [] { return QApplication::clipboard()->text().count(u'\n') == 999; });
+}
+
 // File > Update Catalog of the whole catalog, whose files do not exist (nor its folder): the
 // question before the first row would be removed answered with answer (No keeps every row, Yes
 // removes them all); the window closed when the run has ended.
@@ -965,6 +1006,8 @@ void runGroup(const QString &group, const QString &folder)
         runCopyMove(folder);
     else if (group == QLatin1String("delete"))
         runDelete();
+    else if (group == QLatin1String("outofmemory"))
+        runOutOfMemory(folder);
 }
 
 int runChild(const QString &group, const QString &folder, int rows)
@@ -1030,7 +1073,8 @@ int main(int argc, char **argv)
     std::printf("%-34s %9s %12s %12s %9s\n", "command", "time ms", "pause inside", "pause outside", "peak MiB");
     std::fflush(stdout);
     for (const QString &group : groups) {
-        if ((group == QLatin1String("open") || group == QLatin1String("openafter"))
+        if ((group == QLatin1String("open") || group == QLatin1String("openafter")
+             || group == QLatin1String("outofmemory"))
             && !QFile::exists(dir.filePath(QStringLiteral("catalog.qv")))
             && !runGroupChild(QStringLiteral("save"), dir.path(), rows))
             return 1;

@@ -1,9 +1,10 @@
 // File > Import of a CSV of many rows over a saved catalog of as many generated rows
 // (BuildBenchCatalog), opened by File > Open first, through the program's windows in a fresh child
 // process each (as at start-up, the main window shown, the command run from the event loop). Two
-// CSV files of 23 columns: the catalog's own export (its texts, 5% long lyrics) and short cells;
-// and a binary grid file of the most rows it holds (65,534 below its header row) of the generated catalog, every row
-// with 4,000 characters of lyrics. For each run: the time until the window has painted and until
+// CSV files of 23 columns: the catalog's own export (its texts, 5% long lyrics) and short cells; a
+// binary grid file of the most rows it holds (65,534 below its header row) of the generated
+// catalog, every row with 4,000 characters of lyrics; and, for reference, an .xlsx workbook of the
+// same short cells as the CSV file. For each run: the time until the window has painted and until
 // what the import gave up (the old catalog and its full copy) is freed, the longest pause of the
 // event loop inside the progress window and outside it until painted (LoopPauseWatch) and from then
 // until freed, the peak resident size of the process, and its resident size before the import and
@@ -21,10 +22,11 @@
 //                                    rows FILE holds when not ROWS)
 //   bench_importover --write CATALOG CSV SHORTCSV ROWS       (only the files, for a profiler)
 //   bench_importover --write-bin BIN                         (only the binary grid file)
+//   bench_importover --write-xlsx BOOK ROWS                  (only the workbook)
 //
 // With QUAVREL_BENCH_GAPS set, a child also prints every pause of more than 20 ms on stderr; with
 // QUAVREL_BENCH_IDLE_MS set, the import comes after a user's pause of that long (IdleAsAUser).
-// QUAVREL_BENCH_FILES (e.g. "short.csv,lyrics.bin") names the files to import; all three unless set.
+// QUAVREL_BENCH_FILES (e.g. "short.csv,lyrics.bin") names the files to import; all four unless set.
 
 #include "common/bench_catalog_grid.h"
 #include "common/bench_fixtures.h"
@@ -38,6 +40,7 @@
 #include "formats/catalog_file.h"
 #include "formats/csv_file.h"
 #include "formats/grid_binary_file.h"
+#include "formats/spreadsheet_file.h"
 #include "platform/dialogs.h"
 #include "platform/scripted_dialogs.h"
 #include "platform/string_grid.h"
@@ -190,8 +193,16 @@ int runChild(const QString &catalog, const QString &file, int rows, int cancelAt
     std::_Exit(0);
 }
 
+// A short cell of the short-cells files: "a17", "b17"... and a rating digit.
+QString shortCell(int c, int r)
+{
+    return c == ColRating ? QString(QChar(u'1' + r % 5)) : QChar(u'a' + c) + QString::number(r % 1000);
+}
+
+constexpr int ShortColumns = 23;
+
 // The saved catalog and the two CSV files: the catalog's own export (its texts, 5% long lyrics) and
-// 23 short cells a row ("a17", "b17"... and a rating digit).
+// 23 short cells a row.
 bool writeFiles(const QString &catalog, const QString &exported, const QString &shortCells, int rows)
 {
     {
@@ -203,16 +214,12 @@ bool writeFiles(const QString &catalog, const QString &exported, const QString &
     QFile file(shortCells);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    constexpr int columns = 23;
-    QByteArray text = BenchCatalogHeader().mid(0, columns).join(u',').toUtf8() + "\r\n";
+    QByteArray text = BenchCatalogHeader().mid(0, ShortColumns).join(u',').toUtf8() + "\r\n";
     for (int r = 1; r <= rows; ++r) {
-        for (int c = 0; c < columns; ++c) {
+        for (int c = 0; c < ShortColumns; ++c) {
             if (c > 0)
                 text += ',';
-            if (c == ColRating)
-                text += char('1' + r % 5);
-            else
-                text += char('a' + c) + QByteArray::number(r % 1000);
+            text += shortCell(c, r).toLatin1();
         }
         text += "\r\n";
         if (text.size() > (1 << 24) || r == rows) {
@@ -222,6 +229,22 @@ bool writeFiles(const QString &catalog, const QString &exported, const QString &
         }
     }
     return true;
+}
+
+// The workbook of the same short cells, the reference: File > Import of an .xlsx shows its
+// progress and takes Cancel from its start.
+bool writeXlsx(const QString &path, int rows)
+{
+    StringGrid grid;
+    grid.setColCount(ShortColumns);
+    grid.setRowCount(rows + 1);
+    grid.beginUpdate();
+    grid.setRowCells(0, BenchCatalogHeader().mid(0, ShortColumns));
+    for (int r = 1; r <= rows; ++r)
+        for (int c = 0; c < ShortColumns; ++c)
+            grid.setCell(c, r, shortCell(c, r));
+    grid.endUpdate();
+    return bool(SaveToXLS(grid, path));
 }
 
 // The binary grid file: the generated catalog of the most rows the format holds (its header row
@@ -277,6 +300,8 @@ int main(int argc, char **argv)
         return writeFiles(given[1], given[2], given[3], given[4].toInt()) ? 0 : 1;
     if (given.size() == 2 && given[0] == QLatin1String("--write-bin"))
         return writeBin(given[1]) ? 0 : 1;
+    if (given.size() == 3 && given[0] == QLatin1String("--write-xlsx"))
+        return writeXlsx(given[1], given[2].toInt()) ? 0 : 1;
     if (given.size() >= 4 && given.size() <= 6 && given[0] == QLatin1String("--run"))
         return runChild(given[1], given[2], given[3].toInt(), given.value(4).toInt(),
                         given.size() > 5 ? given[5].toInt() : given[3].toInt());
@@ -294,7 +319,8 @@ int main(int argc, char **argv)
     const QString exported = dir.filePath(QStringLiteral("export.csv"));
     const QString shortCells = dir.filePath(QStringLiteral("short.csv"));
     const QString bin = dir.filePath(QStringLiteral("lyrics.bin"));
-    if (!writeFiles(catalog, exported, shortCells, rows) || !writeBin(bin)) {
+    const QString book = dir.filePath(QStringLiteral("short.xlsx"));
+    if (!writeFiles(catalog, exported, shortCells, rows) || !writeBin(bin) || !writeXlsx(book, rows)) {
         std::fprintf(stderr, "cannot write the saved catalog or the files to import\n");
         return 1;
     }
@@ -302,7 +328,7 @@ int main(int argc, char **argv)
                 "rounds, the programs alternated\n",
                 rows, QFileInfo(catalog).size() / 1048576.0, rounds);
     const QStringList chosen = qEnvironmentVariable("QUAVREL_BENCH_FILES").split(u',', Qt::SkipEmptyParts);
-    for (const QString &file : {exported, shortCells, bin}) {
+    for (const QString &file : {exported, shortCells, bin, book}) {
         if (!chosen.isEmpty() && !chosen.contains(QFileInfo(file).fileName()))
             continue;
         const int imported = file == bin ? BinRows : rows;

@@ -7,12 +7,15 @@
 // window at hand, from the event loop, and reports its time, the longest pause of the event loop
 // (how late a short timer fires, from the command until the window has painted) inside the
 // progress window and outside it, and its peak memory growth. Median of three children each.
-// Last, the editor opens a .qvp of 1,000,000 ordinary rows ("Artist 17 - Song 123", "3:25",
+// Then the editor opens a .qvp of 1,000,000 ordinary rows ("Artist 17 - Song 123", "3:25",
 // "/music/Artist 17/Album 3/05 Song 123.mp3"), whose pause after the progress window closes is the
-// taking over of its rows, the numbering and the repaint.
+// taking over of its rows, the numbering and the repaint. Last, playlists of 10,000 entries of about
+// 4,000 characters each (40 MB: M3U path lines without information lines, a PLS with short titles,
+// the player's own file with short titles), opened in the editor and imported.
 //
-//   bench_playlistline [folder] [MiB]          (default: a temporary folder, 50 MiB)
-//   bench_playlistline --run WORK FILE         (one child: prints ms, inside ms, outside ms, peak KiB)
+//   bench_playlistline [folder] [MiB] [FILE...]  (default: a temporary folder, 50 MiB, every file)
+//   bench_playlistline --write FOLDER [MiB]      (writes the files into FOLDER and ends)
+//   bench_playlistline --run WORK FILE           (one child: prints ms, inside ms, outside ms, peak KiB)
 //
 // With QUAVREL_BENCH_GAPS set, a child also prints every pause of more than 20 ms on stderr.
 
@@ -36,6 +39,7 @@
 #include "views/playlist_import.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -94,7 +98,7 @@ bool runWork(const QString &work, const QString &file, Pauses &pauses)
                                                                       : PlaylistImportMode::SkipScanning;
         watched([&] {
             const PlaylistImportResult result = ImportPlaylistIntoCatalog(*TheCatalog(), file, mode, false, {}, {});
-            ok = result.kind == PlaylistImportResult::Imported && sg.rowCount() == 2;
+            ok = result.kind == PlaylistImportResult::Imported && sg.rowCount() >= 2;
         });
         BindCatalogDocument(nullptr, nullptr);
     }
@@ -147,6 +151,45 @@ bool writeManyRows(const QString &file, int rows)
     return bool(SavePlayerPlaylist(playlist, file));
 }
 
+// Writes a playlist of count entries of about chars characters each, different paths in one folder:
+// an M3U of path lines alone (each title the file's name), a PLS and the player's own file with
+// short titles.
+bool writeLongEntries(PlaylistKind kind, const QString &file, int count, qsizetype chars)
+{
+    QList<PlaylistFileRow> rows;
+    for (int i = 1; i <= count; ++i) {
+        const QString start = QStringLiteral("/music/%1 ").arg(i, 5, 10, QLatin1Char('0'));
+        rows.append({QStringLiteral("Artist %1 - Song %2").arg(i % 100).arg(i), QStringLiteral("3:25"),
+                     start + QString(std::max<qsizetype>(chars - start.size() - 4, 1), u'x') + QStringLiteral(".mp3")});
+    }
+    switch (kind) {
+    case PlaylistKind::M3u: {
+        QStringList lines;
+        for (const PlaylistFileRow &row : rows)
+            lines << row.path;
+        return bool(WritePlaylist(lines, file));
+    }
+    case PlaylistKind::Pls:
+        return bool(fileops::saveWholeFile(file, WritePls(rows)));
+    case PlaylistKind::Other: {
+        StringGrid playlist;
+        playlist.setColCount(PlaylistColumn::Count);
+        NewPlaylist(playlist);
+        playlist.setRowCount(count + 1);
+        for (int r = 1; r <= count; ++r) {
+            playlist.setCell(PlaylistColumn::Number, r, PlaylistNumberText(r));
+            playlist.setCell(PlaylistColumn::Title, r, rows[r - 1].title);
+            playlist.setCell(PlaylistColumn::Length, r, rows[r - 1].length);
+            playlist.setCell(PlaylistColumn::Path, r, rows[r - 1].path);
+        }
+        return bool(SavePlayerPlaylist(playlist, file));
+    }
+    case PlaylistKind::Wpl:
+        break;
+    }
+    return false;
+}
+
 // Writes a playlist of one entry of chars characters through the program's own writers: an M3U of
 // its path line alone (no information line: its title is the file's name), a PLS without a title,
 // a WPL, and the player's own file (kind Other) as the editor saves it.
@@ -174,6 +217,32 @@ bool writeOneEntry(PlaylistKind kind, const QString &file, qsizetype chars)
 
 } // namespace
 
+namespace {
+
+struct FileKind {
+    const char *name;
+    PlaylistKind kind;
+};
+const FileKind Files[] = {
+    {"line.m3u", PlaylistKind::M3u},    {"line.pls", PlaylistKind::Pls},    {"line.wpl", PlaylistKind::Wpl},
+    {"line.qvp", PlaylistKind::Other},  {"title.qvp", PlaylistKind::Other}, {"rows.qvp", PlaylistKind::Other},
+    {"entries.m3u", PlaylistKind::M3u}, {"entries.pls", PlaylistKind::Pls}, {"entries.qvp", PlaylistKind::Other}};
+constexpr int LongEntries = 10000;
+constexpr qsizetype LongEntryChars = 4000;
+
+bool writeFile(const FileKind &k, const QString &file, qsizetype mib)
+{
+    if (std::strcmp(k.name, "title.qvp") == 0)
+        return writeOwnPlaylist(file, QString(mib << 21, u't'), QStringLiteral("/m/a.mp3"));
+    if (std::strcmp(k.name, "rows.qvp") == 0)
+        return writeManyRows(file, 1000000);
+    if (std::strncmp(k.name, "entries.", 8) == 0)
+        return writeLongEntries(k.kind, file, LongEntries, LongEntryChars);
+    return writeOneEntry(k.kind, file, mib << 20);
+}
+
+} // namespace
+
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -181,6 +250,17 @@ int main(int argc, char **argv)
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     if (argc == 4 && std::strcmp(argv[1], "--run") == 0)
         return runChild(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    if (argc >= 3 && std::strcmp(argv[1], "--write") == 0) {
+        const qsizetype mib = argc > 3 ? QByteArray(argv[3]).toLongLong() : 50;
+        const QDir folder(QString::fromLocal8Bit(argv[2]));
+        for (const FileKind &k : Files) {
+            if (mib <= 0 || !writeFile(k, folder.filePath(QString::fromLatin1(k.name)), mib)) {
+                std::fprintf(stderr, "cannot write %s\n", k.name);
+                return 1;
+            }
+        }
+        return 0;
+    }
 
     QTemporaryDir dir(WorkFolderPattern(argc, argv, "playlistline"));
     const qsizetype mib = argc > 2 ? QByteArray(argv[2]).toLongLong() : 50;
@@ -188,24 +268,19 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "no work folder\n");
         return 1;
     }
-    const struct {
-        const char *name;
-        PlaylistKind kind;
-    } kinds[] = {{"line.m3u", PlaylistKind::M3u},    {"line.pls", PlaylistKind::Pls},
-                 {"line.wpl", PlaylistKind::Wpl},    {"line.qvp", PlaylistKind::Other},
-                 {"title.qvp", PlaylistKind::Other}, {"rows.qvp", PlaylistKind::Other}};
-    std::printf("one entry of %lld MiB (title.qvp: a title of %lld Mi characters); median of 3 fresh processes "
-                "each\n",
-                (long long)mib, (long long)mib * 2);
-    std::printf("%-10s %-28s %10s %14s %14s %10s %8s\n", "file", "work", "time ms", "pause inside", "pause outside",
+    QStringList only; // the files named after the size; none: every file
+    for (int i = 3; i < argc; ++i)
+        only << QString::fromLocal8Bit(argv[i]);
+    std::printf("one entry of %lld MiB (title.qvp: a title of %lld Mi characters); entries.*: %d entries of %lld "
+                "characters; median of 3 fresh processes each\n",
+                (long long)mib, (long long)mib * 2, LongEntries, (long long)LongEntryChars);
+    std::printf("%-11s %-28s %10s %14s %14s %10s %8s\n", "file", "work", "time ms", "pause inside", "pause outside",
                 "peak MiB", "x file");
-    for (const auto &k : kinds) {
+    for (const FileKind &k : Files) {
+        if (!only.isEmpty() && !only.contains(QString::fromLatin1(k.name)))
+            continue;
         const QString file = dir.filePath(QString::fromLatin1(k.name));
-        const bool written = std::strcmp(k.name, "title.qvp") == 0
-                                 ? writeOwnPlaylist(file, QString(mib << 21, u't'), QStringLiteral("/m/a.mp3"))
-                             : std::strcmp(k.name, "rows.qvp") == 0 ? writeManyRows(file, 1000000)
-                                                                    : writeOneEntry(k.kind, file, mib << 20);
-        if (!written) {
+        if (!writeFile(k, file, mib)) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
             return 1;
         }
@@ -222,9 +297,10 @@ int main(int argc, char **argv)
             if ((k.kind == PlaylistKind::Wpl && editor) || (k.kind == PlaylistKind::Other && !editor && !decode))
                 continue; // the editor opens no WPL; the import takes no file of the editor's own
             const PauseFigures f = MeasureChildPauses({QStringLiteral("--run"), QString::fromLatin1(w.work), file});
-            std::printf("%-10s %-28s %10.1f %14.1f %14.1f %10.1f %8.2f\n", k.name, w.label, f.ms, f.inside, f.outside,
+            std::printf("%-11s %-28s %10.1f %14.1f %14.1f %10.1f %8.2f\n", k.name, w.label, f.ms, f.inside, f.outside,
                         f.peakMiB, f.peakMiB / fileMiB);
         }
+        QFile::remove(file);
     }
     return 0;
 }

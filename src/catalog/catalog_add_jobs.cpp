@@ -124,8 +124,14 @@ int RunAddToCatalog(JobRunner &runner, StringGrid &sg, const QStringList &chosen
         startRow = qBound(1, startRow, sg.rowCount());
         const bool placeholder = isEmptyPlaceholder(sg);
         const int inserted = placeholder ? n - 1 : n;
-        if (inserted > 0)
-            sg.insertRows(startRow, inserted);
+        try {
+            if (inserted > 0)
+                sg.insertRows(startRow, inserted);
+        } catch (...) {
+            // No memory for the rows: the catalog as it was.
+            sg.endUpdate();
+            throw;
+        }
         int row = startRow;
         try {
             runner.beginItemCounter();
@@ -140,7 +146,9 @@ int RunAddToCatalog(JobRunner &runner, StringGrid &sg, const QStringList &chosen
                     break;
             }
         } catch (...) {
-            // The rows written so far stay; the unfilled ones go below.
+            // The rows written so far stay; the unfilled ones go below. A want of memory stops the
+            // job, and is told once it has ended.
+            runner.stopsForMemory();
         }
         if (written < n)
             removeRowsQuiet(sg, startRow + written, n - written);
@@ -220,7 +228,9 @@ void RunDropFiles(JobRunner &runner, StringGrid &sg, const QStringList &names, c
         }
     } catch (...) {
         // The rows written so far stay; the row of the file that failed was counted before it was
-        // written and must not stay behind as an empty row.
+        // written and must not stay behind as an empty row. A want of memory is told once the job
+        // has ended.
+        runner.stopsForMemory();
         if (row > firstRow && sg.isCellEmpty(ColFilePath, row - 1))
             --row;
     }
@@ -251,11 +261,19 @@ bool RunImportPlaylistFiles(JobRunner &runner, StringGrid &sg, const QString &pl
     if (total <= 0)
         total = 1;
     // Room for a row a line, made a piece at a time (a long list's take a while) and cut to the
-    // rows written below.
-    if (!lines.isEmpty() && !SetRowCountInPieces(sg, 1 + int(lines.size()), [&runner] {
-            runner.pumpWhenDue();
-            return !runner.cancelled();
-        })) {
+    // rows written below; without memory for them, none is kept.
+    bool roomMade = true;
+    try {
+        roomMade = lines.isEmpty() || SetRowCountInPieces(sg, 1 + int(lines.size()), [&runner] {
+                       runner.pumpWhenDue();
+                       return !runner.cancelled();
+                   });
+    } catch (...) {
+        if (!runner.stopsForMemory())
+            throw;
+        roomMade = false;
+    }
+    if (!roomMade) {
         sg.setRowCount(1);
         sg.endUpdate();
         return false;
@@ -273,9 +291,16 @@ bool RunImportPlaylistFiles(JobRunner &runner, StringGrid &sg, const QString &pl
         try {
             if (fileops::tooLongForAFile(path)) {
                 // No file has such a path: the row of a missing file, made from the line's text
-                // without a copy of it or a question to the file system.
-                if (!existingOnly)
-                    WriteMissingFileRow(sg, row++, path);
+                // without a copy of it or a question to the file system, a long one a piece at a
+                // time with the events let through (a Cancel there leaves the row out).
+                if (!existingOnly) {
+                    if (!WriteMissingFileRow(sg, row, path, [&runner] {
+                            runner.pumpWhenDue();
+                            return !runner.cancelled();
+                        }))
+                        break;
+                    ++row;
+                }
             } else {
                 const QString file = path.toString();
                 struct stat st;
@@ -290,11 +315,14 @@ bool RunImportPlaylistFiles(JobRunner &runner, StringGrid &sg, const QString &pl
             }
         } catch (...) {
             // This entry's row stays as far as it was written; a row left without its file's
-            // name is taken by the next entry instead of staying empty in the catalog.
+            // name is taken by the next entry instead of staying empty in the catalog. A want of
+            // memory stops the job (its rows are given up), told once it has ended.
             if (row > before && sg.isCellEmpty(ColFilePath, before)) {
                 sg.clearRow(before);
                 row = before;
             }
+            if (runner.stopsForMemory())
+                break;
         }
         runner.UpdateProgress(percent, lastPercent, i, total);
         if (runner.cancelled())
@@ -302,7 +330,7 @@ bool RunImportPlaylistFiles(JobRunner &runner, StringGrid &sg, const QString &pl
     }
     sg.setRowCount(row);
     sg.endUpdate();
-    return !runner.cancelled();
+    return !runner.cancelled() && !runner.stoppedForMemory();
 }
 
 void RegisterCatalogAddJobs(JobRunner &runner)

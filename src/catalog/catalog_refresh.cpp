@@ -6,6 +6,7 @@
 #include "catalog/read_ahead.h"
 #include "language/language_ini.h"
 #include "platform/freed_aside.h"
+#include "platform/out_of_memory.h"
 #include "platform/string_grid.h"
 #include "document/add_file_row.h"
 #include "document/catalog_busy_scope.h"
@@ -180,6 +181,7 @@ RefreshCounts CatalogRefresh::run(const RefreshOptions &options)
     m_counts = RefreshCounts();
     m_removalAllowed = -1;
     m_error.clear();
+    m_outOfMemory = false;
     m_leftOut.clear();
     m_ui.setStatus(text(6, "Making List of Files..."));
 
@@ -203,7 +205,7 @@ RefreshCounts CatalogRefresh::run(const RefreshOptions &options)
         if (search && !m_ui.stopRequested())
             searchPass(options, found);
     } catch (const std::exception &e) {
-        m_error = QString::fromLocal8Bit(e.what());
+        noteError(e);
     } catch (...) {
         m_error = QStringLiteral("unknown error");
     }
@@ -388,9 +390,15 @@ void CatalogRefresh::updatePass()
         }
     } catch (const std::exception &e) {
         // An error ends this pass; the rows rewritten so far keep their values and the search follows.
-        m_error = QString::fromLocal8Bit(e.what());
+        noteError(e);
         m_ui.setBar(100);
     }
+}
+
+void CatalogRefresh::noteError(const std::exception &e)
+{
+    m_outOfMemory = IsOutOfMemory(std::current_exception());
+    m_error = m_outOfMemory ? OutOfMemoryText(MemoryTask::RunJob) : QString::fromLocal8Bit(e.what());
 }
 
 // --- Search pass -------------------------------------------------------------------------------

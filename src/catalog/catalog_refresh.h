@@ -25,6 +25,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -70,6 +71,8 @@ public:
     // error that cut the run short, error() names it.
     RefreshCounts run(const RefreshOptions &options);
     QString error() const { return m_error; }
+    // The error was a want of memory (error() then says so in the program's words).
+    bool outOfMemory() const { return m_outOfMemory; }
     // The folders and files the search left out because their names cannot be kept
     // (LeftOutNamesText tells the user).
     const QStringList &leftOut() const { return m_leftOut; }
@@ -87,6 +90,8 @@ public:
     static QStringList folderFiles(const QString &folder);
 
 private:
+    // Keeps the exception in flight (e) as the run's error.
+    void noteError(const std::exception &e);
     struct Known {
         QString path;
         QString stored;      // column 23 as it stood
@@ -127,5 +132,6 @@ private:
     PumpClock m_pumpClock {PumpClock::First::Now, eventGapMs}; // made due: the next progress step lets
                                                                // messages through
     QString m_error;
+    bool m_outOfMemory = false;
     QStringList m_leftOut;
 };

@@ -4,6 +4,7 @@
 #include "catalog/process_param.h"
 #include "catalog/row_removal_jobs.h"
 #include "platform/dialogs.h"
+#include "platform/out_of_memory.h"
 #include "document/catalog_busy_scope.h"
 #include "document/catalog_document.h"
 
@@ -58,6 +59,13 @@ bool JobRunner::cancelled() const
     return ProgressCancelled;
 }
 
+bool JobRunner::stopsForMemory()
+{
+    if (IsOutOfMemory(std::current_exception()))
+        m_outOfMemory = true;
+    return m_outOfMemory;
+}
+
 JobRunner::Outcome JobRunner::runTick()
 {
     if (jobRunning() || (m_busy && m_busy())) {
@@ -66,6 +74,7 @@ JobRunner::Outcome JobRunner::runTick()
         return Outcome::Refused;
     }
     ProgressCancelled = false;
+    m_outOfMemory = false;
     if (m_ui) {
         m_ui->setCancelEnabled(true);
         m_ui->setMarquee(false);
@@ -82,6 +91,7 @@ JobRunner::Outcome JobRunner::runTick()
             const JobBody body = it->second; // a pump may re-register bodies
             QString error;
             bool failed = false;
+            bool outOfMemory = false;
             {
                 CatalogJobScope running;
                 try {
@@ -91,20 +101,32 @@ JobRunner::Outcome JobRunner::runTick()
                             pumpWhenDue();
                             return !ProgressCancelled;
                         });
-                } catch (const std::exception &e) {
-                    failed = true;
-                    error = QString::fromLocal8Bit(e.what());
                 } catch (...) {
                     failed = true;
+                    outOfMemory = stopsForMemory();
+                    try {
+                        throw;
+                    } catch (const std::exception &e) {
+                        error = QString::fromLocal8Bit(e.what());
+                    } catch (...) {
+                    }
                 }
             }
+            // A job that stopped itself for want of memory, its work so far kept, failed as well.
+            failed = failed || m_outOfMemory;
+            outOfMemory = outOfMemory || m_outOfMemory;
             if (failed) {
                 if (m_ui)
                     m_ui->closeNow();
-                if (error.isEmpty())
-                    error = QStringLiteral("The operation failed.");
-                Dialogs::messageBox(error, Dialogs::Icon::Error, Dialogs::Ok, Dialogs::NoButton,
-                                    m_ui ? m_ui->messageParent() : nullptr);
+                QWidget *parent = m_ui ? m_ui->messageParent() : nullptr;
+                // A job that ran out of memory has stopped where it was, what it had done kept.
+                if (outOfMemory) {
+                    TellOutOfMemory(MemoryTask::RunJob, QString(), parent);
+                } else {
+                    if (error.isEmpty())
+                        error = QStringLiteral("The operation failed.");
+                    Dialogs::messageBox(error, Dialogs::Icon::Error, Dialogs::Ok, Dialogs::NoButton, parent);
+                }
                 return Outcome::Failed;
             }
         }

@@ -82,6 +82,11 @@ public:
     void itemCounter(int index, int total);
 
     bool cancelled() const;
+    // For a job that catches the failures of its items itself, in its catch block: true when the
+    // failure in flight is a want of memory (out_of_memory.h), and then the job is to stop where it
+    // is, keeping what it did; the runner tells the user once the job body has ended.
+    bool stopsForMemory();
+    bool stoppedForMemory() const { return m_outOfMemory; }
     // True while a job body runs (a pump must not start another job, load or save meanwhile).
     static bool jobRunning();
 
@@ -109,6 +114,7 @@ private:
     AfterJob m_afterJob;
     std::map<int, JobBody> m_jobs;
     bool m_pumping = false;
+    bool m_outOfMemory = false;
 };
 
 // The shared helpers of the jobs, on the runner in force.

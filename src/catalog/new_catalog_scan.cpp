@@ -5,6 +5,7 @@
 #include "language/language_ini.h"
 #include "platform/apptitle.h"
 #include "platform/language_text.h"
+#include "platform/out_of_memory.h"
 #include "platform/message_parts.h"
 #include "platform/string_grid.h"
 #include "document/add_file_row.h"
@@ -181,6 +182,21 @@ void NewCatalogScan::ResetGrid(StringGrid &sg, const QVector<int> &hiddenColumns
 
 int NewCatalogScan::ScanFolders(const ScanRequest &request)
 {
+    m_outOfMemory = false;
+    int row = 1;
+    try {
+        scanFolders(request, row);
+    } catch (...) {
+        if (!IsOutOfMemory(std::current_exception()))
+            throw;
+        m_outOfMemory = true;
+        m_view.setBarRunning(false);
+    }
+    return row;
+}
+
+void NewCatalogScan::scanFolders(const ScanRequest &request, int &row)
+{
     ScanStopRequested = false;
     m_view.setBarRunning(true);
 
@@ -218,7 +234,6 @@ int NewCatalogScan::ScanFolders(const ScanRequest &request)
 
     QString previousFolder;
     int lastPercent = 1;
-    int row = 1;
     for (int i = 0; i < n; ++i) {
         const QString &path = files.at(i);
         try {
@@ -250,7 +265,10 @@ int NewCatalogScan::ScanFolders(const ScanRequest &request)
                 pump();
             }
         } catch (const std::exception &) {
-            // The row keeps what was written; the scan goes on with the next file.
+            // The row keeps what was written; the scan goes on with the next file, but for a want
+            // of memory, which stops it (that file's row left out).
+            if (IsOutOfMemory(std::current_exception()))
+                throw;
         }
         if (ScanStopRequested)
             break;
@@ -258,7 +276,6 @@ int NewCatalogScan::ScanFolders(const ScanRequest &request)
     }
 
     m_view.setStatus1(ScanFoldersText(m_folderCounter, m_rootCount));
-    return row;
 }
 
 void NewCatalogScan::Complete(int rowCounter, const ScanRequest &request, int foundFiles)

@@ -87,8 +87,11 @@ public:
 
     // The scan loop: walks and collects the folders, reads every file into its row, and returns
     // the row counter (the header row plus the rows written). The grid is written in one block:
-    // its row count is raised once for all files; Complete cuts it to the rows written.
+    // its row count is raised once for all files; Complete cuts it to the rows written. Memory
+    // that runs out stops the scan as Stop does, the rows written kept (outOfMemory()).
     int ScanFolders(const ScanRequest &request);
+    // The last ScanFolders stopped for want of memory.
+    bool outOfMemory() const { return m_outOfMemory; }
 
     // The end of a scan: the row count cut to rowCounter (at least 2), the bar at 100, the
     // "Got Tags" text (after Stop, with fewer rows than the found files, how many of them the
@@ -105,6 +108,7 @@ public:
 
 private:
     void pump();
+    void scanFolders(const ScanRequest &request, int &row);
 
     StringGrid &m_sg;
     ScanView &m_view;
@@ -114,6 +118,7 @@ private:
     int m_fileCount = 0;
     int m_folderCounter = 0;
     int m_rootCount = 0;
+    bool m_outOfMemory = false;
     QStringList m_leftOut;
     PumpClock m_pumpClock;
 };

@@ -7,6 +7,7 @@
 #include "language/language_ini.h"
 #include "platform/apptitle.h"
 #include "platform/dialogs.h"
+#include "platform/out_of_memory.h"
 #include "platform/fixed_border.h"
 #include "platform/string_grid.h"
 #include "settings/options_window.h"
@@ -550,6 +551,7 @@ void TfrmNewCatalog::btnScanClick()
     scan.setTagReader(scanTagReader);
     m_completeTag = scan.ScanFolders(m_request);
     m_foundFiles = scan.fileCount();
+    m_outOfMemory = scan.outOfMemory();
     m_leftOut = scan.leftOut();
     TimerComplete->start();
 }
@@ -575,6 +577,9 @@ void TfrmNewCatalog::TimerCompleteTimer()
         scanGroupsHooks().rebuildGroup();
     ShowRatingImages();
     CatalogSaved = false;
+    // The rows read before the memory ran out are the catalog (the status line says how many).
+    if (std::exchange(m_outOfMemory, false))
+        TellOutOfMemory(MemoryTask::RunJob, QString(), this);
     if (!m_leftOut.isEmpty())
         Dialogs::messageBox(LeftOutNamesText(std::exchange(m_leftOut, {})), Dialogs::Icon::Warning, Dialogs::Ok,
                             Dialogs::NoButton, this);

@@ -99,8 +99,9 @@ private:
 
     bool m_scanning = false;
     int m_completeTag = 0;
-    int m_foundFiles = 0;  // the files the scan found, of which it read m_completeTag - 1
-    QStringList m_leftOut; // names the scan left out, told at its end
+    int m_foundFiles = 0;       // the files the scan found, of which it read m_completeTag - 1
+    bool m_outOfMemory = false; // the scan stopped for want of memory
+    QStringList m_leftOut;      // names the scan left out, told at its end
     QString m_folderDialogDir;
     ScanRequest m_request;
     std::unique_ptr<View> m_view;

@@ -12,17 +12,20 @@ bool PlaylistLineEntry(PlaylistKind kind, const QString &folder, QStringView lin
     return true;
 }
 
+QStringView PlsFileLineValue(QStringView line)
+{
+    const QStringView trimmed = line.trimmed();
+    if (!trimmed.startsWith(QLatin1String("file"), Qt::CaseInsensitive))
+        return {};
+    const qsizetype eq = trimmed.indexOf(QLatin1Char('='));
+    return eq < 0 ? QStringView() : trimmed.sliced(eq + 1).trimmed();
+}
+
 bool PlaylistLineEntry(PlaylistKind kind, const QString &folder, QStringView line, QString &owned, QStringView &path)
 {
     switch (kind) {
     case PlaylistKind::Pls: {
-        const QStringView trimmed = line.trimmed();
-        if (!trimmed.startsWith(QLatin1String("file"), Qt::CaseInsensitive))
-            return false;
-        const qsizetype eq = trimmed.indexOf(QLatin1Char('='));
-        if (eq < 0)
-            return false;
-        const QStringView value = trimmed.sliced(eq + 1).trimmed();
+        const QStringView value = PlsFileLineValue(line);
         if (value.isEmpty())
             return false;
         path = ResolvePlaylistEntry(value, folder, owned);

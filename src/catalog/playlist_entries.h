@@ -16,6 +16,9 @@
 // WPL: one path per line.
 // Lines beyond the list are never read; an unknown kind gives no paths.
 QStringList PlaylistEntryPaths(const QString &playlistPath, const QStringList &lines, int entryCount);
+// The entry of a PLS "FileN=" line of such a list (the text after its first "=", without the blanks
+// at its ends); empty for any other line.
+QStringView PlsFileLineValue(QStringView line);
 // One line of such a list, by the playlist's kind and folder: true with the entry's path when the
 // line gives one (the job resolves its lines one by one, without a list of all paths).
 bool PlaylistLineEntry(PlaylistKind kind, const QString &folder, QStringView line, QString &path);

@@ -217,6 +217,8 @@ void TfrmRefresh::btnStartClick()
         else
             Dialogs::messageBox(done + QStringLiteral("\n\n") + LeftOutNamesText(refresh.leftOut()),
                                 Dialogs::Icon::Warning, Dialogs::Ok, Dialogs::NoButton, this, windowTitle());
+    } else if (refresh.outOfMemory()) {
+        Dialogs::messageBox(refresh.error(), Dialogs::Icon::Error, Dialogs::Ok, Dialogs::NoButton, this, windowTitle());
     } else {
         Dialogs::messageBox(QStringLiteral("The update stopped after an error: %1").arg(refresh.error()),
                             Dialogs::Icon::Warning, Dialogs::Ok, Dialogs::NoButton, this, windowTitle());

@@ -43,11 +43,11 @@ bool rowIsEmpty(const StringGrid &sg, int row)
     return true;
 }
 
-void writeRow(StringGrid &sg, int row, QStringView fileName, const StructTags &tags, const StructHeaderInfo &header,
-              const QString &date)
+bool writeRow(StringGrid &sg, int row, QStringView fileName, const StructTags &tags, const StructHeaderInfo &header,
+              const QString &date, const std::function<bool()> &between = {})
 {
     if (row < 0)
-        return;
+        return true;
     if (row >= sg.rowCount())
         sg.setRowCount(row + 1);
     // The name and the folder as parts of the path: a long path is copied once, into the row.
@@ -65,13 +65,19 @@ void writeRow(StringGrid &sg, int row, QStringView fileName, const StructTags &t
     static_assert(std::size(columns) == std::size(texts));
     if (rowIsEmpty(sg, row)) {
         // A new row gets its text in one piece, without room to spare: one allocation for its cells
-        // instead of one growth for each, and one change notice.
-        sg.loadRowCells(row, columns, texts, qsizetype(std::size(columns)));
+        // instead of one growth for each, and one change notice. A long one is written into that
+        // memory a piece at a time when the caller lets events through.
+        const qsizetype count = qsizetype(std::size(columns));
+        if (between && !LoadRowCellsInPieces(sg, row, columns, texts, count, StringGrid::CharsPerPiece, between))
+            return false;
+        if (!between)
+            sg.loadRowCells(row, columns, texts, count);
         sg.reportCellsChanged(QRect(0, row, CatalogColumnCount, 1));
-        return;
+        return true;
     }
     for (size_t i = 0; i < std::size(columns); ++i)
         sg.setCell(columns[i], row, texts[i]);
+    return true;
 }
 
 } // namespace
@@ -82,10 +88,10 @@ void WriteCatalogRow(StringGrid &sg, int row, const QString &fileName, const Str
     writeRow(sg, row, fileName, tags, header, FileDateTextOf(fileName));
 }
 
-void WriteMissingFileRow(StringGrid &sg, int row, QStringView fileName)
+bool WriteMissingFileRow(StringGrid &sg, int row, QStringView fileName, const std::function<bool()> &between)
 {
     ReadMissingFileTags(LowerExtension(fileName));
-    writeRow(sg, row, fileName, CurrentTags, CurrentHeaderInfo, QString());
+    return writeRow(sg, row, fileName, CurrentTags, CurrentHeaderInfo, QString(), between);
 }
 
 void AddFileRow(StringGrid &sg, const QString &fileName, bool insertMode, int &rowCounter, int &insertRow)

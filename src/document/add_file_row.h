@@ -26,8 +26,11 @@ void WriteCatalogRow(StringGrid &sg, int row, const QString &fileName, const Str
 
 // Writes the row of a file that is not there, as the row writer writes it for a missing file of
 // its extension (ReadMissingFileTags, no date), without asking for the file: for a path no file can
-// have (fileops::tooLongForAFile). CurrentTags and CurrentHeaderInfo hold what was read.
-void WriteMissingFileRow(StringGrid &sg, int row, QStringView fileName);
+// have (fileops::tooLongForAFile). CurrentTags and CurrentHeaderInfo hold what was read. With
+// between, an empty row of a long path is written a piece at a time (LoadRowCellsInPieces), between()
+// called between the pieces; its false stops the writing there (the row holds the pieces written)
+// and gives false.
+bool WriteMissingFileRow(StringGrid &sg, int row, QStringView fileName, const std::function<bool()> &between = {});
 
 // The tag reader used by AddFileRow (ReadTagsByExtension unless a test replaces it); it fills
 // CurrentTags and CurrentHeaderInfo. An empty function puts the default back.

@@ -18,6 +18,7 @@
 #include "formats/data_file_kind.h"
 #include "platform/input_hold_filter.h"
 #include "platform/inputless_pump.h"
+#include "platform/out_of_memory.h"
 #include "platform/pump_clock.h"
 #include "document/recent_catalogs.h"
 
@@ -306,7 +307,17 @@ void CatalogDocument::backupGridBy(Copy &&copy)
     UpdateBracket bracket(m_sgtmp);
     if (m_sgtmp.totalColCount() < CatalogColumnCount)
         m_sgtmp.setColCount(CatalogColumnCount - m_sgtmp.hiddenColCount());
-    copy(m_sg, m_sgtmp);
+    try {
+        copy(m_sg, m_sgtmp);
+    } catch (...) {
+        if (!IsOutOfMemory(std::current_exception()))
+            throw;
+        // The copy is made into the rows of the copy it renews, whose memory serves again; when that
+        // is not enough, the old copy is freed whole at once (its memory back before the copy goes
+        // on, however long it takes) and the new one is made into fresh rows.
+        m_sgtmp.releaseRows();
+        copy(m_sg, m_sgtmp);
+    }
 }
 
 void CatalogDocument::backupGrid()
@@ -505,6 +516,7 @@ bool CatalogDocument::load(const QString &path)
     if (catalogHooks().catalogLoading)
         catalogHooks().catalogLoading();
     bool opened = false;
+    bool outOfMemory = false;
     CatalogFileShortfall shortfall;
     {
         CellsLock lock;
@@ -524,27 +536,42 @@ bool CatalogDocument::load(const QString &path)
         }
         m_sg.setMultilineCells(true);
         QString error;
-        // While the file is read, Cancel (of the progress window a long reading shows) keeps the
-        // catalog that was open.
-        InputHold::setCancellable(true);
-        opened = ReadCatalogGrid(m_sg, path, &error, &shortfall);
-        const bool cancelled = !opened && InputHold::cancelRequested();
-        InputHold::setCancellable(false);
+        bool cancelled = false;
+        // Memory that runs out on the way, in the reading or in the work on the rows read, gives the
+        // rows up as a failed reading does; the user is told once the catalog is back.
+        try {
+            // While the file is read, Cancel (of the progress window a long reading shows) keeps the
+            // catalog that was open.
+            InputHold::setCancellable(true);
+            opened = ReadCatalogGrid(m_sg, path, &error, &shortfall);
+            cancelled = !opened && InputHold::cancelRequested();
+            InputHold::setCancellable(false);
+            if (opened) {
+                upgradeColumns(m_sg, path, header.columns, !shortfall.cut);
+                NormalizeCatalogPaths(m_sg, [&pump] { pump(); });
+            }
+        } catch (...) {
+            InputHold::setCancellable(false);
+            if (!IsOutOfMemory(std::current_exception()))
+                throw;
+            opened = false;
+            outOfMemory = true;
+        }
         if (!opened) {
-            // The file went bad between the first look and the reading, or the reading was
-            // cancelled: the previous catalog comes back from the full copy.
+            // The file went bad between the first look and the reading, the reading was cancelled,
+            // or there was not memory enough for it: the previous catalog comes back from the full
+            // copy, into the rows the reading had (their memory serves again).
+            m_sg.dropCellsRightOf(CatalogColumnCount, 0, m_sg.rowCount());
             m_sg.setColCount(CatalogColumnCount);
             copyCatalogColumnsLettingEventsThrough(m_sgtmp, m_sg);
             m_sg.hideColumn(ColFileDate);
             m_sg.hideColumn(ColEditedMark);
             hideUntickedColumns();
-            if (!cancelled)
+            if (!cancelled && !outOfMemory)
                 Dialogs::messageBox(
                     LangFormat(LanguageText("CatalogFile", 5, "Cannot open the catalog \"%s\": %s"), {path, error}),
                     Dialogs::Icon::Error, Dialogs::Ok, Dialogs::NoButton, dialogParent());
         } else {
-            upgradeColumns(m_sg, path, header.columns, !shortfall.cut);
-            NormalizeCatalogPaths(m_sg, [&pump] { pump(); });
             m_sg.hideColumn(ColFileDate);
             m_sg.hideColumn(ColEditedMark);
             hideUntickedColumns();
@@ -571,6 +598,8 @@ bool CatalogDocument::load(const QString &path)
     updateItemCount();
     if (shortfall.cut && opened)
         takePartOfFile(path, shortfall);
+    if (outOfMemory)
+        TellOutOfMemory(MemoryTask::OpenCatalog, path, dialogParent());
     return opened;
 }
 
@@ -596,6 +625,7 @@ bool CatalogDocument::writeTo(const QString &path)
     BusyGuard guard(LanguageText("CatalogStep", 2, "Saving the catalog..."));
     QString error;
     bool written = false;
+    bool outOfMemory = false;
     {
         UpdateBracket bracket(m_sg);
         beginCatalogSave();
@@ -612,6 +642,18 @@ bool CatalogDocument::writeTo(const QString &path)
         GridTextFile::SaveSteps steps;
         steps.head = endSave;
         steps.between = [&pump] { pump(); };
+        // Memory that runs out while the file is made leaves the file as it was (the new one is
+        // given up unfinished).
+        const auto write = [&](StringGrid &grid) {
+            try {
+                return WriteCatalogGrid(grid, path, &error, steps);
+            } catch (...) {
+                if (!IsOutOfMemory(std::current_exception()))
+                    throw;
+                outOfMemory = true;
+                return false;
+            }
+        };
         if (FilterActive) {
             // The shown rows are one group; the whole catalog is in the full copy, whose row-map
             // column (when it has one) is hidden so that the file gets the 25 catalog columns.
@@ -625,16 +667,18 @@ bool CatalogDocument::writeTo(const QString &path)
             }
             for (int p = 0; p < CatalogColumnCount; ++p)
                 m_sgtmp.setColWidth(p, m_sg.colWidth(p));
-            written = WriteCatalogGrid(m_sgtmp, path, &error, steps);
+            written = write(m_sgtmp);
             m_sgtmp.unhideAllColumns();
         } else {
             // The hidden columns are written by switching the grid's hidden-cells switch on for
             // this one write only, so exports keep their own setting.
-            written = WriteCatalogGrid(m_sg, path, &error, steps);
+            written = write(m_sg);
         }
         endSave();
     }
-    if (!written)
+    if (outOfMemory)
+        TellOutOfMemory(MemoryTask::SaveCatalog, path, dialogParent());
+    else if (!written)
         Dialogs::messageBox(
             LangFormat(LanguageText("CatalogFile", 4, "Cannot save the catalog \"%s\": %s"), {path, error}),
             Dialogs::Icon::Error, Dialogs::Ok, Dialogs::NoButton, dialogParent());
@@ -721,10 +765,7 @@ void CatalogDocument::open()
     const QString ext = QFileInfo(path).suffix().toLower();
     CatalogHooks &hooks = catalogHooks();
     if (ext == QLatin1String("qv")) {
-        if (load(path)) {
-            UpdateRecent(path);
-            showRatingImages();
-        }
+        openCatalog(path);
     } else if (ext == QLatin1String("qvp")) {
         if (hooks.openPlaylist)
             hooks.openPlaylist(path);
@@ -744,10 +785,19 @@ void CatalogDocument::openRecent(const QString &path)
 {
     if (commandRefused() || !querySave())
         return;
-    if (load(path)) {
-        UpdateRecent(path);
-        showRatingImages();
-    }
+    openCatalog(path);
+}
+
+void CatalogDocument::openCatalog(const QString &path)
+{
+    // The reading tells a want of memory itself, having put the catalog back; this tells one of the
+    // steps after it.
+    RunWithinMemory(MemoryTask::OpenCatalog, path, dialogParent(), [&] {
+        if (load(path)) {
+            UpdateRecent(path);
+            showRatingImages();
+        }
+    });
 }
 
 bool CatalogDocument::newEmpty()

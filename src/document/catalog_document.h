@@ -81,13 +81,14 @@ public:
 
     // --- The catalog file -----------------------------------------------------------------
 
-    // Opens a catalog file. False when it could not be opened: the message was shown and the
-    // previous catalog, its name and its saved state are kept.
+    // Opens a catalog file. False when it could not be opened, or there was not memory enough for
+    // it: the message was shown and the previous catalog, its name and its saved state are kept.
     bool load(const QString &path);
     // The version test and upgrade for a catalog the start-up has read into sg already.
     void checkVersion(const QString &path);
     // Writes the whole catalog to path (the full copy while a group is shown). False, after an
-    // error message, when the file could not be written; nothing else changes then.
+    // error message, when the file could not be written (or there was not memory enough for it):
+    // the file is as it was, and nothing else changes.
     bool writeTo(const QString &path);
     // Saves under a name: written, put at the front of the recent list, shown, saved state set.
     bool saveUnder(const QString &path);
@@ -108,6 +109,8 @@ public:
     static bool busy();
 
 private:
+    // Opens a catalog file and shows it (Open, the recent list).
+    void openCatalog(const QString &path);
     void hideUntickedColumns();
     void showName();
     // The full copy given every catalog column, then copy(sg, sgtmp).

@@ -11,8 +11,12 @@ CatalogRowsTakeover::CatalogRowsTakeover(CatalogDocument &doc, StringGrid &rows)
 
 CatalogRowsTakeover::~CatalogRowsTakeover()
 {
-    if (m_copy)
-        FreeRowsAside(m_copy->releaseRows());
+    // Where no memory is left even for the copy's one empty row, its rows are freed at once.
+    try {
+        if (m_copy)
+            FreeRowsAside(m_copy->releaseRows());
+    } catch (...) {
+    }
 }
 
 bool CatalogRowsTakeover::prepare(const std::function<bool(double)> &step)

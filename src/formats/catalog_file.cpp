@@ -191,12 +191,19 @@ bool WriteCatalogGrid(StringGrid &grid, const QString &path, QString *error, con
         grid.setSaveHiddenCells(true);
     else if (grid.colCount() == CatalogColumnCount)
         grid.setSaveHiddenCells(false);
-    bool restored = false;
-    const auto restore = [&] {
-        if (!restored)
-            grid.setSaveHiddenCells(wasSavingHidden);
-        restored = true;
-    };
+    // Put back once the file's head is written, or when the writing ends, however it ends.
+    struct Restore {
+        StringGrid &grid;
+        const bool saving;
+        bool done = false;
+        void operator()()
+        {
+            if (!done)
+                grid.setSaveHiddenCells(saving);
+            done = true;
+        }
+        ~Restore() { (*this)(); }
+    } restore {grid, wasSavingHidden};
     GridTextFile::SaveSteps own = steps;
     own.head = [&] {
         restore();

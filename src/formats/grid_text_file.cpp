@@ -18,6 +18,7 @@
 #include <climits>
 #include <cstring>
 #include <future>
+#include <system_error>
 #include <unistd.h>
 
 namespace GridTextFile {
@@ -846,9 +847,16 @@ Result SaveToFile(const StringGrid &grid, const QString &path, bool unicode, con
     }
     // The file is put to disk and in place on a thread of its own while between() goes on (a file of
     // gigabytes takes a while to reach the disk).
+    // Without a thread for it (no memory for its stack), here.
     bool committed = false;
+    std::future<bool> commit;
     if (steps.between) {
-        std::future<bool> commit = std::async(std::launch::async, [&file] { return file.commit(); });
+        try {
+            commit = std::async(std::launch::async, [&file] { return file.commit(); });
+        } catch (const std::system_error &) {
+        }
+    }
+    if (commit.valid()) {
         while (commit.wait_for(std::chrono::milliseconds(2)) != std::future_status::ready)
             steps.between();
         committed = commit.get();

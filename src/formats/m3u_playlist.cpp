@@ -61,12 +61,13 @@ QStringList M3uLines(const StringGrid &grid, const QString &exportFile, QStringL
         [&](const PlaylistLineSink &line) { WriteM3uLines(grid, exportFile, line, leftOut, progress); });
 }
 
-PlaylistScan ScanM3u(QStringView text, PlaylistReading reading, const PlaylistPump &pump, qsizetype keep)
+PlaylistScan ScanM3u(const QString &text, PlaylistReading reading, const PlaylistPump &pump, qsizetype keep)
 {
     const bool lenient = reading == PlaylistReading::Lenient;
     PlaylistLines lines(text, &pump);
     PlaylistScan result;
     result.entries.setLimit(keep);
+    result.entries.referTo(text);
     PlaylistEntryList &entries = result.entries;
     // Lenient: the information line waiting for its path.
     bool described = false;

@@ -65,7 +65,8 @@ QStringList M3uLines(const StringGrid &grid, const QString &exportFile, QStringL
 // whole number is 0; path lines lose blanks at both ends. No error.
 PlaylistFileRead ReadM3u(const QByteArray &data, const QString &playlistFolder,
                          PlaylistReading reading = PlaylistReading::Strict);
-// The same reading of a decoded text into entries as the file writes them (paths not resolved),
+// The same reading of a decoded text into entries as the file writes them (paths not resolved, the
+// text shared: PlaylistEntryList::referTo),
 // keeping at most keep of them (PlaylistEntryList::setLimit).
-PlaylistScan ScanM3u(QStringView text, PlaylistReading reading, const PlaylistPump &pump = {},
+PlaylistScan ScanM3u(const QString &text, PlaylistReading reading, const PlaylistPump &pump = {},
                      qsizetype keep = std::numeric_limits<qsizetype>::max());

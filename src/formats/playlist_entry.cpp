@@ -130,7 +130,8 @@ FileResult ReadPlaylistFile(const QString &path, QByteArray *data, const Playlis
 {
     if (!pump)
         return fileops::readWholeFile(path, MaxPlaylistBytes, data);
-    return fileops::readWholeFile(path, MaxPlaylistBytes, data, [&pump](qint64, qint64) { return pump(0.0); });
+    return fileops::readWholeFile(
+        path, MaxPlaylistBytes, data, [&pump](qint64, qint64) { return pump(0.0); }, PlaylistPumpStep);
 }
 
 QString PlaylistText(const QByteArray &data, const PlaylistPump &pump)
@@ -139,7 +140,16 @@ QString PlaylistText(const QByteArray &data, const PlaylistPump &pump)
     if (!bom.found && !pump)
         return TextCodec::decode8Bit(data);
     const QByteArrayView bytes = QByteArrayView(data).sliced(bom.length);
-    const TextCodec::Encoding encoding = bom.found ? bom.encoding : TextCodec::detect8Bit(bytes);
+    // Without a mark, the bytes are checked for UTF-8 a piece at a time too (the first quarter).
+    TextCodec::Encoding encoding = bom.encoding;
+    if (!bom.found) {
+        const std::optional<TextCodec::Encoding> found = TextCodec::detect8BitInPieces(
+            bytes, PlaylistPumpStep,
+            [&](qsizetype checked) { return pump(0.25 * double(checked) / double(bytes.size())); });
+        if (!found)
+            return QString();
+        encoding = *found;
+    }
     const bool utf16 = encoding == TextCodec::Encoding::Utf16LE || encoding == TextCodec::Encoding::Utf16BE;
     QString text;
     // At most a character a byte (two bytes a character in UTF-16), and the decoder's few spare ones.
@@ -149,7 +159,7 @@ QString PlaylistText(const QByteArray &data, const PlaylistPump &pump)
     const qsizetype piece = PlaylistPumpStep * (utf16 ? 2 : 1);
     for (qsizetype at = 0; at < bytes.size(); at += piece) {
         decoder.decode(bytes.sliced(at, std::min(piece, bytes.size() - at)), text);
-        if (pump && !pump(0.5 * double(at + piece) / double(bytes.size())))
+        if (pump && !pump(0.25 + 0.25 * double(at + piece) / double(bytes.size())))
             return QString();
     }
     decoder.finish(text);
@@ -226,85 +236,136 @@ bool PlaylistEntryNamesFile(QStringView entry)
     return !entry.trimmed().isEmpty();
 }
 
+void PlaylistEntryList::referTo(const QString &text)
+{
+    m_source = text.size() <= MostChars ? text : QString();
+}
+
+bool PlaylistEntryList::place(QStringView text, Place &at)
+{
+    // Compared as addresses: the text lies in m_source or anywhere else.
+    const auto address = [](const QChar *p) { return reinterpret_cast<quintptr>(p); };
+    const quintptr from = address(m_source.constData()), to = from + quintptr(m_source.size()) * sizeof(QChar);
+    const quintptr start = address(text.data());
+    if (text.isEmpty()) {
+        at = {};
+        return true;
+    }
+    if (!m_source.isEmpty() && start >= from && start + quintptr(text.size()) * sizeof(QChar) <= to) {
+        at = {qint32((start - from) / sizeof(QChar)), qint32(text.size())};
+        return true;
+    }
+    const qsizetype own = m_own.size();
+    if (text.size() > MostChars - own)
+        return false;
+    m_own.append(text);
+    at = {~qint32(own), qint32(text.size())};
+    return true;
+}
+
+void PlaylistEntryList::took(const Item &item)
+{
+    // Whether the entry's texts all lie in m_source, behind those of the entries before it.
+    for (const Place &p : {item.entry, item.title}) {
+        if (p.size <= 0)
+            continue;
+        m_inOrder = m_inOrder && p.at >= m_sourceEnd;
+    }
+    for (const Place &p : {item.entry, item.title})
+        if (p.at >= 0 && p.size > 0)
+            m_sourceEnd = std::max(m_sourceEnd, qsizetype(p.at) + p.size);
+    m_items.push_back(item);
+}
+
 void PlaylistEntryList::append(QStringView entry, QStringView title, qint64 seconds)
 {
     if (!PlaylistEntryNamesFile(entry) || over())
         return;
-    m_text.append(entry);
-    const qsizetype titleStart = m_text.size();
-    m_text.append(title);
-    m_items.push_back({titleStart, m_text.size(), seconds});
+    Item item {{}, {}, seconds};
+    if (place(entry, item.entry) && place(title, item.title))
+        took(item);
+    else
+        ++m_over;
 }
 
 void PlaylistEntryList::appendNamedByFile(QStringView entry, qint64 seconds)
 {
     if (!PlaylistEntryNamesFile(entry) || over())
         return;
-    m_text.append(entry);
-    m_items.push_back({-1, m_text.size(), seconds});
+    Item item {{}, {0, -1}, seconds};
+    if (place(entry, item.entry))
+        took(item);
+    else
+        ++m_over;
 }
 
-QStringView PlaylistEntryList::entry(qsizetype i) const
+QStringView PlaylistEntryList::lineOf(qsizetype i) const
 {
-    const Item &item = m_items[size_t(i)];
-    const qsizetype start = startOf(i);
-    return QStringView(m_text).sliced(start, (item.titleStart < 0 ? item.end : item.titleStart) - start);
-}
-
-QString PlaylistEntryList::entryText(qsizetype i) const
-{
-    const QStringView text = entry(i);
-    return text.size() == m_text.size() ? m_text : text.toString();
+    const Place entry = m_items[size_t(i)].entry;
+    if (entry.at < 0)
+        return view(entry);
+    qsizetype start = entry.at;
+    while (start > 0 && m_source[start - 1] != u'\n' && m_source[start - 1] != u'\r')
+        --start;
+    return QStringView(m_source).sliced(start, qsizetype(entry.at) + entry.size - start);
 }
 
 QStringView PlaylistEntryList::title(qsizetype i, QStringView path) const
 {
     const Item &item = m_items[size_t(i)];
-    if (item.titleStart < 0)
-        return TitleFromFileName(path);
-    return QStringView(m_text).sliced(item.titleStart, item.end - item.titleStart);
+    return item.title.size < 0 ? TitleFromFileName(path) : view(item.title);
 }
 
 void PlaylistEntryList::trimEntries()
 {
-    // In place: what is kept moves towards the front, never past what is still to be read.
-    QChar *text = m_text.data();
-    qsizetype write = 0, readStart = 0;
+    // Only the places change: what is kept stays where it lies.
     size_t kept = 0;
     for (size_t i = 0; i < m_items.size(); ++i) {
-        const Item item = m_items[i];
-        const qsizetype entryEnd = item.titleStart < 0 ? item.end : item.titleStart;
-        const QStringView entry = QStringView(text + readStart, entryEnd - readStart).trimmed();
-        readStart = item.end;
-        if (entry.isEmpty())
+        Item item = m_items[i];
+        const QStringView entry = view(item.entry);
+        const QStringView trimmed = entry.trimmed();
+        if (trimmed.isEmpty())
             continue;
-        if (text + write != entry.data())
-            std::memmove(text + write, entry.data(), size_t(entry.size()) * sizeof(QChar));
-        write += entry.size();
-        qsizetype titleStart = -1;
-        if (item.titleStart >= 0) {
-            titleStart = write;
-            if (write != item.titleStart)
-                std::memmove(text + write, text + item.titleStart, size_t(item.end - item.titleStart) * sizeof(QChar));
-            write += item.end - item.titleStart;
-        }
-        m_items[kept++] = {titleStart, write, item.seconds};
+        const qint32 moved = qint32(trimmed.data() - entry.data());
+        item.entry.at = item.entry.at >= 0 ? item.entry.at + moved : ~(~item.entry.at + moved);
+        item.entry.size = qint32(trimmed.size());
+        m_items[kept++] = item;
     }
     m_items.truncate(kept);
-    m_text.truncate(write);
+}
+
+void PlaylistEntryList::releaseFrom(qsizetype from)
+{
+    if (!m_inOrder || from < 0 || !m_source.isDetached())
+        return;
+    qsizetype end = 0;
+    if (from > 0 && from <= size()) {
+        const Item &item = m_items[size_t(from - 1)];
+        for (const Place &p : {item.entry, item.title})
+            if (p.at >= 0 && p.size > 0)
+                end = std::max(end, qsizetype(p.at) + p.size);
+    }
+    // A piece of the pump's step at a time, or all that is left: each cut is one call of the system.
+    if (end >= m_source.size() || (end > 0 && m_source.size() - end < PlaylistPumpStep))
+        return;
+    m_source.truncate(end);
+    m_source.squeeze();
 }
 
 void PlaylistEntryList::clear()
 {
-    m_text = QString();
+    m_source = QString();
+    m_own = QString();
     m_items.clear();
+    m_sourceEnd = 0;
+    m_inOrder = true;
     m_over = 0;
 }
 
 void PlaylistEntryList::squeeze()
 {
     // The items' blocks have no spare room but in the last one.
-    m_text.squeeze();
+    m_own.squeeze();
 }
 
 PlaylistScan PlaylistScanFailure(int line, const QString &error)

@@ -85,8 +85,8 @@ inline constexpr qint64 MaxPlaylistBytes = MaxImportFileBytes;
 // (a failure without a text).
 FileResult ReadPlaylistFile(const QString &path, QByteArray *data, const PlaylistPump &pump = {});
 
-// A playlist file's text, decoded as described above; decoded in pieces when a pump is given, which
-// is called between them (the first half of the work). Empty when the pump stopped it.
+// A playlist file's text, decoded as described above; checked and decoded in pieces when a pump is
+// given, which is called between them (the first half of the work). Empty when the pump stopped it.
 QString PlaylistText(const QByteArray &data, const PlaylistPump &pump = {});
 // ReadPlaylistFile and PlaylistText in one: the file's text into *text, its bytes given back to the
 // system once decoded (the next file's would otherwise be kept beside what the text is made into).
@@ -124,12 +124,19 @@ private:
 // (the empty playlist the player writes is one such entry) and is no entry, in every reader.
 bool PlaylistEntryNamesFile(QStringView entry);
 
-// The entries a reader found, kept in one text: per entry the path as the file writes it, its title
-// and its length in seconds. An entry costs its characters and a few numbers, whatever the count of
-// entries, so that a reading costs a few times its file and no more. An entry that names no file
-// (PlaylistEntryNamesFile) is not taken: a playlist of such entries only holds no entries.
+// The entries a reader found: per entry the path as the file writes it, its title and its length
+// in seconds. The entries and titles that lie in the text they were read from (referTo) are kept as
+// their places in it, that text shared and not copied; any other (a path with its escapes undone) is
+// copied into a text of the list's own. An entry costs a few numbers beside that text, whatever the
+// count of entries, so that a reading costs a few times its file and no more. An entry that names
+// no file (PlaylistEntryNamesFile) is not taken: a playlist of such entries only holds no entries.
+// The list takes texts of fewer than 2 Gi characters (a playlist file's); an entry it could not
+// place in them is counted but not kept, as one over its limit is.
 class PlaylistEntryList {
 public:
+    // The text the entries are read from, shared: the entries and titles appended from now on that
+    // lie in it are kept as places in it.
+    void referTo(const QString &text);
     // Appends an entry with the title the file gives it.
     void append(QStringView entry, QStringView title, qint64 seconds);
     // Appends an entry that the file gives no title: its title is its file's name without the
@@ -137,11 +144,11 @@ public:
     void appendNamedByFile(QStringView entry, qint64 seconds);
     qsizetype size() const { return qsizetype(m_items.size()); }
     bool isEmpty() const { return m_items.empty(); }
-    QStringView entry(qsizetype i) const;
-    // Entry i as a text of its own: the list's text itself, shared and not copied, when the entry
-    // is all of it (a playlist of one entry without a title).
-    QString entryText(qsizetype i) const;
+    QStringView entry(qsizetype i) const { return view(m_items[size_t(i)].entry); }
     qint64 seconds(qsizetype i) const { return m_items[size_t(i)].seconds; }
+    // Entry i with what stands before it on its line of the text referred to (a PLS value's key):
+    // a view; the entry alone when it lies in no such text.
+    QStringView lineOf(qsizetype i) const;
     // The title of entry i, whose path resolved to path (TitleFromFileName of it for an entry named
     // by its file): a view into this list or into path.
     QStringView title(qsizetype i, QStringView path) const;
@@ -152,16 +159,35 @@ public:
     void setLimit(qsizetype limit) { m_limit = limit; }
     // The entries appended, the ones not kept included.
     qsizetype count() const { return size() + m_over; }
+    // Gives back the text that only the entries from `from` on use, for a writer that goes through
+    // them from the last and asks for none of those again: the text referred to is cut behind the
+    // entries before them (its memory given back as it goes), when this list alone holds it and
+    // its entries lie in it in their order. Otherwise it stays whole.
+    void releaseFrom(qsizetype from);
     void clear();
     void squeeze();
 
 private:
+    // Where a text lies: at >= 0 in the text referred to, else at ~at in the list's own text; a
+    // size < 0 is the title of an entry named by its file. 32 bits each, so that an entry takes
+    // 24 bytes: a playlist's text (MaxPlaylistBytes) has fewer characters than they count.
+    struct Place {
+        qint32 at = 0;
+        qint32 size = 0;
+    };
     struct Item {
-        qsizetype titleStart; // -1: named by its file (the entry ends where the title would start)
-        qsizetype end;        // the end of the entry's texts in m_text
+        Place entry;
+        Place title;
         qint64 seconds;
     };
-    qsizetype startOf(qsizetype i) const { return i == 0 ? 0 : m_items[size_t(i - 1)].end; }
+    static constexpr qsizetype MostChars = std::numeric_limits<qint32>::max();
+    static_assert(MaxPlaylistBytes < MostChars);
+    // The place of text; false when it does not fit in a Place.
+    bool place(QStringView text, Place &at);
+    QStringView view(Place p) const
+    {
+        return QStringView(p.at >= 0 ? m_source : m_own).sliced(p.at >= 0 ? p.at : ~p.at, p.size);
+    }
     bool over()
     {
         if (size() < m_limit)
@@ -169,8 +195,12 @@ private:
         ++m_over;
         return true;
     }
-    QString m_text;
+    void took(const Item &item);
+    QString m_source;          // the text referred to
+    QString m_own;             // the texts that lie elsewhere
     ChunkedList<Item> m_items; // in blocks: a long list grows without moving what it holds
+    qsizetype m_sourceEnd = 0; // the end of the text referred to that the entries use
+    bool m_inOrder = true;     // each entry's texts lie in m_source after those of the entries before
     qsizetype m_limit = std::numeric_limits<qsizetype>::max();
     qsizetype m_over = 0;
 };

@@ -95,8 +95,9 @@ QStringList PlsLines(const StringGrid &grid, QStringList *leftOut, const Progres
     return PlaylistLinesOf([&](const PlaylistLineSink &line) { WritePlsLines(grid, line, leftOut, progress); });
 }
 
-PlaylistScan ScanPls(QStringView text, PlaylistReading reading, const PlaylistPump &pump, qsizetype keep)
+PlaylistScan ScanPls(const QString &source, PlaylistReading reading, const PlaylistPump &pump, qsizetype keep)
 {
+    const QStringView text = source;
     const bool lenient = reading == PlaylistReading::Lenient;
     int header = 0;    // the [playlist] line; 0: none
     bool blank = true; // no line holds more than blanks: an empty playlist, not a damaged one
@@ -165,6 +166,7 @@ PlaylistScan ScanPls(QStringView text, PlaylistReading reading, const PlaylistPu
 
     PlaylistScan result;
     result.entries.setLimit(keep);
+    result.entries.referTo(source);
     for (size_t k = 0, nextPump = EntriesPerPump; k < keys.size();) {
         if (k >= nextPump) {
             nextPump = k + EntriesPerPump;

@@ -38,7 +38,8 @@ QStringList PlsLines(const StringGrid &grid, QStringList *leftOut = nullptr, con
 // FileN values are resolved against playlistFolder.
 PlaylistFileRead ReadPls(const QByteArray &data, const QString &playlistFolder,
                          PlaylistReading reading = PlaylistReading::Strict);
-// The same reading of a decoded text into entries as the file writes them (paths not resolved),
+// The same reading of a decoded text into entries as the file writes them (paths not resolved, the
+// text shared: PlaylistEntryList::referTo),
 // keeping at most keep of them (PlaylistEntryList::setLimit).
-PlaylistScan ScanPls(QStringView text, PlaylistReading reading, const PlaylistPump &pump = {},
+PlaylistScan ScanPls(const QString &text, PlaylistReading reading, const PlaylistPump &pump = {},
                      qsizetype keep = std::numeric_limits<qsizetype>::max());

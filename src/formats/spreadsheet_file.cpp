@@ -19,9 +19,11 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <exception>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -60,6 +62,7 @@ struct Packing {
     bool closed = false;
     bool abandoned = false; // the export was cancelled: nobody waits for the package
     FileResult result;
+    std::exception_ptr failure; // what the reading back threw (no memory for it)
 };
 
 // The packings a Cancel left running, waited for at the program's end, and the hold that tests put
@@ -165,7 +168,7 @@ FileResult packedResult(const Packing &packing, lxw_error closed, int error)
 bool closeTelling(lxw_workbook *book, const std::shared_ptr<Packing> &packing, const ProgressPart &progress,
                   qint64 expectedMs)
 {
-    std::thread thread([packing, book] {
+    const auto pack = [packing, book] {
         packings().passHold();
         lxw_error closed;
         int error;
@@ -182,14 +185,30 @@ bool closeTelling(lxw_workbook *book, const std::shared_ptr<Packing> &packing, c
             const std::lock_guard<std::mutex> lock(packing->mutex);
             abandoned = packing->abandoned;
         }
-        const FileResult result = abandoned ? ProgressPart::cancelledResult() : packedResult(*packing, closed, error);
+        FileResult result = ProgressPart::cancelledResult();
+        std::exception_ptr failure;
+        try {
+            if (!abandoned)
+                result = packedResult(*packing, closed, error);
+        } catch (...) {
+            failure = std::current_exception();
+            result = FileResult::failure(QString());
+        }
         const std::lock_guard<std::mutex> lock(packing->mutex);
         packing->result = result;
+        packing->failure = failure;
         packing->closed = true;
         if (packing->abandoned)
             packing->package.reset();
         packing->over.notify_all();
-    });
+    };
+    // A thread that cannot be started (no memory for its stack): the workbook is closed here.
+    std::thread thread;
+    try {
+        thread = std::thread(pack);
+    } catch (const std::system_error &) {
+        pack();
+    }
     QElapsedTimer clock;
     clock.start();
     std::unique_lock<std::mutex> lock(packing->mutex);
@@ -206,7 +225,10 @@ bool closeTelling(lxw_workbook *book, const std::shared_ptr<Packing> &packing, c
         }
     }
     lock.unlock();
-    thread.join();
+    if (thread.joinable())
+        thread.join();
+    if (packing->failure)
+        std::rethrow_exception(packing->failure);
     return true;
 }
 
@@ -363,14 +385,20 @@ FileResult SaveToXLS(const StringGrid &grid, const QString &path, SpreadsheetSav
     rowsClock.start();
     QByteArray utf8;
     for (int r = 0; r < grid.rowCount(); ++r) {
-        for (int i = 0; i < columns.size() && error == LXW_NO_ERROR; ++i) {
-            QString text = CellSaveText(grid, columns[i], r);
-            text.remove(QLatin1Char('\r'));
-            if (text.isEmpty())
-                continue;
-            if (WorkbookCellUtf8(text, utf8))
-                ++cut[size_t(i)];
-            error = worksheet_write_string(sheet, lxw_row_t(r), lxw_col_t(i), utf8.constData(), nullptr);
+        try {
+            for (int i = 0; i < columns.size() && error == LXW_NO_ERROR; ++i) {
+                QString text = CellSaveText(grid, columns[i], r);
+                text.remove(QLatin1Char('\r'));
+                if (text.isEmpty())
+                    continue;
+                if (WorkbookCellUtf8(text, utf8))
+                    ++cut[size_t(i)];
+                error = worksheet_write_string(sheet, lxw_row_t(r), lxw_col_t(i), utf8.constData(), nullptr);
+            }
+        } catch (...) {
+            // No memory for a cell's text: the workbook is given up unpacked.
+            dropUnpacked(book, *packing);
+            throw;
         }
         // A failed cell, or a temporary folder that ran out of room: nothing is packed.
         if (error != LXW_NO_ERROR || files.failed()) {

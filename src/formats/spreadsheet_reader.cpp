@@ -21,6 +21,7 @@
 #include <QXmlStreamReader>
 
 #include <cmath>
+#include <exception>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -958,7 +959,10 @@ public:
     }
     ~CellPlacer()
     {
-        flushRow();
+        // The row in hand is placed when the reading ends, not while an exception (no memory for a
+        // cell) gives the grid up.
+        if (std::uncaught_exceptions() == m_uncaught)
+            flushRow();
         m_grid.endUpdate();
         m_grid.reportCellsChanged(QRect(0, 0, m_grid.colCount(), m_grid.rowCount()));
     }
@@ -1021,6 +1025,7 @@ private:
     QVector<QStringView> m_views;
     QVector<int> m_order, m_sortedCols; // a row's cells in the order of their columns
     QVector<QStringView> m_sortedViews;
+    const int m_uncaught = std::uncaught_exceptions();
 };
 
 // Reads a sheet in two passes over its cells: the first finds the used range and, of the cells

@@ -8,6 +8,7 @@
 
 #include <condition_variable>
 #include <deque>
+#include <exception>
 #include <limits>
 #include <mutex>
 #include <optional>
@@ -69,8 +70,13 @@ class PieceChecks {
 public:
     PieceChecks()
     {
-        for (int k = 0; k < PieceCheckers; ++k)
-            m_threads.emplace_back([this] { run(); });
+        // As many threads as can be started (each needs memory for its stack); without one, the
+        // pieces are checked on the calling thread.
+        try {
+            for (int k = 0; k < PieceCheckers; ++k)
+                m_threads.emplace_back([this] { run(); });
+        } catch (const std::exception &) {
+        }
     }
     ~PieceChecks() { end(); }
     PieceChecks(const PieceChecks &) = delete;
@@ -80,6 +86,11 @@ public:
     // than PiecesQueued pieces wait.
     void check(QByteArray bytes, qsizetype begin, qsizetype end)
     {
+        if (m_threads.empty()) {
+            Piece piece {std::move(bytes), begin, end};
+            m_wellFormed = m_wellFormed && wellFormed(piece);
+            return;
+        }
         std::unique_lock<std::mutex> lock(m_mutex);
         m_changed.wait(lock, [this] { return m_queue.size() < size_t(PiecesQueued); });
         m_queue.push_back({std::move(bytes), begin, end});
@@ -100,10 +111,13 @@ public:
         free.reserve(PieceBytes + 2 * Block);
         return free;
     }
-    // Waits until every piece is checked: whether all were well-formed.
+    // Waits until every piece is checked: whether all were well-formed. A check that failed (for
+    // want of memory) throws its exception here.
     bool allWellFormed()
     {
         end();
+        if (m_failure)
+            std::rethrow_exception(m_failure);
         return m_wellFormed;
     }
 
@@ -134,18 +148,29 @@ private:
             Piece piece = std::move(m_queue.front());
             m_queue.pop_front();
             m_changed.notify_all();
-            const bool going = m_wellFormed;
+            const bool going = m_wellFormed && !m_failure;
             lock.unlock();
-            XmlWellFormedCheck check(XmlWellFormedCheck::Checked::ContentPiece);
-            const bool wellFormed = !going
-                                    || (check.feed(piece.bytes.constData() + piece.begin, piece.end - piece.begin)
-                                        && check.finish());
+            bool wellFormed = true;
+            std::exception_ptr failure;
+            try {
+                wellFormed = !going || this->wellFormed(piece);
+            } catch (...) {
+                failure = std::current_exception();
+            }
             piece.bytes.truncate(0); // its room stays, for a piece to come
             lock.lock();
+            if (failure && !m_failure)
+                m_failure = failure;
             m_wellFormed = m_wellFormed && wellFormed;
             if (m_free.size() < size_t(PiecesQueued))
                 m_free.push_back(std::move(piece.bytes));
         }
+    }
+
+    static bool wellFormed(const Piece &piece)
+    {
+        XmlWellFormedCheck check(XmlWellFormedCheck::Checked::ContentPiece);
+        return check.feed(piece.bytes.constData() + piece.begin, piece.end - piece.begin) && check.finish();
     }
 
     std::mutex m_mutex;
@@ -154,6 +179,7 @@ private:
     std::vector<QByteArray> m_free; // buffers of pieces checked
     bool m_ended = false;
     bool m_wellFormed = true;
+    std::exception_ptr m_failure;       // the first exception of a check
     std::vector<std::thread> m_threads; // the last member: they start once the others are made
 };
 

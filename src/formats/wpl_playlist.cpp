@@ -188,10 +188,11 @@ void forEachMediaSource(PlaylistLines &lines, Take &&take)
 
 } // namespace
 
-PlaylistScan ScanWpl(QStringView text, const PlaylistPump &pump, qsizetype keep)
+PlaylistScan ScanWpl(const QString &text, const PlaylistPump &pump, qsizetype keep)
 {
     PlaylistScan scan;
     scan.entries.setLimit(keep);
+    scan.entries.referTo(text);
     PlaylistLines lines(text, &pump);
     forEachMediaSource(lines, [&scan](QStringView value) {
         if (value.contains(u'&'))

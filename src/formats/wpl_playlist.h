@@ -33,7 +33,8 @@ QStringList WplLines(const StringGrid &grid, const QString &exportFile, const QS
 // A WPL file read: one row per media element whose src names a file (no title, 0:00), its path
 // resolved against playlistFolder (ResolvePlaylistEntry). Never an error.
 PlaylistFileRead ReadWpl(const QByteArray &data, const QString &playlistFolder);
-// The same reading of a decoded text into entries as the file writes them (paths not resolved),
+// The same reading of a decoded text into entries as the file writes them (paths not resolved, the
+// text shared: PlaylistEntryList::referTo),
 // keeping at most keep of them (PlaylistEntryList::setLimit).
-PlaylistScan ScanWpl(QStringView text, const PlaylistPump &pump = {},
+PlaylistScan ScanWpl(const QString &text, const PlaylistPump &pump = {},
                      qsizetype keep = std::numeric_limits<qsizetype>::max());

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <exception>
 #include <mutex>
 #include <thread>
 
@@ -22,13 +23,18 @@ public:
             m_thread.join();
     }
 
+    // Hands object to the thread; where the thread cannot be started or the object queued (no
+    // memory for either), it is freed here at once.
     void add(std::shared_ptr<void> object)
     {
         {
             std::lock_guard lock(m_mutex);
-            if (!m_thread.joinable())
-                m_thread = std::thread([this] { run(); });
-            m_queue.push_back(std::move(object));
+            try {
+                if (!m_thread.joinable())
+                    m_thread = std::thread([this] { run(); });
+                m_queue.push_back(std::move(object));
+            } catch (const std::exception &) {
+            }
         }
         m_wake.notify_all();
     }

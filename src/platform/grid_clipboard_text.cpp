@@ -13,8 +13,6 @@ GridClipboardText::GridClipboardText(const StringGrid &grid, QVector<int> column
     , m_measuredTo(m_top)
     , m_writtenTo(m_top)
 {
-    if (m_style.quoted)
-        m_quotedCells.resize(size_t(rows()) * size_t(m_columns.size()));
 }
 
 bool GridClipboardText::needsQuotes(QStringView cell)
@@ -26,6 +24,9 @@ bool GridClipboardText::measure(int count)
 {
     const int end = int(std::min<qint64>(qint64(m_measuredTo) + std::max(count, 0), qint64(m_bottom) + 1));
     const qsizetype columns = m_columns.size();
+    // Taken by the first pass, which may find that there is not memory enough for it.
+    if (m_style.quoted && m_quotedCells.empty())
+        m_quotedCells.resize(size_t(rows()) * size_t(columns));
     qint64 cellIndex = qint64(m_measuredTo - m_top) * columns;
     for (int r = m_measuredTo; r < end; ++r) {
         if (r > m_top)

@@ -23,7 +23,8 @@ public:
         QStringView lineBreak = u"\n";
     };
 
-    // The cells of columns (in the order given) of the rows top..bottom (clipped to the grid).
+    // The cells of columns (in the order given) of the rows top..bottom (clipped to the grid). Made
+    // without memory in proportion to the rows: the passes take it, and throw when they cannot.
     GridClipboardText(const StringGrid &grid, QVector<int> columns, int top, int bottom, Style style);
 
     // The rows of the text.

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <limits>
 #include <memory>
+#include <new>
 
 namespace {
 
@@ -710,7 +711,15 @@ void FreeRowsAside(StringGrid::Rows &&rows, FreedRowsMemory memory)
         return;
     }
     rows.m_givesMemoryBack = memory == FreedRowsMemory::GivenBack;
-    FreeAside(std::make_shared<StringGrid::Rows>(std::move(rows)));
+    std::shared_ptr<StringGrid::Rows> held;
+    try {
+        held = std::make_shared<StringGrid::Rows>(std::move(rows));
+    } catch (const std::bad_alloc &) {
+        // No memory for the hand-over: the rows are freed here (and their memory is back at once).
+        const StringGrid::Rows gone = std::move(rows);
+        return;
+    }
+    FreeAside(std::move(held));
 }
 
 StringGrid::Rows::Rows() = default;

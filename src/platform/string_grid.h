@@ -56,6 +56,9 @@ public:
     }
     // The rows a long piece of work on rows does between two looks at the clock (a few milliseconds).
     static constexpr int RowsPerPiece = 1 << 16;
+    // The characters of a long text a loader copies between two looks at the clock
+    // (LoadRowCellsInPieces): a few milliseconds of fresh memory.
+    static constexpr qsizetype CharsPerPiece = qsizetype(1) << 20;
     // The most rows made or moved in one step by setRowCountInSteps (their memory may be fresh,
     // which a busy machine gives slowly).
     static constexpr int RowsPerStep = 1 << 14;
@@ -321,7 +324,14 @@ void FreeRowsAside(StringGrid::Rows &&rows, FreedRowsMemory memory = FreedRowsMe
 class RowsFreedAsideAtEnd {
 public:
     explicit RowsFreedAsideAtEnd(StringGrid &grid) : m_grid(grid) {}
-    ~RowsFreedAsideAtEnd() { FreeRowsAside(m_grid.releaseRows()); }
+    // Where no memory is left even for the grid's one empty row, the rows are freed at once.
+    ~RowsFreedAsideAtEnd()
+    {
+        try {
+            FreeRowsAside(m_grid.releaseRows());
+        } catch (...) {
+        }
+    }
     RowsFreedAsideAtEnd(const RowsFreedAsideAtEnd &) = delete;
     RowsFreedAsideAtEnd &operator=(const RowsFreedAsideAtEnd &) = delete;
 
@@ -405,4 +415,27 @@ template<typename Between>
 bool LoadCellInPieces(StringGrid &grid, int col, int row, QStringView text, qsizetype piece, Between &&between)
 {
     return LoadCellInPieces(grid, col, row, text, piece, between, [](QStringView part) { return part; });
+}
+
+// loadRowCells for loaders that let events through: a row whose texts come to piece characters or
+// more is written into memory taken once for them, each text a piece at a time (LoadCellInPieces,
+// between() called before each further piece of a text), so that no one step writes much fresh
+// memory; a shorter row in one piece. False once between() gave false: the row then holds the
+// pieces loaded, and the grid is not touched after that call.
+template<typename Between>
+bool LoadRowCellsInPieces(StringGrid &grid, int row, const int *columns, const QStringView *texts, qsizetype count,
+                          qsizetype piece, Between &&between)
+{
+    qsizetype size = 0;
+    for (qsizetype i = 0; i < count; ++i)
+        size += texts[i].size();
+    if (size < piece) {
+        grid.loadRowCells(row, columns, texts, count);
+        return true;
+    }
+    grid.reserveForCells(row, size);
+    for (qsizetype i = 0; i < count; ++i)
+        if (!LoadCellInPieces(grid, columns[i], row, texts[i], piece, between))
+            return false;
+    return true;
 }

@@ -200,6 +200,23 @@ Encoding detect8Bit(QByteArrayView bytes)
     return isValidUtf8(bytes) ? Encoding::Utf8 : Encoding::Windows1252;
 }
 
+std::optional<Encoding> detect8BitInPieces(QByteArrayView bytes, qsizetype piece,
+                                           const std::function<bool(qsizetype checked)> &between)
+{
+    const qsizetype size = bytes.size();
+    piece = std::max<qsizetype>(piece, 4);
+    for (qsizetype at = 0, end = 0; at < size; at = end) {
+        if (at > 0 && between && !between(at))
+            return std::nullopt;
+        end = std::min(at + piece, size);
+        for (int back = 0; back < 3 && end < size && (uchar(bytes[end]) & 0xC0) == 0x80; ++back)
+            --end;
+        if (!isValidUtf8(bytes.sliced(at, end - at)))
+            return Encoding::Windows1252;
+    }
+    return Encoding::Utf8;
+}
+
 QString decode8Bit(QByteArrayView bytes)
 {
     if (detect8Bit(bytes) == Encoding::Utf8)

@@ -11,6 +11,8 @@
 #include <QStringView>
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 
 namespace TextCodec {
 
@@ -40,6 +42,12 @@ QString decode8Bit(QByteArrayView bytes);
 // QString::fromUtf8 would drop it. Malformed input decodes to U+FFFD.
 QString decodeUtf8Piece(QByteArrayView bytes);
 Encoding detect8Bit(QByteArrayView bytes); // Utf8 when valid, else Windows1252
+// The same a piece of about piece bytes at a time, each piece ending before a character's first
+// byte (so that the pieces are well-formed exactly when the whole is), between(bytes checked)
+// called after each piece but the last: for a caller that lets events through. Nothing once
+// between() gave false.
+std::optional<Encoding> detect8BitInPieces(QByteArrayView bytes, qsizetype piece,
+                                           const std::function<bool(qsizetype checked)> &between);
 
 // Byte-order mark at the start of a file: FF FE UTF-16LE, FE FF UTF-16BE, EF BB BF UTF-8.
 struct Bom {

@@ -6,14 +6,22 @@
 
 #include <chrono>
 #include <future>
+#include <system_error>
+#include <type_traits>
 #include <utility>
 
 // Runs work() on a thread of its own, calling between() on this thread until it is done; returns
-// what work() returns.
+// what work() returns (and throws what it throws). Where no thread can be started (no memory for its
+// stack), work() runs on this thread.
 template<typename Work, typename Between>
 auto WorkAside(Work &&work, Between &&between)
 {
-    auto done = std::async(std::launch::async, std::forward<Work>(work));
+    std::future<std::invoke_result_t<Work &>> done;
+    try {
+        done = std::async(std::launch::async, [&work] { return work(); });
+    } catch (const std::system_error &) {
+        return work();
+    }
     while (done.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready)
         between();
     return done.get();

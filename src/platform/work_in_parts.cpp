@@ -156,11 +156,16 @@ public:
     {
         {
             const std::lock_guard lock(m_mutex);
-            const size_t wanted = size_t(std::max(helpers, 0));
-            while (m_threads.size() < wanted)
-                m_threads.emplace_back([this] { loop(); });
-            for (int h = 0; h < helpers; ++h)
-                m_queue.push_back(run);
+            // The threads that can be had: one that cannot be started (no memory for its stack) leaves
+            // its parts to the others and the calling thread.
+            try {
+                const size_t wanted = size_t(std::max(helpers, 0));
+                while (m_threads.size() < wanted)
+                    m_threads.emplace_back([this] { loop(); });
+                for (int h = 0; h < helpers; ++h)
+                    m_queue.push_back(run);
+            } catch (const std::exception &) {
+            }
         }
         m_wake.notify_all();
     }

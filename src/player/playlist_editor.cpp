@@ -9,7 +9,9 @@
 #include "platform/inputless_pump.h"
 #include "platform/lang_format.h"
 #include "platform/message_parts.h"
+#include "platform/pump_clock.h"
 #include "platform/language_text.h"
+#include "platform/out_of_memory.h"
 #include "formats/grid_text_file.h"
 #include "platform/string_grid.h"
 #include "platform/string_grid_view.h"
@@ -63,47 +65,48 @@ QString folderOf(const QString &path)
 
 // Writes a row of rows for each entry, relative ones resolved in folder; each row in one piece with
 // its number as the refresh writes it, so that no cell goes in front of a long entry afterwards,
-// and no colour: the rows are as the refresh leaves them. seconds: their total duration. A
-// long entry is copied once when it is resolved and once into its row, that a piece at a time, and
-// the progress window answers every PlaylistPumpStep characters written; false when cancelled.
-bool writeEntryRows(StringGrid &rows, const PlaylistEntryList &entries, const QString &folder,
-                    PlaylistReadProgress &progress, qint64 &seconds)
+// and no colour: the rows are as the refresh leaves them. seconds: their total duration. A long
+// entry is copied once into its row (and once when it is resolved), a piece at a time, and the
+// progress window answers every PlaylistPumpStep characters written and every PumpGapMs; false when
+// cancelled. The rows are written from the last, and the text the entries were read from is given
+// back behind them as they go (PlaylistEntryList::releaseFrom): the rows take the memory it leaves.
+bool writeEntryRows(StringGrid &rows, PlaylistEntryList &entries, const QString &folder, PlaylistReadProgress &progress,
+                    qint64 &seconds)
 {
     seconds = 0;
     rows.setColCount(PlaylistColumn::Count);
     const int columns[] = {PlaylistColumn::Number, PlaylistColumn::Title, PlaylistColumn::Length, PlaylistColumn::Path};
+    const qsizetype count = entries.size();
     qsizetype written = 0;
-    const auto step = [&](qsizetype i) {
+    PumpClock clock(PumpClock::First::AfterGap);
+    const auto step = [&](qsizetype done) {
         written = 0;
-        return progress.step(0.5 + 0.5 * double(i) / double(entries.size()));
+        clock.pumped();
+        return progress.step(0.5 + 0.5 * double(done) / double(count));
     };
     // The rows are made a piece at a time (a long list's take a while).
-    if (!SetRowCountInPieces(rows, int(entries.size()) + 1, [&] { return step(0); }))
+    if (!SetRowCountInPieces(rows, int(count) + 1, [&] { return step(0); }))
         return false;
     QString owned;
-    for (qsizetype i = 0; i < entries.size(); ++i) {
+    for (qsizetype i = count - 1; i >= 0; --i) {
         const int r = int(i) + 1;
         const QStringView entryPath = ResolvePlaylistEntry(entries.entry(i), folder, owned);
         const PlaylistNumber number(r);
         const QString length = PlaylistLengthText(entries.seconds(i));
         seconds += PlaylistRowSeconds(length);
         const QStringView texts[] = {number.view(), entries.title(i, entryPath), length, entryPath};
-        qsizetype size = 0;
+        if (!LoadRowCellsInPieces(rows, r, columns, texts, qsizetype(std::size(columns)), PlaylistPumpStep,
+                                  [&] { return step(count - 1 - i); }))
+            return false;
+        entries.releaseFrom(i);
         for (const QStringView text : texts)
-            size += text.size();
-        if (size < PlaylistPumpStep) {
-            rows.loadRowCells(r, columns, texts, qsizetype(std::size(columns)));
-        } else {
-            rows.reserveForCells(r, size);
-            for (qsizetype c = 0; c < qsizetype(std::size(columns)); ++c)
-                if (!LoadCellInPieces(rows, columns[c], r, texts[c], PlaylistPumpStep, [&] { return step(i); }))
-                    return false;
-        }
-        written += size;
-        if (written >= PlaylistPumpStep && !step(i + 1))
+            written += text.size();
+        // Every PlaylistPumpStep characters written, and whenever the clock says so (fresh memory
+        // may come slowly on a busy machine).
+        if ((written >= PlaylistPumpStep || clock.due()) && !step(count - i))
             return false;
     }
-    return step(entries.size());
+    return step(count);
 }
 
 } // namespace
@@ -266,6 +269,14 @@ void PlaylistEditor::remember(const QString &path)
 
 bool PlaylistEditor::OpenFile(const QString &path)
 {
+    // The rows are read apart from the playlist: memory that runs out on the way gives them up.
+    bool opened = false;
+    RunWithinMemory(MemoryTask::OpenPlaylist, path, parentWidget(), [&] { opened = readFile(path); });
+    return opened;
+}
+
+bool PlaylistEditor::readFile(const QString &path)
+{
     const EditorFileKind kind = kindOf(path);
     auto refuse = [&](const QString &why) {
         Dialogs::showError(LangFormat(LanguageText("PlayerPlaylist", 1, "Cannot open the playlist \"%s\": %s."),
@@ -324,10 +335,9 @@ bool PlaylistEditor::OpenFile(const QString &path)
         // Every entry that names a file is a row, up to the rows a playlist takes: no more than one
         // over are kept.
         const qsizetype keep = ImportItemLimit() + 1;
-        const PlaylistScan scan = kind == EditorFileKind::M3u
-                                      ? ScanM3u(text, PlaylistReading::Strict, progress.pump(), keep)
-                                      : ScanPls(text, PlaylistReading::Strict, progress.pump(), keep);
-        text = QString();
+        PlaylistScan scan = kind == EditorFileKind::M3u ? ScanM3u(text, PlaylistReading::Strict, progress.pump(), keep)
+                                                        : ScanPls(text, PlaylistReading::Strict, progress.pump(), keep);
+        text = QString(); // the entries hold the text alone
         // The last entry was taken after the last pump: once more before the rows are written.
         if (scan.stopped || !progress.step(0.5))
             return false;

@@ -56,7 +56,8 @@ public:
     void AddFolder();
 
     // Reads a playlist file into the playlist; only a complete read replaces the rows. False
-    // (after one message naming the file, and the line where it went wrong) when nothing changed.
+    // (after one message naming the file, and the line where it went wrong, or saying that there
+    // was not memory enough for it) when nothing changed.
     bool OpenFile(const QString &path);
     // Writes the playlist; false (after a message) when the file could not be written.
     bool SaveFile(const QString &path);
@@ -68,6 +69,7 @@ public:
 
 private:
     QWidget *parentWidget() const;
+    bool readFile(const QString &path); // OpenFile but for a want of memory
     void afterRowsChanged();
     // The playlist takes the name of the file it was read from or written to.
     void remember(const QString &path);

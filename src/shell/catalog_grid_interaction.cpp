@@ -13,6 +13,7 @@
 #include "document/catalog_state.h"
 #include "document/catalog_busy_scope.h"
 #include "platform/language_text.h"
+#include "platform/out_of_memory.h"
 #include "document/cells_change_lock.h"
 #include "platform/pump_clock.h"
 
@@ -215,7 +216,9 @@ void CatalogGridInteraction::sortBy(int catalogColumn, Qt::SortOrder order)
     const Qt::SortOrder wasOrder = m_sortOrder;
     m_sortColumn = catalogColumn;
     m_sortOrder = order;
-    {
+    // The order is found apart from the rows (its keys take memory in proportion to them): memory
+    // that runs out there leaves the rows where they are.
+    const bool hadMemory = RunWithinMemory(MemoryTask::SortRows, QString(), m_sg, [&] {
         WaitCursor wait;
         PumpClock clock(PumpClock::First::AfterGap, m_sortGapMs);
         StringGrid &sg = doc->sg();
@@ -223,13 +226,19 @@ void CatalogGridInteraction::sortBy(int catalogColumn, Qt::SortOrder order)
         // Until the rows move, Cancel leaves them in their order; once they move, nothing stops the
         // sort, so that the rows always stand in the old order or in the new one.
         InputHold::setCancellable(true);
-        const std::optional<QVector<int>> rows = CatalogSortOrderInPieces(
-            sg, catalogColumn, order,
-            [&pump] {
-                pump();
-                return !InputHold::cancelRequested();
-            },
-            QLocale(), m_sortPiece);
+        std::optional<QVector<int>> rows;
+        try {
+            rows = CatalogSortOrderInPieces(
+                sg, catalogColumn, order,
+                [&pump] {
+                    pump();
+                    return !InputHold::cancelRequested();
+                },
+                QLocale(), m_sortPiece);
+        } catch (...) {
+            InputHold::setCancellable(false);
+            throw;
+        }
         InputHold::setCancellable(false);
         const bool sorted = rows.has_value();
         if (m_sg && rows && !rows->isEmpty()) {
@@ -261,6 +270,10 @@ void CatalogGridInteraction::sortBy(int catalogColumn, Qt::SortOrder order)
             m_sortColumn = wasColumn;
             m_sortOrder = wasOrder;
         }
+    });
+    if (!hadMemory) {
+        m_sortColumn = wasColumn;
+        m_sortOrder = wasOrder;
     }
     showSortIndicator();
     if (m_commands)

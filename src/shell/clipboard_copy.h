@@ -17,6 +17,7 @@ inline constexpr GridClipboardText::Style ToolClipboardStyle {false, u"\r\n"};
 
 // Puts text (none of its rows made yet) on the clipboard. A long one is measured and written a
 // piece at a time in the progress window, which lets the events through while the catalog counts
-// as busy and no other window takes input; its Cancel leaves the clipboard as it was. True when the
-// clipboard got the text (an empty text is not put).
+// as busy and no other window takes input; its Cancel leaves the clipboard as it was, and so does a
+// text there is not memory enough for (the user is told). True when the clipboard got the text: a
+// selection of empty cells empties it; a text of no rows (no column selected) is not put.
 bool CopyToClipboard(GridClipboardText &text);

@@ -23,11 +23,13 @@
 #include "document/recent_catalogs.h"
 #include "platform/file_extension.h"
 #include "platform/inputless_pump.h"
+#include "platform/out_of_memory.h"
 #include "language/language_ini.h"
 #include "platform/lang_format.h"
 #include "platform/language_text.h"
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -207,9 +209,11 @@ bool ImportCatalogFile(CatalogDocument &doc, const QString &path, bool askSave)
     copyLayout(doc.sg(), *imported);
     ClearGridForImport(*imported);
     // A takeover not taken gives its copy up.
-    CatalogRowsTakeover takeover(doc, *imported);
+    std::optional<CatalogRowsTakeover> takeover(std::in_place, doc, *imported);
     FileResult result;
-    {
+    bool outOfMemory = false;
+    // Memory that runs out while the rows are read or made ready gives them up; the catalog stays.
+    try {
         // A reader may let events through while it waits (the database's child process, the
         // progress window of a long reading): open, save, drops and jobs wait until it is done.
         const CatalogBusyScope busy(QString(), InputHold::Progress::OwnWindow);
@@ -223,7 +227,7 @@ bool ImportCatalogFile(CatalogDocument &doc, const QString &path, bool askSave)
             result = FileResult::failure(ImportTakesNothingText());
         if (result) {
             ReadProgress preparing(path);
-            if (!takeover.prepare([&preparing](double done) { return preparing.at(qint64(done * 1000), 1000); }))
+            if (!takeover->prepare([&preparing](double done) { return preparing.at(qint64(done * 1000), 1000); }))
                 result = FileResult::failure(QString());
             // The fonts of the rows' first screen are found in the same window (the paint after it
             // would hold the window for seconds with texts of many scripts); Cancel still keeps the
@@ -235,10 +239,18 @@ bool ImportCatalogFile(CatalogDocument &doc, const QString &path, bool askSave)
                                             }))
                 result = FileResult::failure(QString());
         }
+    } catch (...) {
+        if (!IsOutOfMemory(std::current_exception()))
+            throw;
+        outOfMemory = true;
+        result = FileResult::failure(QString());
     }
     if (!result) {
-        // The rows read are given up aside.
+        // The rows read, and their copy, are given up aside.
+        takeover.reset();
         FreeRowsAside(imported->releaseRows());
+        if (outOfMemory)
+            TellOutOfMemory(MemoryTask::ImportFile, path, dialogParent());
         // A reader that the user cancelled (the table choice of a database) has nothing to report.
         if (result.error.isEmpty())
             return false;
@@ -255,7 +267,7 @@ bool ImportCatalogFile(CatalogDocument &doc, const QString &path, bool askSave)
     {
         StringGrid &sg = doc.sg();
         sg.beginUpdate();
-        takeover.take();
+        takeover->take();
         for (int p = 0; p < imported->colCount() && p < sg.colCount(); ++p)
             sg.setColWidth(p, imported->colWidth(p));
         sg.endUpdate();

@@ -11,6 +11,7 @@
 #include "formats/progress_part.h"
 #include "platform/lang_format.h"
 #include "platform/language_text.h"
+#include "platform/out_of_memory.h"
 #include "document/catalog_busy_scope.h"
 #include "document/catalog_commands.h"
 #include "document/catalog_document.h"
@@ -131,7 +132,9 @@ bool TfrmExport::btnExportClick()
     FileResult result;
     ExportTold told;
     bool cancelled = false;
-    {
+    // Memory that runs out on the way (a selection's rows, a writer's text) gives the file up
+    // unfinished: the file is left as it was.
+    const bool hadMemory = RunWithinMemory(MemoryTask::ExportFile, fileName, this, [&] {
         // A long export shows the progress window (the file, a bar and Cancel) and lets the events
         // through; open, save, drops and jobs wait meanwhile.
         const CatalogBusyScope busy(QString(), InputHold::Progress::OwnWindow);
@@ -155,7 +158,9 @@ bool TfrmExport::btnExportClick()
         }
         // A Cancel that came when the file was already written changes nothing.
         cancelled = !result.ok && progress.cancelled();
-    }
+    });
+    if (!hadMemory)
+        return false;
     if (cancelled) {
         const QString told = existed ? LangFormat(LanguageText("DataExport", 2,
                                                                "The export was cancelled; the file \"%s\" was left "

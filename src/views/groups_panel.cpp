@@ -8,6 +8,7 @@
 #include "document/catalog_busy_scope.h"
 #include "document/catalog_document.h"
 #include "platform/language_text.h"
+#include "platform/out_of_memory.h"
 #include "document/catalog_state.h"
 #include "platform/inputless_pump.h"
 #include "views/group_values.h"
@@ -219,20 +220,40 @@ void GroupsPanel::valueClick()
     // the colours and rating images too, under one hold: one that runs long shows the progress
     // window, whichever step.
     const CatalogBusyScope busy(LanguageText("CatalogStep", 4, "Showing the group..."));
+    bool shown = true;
     {
         InputlessPump pump;
         const RowPieces pieces {pieceRows, std::ref(pump), [] { return InputHold::cancelRequested(); }};
-        // Until the view's rows are made, Cancel (of the progress window a long step shows) leaves
-        // the rows shown as they were; the matching stops at once.
-        InputHold::setCancellable(true);
-        const QVector<int> rows = MatchGroupRows(*full, CatalogGroup(m_groupIndex), chosen, context, pieces);
-        InputHold::setCancellable(false);
-        if (InputHold::cancelRequested())
-            return;
         const bool locked = CellsChangeLocked;
-        CellsChangeLocked = true;
-        BuildGroupView(*sg, *full, rows, pieces);
+        try {
+            // Until the view's rows are made, Cancel (of the progress window a long step shows)
+            // leaves the rows shown as they were; the matching stops at once.
+            InputHold::setCancellable(true);
+            const QVector<int> rows = MatchGroupRows(*full, CatalogGroup(m_groupIndex), chosen, context, pieces);
+            InputHold::setCancellable(false);
+            if (InputHold::cancelRequested())
+                return;
+            CellsChangeLocked = true;
+            BuildGroupView(*sg, *full, rows, pieces);
+        } catch (...) {
+            InputHold::setCancellable(false);
+            CellsChangeLocked = locked;
+            if (!IsOutOfMemory(std::current_exception()))
+                throw;
+            shown = false;
+        }
         CellsChangeLocked = locked;
+    }
+    if (!shown) {
+        // Memory ran out while the view's rows were made, some of them over: the whole catalog is
+        // shown again from its full copy, with All Files chosen.
+        {
+            const QSignalBlocker block(m_w.groups);
+            m_w.groups->setCurrentRow(0);
+        }
+        chooseGroup(false);
+        TellOutOfMemory(MemoryTask::ShowGroup, QString(), m_w.values);
+        return;
     }
     FilterActive = true;
     ExplorerStale = true;

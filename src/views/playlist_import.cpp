@@ -2,6 +2,7 @@
 
 #include "catalog/catalog_add_jobs.h"
 #include "catalog/job_runner.h"
+#include "catalog/playlist_entries.h"
 #include "catalog/playlist_read_progress.h"
 #include "catalog/process_param.h"
 #include "catalog/scan_groups_hooks.h"
@@ -11,6 +12,7 @@
 #include "platform/pump_clock.h"
 #include "platform/lang_format.h"
 #include "platform/language_text.h"
+#include "platform/out_of_memory.h"
 #include "platform/string_grid.h"
 #include "formats/m3u_playlist.h"
 #include "formats/pls_playlist.h"
@@ -29,7 +31,7 @@
 #include <memory>
 #include <utility>
 
-PlaylistImportRead ReadPlaylistTextForImport(PlaylistKind kind, QStringView text, const PlaylistPump &pump,
+PlaylistImportRead ReadPlaylistTextForImport(PlaylistKind kind, const QString &text, const PlaylistPump &pump,
                                              qsizetype keep)
 {
     // The entries as the file writes them; they are resolved when the rows are written.
@@ -185,15 +187,21 @@ QStringList PlaylistJobLines(PlaylistKind kind, const PlaylistEntryList &entries
             if (!step(double(i) / double(entries.size())))
                 return {};
         }
-        // No M3U entry is a directive line: the reader took such lines for directives already.
+        // The entry's own characters, not a copy: many entries cost the list no more than its
+        // slots. A PLS entry's line is its "FileN=" line as the file has it, up to the entry,
+        // when the job reads that entry of it. No M3U entry is a directive line: the reader took
+        // such lines for directives already.
+        const QStringView entry = entries.entry(i);
+        QStringView line = entry;
         if (kind == PlaylistKind::Pls) {
-            lines << (u"File" % QString::number(i + 1) % u'=' % entries.entry(i));
-        } else {
-            // The entry's own characters, not a copy: many entries cost the list no more than its
-            // slots.
-            const QStringView entry = entries.entry(i);
-            lines << QString::fromRawData(entry.data(), entry.size());
+            line = entries.lineOf(i);
+            const QStringView value = PlsFileLineValue(line);
+            if (value.data() != entry.data() || value.size() != entry.size()) {
+                lines << (u"File" % QString::number(i + 1) % u'=' % entry);
+                continue;
+            }
         }
+        lines << QString::fromRawData(line.data(), line.size());
     }
     return lines;
 }
@@ -249,11 +257,15 @@ int WriteSkipScanningRows(StringGrid &sg, const QString &playlistPath, const Pla
         if (existingOnly && !(exists && !fileops::tooLongForAFile(path) && exists(path.toString())))
             continue;
         const auto [folderText, name] = SplitCatalogPathView(path);
-        // The row's cells in one piece (its texts are views: a long entry is copied once, into the row).
+        // A long row's pieces are steps too.
+        const auto within = [&] { return !step || step(double(i) / double(entries.size())); };
+        // The row's cells in one piece, a long row's a piece at a time (its texts are views: a long
+        // entry is copied once, into the row).
         if (read.kind == PlaylistKind::Wpl) {
             const int columns[] = {ColBitrate, ColFrequency, ColDuration, ColFileName, ColFilePath, ColFileSize};
             const QStringView texts[] = {zero, zero, noLength, name, folderText, noSize};
-            sg.loadRowCells(row, columns, texts, qsizetype(std::size(columns)));
+            if (!LoadRowCellsInPieces(sg, row, columns, texts, qsizetype(std::size(columns)), PlaylistPumpStep, within))
+                break;
         } else {
             const QStringView display = entries.title(i, path);
             const auto [artist, title] = read.kind == PlaylistKind::Pls ? splitPlsTitle(display)
@@ -261,7 +273,8 @@ int WriteSkipScanningRows(StringGrid &sg, const QString &playlistPath, const Pla
             const QString length = PlaylistLengthText(entries.seconds(i));
             const int columns[] = {ColArtist, ColTitle, ColDuration, ColFileName, ColFilePath};
             const QStringView texts[] = {artist, title, length, name, folderText};
-            sg.loadRowCells(row, columns, texts, qsizetype(std::size(columns)));
+            if (!LoadRowCellsInPieces(sg, row, columns, texts, qsizetype(std::size(columns)), PlaylistPumpStep, within))
+                break;
         }
         ++row;
     }
@@ -269,9 +282,11 @@ int WriteSkipScanningRows(StringGrid &sg, const QString &playlistPath, const Pla
     return row - 1;
 }
 
-PlaylistImportResult ImportPlaylistIntoCatalog(CatalogDocument &doc, const QString &path, PlaylistImportMode mode,
-                                               bool existingOnly, const std::function<bool()> &settleCatalog,
-                                               const std::function<void()> &runJob)
+namespace {
+
+PlaylistImportResult importPlaylist(CatalogDocument &doc, const QString &path, PlaylistImportMode mode,
+                                    bool existingOnly, const std::function<bool()> &settleCatalog,
+                                    const std::function<void()> &runJob)
 {
     PlaylistImportResult result;
     if (CatalogDocument::busy() || JobRunner::jobRunning()) {
@@ -327,9 +342,12 @@ PlaylistImportResult ImportPlaylistIntoCatalog(CatalogDocument &doc, const QStri
                 hooks.importExistingOnly = kept.importExistingOnly;
                 hooks.playlistGrid = kept.playlistGrid;
                 hooks.playlistFinished = kept.playlistFinished;
-                // A long list of lines is freed aside.
-                if (ProcessParam.FileList.size() >= StringGrid::RowsPerPiece)
-                    FreeAside(std::make_shared<QStringList>(std::exchange(ProcessParam.FileList, {})));
+                // A long list of lines is freed aside (here, when there is no memory to hand it over).
+                try {
+                    if (ProcessParam.FileList.size() >= StringGrid::RowsPerPiece)
+                        FreeAside(std::make_shared<QStringList>(std::exchange(ProcessParam.FileList, {})));
+                } catch (...) {
+                }
                 ProcessParam.FileList.clear();
             }
         };
@@ -342,16 +360,14 @@ PlaylistImportResult ImportPlaylistIntoCatalog(CatalogDocument &doc, const QStri
             StartProgressJob(Lang(QStringLiteral("Strings"), 22, QStringLiteral("Scanning Tags...")), QString(),
                              ProgressJobCode::ImportPlaylistFiles, 0, false);
             ProcessParam.StartRow = PlaylistJobStartRow(read.kind, read.entries);
-            // The lines are the entries' own text (M3U, WPL): the entries stay until the job is done,
-            // and the lines go first (Restore).
+            // The lines are the entries' own text: the entries stay until the job is done, and the
+            // lines go first (Restore).
             ProcessParam.FileList = PlaylistJobLines(read.kind, read.entries, step);
             if (progress.cancelled()) {
                 result.kind = PlaylistImportResult::Cancelled;
                 return result;
             }
             progress.close(); // the job has a window of its own
-            if (read.kind == PlaylistKind::Pls)
-                read.entries.clear(); // the job's lines are copies
             // The job asks for the playlist, the option and its grid through its hooks: this import's.
             hooks.playlistFileName = [path] { return path; };
             hooks.importExistingOnly = [existingOnly] { return existingOnly; };
@@ -387,5 +403,25 @@ PlaylistImportResult ImportPlaylistIntoCatalog(CatalogDocument &doc, const QStri
     AfterImport(doc, path);
     if (dropHooks().afterAddFiles)
         dropHooks().afterAddFiles();
+    return result;
+}
+
+} // namespace
+
+PlaylistImportResult ImportPlaylistIntoCatalog(CatalogDocument &doc, const QString &path, PlaylistImportMode mode,
+                                               bool existingOnly, const std::function<bool()> &settleCatalog,
+                                               const std::function<void()> &runJob)
+{
+    // Memory that runs out before the catalog takes the rows gives them up (they are freed as the
+    // import unwinds): the catalog stays as it was.
+    try {
+        return importPlaylist(doc, path, mode, existingOnly, settleCatalog, runJob);
+    } catch (...) {
+        if (!IsOutOfMemory(std::current_exception()))
+            throw;
+    }
+    PlaylistImportResult result;
+    result.kind = PlaylistImportResult::Failed;
+    result.message = OutOfMemoryText(MemoryTask::ImportPlaylist, path);
     return result;
 }

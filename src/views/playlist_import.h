@@ -38,9 +38,9 @@ struct PlaylistImportRead {
 
 // The entries of a playlist's decoded text as the file writes them, by kind, read by the readers
 // the player uses (M3U and PLS in their lenient form; WPL by its media elements). Entries without
-// a path are left out. The pump is called as PlaylistLines calls it; at most keep entries are kept
-// (PlaylistEntryList::setLimit).
-PlaylistImportRead ReadPlaylistTextForImport(PlaylistKind kind, QStringView text, const PlaylistPump &pump = {},
+// a path are left out; the entries share the text. The pump is called as PlaylistLines calls it; at
+// most keep entries are kept (PlaylistEntryList::setLimit).
+PlaylistImportRead ReadPlaylistTextForImport(PlaylistKind kind, const QString &text, const PlaylistPump &pump = {},
                                              qsizetype keep = std::numeric_limits<qsizetype>::max());
 // The same for a playlist's bytes, as a list (a display name of an M3U path without an information
 // line is its file's name without the extension).
@@ -58,10 +58,10 @@ std::pair<QString, QString> SplitM3uDisplayName(const QString &display);
 std::pair<QString, QString> SplitPlsTitle(const QString &title);
 
 // The lines the playlist job takes for the entries (its FileList), and the count it takes with them
-// (its StartRow): PLS "FileN=" lines and their number, M3U and WPL one path per line. The M3U and
-// WPL lines are the entries' own characters (QString::fromRawData): valid while entries lives
-// unchanged. step, when given, is called whenever PumpGapMs have gone by, with the part done (0 to
-// 1); false stops the lines: an empty list.
+// (its StartRow): PLS "FileN=" lines and their number, M3U and WPL one path per line. The lines
+// are the entries' own characters (QString::fromRawData; a PLS line its key and entry as the file
+// has them): valid while entries lives unchanged. step, when given, is called whenever PumpGapMs have gone by, with the
+// part done (0 to 1); false stops the lines: an empty list.
 QStringList PlaylistJobLines(PlaylistKind kind, const PlaylistEntryList &entries,
                              const std::function<bool(double)> &step = {});
 int PlaylistJobStartRow(PlaylistKind kind, const PlaylistEntryList &entries);

@@ -13,6 +13,7 @@
 #include "document/catalog_state.h"
 #include "shell/drop_files.h"
 #include "shell/import_catalog_file.h"
+#include "support/bounded_child.h"
 #include "support/gtest_dialogs.h"
 #include "support/test_support.h"
 #include "views/playlist_import.h"
@@ -25,6 +26,7 @@
 
 #include <functional>
 #include <stdexcept>
+#include <utility>
 
 #include <sys/stat.h>
 
@@ -338,6 +340,33 @@ TEST_F(AddJobs, Job3WritesThePlaylistEntriesFromRowOne)
     EXPECT_EQ(sg.rowCount(), 1);
 }
 
+TEST_F(AddJobs, Job3WritesTheRowOfALongEntryAPieceAtATime)
+{
+    // An entry of a few mebibytes, too long for any file: the row of a missing file is written a
+    // mebibyte at a time with the messages let through between the pieces; a Cancel there ends
+    // the job without that row.
+    constexpr qsizetype mebibytes = 5;
+    const QString name = QString(mebibytes << 20, u'n') + QStringLiteral(".mp3");
+    const QString playlist = tmp.path() + QStringLiteral("/x.m3u");
+    step = PumpGapMs;
+    fillRows({"old"});
+    EXPECT_TRUE(RunImportPlaylistFiles(runner(), sg, playlist, {QStringLiteral("/m/") + name}, 0, false));
+    ASSERT_EQ(sg.rowCount(), 2);
+    EXPECT_TRUE(sg.cellView(ColFileName, 1) == name);
+    EXPECT_EQ(sg.cell(ColFilePath, 1), QStringLiteral("/m/"));
+    EXPECT_GE(pumps, mebibytes - 1);
+
+    pumps = 0;
+    onPump = [this] {
+        if (pumps == 2)
+            ProgressCancelled = true;
+    };
+    EXPECT_FALSE(RunImportPlaylistFiles(runner(), sg, playlist, {QStringLiteral("/m/") + name}, 0, false));
+    EXPECT_EQ(sg.rowCount(), 1);
+    onPump = {};
+    ProgressCancelled = false;
+}
+
 TEST_F(AddJobs, Job3OneEntryShowsZeroPercentThenTheCommonEndSetsHundred)
 {
     addJobHooks().playlistFileName = [this] { return tmp.path() + QStringLiteral("/x.wpl"); };
@@ -504,3 +533,35 @@ TEST_F(FreshCatalogCaptions, AddingToAnImportedCatalogKeepsItsHeader)
 }
 
 } // namespace
+
+// Add Files of 600,000 files, whose rows take some 60 MiB at once (twice the room), in a child
+// process whose address space is bounded a little above what it holds: the job stops with the
+// message and the catalog as it was; a smaller add works after it.
+TEST_F(AddJobs, Job6WithoutMemoryEnoughForItsRowsStopsWithTheMessageAndKeepsTheCatalog)
+{
+    if (!testsupport::inBoundedChild())
+        return testsupport::runTestInBoundedChild();
+    fillRows({QStringLiteral("old 1"), QStringLiteral("old 2"), QStringLiteral("old 3")});
+    TheCatalog()->backupGrid();
+    CatalogSaved = true;
+    QStringList files;
+    files.reserve(600000);
+    for (int i = 0; i < 600000; ++i)
+        files << QStringLiteral("/nowhere/%1.mp3").arg(i);
+    ProcessParam.ProgressJob = ProgressJobCode::AddToCatalog;
+    ProcessParam.FileList = std::exchange(files, {});
+    ProcessParam.StartRow = 4;
+    testsupport::boundAddressSpace(testsupport::BoundedRoom);
+    {
+        testsupport::GtestDialogs dialogs;
+        dialogs.expectMessage(QStringLiteral("There is not enough memory to go on"), Dialogs::Ok);
+        EXPECT_EQ(runner().runTick(), JobRunner::Outcome::Failed);
+    }
+    EXPECT_EQ(titles(), (QStringList {"old 1", "old 2", "old 3"}));
+    EXPECT_TRUE(CatalogSaved);
+    EXPECT_FALSE(sg.isUpdating());
+    ProcessParam.FileList = {touch(QStringLiteral("new.mp3"))};
+    EXPECT_EQ(runner().runTick(), JobRunner::Outcome::Completed);
+    EXPECT_EQ(titles(), (QStringList {"old 1", "old 2", "old 3", "new"}));
+    EXPECT_FALSE(CatalogSaved);
+}

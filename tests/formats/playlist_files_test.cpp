@@ -5,6 +5,7 @@
 #include "platform/string_grid.h"
 #include "support/peak_memory.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -381,6 +382,110 @@ TEST(PlaylistFiles, ALongLineLetsTheMessagesThroughOnTheWay)
     PlaylistLines stopped(text, &stop);
     EXPECT_FALSE(stopped.next(line));
     EXPECT_TRUE(stopped.stopped());
+}
+
+TEST(PlaylistFiles, ALargeFileLetsTheMessagesThroughInEveryPassOfItsReading)
+{
+    // A file of a few mebibytes of 8-bit text, one long line, with and without a byte-order mark:
+    // reading it, checking it for UTF-8 (without a mark) and decoding it each call the pump once a
+    // mebibyte or so, and the text is the file's. A stop there ends the reading.
+    constexpr qsizetype mebibytes = 6;
+    const QByteArray line = QByteArray("/m/") + QByteArray(mebibytes << 20, 'x') + "\xc3\xa9.mp3\r\n";
+    QTemporaryDir dir;
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        int passes; // of the pump's step each
+    } files[] = {{"plain.m3u", line, 3}, {"marked.m3u", "\xef\xbb\xbf" + line, 2}};
+    for (const auto &f : files) {
+        SCOPED_TRACE(f.name);
+        const QString path = dir.filePath(QString::fromLatin1(f.name));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(f.bytes) == f.bytes.size());
+        file.close();
+        int calls = 0;
+        QString text;
+        ASSERT_TRUE(ReadPlaylistFileText(path, &text, [&calls](double) { return ++calls > 0; }));
+        EXPECT_EQ(text, QStringLiteral("/m/") + QString(mebibytes << 20, u'x') + QStringLiteral("\u00e9.mp3\r\n"));
+        EXPECT_GE(calls, f.passes * (mebibytes - 1)) << calls;
+        for (int stopAt : {1, calls}) {
+            int stops = 0;
+            EXPECT_FALSE(ReadPlaylistFileText(path, &text, [&](double) { return ++stops < stopAt; }));
+            EXPECT_EQ(stops, stopAt);
+        }
+    }
+}
+
+TEST(PlaylistFiles, TheEntriesShareTheTextTheyAreReadFrom)
+{
+    // The entries and titles of a text read are places in it, whatever the reader; an entry made
+    // of other characters (a WPL path with its escapes undone) is copied. Trimmed, the entries keep
+    // their titles. Given back from the end, the text the entries before still use stays.
+    const QString m3u = QStringLiteral("#EXTM3U\n#EXTINF:1,One\n  /m/1.mp3  \n/m/2.mp3\n#EXTINF:3,Three\n/m/3.mp3\n");
+    const QString pls = QStringLiteral(
+        "[playlist]\nFile1=/m/1.mp3\nTitle1=One\nFile2=/m/2.mp3\nFile3=/m/3.mp3\nNumberOfEntries=3\n");
+    const QString wpl = QStringLiteral("<media src=\"/m/1.mp3\"/><media src=\"/m/2&amp;.mp3\"/>\n");
+    const auto lies = [](QStringView part, const QString &text) {
+        return !part.isEmpty() && part.data() >= text.constData()
+               && part.data() + part.size() <= text.constData() + text.size();
+    };
+    {
+        PlaylistScan scan = ScanM3u(m3u, PlaylistReading::Lenient);
+        ASSERT_EQ(scan.entries.size(), 3);
+        for (qsizetype i = 0; i < 3; ++i)
+            EXPECT_TRUE(lies(scan.entries.entry(i), m3u)) << i;
+        EXPECT_TRUE(lies(scan.entries.title(0, QString()), m3u));
+        EXPECT_EQ(scan.entries.title(1, QStringLiteral("/m/2.mp3")), QStringLiteral("2"));
+        EXPECT_EQ(scan.entries.lineOf(1), QStringLiteral("/m/2.mp3"));
+        // Strict keeps the blanks of a path line; the import's trimming drops them.
+        EXPECT_EQ(ScanM3u(m3u, PlaylistReading::Strict).entries.entry(0), QStringLiteral("  /m/1.mp3  "));
+        scan.entries.trimEntries();
+        EXPECT_EQ(scan.entries.entry(0), QStringLiteral("/m/1.mp3"));
+        EXPECT_EQ(scan.entries.title(0, QString()), QStringLiteral("One"));
+        EXPECT_EQ(scan.entries.title(2, QString()), QStringLiteral("Three"));
+    }
+    {
+        const PlaylistScan scan = ScanPls(pls, PlaylistReading::Strict);
+        ASSERT_EQ(scan.entries.size(), 3);
+        EXPECT_TRUE(lies(scan.entries.entry(2), pls));
+        EXPECT_TRUE(lies(scan.entries.title(0, QString()), pls));
+        EXPECT_EQ(scan.entries.lineOf(1), QStringLiteral("File2=/m/2.mp3"));
+    }
+    {
+        const PlaylistScan scan = ScanWpl(wpl);
+        ASSERT_EQ(scan.entries.size(), 2);
+        EXPECT_TRUE(lies(scan.entries.entry(0), wpl));
+        EXPECT_FALSE(lies(scan.entries.entry(1), wpl));
+        EXPECT_EQ(scan.entries.entry(1), QStringLiteral("/m/2&.mp3"));
+        EXPECT_EQ(scan.entries.lineOf(1), QStringLiteral("/m/2&.mp3"));
+    }
+    {
+        // Entries of other texts, trimmed in the list's own.
+        PlaylistEntryList own;
+        own.append(QStringLiteral("  /m/a.mp3 "), QStringLiteral("A"), 1);
+        own.appendNamedByFile(QStringLiteral("\t/m/b.mp3"), 2);
+        own.trimEntries();
+        ASSERT_EQ(own.size(), 2);
+        EXPECT_EQ(own.entry(0), QStringLiteral("/m/a.mp3"));
+        EXPECT_EQ(own.title(0, QString()), QStringLiteral("A"));
+        EXPECT_EQ(own.entry(1), QStringLiteral("/m/b.mp3"));
+        EXPECT_EQ(own.seconds(1), 2);
+    }
+    // A long list given back from its end, its text held by the list alone.
+    QString text;
+    for (int i = 0; i < 300000; ++i)
+        text += QStringLiteral("#EXTINF:%1,T%1\n/m/%1.mp3\n").arg(i);
+    PlaylistScan scan = ScanM3u(text, PlaylistReading::Strict);
+    text = QString();
+    ASSERT_EQ(scan.entries.size(), 300000);
+    for (qsizetype i = scan.entries.size() - 1; i > 0; --i) {
+        scan.entries.releaseFrom(i);
+        if (i % 1000 == 1) {
+            ASSERT_EQ(scan.entries.entry(i - 1), QStringLiteral("/m/%1.mp3").arg(i - 1));
+            ASSERT_EQ(scan.entries.title(i - 1, QString()), QStringLiteral("T%1").arg(i - 1));
+        }
+    }
+    ASSERT_EQ(scan.entries.entry(0), QStringLiteral("/m/0.mp3"));
 }
 
 TEST(PlaylistFiles, ALongListLetsTheMessagesThroughUntilItsEntriesAreMade)

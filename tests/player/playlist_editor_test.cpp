@@ -19,6 +19,7 @@
 #include "shell/catalog_print.h"
 #include "document/catalog_state.h"
 #include "shell/main_window.h"
+#include "support/bounded_child.h"
 #include "support/gtest_dialogs.h"
 #include "support/import_item_limit.h"
 #include "support/peak_memory.h"
@@ -640,6 +641,36 @@ TEST_F(PlaylistEditorTest, OneLongEntryIsCopiedOnlyIntoItsRow)
     }
 }
 
+TEST_F(PlaylistEditorTest, ManyLongEntriesCostLittleMoreThanTheirRows)
+{
+    // An M3U of 400 path lines of 40,000 characters: each row holds its title (the name) and
+    // its path, four times the file; the text read is given back as the rows are written, so that
+    // opening costs little more than the rows (the text beside them and a copy of the entries took
+    // six times the file).
+    constexpr int entries = 400;
+    QByteArray bytes;
+    bytes.reserve(entries * 40020);
+    for (int i = 0; i < entries; ++i)
+        bytes += "/m/" + QByteArray::number(100 + i) + QByteArray(40000, 'x') + ".mp3\r\n";
+    const QString list = dir.filePath(QStringLiteral("long.m3u"));
+    ASSERT_TRUE(testsupport::writeAll(list, bytes));
+    bool opened = false;
+    const qint64 grown = testsupport::memoryUse([&] { opened = editor.OpenFile(list); }).peakGrowth;
+    ASSERT_TRUE(opened);
+    ASSERT_EQ(grid().rowCount(), entries + 1);
+    for (int r : {1, entries / 2, entries}) {
+        const QString name = QString::number(99 + r) + QString(40000, u'x');
+        EXPECT_EQ(grid().cell(PlaylistColumn::Number, r), QString::number(r) + u'.');
+        EXPECT_TRUE(grid().cellView(PlaylistColumn::Title, r) == name) << r;
+        EXPECT_TRUE(grid().cellView(PlaylistColumn::Path, r)
+                    == QString(QStringLiteral("/m/") + name + QStringLiteral(".mp3")))
+            << r;
+    }
+    if (grown >= 0) {
+        EXPECT_LT(grown, 5 * bytes.size()) << grown / double(bytes.size());
+    }
+}
+
 TEST_F(PlaylistEditorTest, AQvpOfOneLongTitleIsReadInTheProgressWindow)
 {
     // The player's own file whose one row holds a title of 3 Mi characters (6 MiB): it is read with
@@ -719,4 +750,28 @@ TEST_F(PlaylistEditorTest, ARefusalEndsItsSentenceWithOneFullStop)
         ASSERT_FALSE(dialogs.messages().isEmpty());
         EXPECT_EQ(dialogs.messages().last().text, c.text);
     }
+}
+
+// Open of a playlist there is not memory enough for (12,000 entries of about 4,000 characters, some
+// 92 MiB as text, three times the room), in a child process whose address space is bounded a little
+// above what it holds: the message, the playlist as it was; a smaller playlist opens after it.
+TEST_F(PlaylistEditorTest, OpenWithoutMemoryEnoughIsToldAndKeepsThePlaylist)
+{
+    if (!testsupport::inBoundedChild()) {
+        ASSERT_TRUE(testsupport::writeLongEntryPlaylist(dir.filePath(QStringLiteral("large.m3u")), 12000, 4000));
+        ASSERT_TRUE(testsupport::writeLongEntryPlaylist(dir.filePath(QStringLiteral("small.m3u")), 2, 10));
+        return testsupport::runTestInBoundedChild(dir.path());
+    }
+    const QDir folder(testsupport::boundedChildFolder());
+    grid().setRowCount(3);
+    grid().setCell(PlaylistColumn::Path, 1, QStringLiteral("/kept/a.mp3"));
+    grid().setCell(PlaylistColumn::Path, 2, QStringLiteral("/kept/b.mp3"));
+    const QStringList before = column(PlaylistColumn::Path);
+    testsupport::boundAddressSpace(testsupport::BoundedRoom);
+    dialogs.expectMessage(QStringLiteral("There is not enough memory to open the playlist"), Dialogs::Ok);
+    EXPECT_FALSE(editor.OpenFile(folder.filePath(QStringLiteral("large.m3u"))));
+    EXPECT_EQ(column(PlaylistColumn::Path), before);
+    EXPECT_TRUE(editor.OpenFile(folder.filePath(QStringLiteral("small.m3u"))));
+    ASSERT_EQ(grid().rowCount(), 3);
+    EXPECT_TRUE(grid().cell(PlaylistColumn::Path, 2).endsWith(QStringLiteral("/1.mp3")));
 }

@@ -14,6 +14,7 @@
 #include "document/catalog_state.h"
 #include "document/recent_catalogs.h"
 #include "language/catalog_column_captions.h"
+#include "support/bounded_child.h"
 #include "support/gtest_dialogs.h"
 #include "support/test_support.h"
 
@@ -1142,4 +1143,82 @@ TEST_F(CatalogFileTest, EveryCutOfACatalogFileIsTold)
         EXPECT_EQ(wrong, QList<qsizetype>()) << "of " << bytes.size() << " bytes";
         EXPECT_GT(told, bytes.size() / 2);
     }
+}
+
+// File > Open of a catalog there is not memory enough for (2,000 titles of 24,000 characters, some 92
+// MiB of text, three times the room), in a child process whose address space is bounded a little
+// above what it holds: the message, the open catalog as it was (its rows, full copy, name and saved
+// state); a smaller catalog opens after it.
+TEST_F(CatalogFileTest, OpenWithoutMemoryEnoughIsToldAndKeepsTheOpenCatalog)
+{
+    if (!testsupport::inBoundedChild()) {
+        StringGrid large;
+        CatalogDocument::InitCatalogGrid(large);
+        testsupport::fillLongTitles(large, 2000, 24000);
+        ASSERT_TRUE(WriteCatalogGrid(large, path(QStringLiteral("large.qv"))));
+        longCatalogFile(QStringLiteral("small.qv"), u'S', 2);
+        return testsupport::runTestInBoundedChild(dir.path());
+    }
+    const QDir folder(testsupport::boundedChildFolder());
+    makeCatalog();
+    CatalogFileName = QStringLiteral("/m/old.qv");
+    CatalogSaved = true;
+    testsupport::boundAddressSpace(testsupport::BoundedRoom);
+    {
+        testsupport::GtestDialogs dialogs;
+        dialogs.expectMessage(QStringLiteral("There is not enough memory to open the catalog"), Dialogs::Ok);
+        doc.openRecent(folder.filePath(QStringLiteral("large.qv")));
+    }
+    ASSERT_EQ(sg.rowCount(), 3);
+    ASSERT_EQ(sgtmp.rowCount(), 3);
+    EXPECT_EQ(sg.cell(ColArtist, 1), QStringLiteral("Ärtist"));
+    EXPECT_EQ(sg.cell(ColFileName, 2), QStringLiteral("b.mp3"));
+    EXPECT_EQ(sgtmp.cell(ColLyrics, 1), QStringLiteral("one\r\ntwo"));
+    EXPECT_TRUE(sg.isHiddenColumn(ColFileDate));
+    EXPECT_EQ(CatalogFileName, QStringLiteral("/m/old.qv"));
+    EXPECT_TRUE(CatalogSaved);
+    EXPECT_TRUE(RecentFiles.isEmpty());
+    doc.openRecent(folder.filePath(QStringLiteral("small.qv")));
+    EXPECT_EQ(sg.cell(0, 2), QStringLiteral("S2"));
+    EXPECT_EQ(CatalogFileName, folder.filePath(QStringLiteral("small.qv")));
+}
+
+// Save of a catalog one of whose cells there is not memory enough to write (48 Mi characters, three
+// times the room), in a child process whose address space is bounded a little above what it holds:
+// the message, the file as it was and nothing left beside it, the catalog unsaved; once the cell is
+// gone, Save writes the file.
+TEST_F(CatalogFileTest, SaveWithoutMemoryEnoughIsToldAndLeavesTheFile)
+{
+    if (!testsupport::inBoundedChild()) {
+        makeCatalog();
+        ASSERT_TRUE(WriteCatalogGrid(sg, path(QStringLiteral("old.qv"))));
+        return testsupport::runTestInBoundedChild(dir.path());
+    }
+    const QString folder = testsupport::boundedChildFolder();
+    const QString file = QDir(folder).filePath(QStringLiteral("old.qv"));
+    const auto before = testsupport::folderContents(folder);
+    makeCatalog();
+    sg.setRowCount(4);
+    testsupport::fillCellInPlace(sg, ColFileSize, 3, qsizetype(48) << 20);
+    doc.backupGrid();
+    CatalogFileName = file;
+    CatalogSaved = false;
+    testsupport::boundAddressSpace(testsupport::BoundedRoom);
+    {
+        testsupport::GtestDialogs dialogs;
+        dialogs.expectMessage(QStringLiteral("There is not enough memory to save the catalog"), Dialogs::Ok);
+        EXPECT_FALSE(doc.save());
+    }
+    EXPECT_EQ(testsupport::folderContents(folder), before);
+    EXPECT_FALSE(CatalogSaved);
+    EXPECT_EQ(sg.cellView(ColFileSize, 3).size(), qsizetype(48) << 20);
+    // The row given up in both grids (its text is shared between them), then written short.
+    sg.resetRows(3, 4);
+    sgtmp.resetRows(3, 4);
+    sg.setCell(ColFileSize, 3, QStringLiteral("short"));
+    EXPECT_TRUE(doc.save());
+    EXPECT_TRUE(CatalogSaved);
+    StringGrid read;
+    ASSERT_TRUE(ReadCatalogGrid(read, file));
+    EXPECT_EQ(read.cell(ColFileSize, 3), QStringLiteral("short"));
 }

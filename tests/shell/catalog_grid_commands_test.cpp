@@ -15,6 +15,7 @@
 #include "catalog/progress_window.h"
 #include "shell/file_properties_dialog.h"
 #include "shell/selection_statistics.h"
+#include "support/bounded_child.h"
 #include "support/gtest_dialogs.h"
 #include "support/test_support.h"
 
@@ -440,6 +441,22 @@ TEST(CatalogClipboard, TabSeparatedWithSpreadsheetQuoting)
               QStringLiteral("plain\t\"two\r\nlines\"\t\"say \"\"hi\"\"\"\n\"a\tb\"\t\t"));
 }
 
+// A copy of empty cells (one empty cell of a tool window's grid, or of the catalog) empties the
+// clipboard: a Paste after it brings back nothing older.
+TEST(ClipboardCopy, EmptyCellsEmptyTheClipboard)
+{
+    StringGrid g;
+    g.setColCount(2);
+    g.setRowCount(2);
+    g.setCell(0, 1, QStringLiteral("full"));
+    for (const GridClipboardText::Style style : {ToolClipboardStyle, CatalogGridCommands::ClipboardStyle}) {
+        QApplication::clipboard()->setText(QStringLiteral("older"));
+        GridClipboardText text(g, {1}, 1, 1, style);
+        EXPECT_TRUE(CopyToClipboard(text)) << style.quoted;
+        EXPECT_EQ(QApplication::clipboard()->text(), QString()) << style.quoted;
+    }
+}
+
 TEST_F(CatalogGridFixture, CopyPutsTheSelectionOnTheClipboard)
 {
     fillTitles(2);
@@ -543,3 +560,35 @@ TEST_F(CatalogGridFixture, FilePropertiesAskTheFileManagerFirst)
 }
 
 } // namespace
+
+// Select All and Copy of more text than there is memory for (2,000 titles of 24,000 characters,
+// some 92 MiB, three times the room), in a child process whose address space is bounded a little
+// above what it holds: the message, the clipboard and the catalog as they were; a Copy of two cells
+// after it works.
+TEST_F(CatalogGridFixture, CopyWithoutMemoryEnoughIsToldAndKeepsTheClipboard)
+{
+    if (!testsupport::inBoundedChild())
+        return testsupport::runTestInBoundedChild();
+    testsupport::fillLongTitles(sg(), 2000, 24000);
+    BackupGrid();
+    CatalogSaved = true;
+    const ClipboardCopyPace pace = clipboardCopyPace;
+    clipboardCopyPace = {256, 0}; // the long selection's way: in pieces, in the progress window
+    QApplication::clipboard()->setText(QStringLiteral("kept"));
+    select(1, 2000);
+    testsupport::boundAddressSpace(testsupport::BoundedRoom);
+    {
+        testsupport::GtestDialogs dialogs;
+        dialogs.expectMessage(QStringLiteral("There is not enough memory to copy the selection"), Dialogs::Ok);
+        EXPECT_FALSE(commands->copy());
+    }
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("kept"));
+    ASSERT_EQ(sg().rowCount(), 2001);
+    EXPECT_EQ(sg().cell(ColArtist, 2000), QStringLiteral("long 2000"));
+    EXPECT_EQ(sg().cellView(ColTitle, 2000).size(), 24000);
+    EXPECT_TRUE(CatalogSaved);
+    select(2, 3, ColArtist, ColArtist);
+    EXPECT_TRUE(commands->copy());
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("long 2\nlong 3"));
+    clipboardCopyPace = pace;
+}

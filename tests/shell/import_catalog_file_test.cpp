@@ -23,6 +23,7 @@
 #include "formats/cell_save_text.h"
 #include "formats/import_limits.h"
 #include "views/export_run.h"
+#include "support/bounded_child.h"
 #include "support/peak_memory.h"
 #include "support/workbook_fixtures.h"
 #include "support/gtest_dialogs.h"
@@ -37,6 +38,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -891,3 +895,84 @@ TEST_F(ImportTest, TheFirstScreensFontsAreFoundBeforeTheRowsAreTakenAndAStopTher
         TearDown();
     }
 }
+
+// Every kind of data file, one there is not memory enough to import (2,000 texts of 24,000
+// characters, or of 32,767 where a sheet's cell holds no more: some 92 to 125 MiB of text, three
+// times the room or more), in a child process whose address space is bounded a little above what it
+// holds: the message, the open catalog as it was; a small file of the kind imports after it.
+namespace {
+
+struct ImportWithoutMemoryCase {
+    const char *name;
+    const char *extension;
+    // Writes a file of the kind: rows texts of length characters.
+    std::function<bool(const QString &path, int rows, int length)> write;
+};
+
+bool writeLongTitles(const QString &path, int rows, int length,
+                     const std::function<FileResult(const StringGrid &, const QString &)> &save)
+{
+    StringGrid grid;
+    CatalogDocument::InitCatalogGrid(grid);
+    testsupport::fillLongTitles(grid, rows, length);
+    return bool(save(grid, path));
+}
+
+const ImportWithoutMemoryCase importWithoutMemoryCases[] = {
+    {"Csv", ".csv",
+     [](const QString &path, int rows, int length) {
+         return writeLongTitles(path, rows, length,
+                                [](const StringGrid &g, const QString &p) { return CsvFile::SaveToCSV(g, p); });
+     }},
+    {"BinaryGrid", ".bin",
+     [](const QString &path, int rows, int length) {
+         return writeLongTitles(path, rows, length, [](const StringGrid &g, const QString &p) {
+             return BinaryGridFile::SaveToBinFile(g, p);
+         });
+     }},
+    {"Xlsx", ".xlsx",
+     [](const QString &path, int rows, int length) {
+         return testsupport::writeSharedTextXlsx(path, std::min(length, 32767), rows);
+     }},
+    {"Xls", ".xls",
+     [](const QString &path, int rows, int length) {
+         return testsupport::writeSharedTextXls(path, std::min(length, 32767), rows, 1);
+     }},
+};
+
+class ImportWithoutMemory : public ImportTest, public ::testing::WithParamInterface<ImportWithoutMemoryCase> {};
+
+} // namespace
+
+TEST_P(ImportWithoutMemory, IsToldAndKeepsTheOpenCatalog)
+{
+    const ImportWithoutMemoryCase &c = GetParam();
+    const QString large = QStringLiteral("large") + QLatin1String(c.extension);
+    const QString small = QStringLiteral("small") + QLatin1String(c.extension);
+    if (!testsupport::inBoundedChild()) {
+        if (QLatin1String(c.extension) == QLatin1String(".xls") && testsupport::python3().isEmpty())
+            GTEST_SKIP() << "no python3 to write the .xls workbook";
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(c.write(dir.filePath(large), 2000, 24000));
+        ASSERT_TRUE(c.write(dir.filePath(small), 3, 10));
+        return testsupport::runTestInBoundedChild(dir.path());
+    }
+    dataFileReaders().xls = LoadWorkbookForImport;
+    const QDir dir(testsupport::boundedChildFolder());
+    testsupport::boundAddressSpace(testsupport::BoundedRoom);
+    {
+        testsupport::GtestDialogs dialogs;
+        dialogs.expectMessage(QStringLiteral("There is not enough memory to import"), Dialogs::Ok);
+        EXPECT_FALSE(ImportCatalogFile(doc, dir.filePath(large), false));
+    }
+    expectPreviousCatalog();
+    ASSERT_TRUE(ImportCatalogFile(doc, dir.filePath(small), false));
+    EXPECT_NE(sg.cell(ColArtist, 1), QStringLiteral("old 1"));
+    EXPECT_TRUE(CatalogFileName.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, ImportWithoutMemory, ::testing::ValuesIn(importWithoutMemoryCases),
+                         [](const ::testing::TestParamInfo<ImportWithoutMemoryCase> &info) {
+                             return std::string(info.param.name);
+                         });

@@ -9,6 +9,7 @@
 #include "formats/zip_damage.h"
 #include "language/language_ini.h"
 #include "language/shown_texts.h"
+#include "platform/out_of_memory.h"
 #include "platform/platform_shell.h"
 #include "tageditor/editor_texts.h"
 #include "tags/asf_header.h"
@@ -94,7 +95,7 @@ const Case cases[] = {
     {"OpenPage", 3, "Kein Mailprogramm", [] { return UrlOpenFailureReason(QUrl(QStringLiteral("mailto:a@b.c"))); },
      "Kein Mailprogramm"},
     {"PlaylistFile", 1, "Keine [playlist]-Zeile",
-     [] { return ScanPls(u"File1=a.mp3\n", PlaylistReading::Strict).error; }, "Keine [playlist]-Zeile"},
+     [] { return ScanPls(QStringLiteral("File1=a.mp3\n"), PlaylistReading::Strict).error; }, "Keine [playlist]-Zeile"},
     {"TagWriteCheck", 12, "WAV ohne Formatblock", [] { return WaveWithoutFormatChunkText(); }, "WAV ohne Formatblock"},
     {"TagFieldNames", 20, "CD", [] { return TagFieldName("mp4:disk"); }, "CD"},
     {"TagFieldNames", 28, "Atom %s (MP4)", [] { return TagFieldName("mp4:zzzz"); }, "Atom zzzz (MP4)"},
@@ -117,6 +118,13 @@ const Case cases[] = {
      "/m/a.xlsx: 2 Zellen auf 32,767 Zeichen gekürzt (Title (2))"},
     {"TagEditorSave", 7, "WAV ohne ID3", [] { return LyricsNotTakenReason(QStringLiteral(".wav"), TagKind::NoTags); },
      "WAV ohne ID3"},
+    {"OutOfMemory", 1, "Zu wenig Speicher zum Kopieren", [] { return OutOfMemoryText(MemoryTask::CopySelection); },
+     "Zu wenig Speicher zum Kopieren"},
+    {"OutOfMemory", 2, "Zu wenig Speicher, um %s zu öffnen",
+     [] { return OutOfMemoryText(MemoryTask::OpenCatalog, QStringLiteral("/m/a.qv")); },
+     "Zu wenig Speicher, um /m/a.qv zu öffnen"},
+    {"OutOfMemory", 8, "Zu wenig Speicher: abgebrochen", [] { return OutOfMemoryText(MemoryTask::RunJob); },
+     "Zu wenig Speicher: abgebrochen"},
 };
 
 TEST(ShownTextsLanguage, ALanguageFileGivesTheRefusalsOtherTexts)

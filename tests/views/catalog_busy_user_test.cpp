@@ -184,7 +184,7 @@ protected:
         CatalogSaved = true;
         QObject::connect(frmMain, &TfrmMain::closing, [this] { ++closings; });
         frmMain->show();
-        ASSERT_TRUE(WaitForScreen([] { return frmMain->windowHandle() && frmMain->windowHandle()->isExposed(); }));
+        ASSERT_TRUE(waitFor([] { return frmMain->windowHandle() && frmMain->windowHandle()->isExposed(); }));
         QuitAfterStep::setClock([this] { return now; });
     }
     void TearDown() override
@@ -269,7 +269,7 @@ TEST_F(QuitDuringLongWork, TheWindowsCloseAsksOverTheProgressWindowWhileTheWorkG
         EXPECT_TRUE(workUntil([&question] { return !question || !question->isVisible(); }));
         EXPECT_FALSE(QuitAfterStep::pending());
     }
-    EXPECT_TRUE(WaitForScreen([] { return !QuitAfterStep::pending(); }));
+    EXPECT_TRUE(waitFor([] { return !QuitAfterStep::pending(); }));
     EXPECT_FALSE(waitedInsideTheWork);
     EXPECT_EQ(closings, 0);
     EXPECT_TRUE(frmMain->isVisible());

@@ -8,6 +8,7 @@
 #include "views/export_window.h"
 #include "views/playlist_import.h"
 
+#include "support/bounded_child.h"
 #include "support/gtest_dialogs.h"
 #include "support/test_support.h"
 
@@ -415,4 +416,43 @@ TEST_F(ExportWindowTest, ASelectionPastWhatTheFormatHoldsIsRefusedBeforeItIsCopi
     EXPECT_FALSE(w.btnExportClick());
     EXPECT_EQ(FreedAsideHandOvers(), handedOver) << "no copy of the selection was made and freed";
     EXPECT_TRUE(QDir(dir.path()).isEmpty());
+}
+
+// An export of a catalog holding a cell of 48 Mi characters (three times the room), in a child
+// process whose address space is bounded a little above what it holds: the message, the file it was
+// to replace as it was and nothing left beside it; once the cell is short, the export writes it.
+TEST_F(ExportWindowTest, AnExportWithoutMemoryEnoughIsToldAndLeavesTheFile)
+{
+    if (!testsupport::inBoundedChild()) {
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(testsupport::writeAll(dir.filePath(QStringLiteral("list.csv")), "older export\r\n"));
+        return testsupport::runTestInBoundedChild(dir.path());
+    }
+    const QString folder = testsupport::boundedChildFolder();
+    const QString file = QDir(folder).filePath(QStringLiteral("list.csv"));
+    const auto before = testsupport::folderContents(folder);
+    testsupport::fillCellInPlace(sg(), ColFileSize, 2, qsizetype(48) << 20);
+    TheCatalog()->backupGrid();
+    ExportDialog().filterIndex = 2; // CSV
+    TfrmExport w;
+    w.rbtnExportAll->setChecked(true);
+    w.edPath->setText(file);
+    testsupport::boundAddressSpace(testsupport::BoundedRoom);
+    {
+        testsupport::GtestDialogs dialogs;
+        dialogs.expectMessage(QStringLiteral("exists already"), Dialogs::Yes);
+        dialogs.expectMessage(QStringLiteral("There is not enough memory to export to"), Dialogs::Ok);
+        EXPECT_FALSE(w.btnExportClick());
+    }
+    EXPECT_EQ(testsupport::folderContents(folder), before);
+    EXPECT_EQ(sg().cellView(ColFileSize, 2).size(), qsizetype(48) << 20);
+    // The row given up in both grids (its text is shared between them), then written short.
+    sg().resetRows(2, 3);
+    sgtmp.resetRows(2, 3);
+    sg().setCell(ColFileSize, 2, QStringLiteral("short"));
+    testsupport::GtestDialogs dialogs;
+    dialogs.expectMessage(QStringLiteral("exists already"), Dialogs::Yes);
+    EXPECT_TRUE(w.btnExportClick());
+    EXPECT_TRUE(testsupport::readAll(file).contains("Artist 10"));
 }

@@ -1,5 +1,6 @@
 #include "catalog/catalog_add_jobs.h"
 #include "catalog/job_runner.h"
+#include "catalog/playlist_entries.h"
 #include "catalog/progress_window.h"
 #include "catalog/process_param.h"
 #include "platform/string_grid.h"
@@ -15,6 +16,7 @@
 #include "formats/pls_playlist.h"
 #include "formats/wpl_playlist.h"
 
+#include "support/bounded_child.h"
 #include "support/import_item_limit.h"
 #include "support/peak_memory.h"
 #include "support/test_support.h"
@@ -819,6 +821,60 @@ TEST_F(PlaylistImportCatalog, AnImportCostsItsRowsAndAtMostTenTimesItsFile)
     }
 }
 
+TEST(PlaylistImport, ALongEntrysRowIsWrittenAPieceAtATimeWithTheStepsBetween)
+{
+    // One entry of a few mebibytes of each kind, by Skip Scanning: its row (title and file name,
+    // each as long as the entry) is written a mebibyte at a time with a step between the pieces,
+    // so that the window answers while it is written; a stop there leaves no row.
+    constexpr qsizetype mebibytes = 5;
+    const QString name(mebibytes << 20, u'n');
+    for (const auto &[kind, text] :
+         {std::pair {PlaylistKind::M3u, QStringLiteral("/m/%1.mp3\n")},
+          {PlaylistKind::Pls, QStringLiteral("[playlist]\nFile1=/m/%1.mp3\nTitle1=A - %1\n")},
+          {PlaylistKind::Wpl, QStringLiteral("<smil><body><seq><media src=\"/m/%1.mp3\"/></seq></body></smil>\n")}}) {
+        SCOPED_TRACE(int(kind));
+        const PlaylistImportRead read = ReadPlaylistTextForImport(kind, text.arg(name));
+        ASSERT_EQ(read.entries.size(), 1);
+        StringGrid sg;
+        CatalogDocument::InitCatalogGrid(sg);
+        int steps = 0;
+        EXPECT_EQ(WriteSkipScanningRows(sg, QStringLiteral("/l/x.m3u"), read, false, {},
+                                        [&steps](double) { return ++steps > 0; }),
+                  1);
+        ASSERT_EQ(sg.rowCount(), 2);
+        EXPECT_TRUE(sg.cellView(ColFileName, 1) == QString(name + QStringLiteral(".mp3")));
+        EXPECT_EQ(sg.cell(ColFilePath, 1), QStringLiteral("/m/"));
+        if (kind != PlaylistKind::Wpl) {
+            EXPECT_TRUE(sg.cellView(ColTitle, 1) == name);
+        }
+        EXPECT_GE(steps, (kind == PlaylistKind::Wpl ? 1 : 2) * (mebibytes - 1)) << steps;
+        // Stopped at its second step: no row.
+        int stopped = 0;
+        EXPECT_EQ(WriteSkipScanningRows(sg, QStringLiteral("/l/x.m3u"), read, false, {},
+                                        [&stopped](double) { return ++stopped < 2; }),
+                  0);
+        EXPECT_EQ(sg.rowCount(), 1);
+    }
+}
+
+TEST(PlaylistImport, ThePlsJobLinesAreTheFilesOwnKeyLines)
+{
+    // The playlist job takes a PLS's entries as "FileN=" lines: the lines as the file has them, up
+    // to their entries (keys of any case, blanks around), the job reading the same entries from
+    // them, none of them copied.
+    const QString text = QStringLiteral(
+        "[playlist]\n  FILE2 =  /m/b.mp3  \nfile1=/m/a=1.mp3\nTitle1=A\nNumberOfEntries=2\n");
+    const PlaylistImportRead read = ReadPlaylistTextForImport(PlaylistKind::Pls, text);
+    const QStringList lines = PlaylistJobLines(PlaylistKind::Pls, read.entries, {});
+    EXPECT_EQ(lines, (QStringList {QStringLiteral("file1=/m/a=1.mp3"), QStringLiteral("  FILE2 =  /m/b.mp3")}));
+    EXPECT_EQ(PlaylistEntryPaths(QStringLiteral("/l/x.pls"), lines, 2),
+              (QStringList {QStringLiteral("/m/a=1.mp3"), QStringLiteral("/m/b.mp3")}));
+    for (const QString &line : lines)
+        EXPECT_TRUE(line.constData() >= text.constData()
+                    && line.constData() + line.size() <= text.constData() + text.size())
+            << line.toStdString();
+}
+
 TEST_F(PlaylistImportCatalog, AnEntryTooLongForAFileGetsTheRowOfAMissingFileWithoutAskingForIt)
 {
     // An entry longer than any path the system takes names no file: both ways write the row a
@@ -859,4 +915,41 @@ TEST_F(PlaylistImportCatalog, AnEntryTooLongForAFileGetsTheRowOfAMissingFileWith
             }
         }
     }
+}
+
+// Import Playlist (Skip Scanning) of a playlist there is not memory enough for (12,000 entries of
+// about 4,000 characters, some 92 MiB as text, three times the room), in a child process whose
+// address space is bounded a little above what it holds: the message, the catalog as it was; a
+// smaller playlist imports after it.
+TEST_F(PlaylistImportCatalog, AnImportWithoutMemoryEnoughIsToldAndKeepsTheCatalog)
+{
+    if (!testsupport::inBoundedChild()) {
+        ASSERT_TRUE(testsupport::writeLongEntryPlaylist(root + QStringLiteral("large.m3u"), 12000, 4000));
+        ASSERT_TRUE(testsupport::writeLongEntryPlaylist(root + QStringLiteral("small.m3u"), 2, 10));
+        return testsupport::runTestInBoundedChild(dir.path());
+    }
+    const QDir folder(testsupport::boundedChildFolder());
+    CellsChangeLocked = true;
+    sg().setCell(ColTitle, 1, QStringLiteral("kept"));
+    CellsChangeLocked = false;
+    BackupGrid();
+    CatalogFileName = QStringLiteral("/m/old.qv");
+    CatalogSaved = true;
+    testsupport::boundAddressSpace(testsupport::BoundedRoom);
+    const PlaylistImportResult refused = import(folder.filePath(QStringLiteral("large.m3u")),
+                                                PlaylistImportMode::SkipScanning);
+    EXPECT_EQ(refused.kind, PlaylistImportResult::Failed);
+    EXPECT_TRUE(refused.message.startsWith(QStringLiteral("There is not enough memory to import the playlist")))
+        << qPrintable(refused.message);
+    EXPECT_EQ(sg().rowCount(), 2);
+    EXPECT_EQ(sg().cell(ColTitle, 1), QStringLiteral("kept"));
+    EXPECT_EQ(sgtmp.cell(ColTitle, 1), QStringLiteral("kept"));
+    EXPECT_EQ(CatalogFileName, QStringLiteral("/m/old.qv"));
+    EXPECT_TRUE(CatalogSaved);
+    EXPECT_FALSE(sg().isUpdating());
+    const PlaylistImportResult imported = import(folder.filePath(QStringLiteral("small.m3u")),
+                                                 PlaylistImportMode::SkipScanning);
+    EXPECT_EQ(imported.kind, PlaylistImportResult::Imported);
+    EXPECT_EQ(paths().size(), 2);
+    CatalogFileName.clear();
 }

@@ -1,0 +1,80 @@
+#include "platform/out_of_memory.h"
+
+#include "platform/dialogs.h"
+#include "platform/lang_format.h"
+#include "platform/language_text.h"
+
+#include <cerrno>
+#include <new>
+#include <stdexcept>
+#include <system_error>
+
+bool IsOutOfMemory(const std::exception_ptr &e)
+{
+    if (!e)
+        return false;
+    try {
+        std::rethrow_exception(e);
+    } catch (const std::bad_alloc &) {
+        return true;
+    } catch (const std::length_error &) {
+        return true;
+    } catch (const std::system_error &error) {
+        // A thread that could not be started (its stack is memory too).
+        return error.code() == std::errc::resource_unavailable_try_again
+               || error.code() == std::errc::not_enough_memory;
+    } catch (...) {
+        return false;
+    }
+}
+
+QString OutOfMemoryText(MemoryTask task, const QString &file)
+{
+    switch (task) {
+    case MemoryTask::CopySelection:
+        return LanguageText("OutOfMemory", 1,
+                            "There is not enough memory to copy the selection. The clipboard is left as it was.");
+    case MemoryTask::OpenCatalog:
+        return LangFormat(LanguageText("OutOfMemory", 2,
+                                       "There is not enough memory to open the catalog \"%s\". The catalog that was "
+                                       "open is kept."),
+                          {file});
+    case MemoryTask::ImportFile:
+        return LangFormat(
+            LanguageText("OutOfMemory", 3, "There is not enough memory to import \"%s\". The open catalog is kept."),
+            {file});
+    case MemoryTask::SaveCatalog:
+        return LangFormat(LanguageText("OutOfMemory", 4,
+                                       "There is not enough memory to save the catalog \"%s\". The file is left as it "
+                                       "was."),
+                          {file});
+    case MemoryTask::ExportFile:
+        return LangFormat(LanguageText("OutOfMemory", 5,
+                                       "There is not enough memory to export to \"%s\". The file is left as it was."),
+                          {file});
+    case MemoryTask::OpenPlaylist:
+        return LangFormat(LanguageText("OutOfMemory", 6,
+                                       "There is not enough memory to open the playlist \"%s\". The playlist that was "
+                                       "open is kept."),
+                          {file});
+    case MemoryTask::ImportPlaylist:
+        return LangFormat(LanguageText("OutOfMemory", 7,
+                                       "There is not enough memory to import the playlist \"%s\". The open catalog is "
+                                       "kept."),
+                          {file});
+    case MemoryTask::RunJob:
+        return LanguageText("OutOfMemory", 8, "There is not enough memory to go on: the work was stopped.");
+    case MemoryTask::SortRows:
+        return LanguageText("OutOfMemory", 9,
+                            "There is not enough memory to sort the rows. They are left in their order.");
+    case MemoryTask::ShowGroup:
+        return LanguageText("OutOfMemory", 10,
+                            "There is not enough memory to show the group. The whole catalog is shown.");
+    }
+    return QString();
+}
+
+void TellOutOfMemory(MemoryTask task, const QString &file, QWidget *parent)
+{
+    Dialogs::messageBox(OutOfMemoryText(task, file), Dialogs::Icon::Error, Dialogs::Ok, Dialogs::NoButton, parent);
+}
