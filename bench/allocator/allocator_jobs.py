@@ -338,7 +338,8 @@ def main():
     parser.add_argument("--work", default=os.path.join(os.environ.get("TMPDIR", "/tmp"), "quavrel-allocator-jobs"))
     parser.add_argument("--pairs", type=int, default=None, help="runs of each choice a job (2; --quick 1)")
     parser.add_argument("--idle", type=float, default=None, help="seconds of a user's pause before each command")
-    parser.add_argument("--jobs", default="", help="the jobs whose names begin with one of these, comma separated")
+    parser.add_argument("--jobs", default="", help="the jobs whose names begin with one of these, comma separated, "
+                        "in that order")
     parser.add_argument("--quick", action="store_true", help="small sizes, short pauses, one run each")
     parser.add_argument("--choice", action="append", default=[], help="NAME=BUILD[:VARIABLE=VALUE]")
     parser.add_argument("--table", metavar="RUNS", help="print the table of the last run in RUNS (a runs.jsonl) again")
@@ -375,8 +376,11 @@ def main():
         choices.append((name, build, env, variable))
     work = os.path.abspath(args.work)
     prepare(work, choices[0][1], sizes, dict(choices[0][2], QUAVREL_BENCH_IDLE_MS="0"))
+    # The jobs named, in the order named (every job unless some are named).
+    every = make_jobs(work, sizes)
     wanted = [w for w in args.jobs.split(",") if w]
-    jobs = [j for j in make_jobs(work, sizes) if not wanted or any(j[0].startswith(w) for w in wanted)]
+    order = [i for w in wanted for i, j in enumerate(every) if j[0].startswith(w)]
+    jobs = [every[i] for i in dict.fromkeys(order)] if wanted else every
     print("%d jobs, %d run(s) of each of %s, a pause of %.0f s before each command; load %.1f" %
           (len(jobs), pairs, ", ".join(c[0] for c in choices), idle, load()), flush=True)
     for c in choices:
@@ -385,8 +389,9 @@ def main():
     log = open(os.path.join(work, "runs.jsonl"), "a")
     started = time.time()
     run_id = time.strftime("%Y-%m-%d %H:%M:%S", time.gmtime(started))
-    for job, program, jargs, parse, own in jobs:
-        for pair in range(pairs):
+    # Every job once on each choice, then again: a run cut short has every job of its first pair.
+    for pair in range(pairs):
+        for job, program, jargs, parse, own in jobs:
             for name, build, env, _ in choices:
                 before = load()
                 t0 = time.time()
