@@ -12,9 +12,10 @@
 //
 //   bench_commands [folder [group[,group...] [rows]]]   (default: a temporary folder, every group,
 //                                                        4,999,999 rows)
-//   bench_commands --run GROUP FOLDER ROWS              (one child)
+//   bench_commands --run GROUP[,GROUP...] FOLDER ROWS   (one child; the groups one after the other)
 //
-// Groups: select, find, views, groups1, groups2, folders (the groups panel's Folders kind alone),
+// Groups: select, find, views, groups1, groups2, folders (the groups panel's Folders kind alone; artists: its
+// Artists kind alone),
 // export, new, sort, remove, open; openafter (given by name only: a sort, a group value, All Files,
 // Remove Items and Copy of 1,000 rows, then the open over itself, two rounds); bigvalues (given by name
 // only: three artists of a third of the rows each, each value and All Files after it); bigcancel (given
@@ -26,10 +27,18 @@
 // and Yes), tags (Refresh Changed Tags of all rows), copymove (the Copy / Move window of all rows
 // and its Copy), delete (Delete File of all rows answered No, File Properties, Delete File
 // answered Yes).
+// Also given by name only: files (Create New Catalog of the audio files in FOLDER/files, the tag editor
+// filled with every row, Save Tags of every row, Tag to File Name's Preview of every row) and preview
+// (Tag to File Name's Preview of every row of the generated catalog, nothing renamed). With
+// QUAVREL_BENCH_IDLE_MS set, every command comes after a user's pause of that long (IdleAsAUser); with
+// QUAVREL_BENCH_CATALOG (a catalog file of ROWS rows) the child opens that file in place of generating
+// its catalog.
 // Given by name only as well: outofmemory (under `ulimit -v`: Copy of every row and File > Open over
 // itself, each told that there is not enough memory, then Copy of 1,000 rows).
 // Also given by name only: exports2 (File > Export of the selection as HTML, M3U, PLS, WPL), exports3
 // (TXT, XML, the binary grid and the workbook: refused over their row limits, and their longest),
+// everyexport (every format of every row once: CSV, HTML, XML, TXT, XLSX, BIN of a selection of the
+// first 65,534 rows, M3U, PLS, WPL),
 // pictures (the picture exports of the view and Export to clipboard with every row selected, Print
 // Options and its preview, Print cancelled at the print dialog) and print (the same, then Print of
 // every row to a PDF file; printcancel: its Cancel pressed after 20 s).
@@ -109,6 +118,7 @@ int g_rows = 0;
 // (a failure says so on stderr).
 void measure(const char *name, const std::function<void()> &command, const std::function<bool()> &ok = {})
 {
+    IdleAsAUser();
     ResetPeakMemory();
     const long before = ProcStatusKb("VmHWM:");
     LoopPauseWatch watch;
@@ -279,16 +289,17 @@ void runExport(const QString &folder)
 }
 
 // File > Export of the rows top..bottom (selected) in a format, given from the Export window as
-// the CSV export above; ok checks what it left in file.
+// the CSV export above; ok checks what it left in file. With every row (the catalog's first row
+// current, nothing else selected), its "all" choice instead.
 void measureExport(const char *name, const QString &folder, int format, int top, int bottom,
-                   const std::function<bool(const QString &)> &ok)
+                   const std::function<bool(const QString &)> &ok, bool everyRow = false)
 {
     const QString file = ExportFileName(QDir(folder).filePath(QStringLiteral("export")), format);
     ExportDialog().filterIndex = format;
     frmExport->edPath->setText(file);
-    selectRows(top, bottom);
+    selectRows(top, everyRow ? top : bottom);
     QCoreApplication::processEvents();
-    frmExport->rbtnExportSel->setChecked(true);
+    (everyRow ? frmExport->rbtnExportAll : frmExport->rbtnExportSel)->setChecked(true);
     ScriptedDialogs dialogs([](const QString &) {}); // a refusal or a list of paths left out: Ok
     measure(
         name, [] { frmExport->btnExportClick(); }, [ok, file] { return ok(file); });
@@ -324,6 +335,24 @@ void runExports3(const QString &folder)
     const int most = std::min(g_rows, SpreadsheetMaxRows - 1);
     measureExport(("Export of " + QByteArray::number(most) + " rows, XLSX").constData(), folder, ExportXls, 1, most,
                   [](const QString &file) { return QFile(file).size() > 0; });
+}
+
+// Every format of File > Export of every row, one after the other as a user might give them (the
+// binary grid file of a selection of the first 65,534 rows, the most it holds).
+void runEveryExport(const QString &folder)
+{
+    const int binary = std::min(g_rows, BinaryGridFile::MaxRowsOrColumns - 1);
+    const struct {
+        const char *name;
+        int format;
+    } formats[] = {{"CSV", ExportCsv}, {"HTML", ExportHtml}, {"XML", ExportXml},
+                   {"TXT", ExportTxt}, {"XLSX", ExportXls},  {"BIN", ExportBin},
+                   {"M3U", ExportM3u}, {"PLS", ExportPls},   {"WPL", ExportWpl}};
+    for (const auto &f : formats) {
+        const int rows = f.format == ExportBin ? binary : g_rows;
+        measureExport(("Export of " + QByteArray::number(rows) + " rows, " + f.name).constData(), folder, f.format, 1,
+                      rows, [](const QString &file) { return QFile(file).size() > 0; }, rows == g_rows);
+    }
 }
 
 // The picture exports (what the view shows) with every row selected, File > Print Options (its
@@ -387,14 +416,13 @@ void runPrint(const QString &folder, bool printAll, int cancelAfterMs = 0)
     SetPrintDialogRunner({});
 }
 
-void runNew(const QString &folder)
+// File > Create New Catalog of the folder scanned over the catalog, until its scan has ended.
+void measureNewCatalog(const char *name, const QString &scanned, const std::function<bool()> &ok)
 {
-    const QString empty = QDir(folder).filePath(QStringLiteral("empty"));
-    QDir().mkpath(empty);
     ScriptedDialogs dialogs([](const QString &) {});
-    frmNewCatalog->AddFolderToList(empty);
+    frmNewCatalog->AddFolderToList(scanned);
     measure(
-        "Create New Catalog (empty folder)",
+        name,
         [] {
             frmNewCatalog->btnScanClick();
             QEventLoop loop;
@@ -406,7 +434,14 @@ void runNew(const QString &folder)
             poll.start(5);
             loop.exec();
         },
-        [] { return dataRows() <= 1; });
+        ok);
+}
+
+void runNew(const QString &folder)
+{
+    const QString empty = QDir(folder).filePath(QStringLiteral("empty"));
+    QDir().mkpath(empty);
+    measureNewCatalog("Create New Catalog (empty folder)", empty, [] { return dataRows() <= 1; });
 }
 
 void runSort()
@@ -586,6 +621,7 @@ void printFigures(const char *name, const LoopPauseWatch &watch, long peakBefore
 void measureWindow(const char *openName, const std::function<void()> &open, QWidget *window,
                    const std::function<void()> &inside, const char *closeName)
 {
+    IdleAsAUser();
     ResetPeakMemory();
     const long before = ProcStatusKb("VmHWM:");
     long closeBefore = 0;
@@ -720,6 +756,47 @@ void runPlayer(const QString &folder)
     measure("Player Queue file (all rows)", [] { frmMain->mIntQueueFile->trigger(); });
     // (Play file then tries the missing files one after the other from a timer.)
     measure("Player Play file (all rows)", [] { frmMain->mIntPlayFile->trigger(); });
+}
+
+// Tag to File Name opened with every row selected, its Preview, and closed.
+void measureTagToFileNamePreview()
+{
+    selectAllShown();
+    ScriptedDialogs dialogs([](const QString &) {});
+    measureWindow(
+        "Tag to File Name opened (all rows)", [] { frmMain->mTagFName->trigger(); }, frmTagFName,
+        [] { measure("  Preview", [] { frmTagFName->btnPrev->click(); }); }, "  and closed again");
+}
+
+// Group files: a user's work on audio files that exist (put in FOLDER/files by the caller): File >
+// Create New Catalog of that folder over the catalog, the tag editor opened with every row (its
+// grids filled from the files), Save Tags of every row given a new album, closed, and Tag to File
+// Name's Preview of every row.
+void runFiles(const QString &folder)
+{
+    const QString files = QDir(folder).filePath(QStringLiteral("files"));
+    const qsizetype count = QDir(files).entryList(QDir::Files).size();
+    if (count == 0) {
+        std::fprintf(stderr, "no audio files in %s\n", qPrintable(files));
+        return;
+    }
+    measureNewCatalog(("Create New Catalog (" + QByteArray::number(count) + " files)").constData(), files,
+                      [count] { return dataRows() == count; });
+    g_rows = dataRows();
+    selectAllShown();
+    ScriptedDialogs dialogs([](const QString &) {});
+    measureWindow(
+        "Tag Editor opened (all rows)", [] { frmMain->mID3Edit->trigger(); }, frmTagEdit,
+        [] {
+            frmTagEdit->mSelAllClick();
+            // (an album of its own each run: every file is written again)
+            frmTagEdit->edAlbum2->setText(QStringLiteral("Album %1").arg(QCoreApplication::applicationPid()));
+            measure(
+                "  Save Tags (all rows)", [] { frmTagEdit->btnRefresh->click(); },
+                [] { return !frmTagEdit->isModified(false); });
+        },
+        "  and closed again");
+    measureTagToFileNamePreview();
 }
 
 // Save As of the catalog changed (the file name from a scripted file dialog), then Save of it
@@ -869,21 +946,9 @@ void runDelete()
         "Delete File (all rows), Yes", [] { frmMain->mFileDel->trigger(); }, [] { return dataRows() <= 1; });
 }
 
-int runChild(const QString &group, const QString &folder, int rows)
+// Gives the commands of one group.
+void runGroup(const QString &group, const QString &folder)
 {
-    QTemporaryDir home;
-    UseBenchHome(home);
-    if (!StartBenchProgram() || !frmFind || !frmFilter || !frmExport || !frmNewCatalog) {
-        std::fprintf(stderr, "the program's windows were not made\n");
-        return 1;
-    }
-    g_rows = rows;
-    LoadSavedBenchCatalog(rows);
-    TheCatalog()->showRatingImages(); // as an opened catalog shows them
-    if (group == QLatin1String("save")) {
-        const bool saved = TheCatalog()->writeTo(QDir(folder).filePath(QStringLiteral("catalog.qv")));
-        std::_Exit(saved ? 0 : 1);
-    }
     if (group == QLatin1String("select"))
         runSelect();
     else if (group == QLatin1String("find"))
@@ -896,12 +961,16 @@ int runChild(const QString &group, const QString &folder, int rows)
         runGroups(5, 9);
     else if (group == QLatin1String("folders"))
         runGroups(9, 9);
+    else if (group == QLatin1String("artists"))
+        runGroups(1, 1);
     else if (group == QLatin1String("export"))
         runExport(folder);
     else if (group == QLatin1String("exports2"))
         runExports2(folder);
     else if (group == QLatin1String("exports3"))
         runExports3(folder);
+    else if (group == QLatin1String("everyexport"))
+        runEveryExport(folder);
     else if (group == QLatin1String("pictures"))
         runPrint(folder, false);
     else if (group == QLatin1String("print"))
@@ -930,6 +999,10 @@ int runChild(const QString &group, const QString &folder, int rows)
         runPlayer(folder);
     else if (group == QLatin1String("save2"))
         runSave2(folder);
+    else if (group == QLatin1String("files"))
+        runFiles(folder);
+    else if (group == QLatin1String("preview"))
+        measureTagToFileNamePreview();
     else if (group == QLatin1String("refresh"))
         runRefresh(Dialogs::No);
     else if (group == QLatin1String("refreshrm"))
@@ -942,6 +1015,35 @@ int runChild(const QString &group, const QString &folder, int rows)
         runDelete();
     else if (group == QLatin1String("outofmemory"))
         runOutOfMemory(folder);
+}
+
+int runChild(const QString &group, const QString &folder, int rows)
+{
+    QTemporaryDir home;
+    UseBenchHome(home);
+    if (!StartBenchProgram() || !frmFind || !frmFilter || !frmExport || !frmNewCatalog) {
+        std::fprintf(stderr, "the program's windows were not made\n");
+        return 1;
+    }
+    g_rows = rows;
+    // A catalog file opened as the program opens its last one at start-up, or the generated rows.
+    if (const QString opened = qEnvironmentVariable("QUAVREL_BENCH_CATALOG"); !opened.isEmpty()) {
+        if (!TheCatalog()->load(opened) || dataRows() != rows) {
+            std::fprintf(stderr, "%s was not opened with %d rows\n", qPrintable(opened), rows);
+            return 1;
+        }
+    } else {
+        LoadSavedBenchCatalog(rows);
+    }
+    TheCatalog()->showRatingImages(); // as an opened catalog shows them
+    if (group == QLatin1String("save")) {
+        const bool saved = TheCatalog()->writeTo(QDir(folder).filePath(QStringLiteral("catalog.qv")));
+        std::_Exit(saved ? 0 : 1);
+    }
+    // Groups given together (a comma between them) run one after the other in this process.
+    for (const QString &one : group.split(u','))
+        runGroup(one, folder);
+    IdleAsAUser(); // what the last command left running aside meets a user's pause too
     std::_Exit(0); // the program's end is not measured
 }
 

@@ -155,6 +155,22 @@ void RunWatched(LoopPauseWatch &watch, const std::function<void()> &work)
     watch.stop();
 }
 
+void IdleAsAUser()
+{
+    const int ms = qEnvironmentVariableIntValue("QUAVREL_BENCH_IDLE_MS");
+    if (ms <= 0)
+        return;
+    const long before = ProcStatusKb("VmRSS:");
+    LoopPauseWatch watch;
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    watch.start();
+    loop.exec();
+    watch.stop();
+    std::fprintf(stderr, "idle %d ms: resident %.1f -> %.1f MiB, longest pause %.1f ms\n", ms, before / 1024.0,
+                 ProcStatusKb("VmRSS:") / 1024.0, watch.longestMs());
+}
+
 void EndChildWithFigures(const LoopPauseWatch &watch, long peakBeforeKb)
 {
     std::printf("%.1f %.1f %.1f %ld\n", watch.elapsedMs(), watch.longestInsideMs(), watch.longestOutsideMs(),

@@ -46,6 +46,14 @@ private:
 // have painted; the pauses are read from watch afterwards.
 void RunWatched(LoopPauseWatch &watch, const std::function<void()> &work);
 
+// A user's pause before a command: with QUAVREL_BENCH_IDLE_MS set, the event loop runs idle that
+// long (the windows shown, nothing given), as between two commands a user gives; what the allocator
+// does with memory left free meanwhile (hands pages back by time, or keeps them) comes before the
+// command measured next, as it does for a user. The resident size before and after and the longest
+// pause of the event loop meanwhile (what work left running aside costs the window) go to stderr
+// ("idle MS ms: resident A -> B MiB, longest pause P ms"). Nothing without it.
+void IdleAsAUser();
+
 // The figures a child process of a pause bench prints on one line: its time, its longest pauses
 // inside and outside a modal window (ms) and its peak memory growth (KiB, given here in MiB).
 struct PauseFigures {

@@ -22,7 +22,8 @@
 //   bench_dupfinder --run WORK ROWS        (one child: prints ms, inside, outside, peak KiB)
 //
 // Titles are one to five words of 25 (as the generated catalogs of the other benches have them):
-// 630,157 of a million rows are surplus copies.
+// 630,157 of a million rows are surplus copies. With QUAVREL_BENCH_IDLE_MS set, the click comes after a
+// user's pause of that long (IdleAsAUser).
 
 #include "common/bench_fixtures.h"
 #include "common/bench_program.h"
@@ -204,6 +205,7 @@ int runChild(const QString &work, int rows)
         for (int i = 0; i < 5; ++i)
             QCoreApplication::processEvents();
     }
+    IdleAsAUser();
     ResetPeakMemory();
     const long before = ProcStatusKb("VmHWM:");
     LoopPauseWatch watch;

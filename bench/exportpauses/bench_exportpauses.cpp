@@ -15,7 +15,8 @@
 //
 // With QUAVREL_BENCH_GAPS set, a child also prints every pause of more than 20 ms on stderr;
 // QUAVREL_BENCH_FORMATS (e.g. "xlsx,csv") runs only the formats it names; QUAVREL_BENCH_FIRST (a
-// format's number, e.g. 8 for XML) has each child export all rows in that format first, unmeasured.
+// format's number, e.g. 8 for XML) has each child export all rows in that format first, unmeasured;
+// QUAVREL_BENCH_IDLE_MS has the export come after a user's pause of that long (IdleAsAUser).
 
 #include "common/bench_catalog_grid.h"
 #include "common/bench_fixtures.h"
@@ -92,6 +93,7 @@ int runChild(int format, bool selected, const QString &file, int rows)
         frmExport->rbtnExportAll->setChecked(true);
     }
     ScriptedDialogs dialogs; // an unexpected message fails the export below
+    IdleAsAUser();
     ResetPeakMemory();
     const long before = ProcStatusKb("VmHWM:");
     LoopPauseWatch watch;

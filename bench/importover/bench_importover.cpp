@@ -24,7 +24,8 @@
 //   bench_importover --write-bin BIN                         (only the binary grid file)
 //   bench_importover --write-xlsx BOOK ROWS                  (only the workbook)
 //
-// With QUAVREL_BENCH_GAPS set, a child also prints every pause of more than 20 ms on stderr.
+// With QUAVREL_BENCH_GAPS set, a child also prints every pause of more than 20 ms on stderr; with
+// QUAVREL_BENCH_IDLE_MS set, the import comes after a user's pause of that long (IdleAsAUser).
 // QUAVREL_BENCH_FILES (e.g. "short.csv,lyrics.bin") names the files to import; all four unless set.
 
 #include "common/bench_catalog_grid.h"
@@ -155,6 +156,7 @@ int runChild(const QString &catalog, const QString &file, int rows, int cancelAt
     }
     LoopPauseWatch settle;
     settleWatched(settle);
+    IdleAsAUser();
     const long before = settledResidentKb();
     ResetPeakMemory();
     LoopPauseWatch watch;

@@ -14,7 +14,8 @@
 //   bench_largelists --run WORK FILE ROWS       (one child: prints ms, inside, outside, peak KiB)
 //   bench_largelists --sorts [BASELINE [ROWS [COLUMNS]]]  (header-click sorts: sort_clicks.h)
 //
-// With QUAVREL_BENCH_GAPS set, a child also prints every pause of more than 20 ms on stderr.
+// With QUAVREL_BENCH_GAPS set, a child also prints every pause of more than 20 ms on stderr; with
+// QUAVREL_BENCH_IDLE_MS set, its work comes after a user's pause of that long (IdleAsAUser).
 
 #include "common/bench_fixtures.h"
 #include "common/bench_program.h"
@@ -111,6 +112,7 @@ int runChild(const QString &work, const QString &file, int rows)
     }
     if (work != QLatin1String("player"))
         LoadSavedBenchCatalog(SavedCatalogRows);
+    IdleAsAUser();
     ResetPeakMemory();
     const long before = ProcStatusKb("VmHWM:");
     LoopPauseWatch watch;

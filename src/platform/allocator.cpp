@@ -18,8 +18,15 @@ extern "C" int mallctl(const char *name, void *oldValue, size_t *oldLength, void
 #endif
 
 // jemalloc's settings, read at its first allocation: pages freed go back to the system on threads of
-// its own (left to the threads that allocate, a user interface's allocation could give back what
-// another thread freed, in one step).
+// its own (left to the threads that allocate, the window's thread gives back what other threads freed,
+// and paused up to three seconds for it after a groups panel's values). The rest is jemalloc's own,
+// chosen by every job a user gives, each after a user's pause, beside glibc's allocator
+// (bench/allocator): pages left free go back over ten seconds, so the program shrinks while the user
+// pauses. Pages kept a minute (through the pause) made the groups panel no faster on a quiet machine,
+// and pages given back at once left a player's playlist of long entries no smaller (jemalloc's size
+// classes hold it). glibc's allocator gives a replaced catalog's memory back only by malloc_trim,
+// whose walk of the heap holds the window's thread's allocations meanwhile (over a second after a
+// catalog of a million rows).
 extern "C" const char *malloc_conf;
 const char *malloc_conf = "background_thread:true";
 

@@ -3,9 +3,10 @@
 // What the program asks of the memory allocator. The program runs on jemalloc (linked with every
 // program of the project but the sanitizer builds): memory freed on a helper thread goes back to the
 // system on that thread and on the allocator's own threads, a run of pages at a time, so that the
-// user interface's thread never waits on it. glibc's allocator, which the sanitizer builds keep,
-// gives memory back only in one walk of its whole heap with the allocator held (malloc_trim), and
-// every other thread's allocations wait for it meanwhile.
+// user interface's thread never waits on it. glibc's allocator, which the sanitizer builds keep and
+// QUAVREL_ALLOCATOR=glibc builds for measuring beside it, gives memory back only in one walk of its
+// whole heap with the allocator held (malloc_trim), and every other thread's allocations wait for it
+// meanwhile. bench/allocator measures every job a user gives on both (bench/README.md).
 
 // Hands the memory freed so far back to the system (the sanitizers' allocators keep it), and returns
 // once the allocator holds no more than a little of it: for helper threads (the freeing thread), as
