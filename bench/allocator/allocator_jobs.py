@@ -362,10 +362,10 @@ def main():
     sizes = Sizes(args.quick)
     pairs = args.pairs or (1 if args.quick else 2)
     idle = args.idle if args.idle is not None else (1.0 if args.quick else 10.0)
-    specs = args.choice or ["A=build", "B=build-glibc"]
+    named = args.choice or ["A=build", "B=build-glibc"]
     choices = []
-    for spec in specs:
-        name, _, rest = spec.partition("=")
+    for given in named:
+        name, _, rest = given.partition("=")
         build, _, variable = rest.partition(":")
         env = dict(os.environ, QT_QPA_PLATFORM="offscreen", QUAVREL_BENCH_IDLE_MS=str(int(idle * 1000)))
         env.pop("MALLOC_CONF", None)
