@@ -1,0 +1,35 @@
+#pragma once
+
+// Tests of work on threads where a thread cannot be started (no memory for its stack).
+
+#include "platform/thread_start.h"
+
+#include <QFile>
+
+namespace testsupport {
+
+// While alive, the nth start of a thread of the program's own from now on (1: the next one) and
+// every one after it fail as a start without memory for the thread's stack does.
+class FailedThreadStarts {
+public:
+    explicit FailedThreadStarts(int nth) { FailThreadStartsFrom(nth); }
+    ~FailedThreadStarts() { FailThreadStartsFrom(0); }
+    FailedThreadStarts(const FailedThreadStarts &) = delete;
+    FailedThreadStarts &operator=(const FailedThreadStarts &) = delete;
+};
+
+// The threads this process runs now (the kernel's count: a thread that has ended counts no more,
+// joined or not); -1 where it cannot be read.
+inline int processThreadCount()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("Threads:"))
+            return line.mid(8).trimmed().toInt();
+    }
+    return -1;
+}
+
+} // namespace testsupport
