@@ -27,8 +27,6 @@
 #include <thread>
 #include <vector>
 
-#include <pthread.h>
-
 namespace {
 
 // The threads wanted, and the start from which on starts fail (1: none starts).
@@ -37,17 +35,6 @@ struct FailedStart {
     int failFrom;
 };
 const FailedStart FailedStarts[] = {{4, 1}, {4, 2}, {4, 3}, {3, 3}};
-
-// Every thread started from now on needs far more address space for its stack than bound leaves
-// (boundAddressSpace), so none can be started, as on a machine whose memory has run out.
-void noRoomForThreadStacks()
-{
-    pthread_attr_t attributes;
-    ASSERT_EQ(pthread_attr_init(&attributes), 0);
-    ASSERT_EQ(pthread_attr_setstacksize(&attributes, size_t(1) << 30), 0);
-    ASSERT_EQ(pthread_setattr_default_np(&attributes), 0);
-    pthread_attr_destroy(&attributes);
-}
 
 // Files under dir: a third of them are missing.
 std::vector<FileStatesAhead::File> someFiles(const QTemporaryDir &dir, int count)
@@ -215,7 +202,7 @@ TEST(WorkersWithoutThreads, WithNoRoomForAThreadsStackTheWorkIsDoneOnTheCallersT
     for (const FileStatesAhead::File &f : files)
         paths << f.path;
     testsupport::boundAddressSpace(qint64(256) << 20);
-    noRoomForThreadStacks();
+    ASSERT_TRUE(testsupport::noRoomForThreadStacks());
     try {
         std::thread([] {}).join();
         ADD_FAILURE() << "a thread could still be started";

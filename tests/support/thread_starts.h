@@ -6,6 +6,10 @@
 
 #include <QFile>
 
+#include <cstddef>
+
+#include <pthread.h>
+
 namespace testsupport {
 
 // While alive, the nth start of a thread of the program's own from now on (1: the next one) and
@@ -30,6 +34,20 @@ inline int processThreadCount()
             return line.mid(8).trimmed().toInt();
     }
     return -1;
+}
+
+// Every thread started from now on, ours or a library's, asks for a stack of a gibibyte: under an
+// address space bounded with less room (boundAddressSpace) none can be started, as where memory has
+// run out. False when the default could not be set.
+inline bool noRoomForThreadStacks()
+{
+    pthread_attr_t attributes;
+    if (pthread_attr_init(&attributes) != 0)
+        return false;
+    const bool set = pthread_attr_setstacksize(&attributes, std::size_t(1) << 30) == 0
+                     && pthread_setattr_default_np(&attributes) == 0;
+    pthread_attr_destroy(&attributes);
+    return set;
 }
 
 } // namespace testsupport
