@@ -23,7 +23,6 @@
 #include <mutex>
 #include <new>
 #include <set>
-#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -203,11 +202,7 @@ TEST(WorkersWithoutThreads, WithNoRoomForAThreadsStackTheWorkIsDoneOnTheCallersT
         paths << f.path;
     testsupport::boundAddressSpace(qint64(256) << 20);
     ASSERT_TRUE(testsupport::noRoomForThreadStacks());
-    try {
-        std::thread([] {}).join();
-        ADD_FAILURE() << "a thread could still be started";
-    } catch (const std::system_error &) {
-    }
+    EXPECT_FALSE(testsupport::threadCanStart());
     FileStatesAhead states(files, 4);
     EXPECT_EQ(states.workerCount(), 0);
     expectStatesOf(states);

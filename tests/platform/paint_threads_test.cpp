@@ -16,9 +16,6 @@
 
 #include <gtest/gtest.h>
 
-#include <system_error>
-#include <thread>
-
 #include <unistd.h>
 
 namespace {
@@ -80,11 +77,7 @@ TEST(PaintThreads, ALargePaintEndsWhereNoThreadCanBeStartedAfterThePoolsIdleTime
 
     testsupport::boundAddressSpace(qint64(128) << 20);
     ASSERT_TRUE(testsupport::noRoomForThreadStacks());
-    try {
-        std::thread([] {}).join();
-        ADD_FAILURE() << "a thread could still be started";
-    } catch (const std::system_error &) {
-    }
+    EXPECT_FALSE(testsupport::threadCanStart());
     paintLarge(image);
     alarm(0);
 }

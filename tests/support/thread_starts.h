@@ -7,6 +7,8 @@
 #include <QFile>
 
 #include <cstddef>
+#include <system_error>
+#include <thread>
 
 #include <pthread.h>
 
@@ -48,6 +50,17 @@ inline bool noRoomForThreadStacks()
                      && pthread_setattr_default_np(&attributes) == 0;
     pthread_attr_destroy(&attributes);
     return set;
+}
+
+// Whether a thread can be started now (it ends and is joined at once).
+inline bool threadCanStart()
+{
+    try {
+        std::thread([] {}).join();
+        return true;
+    } catch (const std::system_error &) {
+        return false;
+    }
 }
 
 } // namespace testsupport
