@@ -10,6 +10,7 @@
 #include "platform/string_grid.h" // the search footer header needs the grid and view types whole
 #include "platform/string_grid_view.h"
 #include "platform/dialogs.h"
+#include "platform/paint_threads.h"
 #include "formats/access_reader_process.h"
 #include "shell/app_icon.h"
 #include "shell/main_globals.h"
@@ -44,6 +45,9 @@ int main(int argc, char *argv[])
         return RunAccessReader(argc, argv);
     }
     QApplication app(argc, argv);
+    // Qt's painting threads made now, where memory is there, and kept: a paint never waits for a
+    // thread that cannot be started.
+    KeepPaintThreads();
     QApplication::setApplicationName(QString::fromLatin1(AppTitle));
     QApplication::setWindowIcon(AppIcon());
     // The installed desktop entry: desktops show its name and icon for the program's windows.

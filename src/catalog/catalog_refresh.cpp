@@ -479,17 +479,32 @@ private:
 
 // Writes files into rows firstRow, firstRow + 1, ... (made already), taking their tags from reads
 // from its entry first on. A file whose reading fails stays counted and keeps its row as far as it
-// was written.
+// was written; a want of memory (in the reading, on whichever thread, or in the row) stops the pass:
+// the rows written stay, the others go.
 void CatalogRefresh::writeNewFiles(const QStringList &files, int firstRow, OrderedTagReader &reads, int first)
 {
     for (int i = 0; i < files.size(); ++i) {
-        ++m_counts.added;
         try {
-            const FileTagRead read = reads.take(first + i);
-            WriteCatalogRow(m_sg, firstRow + i, files[i], read.tags, read.header);
-        } catch (const std::exception &) {
+            writeNewFile(files[i], firstRow + i, reads, first + i);
+        } catch (...) {
+            m_sg.removeRows(firstRow + i, int(files.size()) - i);
+            throw;
         }
     }
+}
+
+// Writes file into row, with its tags from entry of reads, and counts it; a reading that failed
+// leaves the row as far as it was written (a want of memory is thrown, the file not counted).
+void CatalogRefresh::writeNewFile(const QString &file, int row, OrderedTagReader &reads, int entry)
+{
+    try {
+        const FileTagRead read = reads.take(entry);
+        WriteCatalogRow(m_sg, row, file, read.tags, read.header);
+    } catch (const std::exception &) {
+        if (IsOutOfMemory(std::current_exception()))
+            throw;
+    }
+    ++m_counts.added;
 }
 
 // Lists the search folders (the catalog folder, with the sub-folder mark every folder below it)
@@ -578,17 +593,17 @@ void CatalogRefresh::searchPass(const RefreshOptions &o, NewFiles &found)
     m_pumpClock.makeDue();
     int next = blankCatalog(m_sg) ? 1 : m_sg.rowCount();
     m_sg.setRowCount(next + int(atEnd.size()));
-    for (int j = 0; j < atEnd.size(); ++j) {
-        ++m_counts.added;
-        const int row = next++;
-        try {
-            const FileTagRead read = found.reads->take(j);
-            WriteCatalogRow(m_sg, row, atEnd[j], read.tags, read.header);
-        } catch (const std::exception &) {
+    try {
+        for (int j = 0; j < atEnd.size(); ++j) {
+            writeNewFile(atEnd[j], next, *found.reads, j);
+            ++next;
+            progress(j, int(atEnd.size()));
+            if (m_ui.stopRequested())
+                break;
         }
-        progress(j, int(atEnd.size()));
-        if (m_ui.stopRequested())
-            break;
+    } catch (...) {
+        m_sg.setRowCount(next);
+        throw;
     }
     m_sg.setRowCount(next);
 }

@@ -116,6 +116,7 @@ private:
     bool allowRemoval(int fromRow);
     void progress(int done, int total);
     void writeNewFiles(const QStringList &files, int firstRow, OrderedTagReader &reads, int first);
+    void writeNewFile(const QString &file, int row, OrderedTagReader &reads, int entry);
 
     CatalogDocument &m_doc;
     StringGrid &m_sg;

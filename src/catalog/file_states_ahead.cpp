@@ -1,6 +1,7 @@
 #include "catalog/file_states_ahead.h"
 
 #include "platform/freed_aside.h"
+#include "platform/thread_start.h"
 #include "tags/ordered_tag_reader.h"
 
 #include <QFile>
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <exception>
 #include <mutex>
 #include <thread>
 
@@ -69,27 +71,34 @@ struct FileStatesAhead::Shared {
     int blocks = 0;
 
     std::atomic<int> nextBlock {0};
-    std::unique_ptr<std::atomic<bool>[]> done; // per block
+    std::unique_ptr<std::atomic<bool>[]> done;      // per block
+    std::unique_ptr<std::exception_ptr[]> failures; // per block: what working it out threw
     std::atomic<bool> stopping {false};
     std::mutex mutex;
     std::condition_variable blockDone;
     std::vector<std::thread> workers;
 
-    // Works out the states of one block with the given time texts (a copy per thread).
+    // Works out the states of one block with the given time texts (a copy per thread). What it throws
+    // (no memory for a path or a text) is kept for the block and thrown by take() on the caller's
+    // thread, whichever thread worked it out.
     void fill(int block, const ExactFileDateTexts &dateTexts)
     {
-        const int end = std::min(int(files.size()), (block + 1) * kBlock);
-        FolderHandle folder;
-        for (int i = block * kBlock; i < end; ++i) {
-            struct stat st;
-            CatalogFileState &state = states[size_t(i)];
-            if (!folder.stat(QFile::encodeName(files[size_t(i)].path), st) || S_ISDIR(st.st_mode))
-                continue;
-            state.exists = true;
-            state.mtime = qint64(st.st_mtime);
-            QString now = dateTexts.text(state.mtime);
-            if (!now.isEmpty() && !dateTexts.unchanged(files[size_t(i)].stored, state.mtime, now))
-                state.changedText = std::move(now);
+        try {
+            const int end = std::min(int(files.size()), (block + 1) * kBlock);
+            FolderHandle folder;
+            for (int i = block * kBlock; i < end; ++i) {
+                struct stat st;
+                CatalogFileState &state = states[size_t(i)];
+                if (!folder.stat(QFile::encodeName(files[size_t(i)].path), st) || S_ISDIR(st.st_mode))
+                    continue;
+                state.exists = true;
+                state.mtime = qint64(st.st_mtime);
+                QString now = dateTexts.text(state.mtime);
+                if (!now.isEmpty() && !dateTexts.unchanged(files[size_t(i)].stored, state.mtime, now))
+                    state.changedText = std::move(now);
+            }
+        } catch (...) {
+            failures[size_t(block)] = std::current_exception();
         }
         done[size_t(block)].store(true, std::memory_order_release);
         // Taking the lock before notifying: a reader that has just found the block missing is
@@ -112,8 +121,13 @@ struct FileStatesAhead::Shared {
 
     void work()
     {
-        const ExactFileDateTexts dateTexts = texts;
-        while (!stopping.load(std::memory_order_relaxed) && fillNext(dateTexts)) {}
+        // A worker without memory for its copy of the texts takes no block: the others and the
+        // calling thread take them.
+        try {
+            const ExactFileDateTexts dateTexts = texts;
+            while (!stopping.load(std::memory_order_relaxed) && fillNext(dateTexts)) {}
+        } catch (...) {
+        }
     }
 };
 
@@ -125,12 +139,13 @@ FileStatesAhead::FileStatesAhead(std::vector<File> files, int threads) : d(std::
     d->done = std::make_unique<std::atomic<bool>[]>(size_t(std::max(d->blocks, 1)));
     for (int b = 0; b < d->blocks; ++b)
         d->done[size_t(b)].store(false, std::memory_order_relaxed);
+    d->failures = std::make_unique<std::exception_ptr[]>(size_t(std::max(d->blocks, 1)));
     if (threads < 1)
         threads = TagReadThreadCount();
-    // The calling thread takes blocks too, as it comes to them.
+    // The calling thread takes blocks too, as it comes to them, and those of workers that cannot be
+    // started (no memory for their stacks). Nothing that can fail comes after the first start.
     const int workers = std::min(threads, d->blocks - 1);
-    for (int t = 0; t < workers; ++t)
-        d->workers.emplace_back([s = d.get()] { s->work(); });
+    StartThreadsUpTo(d->workers, size_t(std::max(workers, 0)), [s = d.get()] { s->work(); });
 }
 
 FileStatesAhead::~FileStatesAhead()
@@ -168,5 +183,7 @@ const CatalogFileState &FileStatesAhead::take(int i)
         std::unique_lock lock(d->mutex);
         d->blockDone.wait(lock, [&] { return d->done[block].load(std::memory_order_acquire); });
     }
+    if (d->failures[block])
+        std::rethrow_exception(d->failures[block]);
     return d->states.at(size_t(i));
 }

@@ -9,7 +9,9 @@
 // Results are taken by index; one that is not ready yet is worked out on the calling thread when no
 // worker has started on it, else waited for. Workers only look at the files (stat), so a run cut
 // short may have looked at more files than it used. Destroying it lets the workers finish the few
-// files they are at and waits for them.
+// files they are at and waits for them. Workers that cannot be started (no memory for their stacks)
+// leave their files to the others and the calling thread; what working out a file's state threw on
+// any thread (no memory for it) is thrown by take() of that file, on the calling thread.
 
 #include "formats/exact_file_date.h"
 
@@ -38,9 +40,11 @@ public:
     FileStatesAhead &operator=(const FileStatesAhead &) = delete;
 
     int count() const;
+    // The worker threads started beside the calling thread.
     int workerCount() const;
     const File &file(int i) const;
-    // The state of file i (0 <= i < count()); stays valid as long as this object.
+    // The state of file i (0 <= i < count()); stays valid as long as this object. Throws what working
+    // it out threw.
     const CatalogFileState &take(int i);
 
 private:

@@ -1,26 +1,22 @@
 #include "catalog/parallel_for.h"
 
+#include "platform/work_in_parts.h"
 #include "tags/ordered_tag_reader.h"
-
-#include <algorithm>
-#include <atomic>
-#include <thread>
-#include <vector>
 
 void ParallelFor(int count, int threads, const std::function<void(int)> &work)
 {
     if (threads < 1)
         threads = TagReadThreadCount();
-    std::atomic<int> next {0};
-    const auto run = [&] {
-        for (int i = next++; i < count; i = next++)
+    if (count <= 0)
+        return;
+    if (threads == 1) {
+        for (int i = 0; i < count; ++i)
             work(i);
-    };
-    std::vector<std::thread> helpers;
-    const int extra = std::min(threads, count) - 1;
-    for (int t = 0; t < extra; ++t)
-        helpers.emplace_back(run);
-    run();
-    for (std::thread &h : helpers)
-        h.join();
+        return;
+    }
+    // On the threads kept for parts of long work: those that cannot be started leave their pieces to
+    // the others and the calling thread, and a piece's exception comes out here once every piece
+    // begun has ended.
+    RunParts(
+        count, [&work](int i) { work(i); }, {}, PumpGapMs, threads);
 }

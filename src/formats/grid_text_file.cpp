@@ -6,6 +6,7 @@
 #include "platform/pump_clock.h"
 #include "platform/string_grid.h"
 #include "platform/writable_target.h"
+#include "platform/thread_start.h"
 #include "platform/textcodec.h"
 
 #include <QCoreApplication>
@@ -887,6 +888,7 @@ Result SaveToFile(const StringGrid &grid, const QString &path, bool unicode, con
     std::future<bool> commit;
     if (steps.between) {
         try {
+            CheckThreadStart();
             commit = std::async(std::launch::async, [&file] { return file.commit(); });
         } catch (const std::system_error &) {
         }

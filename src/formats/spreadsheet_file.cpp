@@ -10,6 +10,7 @@
 #include "platform/scratch_file.h"
 #include "platform/string_grid.h"
 #include "platform/temp_folder.h"
+#include "platform/thread_start.h"
 
 #include <QElapsedTimer>
 
@@ -98,7 +99,14 @@ struct Packings {
                 ++it;
             }
         }
-        running.emplace_back(std::move(packing), std::move(thread));
+        try {
+            running.emplace_back(std::move(packing), std::move(thread));
+        } catch (const std::exception &) {
+            // No memory to keep it for later: the packing is waited for now (a thread dropped unjoined
+            // would end the program).
+            if (thread.joinable())
+                thread.join();
+        }
     }
     void waitForAll()
     {
@@ -205,7 +213,7 @@ bool closeTelling(lxw_workbook *book, const std::shared_ptr<Packing> &packing, c
     // A thread that cannot be started (no memory for its stack): the workbook is closed here.
     std::thread thread;
     try {
-        thread = std::thread(pack);
+        thread = StartThread(pack);
     } catch (const std::system_error &) {
         pack();
     }

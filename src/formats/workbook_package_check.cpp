@@ -2,6 +2,7 @@
 
 #include "formats/xml_well_formed.h"
 #include "formats/zip_entry_device.h"
+#include "platform/thread_start.h"
 
 #include <QByteArrayView>
 #include <QStringList>
@@ -72,11 +73,7 @@ public:
     {
         // As many threads as can be started (each needs memory for its stack); without one, the
         // pieces are checked on the calling thread.
-        try {
-            for (int k = 0; k < PieceCheckers; ++k)
-                m_threads.emplace_back([this] { run(); });
-        } catch (const std::exception &) {
-        }
+        StartThreadsUpTo(m_threads, PieceCheckers, [this] { run(); });
     }
     ~PieceChecks() { end(); }
     PieceChecks(const PieceChecks &) = delete;

@@ -1,5 +1,7 @@
 #include "platform/freed_aside.h"
 
+#include "platform/thread_start.h"
+
 #include <atomic>
 #include <condition_variable>
 #include <deque>
@@ -31,7 +33,7 @@ public:
             std::lock_guard lock(m_mutex);
             try {
                 if (!m_thread.joinable())
-                    m_thread = std::thread([this] { run(); });
+                    m_thread = StartThread([this] { run(); });
                 m_queue.push_back(std::move(object));
             } catch (const std::exception &) {
             }

@@ -1,6 +1,10 @@
 #include "platform/ordered_program_starts.h"
 
+#include "platform/thread_start.h"
+
+#include <cerrno>
 #include <deque>
+#include <system_error>
 #include <thread>
 
 namespace {
@@ -56,8 +60,21 @@ std::shared_ptr<OrderedProgramStarts> OrderedProgramStarts::begin(PlatformShell 
     const std::lock_guard lock(queue.mutex);
     queue.runs.push_back(run);
     if (!queue.serving) {
-        queue.serving = true;
-        std::thread(serve).detach();
+        // No thread for the starts (no memory for its stack): the run ends at once, none started, and
+        // says why. No other run was waiting (none is served).
+        const auto noThread = [&](int error) {
+            queue.runs.pop_back();
+            run->m_failure = FileResult::fromErrno(error);
+            run->m_done = true;
+        };
+        try {
+            StartThread(serve).detach();
+            queue.serving = true;
+        } catch (const std::system_error &error) {
+            noThread(error.code().value());
+        } catch (const std::exception &) {
+            noThread(ENOMEM);
+        }
     }
     return run;
 }
@@ -76,6 +93,20 @@ bool OrderedProgramStarts::idle()
 }
 
 void OrderedProgramStarts::run()
+{
+    // No memory for a start (its arguments, the watch of its end) stops the run as a failed start
+    // does: on this thread an exception would end the program.
+    try {
+        startEach();
+    } catch (const std::exception &) {
+        const std::lock_guard lock(m_mutex);
+        m_failure = FileResult::fromErrno(ENOMEM);
+    }
+    m_items = QStringList(); // a long list is freed here, not on the thread that began the run
+    m_done = true;
+}
+
+void OrderedProgramStarts::startEach()
 {
     // A program that ends at once stops the run; the run may be gone by then.
     const std::weak_ptr<OrderedProgramStarts> self = weak_from_this();
@@ -96,6 +127,4 @@ void OrderedProgramStarts::run()
         }
         ++m_started;
     }
-    m_items = QStringList(); // a long list is freed here, not on the thread that began the run
-    m_done = true;
 }

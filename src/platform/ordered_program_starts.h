@@ -47,6 +47,7 @@ private:
     // The thread's loop: the runs one after the other, until none is waiting.
     static void serve();
     void run();
+    void startEach();
 
     PlatformShell *m_shell = nullptr;
     QString m_program;

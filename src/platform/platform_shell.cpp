@@ -4,6 +4,7 @@
 #include "platform/lang_format.h"
 #include "platform/message_parts.h"
 #include "platform/language_text.h"
+#include "platform/thread_start.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -292,18 +293,23 @@ FileResult SystemShell::startProgram(const QString &program, const QStringList &
     posix_spawn_file_actions_destroy(&actions);
     if (failed)
         return FileResult::fromErrno(failed);
-    std::thread([pid, started, atOnce = std::chrono::milliseconds(s_endedAtOnceMs.load()),
-                 endedAtOnce = std::move(endedAtOnce)] {
-        int status = 0;
-        while (::waitpid(pid, &status, 0) < 0) {
-            if (errno != EINTR)
-                return;
-        }
-        const auto ran = std::chrono::steady_clock::now() - started;
-        if (endedAtOnce && WIFEXITED(status) && (WEXITSTATUS(status) == 126 || WEXITSTATUS(status) == 127)
-            && ran < atOnce)
-            endedAtOnce(WEXITSTATUS(status));
-    }).detach();
+    // Without a thread to wait for it (no memory for its stack) the program runs all the same; its end
+    // goes unwatched (told by no endedAtOnce, its exit status kept by the system until ours ends).
+    try {
+        StartThread([pid, started, atOnce = std::chrono::milliseconds(s_endedAtOnceMs.load()),
+                     endedAtOnce = std::move(endedAtOnce)] {
+            int status = 0;
+            while (::waitpid(pid, &status, 0) < 0) {
+                if (errno != EINTR)
+                    return;
+            }
+            const auto ran = std::chrono::steady_clock::now() - started;
+            if (endedAtOnce && WIFEXITED(status) && (WEXITSTATUS(status) == 126 || WEXITSTATUS(status) == 127)
+                && ran < atOnce)
+                endedAtOnce(WEXITSTATUS(status));
+        }).detach();
+    } catch (const std::exception &) {
+    }
     return FileResult::success();
 }
 

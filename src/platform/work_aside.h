@@ -4,6 +4,8 @@
 // runs on a thread of its own while the program's thread calls between() every few milliseconds:
 // a caller on the user interface's thread lets the events through there.
 
+#include "platform/thread_start.h"
+
 #include <chrono>
 #include <future>
 #include <system_error>
@@ -18,6 +20,7 @@ auto WorkAside(Work &&work, Between &&between)
 {
     std::future<std::invoke_result_t<Work &>> done;
     try {
+        CheckThreadStart();
         done = std::async(std::launch::async, [&work] { return work(); });
     } catch (const std::system_error &) {
         return work();

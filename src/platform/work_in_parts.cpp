@@ -1,5 +1,7 @@
 #include "platform/work_in_parts.h"
 
+#include "platform/thread_start.h"
+
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -158,10 +160,8 @@ public:
             const std::lock_guard lock(m_mutex);
             // The threads that can be had: one that cannot be started (no memory for its stack) leaves
             // its parts to the others and the calling thread.
+            StartThreadsUpTo(m_threads, size_t(std::max(helpers, 0)), [this] { loop(); });
             try {
-                const size_t wanted = size_t(std::max(helpers, 0));
-                while (m_threads.size() < wanted)
-                    m_threads.emplace_back([this] { loop(); });
                 for (int h = 0; h < helpers; ++h)
                     m_queue.push_back(run);
             } catch (const std::exception &) {

@@ -1,5 +1,6 @@
 #include "tags/ordered_tag_reader.h"
 
+#include "platform/thread_start.h"
 #include "tags/tag_io.h"
 #include "tags/tag_library.h"
 
@@ -56,6 +57,8 @@ struct OrderedTagReader::Shared {
     std::vector<char> ready;
     std::vector<std::thread> workers;
 
+    // Whatever the reader throws goes with the file's result to the consumer; a worker never ends
+    // by an exception (the copies of the records share their texts, and ask no memory).
     void readOne(const QString &path, FileTagRead &out) const
     {
         try {
@@ -116,9 +119,11 @@ OrderedTagReader::OrderedTagReader(QStringList paths, int threads, Reader reader
     d->wakeRoom = std::max(1, d->window / 4);
     d->waiting.resize(size_t(d->window));
     d->ready.assign(size_t(d->window), 0);
-    d->workers.reserve(size_t(d->threads));
-    for (int t = 0; t < d->threads; ++t)
-        d->workers.emplace_back([s = d.get()] { s->work(); });
+    // As many workers as can be started (each needs memory for its stack): the files of one that
+    // cannot be started are read by the others; without any, take() reads them on the caller's
+    // thread, one at a time. Nothing that can fail comes after the first start.
+    StartThreadsUpTo(d->workers, size_t(d->threads), [s = d.get()] { s->work(); });
+    d->threads = std::max(1, int(d->workers.size()));
 }
 
 OrderedTagReader::~OrderedTagReader()

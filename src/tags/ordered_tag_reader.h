@@ -35,7 +35,9 @@ public:
     using Reader = std::function<void(const QString &path)>;
 
     // threads < 1 takes TagReadThreadCount(). An empty reader is
-    // ReadTagsByExtension.
+    // ReadTagsByExtension. Threads that cannot be started (no memory for
+    // their stacks) leave the files to those that could; without any, the
+    // files are read inside take(), as with one thread.
     explicit OrderedTagReader(QStringList paths, int threads = 0, Reader reader = {});
     // Stops the workers and waits for them; reads still in flight are dropped.
     ~OrderedTagReader();
@@ -43,6 +45,7 @@ public:
     OrderedTagReader &operator=(const OrderedTagReader &) = delete;
 
     int count() const;
+    // The threads that read the files (those started, or the caller's).
     int threadCount() const;
     // The result of file i, for i = 0, 1, 2 ... in turn, waiting for it when it
     // is still being read. Rethrows what the reader threw for that file.

@@ -7,7 +7,10 @@
 #include "document/catalog_document.h"
 #include "document/catalog_state.h"
 #include "formats/exact_file_date.h"
+#include "platform/out_of_memory.h"
+#include "support/bounded_child.h"
 #include "support/test_support.h"
+#include "support/thread_starts.h"
 #include "tags/ordered_tag_reader.h"
 #include "tags/tag_records.h"
 
@@ -19,6 +22,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <functional>
+#include <new>
 #include <stdexcept>
 
 #include <fcntl.h>
@@ -64,6 +68,15 @@ void setTime(const QString &path, qint64 seconds)
     ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0) << path.toStdString();
 }
 
+RefreshCounts counts(int deleted, int updated, int added)
+{
+    RefreshCounts c;
+    c.deleted = deleted;
+    c.updated = updated;
+    c.added = added;
+    return c;
+}
+
 class CatalogRefreshTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -87,6 +100,8 @@ protected:
                 CurrentTags.Title = QString::fromUtf8(f.readAll());
             if (CurrentTags.Title == QLatin1String("throw"))
                 throw std::runtime_error("unreadable");
+            if (CurrentTags.Title == QLatin1String("no memory"))
+                throw std::bad_alloc();
         });
     }
     void TearDown() override
@@ -130,7 +145,47 @@ protected:
         CatalogRefresh refresh(*doc, ui);
         const RefreshCounts counts = refresh.run(o);
         error = refresh.error();
+        outOfMemory = refresh.outOfMemory();
         return counts;
+    }
+    // A catalog of 300 rows in 20 folders whose files are deleted, changed or kept, and new files in
+    // some of the folders: the refresh on threads threads gives what one thread gives.
+    void refreshManyRows(int threads)
+    {
+        ASSERT_TRUE(QDir(root).removeRecursively());
+        CatalogDocument::InitCatalogGrid(sg);
+        QStringList paths;
+        for (int i = 0; i < 300; ++i)
+            paths << file(
+                QStringLiteral("F%1/%2.mp3").arg(i % 20, 2, 10, QLatin1Char('0')).arg(i, 3, 10, QLatin1Char('0')));
+        catalogOf(paths);
+        QStringList expectedTitles;
+        for (int i = 0; i < 300; ++i) {
+            if (i % 7 == 0) {
+                QFile::remove(paths[i]);
+            } else if (i % 5 == 0) {
+                file(paths[i].mid(root.size()), "changed", 1700000100);
+                expectedTitles << QStringLiteral("changed");
+            } else {
+                expectedTitles << paths[i].mid(root.size());
+            }
+        }
+        for (int f = 0; f < 20; f += 3)
+            file(QStringLiteral("F%1/new.mp3").arg(f, 2, 10, QLatin1Char('0')), "new");
+
+        SetTagReadThreadCount(threads);
+        EXPECT_EQ(run(), counts(43, 51, 7));
+        SetTagReadThreadCount(0);
+        EXPECT_EQ(error, QString());
+        QStringList titles;
+        for (int r = 1; r < sg.rowCount(); ++r) {
+            if (sg.cell(ColTitle, r) != QLatin1String("new"))
+                titles << sg.cell(ColTitle, r);
+            else
+                EXPECT_NE(sg.cell(ColFilePath, r + 1), sg.cell(ColFilePath, r)) << "after its folder's rows: " << r;
+        }
+        EXPECT_EQ(titles, expectedTitles);
+        expectFullCopyInStep();
     }
     void expectFullCopyInStep()
     {
@@ -146,18 +201,10 @@ protected:
     std::unique_ptr<CatalogDocument> doc;
     FakeRefreshUi ui;
     QString error;
+    bool outOfMemory = false;
     QByteArray m_oldTz;
     QLocale m_oldLocale;
 };
-
-RefreshCounts counts(int deleted, int updated, int added)
-{
-    RefreshCounts c;
-    c.deleted = deleted;
-    c.updated = updated;
-    c.added = added;
-    return c;
-}
 
 } // namespace
 
@@ -519,38 +566,42 @@ TEST_F(CatalogRefreshTest, ManyRowsOnSeveralThreadsGiveWhatOneThreadGives)
     // search to list them on several: deleted, changed and new files everywhere.
     for (int threads : {1, 4}) {
         SCOPED_TRACE(threads);
+        refreshManyRows(threads);
+    }
+}
+
+// Threads that cannot be started (no memory for their stacks): the files are looked at and the
+// folders listed on those that started, or on the window's thread alone. In a child process, whose
+// threads kept for parts of long work are not made yet.
+TEST_F(CatalogRefreshTest, ManyRowsWithThreadsThatCannotStartGiveWhatOneThreadGives)
+{
+    if (!testsupport::inBoundedChild())
+        return testsupport::runTestInBoundedChild();
+    for (int failFrom : {1, 2}) {
+        SCOPED_TRACE(failFrom);
+        const testsupport::FailedThreadStarts failing(failFrom);
+        refreshManyRows(4);
+    }
+}
+
+// A want of memory while the new files are read (on whichever thread) stops the run and is told:
+// the rows written stay, those of the files not read go; nothing is left as an empty row.
+TEST_F(CatalogRefreshTest, AWantOfMemoryReadingTheNewFilesStopsTheRunKeepingTheRowsWritten)
+{
+    for (bool atEnd : {false, true}) {
+        SCOPED_TRACE(atEnd);
         ASSERT_TRUE(QDir(root).removeRecursively());
         CatalogDocument::InitCatalogGrid(sg);
-        QStringList paths;
-        for (int i = 0; i < 300; ++i)
-            paths << file(
-                QStringLiteral("F%1/%2.mp3").arg(i % 20, 2, 10, QLatin1Char('0')).arg(i, 3, 10, QLatin1Char('0')));
-        catalogOf(paths);
-        QStringList expectedTitles;
-        for (int i = 0; i < 300; ++i) {
-            if (i % 7 == 0) {
-                QFile::remove(paths[i]);
-            } else if (i % 5 == 0) {
-                file(paths[i].mid(root.size()), "changed", 1700000100);
-                expectedTitles << QStringLiteral("changed");
-            } else {
-                expectedTitles << paths[i].mid(root.size());
-            }
-        }
-        for (int f = 0; f < 20; f += 3)
-            file(QStringLiteral("F%1/new.mp3").arg(f, 2, 10, QLatin1Char('0')), "new");
-
-        SetTagReadThreadCount(threads);
-        EXPECT_EQ(run(), counts(43, 51, 7));
-        SetTagReadThreadCount(0);
-        QStringList titles;
-        for (int r = 1; r < sg.rowCount(); ++r) {
-            if (sg.cell(ColTitle, r) != QLatin1String("new"))
-                titles << sg.cell(ColTitle, r);
-            else
-                EXPECT_NE(sg.cell(ColFilePath, r + 1), sg.cell(ColFilePath, r)) << "after its folder's rows: " << r;
-        }
-        EXPECT_EQ(titles, expectedTitles);
+        catalogOf({file("A/a.mp3")});
+        file("A/b.mp3");
+        file("A/c.mp3", "no memory");
+        file("A/d.mp3");
+        RefreshOptions o;
+        o.addAtEnd = atEnd;
+        EXPECT_EQ(run(o), counts(0, 0, 1));
+        EXPECT_TRUE(outOfMemory);
+        EXPECT_EQ(error, OutOfMemoryText(MemoryTask::RunJob));
+        EXPECT_EQ(rows(), (QStringList {"a.mp3", "b.mp3"}));
         expectFullCopyInStep();
     }
 }

@@ -10,7 +10,9 @@
 #include "formats/catalog_columns.h"
 #include "document/catalog_document.h"
 #include "formats/catalog_file.h"
+#include "support/bounded_child.h"
 #include "support/test_support.h"
+#include "support/thread_starts.h"
 #include "tags/ordered_tag_reader.h"
 #include "tags/tag_options.h"
 
@@ -221,6 +223,28 @@ TEST_F(ParallelJobs, AddAndDropWriteWhatAOneThreadReadWrites)
             expected[0] = bytes;
         else
             EXPECT_TRUE(bytes == expected[0]);
+    }
+}
+
+// Reading threads that cannot be started (no memory for their stacks): the add and drop jobs read
+// with those that started, or on the job's thread alone, and write what one thread writes. In a
+// child process (a thread left unjoined would end it).
+TEST_F(ParallelJobs, AddAndDropWithThreadsThatCannotStartWriteWhatOneThreadWrites)
+{
+    if (!testsupport::inBoundedChild())
+        return testsupport::runTestInBoundedChild();
+    SetTagReadThreadCount(1);
+    EXPECT_EQ(RunAddToCatalog(runner(), sg, files, 1), files.size());
+    RunDropFiles(runner(), sg, {tmp.path() + QStringLiteral("/d")});
+    const QByteArray expected = saved(QStringLiteral("one.qv"));
+    for (int failFrom : {1, 2, 3}) {
+        SCOPED_TRACE(failFrom);
+        const testsupport::FailedThreadStarts failing(failFrom);
+        SetTagReadThreadCount(4);
+        CatalogDocument::InitCatalogGrid(sg);
+        EXPECT_EQ(RunAddToCatalog(runner(), sg, files, 1), files.size());
+        RunDropFiles(runner(), sg, {tmp.path() + QStringLiteral("/d")});
+        EXPECT_TRUE(saved(QStringLiteral("failing%1.qv").arg(failFrom)) == expected);
     }
 }
 

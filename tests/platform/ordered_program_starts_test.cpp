@@ -3,6 +3,7 @@
 #include "platform/ordered_program_starts.h"
 #include "platform/platform_shell.h"
 #include "support/test_support.h"
+#include "support/thread_starts.h"
 
 #include <QThread>
 
@@ -10,6 +11,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <new>
 
 namespace {
 
@@ -105,6 +107,35 @@ TEST(OrderedProgramStarts, CancelFailureAndAnEndAtOnceEndTheRun)
         EXPECT_TRUE(run->failure().ok);
         EXPECT_EQ(told, 127);
     }
+}
+
+// No thread can be started for the starts (no memory for its stack): the run ends at once, none
+// started, saying why; the next run starts as ever. No memory for a start on the starts' thread ends
+// its run the same way.
+TEST(OrderedProgramStarts, ARunWithoutMemoryForItsThreadOrAStartEndsSayingWhy)
+{
+    const QStringList items {QStringLiteral("1"), QStringLiteral("2")};
+    const auto arguments = [](const QString &item) { return QStringList {item}; };
+    RecordingShell shell;
+    waitIdle();
+    {
+        const testsupport::FailedThreadStarts failing(1);
+        const auto run = OrderedProgramStarts::begin(shell, QStringLiteral("p"), items, arguments);
+        EXPECT_TRUE(run->done());
+        EXPECT_EQ(run->started(), 0);
+        EXPECT_EQ(run->failure().code, EAGAIN);
+        EXPECT_TRUE(OrderedProgramStarts::idle());
+    }
+    shell.setOnStart([](const Call &c) {
+        if (c.arguments.first() == QLatin1String("2"))
+            throw std::bad_alloc();
+    });
+    const auto run = OrderedProgramStarts::begin(shell, QStringLiteral("p"), items, arguments);
+    waitIdle();
+    EXPECT_TRUE(run->done());
+    EXPECT_EQ(run->started(), 1);
+    EXPECT_EQ(run->failure().code, ENOMEM);
+    EXPECT_EQ(firstArguments(shell.calls()), items);
 }
 
 } // namespace

@@ -3,8 +3,10 @@
 #include "platform/dialogs.h"
 #include "platform/platform_shell.h"
 #include "support/gtest_dialogs.h"
+#include "support/bounded_child.h"
 #include "support/scoped_env.h"
 #include "support/test_support.h"
+#include "support/thread_starts.h"
 
 #include <QDir>
 #include <QFile>
@@ -110,6 +112,22 @@ TEST(SystemShell, StartingAMissingProgramReportsWhy)
         return count;
     };
     testsupport::waitUntil([&] { return zombies() == 0; });
+}
+
+// No thread can be started to wait for the program's end (no memory for its stack): the program is
+// started all the same. In a child process, which takes the program's exit status along when it ends.
+TEST(SystemShell, AProgramStartsWithoutAThreadToWaitForIt)
+{
+    if (!testsupport::inBoundedChild())
+        return testsupport::runTestInBoundedChild();
+    SystemShell shell;
+    QTemporaryDir dir;
+    const QString marker = dir.path() + QStringLiteral("/started");
+    {
+        const testsupport::FailedThreadStarts failing(1);
+        ASSERT_TRUE(shell.startProgram(QStringLiteral("/bin/touch"), {marker}).ok);
+    }
+    testsupport::waitUntil([&] { return QFileInfo::exists(marker); });
 }
 
 // xdg-open tells by its exit status whether it opened the address: without a browser it complains
