@@ -97,9 +97,9 @@ FileResult XlsBinaryBook::forEachCell(const std::function<void(int col, int row,
     QString text;      // reused by every cell
     QByteArray bytes8; // an old workbook's 8-bit text put together from its records
     const auto number = [&](double value, quint16 xf) {
-        const SpreadsheetFormatKind kind = m_book.styleKind(xf);
-        if (kind != SpreadsheetFormatKind::Number) {
-            text = SpreadsheetStyledNumberText(value, kind, m_book.date1904(), m_locale);
+        const SpreadsheetNumberFormat format = m_book.styleFormat(xf);
+        if (format.kind != SpreadsheetFormatKind::Number) {
+            text = SpreadsheetStyledNumberText(value, format, m_book.date1904(), m_locale);
             if (!text.isEmpty())
                 return;
         }

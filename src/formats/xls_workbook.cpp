@@ -124,11 +124,12 @@ XlsWorkbook::Outcome XlsWorkbook::readGlobals(const ProgressPart &progress)
     }
     // A format the file declares is a date by its code, whatever its number: writers number their
     // own formats as they please (Gnumeric's "£0.00" is format 51, a built-in date's number).
+    m_dateStyles.clear();
     m_dateStyles.reserve(styleFormats.size());
     for (const quint16 id : std::as_const(styleFormats)) {
         const auto declared = formats.constFind(id);
-        m_dateStyles.append(declared == formats.cend() ? SpreadsheetFormatKindOf(id, QStringView())
-                                                       : SpreadsheetFormatKindOf(0, *declared));
+        m_dateStyles.append(declared == formats.cend() ? SpreadsheetNumberFormatOf(id, QStringView())
+                                                       : SpreadsheetNumberFormatOf(0, *declared));
     }
     return progress.at(pos, stream.size()) ? Outcome::Read : Outcome::Cancelled;
 }

@@ -51,11 +51,13 @@ public:
     qint64 declaredColumns() const { return m_declaredColumns; }
 
     bool date1904() const { return m_date1904; }
-    // What cells of the cell style xf show their numbers as: numbers, dates or times alone.
-    SpreadsheetFormatKind styleKind(quint16 xf) const
+    // What cells of the cell style xf show their numbers as: numbers, dates, times alone, durations
+    // (as its number format writes them) or booleans.
+    SpreadsheetNumberFormat styleFormat(quint16 xf) const
     {
-        return xf < m_dateStyles.size() ? m_dateStyles[xf] : SpreadsheetFormatKind::Number;
+        return xf < m_dateStyles.size() ? m_dateStyles[xf] : SpreadsheetNumberFormat();
     }
+    SpreadsheetFormatKind styleKind(quint16 xf) const { return styleFormat(xf).kind; }
     const XlsSharedStrings &sharedStrings() const { return m_shared; }
     // An 8-bit text of an old (BIFF5) workbook.
     QString text8(QByteArrayView bytes) const { return m_codePage->decode(bytes); }
@@ -71,7 +73,7 @@ private:
     bool m_date1904 = false;
     std::unique_ptr<XlsCodePage> m_codePage = std::make_unique<XlsCodePage>();
     XlsSharedStrings m_shared;
-    QVector<SpreadsheetFormatKind> m_dateStyles;
+    QVector<SpreadsheetNumberFormat> m_dateStyles;
     struct Sheet {
         quint32 position;
         QString name;

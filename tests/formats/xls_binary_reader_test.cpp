@@ -385,9 +385,8 @@ TEST(XlsBinaryReader, OldWorkbooksInTheirCodePageAndTheirDateSystem)
     QVector<SpreadsheetCell> cells;
     const QLocale german(QLocale::German, QLocale::Germany);
     ASSERT_TRUE(ReadXlsBinaryCells(path, cells, german));
-    // 0 is a time alone (midnight), as in the 1900 system.
-    const QString midnight = FormatFileDate(QDate(1899, 12, 30), QTime(0, 0), german);
-    EXPECT_EQ(rowsOf(cells), QStringList({QStringLiteral("0=Привет;1=") + midnight + QStringLiteral(";2=01.01.05;"),
+    // 0 in a date style is 1 January 1904, the system's first day.
+    EXPECT_EQ(rowsOf(cells), QStringList({QStringLiteral("0=Привет;1=01.01.04;2=01.01.05;"),
                                           QString::fromUtf8("0=\xD0\x82\xD0\x83\xD1\x8F;")}));
 }
 
@@ -591,10 +590,11 @@ TEST(XlsBinaryReader, FormulaResultsAsEachWriterKeepsThem)
 
 TEST(XlsBinaryReader, TimesAloneInBothDateSystems)
 {
-    // A number below one, and a number in a format that shows only a time, give the time of day
-    // alone in both date systems; dates and dates with their times are counted from each system's
-    // day 0. Built-in format 21 (h:mm:ss), declared "[h]:mm:ss", 14 (a date) and 22 (a date and its
-    // time).
+    // A number in a format that shows only a time gives the time of day alone in both date systems,
+    // one in a duration's format the elapsed time; dates and dates with their times are counted from
+    // each system's day 0, a number below one in a date format a time alone in the 1900 system
+    // (whose day 0 is no day) and 1 January 1904 in the 1904 one. Built-in format 21 (h:mm:ss),
+    // declared "[h]:mm:ss", 14 (a date) and 22 (a date and its time).
     const QLocale locale(QLocale::English, QLocale::UnitedStates);
     const QDate zero(1899, 12, 30);
     const QByteArray globals = xlsRecord(0x041E, xlsU16(164) + xlsString(u"[h]:mm:ss"))
@@ -609,8 +609,12 @@ TEST(XlsBinaryReader, TimesAloneInBothDateSystems)
     } cases[] = {
         {0.5732638888888889, 0, FormatFileDate(zero, QTime(13, 45, 30), locale),
          FormatFileDate(zero, QTime(13, 45, 30), locale)},
-        {0.5, 2, FormatFileDate(zero, QTime(12, 0), locale), FormatFileDate(zero, QTime(12, 0), locale)},
-        {1.25, 1, FormatFileDate(zero, QTime(6, 0), locale), FormatFileDate(zero, QTime(6, 0), locale)},
+        {0.5, 2, FormatFileDate(zero, QTime(12, 0), locale), FormatFileDate(QDate(1904, 1, 1), QTime(12, 0), locale)},
+        {0, 3, FormatFileDate(zero, QTime(0, 0), locale), FormatFileDate(QDate(1904, 1, 1), QTime(0, 0), locale)},
+        {1.25, 1, QStringLiteral("30:00:00"), QStringLiteral("30:00:00")},
+        {2.1041666666, 1, QStringLiteral("50:30:00"), QStringLiteral("50:30:00")},
+        {0.99999537037037, 0, FormatFileDate(zero, QTime(23, 59, 59), locale),
+         FormatFileDate(zero, QTime(23, 59, 59), locale)},
         {1.25, 3, FormatFileDate(QDate(1900, 1, 1), QTime(6, 0), locale),
          FormatFileDate(QDate(1904, 1, 2), QTime(6, 0), locale)},
         {43831, 2, FormatFileDate(QDate(2020, 1, 1), QTime(0, 0), locale),
@@ -632,19 +636,8 @@ TEST(XlsBinaryReader, TimesAloneInBothDateSystems)
         ASSERT_TRUE(ReadXlsBinaryCells(path, cells, locale));
         EXPECT_EQ(rowsOf(cells), expected);
     }
-
-    // LibreOffice's workbook of a sheet counting from 1904 (scripts/make-xls-writer-fixtures.py).
-    QVector<SpreadsheetCell> cells;
-    ASSERT_TRUE(ReadXlsBinaryCells(testsupport::sourcePath(QStringLiteral("tests/fixtures/xls/libreoffice-1904.xls")),
-                                   cells, locale));
-    EXPECT_EQ(rowsOf(cells),
-              QStringList({
-                  QStringLiteral("0=time;1=") + FormatFileDate(zero, QTime(13, 45, 30), locale) + ';',
-                  QStringLiteral("0=noon;1=") + FormatFileDate(zero, QTime(12, 0), locale) + ';',
-                  QStringLiteral("0=duration;1=") + FormatFileDate(zero, QTime(6, 0), locale) + ';',
-                  QStringLiteral("0=date;1=") + FormatFileDate(QDate(2020, 1, 1), QTime(0, 0), locale) + ';',
-                  QStringLiteral("0=stamp;1=") + FormatFileDate(QDate(2020, 1, 1), QTime(13, 45, 30), locale) + ';',
-              }));
+    // The workbooks of LibreOffice and Gnumeric counting from 1904: SpreadsheetDates tests them with
+    // the other writers' (PinnedLocale.The1904WorkbooksOfEveryWriter).
 }
 
 TEST(XlsBinaryReader, ADamagedSheetIsRefusedSayingWhereItIsDamaged)
