@@ -550,8 +550,8 @@ TEST(XlsBinaryReader, FormulaResultsAsEachWriterKeepsThem)
     // one its texts as 8-bit STRING records, the text of 10,000 characters over CONTINUE records
     // (Gnumeric's BIFF8 one without the byte of flags the format puts first in them). LibreOffice's
     // workbook saved from python3-xlwt's keeps 0 and no STRING record for the text formulas (none of
-    // their values: nothing is given), and the comparisons' booleans as the numbers 1 and 0; xlwt
-    // keeps the empty text as every formula's result.
+    // their values: nothing is given), and the comparisons' booleans as the numbers 1 and 0 (shown
+    // as the booleans they are); xlwt keeps the empty text as every formula's result.
     const QLocale locale(QLocale::English, QLocale::UnitedStates);
     const QString date = FormatFileDate(QDate(2020, 1, 1), QTime(0, 0), locale);
     const QString longText = QStringLiteral("ab").repeated(5000);
@@ -565,7 +565,7 @@ TEST(XlsBinaryReader, FormulaResultsAsEachWriterKeepsThem)
         {"libreoffice-formulas", kept},
         {"gnumeric-formulas", kept},
         {"gnumeric-formulas-biff5", kept},
-        {"libreoffice-resaved-formulas", {"3", "0.3", date, "", "1", "", "", "", "0", "0", "", ""}},
+        {"libreoffice-resaved-formulas", {"3", "0.3", date, "", "TRUE", "", "", "", "0", "FALSE", "", ""}},
         {"xlwt-formulas", QStringList(kinds.size(), QString())},
     };
     for (const auto &c : cases) {
@@ -686,4 +686,78 @@ TEST(XlsBinaryReader, ADamagedSheetIsRefusedSayingWhereItIsDamaged)
         EXPECT_EQ(r.error, c.message);
         EXPECT_EQ(g.cell(0, 0), QStringLiteral("before"));
     }
+}
+
+TEST(XlsBinaryReader, TextFormulasAreNeverShownAsNumbers)
+{
+    // Made by scripts/make-xls-writer-fixtures.py (its text-formulas group) from one sheet of
+    // formulas: LibreOffice's .xls of its .ods keeps 0 and no STRING record for every text result
+    // (an array formula's, shared formulas', references to a text cell of the sheet and of another
+    // sheet, IF and IFERROR) and the booleans as 1 and 0 (in a boolean's cell style); its .xls of the
+    // flat sheet works them out (texts in STRING records, but an array formula's still 0);
+    // Gnumeric's keeps every result. Where the file keeps no text the cell is empty, never a
+    // number the writer did not mean; numbers (references to numbers, an empty cell, shared formulas
+    // of numbers) stay numbers.
+    const QStringList kinds {
+        "array",          "array",           "array",          "shared",    "shared",      "shared",
+        "shared",         "shared",          "shared",         "reference", "other sheet", "if",
+        "iferror",        "if without else", "comparison",     "sum",       "zero",        "number reference",
+        "shared numbers", "shared numbers",  "empty reference"};
+    const QStringList numbers {"FALSE", "TRUE", "3", "0", "0", "0", "0", "0"};
+    const QStringList worked {"s1", "s2", "s3", "s4", "s5", "s6", "twenty-two", "other text", "no", "caught"};
+    const struct {
+        const char *name;
+        QStringList values;
+    } cases[] = {
+        {"libreoffice-text-formulas", QStringList(13, QString()) + numbers},
+        {"libreoffice-worked-text-formulas", QStringList(3, QString()) + worked + numbers},
+        {"gnumeric-text-formulas", QStringList {"t1", "t2", "t3"} + worked + numbers},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(c.values.size(), kinds.size());
+        QVector<SpreadsheetCell> cells;
+        ASSERT_TRUE(ReadXlsBinaryCells(
+            testsupport::sourcePath(QStringLiteral("tests/fixtures/xls/") + QLatin1String(c.name) + ".xls"), cells));
+        QStringList read(kinds.size() + 1);
+        for (const SpreadsheetCell &cell : std::as_const(cells)) {
+            ASSERT_LE(cell.row, kinds.size());
+            if (cell.col == 0 && cell.row > 0)
+                EXPECT_EQ(cell.text, kinds[cell.row - 1]);
+            else if (cell.col == 1)
+                read[cell.row] = cell.text;
+        }
+        EXPECT_EQ(read.takeFirst(), QStringLiteral("Value"));
+        for (qsizetype i = 0; i < kinds.size(); ++i)
+            EXPECT_EQ(read[i].toStdString(), c.values[i].toStdString()) << i << " " << kinds[i].toStdString();
+    }
+}
+
+TEST(XlsBinaryReader, FormulasThatLeadEverywhereAreFollowedOnlySoFar)
+{
+    // Eight names, each a CHOOSE of the next name 300 times, and a formula keeping 0 that takes the
+    // first: followed whole, they would cost 300^8 readings of a name. The reading ends (the
+    // formula's kind unknown: no cell) and the other cells are read.
+    QByteArray globals;
+    for (int name = 1; name <= 8; ++name) {
+        QByteArray tokens = QByteArray("\x1E\x01\x00", 3); // 1
+        for (int part = 0; part < 3; ++part) {
+            tokens += QByteArray("\x1E\x01\x00", 3);
+            for (int i = 0; i < 100; ++i)
+                tokens += '\x43' + xlsU16(quint16(name + 1)) + xlsU16(0); // the next name
+            tokens += '\x42' + QByteArray(1, char(101)) + xlsU16(100);    // CHOOSE of 101 arguments
+        }
+        tokens += '\x42' + QByteArray(1, char(4)) + xlsU16(100);
+        globals += xlsRecord(0x0018, xlsU16(0) + '\0' + '\1' + xlsU16(quint16(tokens.size())) + QByteArray(8, '\0')
+                                         + '\0' + char('A' + name) + tokens);
+    }
+    const QByteArray takesName = cellAt(0, 1) + xlsDouble(0) + xlsU16(0) + xlsU32(0) + xlsU16(5) + '\x43' + xlsU16(1)
+                                 + xlsU16(0);
+    const QByteArray sheet = label(0, 0, u"name") + xlsRecord(0x0006, takesName) + label(1, 0, u"after");
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("names.xls"));
+    ASSERT_TRUE(testsupport::writeXlsStream(path, testsupport::xlsWorkbookStream(globals, sheet)));
+    QVector<SpreadsheetCell> cells;
+    ASSERT_TRUE(ReadXlsBinaryCells(path, cells));
+    EXPECT_EQ(rowsOf(cells), QStringList({QStringLiteral("0=name;"), QStringLiteral("0=after;")}));
 }
