@@ -318,18 +318,16 @@ FileResult XlsBinaryBook::forEachCell(const std::function<void(int col, int row,
                 text = d[8] ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
                 giveRecord(d);
             } else if (d[6] == 0) {
-                // The STRING record follows, after the records of a shared or array formula.
+                // The STRING record follows, after the records of a shared or array formula. A
+                // result that cannot be read (its record cut short or empty) costs its cell alone:
+                // nothing is given, as for a result the file does not tell.
                 qint64 next = pos;
                 XlsRecord after;
                 while (XlsNextRecord(stream, next, after)
                        && (after.type == XlsType::ShrFmla || after.type == XlsType::Array
                            || after.type == XlsType::Table)) {}
-                if (after.type != XlsType::String)
-                    break;
-                at = next - 4 - after.data.size();
-                if (!readText(after.data, 0, next))
-                    return damaged(XlsSheetDamage::TextBeyondRecord);
-                giveRecord(d);
+                if (after.type == XlsType::String && readText(after.data, 0, next))
+                    giveRecord(d);
             }
             break;
         }

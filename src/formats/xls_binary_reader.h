@@ -21,7 +21,7 @@
 // them (the locale's short date, with its long time unless it is midnight; a time alone, or a number
 // whose format shows only a time, as the long time; a duration as its format writes it); error cells
 // are skipped. A formula cell gives the result the file keeps as the same kind of cell would (a text
-// from the STRING record after it), but a number
+// from the STRING record after it; one that cannot be read costs that cell alone), but a number
 // only where the formula and the cells it leads to show its result is one (XlsKeptNumberOf):
 // LibreOffice keeps 0 for text results it has not worked out, and booleans as 1 and 0.
 class XlsBinaryBook {

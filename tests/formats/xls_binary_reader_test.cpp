@@ -483,14 +483,26 @@ TEST(XlsBinaryReader, WorkbooksOfGnumericAndLibreOfficeAreReadWhole)
     // stream "Book" (code page 1252, a long cell over CONTINUE records) before its stream "Workbook",
     // read from "Workbook"; Gnumeric's "MS Excel 5.0/95" cells of 3,000 characters, going on from
     // their LABEL records in CONTINUE records.
-    for (const char *name :
-         {"gnumeric-scripts", "gnumeric-emoji", "libreoffice-long", "gnumeric-both", "gnumeric-long-biff5"}) {
+    // Gnumeric's BIFF8 and both-stream workbooks of formulas giving 4,111 and 8,403 16-bit
+    // characters, cut into records wherever 8,224 bytes end (a character going on in the next
+    // record, no byte of flags between), both beside the texts the formulas give.
+    const std::pair<const char *, const char *> books[] = {
+        {"gnumeric-scripts", "gnumeric-scripts"},
+        {"gnumeric-emoji", "gnumeric-emoji"},
+        {"libreoffice-long", "libreoffice-long"},
+        {"gnumeric-both", "gnumeric-both"},
+        {"gnumeric-long-biff5", "gnumeric-long-biff5"},
+        {"gnumeric-long-results", "gnumeric-long-results"},
+        {"gnumeric-long-results-both", "gnumeric-long-results"},
+    };
+    for (const auto &[name, cells] : books) {
         SCOPED_TRACE(name);
         const QString base = testsupport::sourcePath(QStringLiteral("tests/fixtures/xls/") + QLatin1String(name));
         StringGrid expected, read;
         for (StringGrid *g : {&expected, &read})
             g->setColCount(25);
-        ASSERT_TRUE(CsvFile::LoadFromCSV(expected, base + QStringLiteral(".csv")));
+        ASSERT_TRUE(CsvFile::LoadFromCSV(
+            expected, testsupport::sourcePath(QStringLiteral("tests/fixtures/xls/") + QLatin1String(cells) + ".csv")));
         const FileResult r = LoadFromXLS(read, base + QStringLiteral(".xls"));
         ASSERT_TRUE(r) << r.error.toStdString();
         ASSERT_GT(expected.rowCount(), 3);
@@ -503,6 +515,9 @@ TEST(XlsBinaryReader, WorkbooksOfGnumericAndLibreOfficeAreReadWhole)
             }
         if (QLatin1String(name) == QLatin1String("libreoffice-long")) {
             EXPECT_EQ(longest, 32767);
+        }
+        if (QLatin1String(cells) == QLatin1String("gnumeric-long-results")) {
+            EXPECT_EQ(longest, 8403);
         }
     }
 }
@@ -730,6 +745,103 @@ TEST(XlsBinaryReader, TextFormulasAreNeverShownAsNumbers)
         EXPECT_EQ(read.takeFirst(), QStringLiteral("Value"));
         for (qsizetype i = 0; i < kinds.size(); ++i)
             EXPECT_EQ(read[i].toStdString(), c.values[i].toStdString()) << i << " " << kinds[i].toStdString();
+    }
+}
+
+TEST(XlsBinaryReader, AFormulasTextCutInsideACharacterWithoutFlagsGoesOn)
+{
+    // Gnumeric's STRING record of a long result: the bytes of the text cut into records of 8,224
+    // bytes wherever they end, so that a 16-bit character begins in one record and ends in the
+    // next, with no byte of flags between; cut at every place the first record may end, and over
+    // three records. A LABEL's text goes on after a byte of flags as the format says: a character
+    // broken by its record's end is still damage.
+    const auto wideText = [](int count) {
+        QString text;
+        for (int i = 0; i < count; ++i)
+            text += QChar(0x3041 + i % 80);
+        return text;
+    };
+    const auto stringRecord = [](const QString &text, QVector<qsizetype> cuts) {
+        const QByteArray bytes = xlsU16(quint16(text.size())) + '\x01'
+                                 + QByteArray(reinterpret_cast<const char *>(text.utf16()), 2 * text.size());
+        QByteArray records;
+        qsizetype from = 0;
+        cuts.append(bytes.size());
+        for (const qsizetype cut : std::as_const(cuts)) {
+            records += xlsRecord(from == 0 ? 0x0207 : 0x003C, bytes.mid(from, cut - from));
+            from = cut;
+        }
+        return records;
+    };
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("flagless.xls"));
+    const QString text = wideText(8403);
+    for (const QVector<qsizetype> &cuts : {QVector<qsizetype> {8224}, QVector<qsizetype> {8224, 16448},
+                                           QVector<qsizetype> {9}, QVector<qsizetype> {4, 8}}) {
+        SCOPED_TRACE(cuts.first());
+        const QByteArray sheet = label(0, 0, u"long") + formula(0, 1, specialResult(0)) + stringRecord(text, cuts)
+                                 + label(1, 0, u"after");
+        ASSERT_TRUE(testsupport::writeXlsStream(path, testsupport::xlsWorkbookStream(QByteArray(), sheet)));
+        QVector<SpreadsheetCell> cells;
+        ASSERT_TRUE(ReadXlsBinaryCells(path, cells));
+        EXPECT_EQ(rowsOf(cells), QStringList({QStringLiteral("0=long;1=") + text + u';', QStringLiteral("0=after;")}));
+    }
+    // Gnumeric's smallest: 4,111 characters, the last one's second byte alone in the next record.
+    const QString cut = QString(4111, QChar(0xE9));
+    const QByteArray sheet = formula(0, 0, specialResult(0)) + stringRecord(cut, {8224});
+    ASSERT_TRUE(testsupport::writeXlsStream(path, testsupport::xlsWorkbookStream(QByteArray(), sheet)));
+    QVector<SpreadsheetCell> cells;
+    ASSERT_TRUE(ReadXlsBinaryCells(path, cells));
+    EXPECT_EQ(rowsOf(cells), QStringList({QStringLiteral("0=") + cut + u';'}));
+
+    // A LABEL whose character is broken by its record's end, a byte of flags after it.
+    const QByteArray labelBytes = cellAt(0, 0) + xlsU16(3) + '\x01' + QByteArray("a\0b\0c\0", 6);
+    const QByteArray broken = xlsRecord(0x0204, labelBytes.left(12)) + xlsRecord(0x003C, '\x01' + labelBytes.mid(12));
+    ASSERT_TRUE(testsupport::writeXlsStream(path, testsupport::xlsWorkbookStream(QByteArray(), broken)));
+    StringGrid g;
+    EXPECT_EQ(LoadFromXLS(g, path).error,
+              XlsSheetDamageMessage(XlsSheetDamage::TextBeyondRecord, QStringLiteral("Sheet1"), 20));
+}
+
+TEST(XlsBinaryReader, ADamagedFormulaResultCostsItsCellAlone)
+{
+    // STRING records that declare more than they hold, hold nothing or only their count, in BIFF8
+    // and BIFF5: the formula's cell is empty, as a result the file does not tell; the cells before
+    // and after it are read and the workbook is taken.
+    const struct {
+        const char *what;
+        quint16 version;
+        QByteArray string;
+    } cases[] = {
+        {"BIFF8: 100 characters declared, 3 held", 0x0600, xlsU16(100) + QByteArray("\0abc", 4)},
+        {"BIFF8: empty", 0x0600, QByteArray()},
+        {"BIFF8: its count alone", 0x0600, xlsU16(5)},
+        {"BIFF8: a 16-bit text cut inside a character", 0x0600, xlsU16(2) + QByteArray("\x01a\0b", 4)},
+        {"BIFF5: 100 characters declared, 3 held", 0x0500, xlsU16(100) + QByteArray("abc")},
+        {"BIFF5: empty", 0x0500, QByteArray()},
+        {"BIFF5: its count alone", 0x0500, xlsU16(5)},
+    };
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("string.xls"));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray text = c.version == 0x0600 ? xlsString(u"before") : xlsU16(6) + QByteArray("before");
+        const QByteArray sheet = xlsRecord(0x0204, cellAt(0, 0) + text) + formula(1, 0, specialResult(0))
+                                 + xlsRecord(0x0207, c.string) + formula(2, 0, xlsDouble(7))
+                                 + formula(3, 0, specialResult(0))
+                                 + xlsRecord(0x0207, c.version == 0x0600 ? xlsString(u"after")
+                                                                         : xlsU16(5) + QByteArray("after"));
+        ASSERT_TRUE(
+            testsupport::writeXlsStream(path, testsupport::xlsWorkbookStream(QByteArray(), sheet, c.version),
+                                        c.version == 0x0600 ? QStringLiteral("Workbook") : QStringLiteral("Book")));
+        StringGrid g;
+        const FileResult r = LoadFromXLS(g, path);
+        ASSERT_TRUE(r) << r.error.toStdString();
+        ASSERT_EQ(g.rowCount(), 4);
+        EXPECT_EQ(g.cell(0, 0), QStringLiteral("before"));
+        EXPECT_EQ(g.cell(0, 1), QString());
+        EXPECT_EQ(g.cell(0, 2), QStringLiteral("7"));
+        EXPECT_EQ(g.cell(0, 3), QStringLiteral("after"));
     }
 }
 
