@@ -11,7 +11,6 @@
 #include "platform/message_parts.h"
 
 #include <QFileInfo>
-#include <QHash>
 
 #include <cstring>
 
@@ -166,8 +165,8 @@ FileResult XlsBinaryBook::forEachCell(const std::function<void(int col, int row,
             cell(col, row, shown);
     };
     const auto giveRecord = [&](QByteArrayView d) { give(XlsU16(d, 2), XlsU16(d, 0), text); };
-    // The tokens of the shared and array formulas met so far, by the first cell of their range.
-    QHash<quint32, QByteArrayView> shared;
+    // The shared and array formulas met so far.
+    XlsSharedFormulas shared;
     // A formula's tokens, or those of the shared or array formula a tExp stands for: one whose range
     // begins at the formula's own cell follows its FORMULA record (d, ending at next).
     const auto sharedTokens = [&](QByteArrayView tokens, QByteArrayView d, qint64 next) {
@@ -183,7 +182,8 @@ FileResult XlsBinaryBook::forEachCell(const std::function<void(int col, int row,
                 && firstCol == col)
                 return found;
         }
-        return shared.value(quint32(row) << 16 | quint32(col), tokens);
+        const QByteArrayView met = shared.at(row, col);
+        return met.isEmpty() ? tokens : met;
     };
 
     qint64 pos = start;
@@ -270,13 +270,9 @@ FileResult XlsBinaryBook::forEachCell(const std::function<void(int col, int row,
             }
             break;
         case XlsType::ShrFmla:
-        case XlsType::Array: {
-            int row = 0, col = 0;
-            QByteArrayView tokens;
-            if (XlsSharedFormula(record.type, d, row, col, tokens))
-                shared.insert(quint32(row) << 16 | quint32(col), tokens);
+        case XlsType::Array:
+            shared.note(record.type, d);
             break;
-        }
         case XlsType::Formula: {
             // The result the file keeps: a number, or (its last two bytes FF FF) a kind in its first
             // byte: a text in the STRING record after it, a boolean, an error (passed over) or the

@@ -66,13 +66,9 @@ XlsCellKinds::Sheet &XlsCellKinds::sheet(int index)
             add(XlsU16(d, 0), XlsU16(d, 2), d[6] == 1 ? XlsBooleanResult : d[6] == 2 ? 0 : XlsTextResult);
             break;
         case XlsType::ShrFmla:
-        case XlsType::Array: {
-            int row = 0, col = 0;
-            QByteArrayView tokens;
-            if (XlsSharedFormula(record.type, d, row, col, tokens))
-                s.shared.insert(key(row, col), tokens);
+        case XlsType::Array:
+            s.shared.note(record.type, d);
             break;
-        }
         default:
             break;
         }
@@ -157,5 +153,5 @@ QByteArrayView XlsCellKinds::sharedTokens(int sheetIndex, int row, int col)
 {
     if (sheetIndex < 0 || sheetIndex >= int(m_sheets.size()) || col > 255)
         return QByteArrayView();
-    return followed(sheet(sheetIndex).shared.value(key(row, col)));
+    return followed(sheet(sheetIndex).shared.at(row, col));
 }

@@ -39,9 +39,9 @@ private:
     };
     struct Sheet {
         bool read = false;
-        std::vector<Cell> cells;               // by row, then column
-        QHash<quint32, QByteArrayView> shared; // the tokens of shared and array formulas by their first cell
-        QHash<quint64, XlsResultKinds> areas;  // rectangles of several cells told
+        std::vector<Cell> cells; // by row, then column
+        XlsSharedFormulas shared;
+        QHash<quint64, XlsResultKinds> areas; // rectangles of several cells told
     };
     static quint32 key(int row, int col) { return quint32(row) << 8 | quint32(col); }
     // tokens, counted towards MaxTokenBytesFollowed; none beyond it.

@@ -5,6 +5,7 @@
 // any of them. The formula is not worked out.
 
 #include <QByteArrayView>
+#include <QHash>
 #include <QString>
 
 // The kinds of value a formula's result may be, as bits: a number (a date too), a text, a boolean.
@@ -74,3 +75,23 @@ inline bool XlsKeptNumberAsksCells(double kept, bool booleanStyle)
 // The first cell of the range of a shared or array formula's record (SHRFMLA, ARRAY: type and
 // data) and its formula's tokens; false for other records and records too short.
 bool XlsSharedFormula(quint16 type, QByteArrayView record, int &row, int &col, QByteArrayView &tokens);
+
+// The tokens of a sheet's shared and array formulas by the first cell of their range, as a tExp
+// names them.
+class XlsSharedFormulas {
+public:
+    // Takes the record (type and data) when it is a SHRFMLA or ARRAY record.
+    void note(quint16 type, QByteArrayView record)
+    {
+        int row = 0, col = 0;
+        QByteArrayView tokens;
+        if (XlsSharedFormula(type, record, row, col, tokens))
+            m_tokens.insert(key(row, col), tokens);
+    }
+    // Empty when none begins there.
+    QByteArrayView at(int row, int col) const { return m_tokens.value(key(row, col)); }
+
+private:
+    static quint32 key(int row, int col) { return quint32(row) << 16 | quint32(col & 0xFFFF); }
+    QHash<quint32, QByteArrayView> m_tokens;
+};

@@ -285,6 +285,26 @@ QStringList rowsOf(const QVector<SpreadsheetCell> &cells)
     return rows;
 }
 
+// Column B of a formula fixture of tests/fixtures/xls (name without ".xls"), below its header
+// "Kind", "Value", checking that column A names the kinds given, row by row.
+QStringList formulaResults(const char *name, const QStringList &kinds, const QLocale &locale = QLocale())
+{
+    QVector<SpreadsheetCell> cells;
+    EXPECT_TRUE(ReadXlsBinaryCells(
+        testsupport::sourcePath(QStringLiteral("tests/fixtures/xls/") + QLatin1String(name) + ".xls"), cells, locale));
+    QStringList read(kinds.size() + 1);
+    for (const SpreadsheetCell &cell : std::as_const(cells)) {
+        if (cell.row > kinds.size())
+            ADD_FAILURE() << "a cell below the formulas: " << cell.row;
+        else if (cell.col == 0 && cell.row > 0)
+            EXPECT_EQ(cell.text.toStdString(), kinds[cell.row - 1].toStdString());
+        else if (cell.col == 1)
+            read[cell.row] = cell.text;
+    }
+    EXPECT_EQ(read.takeFirst(), QStringLiteral("Value"));
+    return read;
+}
+
 } // namespace
 
 TEST(XlsBinaryReader, EveryKindOfCellAsTheFileKeepsIt)
@@ -585,19 +605,7 @@ TEST(XlsBinaryReader, FormulaResultsAsEachWriterKeepsThem)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        QVector<SpreadsheetCell> cells;
-        const QString path = testsupport::sourcePath(QStringLiteral("tests/fixtures/xls/") + QLatin1String(c.name)
-                                                     + ".xls");
-        ASSERT_TRUE(ReadXlsBinaryCells(path, cells, locale));
-        QStringList read(kinds.size() + 1);
-        for (const SpreadsheetCell &cell : std::as_const(cells)) {
-            ASSERT_LE(cell.row, kinds.size());
-            if (cell.col == 0 && cell.row > 0)
-                EXPECT_EQ(cell.text, kinds[cell.row - 1]);
-            else if (cell.col == 1)
-                read[cell.row] = cell.text;
-        }
-        EXPECT_EQ(read.takeFirst(), QStringLiteral("Value"));
+        const QStringList read = formulaResults(c.name, kinds, locale);
         for (qsizetype i = 0; i < kinds.size(); ++i)
             EXPECT_EQ(read[i], c.values[i]) << kinds[i].toStdString();
     }
@@ -731,18 +739,7 @@ TEST(XlsBinaryReader, TextFormulasAreNeverShownAsNumbers)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_EQ(c.values.size(), kinds.size());
-        QVector<SpreadsheetCell> cells;
-        ASSERT_TRUE(ReadXlsBinaryCells(
-            testsupport::sourcePath(QStringLiteral("tests/fixtures/xls/") + QLatin1String(c.name) + ".xls"), cells));
-        QStringList read(kinds.size() + 1);
-        for (const SpreadsheetCell &cell : std::as_const(cells)) {
-            ASSERT_LE(cell.row, kinds.size());
-            if (cell.col == 0 && cell.row > 0)
-                EXPECT_EQ(cell.text, kinds[cell.row - 1]);
-            else if (cell.col == 1)
-                read[cell.row] = cell.text;
-        }
-        EXPECT_EQ(read.takeFirst(), QStringLiteral("Value"));
+        const QStringList read = formulaResults(c.name, kinds);
         for (qsizetype i = 0; i < kinds.size(); ++i)
             EXPECT_EQ(read[i].toStdString(), c.values[i].toStdString()) << i << " " << kinds[i].toStdString();
     }
