@@ -2,7 +2,8 @@
 """Writes the .xls fixtures of other writers into tests/fixtures/xls, with the cells each should
 import to. Needs Gnumeric's ssconvert and LibreOffice (apt-get install gnumeric libreoffice-calc-nogui);
 run with the system python3 from the top of the repository; the formula workbooks also need python3-xlwt.
-Names given (texts, formulas, long-biff5, 1904) write those groups alone.
+Names given (texts, formulas, text-formulas, long-results, long-biff5, 1904) write those groups alone;
+the 1904 group needs python3-openpyxl too.
 
 gnumeric-scripts.xls: words of many scripts, written by ssconvert from a CSV file; its shared
 strings run over several CONTINUE records. gnumeric-scripts.csv holds its cells as LibreOffice
@@ -36,9 +37,28 @@ gnumeric-long-biff5.xls: ssconvert's "MS Excel 5.0/95" workbook of cells of 3,00
 characters, each going on from its LABEL record in a CONTINUE record; gnumeric-long-biff5.csv holds
 the texts it was written from.
 
-libreoffice-1904.xls: LibreOffice's workbook of a sheet counting dates from 1904, holding two times,
-a duration of 30 hours shown as [h]:mm:ss, a date and a date with its time."""
+libreoffice-text-formulas.xls: LibreOffice's .xls of its .ods of a sheet of formulas giving texts
+and booleans (an array formula, shared formulas, references to text cells of the sheet and of
+another sheet, IF, IFERROR, a comparison) beside formulas giving numbers: saved from the .ods
+without working the formulas out again, it keeps 0 and no STRING record for every text result and
+the booleans as 1 and 0. libreoffice-worked-text-formulas.xls: the same sheet saved by LibreOffice
+from the flat ODF sheet, working the formulas out (text results in STRING records, but an array
+formula's still 0); gnumeric-text-formulas.xls: ssconvert's BIFF8 workbook of the .ods.
+
+gnumeric-long-results.xls and gnumeric-long-results-both.xls: ssconvert's BIFF8 and "97/2000/XP &
+5.0/95" workbooks of formulas giving 4,111 and 8,403 16-bit characters: Gnumeric cuts such a STRING
+record into records of 8,224 bytes wherever they end, without the byte of flags the format puts at
+a CONTINUE record, so that a character begins in one record and ends in the next.
+gnumeric-long-results.csv holds the texts the formulas give, which both import to.
+
+libreoffice-1904.xls: LibreOffice's workbook of a sheet counting dates from 1904, holding times, a
+duration of 30 hours shown as [h]:mm:ss and one of 50.5 hours as [h]:mm, dates and dates with their
+times, 1904-01-01 among them, and 23:59:59.6; gnumeric-1904.xls, gnumeric-1904-biff5.xls and
+gnumeric-1904-both.xls: the same written by each of ssconvert's three .xls writers from LibreOffice's
+.ods of it; tests/fixtures/xlsx/libreoffice-1904.xlsx, gnumeric-1904.xlsx and openpyxl-1904.xlsx the
+same as .xlsx (python3-openpyxl's written from the values with the 1904 date system)."""
 import csv
+import datetime
 import glob
 import os
 import random
@@ -48,6 +68,7 @@ import sys
 import tempfile
 
 FOLDER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "fixtures", "xls")
+XLSX_FOLDER = os.path.join(FOLDER, "..", "xlsx")
 HEADER = ["Artist", "Title", "Album", "Year", "Genre", "Comment", "File Name", "File Path"]
 WORDS = ["Ελληνικά", "Привет", "汉字测试", "العربية", "עברית", "देवनागरी", "naïve", "ﬁ", "Ꭰ", "日本語",
          "한국어", "ไทย", "Ω≈ç√"]
@@ -106,7 +127,10 @@ FODS_HEAD = """<?xml version="1.0" encoding="UTF-8"?>
 <style:style style:name="day" style:family="table-cell" style:data-style-name="day"/>
 <style:style style:name="stamp" style:family="table-cell" style:data-style-name="stamp"/>
 <style:style style:name="clock" style:family="table-cell" style:data-style-name="clock"/>
+<number:time-style style:name="minutes" number:truncate-on-overflow="false"><number:hours/><number:text>:</number:text>
+<number:minutes number:style="long"/></number:time-style>
 <style:style style:name="hours" style:family="table-cell" style:data-style-name="hours"/>
+<style:style style:name="minutes" style:family="table-cell" style:data-style-name="minutes"/>
 </office:automatic-styles>
 <office:body><office:spreadsheet>
 """
@@ -120,16 +144,16 @@ FORMULAS = [("sum", "1+2", "1+2", None), ("product", "0.1*3", "0.1*3", None),
             ("long", 'REPT("ab";5000)', 'REPT("ab",5000)', None)]
 
 
-def fods(path, rows, null_date=None):
-    """A flat ODF sheet of rows, each of (kind, cell XML)."""
+def fods(path, rows, null_date=None, extra_tables=""):
+    """A flat ODF sheet of rows, each of (kind, cell XML), and the tables of extra_tables after it."""
     def cell(text):
         return '<table:table-cell office:value-type="string"><text:p>%s</text:p></table:table-cell>' % text
     body = "".join("<table:table-row>%s%s</table:table-row>\n" % (cell(kind), value) for kind, value in rows)
     settings = ('<table:calculation-settings><table:null-date table:date-value="%s"/></table:calculation-settings>'
                 % null_date) if null_date else ""
     with open(path, "w", encoding="utf-8") as f:
-        f.write(FODS_HEAD + settings + '<table:table table:name="Sheet1">\n' + body
-                + "</table:table></office:spreadsheet></office:body></office:document>\n")
+        f.write(FODS_HEAD + settings + '<table:table table:name="Sheet1">\n' + body + "</table:table>" + extra_tables
+                + "</office:spreadsheet></office:body></office:document>\n")
 
 
 def soffice(target, source, out, *options):
@@ -181,16 +205,96 @@ def gnumeric_long_biff5(work):
     write_csv(os.path.join(FOLDER, "gnumeric-long-biff5.csv"), rows)
 
 
+# The rows of the 1904 workbooks: a kind, the value as ODF writes it, its style (FODS_HEAD), and the
+# value and number format openpyxl is given.
+DATES_1904 = [("time", "time", "PT13H45M30S", "clock", datetime.time(13, 45, 30), "hh:mm:ss"),
+              ("noon", "time", "PT12H00M00S", "clock", datetime.time(12), "hh:mm:ss"),
+              ("duration", "time", "PT30H00M00S", "hours", datetime.timedelta(hours=30), "[h]:mm:ss"),
+              ("date", "date", "2020-01-01", "day", datetime.datetime(2020, 1, 1), "yyyy-mm-dd"),
+              ("stamp", "date", "2020-01-01T13:45:30", "stamp", datetime.datetime(2020, 1, 1, 13, 45, 30),
+               "yyyy-mm-dd hh:mm:ss"),
+              ("first day", "date", "1904-01-01", "day", datetime.datetime(1904, 1, 1), "yyyy-mm-dd"),
+              ("first noon", "date", "1904-01-01T12:00:00", "stamp", datetime.datetime(1904, 1, 1, 12),
+               "yyyy-mm-dd hh:mm:ss"),
+              ("long duration", "time", "PT50H30M00S", "minutes", datetime.timedelta(hours=50, minutes=30),
+               "[h]:mm"),
+              ("almost midnight", "time", "PT23H59M59.6S", "clock", datetime.time(23, 59, 59, 600000), "hh:mm:ss")]
+
+
 def libreoffice_1904(work):
     def value(kind, attribute, style):
         return '<table:table-cell table:style-name="%s" office:value-type="%s" office:%s-value="%s"/>' % (
             style, kind, kind, attribute)
     source = os.path.join(work, "libreoffice-1904.fods")
-    fods(source, [("time", value("time", "PT13H45M30S", "clock")), ("noon", value("time", "PT12H00M00S", "clock")),
-                  ("duration", value("time", "PT30H00M00S", "hours")),
-                  ("date", value("date", "2020-01-01", "day")),
-                  ("stamp", value("date", "2020-01-01T13:45:30", "stamp"))], null_date="1904-01-01")
+    fods(source, [(kind, value(odf, attribute, style)) for kind, odf, attribute, style, _, _ in DATES_1904],
+         null_date="1904-01-01")
     shutil.move(soffice("xls", source, work), os.path.join(FOLDER, "libreoffice-1904.xls"))
+    shutil.move(soffice("xlsx", source, work), os.path.join(XLSX_FOLDER, "libreoffice-1904.xlsx"))
+    ods = soffice("ods", source, work)
+    for kind, name in [("excel_biff8", "gnumeric-1904.xls"), ("excel_biff7", "gnumeric-1904-biff5.xls"),
+                       ("excel_dsf", "gnumeric-1904-both.xls")]:
+        ssconvert(kind, ods, os.path.join(FOLDER, name))
+    subprocess.run(["ssconvert", "-T", "Gnumeric_Excel:xlsx2", ods, os.path.join(XLSX_FOLDER, "gnumeric-1904.xlsx")],
+                   check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    import openpyxl
+    import openpyxl.utils.datetime
+    book = openpyxl.Workbook()
+    book.epoch = openpyxl.utils.datetime.CALENDAR_MAC_1904
+    sheet = book.active
+    for row, (kind, _, _, _, value, code) in enumerate(DATES_1904, start=1):
+        sheet.cell(row, 1, kind)
+        sheet.cell(row, 2, value).number_format = code
+    book.save(os.path.join(XLSX_FOLDER, "openpyxl-1904.xlsx"))
+
+
+def text_formula_workbooks(work):
+    def text(value):
+        return '<table:table-cell office:value-type="string"><text:p>%s</text:p></table:table-cell>' % value
+
+    def formula(odf, extra=""):
+        escaped = odf.replace("&", "&amp;").replace('"', "&quot;").replace("<", "&lt;").replace(">", "&gt;")
+        return '<table:table-cell%s table:formula="of:=%s"/>' % (extra, escaped)
+    array = ' table:number-matrix-rows-spanned="3" table:number-matrix-columns-spanned="1"'
+    empty = "<table:table-cell/>"
+    number0 = '<table:table-cell office:value-type="float" office:value="0"/>'
+    # Column A the kind, B the formula, C and D cells the formulas take (C22 a text).
+    rows = [("Kind", text("Value") + text("Source") + text("Number")),
+            ("array", formula('"t"&ROW([.A1:.A3])', array) + text("one")),
+            ("array", empty + text("two")), ("array", empty + text("three"))]
+    rows += [("shared", formula('"s"&[.C%d]' % (row + 1)) + text(str(row - 3))) for row in range(4, 10)]
+    rows += [("reference", formula("[.C22]")), ("other sheet", formula("[$Other.B1]")),
+             ("if", formula('IF(1<0;5;"no")')), ("iferror", formula('IFERROR(1/0;"caught")')),
+             ("if without else", formula('IF(1<0;"a")')), ("comparison", formula("1<2")),
+             ("sum", formula("1+2")), ("zero", formula("1-1")),
+             ("number reference", formula("[.D19]") + empty + number0),
+             ("shared numbers", formula("[.D20]*2") + empty + number0),
+             ("shared numbers", formula("[.D21]*2") + empty + number0),
+             ("empty reference", formula("[.Z99]") + text("twenty-two"))]
+    source = os.path.join(work, "text-formulas.fods")
+    other = ('<table:table table:name="Other"><table:table-row>%s%s</table:table-row></table:table>'
+             % (text("a"), text("other text")))
+    fods(source, [(kind, cells) for kind, cells in rows], extra_tables=other)
+    shutil.move(soffice("xls", source, work), os.path.join(FOLDER, "libreoffice-worked-text-formulas.xls"))
+    ods = soffice("ods", source, work)
+    unworked = os.path.join(work, "unworked")
+    os.makedirs(unworked)
+    shutil.move(soffice("xls", ods, unworked), os.path.join(FOLDER, "libreoffice-text-formulas.xls"))
+    ssconvert("excel_biff8", ods, os.path.join(FOLDER, "gnumeric-text-formulas.xls"))
+
+
+def gnumeric_long_results(work):
+    def formula(odf):
+        return '<table:table-cell table:formula="of:=%s"/>' % odf.replace("&", "&amp;").replace('"', "&quot;")
+    rows = [("cut", 'REPT("é";4111)', "é" * 4111), ("short", '"x"&"y"', "xy"),
+            ("three records", 'REPT("日本";4200)&"end"', "日本" * 4200 + "end")]
+    source = os.path.join(work, "long-results.fods")
+    fods(source, [("Kind", '<table:table-cell office:value-type="string"><text:p>Value</text:p></table:table-cell>')]
+         + [(kind, formula(odf)) for kind, odf, _ in rows])
+    ods = soffice("ods", source, work)
+    ssconvert("excel_biff8", ods, os.path.join(FOLDER, "gnumeric-long-results.xls"))
+    ssconvert("excel_dsf", ods, os.path.join(FOLDER, "gnumeric-long-results-both.xls"))
+    write_csv(os.path.join(FOLDER, "gnumeric-long-results.csv"),
+              [["Kind", "Value"]] + [[kind, value] for kind, _, value in rows])
 
 
 def texts(work):
@@ -213,8 +317,8 @@ def texts(work):
 
 
 # The groups of fixtures, by the name that writes them again alone.
-GROUPS = {"texts": texts, "formulas": formula_workbooks, "long-biff5": gnumeric_long_biff5,
-          "1904": libreoffice_1904}
+GROUPS = {"texts": texts, "formulas": formula_workbooks, "text-formulas": text_formula_workbooks,
+          "long-results": gnumeric_long_results, "long-biff5": gnumeric_long_biff5, "1904": libreoffice_1904}
 
 
 def main():

@@ -534,12 +534,12 @@ private:
     bool m_held = true;
 };
 
-// What each cell style shows its numbers as (a number, a date, a time alone): by the style's number
+// What each cell style shows its numbers as (a number, a date, a time alone, a duration): by the style's
 // format, built-in or declared in the styles part.
-QVector<SpreadsheetFormatKind> dateStyles(PartXml &x)
+QVector<SpreadsheetNumberFormat> dateStyles(PartXml &x)
 {
     QHash<int, QString> codes;
-    QVector<SpreadsheetFormatKind> dates;
+    QVector<SpreadsheetNumberFormat> dates;
     bool inCellXfs = false;
     while (!x.atEnd()) {
         x.next();
@@ -555,7 +555,7 @@ QVector<SpreadsheetFormatKind> dateStyles(PartXml &x)
             inCellXfs = true;
         } else if (inCellXfs && xml.name() == QLatin1String("xf")) {
             const int id = a.value(QLatin1String("numFmtId")).toInt();
-            dates.append(SpreadsheetFormatKindOf(id, codes.value(id)));
+            dates.append(SpreadsheetNumberFormatOf(id, codes.value(id)));
         }
     }
     return dates;
@@ -626,7 +626,7 @@ void readValue(PartXml &x, QString &value)
 // What a sheet's cells are read with besides the sheet itself.
 struct SheetContext {
     SharedStrings shared;
-    QVector<SpreadsheetFormatKind> dates; // by cell style: what its numbers show as
+    QVector<SpreadsheetNumberFormat> dates; // by cell style: what its numbers show as
     bool date1904 = false;
 };
 

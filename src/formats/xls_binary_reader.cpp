@@ -3,6 +3,7 @@
 #include "formats/import_limits.h"
 #include "formats/spreadsheet_dates.h"
 #include "formats/spreadsheet_file.h"
+#include "formats/xls_cell_kinds.h"
 #include "formats/xls_formula.h"
 #include "formats/xls_records.h"
 #include "platform/lang_format.h"
@@ -44,6 +45,7 @@ QString XlsEncryptedMessage()
 FileResult XlsBinaryBook::open(const QString &path, const QLocale &locale, const ProgressPart &progress)
 {
     m_locale = locale;
+    m_cells.reset();
     switch (m_book.open(path, progress)) {
     case XlsWorkbook::Outcome::Read:
         break;
@@ -97,9 +99,9 @@ FileResult XlsBinaryBook::forEachCell(const std::function<void(int col, int row,
     QString text;      // reused by every cell
     QByteArray bytes8; // an old workbook's 8-bit text put together from its records
     const auto number = [&](double value, quint16 xf) {
-        const SpreadsheetFormatKind kind = m_book.styleKind(xf);
-        if (kind != SpreadsheetFormatKind::Number) {
-            text = SpreadsheetStyledNumberText(value, kind, m_book.date1904(), m_locale);
+        const SpreadsheetNumberFormat format = m_book.styleFormat(xf);
+        if (format.kind != SpreadsheetFormatKind::Number) {
+            text = SpreadsheetStyledNumberText(value, format, m_book.date1904(), m_locale);
             if (!text.isEmpty())
                 return;
         }
@@ -163,6 +165,26 @@ FileResult XlsBinaryBook::forEachCell(const std::function<void(int col, int row,
             cell(col, row, shown);
     };
     const auto giveRecord = [&](QByteArrayView d) { give(XlsU16(d, 2), XlsU16(d, 0), text); };
+    // The shared and array formulas met so far.
+    XlsSharedFormulas shared;
+    // A formula's tokens, or those of the shared or array formula a tExp stands for: one whose range
+    // begins at the formula's own cell follows its FORMULA record (d, ending at next).
+    const auto sharedTokens = [&](QByteArrayView tokens, QByteArrayView d, qint64 next) {
+        if (tokens.size() != 5 || tokens[0] != 0x01)
+            return tokens;
+        const int row = XlsU16(tokens, 1), col = XlsU16(tokens, 3);
+        if (row == XlsU16(d, 0) && col == XlsU16(d, 2)) {
+            XlsRecord after;
+            int firstRow = 0, firstCol = 0;
+            QByteArrayView found;
+            if (XlsNextRecord(stream, next, after)
+                && XlsSharedFormula(after.type, after.data, firstRow, firstCol, found) && firstRow == row
+                && firstCol == col)
+                return found;
+        }
+        const QByteArrayView met = shared.at(row, col);
+        return met.isEmpty() ? tokens : met;
+    };
 
     qint64 pos = start;
     XlsRecord record;
@@ -247,19 +269,44 @@ FileResult XlsBinaryBook::forEachCell(const std::function<void(int col, int row,
                 giveRecord(d);
             }
             break;
+        case XlsType::ShrFmla:
+        case XlsType::Array:
+            shared.note(record.type, d);
+            break;
         case XlsType::Formula: {
             // The result the file keeps: a number, or (its last two bytes FF FF) a kind in its first
             // byte: a text in the STRING record after it, a boolean, an error (passed over) or the
             // empty text (as python3-xlwt keeps for every formula, which it does not work out).
             if (d.size() < 14)
                 return damaged(XlsSheetDamage::RecordCut);
+            if (!wantsRecord(d))
+                break;
             if (XlsU16(d, 12) != 0xFFFF) {
-                // LibreOffice keeps 0 and no STRING record for a text formula it has not worked out
-                // again: a number kept for a formula that gives a text is none of its values.
-                const qsizetype tokens = d.size() >= 22 ? std::min<qsizetype>(XlsU16(d, 20), d.size() - 22) : 0;
-                if (!XlsFormulaGivesText(d.sliced(std::min<qsizetype>(22, d.size()), tokens), biff8)) {
-                    number(XlsDouble(d, 6), XlsU16(d, 4));
+                // A number the formula's tokens (and where they lead) show it may give; LibreOffice
+                // keeps 0 for a text it has not worked out again, and 1 or 0 for a boolean.
+                const double kept = XlsDouble(d, 6);
+                const quint16 xf = XlsU16(d, 4);
+                const bool booleanStyle = m_book.styleKind(xf) == SpreadsheetFormatKind::Boolean;
+                const XlsFormulaPlace place {m_book.activeSheet(), XlsU16(d, 0), XlsU16(d, 2), biff8};
+                QByteArrayView tokens = XlsFormulaTokens(d);
+                XlsFormulaCells *cells = nullptr;
+                if (XlsKeptNumberAsksCells(kept, booleanStyle)) {
+                    if (!m_cells)
+                        m_cells = std::make_unique<XlsCellKinds>(m_book);
+                    cells = m_cells.get();
+                    tokens = sharedTokens(tokens, d, pos);
+                }
+                switch (XlsKeptNumberOf(kept, XlsFormulaResultKinds(tokens, place, cells), booleanStyle)) {
+                case XlsKeptNumber::Number:
+                    number(kept, xf);
                     giveRecord(d);
+                    break;
+                case XlsKeptNumber::Boolean:
+                    text = kept != 0 ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+                    giveRecord(d);
+                    break;
+                case XlsKeptNumber::Nothing:
+                    break;
                 }
                 break;
             }
@@ -267,18 +314,16 @@ FileResult XlsBinaryBook::forEachCell(const std::function<void(int col, int row,
                 text = d[8] ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
                 giveRecord(d);
             } else if (d[6] == 0) {
-                // The STRING record follows, after the records of a shared or array formula.
+                // The STRING record follows, after the records of a shared or array formula. A
+                // result that cannot be read (its record cut short or empty) costs its cell alone:
+                // nothing is given, as for a result the file does not tell.
                 qint64 next = pos;
                 XlsRecord after;
                 while (XlsNextRecord(stream, next, after)
                        && (after.type == XlsType::ShrFmla || after.type == XlsType::Array
                            || after.type == XlsType::Table)) {}
-                if (after.type != XlsType::String)
-                    break;
-                at = next - 4 - after.data.size();
-                if (!readText(after.data, 0, next))
-                    return damaged(XlsSheetDamage::TextBeyondRecord);
-                giveRecord(d);
+                if (after.type == XlsType::String && readText(after.data, 0, next))
+                    giveRecord(d);
             }
             break;
         }

@@ -5,6 +5,7 @@
 
 #include "formats/progress_part.h"
 #include "formats/spreadsheet_reader.h"
+#include "formats/xls_cell_kinds.h"
 #include "formats/xls_workbook.h"
 
 #include <QLocale>
@@ -13,13 +14,16 @@
 #include <QVector>
 
 #include <functional>
+#include <memory>
 
 // The sheet a workbook marks as active (else the first), read cell by cell: texts as they stand,
 // numbers without trailing zeros, booleans as TRUE or FALSE, dates as the file-date column writes
 // them (the locale's short date, with its long time unless it is midnight; a time alone, or a number
-// whose format shows only a time, as the long time); error cells are skipped. A formula cell gives
-// the result the file keeps as the same kind of cell would (a text from the STRING record after it),
-// but the number a writer keeps for a formula that gives a text (XlsFormulaGivesText): none.
+// whose format shows only a time, as the long time; a duration as its format writes it); error cells
+// are skipped. A formula cell gives the result the file keeps as the same kind of cell would (a text
+// from the STRING record after it; one that cannot be read costs that cell alone), but a number
+// only where the formula and the cells it leads to show its result is one (XlsKeptNumberOf):
+// LibreOffice keeps 0 for text results it has not worked out, and booleans as 1 and 0.
 class XlsBinaryBook {
 public:
     // Opens the workbook at path on its active sheet: a message saying what is wrong when it is no
@@ -41,6 +45,9 @@ public:
 private:
     XlsWorkbook m_book;
     QLocale m_locale;
+    // What the workbook's cells hold where a formula's kept result needs its references followed;
+    // made at the first such formula.
+    mutable std::unique_ptr<XlsCellKinds> m_cells;
 };
 
 // The message of a workbook protected with a password to open.

@@ -59,9 +59,10 @@ inline bool XlsOnlyPaddingFrom(QByteArrayView stream, qint64 pos)
 
 // The record types read.
 namespace XlsType {
-inline constexpr quint16 Formula = 0x0006, Eof = 0x000A, DateMode = 0x0022, FilePass = 0x002F, Continue = 0x003C,
-                         Window1 = 0x003D, CodePage = 0x0042, BoundSheet = 0x0085, MulRk = 0x00BD, RString = 0x00D6,
-                         Xf = 0x00E0, Sst = 0x00FC, LabelSst = 0x00FD, Dimension = 0x0200, Number = 0x0203,
-                         Label = 0x0204, BoolErr = 0x0205, String = 0x0207, Array = 0x0221, Table = 0x0236, Rk = 0x027E,
+inline constexpr quint16 Formula = 0x0006, Eof = 0x000A, ExternSheet = 0x0017, Name = 0x0018, DateMode = 0x0022,
+                         ExternName = 0x0023, FilePass = 0x002F, Continue = 0x003C, Window1 = 0x003D, CodePage = 0x0042,
+                         BoundSheet = 0x0085, MulRk = 0x00BD, RString = 0x00D6, Xf = 0x00E0, Sst = 0x00FC,
+                         LabelSst = 0x00FD, Dimension = 0x0200, Number = 0x0203, Label = 0x0204, BoolErr = 0x0205,
+                         String = 0x0207, Array = 0x0221, Table = 0x0236, Rk = 0x027E, SupBook = 0x01AE,
                          Format = 0x041E, ShrFmla = 0x04BC, Bof = 0x0809;
 } // namespace XlsType

@@ -111,8 +111,16 @@ bool XlsContinued::unit(bool &wide, bool strict, char16_t &u)
     }
     const QByteArrayView d = m_parts[m_pos.part];
     if (wide) {
-        if (m_pos.at + 2 > d.size())
-            return false; // a character broken by the record's end
+        if (m_pos.at + 2 > d.size()) {
+            // A character broken by the record's end: where no byte of flags comes between (Gnumeric
+            // cuts a long formula result into records wherever 8,224 bytes end), it goes on in the
+            // next record.
+            quint8 bytes[2];
+            if (m_flagsAtRecords || !take(bytes, 2))
+                return false;
+            u = char16_t(bytes[0] | bytes[1] << 8);
+            return true;
+        }
         u = XlsU16(d, m_pos.at);
         m_pos.at += 2;
         m_work += 2;

@@ -34,7 +34,8 @@ public:
     qint64 work() const { return m_work; }
 
     // Whether a string's characters go on after a byte of flags at each record's end (true, as the
-    // format says) or straight on in the same width (Gnumeric's STRING records of formula results).
+    // format says) or straight on in the same width (Gnumeric's STRING records of formula results,
+    // where a 16-bit character may begin in one record and end in the next).
     void setFlagsAtRecords(bool flags) { m_flagsAtRecords = flags; }
 
     // Bytes that go on across records without a byte of flags.
@@ -44,7 +45,8 @@ public:
     // Appends count characters of a string, 16-bit at first when wide; at each record's end the
     // rest goes on after a byte of flags (strict: nothing in it but the width). countCodePoints:
     // count is of characters, a surrogate pair counting once, not of UTF-16 code units. False when
-    // the parts end first, or a 16-bit character is broken by a record's end.
+    // the parts end first, or a 16-bit character is broken by a record's end (where a byte of flags
+    // comes between).
     bool chars(qint64 count, bool wide, bool countCodePoints, bool strict, QString &out);
     // The whole characters (a surrogate pair counting once) the 16-bit code units left in this
     // record hold, counted up to limit.

@@ -64,6 +64,10 @@ XlsWorkbook::Outcome XlsWorkbook::readGlobals(const ProgressPart &progress)
     if (version != 0x0600 && version != 0x0500)
         return incorrect(XlsDamage::Kind::NotBiff);
     m_biff8 = version == 0x0600;
+    m_sheets.clear();
+    m_names.clear();
+    m_references.clear();
+    m_books.clear();
     QHash<int, QString> formats; // declared number formats by their number
     QVector<quint16> styleFormats;
     for (;;) {
@@ -103,6 +107,23 @@ XlsWorkbook::Outcome XlsWorkbook::readGlobals(const ProgressPart &progress)
             if (d.size() >= 12)
                 m_activeTab = XlsU16(d, 10);
             break;
+        case XlsType::Name:
+            m_names.append(name(d));
+            break;
+        case XlsType::SupBook:
+            // This workbook's own: its sheets' count, then 01 04.
+            m_books.append(Book {d.size() == 4 && XlsU16(d, 2) == 0x0401, {}});
+            break;
+        case XlsType::ExternName:
+            if (!m_books.isEmpty() && m_biff8 && d.size() > 6)
+                m_books.back().names.append(globalText(*this, d, 6, true));
+            break;
+        case XlsType::ExternSheet:
+            if (m_biff8 && d.size() >= 2)
+                for (qsizetype i = 0, n = std::min<qsizetype>(XlsU16(d, 0), (d.size() - 2) / 6); i < n; ++i)
+                    m_references.append(
+                        {XlsU16(d, 2 + 6 * i), qint16(XlsU16(d, 4 + 6 * i)), qint16(XlsU16(d, 6 + 6 * i))});
+            break;
         case XlsType::Sst: {
             if (!m_biff8)
                 break;
@@ -124,13 +145,74 @@ XlsWorkbook::Outcome XlsWorkbook::readGlobals(const ProgressPart &progress)
     }
     // A format the file declares is a date by its code, whatever its number: writers number their
     // own formats as they please (Gnumeric's "£0.00" is format 51, a built-in date's number).
+    m_dateStyles.clear();
     m_dateStyles.reserve(styleFormats.size());
     for (const quint16 id : std::as_const(styleFormats)) {
         const auto declared = formats.constFind(id);
-        m_dateStyles.append(declared == formats.cend() ? SpreadsheetFormatKindOf(id, QStringView())
-                                                       : SpreadsheetFormatKindOf(0, *declared));
+        m_dateStyles.append(declared == formats.cend() ? SpreadsheetNumberFormatOf(id, QStringView())
+                                                       : SpreadsheetNumberFormatOf(0, *declared));
     }
     return progress.at(pos, stream.size()) ? Outcome::Read : Outcome::Cancelled;
+}
+
+XlsWorkbook::Name XlsWorkbook::name(QByteArrayView d) const
+{
+    // Its options, a key, the counts of its text's characters and of its tokens, where it applies,
+    // four counts of texts of menus and help, then its text (BIFF8: after a byte of flags) and its tokens.
+    if (d.size() < 14)
+        return {};
+    const qsizetype characters = quint8(d[3]), tokens = XlsU16(d, 4);
+    qsizetype at = 14;
+    Name name;
+    if (m_biff8) {
+        if (at >= d.size())
+            return {};
+        const bool wide = d[at] & 1;
+        const qsizetype bytes = std::min(characters * (wide ? 2 : 1), d.size() - at - 1);
+        const QByteArrayView chars = d.sliced(at + 1, bytes);
+        if (wide)
+            for (qsizetype i = 0; i + 2 <= bytes; i += 2)
+                name.text += QChar(XlsU16(chars, i));
+        else
+            name.text = QString::fromLatin1(chars);
+        at += 1 + characters * (wide ? 2 : 1);
+    } else {
+        name.text = text8(d.sliced(at, std::min(characters, d.size() - at)));
+        at += characters;
+    }
+    if (at + tokens <= d.size())
+        name.tokens = d.sliced(at, tokens);
+    return name;
+}
+
+QString XlsWorkbook::nameText(int name) const
+{
+    return name >= 1 && name <= m_names.size() ? m_names[name - 1].text : QString();
+}
+
+QByteArrayView XlsWorkbook::nameTokens(int name) const
+{
+    return name >= 1 && name <= m_names.size() ? m_names[name - 1].tokens : QByteArrayView();
+}
+
+int XlsWorkbook::referencedSheet(int reference) const
+{
+    if (reference < 0 || reference >= m_references.size())
+        return -1;
+    const Reference &r = m_references[reference];
+    const bool own = r.book >= 0 && r.book < m_books.size() && m_books[r.book].own;
+    return own && r.firstSheet == r.lastSheet && r.firstSheet >= 0 && r.firstSheet < m_sheets.size() ? r.firstSheet
+                                                                                                     : -1;
+}
+
+QString XlsWorkbook::externalNameText(int reference, int name) const
+{
+    if (reference < 0 || reference >= m_references.size())
+        return QString();
+    const int book = m_references[reference].book;
+    if (book < 0 || book >= m_books.size() || name < 1 || name > m_books[book].names.size())
+        return QString();
+    return m_books[book].names[name - 1];
 }
 
 bool XlsWorkbook::findActiveSheet()
@@ -139,13 +221,18 @@ bool XlsWorkbook::findActiveSheet()
         incorrect(XlsDamage::Kind::NoSheet);
         return false;
     }
-    const Sheet &active = m_sheets[m_activeTab < m_sheets.size() ? m_activeTab : 0];
+    // Each sheet's records end where the next sheet's begin, else at the stream's end.
+    for (Sheet &sheet : m_sheets) {
+        sheet.end = m_stream.size();
+        for (const Sheet &other : std::as_const(m_sheets))
+            if (other.position > sheet.position)
+                sheet.end = std::min<qint64>(sheet.end, other.position);
+    }
+    m_activeSheet = m_activeTab < m_sheets.size() ? m_activeTab : 0;
+    const Sheet &active = m_sheets[m_activeSheet];
     m_activeName = active.name;
     m_sheetStart = active.position;
-    m_sheetEnd = m_stream.size();
-    for (const Sheet &sheet : std::as_const(m_sheets))
-        if (sheet.position > active.position)
-            m_sheetEnd = std::min<qint64>(m_sheetEnd, sheet.position);
+    m_sheetEnd = active.end;
     qint64 pos = m_sheetStart;
     XlsRecord record;
     if (!XlsNextRecord(m_stream, pos, record) || record.type != XlsType::Bof) {

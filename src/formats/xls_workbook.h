@@ -2,8 +2,9 @@
 
 // An old binary workbook (BIFF5 and BIFF8 .xls) read by our own code: its compound file's workbook
 // stream, and from the workbook's global records what a reading of its cells needs: the sheet the
-// workbook shows first, the shared strings, the number formats of its cell styles, its date system
-// and code page. Nothing is written.
+// workbook shows first and where every sheet lies, the shared strings, the number formats of its
+// cell styles, its date system and code page, and what its formulas' names and 3-D references
+// lead to. Nothing is written.
 
 #include "formats/progress_part.h"
 #include "formats/spreadsheet_dates.h"
@@ -13,6 +14,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 #include <memory>
@@ -50,15 +52,35 @@ public:
     qint64 declaredRows() const { return m_declaredRows; }
     qint64 declaredColumns() const { return m_declaredColumns; }
 
+    // Every sheet, in the order of the workbook's tabs (3-D references number them so): where its
+    // records begin and end at the latest; the active one's number.
+    int sheetCount() const { return int(m_sheets.size()); }
+    qint64 sheetStart(int sheet) const { return m_sheets[sheet].position; }
+    qint64 sheetEnd(int sheet) const { return m_sheets[sheet].end; }
+    int activeSheet() const { return m_activeSheet; }
+
     bool date1904() const { return m_date1904; }
-    // What cells of the cell style xf show their numbers as: numbers, dates or times alone.
-    SpreadsheetFormatKind styleKind(quint16 xf) const
+    // What cells of the cell style xf show their numbers as: numbers, dates, times alone, durations
+    // (as its number format writes them) or booleans.
+    SpreadsheetNumberFormat styleFormat(quint16 xf) const
     {
-        return xf < m_dateStyles.size() ? m_dateStyles[xf] : SpreadsheetFormatKind::Number;
+        return xf < m_dateStyles.size() ? m_dateStyles[xf] : SpreadsheetNumberFormat();
     }
+    SpreadsheetFormatKind styleKind(quint16 xf) const { return styleFormat(xf).kind; }
     const XlsSharedStrings &sharedStrings() const { return m_shared; }
     // An 8-bit text of an old (BIFF5) workbook.
     QString text8(QByteArrayView bytes) const { return m_codePage->decode(bytes); }
+
+    // A defined name (NAME record, by its number from 1): its text and its formula's tokens; empty
+    // when the workbook has no such name.
+    QString nameText(int name) const;
+    QByteArrayView nameTokens(int name) const;
+    // The sheet of this workbook a BIFF8 3-D reference names by its index into the table of
+    // references (EXTERNSHEET); -1 for another workbook's sheet, several sheets or no entry.
+    int referencedSheet(int reference) const;
+    // The text of an external name (EXTERNNAME, its number from 1) of the workbook or add-in a
+    // reference's index names, as add-in functions are kept; empty when there is none.
+    QString externalNameText(int reference, int name) const;
 
 private:
     Outcome readGlobals(const ProgressPart &progress);
@@ -71,13 +93,33 @@ private:
     bool m_date1904 = false;
     std::unique_ptr<XlsCodePage> m_codePage = std::make_unique<XlsCodePage>();
     XlsSharedStrings m_shared;
-    QVector<SpreadsheetFormatKind> m_dateStyles;
+    QVector<SpreadsheetNumberFormat> m_dateStyles;
     struct Sheet {
         quint32 position;
         QString name;
+        qint64 end = 0;
     };
     QVector<Sheet> m_sheets;
-    int m_activeTab = 0;
+    int m_activeTab = 0, m_activeSheet = 0;
+    struct Name {
+        QString text;
+        QByteArrayView tokens; // in m_stream
+    };
+    QVector<Name> m_names;
+    Name name(QByteArrayView record) const;
+    // The table of references (BIFF8): each entry's workbook (its SUPBOOK record) and sheets.
+    struct Reference {
+        int book;
+        int firstSheet, lastSheet;
+    };
+    QVector<Reference> m_references;
+    // The SUPBOOK records: whether each is this workbook's own, and the texts of the EXTERNNAME
+    // records after it.
+    struct Book {
+        bool own = false;
+        QStringList names;
+    };
+    QVector<Book> m_books;
     QString m_activeName;
     qint64 m_sheetStart = 0, m_sheetEnd = 0;
     qint64 m_declaredRows = 0, m_declaredColumns = 0;

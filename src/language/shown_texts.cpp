@@ -82,6 +82,7 @@ constexpr ShownText Texts[] = {
      "It holds no cell the catalog can take: none at all, none below its header row, or none within a sheet's rows "
      "and columns. The open catalog is kept."},
     {"DataImport", 2, "Reading the file..."},
+    {"DataImport", 3, "The open catalog is kept."},
     {"CatalogGrid", 1, "Copying the selected cells..."},
     {"CatalogStep", 1, "Opening the catalog..."},
     {"CatalogStep", 2, "Saving the catalog..."},

@@ -254,10 +254,8 @@ bool ImportCatalogFile(CatalogDocument &doc, const QString &path, bool askSave)
         // A reader that the user cancelled (the table choice of a database) has nothing to report.
         if (result.error.isEmpty())
             return false;
-        // The same words as a playlist import's refusal.
-        Dialogs::messageBox(
-            LangFormat(LanguageText("PlaylistImport", 1, "Cannot import \"%s\": %s"), {path, result.error}),
-            Dialogs::Icon::Error, Dialogs::Ok, Dialogs::NoButton, dialogParent());
+        Dialogs::messageBox(ImportRefusalText(path, result.error), Dialogs::Icon::Error, Dialogs::Ok, Dialogs::NoButton,
+                            dialogParent());
         return false;
     }
     // Only now, with the rows read, the groups panel goes back to all files: a reading that fails or
@@ -282,6 +280,18 @@ QString ImportTakesNothingText()
     return Lang(QStringLiteral("DataImport"), 1,
                 QStringLiteral("It holds no cell the catalog can take: none at all, none below its header row, or none "
                                "within a sheet's rows and columns. The open catalog is kept."));
+}
+
+QString ImportRefusalText(const QString &path, const QString &reason)
+{
+    // The same words as a playlist import's refusal, and the last words of the refusal of a file
+    // that gives no cell, which says so itself.
+    QString text = LangFormat(LanguageText("PlaylistImport", 1, "Cannot import \"%s\": %s"), {path, reason});
+    if (reason == ImportTakesNothingText())
+        return text;
+    if (!text.isEmpty() && !QStringView(u".!?").contains(text.back()))
+        text += QLatin1Char('.');
+    return text + QLatin1Char(' ') + Lang(QStringLiteral("DataImport"), 3, QStringLiteral("The open catalog is kept."));
 }
 
 bool ImportCatalogFile(const QString &path, bool askSave)

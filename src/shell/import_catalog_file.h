@@ -65,11 +65,15 @@ void AfterImport(CatalogDocument &doc, const QString &importedPath);
 // A file read without error that gives no cell below the header row (an empty file, a header row
 // alone, lines or rows of empty cells only, or a workbook whose every cell lies right of the
 // catalog's columns or outside a sheet's rows) is no import: the user is told
-// ImportTakesNothingText() with the file, and the open catalog stays. A long reading of a CSV file
-// or a workbook shows its progress window, which stays until the rows are ready to be taken (their
-// full copy made a piece at a time); its Cancel imports nothing and tells nothing.
+// ImportTakesNothingText() with the file, and the open catalog stays. Every refusal names the file
+// and its reason and says that the open catalog is kept (ImportRefusalText). A long reading of a
+// CSV file or a workbook shows its progress window, which stays until the rows are ready to be
+// taken (their full copy made a piece at a time); its Cancel imports nothing and tells nothing.
 bool ImportCatalogFile(CatalogDocument &doc, const QString &path, bool askSave);
 QString ImportTakesNothingText();
+// The message of an import of path refused for reason: "Cannot import "path": reason", then that
+// the open catalog is kept, as ImportTakesNothingText() says it.
+QString ImportRefusalText(const QString &path, const QString &reason);
 // The same on the program's catalog.
 bool ImportCatalogFile(const QString &path, bool askSave = true);
 

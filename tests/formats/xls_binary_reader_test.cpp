@@ -285,6 +285,26 @@ QStringList rowsOf(const QVector<SpreadsheetCell> &cells)
     return rows;
 }
 
+// Column B of a formula fixture of tests/fixtures/xls (name without ".xls"), below its header
+// "Kind", "Value", checking that column A names the kinds given, row by row.
+QStringList formulaResults(const char *name, const QStringList &kinds, const QLocale &locale = QLocale())
+{
+    QVector<SpreadsheetCell> cells;
+    EXPECT_TRUE(ReadXlsBinaryCells(
+        testsupport::sourcePath(QStringLiteral("tests/fixtures/xls/") + QLatin1String(name) + ".xls"), cells, locale));
+    QStringList read(kinds.size() + 1);
+    for (const SpreadsheetCell &cell : std::as_const(cells)) {
+        if (cell.row > kinds.size())
+            ADD_FAILURE() << "a cell below the formulas: " << cell.row;
+        else if (cell.col == 0 && cell.row > 0)
+            EXPECT_EQ(cell.text.toStdString(), kinds[cell.row - 1].toStdString());
+        else if (cell.col == 1)
+            read[cell.row] = cell.text;
+    }
+    EXPECT_EQ(read.takeFirst(), QStringLiteral("Value"));
+    return read;
+}
+
 } // namespace
 
 TEST(XlsBinaryReader, EveryKindOfCellAsTheFileKeepsIt)
@@ -385,9 +405,8 @@ TEST(XlsBinaryReader, OldWorkbooksInTheirCodePageAndTheirDateSystem)
     QVector<SpreadsheetCell> cells;
     const QLocale german(QLocale::German, QLocale::Germany);
     ASSERT_TRUE(ReadXlsBinaryCells(path, cells, german));
-    // 0 is a time alone (midnight), as in the 1900 system.
-    const QString midnight = FormatFileDate(QDate(1899, 12, 30), QTime(0, 0), german);
-    EXPECT_EQ(rowsOf(cells), QStringList({QStringLiteral("0=Привет;1=") + midnight + QStringLiteral(";2=01.01.05;"),
+    // 0 in a date style is 1 January 1904, the system's first day.
+    EXPECT_EQ(rowsOf(cells), QStringList({QStringLiteral("0=Привет;1=01.01.04;2=01.01.05;"),
                                           QString::fromUtf8("0=\xD0\x82\xD0\x83\xD1\x8F;")}));
 }
 
@@ -484,14 +503,26 @@ TEST(XlsBinaryReader, WorkbooksOfGnumericAndLibreOfficeAreReadWhole)
     // stream "Book" (code page 1252, a long cell over CONTINUE records) before its stream "Workbook",
     // read from "Workbook"; Gnumeric's "MS Excel 5.0/95" cells of 3,000 characters, going on from
     // their LABEL records in CONTINUE records.
-    for (const char *name :
-         {"gnumeric-scripts", "gnumeric-emoji", "libreoffice-long", "gnumeric-both", "gnumeric-long-biff5"}) {
+    // Gnumeric's BIFF8 and both-stream workbooks of formulas giving 4,111 and 8,403 16-bit
+    // characters, cut into records wherever 8,224 bytes end (a character going on in the next
+    // record, no byte of flags between), both beside the texts the formulas give.
+    const std::pair<const char *, const char *> books[] = {
+        {"gnumeric-scripts", "gnumeric-scripts"},
+        {"gnumeric-emoji", "gnumeric-emoji"},
+        {"libreoffice-long", "libreoffice-long"},
+        {"gnumeric-both", "gnumeric-both"},
+        {"gnumeric-long-biff5", "gnumeric-long-biff5"},
+        {"gnumeric-long-results", "gnumeric-long-results"},
+        {"gnumeric-long-results-both", "gnumeric-long-results"},
+    };
+    for (const auto &[name, cells] : books) {
         SCOPED_TRACE(name);
         const QString base = testsupport::sourcePath(QStringLiteral("tests/fixtures/xls/") + QLatin1String(name));
         StringGrid expected, read;
         for (StringGrid *g : {&expected, &read})
             g->setColCount(25);
-        ASSERT_TRUE(CsvFile::LoadFromCSV(expected, base + QStringLiteral(".csv")));
+        ASSERT_TRUE(CsvFile::LoadFromCSV(
+            expected, testsupport::sourcePath(QStringLiteral("tests/fixtures/xls/") + QLatin1String(cells) + ".csv")));
         const FileResult r = LoadFromXLS(read, base + QStringLiteral(".xls"));
         ASSERT_TRUE(r) << r.error.toStdString();
         ASSERT_GT(expected.rowCount(), 3);
@@ -504,6 +535,9 @@ TEST(XlsBinaryReader, WorkbooksOfGnumericAndLibreOfficeAreReadWhole)
             }
         if (QLatin1String(name) == QLatin1String("libreoffice-long")) {
             EXPECT_EQ(longest, 32767);
+        }
+        if (QLatin1String(cells) == QLatin1String("gnumeric-long-results")) {
+            EXPECT_EQ(longest, 8403);
         }
     }
 }
@@ -551,8 +585,8 @@ TEST(XlsBinaryReader, FormulaResultsAsEachWriterKeepsThem)
     // one its texts as 8-bit STRING records, the text of 10,000 characters over CONTINUE records
     // (Gnumeric's BIFF8 one without the byte of flags the format puts first in them). LibreOffice's
     // workbook saved from python3-xlwt's keeps 0 and no STRING record for the text formulas (none of
-    // their values: nothing is given), and the comparisons' booleans as the numbers 1 and 0; xlwt
-    // keeps the empty text as every formula's result.
+    // their values: nothing is given), and the comparisons' booleans as the numbers 1 and 0 (shown
+    // as the booleans they are); xlwt keeps the empty text as every formula's result.
     const QLocale locale(QLocale::English, QLocale::UnitedStates);
     const QString date = FormatFileDate(QDate(2020, 1, 1), QTime(0, 0), locale);
     const QString longText = QStringLiteral("ab").repeated(5000);
@@ -566,24 +600,12 @@ TEST(XlsBinaryReader, FormulaResultsAsEachWriterKeepsThem)
         {"libreoffice-formulas", kept},
         {"gnumeric-formulas", kept},
         {"gnumeric-formulas-biff5", kept},
-        {"libreoffice-resaved-formulas", {"3", "0.3", date, "", "1", "", "", "", "0", "0", "", ""}},
+        {"libreoffice-resaved-formulas", {"3", "0.3", date, "", "TRUE", "", "", "", "0", "FALSE", "", ""}},
         {"xlwt-formulas", QStringList(kinds.size(), QString())},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        QVector<SpreadsheetCell> cells;
-        const QString path = testsupport::sourcePath(QStringLiteral("tests/fixtures/xls/") + QLatin1String(c.name)
-                                                     + ".xls");
-        ASSERT_TRUE(ReadXlsBinaryCells(path, cells, locale));
-        QStringList read(kinds.size() + 1);
-        for (const SpreadsheetCell &cell : std::as_const(cells)) {
-            ASSERT_LE(cell.row, kinds.size());
-            if (cell.col == 0 && cell.row > 0)
-                EXPECT_EQ(cell.text, kinds[cell.row - 1]);
-            else if (cell.col == 1)
-                read[cell.row] = cell.text;
-        }
-        EXPECT_EQ(read.takeFirst(), QStringLiteral("Value"));
+        const QStringList read = formulaResults(c.name, kinds, locale);
         for (qsizetype i = 0; i < kinds.size(); ++i)
             EXPECT_EQ(read[i], c.values[i]) << kinds[i].toStdString();
     }
@@ -591,10 +613,11 @@ TEST(XlsBinaryReader, FormulaResultsAsEachWriterKeepsThem)
 
 TEST(XlsBinaryReader, TimesAloneInBothDateSystems)
 {
-    // A number below one, and a number in a format that shows only a time, give the time of day
-    // alone in both date systems; dates and dates with their times are counted from each system's
-    // day 0. Built-in format 21 (h:mm:ss), declared "[h]:mm:ss", 14 (a date) and 22 (a date and its
-    // time).
+    // A number in a format that shows only a time gives the time of day alone in both date systems,
+    // one in a duration's format the elapsed time; dates and dates with their times are counted from
+    // each system's day 0, a number below one in a date format a time alone in the 1900 system
+    // (whose day 0 is no day) and 1 January 1904 in the 1904 one. Built-in format 21 (h:mm:ss),
+    // declared "[h]:mm:ss", 14 (a date) and 22 (a date and its time).
     const QLocale locale(QLocale::English, QLocale::UnitedStates);
     const QDate zero(1899, 12, 30);
     const QByteArray globals = xlsRecord(0x041E, xlsU16(164) + xlsString(u"[h]:mm:ss"))
@@ -609,8 +632,12 @@ TEST(XlsBinaryReader, TimesAloneInBothDateSystems)
     } cases[] = {
         {0.5732638888888889, 0, FormatFileDate(zero, QTime(13, 45, 30), locale),
          FormatFileDate(zero, QTime(13, 45, 30), locale)},
-        {0.5, 2, FormatFileDate(zero, QTime(12, 0), locale), FormatFileDate(zero, QTime(12, 0), locale)},
-        {1.25, 1, FormatFileDate(zero, QTime(6, 0), locale), FormatFileDate(zero, QTime(6, 0), locale)},
+        {0.5, 2, FormatFileDate(zero, QTime(12, 0), locale), FormatFileDate(QDate(1904, 1, 1), QTime(12, 0), locale)},
+        {0, 3, FormatFileDate(zero, QTime(0, 0), locale), FormatFileDate(QDate(1904, 1, 1), QTime(0, 0), locale)},
+        {1.25, 1, QStringLiteral("30:00:00"), QStringLiteral("30:00:00")},
+        {2.1041666666, 1, QStringLiteral("50:30:00"), QStringLiteral("50:30:00")},
+        {0.99999537037037, 0, FormatFileDate(zero, QTime(23, 59, 59), locale),
+         FormatFileDate(zero, QTime(23, 59, 59), locale)},
         {1.25, 3, FormatFileDate(QDate(1900, 1, 1), QTime(6, 0), locale),
          FormatFileDate(QDate(1904, 1, 2), QTime(6, 0), locale)},
         {43831, 2, FormatFileDate(QDate(2020, 1, 1), QTime(0, 0), locale),
@@ -632,19 +659,8 @@ TEST(XlsBinaryReader, TimesAloneInBothDateSystems)
         ASSERT_TRUE(ReadXlsBinaryCells(path, cells, locale));
         EXPECT_EQ(rowsOf(cells), expected);
     }
-
-    // LibreOffice's workbook of a sheet counting from 1904 (scripts/make-xls-writer-fixtures.py).
-    QVector<SpreadsheetCell> cells;
-    ASSERT_TRUE(ReadXlsBinaryCells(testsupport::sourcePath(QStringLiteral("tests/fixtures/xls/libreoffice-1904.xls")),
-                                   cells, locale));
-    EXPECT_EQ(rowsOf(cells),
-              QStringList({
-                  QStringLiteral("0=time;1=") + FormatFileDate(zero, QTime(13, 45, 30), locale) + ';',
-                  QStringLiteral("0=noon;1=") + FormatFileDate(zero, QTime(12, 0), locale) + ';',
-                  QStringLiteral("0=duration;1=") + FormatFileDate(zero, QTime(6, 0), locale) + ';',
-                  QStringLiteral("0=date;1=") + FormatFileDate(QDate(2020, 1, 1), QTime(0, 0), locale) + ';',
-                  QStringLiteral("0=stamp;1=") + FormatFileDate(QDate(2020, 1, 1), QTime(13, 45, 30), locale) + ';',
-              }));
+    // The workbooks of LibreOffice and Gnumeric counting from 1904: SpreadsheetDates tests them with
+    // the other writers' (PinnedLocale.The1904WorkbooksOfEveryWriter).
 }
 
 TEST(XlsBinaryReader, ADamagedSheetIsRefusedSayingWhereItIsDamaged)
@@ -693,4 +709,164 @@ TEST(XlsBinaryReader, ADamagedSheetIsRefusedSayingWhereItIsDamaged)
         EXPECT_EQ(r.error, c.message);
         EXPECT_EQ(g.cell(0, 0), QStringLiteral("before"));
     }
+}
+
+TEST(XlsBinaryReader, TextFormulasAreNeverShownAsNumbers)
+{
+    // Made by scripts/make-xls-writer-fixtures.py (its text-formulas group) from one sheet of
+    // formulas: LibreOffice's .xls of its .ods keeps 0 and no STRING record for every text result
+    // (an array formula's, shared formulas', references to a text cell of the sheet and of another
+    // sheet, IF and IFERROR) and the booleans as 1 and 0 (in a boolean's cell style); its .xls of the
+    // flat sheet works them out (texts in STRING records, but an array formula's still 0);
+    // Gnumeric's keeps every result. Where the file keeps no text the cell is empty, never a
+    // number the writer did not mean; numbers (references to numbers, an empty cell, shared formulas
+    // of numbers) stay numbers.
+    const QStringList kinds {
+        "array",          "array",           "array",          "shared",    "shared",      "shared",
+        "shared",         "shared",          "shared",         "reference", "other sheet", "if",
+        "iferror",        "if without else", "comparison",     "sum",       "zero",        "number reference",
+        "shared numbers", "shared numbers",  "empty reference"};
+    const QStringList numbers {"FALSE", "TRUE", "3", "0", "0", "0", "0", "0"};
+    const QStringList worked {"s1", "s2", "s3", "s4", "s5", "s6", "twenty-two", "other text", "no", "caught"};
+    const struct {
+        const char *name;
+        QStringList values;
+    } cases[] = {
+        {"libreoffice-text-formulas", QStringList(13, QString()) + numbers},
+        {"libreoffice-worked-text-formulas", QStringList(3, QString()) + worked + numbers},
+        {"gnumeric-text-formulas", QStringList {"t1", "t2", "t3"} + worked + numbers},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(c.values.size(), kinds.size());
+        const QStringList read = formulaResults(c.name, kinds);
+        for (qsizetype i = 0; i < kinds.size(); ++i)
+            EXPECT_EQ(read[i].toStdString(), c.values[i].toStdString()) << i << " " << kinds[i].toStdString();
+    }
+}
+
+TEST(XlsBinaryReader, AFormulasTextCutInsideACharacterWithoutFlagsGoesOn)
+{
+    // Gnumeric's STRING record of a long result: the bytes of the text cut into records of 8,224
+    // bytes wherever they end, so that a 16-bit character begins in one record and ends in the
+    // next, with no byte of flags between; cut at every place the first record may end, and over
+    // three records. A LABEL's text goes on after a byte of flags as the format says: a character
+    // broken by its record's end is still damage.
+    const auto wideText = [](int count) {
+        QString text;
+        for (int i = 0; i < count; ++i)
+            text += QChar(0x3041 + i % 80);
+        return text;
+    };
+    const auto stringRecord = [](const QString &text, QVector<qsizetype> cuts) {
+        const QByteArray bytes = xlsU16(quint16(text.size())) + '\x01'
+                                 + QByteArray(reinterpret_cast<const char *>(text.utf16()), 2 * text.size());
+        QByteArray records;
+        qsizetype from = 0;
+        cuts.append(bytes.size());
+        for (const qsizetype cut : std::as_const(cuts)) {
+            records += xlsRecord(from == 0 ? 0x0207 : 0x003C, bytes.mid(from, cut - from));
+            from = cut;
+        }
+        return records;
+    };
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("flagless.xls"));
+    const QString text = wideText(8403);
+    for (const QVector<qsizetype> &cuts : {QVector<qsizetype> {8224}, QVector<qsizetype> {8224, 16448},
+                                           QVector<qsizetype> {9}, QVector<qsizetype> {4, 8}}) {
+        SCOPED_TRACE(cuts.first());
+        const QByteArray sheet = label(0, 0, u"long") + formula(0, 1, specialResult(0)) + stringRecord(text, cuts)
+                                 + label(1, 0, u"after");
+        ASSERT_TRUE(testsupport::writeXlsStream(path, testsupport::xlsWorkbookStream(QByteArray(), sheet)));
+        QVector<SpreadsheetCell> cells;
+        ASSERT_TRUE(ReadXlsBinaryCells(path, cells));
+        EXPECT_EQ(rowsOf(cells), QStringList({QStringLiteral("0=long;1=") + text + u';', QStringLiteral("0=after;")}));
+    }
+    // Gnumeric's smallest: 4,111 characters, the last one's second byte alone in the next record.
+    const QString cut = QString(4111, QChar(0xE9));
+    const QByteArray sheet = formula(0, 0, specialResult(0)) + stringRecord(cut, {8224});
+    ASSERT_TRUE(testsupport::writeXlsStream(path, testsupport::xlsWorkbookStream(QByteArray(), sheet)));
+    QVector<SpreadsheetCell> cells;
+    ASSERT_TRUE(ReadXlsBinaryCells(path, cells));
+    EXPECT_EQ(rowsOf(cells), QStringList({QStringLiteral("0=") + cut + u';'}));
+
+    // A LABEL whose character is broken by its record's end, a byte of flags after it.
+    const QByteArray labelBytes = cellAt(0, 0) + xlsU16(3) + '\x01' + QByteArray("a\0b\0c\0", 6);
+    const QByteArray broken = xlsRecord(0x0204, labelBytes.left(12)) + xlsRecord(0x003C, '\x01' + labelBytes.mid(12));
+    ASSERT_TRUE(testsupport::writeXlsStream(path, testsupport::xlsWorkbookStream(QByteArray(), broken)));
+    StringGrid g;
+    EXPECT_EQ(LoadFromXLS(g, path).error,
+              XlsSheetDamageMessage(XlsSheetDamage::TextBeyondRecord, QStringLiteral("Sheet1"), 20));
+}
+
+TEST(XlsBinaryReader, ADamagedFormulaResultCostsItsCellAlone)
+{
+    // STRING records that declare more than they hold, hold nothing or only their count, in BIFF8
+    // and BIFF5: the formula's cell is empty, as a result the file does not tell; the cells before
+    // and after it are read and the workbook is taken.
+    const struct {
+        const char *what;
+        quint16 version;
+        QByteArray string;
+    } cases[] = {
+        {"BIFF8: 100 characters declared, 3 held", 0x0600, xlsU16(100) + QByteArray("\0abc", 4)},
+        {"BIFF8: empty", 0x0600, QByteArray()},
+        {"BIFF8: its count alone", 0x0600, xlsU16(5)},
+        {"BIFF8: a 16-bit text cut inside a character", 0x0600, xlsU16(2) + QByteArray("\x01a\0b", 4)},
+        {"BIFF5: 100 characters declared, 3 held", 0x0500, xlsU16(100) + QByteArray("abc")},
+        {"BIFF5: empty", 0x0500, QByteArray()},
+        {"BIFF5: its count alone", 0x0500, xlsU16(5)},
+    };
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("string.xls"));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray text = c.version == 0x0600 ? xlsString(u"before") : xlsU16(6) + QByteArray("before");
+        const QByteArray sheet = xlsRecord(0x0204, cellAt(0, 0) + text) + formula(1, 0, specialResult(0))
+                                 + xlsRecord(0x0207, c.string) + formula(2, 0, xlsDouble(7))
+                                 + formula(3, 0, specialResult(0))
+                                 + xlsRecord(0x0207, c.version == 0x0600 ? xlsString(u"after")
+                                                                         : xlsU16(5) + QByteArray("after"));
+        ASSERT_TRUE(
+            testsupport::writeXlsStream(path, testsupport::xlsWorkbookStream(QByteArray(), sheet, c.version),
+                                        c.version == 0x0600 ? QStringLiteral("Workbook") : QStringLiteral("Book")));
+        StringGrid g;
+        const FileResult r = LoadFromXLS(g, path);
+        ASSERT_TRUE(r) << r.error.toStdString();
+        ASSERT_EQ(g.rowCount(), 4);
+        EXPECT_EQ(g.cell(0, 0), QStringLiteral("before"));
+        EXPECT_EQ(g.cell(0, 1), QString());
+        EXPECT_EQ(g.cell(0, 2), QStringLiteral("7"));
+        EXPECT_EQ(g.cell(0, 3), QStringLiteral("after"));
+    }
+}
+
+TEST(XlsBinaryReader, FormulasThatLeadEverywhereAreFollowedOnlySoFar)
+{
+    // Eight names, each a CHOOSE of the next name 300 times, and a formula keeping 0 that takes the
+    // first: followed whole, they would cost 300^8 readings of a name. The reading ends (the
+    // formula's kind unknown: no cell) and the other cells are read.
+    QByteArray globals;
+    for (int name = 1; name <= 8; ++name) {
+        QByteArray tokens = QByteArray("\x1E\x01\x00", 3); // 1
+        for (int part = 0; part < 3; ++part) {
+            tokens += QByteArray("\x1E\x01\x00", 3);
+            for (int i = 0; i < 100; ++i)
+                tokens += '\x43' + xlsU16(quint16(name + 1)) + xlsU16(0); // the next name
+            tokens += '\x42' + QByteArray(1, char(101)) + xlsU16(100);    // CHOOSE of 101 arguments
+        }
+        tokens += '\x42' + QByteArray(1, char(4)) + xlsU16(100);
+        globals += xlsRecord(0x0018, xlsU16(0) + '\0' + '\1' + xlsU16(quint16(tokens.size())) + QByteArray(8, '\0')
+                                         + '\0' + char('A' + name) + tokens);
+    }
+    const QByteArray takesName = cellAt(0, 1) + xlsDouble(0) + xlsU16(0) + xlsU32(0) + xlsU16(5) + '\x43' + xlsU16(1)
+                                 + xlsU16(0);
+    const QByteArray sheet = label(0, 0, u"name") + xlsRecord(0x0006, takesName) + label(1, 0, u"after");
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("names.xls"));
+    ASSERT_TRUE(testsupport::writeXlsStream(path, testsupport::xlsWorkbookStream(globals, sheet)));
+    QVector<SpreadsheetCell> cells;
+    ASSERT_TRUE(ReadXlsBinaryCells(path, cells));
+    EXPECT_EQ(rowsOf(cells), QStringList({QStringLiteral("0=name;"), QStringLiteral("0=after;")}));
 }

@@ -97,6 +97,7 @@ protected:
         EXPECT_FALSE(ImportCatalogFile(doc, path, false));
         ASSERT_EQ(dialogs.messages().size(), 1);
         EXPECT_TRUE(dialogs.messages().at(0).text.contains(path));
+        EXPECT_EQ(dialogs.messages().at(0).text.count(QStringLiteral("The open catalog is kept.")), 1);
         expectPreviousCatalog();
     }
 
@@ -508,6 +509,9 @@ TEST_F(ImportTest, OtherExtensionsAreIgnoredSilently)
     expectPreviousCatalog();
 }
 
+// Every refusal of an import, whatever the file's kind and reason, keeps the catalog; its message
+// names the file and the reason and says that the open catalog is kept, once, as the refusal of a
+// file that gives no cell does (a reason that ends without a full stop gets one before it).
 TEST_F(ImportTest, FailedImportKeepsThePreviousCatalog)
 {
     const QString damaged = dir.filePath(QStringLiteral("d.bin"));
@@ -518,22 +522,46 @@ TEST_F(ImportTest, FailedImportKeepsThePreviousCatalog)
     testsupport::writeAll(wrongKind, "Artist,Title\r\n");
     const QString emptyCsv = dir.filePath(QStringLiteral("e.csv"));
     testsupport::writeAll(emptyCsv, "\xEF\xBB\xBF");
+    const QByteArray book = testsupport::readAll(
+        testsupport::sourcePath(QStringLiteral("tests/fixtures/xls/catalog.xls")));
+    const QString halfXls = dir.filePath(QStringLiteral("half.xls"));
+    testsupport::writeAll(halfXls, book.left(book.size() / 2));
+    const QString notZip = dir.filePath(QStringLiteral("text.xlsx"));
+    testsupport::writeAll(notZip, "PK not a package");
+    const QString database = dir.filePath(QStringLiteral("db.mdb"));
+    testsupport::writeAll(database, "database");
+    dataFileReaders().xls = LoadWorkbookForImport;
+    dataFileReaders().sql = [](StringGrid &, const QString &) {
+        return FileResult::failure(QStringLiteral("The database file is damaged or cut short: Couldn't parse SQL"));
+    };
+    dataFileReaders().sqlRecognised = [](const QString &) { return true; };
 
     const struct {
         QString path;
-        const char *reason;
+        QString reason;
     } cases[] = {
-        {damaged, "Stream read error"},
-        {wrongKind, "Invalid stream format"},
-        {emptyCsv, "File is empty"},
-        {dir.filePath(QStringLiteral("missing.csv")), "Cannot open file"},
+        {damaged, QStringLiteral("Stream read error")},
+        {wrongKind, QStringLiteral("Invalid stream format")},
+        {emptyCsv, QStringLiteral("File is empty")},
+        {dir.filePath(QStringLiteral("missing.csv")), QStringLiteral("Cannot open file")},
+        {halfXls, XlsDamageMessage({XlsDamage::Kind::BeyondEnd, 8, 4, 0, {}})},
+        {notZip, QStringLiteral("The file is no Excel workbook")},
+        {database, QStringLiteral("The database file is damaged or cut short: Couldn't parse SQL.")},
     };
     for (const auto &c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
         testsupport::GtestDialogs dialogs;
-        dialogs.expectMessage(QLatin1String(c.reason), Dialogs::Ok);
-        EXPECT_FALSE(ImportCatalogFile(doc, c.path, true)) << c.reason;
+        dialogs.expectMessage(c.reason, Dialogs::Ok);
+        EXPECT_FALSE(ImportCatalogFile(doc, c.path, true));
+        ASSERT_EQ(dialogs.messages().size(), 1);
+        const QString text = dialogs.messages().at(0).text;
+        EXPECT_TRUE(text.startsWith(QStringLiteral("Cannot import \"%1\": ").arg(c.path))) << text.toStdString();
+        EXPECT_TRUE(text.endsWith(QStringLiteral(". The open catalog is kept."))) << text.toStdString();
+        EXPECT_EQ(text.count(QStringLiteral("The open catalog is kept.")), 1) << text.toStdString();
         expectPreviousCatalog();
     }
+    EXPECT_EQ(ImportRefusalText(QStringLiteral("/a.xls"), QStringLiteral("Why.")),
+              QStringLiteral("Cannot import \"/a.xls\": Why. The open catalog is kept."));
 }
 
 TEST_F(ImportTest, SpreadsheetAndDatabaseKindsNeedTheirReaders)
