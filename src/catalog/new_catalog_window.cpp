@@ -8,6 +8,7 @@
 #include "platform/apptitle.h"
 #include "platform/dialogs.h"
 #include "platform/out_of_memory.h"
+#include "platform/quit_requests.h"
 #include "platform/fixed_border.h"
 #include "platform/string_grid.h"
 #include "settings/options_window.h"
@@ -454,10 +455,13 @@ void TfrmNewCatalog::reject()
 
 void TfrmNewCatalog::closeEvent(QCloseEvent *event)
 {
-    if (m_scanning || TimerComplete->isActive())
+    if (m_scanning || TimerComplete->isActive()) {
+        // The window stays while it scans; the window manager's close asks for the program's quit.
         event->ignore();
-    else
+        RefusedCloseAsksToQuit(event);
+    } else {
         QDialog::closeEvent(event);
+    }
 }
 
 ScanRequest TfrmNewCatalog::currentRequest() const

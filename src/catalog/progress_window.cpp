@@ -8,6 +8,7 @@
 #include "platform/input_hold.h"
 #include "platform/input_hold_filter.h"
 #include "platform/language_text.h"
+#include "platform/quit_requests.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -188,15 +189,19 @@ void TfrmProgress::CloseProgress()
 
 void TfrmProgress::reject()
 {
-    // Escape and the caption's close button do nothing; Cancel and the runner close the window.
+    // Escape does nothing; Cancel and the runner close the window.
 }
 
 void TfrmProgress::closeEvent(QCloseEvent *event)
 {
-    if (m_closing)
+    if (m_closing) {
         QDialog::closeEvent(event);
-    else
-        event->ignore();
+        return;
+    }
+    // The window stays as long as its work; the window manager's close (its close button, Alt+F4)
+    // asks for the program's quit, which waits for the work.
+    event->ignore();
+    RefusedCloseAsksToQuit(event);
 }
 
 void TfrmProgress::setBarPosition(int percent)

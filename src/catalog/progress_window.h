@@ -18,7 +18,9 @@ class QTimer;
 
 // The progress window: shown modally by a starter, it runs the job stored in ProcessParam 20 ms
 // later in one timer tick (JobRunner), shows its bar and texts, and closes itself at the end or on
-// Cancel. It cannot be closed from its caption or with Escape.
+// Cancel. It cannot be closed from its caption or with Escape: the window manager's close of it
+// during the work (its close button, Alt+F4) asks for the program's quit instead, which waits for
+// the work (platform/quit_requests.h).
 class TfrmProgress : public QDialog, public ProgressUi {
     Q_OBJECT
 public:

@@ -2,6 +2,7 @@
 
 #include "platform/input_hold.h"
 #include "platform/input_hold_filter.h"
+#include "platform/quit_requests.h"
 #include "catalog/folder_scan.h"
 #include "catalog/heading_band.h"
 #include "language/catalog_tool_texts.h"
@@ -252,9 +253,11 @@ void TfrmRefresh::pump()
 
 void TfrmRefresh::closeEvent(QCloseEvent *event)
 {
-    // Stop ends a run; the window stays open meanwhile.
+    // Stop ends a run; the window stays open meanwhile, and the window manager's close asks for the
+    // program's quit.
     if (m_running) {
         event->ignore();
+        RefusedCloseAsksToQuit(event);
         return;
     }
     QDialog::closeEvent(event);

@@ -69,27 +69,35 @@ bool isInput(const QEvent *event)
     }
 }
 
-// The key of the quit's action.
-bool isQuitKey(const QEvent *event)
+bool contains(const std::vector<QPointer<QWidget>> &list, const QWidget *w)
 {
-    const QAction *quit = filterState().quitAction;
-    if (!quit || (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress))
-        return false;
-    const QKeyCombination key = static_cast<const QKeyEvent *>(event)->keyCombination();
-    const QList<QKeySequence> shortcuts = quit->shortcuts();
-    return std::any_of(shortcuts.begin(), shortcuts.end(),
-                       [key](const QKeySequence &s) { return s.count() == 1 && s[0] == key; });
+    return std::any_of(list.begin(), list.end(), [w](const QPointer<QWidget> &p) { return p == w; });
 }
 
-// The quit asked for: it goes to the window's close, which waits for the work.
+// A window that holds a control of the work in hand: the work's own window.
+bool holdsControl(const QObject *receiver)
+{
+    if (!receiver->isWidgetType())
+        return false;
+    const QWidget *window = static_cast<const QWidget *>(receiver)->window();
+    const std::vector<QPointer<QWidget>> &controls = filterState().controls;
+    return std::any_of(controls.begin(), controls.end(),
+                       [window](const QPointer<QWidget> &c) { return c && c->window() == window; });
+}
+
+// The quit asked for: it goes to the window's close, which waits for the work. The quit's key pressed
+// where its shortcut does not reach goes on to the program's quit too (platform/quit_requests.h), and
+// so does the window manager's close of the work's own window, which that window refuses.
 bool asksToQuit(const QObject *receiver, const QEvent *event)
 {
     const FilterState &s = filterState();
     switch (event->type()) {
     case QEvent::Close:
-        return s.quitWindow && receiver == s.quitWindow;
+        return (s.quitWindow && receiver == s.quitWindow) || holdsControl(receiver);
     case QEvent::Shortcut:
         return s.quitAction && receiver == s.quitAction;
+    case QEvent::KeyPress:
+        return IsQuitKey(event);
     default:
         return false;
     }
@@ -105,7 +113,7 @@ bool refusedWhenDropped(const QEvent *event)
         return true;
     case QEvent::ShortcutOverride:
         // Not taken by the widget, so that the key reaches the quit's action as its shortcut.
-        return isQuitKey(event);
+        return IsQuitKey(event);
     default:
         return false;
     }
@@ -114,11 +122,6 @@ bool refusedWhenDropped(const QEvent *event)
 bool isModalWindow(const QWidget *w)
 {
     return w->isWindow() && (w->isModal() || w->windowModality() != Qt::NonModal);
-}
-
-bool contains(const std::vector<QPointer<QWidget>> &list, const QWidget *w)
-{
-    return std::any_of(list.begin(), list.end(), [w](const QPointer<QWidget> &p) { return p == w; });
 }
 
 bool takesInput(const QWidget *w)
@@ -175,6 +178,17 @@ private:
 };
 
 } // namespace
+
+bool IsQuitKey(const QEvent *event)
+{
+    const QAction *quit = filterState().quitAction;
+    if (!quit || (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress))
+        return false;
+    const QKeyCombination key = static_cast<const QKeyEvent *>(event)->keyCombination();
+    const QList<QKeySequence> shortcuts = quit->shortcuts();
+    return std::any_of(shortcuts.begin(), shortcuts.end(),
+                       [key](const QKeySequence &s) { return s.count() == 1 && s[0] == key; });
+}
 
 bool InputHoldDrops(QObject *receiver, QEvent *event)
 {

@@ -4,8 +4,11 @@
 #include "platform/long_step.h"
 
 #include <QAbstractNativeEventFilter>
+#include <QAction>
 #include <QApplication>
 #include <QByteArray>
+#include <QCloseEvent>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QWidget>
@@ -17,6 +20,32 @@
 #include <memory>
 
 namespace {
+
+// The window whose close quits the program.
+QPointer<QWidget> &quitWindow()
+{
+    static QPointer<QWidget> s_window;
+    return s_window;
+}
+
+// The quit's key pressed during a long step where the action's shortcut did not take it (a window
+// other than the main window has the focus, the progress window above all): Qt hands it on as a key
+// press, which goes to the window's close.
+class StepQuitKey final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress || !watched->isWidgetType() || !quitWindow() || !LongStep::underWay()
+            || !IsQuitKey(event))
+            return false;
+        event->accept();
+        quitWindow()->close();
+        return true;
+    }
+};
 
 xcb_atom_t internAtom(xcb_connection_t *c, const char *name)
 {
@@ -65,6 +94,12 @@ private:
 void RouteQuitRequests(QWidget *window, QAction *quit)
 {
     LetQuitThroughInHolds(window, quit);
+    quitWindow() = window;
+    static QPointer<StepQuitKey> s_keys;
+    if (!s_keys && qobject_cast<QApplication *>(QCoreApplication::instance())) {
+        s_keys = new StepQuitKey(QCoreApplication::instance());
+        QCoreApplication::instance()->installEventFilter(s_keys);
+    }
     static std::unique_ptr<BlockedWindowClose> s_filter;
     auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance());
     if (!app || !window || QGuiApplication::platformName() != QLatin1String("xcb"))
@@ -80,4 +115,10 @@ void RouteQuitRequests(QWidget *window, QAction *quit)
         app->removeNativeEventFilter(s_filter.get());
     s_filter = std::make_unique<BlockedWindowClose>(window, protocols, deleteWindow);
     app->installNativeEventFilter(s_filter.get());
+}
+
+void RefusedCloseAsksToQuit(const QCloseEvent *event)
+{
+    if (event->spontaneous() && quitWindow() && LongStep::underWay())
+        quitWindow()->close();
 }

@@ -92,11 +92,13 @@ TEST(InputHold, OnlyTheWindowsOfTheWorkInHandTakeInput)
             EXPECT_EQ(InputHoldDrops(c.receiver, c.event), c.dropped) << c.what;
         question.hide();
         // The window manager's close of another window is dropped; the work closing a window of its
-        // own is not.
+        // own is not, nor the window manager's close of the window that holds the work's controls
+        // (the window decides: it stays while the work runs).
         QCloseEvent byWindowManager;
         QSpontaneKeyEvent::setSpontaneous(&byWindowManager);
-        EXPECT_TRUE(InputHoldDrops(&main, &byWindowManager));
-        EXPECT_FALSE(InputHoldDrops(&main, &close));
+        EXPECT_TRUE(InputHoldDrops(&before, &byWindowManager));
+        EXPECT_FALSE(InputHoldDrops(&before, &close));
+        EXPECT_FALSE(InputHoldDrops(&main, &byWindowManager));
     }
     // What a hold allowed ends with it.
     EXPECT_FALSE(InputHoldDrops(button, &click));

@@ -3,7 +3,13 @@
 // user's input): it never runs inside the step; a step that can stop losing nothing stops, and the
 // program quits right after it; one that cannot brings the question, asked while the step goes on.
 // Meanwhile the tray's other commands wait, as the user's input does.
+#include "catalog/new_catalog_window.h"
 #include "catalog/progress_window.h"
+#include "catalog/refresh_window.h"
+#include "document/catalog_commands.h"
+#include "document/catalog_document.h"
+#include "document/catalog_state.h"
+#include "formats/catalog_columns.h"
 #include "nametools/rename_template.h"
 #include "nametools/tag_to_filename_window.h"
 #include "platform/input_hold.h"
@@ -20,7 +26,10 @@
 #include "support/user_input.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QListWidget>
 #include <QFile>
 #include <QMenu>
 #include <QPushButton>
@@ -245,6 +254,10 @@ TEST_F(QuitDuringAHoldTest, EveryWayToQuitAsksOnceWhileTheWorkGoesOn)
         {"the window's close", false, [] { testsupport::UserCloseWindow(frmMain); }},
         {"File > Exit", false, [] { QTest::keyClick(frmMain, Qt::Key_F4, Qt::AltModifier); }},
         {"the tray's Exit", true, [] { frmMain->pTrayClose->trigger(); }},
+        // The progress window has the focus: its close and File > Exit's key there.
+        {"the progress window's close", true, [] { testsupport::UserCloseWindow(frmProgress); }},
+        {"File > Exit's key in the progress window", true,
+         [] { testsupport::UserKey(frmProgress, QKeySequence(Qt::ALT | Qt::Key_F4)); }},
     };
     for (const Way &way : ways) {
         SCOPED_TRACE(way.what);
@@ -282,6 +295,107 @@ TEST_F(QuitDuringAHoldTest, EveryWayToQuitAsksOnceWhileTheWorkGoesOn)
         EXPECT_EQ(closings, 0);
         EXPECT_TRUE(frmMain->isVisible());
     }
+}
+
+// The windows of steps that show no progress window of the program's own, with the focus while their
+// step runs: the New Catalog window while it scans (no hold of the input) and Update Catalog while it
+// runs (a hold with its Stop). The window manager's close of the window, which it refuses meanwhile,
+// and File > Exit's key pressed there each ask the quit's question while the step goes on; No lets
+// the step end with the window and the program open.
+TEST_F(QuitDuringAHoldTest, TheStepsOwnWindowsCloseAndTheQuitsKeyAskTheQuestion)
+{
+    // A folder of three new files for each step.
+    int folders = 0;
+    const auto newFolder = [&] {
+        const QString folder = dir.filePath(QStringLiteral("music%1").arg(++folders));
+        QDir().mkpath(folder + QStringLiteral("/new"));
+        for (int i = 0; i < 3; ++i)
+            testsupport::writeAll(folder + QStringLiteral("/new/%1.mp3").arg(i), "x");
+        return folder;
+    };
+    struct Way {
+        const char *what;
+        std::function<void(QWidget *)> ask;
+    };
+    const Way ways[] = {
+        {"the window's close", [](QWidget *w) { testsupport::UserCloseWindow(w); }},
+        {"File > Exit's key", [](QWidget *w) { testsupport::UserKey(w, QKeySequence(Qt::ALT | Qt::Key_F4)); }},
+    };
+    // Inside the step: the quit asked for, then its question, answered No, while the step is still on.
+    struct Seen {
+        bool stepped = false, pending = false, stayed = false, asked = false;
+    };
+    const auto askInsideTheStep = [this](const Way &way, QWidget *window, Seen &seen) {
+        if (seen.stepped)
+            return;
+        seen.stepped = true;
+        way.ask(window);
+        seen.pending = QuitAfterStep::pending();
+        seen.stayed = window->isVisible() && closings == 0;
+        now = QuitAfterStep::QuestionAfterMs;
+        seen.asked = testsupport::waitFor([this] { return dialogs.openMessageCount() == 1; })
+                     && dialogs.answerOpenMessage();
+    };
+    ASSERT_NE(frmNewCatalog, nullptr);
+    ASSERT_NE(frmRefresh, nullptr);
+    for (const Way &way : ways) {
+        SCOPED_TRACE(way.what);
+        {
+            SCOPED_TRACE("New Catalog");
+            now = 0;
+            CatalogSaved = true;
+            frmNewCatalog->lvDirList->clear();
+            frmNewCatalog->AddFolderToList(newFolder());
+            frmNewCatalog->show();
+            dialogs.expectMessage(question(), Dialogs::No);
+            Seen seen;
+            frmNewCatalog->scanPump = [&] { askInsideTheStep(way, frmNewCatalog, seen); };
+            frmNewCatalog->btnScanClick();
+            frmNewCatalog->scanPump = nullptr;
+            frmNewCatalog->TimerCompleteTimer();
+            EXPECT_TRUE(seen.stepped);
+            EXPECT_TRUE(seen.pending) << "the quit was dropped";
+            EXPECT_TRUE(seen.stayed);
+            EXPECT_TRUE(seen.asked) << "no question during the scan";
+            EXPECT_EQ(TheCatalog()->sg().rowCount(), 4) << "the scan was cut short";
+            EXPECT_TRUE(frmNewCatalog->isVisible());
+            frmNewCatalog->hide();
+        }
+        {
+            SCOPED_TRACE("Update Catalog");
+            now = 0;
+            StringGrid &sg = TheCatalog()->sg();
+            sg.setCell(ColFileDate, 0, newFolder() + u'/');
+            sg.setCell(ColEditedMark, 0, QStringLiteral("+")); // its sub-folders searched
+            frmRefresh->show();
+            frmRefresh->chbScan->setChecked(true);
+            frmRefresh->chbUpdateClick();
+            dialogs.expectMessage(question(), Dialogs::No);
+            dialogs.expectMessage(QStringLiteral("Operation completed successfully"), Dialogs::Ok);
+            Seen seen;
+            QTimer inside;
+            inside.setInterval(0);
+            QObject::connect(&inside, &QTimer::timeout, [&] {
+                if (frmRefresh->btnStop->isEnabled())
+                    askInsideTheStep(way, frmRefresh, seen);
+            });
+            inside.start();
+            frmRefresh->btnStart->click();
+            inside.stop();
+            EXPECT_TRUE(seen.stepped);
+            EXPECT_TRUE(seen.pending) << "the quit was dropped";
+            EXPECT_TRUE(seen.stayed);
+            EXPECT_TRUE(seen.asked) << "no question during the update";
+            EXPECT_EQ(frmRefresh->lastCounts().added, 3) << "the update was cut short";
+            EXPECT_TRUE(frmRefresh->isVisible());
+            frmRefresh->btnClose->click();
+        }
+        testsupport::waitForPostedWork();
+        EXPECT_FALSE(QuitAfterStep::pending());
+        EXPECT_EQ(closings, 0);
+        EXPECT_TRUE(frmMain->isVisible());
+    }
+    CatalogSaved = true;
 }
 
 // Yes while the work goes on: nothing closes until the work ends; then the close runs as it does

@@ -216,6 +216,58 @@ protected:
         return nullptr;
     }
 
+    // The program's own message boxes, answered by clicks, while it lives.
+    struct RealDialogs {
+        Dialogs::Responder *scripted = Dialogs::installedResponder();
+        RealDialogs() { Dialogs::setResponder(nullptr); }
+        ~RealDialogs() { Dialogs::setResponder(scripted); }
+    };
+
+    // Long work with the progress window up (made the active window first when activate), a unit at
+    // a time: Escape there does nothing; ask() asks for the quit, whose question comes up over the
+    // progress window once its second has passed, while the work goes on; No, clicked as the user
+    // does, takes the quit back, and the work ends with the program open.
+    void askTheQuitDuringTheWork(const std::function<void()> &ask, bool activate)
+    {
+        now = 0;
+        QPointer<QMessageBox> question;
+        {
+            const InputHold hold(QString(), InputHold::Progress::OwnWindow);
+            OwnWorkProgress progress;
+            progress.begin(QStringLiteral("Working"), QString(), [] {});
+            ASSERT_TRUE(
+                workUntil([] { return frmProgress->windowHandle() && frmProgress->windowHandle()->isExposed(); }));
+            if (activate) {
+                UserActivate(frmProgress);
+                ASSERT_TRUE(workUntil([] { return frmProgress->isActiveWindow(); }));
+            }
+            UserKey(frmProgress, QKeySequence(Qt::Key_Escape));
+            const int afterEscape = units;
+            workUntil([&] { return units >= afterEscape + 50; });
+            EXPECT_FALSE(QuitAfterStep::pending()) << "Escape asked to quit";
+            EXPECT_TRUE(frmProgress->isVisible()) << "Escape closed the progress window";
+            ask();
+            ASSERT_TRUE(workUntil([] { return QuitAfterStep::pending(); })) << "the quit was dropped";
+            now = QuitAfterStep::QuestionAfterMs;
+            ASSERT_TRUE(workUntil([&question] {
+                question = shownQuestion();
+                return question && question->windowHandle() && question->windowHandle()->isExposed();
+            })) << "no question";
+            EXPECT_EQ(question->text(), QuitAfterStep::questionText());
+            EXPECT_EQ(question->parentWidget(), frmProgress);
+            const int before = units;
+            workUntil([&] { return units >= before + 50; });
+            EXPECT_TRUE(frmProgress->isVisible());
+            EXPECT_EQ(closings, 0);
+            UserClick(question->button(QMessageBox::No));
+            EXPECT_TRUE(workUntil([&question] { return !question || !question->isVisible(); }));
+            EXPECT_FALSE(QuitAfterStep::pending());
+        }
+        EXPECT_TRUE(waitFor([] { return !QuitAfterStep::pending(); }));
+        EXPECT_EQ(closings, 0);
+        EXPECT_TRUE(frmMain->isVisible());
+    }
+
     qint64 now = 0;
     int units = 0;
     int closings = 0;
@@ -227,13 +279,7 @@ protected:
 // does, lets the work end with the program open.
 TEST_F(QuitDuringLongWork, TheWindowsCloseAsksOverTheProgressWindowWhileTheWorkGoesOn)
 {
-    // The program's own message boxes, answered by clicks.
-    struct RealDialogs {
-        Dialogs::Responder *scripted = Dialogs::installedResponder();
-        RealDialogs() { Dialogs::setResponder(nullptr); }
-        ~RealDialogs() { Dialogs::setResponder(scripted); }
-    } realDialogs;
-    QPointer<QMessageBox> question;
+    const RealDialogs realDialogs;
     // A question that waits for its answer inside the work's pump stops the work: noted and closed,
     // so that the test goes on to fail rather than wait.
     bool waitedInsideTheWork = false;
@@ -245,34 +291,42 @@ TEST_F(QuitDuringLongWork, TheWindowsCloseAsksOverTheProgressWindowWhileTheWorkG
         }
     });
     watch.start(0);
-    {
-        const InputHold hold(QString(), InputHold::Progress::OwnWindow);
-        OwnWorkProgress progress;
-        progress.begin(QStringLiteral("Working"), QString(), [] {});
-        ASSERT_TRUE(workUntil([] { return frmProgress->windowHandle() && frmProgress->windowHandle()->isExposed(); }));
-        if (UnderWindowManager())
-            askWindowManagerToClose(frmMain);
-        else
-            UserCloseWindow(frmMain);
-        ASSERT_TRUE(workUntil([] { return QuitAfterStep::pending(); })) << "the close was dropped";
-        now = QuitAfterStep::QuestionAfterMs;
-        ASSERT_TRUE(workUntil([&question] {
-            question = shownQuestion();
-            return question && question->windowHandle() && question->windowHandle()->isExposed();
-        })) << "no question";
-        EXPECT_EQ(question->text(), QuitAfterStep::questionText());
-        EXPECT_EQ(question->parentWidget(), frmProgress);
-        const int before = units;
-        workUntil([&] { return units >= before + 50; });
-        EXPECT_TRUE(frmProgress->isVisible());
-        UserClick(question->button(QMessageBox::No));
-        EXPECT_TRUE(workUntil([&question] { return !question || !question->isVisible(); }));
-        EXPECT_FALSE(QuitAfterStep::pending());
-    }
-    EXPECT_TRUE(waitFor([] { return !QuitAfterStep::pending(); }));
+    askTheQuitDuringTheWork(
+        [] {
+            if (UnderWindowManager())
+                askWindowManagerToClose(frmMain);
+            else
+                UserCloseWindow(frmMain);
+        },
+        false);
     EXPECT_FALSE(waitedInsideTheWork);
-    EXPECT_EQ(closings, 0);
-    EXPECT_TRUE(frmMain->isVisible());
+}
+
+// The progress window with the focus while the work runs: Alt+F4 (under a window manager its close
+// command, which the window refuses; elsewhere File > Exit's key, whose shortcut belongs to the
+// blocked main window) and its title bar's close button each ask the quit's question while the work
+// goes on, as the main window's close does.
+TEST_F(QuitDuringLongWork, AltF4AndTheCloseOfTheProgressWindowAskTheQuitWhileTheWorkGoesOn)
+{
+    const RealDialogs realDialogs;
+    struct Way {
+        const char *what;
+        std::function<void()> ask;
+    };
+    const Way ways[] = {
+        {"Alt+F4", [] { UserKey(frmProgress, QKeySequence(Qt::ALT | Qt::Key_F4)); }},
+        {"the close button",
+         [] {
+             if (UnderWindowManager())
+                 askWindowManagerToClose(frmProgress);
+             else
+                 UserCloseWindow(frmProgress);
+         }},
+    };
+    for (const Way &way : ways) {
+        SCOPED_TRACE(way.what);
+        askTheQuitDuringTheWork(way.ask, true);
+    }
 }
 
 } // namespace
