@@ -105,7 +105,8 @@ public:
     // no change notice; a cell right of the row's last one is appended without any search.
     void loadCell(int col, int row, QStringView text);
     // The same for count cells of a row: texts[i] into column columns[i], the columns ascending. An
-    // empty row gets its text in one piece.
+    // empty row gets its text in one piece, or in two (its text and its tail) where one block would
+    // be too long for the allocator to pack and a cell boundary parts it into two that it packs.
     void loadRowCells(int row, const int *columns, const QStringView *texts, qsizetype count);
     // For loaders that copy a long text in pieces (LoadCellInPieces): appends text to the cell, with
     // no change notice; quickest when it is the row's last cell.
@@ -257,8 +258,9 @@ private:
         std::unique_ptr<RowExtras> extras;
         QColor color; // invalid: none (kept here, as colouring every row must not allocate per row)
         // Cells loaded after those of a text shared with another row (a view's row map), kept apart
-        // so that the shared text is not copied: the spans count on from the end of text. A cell
-        // lies wholly in text or wholly in tail.
+        // so that the shared text is not copied, or after a long text (appendTarget), or the second
+        // part of a row loaded whole in two blocks (loadRowCells): the spans count on from the end
+        // of text. A cell lies wholly in text or wholly in tail.
         QString tail;
 
         // Joins the tail onto text, before a cell of text is edited.
