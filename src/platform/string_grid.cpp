@@ -435,6 +435,14 @@ void StringGrid::setCell(int col, int row, QStringView text)
     notifyCells(QRect(col, row, 1, 1));
 }
 
+bool StringGrid::loadsAtRowEnd(int col, int row) const
+{
+    if (col < 0 || !validRow(row))
+        return false;
+    const Row &r = m_rows[static_cast<size_t>(row)];
+    return r.spans.empty() || r.spans.back().col < col;
+}
+
 void StringGrid::loadCell(int col, int row, QStringView text)
 {
     if (col < 0 || !validRow(row))

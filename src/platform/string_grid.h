@@ -108,6 +108,9 @@ public:
     // empty row gets its text in one piece, or in two (its text and its tail) where one block would
     // be too long for the allocator to pack and a cell boundary parts it into two that it packs.
     void loadRowCells(int row, const int *columns, const QStringView *texts, qsizetype count);
+    // True when loadCell(col, row, ...) appends the cell after the row's others (no cell of the row
+    // lies at or right of col): appendToCell then grows it where it is.
+    bool loadsAtRowEnd(int col, int row) const;
     // For loaders that copy a long text in pieces (LoadCellInPieces): appends text to the cell, with
     // no change notice; quickest when it is the row's last cell.
     void appendToCell(int col, int row, QStringView text);
