@@ -266,7 +266,7 @@ bool writeBin(const QString &path)
 }
 
 // The files of one huge cell, in folder: catalog.qv, a catalog of 6 generated rows whose third row's
-// lyrics are mib Mi characters of a song's lines (CR LF between them); the same rows as a binary grid
+// title (a column shown) is mib Mi characters of a song's lines (CR LF between them); the same rows as a binary grid
 // file, whose cell is written as 8-bit text when it is ASCII (huge.bin), as UTF-8 (huge-utf8.bin:
 // accented letters) or as UTF-16 (huge-wide.bin: CJK), and as CSV (huge.csv); and small.qv, the
 // catalog of 100 rows they are imported over.
@@ -292,11 +292,11 @@ bool writeHuge(const QString &folder, int mib)
                  {"huge-utf8.bin", QStringLiteral("là là là, les paroles d'une chanson\r\n")},
                  {"huge-wide.bin", QStringLiteral("歌の言葉、ラララ\r\n")}};
     for (const auto &kind : kinds) {
-        grid.setCell(ColLyrics, 3, huge(kind.line));
+        grid.setCell(ColTitle, 3, huge(kind.line));
         if (!BinaryGridFile::SaveToBinFile(grid, dir.filePath(QLatin1String(kind.name))))
             return false;
     }
-    grid.setCell(ColLyrics, 3, huge(kinds[0].line));
+    grid.setCell(ColTitle, 3, huge(kinds[0].line));
     return WriteCatalogGrid(grid, dir.filePath(QStringLiteral("catalog.qv")))
            && CsvFile::SaveToCSV(grid, dir.filePath(QStringLiteral("huge.csv")));
 }
