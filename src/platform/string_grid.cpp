@@ -872,6 +872,11 @@ void StringGrid::assignRowFrom(const StringGrid &from, int fromRow, int toRow, i
     Row &dst = m_rows[static_cast<size_t>(toRow)];
     dst.extras.reset();
     dst.color = QColor();
+    // The cells below columns alone fill the text, those right of them lie in the tail (a view's
+    // row map): the text is shared all the same.
+    const auto below = findSpan(src.spans, columns);
+    const bool textBelow = below != src.spans.end() && !src.tail.isEmpty()
+                           && (below == src.spans.begin() ? 0 : (below - 1)->end) == quint32(src.text.size());
     if (src.spans.empty() || src.spans.back().col < columns) {
         dst.text = src.text;
         if (src.tail.isEmpty())
@@ -879,6 +884,10 @@ void StringGrid::assignRowFrom(const StringGrid &from, int fromRow, int toRow, i
         else
             dst.tail = src.tail;
         dst.spans.assign(src.spans.begin(), src.spans.end());
+    } else if (textBelow) {
+        dst.text = src.text;
+        dst.tail.resize(0);
+        dst.spans.assign(src.spans.cbegin(), below);
     } else {
         dst.text = QString();
         dst.tail.resize(0);

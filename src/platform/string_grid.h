@@ -167,7 +167,9 @@ public:
     // 0 .. columns-1 (shared as above when the rows' cells all lie in those columns).
     void copyRowFrom(const StringGrid &from, int fromRow, int toRow, int columns);
     // Makes row toRow hold the texts of from's row fromRow in columns 0 .. columns-1 and nothing
-    // else (no colour, no images either), sharing the text as above and reusing the row's storage.
+    // else (no colour, no images either), sharing the text as above (also when the cells right of
+    // the columns lie in from's row's tail alone, as a view's row map does) and reusing the row's
+    // storage.
     void setRowFrom(const StringGrid &from, int fromRow, int toRow, int columns);
     // Makes rows firstRow .. firstRow + count - 1 a view of from's rows fromRows[0 .. count - 1]:
     // each as setRowFrom makes it and, with a rowMapCol >= columns, holding its source row's index
