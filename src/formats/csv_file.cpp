@@ -232,6 +232,7 @@ public:
         }
         cursor.append("\r\n");
     }
+    qsizetype rowChars(int r) const { return m_grid.rowChars(r); }
 
 private:
     const StringGrid &m_grid;

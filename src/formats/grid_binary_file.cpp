@@ -2,6 +2,7 @@
 
 #include "formats/cell_save_text.h"
 #include "formats/csv_file.h"
+#include "formats/row_writer.h"
 #include "platform/string_grid.h"
 
 #include <QHash>
@@ -970,9 +971,10 @@ QString tooLargeMessage()
 
 // Writes the records of a grid that is not too large, the header first, then row by row;
 // pieceDone(rows written, rows) is called after the header and after each row, and its answer false
-// stops the writing (writeGrid then answers false).
-template<typename PieceDone>
-bool writeGrid(const StringGrid &grid, QByteArray &out, PieceDone pieceDone)
+// stops the writing (writeGrid then answers false). eachRow(r, write) has each row written: it calls
+// write(), which writes row r's records.
+template<typename PieceDone, typename EachRow>
+bool writeGrid(const StringGrid &grid, QByteArray &out, PieceDone pieceDone, EachRow eachRow)
 {
     const QVector<int> columns = SavedColumns(grid);
     const int rows = grid.rowCount();
@@ -1012,21 +1014,23 @@ bool writeGrid(const StringGrid &grid, QByteArray &out, PieceDone pieceDone)
     };
 
     for (int r = 0; r < rows; ++r) {
-        const QColor rowColor = grid.rowColor(r);
-        const qint32 brush = toTColor(rowColor);
-        for (int i = 0; i < columns.size(); ++i) {
-            const int c = columns.at(i);
-            const int image = grid.cellImage(c, r);
-            const bool hasProps = rowColor.isValid() || image >= 0;
-            w.beginRecord(QLatin1String("TGridCellIO"));
-            w.integer(QLatin1String("Col"), i);
-            w.integer(QLatin1String("Row"), r);
-            w.text(QLatin1String("Cell"), grid.cellView(c, r));
-            w.boolean(QLatin1String("HasProp"), hasProps);
-            w.endRecord();
-            if (hasProps)
-                out.append(extraRecords(brush, image));
-        }
+        eachRow(r, [&] {
+            const QColor rowColor = grid.rowColor(r);
+            const qint32 brush = toTColor(rowColor);
+            for (int i = 0; i < columns.size(); ++i) {
+                const int c = columns.at(i);
+                const int image = grid.cellImage(c, r);
+                const bool hasProps = rowColor.isValid() || image >= 0;
+                w.beginRecord(QLatin1String("TGridCellIO"));
+                w.integer(QLatin1String("Col"), i);
+                w.integer(QLatin1String("Row"), r);
+                w.text(QLatin1String("Cell"), grid.cellView(c, r));
+                w.boolean(QLatin1String("HasProp"), hasProps);
+                w.endRecord();
+                if (hasProps)
+                    out.append(extraRecords(brush, image));
+            }
+        });
         if (!pieceDone(r + 1, rows))
             return false;
     }
@@ -1044,7 +1048,8 @@ QByteArray SaveToBytes(const StringGrid &grid, QString *error)
     }
     QByteArray out;
     out.reserve(qsizetype(grid.rowCount()) * grid.colCount() * 40 + 256);
-    writeGrid(grid, out, [](int, int) { return true; });
+    writeGrid(
+        grid, out, [](int, int) { return true; }, [](int, const auto &write) { write(); });
     return out;
 }
 
@@ -1058,10 +1063,20 @@ FileResult SaveToBinFile(const StringGrid &grid, const QString &path, const Prog
     if (tooLarge(grid))
         return FileResult::failure(tooLargeMessage());
     fileops::SaveStream file(path);
-    const bool whole = writeGrid(grid, file.buffer(), [&](int done, int rows) {
-        file.pieceDone();
-        return progress.at(done, rows);
-    });
+    const int rows = grid.rowCount();
+    const bool whole = writeGrid(
+        grid, file.buffer(),
+        [&](int done, int) {
+            file.pieceDone();
+            return progress.at(done, rows);
+        },
+        [&](int r, const auto &write) {
+            // A long row's records are made and sent to the file on a thread of their own.
+            RowWriting::WriteRow(grid.rowChars(r), r, rows, progress, [&] {
+                write();
+                file.pieceDone();
+            });
+        });
     return whole ? file.commit() : ProgressPart::cancelledResult();
 }
 

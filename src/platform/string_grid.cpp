@@ -435,6 +435,14 @@ void StringGrid::setCell(int col, int row, QStringView text)
     notifyCells(QRect(col, row, 1, 1));
 }
 
+qsizetype StringGrid::rowChars(int row) const
+{
+    if (!validRow(row))
+        return 0;
+    const Row &r = m_rows[static_cast<size_t>(row)];
+    return r.spans.empty() ? 0 : qsizetype(r.spans.back().end);
+}
+
 bool StringGrid::loadsAtRowEnd(int col, int row) const
 {
     if (col < 0 || !validRow(row))

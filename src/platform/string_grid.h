@@ -99,6 +99,8 @@ public:
     // when the columns ascend.
     void rowViews(int row, const QVector<int> &columns, QStringView *views) const;
     bool isCellEmpty(int col, int row) const { return cellView(col, row).isEmpty(); }
+    // The characters of the row's cells in all.
+    qsizetype rowChars(int row) const;
     void setCell(int col, int row, const QString &text);
     void setCell(int col, int row, QStringView text);
     // For loaders that report the whole grid when they are done: sets a cell like setCell but sends
