@@ -3,13 +3,15 @@
 #include "platform/language_text.h"
 #include "platform/out_of_memory.h"
 #include "platform/pump_clock.h"
+#include "platform/string_grid.h"
+#include "platform/work_aside.h"
 #include "document/catalog_busy_scope.h"
 #include "shell/import_progress.h"
 
 #include <QApplication>
 #include <QClipboard>
 
-ClipboardCopyPace clipboardCopyPace = {4096, PumpGapMs};
+ClipboardCopyPace clipboardCopyPace = {4096, PumpGapMs, StringGrid::CharsPerPiece};
 
 namespace {
 
@@ -18,7 +20,7 @@ bool makeText(GridClipboardText &text, QString &whole)
 {
     const int rows = text.rows();
     const ClipboardCopyPace pace = clipboardCopyPace;
-    if (rows <= pace.pieceRows) {
+    if (rows <= pace.pieceRows && text.cellChars(rows) < pace.longChars) {
         whole = text.whole();
         return true;
     }
@@ -35,7 +37,12 @@ bool makeText(GridClipboardText &text, QString &whole)
             return false;
     }
     for (bool last = false; !last; done += pace.pieceRows) {
-        last = text.write(pace.pieceRows);
+        // A piece of long cells is written on a thread of its own while the events go through.
+        const auto write = [&] { last = text.write(pace.pieceRows); };
+        if (text.cellChars(pace.pieceRows) < pace.longChars)
+            write();
+        else
+            WorkAside(write, [&] { going(done); });
         if (!going(done))
             return false;
     }
