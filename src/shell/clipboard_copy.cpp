@@ -11,6 +11,8 @@
 #include <QApplication>
 #include <QClipboard>
 
+#include <vector>
+
 ClipboardCopyPace clipboardCopyPace = {4096, PumpGapMs, StringGrid::CharsPerPiece};
 
 namespace {
@@ -31,15 +33,19 @@ bool makeText(GridClipboardText &text, QString &whole)
     // The first pass reads the cells, the second copies them: about as long each.
     const auto going = [&](int done) { return !clock.pumpDue() || progress.step(int(qint64(done) * 50 / rows)); };
     int done = 0;
+    std::vector<qsizetype> pieceChars; // each piece's share of the text
     for (bool last = false; !last; done += pace.pieceRows) {
+        const qsizetype before = text.length();
         last = text.measure(pace.pieceRows);
+        pieceChars.push_back(text.length() - before);
         if (!going(done))
             return false;
     }
-    for (bool last = false; !last; done += pace.pieceRows) {
+    size_t piece = 0;
+    for (bool last = false; !last; done += pace.pieceRows, ++piece) {
         // A piece of long cells is written on a thread of its own while the events go through.
         const auto write = [&] { last = text.write(pace.pieceRows); };
-        if (text.cellChars(pace.pieceRows) < pace.longChars)
+        if (pieceChars[piece] < pace.longChars)
             write();
         else
             WorkAside(write, [&] { going(done); });
