@@ -15,6 +15,7 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <ctime>
 #include <dirent.h>
 #include <execinfo.h>
 #include <pthread.h>
@@ -38,6 +39,14 @@ long long nowNs()
 {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
+}
+
+// The calling thread's CPU time so far, in ms.
+double threadCpuMs()
+{
+    timespec t {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
 void printStack(int)
@@ -141,6 +150,7 @@ void LoopPauseWatch::tick()
 void RunWatched(LoopPauseWatch &watch, const std::function<void()> &work)
 {
     QEventLoop loop;
+    const double cpuBefore = threadCpuMs();
     watch.start();
     QTimer::singleShot(0, &loop, [&] {
         work();
@@ -153,6 +163,8 @@ void RunWatched(LoopPauseWatch &watch, const std::function<void()> &work)
     loop.exec();
     QCoreApplication::processEvents();
     watch.stop();
+    if (qEnvironmentVariableIsSet("QUAVREL_BENCH_CPU"))
+        std::fprintf(stderr, "window's thread CPU %.1f ms\n", threadCpuMs() - cpuBefore);
 }
 
 void IdleAsAUser()

@@ -43,7 +43,8 @@ private:
 };
 
 // Runs work from the event loop under a watch and returns once it has ended and the shown windows
-// have painted; the pauses are read from watch afterwards.
+// have painted; the pauses are read from watch afterwards. With QUAVREL_BENCH_CPU set, the CPU time
+// the window's thread spent on it goes to stderr ("window's thread CPU MS ms").
 void RunWatched(LoopPauseWatch &watch, const std::function<void()> &work);
 
 // A user's pause before a command: with QUAVREL_BENCH_IDLE_MS set, the event loop runs idle that

@@ -23,6 +23,9 @@
 //   bench_importover --write CATALOG CSV SHORTCSV ROWS       (only the files, for a profiler)
 //   bench_importover --write-bin BIN                         (only the binary grid file)
 //   bench_importover --write-xlsx BOOK ROWS                  (only the workbook)
+//   bench_importover --write-huge FOLDER MIB                 (the files of one cell of MIB Mi characters:
+//                                                             writeHuge; imported by --run over small.qv,
+//                                                             ROWS 100, IMPORTED 6)
 //
 // With QUAVREL_BENCH_GAPS set, a child also prints every pause of more than 20 ms on stderr; with
 // QUAVREL_BENCH_IDLE_MS set, the import comes after a user's pause of that long (IdleAsAUser).
@@ -52,6 +55,7 @@
 #endif
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
@@ -261,6 +265,42 @@ bool writeBin(const QString &path)
     return bool(BinaryGridFile::SaveToBinFile(grid, path));
 }
 
+// The files of one huge cell, in folder: catalog.qv, a catalog of 6 generated rows whose third row's
+// title (a column shown) is mib Mi characters of a song's lines (CR LF between them); the same rows as a binary grid
+// file, whose cell is written as 8-bit text when it is ASCII (huge.bin), as UTF-8 (huge-utf8.bin:
+// accented letters) or as UTF-16 (huge-wide.bin: CJK), and as CSV (huge.csv); and small.qv, the
+// catalog of 100 rows they are imported over.
+bool writeHuge(const QString &folder, int mib)
+{
+    const qsizetype chars = qsizetype(mib) << 20;
+    const auto huge = [chars](const QString &line) {
+        QString text = line.repeated(chars / line.size() + 1);
+        text.truncate(chars);
+        return text;
+    };
+    const QDir dir(folder);
+    StringGrid small;
+    BuildBenchCatalog(small, 100);
+    if (!WriteCatalogGrid(small, dir.filePath(QStringLiteral("small.qv"))))
+        return false;
+    StringGrid grid;
+    BuildBenchCatalog(grid, 6);
+    const struct {
+        const char *name;
+        QString line;
+    } kinds[] = {{"huge.bin", QStringLiteral("la la la, the words of a song\r\n")},
+                 {"huge-utf8.bin", QStringLiteral("là là là, les paroles d'une chanson\r\n")},
+                 {"huge-wide.bin", QStringLiteral("歌の言葉、ラララ\r\n")}};
+    for (const auto &kind : kinds) {
+        grid.setCell(ColTitle, 3, huge(kind.line));
+        if (!BinaryGridFile::SaveToBinFile(grid, dir.filePath(QLatin1String(kind.name))))
+            return false;
+    }
+    grid.setCell(ColTitle, 3, huge(kinds[0].line));
+    return WriteCatalogGrid(grid, dir.filePath(QStringLiteral("catalog.qv")))
+           && CsvFile::SaveToCSV(grid, dir.filePath(QStringLiteral("huge.csv")));
+}
+
 struct Figures {
     std::vector<double> ms, freed, inside, outside, freeing, peak, before, after, answer;
 };
@@ -300,6 +340,8 @@ int main(int argc, char **argv)
         return writeFiles(given[1], given[2], given[3], given[4].toInt()) ? 0 : 1;
     if (given.size() == 2 && given[0] == QLatin1String("--write-bin"))
         return writeBin(given[1]) ? 0 : 1;
+    if (given.size() == 3 && given[0] == QLatin1String("--write-huge"))
+        return QDir().mkpath(given[1]) && writeHuge(given[1], given[2].toInt()) ? 0 : 1;
     if (given.size() == 3 && given[0] == QLatin1String("--write-xlsx"))
         return writeXlsx(given[1], given[2].toInt()) ? 0 : 1;
     if (given.size() >= 4 && given.size() <= 6 && given[0] == QLatin1String("--run"))

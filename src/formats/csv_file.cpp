@@ -232,6 +232,7 @@ public:
         }
         cursor.append("\r\n");
     }
+    qsizetype rowChars(int r) const { return m_grid.rowChars(r); }
 
 private:
     const StringGrid &m_grid;
@@ -423,12 +424,21 @@ namespace {
 
 // A quoted field's text with its doubled quotes made one and (not javaCsv) the character 11 as CR LF,
 // in one pass, into out.
-void unquoteInto(QString &out, QStringView raw)
+// within() is called after each piece of ReadPieceBytes() characters of a long field (the field
+// decoded so far); false once it gave false.
+template<typename Within>
+bool unquoteInto(QString &out, QStringView raw, Within &&within)
 {
     out.resize(2 * raw.size());
     QChar *dst = out.data();
     const qsizetype n = raw.size();
-    for (qsizetype i = 0; i < n; ++i) {
+    const qsizetype piece = std::max<qsizetype>(ReadPieceBytes(), 1);
+    for (qsizetype i = 0, look = piece; i < n; ++i) {
+        if (i >= look) {
+            look = i + piece;
+            if (!within())
+                return false;
+        }
         const QChar ch = raw.at(i);
         if (ch == Quote && i + 1 < n && raw.at(i + 1) == Quote) {
             *dst++ = Quote;
@@ -441,19 +451,25 @@ void unquoteInto(QString &out, QStringView raw)
         }
     }
     out.resize(dst - out.constData());
+    return true;
 }
 
 // Calls fn(QStringView) with each field of a record in turn (see SplitFields). A field that needs no
 // change is a view into the record; others are made in scratch[k] for field k, so that the views of
-// one record stay valid together.
-template<typename F>
-void forEachField(QStringView line, QChar delimiter, const Options &options, std::vector<QString> &scratch, F &&fn)
+// one record stay valid together. within() is called inside a long field's decoding (unquoteInto);
+// false once it gave false (the fields after it are not given).
+template<typename F, typename Within>
+bool forEachField(QStringView line, QChar delimiter, const Options &options, std::vector<QString> &scratch, F &&fn,
+                  Within &&within)
 {
+    bool going = true;
     qsizetype k = 0; // the field's number
     // Without the character 11 in the record, no field has it.
     const bool anyTab = !options.javaCsv && line.contains(VerticalTab);
     // raw: the field's text; quoted: raw lies between quotes and its doubled quotes are made one.
     const auto field = [&](QStringView raw, bool quoted) {
+        if (!going)
+            return;
         const qsizetype at = k++;
         const bool decode = options.javaCsv ? raw.contains(QLatin1Char('~')) || raw == QLatin1String("^")
                                             : anyTab && raw.contains(VerticalTab);
@@ -465,7 +481,9 @@ void forEachField(QStringView line, QChar delimiter, const Options &options, std
             scratch.resize(size_t(at) + 1);
         QString &text = scratch[size_t(at)];
         if (quoted && !options.javaCsv) {
-            unquoteInto(text, raw);
+            going = going && unquoteInto(text, raw, within);
+            if (!going)
+                return;
         } else {
             text = quoted ? unquote(raw) : raw.toString();
             decodeField(text, options);
@@ -478,7 +496,7 @@ void forEachField(QStringView line, QChar delimiter, const Options &options, std
         while (pos < n - 1 && line.at(pos) == QLatin1Char(' '))
             ++pos;
     };
-    while (!delimiter.isNull()) {
+    while (!delimiter.isNull() && going) {
         qsizetype p = line.indexOf(delimiter, pos);
         if (p < 0)
             break;
@@ -501,7 +519,7 @@ void forEachField(QStringView line, QChar delimiter, const Options &options, std
             break;
         pos = p + 1;
     }
-    if (pos < n) {
+    if (pos < n && going) {
         skipSpaces();
         QStringView rest = line.mid(pos);
         const bool quoted = rest.startsWith(Quote);
@@ -512,6 +530,13 @@ void forEachField(QStringView line, QChar delimiter, const Options &options, std
         }
         field(rest, quoted);
     }
+    return going;
+}
+
+template<typename F>
+void forEachField(QStringView line, QChar delimiter, const Options &options, std::vector<QString> &scratch, F &&fn)
+{
+    forEachField(line, delimiter, options, scratch, fn, [] { return true; });
 }
 
 } // namespace
@@ -577,13 +602,19 @@ public:
             }
             qsizetype f = 0;
             bool kept = false;
-            forEachField(record, m_delimiter, m_options, m_scratch, [&](QStringView field) {
-                if (f < m_columns.size()) {
-                    m_fields[size_t(f)] = field;
-                    kept = kept || !field.isEmpty();
-                }
-                ++f;
-            });
+            // A long quoted field is decoded a piece at a time, the progress told between.
+            const bool decoded = forEachField(
+                record, m_delimiter, m_options, m_scratch,
+                [&](QStringView field) {
+                    if (f < m_columns.size()) {
+                        m_fields[size_t(f)] = field;
+                        kept = kept || !field.isEmpty();
+                    }
+                    ++f;
+                },
+                [this] { return told(); });
+            if (!decoded)
+                return false;
             if (r > 0 && !kept)
                 continue;
             qsizetype given = 0;

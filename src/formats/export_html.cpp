@@ -270,6 +270,7 @@ public:
     }
 
     static void appendTail(QByteArray &out) { out.append("</table>\r\n\r\n"); }
+    qsizetype rowChars(int r) const { return m_grid.rowChars(r); }
 
 private:
     QString imageUrl(qsizetype n) const

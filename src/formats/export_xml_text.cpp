@@ -127,6 +127,7 @@ public:
             out.append("\r\n", 2);
         }
     }
+    qsizetype rowChars(int r) const { return m_grid.rowChars(r); }
 
 private:
     struct Line {
@@ -230,6 +231,7 @@ public:
         out += "</" + m_record + ">\r\n";
     }
     void appendTail(QByteArray &out) const { out += "</" + m_list + ">\r\n"; }
+    qsizetype rowChars(int r) const { return m_grid.rowChars(r); }
 
 private:
     const StringGrid &m_grid;

@@ -2,13 +2,16 @@
 
 #include "formats/cell_save_text.h"
 #include "formats/csv_file.h"
+#include "formats/row_writer.h"
 #include "platform/string_grid.h"
 
 #include <QHash>
+#include <QStringDecoder>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace BinaryGridFile {
 
@@ -366,6 +369,8 @@ struct Value {
     double real = 0;
     QString text;      // strings and identifiers
     QStringList items; // set members
+    // A long text kept as the file's bytes (value(keepLongText)); text is then empty.
+    QByteArrayView textBytes;
 };
 
 } // namespace
@@ -436,6 +441,20 @@ double FromExtended(QByteArrayView b)
 
 // ---------------------------------------------------------------------------------------------
 
+namespace {
+
+// The text of UTF-16 little-endian bytes (an even count).
+QString WideText(QByteArrayView b)
+{
+    QString text(b.size() / 2, Qt::Uninitialized);
+    char16_t *out = reinterpret_cast<char16_t *>(text.data());
+    for (qsizetype i = 0; i < text.size(); ++i)
+        out[i] = char16_t(quint8(b[2 * i]) | quint8(b[2 * i + 1]) << 8);
+    return text;
+}
+
+} // namespace
+
 struct Reader::Impl {
     QByteArrayView data;
     qsizetype pos = 0;
@@ -484,8 +503,10 @@ struct Reader::Impl {
         return qsizetype(n);
     }
 
-    // One value; lists and binary payloads are read over.
-    Value value(int depth = 0)
+    // One value; lists and binary payloads are read over. With keepLongText, a text of more bytes
+    // than a piece of reading (ReadPieceBytes) is left as its bytes (Value::textBytes), to be decoded
+    // a piece at a time where it goes (LongTextInPieces).
+    Value value(int depth = 0, bool keepLongText = false)
     {
         Value v;
         v.type = ValueType(byte());
@@ -544,17 +565,23 @@ struct Reader::Impl {
             break;
         }
         case vaLString:
-        case vaUTF8String:
-            v.text = QString::fromUtf8(bytes(length32()));
+        case vaUTF8String: {
+            const QByteArrayView b = bytes(length32());
+            if (keepLongText && b.size() > ReadPieceBytes())
+                v.textBytes = b;
+            else
+                v.text = QString::fromUtf8(b);
             break;
+        }
         case vaWString: {
             const qint64 units = intN(4);
             if (units < 0 || units > (data.size() - pos) / 2)
                 throw ReadError {QStringLiteral("Stream read error")};
             const QByteArrayView b = bytes(units * 2);
-            v.text.resize(units);
-            for (qint64 i = 0; i < units; ++i)
-                v.text[i] = QChar(char16_t(quint8(b[2 * i]) | quint8(b[2 * i + 1]) << 8));
+            if (keepLongText && b.size() > ReadPieceBytes())
+                v.textBytes = b;
+            else
+                v.text = WideText(b);
             break;
         }
         case vaBinary:
@@ -714,14 +741,17 @@ struct Reader::Impl {
     {
         beginRecord();
         for (QString name = shortString(); !name.isEmpty(); name = shortString()) {
-            const Value v = value();
+            const bool text = name == QLatin1String("Cell");
+            const Value v = value(0, text);
             if (name == QLatin1String("Col"))
                 c.col = int(clampValue(-1, asInteger(v), 1 << 20));
             else if (name == QLatin1String("Row"))
                 c.row = int(clampValue(-1, asInteger(v), 1 << 20));
-            else if (name == QLatin1String("Cell"))
+            else if (text) {
                 c.text = asText(v);
-            else if (name == QLatin1String("HasProp"))
+                c.textBytes = v.textBytes;
+                c.textWide = v.type == vaWString;
+            } else if (name == QLatin1String("HasProp"))
                 c.hasProps = asBool(v);
             else
                 noProperty(name);
@@ -941,9 +971,10 @@ QString tooLargeMessage()
 
 // Writes the records of a grid that is not too large, the header first, then row by row;
 // pieceDone(rows written, rows) is called after the header and after each row, and its answer false
-// stops the writing (writeGrid then answers false).
-template<typename PieceDone>
-bool writeGrid(const StringGrid &grid, QByteArray &out, PieceDone pieceDone)
+// stops the writing (writeGrid then answers false). eachRow(r, write) has each row written: it calls
+// write(), which writes row r's records.
+template<typename PieceDone, typename EachRow>
+bool writeGrid(const StringGrid &grid, QByteArray &out, PieceDone pieceDone, EachRow eachRow)
 {
     const QVector<int> columns = SavedColumns(grid);
     const int rows = grid.rowCount();
@@ -983,21 +1014,23 @@ bool writeGrid(const StringGrid &grid, QByteArray &out, PieceDone pieceDone)
     };
 
     for (int r = 0; r < rows; ++r) {
-        const QColor rowColor = grid.rowColor(r);
-        const qint32 brush = toTColor(rowColor);
-        for (int i = 0; i < columns.size(); ++i) {
-            const int c = columns.at(i);
-            const int image = grid.cellImage(c, r);
-            const bool hasProps = rowColor.isValid() || image >= 0;
-            w.beginRecord(QLatin1String("TGridCellIO"));
-            w.integer(QLatin1String("Col"), i);
-            w.integer(QLatin1String("Row"), r);
-            w.text(QLatin1String("Cell"), grid.cellView(c, r));
-            w.boolean(QLatin1String("HasProp"), hasProps);
-            w.endRecord();
-            if (hasProps)
-                out.append(extraRecords(brush, image));
-        }
+        eachRow(r, [&] {
+            const QColor rowColor = grid.rowColor(r);
+            const qint32 brush = toTColor(rowColor);
+            for (int i = 0; i < columns.size(); ++i) {
+                const int c = columns.at(i);
+                const int image = grid.cellImage(c, r);
+                const bool hasProps = rowColor.isValid() || image >= 0;
+                w.beginRecord(QLatin1String("TGridCellIO"));
+                w.integer(QLatin1String("Col"), i);
+                w.integer(QLatin1String("Row"), r);
+                w.text(QLatin1String("Cell"), grid.cellView(c, r));
+                w.boolean(QLatin1String("HasProp"), hasProps);
+                w.endRecord();
+                if (hasProps)
+                    out.append(extraRecords(brush, image));
+            }
+        });
         if (!pieceDone(r + 1, rows))
             return false;
     }
@@ -1015,7 +1048,8 @@ QByteArray SaveToBytes(const StringGrid &grid, QString *error)
     }
     QByteArray out;
     out.reserve(qsizetype(grid.rowCount()) * grid.colCount() * 40 + 256);
-    writeGrid(grid, out, [](int, int) { return true; });
+    writeGrid(
+        grid, out, [](int, int) { return true; }, [](int, const auto &write) { write(); });
     return out;
 }
 
@@ -1029,12 +1063,99 @@ FileResult SaveToBinFile(const StringGrid &grid, const QString &path, const Prog
     if (tooLarge(grid))
         return FileResult::failure(tooLargeMessage());
     fileops::SaveStream file(path);
-    const bool whole = writeGrid(grid, file.buffer(), [&](int done, int rows) {
-        file.pieceDone();
-        return progress.at(done, rows);
-    });
+    const int rows = grid.rowCount();
+    const bool whole = writeGrid(
+        grid, file.buffer(),
+        [&](int done, int) {
+            file.pieceDone();
+            return progress.at(done, rows);
+        },
+        [&](int r, const auto &write) {
+            // A long row's records are made and sent to the file on a thread of their own.
+            RowWriting::WriteRow(grid.rowChars(r), r, rows, progress, [&] {
+                write();
+                file.pieceDone();
+            });
+        });
     return whole ? file.commit() : ProgressPart::cancelledResult();
 }
+
+namespace {
+
+// A long cell text kept as the file's bytes (CellEntry::textBytes), decoded a piece of about
+// ReadPieceBytes() bytes at a time as the reader decodes a text whole: UTF-8 as QString::fromUtf8
+// does (a byte-order mark at the text's start dropped, one kept within it), UTF-16 little-endian.
+// A UTF-8 piece ends before a character's first byte (or three bytes on, inside a run of bytes that
+// no character begins), so that the pieces give what the whole gives.
+class LongTextPieces {
+public:
+    LongTextPieces(QByteArrayView bytes, bool wide)
+        : m_bytes(bytes)
+        , m_wide(wide)
+        , m_piece(std::max<qsizetype>(ReadPieceBytes(), 4) & ~qsizetype(1))
+    {
+    }
+    bool atEnd() const { return m_at >= m_bytes.size(); }
+    // The bytes decoded so far.
+    qsizetype done() const { return m_at; }
+    // The most characters the text can give.
+    qsizetype mostChars() const { return m_wide ? m_bytes.size() / 2 : m_bytes.size(); }
+    QString next()
+    {
+        qsizetype end = std::min(m_at + m_piece, m_bytes.size());
+        if (!m_wide)
+            for (int more = 0; more < 3 && end < m_bytes.size() && (uchar(m_bytes[end]) & 0xC0) == 0x80; ++more)
+                ++end;
+        const QByteArrayView part = m_bytes.sliced(m_at, end - m_at);
+        const bool first = m_at == 0;
+        m_at = end;
+        if (m_wide)
+            return WideText(part);
+        if (first)
+            return QString::fromUtf8(part);
+        return m_decoder(part);
+    }
+
+private:
+    QByteArrayView m_bytes;
+    bool m_wide;
+    qsizetype m_piece;
+    qsizetype m_at = 0;
+    QStringDecoder m_decoder {QStringDecoder::Utf8,
+                              QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom};
+};
+
+// Loads a cell's long text (CellEntry::textBytes, textWide) into (col, row) a piece at a time, calling
+// between(bytes decoded) before each further piece, so that no one step decodes or writes much: in place when
+// the cell goes after the row's others (the row's room for it taken once), else into a text of its
+// own set whole at the end. False once between() gave false.
+template<typename Between>
+bool loadLongText(StringGrid &grid, int col, int row, QByteArrayView bytes, bool wide, Between &&between)
+{
+    LongTextPieces pieces(bytes, wide);
+    const bool inPlace = grid.loadsAtRowEnd(col, row);
+    QString whole;
+    if (inPlace)
+        grid.reserveForCells(row, pieces.mostChars());
+    else
+        whole.reserve(pieces.mostChars());
+    for (bool first = true; !pieces.atEnd(); first = false) {
+        if (!first && !between(pieces.done()))
+            return false;
+        const QString part = pieces.next();
+        if (!inPlace)
+            whole.append(part);
+        else if (first)
+            grid.loadCell(col, row, part);
+        else
+            grid.appendToCell(col, row, part);
+    }
+    if (!inPlace)
+        grid.setCell(col, row, whole);
+    return true;
+}
+
+} // namespace
 
 FileResult LoadFromBytes(StringGrid &grid, QByteArrayView data, const ProgressPart &progress)
 {
@@ -1061,14 +1182,49 @@ FileResult LoadFromBytes(StringGrid &grid, QByteArrayView data, const ProgressPa
             grid.setColWidth(pos, w);
     }
 
+    // The place in the file told last (a long text's pieces lie before the cells read after it).
+    qint64 told = 0;
+    const auto tell = [&](qint64 position) {
+        told = std::max(told, position);
+        return progress.at(told, data.size());
+    };
+    // A row's texts go into the grid once the row's cells are read, in the order of their columns,
+    // so that no cell is put before a long one (which would move it whole): the file's positions
+    // may lead to columns in another order (the shown columns come first, then the hidden ones). A
+    // long text goes in a piece at a time, its place in the file told between.
+    struct RowText {
+        int col;
+        QString text;
+        QByteArrayView bytes;
+        bool wide;
+    };
+    std::vector<RowText> rowTexts;
+    int textRow = -1;
+    const auto loadRowTexts = [&] {
+        std::stable_sort(rowTexts.begin(), rowTexts.end(),
+                         [](const RowText &a, const RowText &b) { return a.col < b.col; });
+        for (const RowText &t : rowTexts) {
+            const qsizetype at = t.bytes.data() - data.data();
+            if (t.bytes.isEmpty())
+                grid.loadCell(t.col, textRow, t.text);
+            else if (!loadLongText(grid, t.col, textRow, t.bytes, t.wide,
+                                   [&](qsizetype done) { return tell(at + done); }))
+                return false;
+        }
+        rowTexts.clear();
+        return true;
+    };
+    const auto cancelled = [&grid] {
+        grid.endUpdate();
+        return ProgressPart::cancelledResult();
+    };
+
     CellEntry cell;
     bool first = true;
     int originCol = 0, originRow = 0;
     for (qint64 cells = 0; reader.nextCell(cell); ++cells) {
-        if ((cells & 63) == 0 && !progress.at(reader.position(), data.size())) {
-            grid.endUpdate();
-            return ProgressPart::cancelledResult();
-        }
+        if ((cells & 63) == 0 && !tell(reader.position()))
+            return cancelled();
         if (first && !header.fullGrid) {
             originCol = cell.col;
             originRow = cell.row;
@@ -1079,7 +1235,10 @@ FileResult LoadFromBytes(StringGrid &grid, QByteArrayView data, const ProgressPa
         if (pos < 0 || pos >= columns.size() || row < 0 || row >= grid.rowCount())
             continue;
         const int col = columns.at(pos);
-        grid.setCell(col, row, cell.text);
+        if (row != textRow && !loadRowTexts())
+            return cancelled();
+        textRow = row;
+        rowTexts.push_back(RowText {col, cell.text, cell.textBytes, cell.textWide});
         if (!cell.hasProps)
             continue;
         const qint32 brush = cell.props.brushColor;
@@ -1089,6 +1248,8 @@ FileResult LoadFromBytes(StringGrid &grid, QByteArrayView data, const ProgressPa
             && cell.graphic.cellIndex < 1000)
             grid.setCellImage(col, row, cell.graphic.cellIndex);
     }
+    if (!loadRowTexts())
+        return cancelled();
     grid.endUpdate();
     grid.reportCellsChanged(QRect(QPoint(0, 0), QPoint(grid.colCount(), grid.rowCount())));
     if (!reader.error().isEmpty())

@@ -125,6 +125,11 @@ struct CellEntry {
     int col = 0;
     int row = 0;
     QString text;
+    // A text of more bytes than a piece of reading (ReadPieceBytes) is not decoded by the reader: its
+    // bytes in the file's data are here instead (UTF-16 little-endian when textWide, else UTF-8), and
+    // text is empty. LoadFromBytes decodes it into its cell a piece at a time.
+    QByteArrayView textBytes;
+    bool textWide = false;
     bool hasProps = false;
     CellProps props;
     bool hasGraphic = false;
@@ -162,7 +167,8 @@ FileResult SaveToBinFile(const StringGrid &grid, const QString &path, const Prog
 // columns, told before any is copied; empty when the file can hold them.
 QString TooManyRowsRefusal(qint64 rows);
 
-// Reads file bytes into the grid, telling progress how far it is between the cells. On an error or
+// Reads file bytes into the grid, telling progress how far it is between the cells, and within a
+// long cell text between its pieces (a mebibyte of the file each). On an error or
 // the progress's Cancel (a failure without a text) the cells placed so far stay (callers read into
 // a grid of their own and drop it).
 FileResult LoadFromBytes(StringGrid &grid, QByteArrayView data, const ProgressPart &progress = {});

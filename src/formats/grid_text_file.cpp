@@ -73,10 +73,10 @@ void appendNumber(QString &out, int value)
         out.append(QChar(digits[--n]));
 }
 
-// The old escape appended to out.
-void appendEscaped(QString &out, QStringView text)
+// The old escape of a piece of a text appended to out: escape when the whole text holds a CR.
+void appendEscapedPiece(QString &out, QStringView text, bool escape)
 {
-    if (!text.contains(QChar(CR))) {
+    if (!escape) {
         out.append(text);
         return;
     }
@@ -88,6 +88,12 @@ void appendEscaped(QString &out, QStringView text)
         const char16_t ch = src[i];
         dst[i] = ch == CR ? TAB : ch == LF ? BS : ch == NUL ? ONE : ch;
     }
+}
+
+// The old escape appended to out.
+void appendEscaped(QString &out, QStringView text)
+{
+    appendEscapedPiece(out, text, text.contains(QChar(CR)));
 }
 
 // The text as an old reader should see it: line breaks as CR LF, no NUL.
@@ -224,11 +230,35 @@ private:
     QString m_buf;
 };
 
+// Texts longer than this are copied into their cell, or written, a piece at a time (characters).
+constexpr qsizetype kLongCellPiece = qsizetype(1) << 20;
+
+// Writes a cell's text to the writer's line as write(line, piece) gives a piece of it: with
+// between(), a long text a piece of kLongCellPiece characters at a time, the line sent to the file
+// and between() called after each piece but the last, so that no one step writes much. A piece
+// never ends between the halves of a character or between a CR and its LF.
+template<typename Write>
+void writeInPieces(Writer &out, QStringView text, const std::function<void()> &between, Write &&write)
+{
+    if (!between || text.size() <= kLongCellPiece) {
+        write(out.line(), text);
+        return;
+    }
+    for (qsizetype at = 0; at < text.size() && out.ok();) {
+        qsizetype end = std::min(at + kLongCellPiece, text.size());
+        if (end < text.size() && (text[end].isLowSurrogate() || (text[end] == LF && text[end - 1] == CR)))
+            ++end;
+        write(out.line(), text.sliced(at, end - at));
+        at = end;
+        if (at < text.size()) {
+            out.flush();
+            between();
+        }
+    }
+}
+
 // ------------------------------------------------------------------------------------------
 // Reading
-
-// Texts longer than this are copied into their cell a piece at a time (characters).
-constexpr qsizetype kLongCellPiece = qsizetype(1) << 20;
 
 // The text with the old escape reversed, whether or not it holds a BS.
 QString unescaped(QStringView text)
@@ -864,14 +894,21 @@ Result SaveToFile(const StringGrid &grid, const QString &path, bool unicode, con
             line.append(u',');
             appendNumber(line, r);
             line.append(u',');
+            // A long text is written a piece at a time, the events let through between the pieces.
             if (EscapeRoundTrips(text)) {
-                appendEscaped(line, text);
+                const bool escape = text.contains(QChar(CR));
+                writeInPieces(out, text, steps.between,
+                              [escape](QString &to, QStringView piece) { appendEscapedPiece(to, piece, escape); });
                 out.endLine();
             } else {
-                appendEscaped(line, approximateText(text));
+                // The approximate text holds a CR wherever the text has a line break.
+                const bool escape = text.contains(QChar(CR)) || text.contains(QChar(LF));
+                writeInPieces(out, text, steps.between, [escape](QString &to, QStringView piece) {
+                    appendEscapedPiece(to, approximateText(piece), escape);
+                });
                 out.endLine();
                 out.line().append(kExactPrefix);
-                appendExact(out.line(), text);
+                writeInPieces(out, text, steps.between, appendExact);
                 out.endLine();
             }
         }

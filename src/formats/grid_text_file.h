@@ -55,8 +55,9 @@ struct Result {
 // What a save does besides writing, for a caller that lets the events through while a long grid
 // is written: head() once the first line and the width lines are written (the grid's columns, shown
 // or hidden, are not looked at again: only the cells by their column index), between() now and
-// then among the rows, every SaveRowsPerLook rows, and while the file is put to disk at the end
-// (the cells must not change meanwhile).
+// then among the rows, every SaveRowsPerLook rows, within a long cell between the pieces of a
+// mebibyte it is written in, and while the file is put to disk at the end (the cells must not
+// change meanwhile).
 struct SaveSteps {
     std::function<void()> head;
     std::function<void()> between;

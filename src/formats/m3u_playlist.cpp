@@ -1,6 +1,7 @@
 #include "formats/m3u_playlist.h"
 
 #include "formats/catalog_columns.h"
+#include "formats/row_writer.h"
 #include "platform/language_text.h"
 #include "platform/string_grid.h"
 
@@ -44,13 +45,16 @@ void WriteM3uLines(const StringGrid &grid, const QString &exportFile, const Play
     const QString folder = folderOf(exportFile);
     line(u"#EXTM3U");
     for (int r = 1; r < grid.rowCount() && progress.at(r, grid.rowCount()); ++r) {
-        const QString path = CatalogRowPath(grid, r);
-        if (!TakePlaylistPath(path, leftOut))
-            continue;
-        line(QStringLiteral("#EXTINF:%1,%2")
-                 .arg(DurationSeconds(grid.cellView(ColDuration, r)))
-                 .arg(CatalogRowTitle(grid, r)));
-        line(M3uPathLine(path, folder));
+        // A long row's lines are made on a thread of their own (WriteRow).
+        RowWriting::WriteRow(grid.rowChars(r), r, grid.rowCount(), progress, [&] {
+            const QString path = CatalogRowPath(grid, r);
+            if (!TakePlaylistPath(path, leftOut))
+                return;
+            line(QStringLiteral("#EXTINF:%1,%2")
+                     .arg(DurationSeconds(grid.cellView(ColDuration, r)))
+                     .arg(CatalogRowTitle(grid, r)));
+            line(M3uPathLine(path, folder));
+        });
     }
 }
 

@@ -1,6 +1,7 @@
 #include "formats/pls_playlist.h"
 
 #include "formats/catalog_columns.h"
+#include "formats/row_writer.h"
 #include "platform/language_text.h"
 #include "platform/sort_in_pieces.h"
 #include "platform/string_grid.h"
@@ -78,13 +79,16 @@ void WritePlsLines(const StringGrid &grid, const PlaylistLineSink &line, QString
     line(u"[playlist]");
     int k = 0;
     for (int r = 1; r < grid.rowCount() && progress.at(r, grid.rowCount()); ++r) {
-        const QString path = CatalogRowPath(grid, r);
-        if (!TakePlaylistPath(path, leftOut))
-            continue;
-        const QString n = QString::number(++k);
-        line(QString(u"File" % n % u'=' % path));
-        line(QString(u"Title" % n % u'=' % CatalogRowTitle(grid, r)));
-        line(QString(u"Length" % n % u'=' % seconds(grid, r)));
+        // A long row's lines are made on a thread of their own (WriteRow).
+        RowWriting::WriteRow(grid.rowChars(r), r, grid.rowCount(), progress, [&] {
+            const QString path = CatalogRowPath(grid, r);
+            if (!TakePlaylistPath(path, leftOut))
+                return;
+            const QString n = QString::number(++k);
+            line(QString(u"File" % n % u'=' % path));
+            line(QString(u"Title" % n % u'=' % CatalogRowTitle(grid, r)));
+            line(QString(u"Length" % n % u'=' % seconds(grid, r)));
+        });
     }
     line(QStringLiteral("NumberOfEntries=%1").arg(k));
     line(u"Version=2");

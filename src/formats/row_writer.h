@@ -2,16 +2,20 @@
 
 // Writing a grid's text row by row: a row writer has appendRow(QByteArray &out, int row), called for
 // every row in order, and may have appendHead(out) and appendTail(out) for what comes before and
-// after the rows. Large files are written as they are built, a mebibyte at a time.
+// after the rows. Large files are written as they are built, a mebibyte at a time. A writer given to
+// write() or save() also tells rowChars(row), the characters of the row's cells: a long row is made
+// on a thread of its own (WriteRow).
 
 #include "formats/progress_part.h"
 #include "platform/fileops.h"
+#include "platform/work_aside.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <type_traits>
 
@@ -64,14 +68,38 @@ private:
     qsizetype m_room = 0; // m_data holds this many bytes
 };
 
+// A row whose cells come to this many characters or more is made and written on a thread of its own
+// (WriteRow): its text may take long to make, and the caller's thread lets the events through
+// meanwhile.
+inline constexpr qsizetype LongRowChars = qsizetype(1) << 20;
+
+// Runs write(), which makes and writes a row whose cells come to chars characters, the row after
+// done of rows: a long row (LongRowChars) on a thread of its own while this thread tells progress
+// that it is at done of rows (which lets the events through; a Cancel is seen after the row), else
+// here. Neither the grid nor what write() writes to may change meanwhile (the caller holds the
+// input); what write() throws comes back here.
+template<typename Write>
+void WriteRow(qsizetype chars, qint64 done, qint64 rows, const ProgressPart &progress, Write &&write)
+{
+    if (chars < LongRowChars) {
+        write();
+        return;
+    }
+    WorkAside(write, [&] { progress.at(done, rows); });
+}
+
 // pieceDone() after each row; one that answers false stops the writing (appendAll then gives false).
-template<typename Writer>
-bool appendAll(Writer &writer, int rows, QByteArray &out, auto pieceDone)
+// row(r), when given, appends row r in place of writer.appendRow(out, r).
+template<typename Writer, typename PieceDone, typename Row = std::nullptr_t>
+bool appendAll(Writer &writer, int rows, QByteArray &out, PieceDone pieceDone, Row row = nullptr)
 {
     if constexpr (requires { writer.appendHead(out); })
         writer.appendHead(out);
     for (int r = 0; r < rows; ++r) {
-        writer.appendRow(out, r);
+        if constexpr (std::is_null_pointer_v<Row>)
+            writer.appendRow(out, r);
+        else
+            row(r);
         if constexpr (std::is_same_v<decltype(pieceDone()), bool>) {
             if (!pieceDone())
                 return false;
@@ -100,10 +128,18 @@ bool write(fileops::SaveStream &file, Writer &writer, int rows, QByteArrayView p
 {
     file.buffer().append(prefix);
     int done = 0;
-    return appendAll(writer, rows, file.buffer(), [&] {
-        file.pieceDone();
-        return progress.at(++done, rows);
-    });
+    return appendAll(
+        writer, rows, file.buffer(),
+        [&] {
+            file.pieceDone();
+            return progress.at(++done, rows);
+        },
+        [&](int r) {
+            WriteRow(writer.rowChars(r), done, rows, progress, [&] {
+                writer.appendRow(file.buffer(), r);
+                file.pieceDone();
+            });
+        });
 }
 
 // Writes the text, after prefix (a byte-order mark), through fileops::SaveStream: the old file stays

@@ -1,6 +1,7 @@
 #include "formats/wpl_playlist.h"
 
 #include "formats/catalog_columns.h"
+#include "formats/row_writer.h"
 #include "platform/string_grid.h"
 
 QString XmlEscapedText(const QString &text)
@@ -102,9 +103,12 @@ void WriteWplLines(const StringGrid &grid, const QString &exportFile, const QStr
     line(u"\t<body>");
     line(u"\t\t<seq>");
     for (int r = 1; r < grid.rowCount() && writing.at(r, grid.rowCount()); ++r) {
-        const QString path = CatalogRowPath(grid, r);
-        if (TakePlaylistPath(path, leftOut))
-            line(QStringLiteral("\t\t\t<media src=\"%1\"/>").arg(XmlEscapedText(path)));
+        // A long row's line is made on a thread of its own (WriteRow).
+        RowWriting::WriteRow(grid.rowChars(r), r, grid.rowCount(), writing, [&] {
+            const QString path = CatalogRowPath(grid, r);
+            if (TakePlaylistPath(path, leftOut))
+                line(QStringLiteral("\t\t\t<media src=\"%1\"/>").arg(XmlEscapedText(path)));
+        });
     }
     line(u"\t\t</seq>");
     line(u"\t</body>");

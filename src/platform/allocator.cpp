@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 // jemalloc's control call, present only in the programs linked with it.
 extern "C" int mallctl(const char *name, void *oldValue, size_t *oldLength, void *newValue, size_t newLength)
@@ -94,6 +95,25 @@ bool AllocatorGivesBackAside()
     bool on = false;
     size_t length = sizeof(on);
     return mallctl && mallctl("background_thread", &on, &length, nullptr, 0) == 0 && on;
+}
+
+qsizetype LargestPackedBlock()
+{
+    static const qsizetype largest = [] {
+        if (!mallctl)
+            return qsizetype(0);
+        unsigned bins = 0;
+        size_t length = sizeof(bins);
+        if (mallctl("arenas.nbins", &bins, &length, nullptr, 0) != 0 || bins == 0)
+            return qsizetype(0);
+        const std::string name = "arenas.bin." + std::to_string(bins - 1) + ".size";
+        size_t size = 0;
+        length = sizeof(size);
+        if (mallctl(name.c_str(), &size, &length, nullptr, 0) != 0)
+            return qsizetype(0);
+        return qsizetype(size);
+    }();
+    return largest;
 }
 
 long long AllocatedBytes()

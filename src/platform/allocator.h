@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtGlobal>
+
 // What the program asks of the memory allocator. The program runs on jemalloc (linked with every
 // program of the project but the sanitizer builds): memory freed on a helper thread goes back to the
 // system on that thread and on the allocator's own threads, a run of pages at a time, so that the
@@ -25,6 +27,12 @@ enum class Allocator { Jemalloc, Sanitizer, Glibc };
 Allocator AllocatorInForce();
 // True when jemalloc gives freed pages back on threads of its own (its setting below took).
 bool AllocatorGivesBackAside();
+// The largest block the allocator packs among blocks of its size: jemalloc's largest small size class
+// (14 KiB with pages of 4 KiB). A larger block has pages of its own, and this jemalloc (built
+// cache-oblivious, as Debian builds it) starts it at a random place in an extra first page, so that
+// a block a little under 16 KiB touches five pages where four hold it: fresh pages are costly, each a
+// fault of its own. 0 where the allocator makes no such difference (glibc's, the sanitizers').
+qsizetype LargestPackedBlock();
 // The bytes the program holds allocated now, as the allocator counts them (handed out and not freed
 // yet, whichever thread did it), or -1 where it does not tell (the sanitizer's allocator). Pages
 // the allocator gives back to the system or keeps for reuse do not change it.

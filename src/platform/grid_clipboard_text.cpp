@@ -81,6 +81,15 @@ bool GridClipboardText::write(int count)
     return m_writtenTo > m_bottom;
 }
 
+qsizetype GridClipboardText::cellChars(int count) const
+{
+    const int end = int(std::min<qint64>(qint64(m_writtenTo) + std::max(count, 0), qint64(m_bottom) + 1));
+    qsizetype chars = 0;
+    for (int r = m_writtenTo; r < end; ++r)
+        chars += m_grid.rowChars(r);
+    return chars;
+}
+
 QString GridClipboardText::whole()
 {
     measure(rows());

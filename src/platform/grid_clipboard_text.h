@@ -33,6 +33,11 @@ public:
     bool measure(int count);
     // Writes the next count rows (the second pass, after the first); true once every row is written.
     bool write(int count);
+    // The characters the cells of the next count rows to write hold in all, in every column (a
+    // bound of what they give the text).
+    qsizetype cellChars(int count) const;
+    // The length of the text of the rows measured so far.
+    qsizetype length() const { return m_length; }
     // Both passes over every row at once.
     QString whole();
     // The text written; empty until every row is.

@@ -1,5 +1,6 @@
 #include "platform/string_grid.h"
 
+#include "platform/allocator.h"
 #include "platform/freed_aside.h"
 #include "platform/work_aside.h"
 #include "platform/work_in_parts.h"
@@ -16,6 +17,22 @@ template<typename Vec>
 auto findSpan(Vec &spans, int col)
 {
     return std::lower_bound(spans.begin(), spans.end(), col, [](const auto &s, int c) { return s.col < c; });
+}
+
+// How many characters of a row's texts (count of them, size characters in all) loadRowCells puts in
+// the row's text, the rest going in its tail: all of them when they fit in a block the allocator
+// packs among others (LargestPackedBlock), else the most texts from the first on that fit in such a
+// block while the rest do too; all of them again when no cell boundary parts them so.
+qsizetype packedPart(const QStringView *texts, qsizetype count, qsizetype size)
+{
+    // A text's block holds its header and a closing null besides its characters.
+    const qsizetype packed = (LargestPackedBlock() - qsizetype(sizeof(QArrayData)) - 16) / 2;
+    if (packed <= 0 || size <= packed || size > 2 * packed)
+        return size;
+    qsizetype first = 0;
+    for (qsizetype i = 0; i < count && first + texts[i].size() <= packed; ++i)
+        first += texts[i].size();
+    return size - first <= packed ? first : size;
 }
 
 // Where a text's shared header (its use count) lies: right before its characters.
@@ -418,6 +435,22 @@ void StringGrid::setCell(int col, int row, QStringView text)
     notifyCells(QRect(col, row, 1, 1));
 }
 
+qsizetype StringGrid::rowChars(int row) const
+{
+    if (!validRow(row))
+        return 0;
+    const Row &r = m_rows[static_cast<size_t>(row)];
+    return r.spans.empty() ? 0 : qsizetype(r.spans.back().end);
+}
+
+bool StringGrid::loadsAtRowEnd(int col, int row) const
+{
+    if (col < 0 || !validRow(row))
+        return false;
+    const Row &r = m_rows[static_cast<size_t>(row)];
+    return r.spans.empty() || r.spans.back().col < col;
+}
+
 void StringGrid::loadCell(int col, int row, QStringView text)
 {
     if (col < 0 || !validRow(row))
@@ -501,16 +534,26 @@ void StringGrid::loadRowCells(int row, const int *columns, const QStringView *te
             loadCell(columns[i], row, texts[i]);
         return;
     }
-    QString text(size, Qt::Uninitialized);
+    // A text too long for a block the allocator packs goes in two that it packs when a cell
+    // boundary parts it so, the cells from it on in the row's tail: one block would touch a page
+    // more than it fills (LargestPackedBlock), a cost each of many such rows pays in fresh memory.
+    const qsizetype first = packedPart(texts, count, size);
+    QString text(first, Qt::Uninitialized), tail(size - first, Qt::Uninitialized);
     r.spans.reserve(size_t(cells));
     QChar *at = text.data();
+    qsizetype end = 0;
     for (qsizetype i = 0; i < count; ++i) {
         if (texts[i].isEmpty())
             continue;
+        if (end == first)
+            at = tail.data();
         at = std::copy_n(texts[i].data(), texts[i].size(), at);
-        r.spans.push_back(Span {columns[i], static_cast<quint32>(at - text.constData())});
+        end += texts[i].size();
+        r.spans.push_back(Span {columns[i], static_cast<quint32>(end)});
     }
     r.text = std::move(text);
+    if (!tail.isEmpty())
+        r.tail = std::move(tail);
 }
 
 void StringGrid::setCellImpl(int col, int row, QStringView text)
@@ -837,6 +880,11 @@ void StringGrid::assignRowFrom(const StringGrid &from, int fromRow, int toRow, i
     Row &dst = m_rows[static_cast<size_t>(toRow)];
     dst.extras.reset();
     dst.color = QColor();
+    // The cells below columns alone fill the text, those right of them lie in the tail (a view's
+    // row map): the text is shared all the same.
+    const auto below = findSpan(src.spans, columns);
+    const bool textBelow = below != src.spans.end() && !src.tail.isEmpty()
+                           && (below == src.spans.begin() ? 0 : (below - 1)->end) == quint32(src.text.size());
     if (src.spans.empty() || src.spans.back().col < columns) {
         dst.text = src.text;
         if (src.tail.isEmpty())
@@ -844,6 +892,10 @@ void StringGrid::assignRowFrom(const StringGrid &from, int fromRow, int toRow, i
         else
             dst.tail = src.tail;
         dst.spans.assign(src.spans.begin(), src.spans.end());
+    } else if (textBelow) {
+        dst.text = src.text;
+        dst.tail.resize(0);
+        dst.spans.assign(src.spans.cbegin(), below);
     } else {
         dst.text = QString();
         dst.tail.resize(0);

@@ -99,14 +99,20 @@ public:
     // when the columns ascend.
     void rowViews(int row, const QVector<int> &columns, QStringView *views) const;
     bool isCellEmpty(int col, int row) const { return cellView(col, row).isEmpty(); }
+    // The characters of the row's cells in all.
+    qsizetype rowChars(int row) const;
     void setCell(int col, int row, const QString &text);
     void setCell(int col, int row, QStringView text);
     // For loaders that report the whole grid when they are done: sets a cell like setCell but sends
     // no change notice; a cell right of the row's last one is appended without any search.
     void loadCell(int col, int row, QStringView text);
     // The same for count cells of a row: texts[i] into column columns[i], the columns ascending. An
-    // empty row gets its text in one piece.
+    // empty row gets its text in one piece, or in two (its text and its tail) where one block would
+    // be too long for the allocator to pack and a cell boundary parts it into two that it packs.
     void loadRowCells(int row, const int *columns, const QStringView *texts, qsizetype count);
+    // True when loadCell(col, row, ...) appends the cell after the row's others (no cell of the row
+    // lies at or right of col): appendToCell then grows it where it is.
+    bool loadsAtRowEnd(int col, int row) const;
     // For loaders that copy a long text in pieces (LoadCellInPieces): appends text to the cell, with
     // no change notice; quickest when it is the row's last cell.
     void appendToCell(int col, int row, QStringView text);
@@ -163,7 +169,9 @@ public:
     // 0 .. columns-1 (shared as above when the rows' cells all lie in those columns).
     void copyRowFrom(const StringGrid &from, int fromRow, int toRow, int columns);
     // Makes row toRow hold the texts of from's row fromRow in columns 0 .. columns-1 and nothing
-    // else (no colour, no images either), sharing the text as above and reusing the row's storage.
+    // else (no colour, no images either), sharing the text as above (also when the cells right of
+    // the columns lie in from's row's tail alone, as a view's row map does) and reusing the row's
+    // storage.
     void setRowFrom(const StringGrid &from, int fromRow, int toRow, int columns);
     // Makes rows firstRow .. firstRow + count - 1 a view of from's rows fromRows[0 .. count - 1]:
     // each as setRowFrom makes it and, with a rowMapCol >= columns, holding its source row's index
@@ -257,8 +265,9 @@ private:
         std::unique_ptr<RowExtras> extras;
         QColor color; // invalid: none (kept here, as colouring every row must not allocate per row)
         // Cells loaded after those of a text shared with another row (a view's row map), kept apart
-        // so that the shared text is not copied: the spans count on from the end of text. A cell
-        // lies wholly in text or wholly in tail.
+        // so that the shared text is not copied, or after a long text (appendTarget), or the second
+        // part of a row loaded whole in two blocks (loadRowCells): the spans count on from the end
+        // of text. A cell lies wholly in text or wholly in tail.
         QString tail;
 
         // Joins the tail onto text, before a cell of text is edited.

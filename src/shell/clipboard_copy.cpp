@@ -3,13 +3,17 @@
 #include "platform/language_text.h"
 #include "platform/out_of_memory.h"
 #include "platform/pump_clock.h"
+#include "platform/string_grid.h"
+#include "platform/work_aside.h"
 #include "document/catalog_busy_scope.h"
 #include "shell/import_progress.h"
 
 #include <QApplication>
 #include <QClipboard>
 
-ClipboardCopyPace clipboardCopyPace = {4096, PumpGapMs};
+#include <vector>
+
+ClipboardCopyPace clipboardCopyPace = {4096, PumpGapMs, StringGrid::CharsPerPiece};
 
 namespace {
 
@@ -18,7 +22,7 @@ bool makeText(GridClipboardText &text, QString &whole)
 {
     const int rows = text.rows();
     const ClipboardCopyPace pace = clipboardCopyPace;
-    if (rows <= pace.pieceRows) {
+    if (rows <= pace.pieceRows && text.cellChars(rows) < pace.longChars) {
         whole = text.whole();
         return true;
     }
@@ -29,13 +33,22 @@ bool makeText(GridClipboardText &text, QString &whole)
     // The first pass reads the cells, the second copies them: about as long each.
     const auto going = [&](int done) { return !clock.pumpDue() || progress.step(int(qint64(done) * 50 / rows)); };
     int done = 0;
+    std::vector<qsizetype> pieceChars; // each piece's share of the text
     for (bool last = false; !last; done += pace.pieceRows) {
+        const qsizetype before = text.length();
         last = text.measure(pace.pieceRows);
+        pieceChars.push_back(text.length() - before);
         if (!going(done))
             return false;
     }
-    for (bool last = false; !last; done += pace.pieceRows) {
-        last = text.write(pace.pieceRows);
+    size_t piece = 0;
+    for (bool last = false; !last; done += pace.pieceRows, ++piece) {
+        // A piece of long cells is written on a thread of its own while the events go through.
+        const auto write = [&] { last = text.write(pace.pieceRows); };
+        if (pieceChars[piece] < pace.longChars)
+            write();
+        else
+            WorkAside(write, [&] { going(done); });
         if (!going(done))
             return false;
     }

@@ -4,11 +4,13 @@
 
 #include "platform/grid_clipboard_text.h"
 
-// A text of more than pieceRows rows is made a piece at a time, the events let through at most
-// gapMs apart (tests lower both).
+// A text of more than pieceRows rows, or of rows whose cells come to longChars characters or more,
+// is made a piece at a time, the events let through at most gapMs apart; a piece whose cells come
+// to longChars or more is written on a thread of its own meanwhile (tests lower all three).
 struct ClipboardCopyPace {
     int pieceRows;
     int gapMs;
+    qsizetype longChars;
 };
 extern ClipboardCopyPace clipboardCopyPace;
 

@@ -67,9 +67,10 @@ bool SelectionExportGrid(const StringGrid &sg, int top, int bottom, StringGrid &
     // A long selection's rows are made a piece at a time, the progress told between the pieces.
     if (!SetRowCountInPieces(out, 1 + std::max(bottom - top + 1, 0), [&progress] { return progress.at(0, 1); }))
         return false;
-    out.setRowCells(0, sg.rowCells(0, CatalogColumnCount));
+    // The rows' texts are shared, not copied (a long cell would be copied in one step).
+    out.setRowFrom(sg, 0, 0, CatalogColumnCount);
     for (int r = top, k = 1; r <= bottom; ++r, ++k) {
-        out.setRowCells(k, sg.rowCells(r, CatalogColumnCount));
+        out.setRowFrom(sg, r, k, CatalogColumnCount);
         if (!progress.at(k, bottom - top + 1))
             return false;
     }

@@ -530,6 +530,28 @@ TEST(CsvRead, TheFileIsReadAPieceAtATimeWithTheProgressToldBetween)
     reading.expectCancelAtEveryStep(load);
 }
 
+// A quoted field longer than a piece is decoded (its doubled quotes made one, its line breaks
+// written back) a piece at a time, the progress told between, before its cell gets its text; it reads
+// as the whole field decodes, and a Cancel at any step stops the reading there.
+TEST(CsvRead, ALongQuotedFieldIsDecodedAPieceAtATimeWithTheProgressToldBetween)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("quoted.csv"));
+    const QByteArray field = QByteArray("say \"\"la\"\", la\x0B").repeated(40); // 600 characters
+    const QByteArray content = "h\r\n\"" + field + "\"\r\n";
+    testsupport::SteppedReading reading(path, content, content, 16);
+    StringGrid grid;
+    grid.setColCount(1);
+    int decoding = 0; // steps told with the field's row made and its cell still empty
+    reading.eachStep = [&] { decoding += grid.rowCount() == 2 && grid.cellView(0, 1).isEmpty() ? 1 : 0; };
+    const auto load = [&] { return LoadFromCSV(grid, path); };
+    ASSERT_TRUE(reading.read(load));
+    EXPECT_EQ(grid.cell(0, 1), QStringLiteral("say \"la\", la\r\n").repeated(40));
+    EXPECT_GE(decoding, field.size() / 16 - 2);
+    reading.eachStep = {};
+    reading.expectCancelAtEveryStep(load);
+}
+
 TEST(CsvRead, MaxRowsAndFailedWriteKeepsOldFile)
 {
     StringGrid grid;

@@ -2,6 +2,7 @@
 
 #include "formats/csv_file.h"
 #include "formats/grid_binary_file.h"
+#include "formats/read_progress.h"
 #include "platform/string_grid.h"
 #include "support/stepped_reading.h"
 #include "support/test_support.h"
@@ -380,6 +381,87 @@ TEST(BinaryGridFile, TheFileIsReadAPieceAtATimeWithTheProgressToldBetween)
     EXPECT_EQ(grid.cell(0, 0), "a");
     EXPECT_EQ(grid.cell(0, rows), "b");
     EXPECT_GT(reading.expectCancelAtEveryStep(load), 3);
+}
+
+// A cell text longer than a piece of reading is decoded into its cell a piece at a time, the
+// progress told between (and its Cancel taken there), and reads as the whole text decodes: the
+// writer's 8-bit, UTF-8 and UTF-16 texts, and UTF-8 with byte-order marks, characters of four bytes
+// and bytes no character begins on either side of the pieces' ends. Cells that the file's positions
+// lead to columns in another order (a hidden column is read after the shown ones) take their texts
+// in their own columns.
+TEST(BinaryGridFile, ALongCellIsDecodedAPieceAtATimeWithTheProgressToldBetween)
+{
+    constexpr qint64 piece = 1000;
+    const QString song = QStringLiteral("la la la, the words of a song\r\n").repeated(700);
+    const QByteArray oddUtf8 = QByteArray("\xEF\xBB\xBF"
+                                          "a\xF0\x9F\x8E\xB5\x80\x80\x80\x80\xE0\x80 \xEF\xBB\xBF\xC3")
+                                   .repeated(2000);
+    const auto lstr = [](const QByteArray &v) {
+        return sname("Cell") + QByteArray(1, char(vaUTF8String)) + i32raw(qint32(v.size())) + v;
+    };
+    const struct {
+        const char *what;
+        QString text;    // written by the writer when set
+        QByteArray utf8; // else the bytes of a UTF-8 text
+    } cases[] = {
+        {"8-bit", song, {}},
+        {"UTF-8", QStringLiteral("là là là, les paroles d'une chanson\r\n").repeated(700), {}},
+        {"UTF-16", QStringLiteral("歌の言葉、ラララ\r\n").repeated(2000), {}},
+        {"UTF-8 of marks, long characters and stray bytes", {}, oddUtf8},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        // Three columns, the middle one hidden: file positions 0, 1, 2 go to columns 0, 2, 1.
+        StringGrid grid, other;
+        for (StringGrid *g : {&grid, &other}) {
+            g->setColCount(3);
+            g->hideColumn(1);
+        }
+        QByteArray file;
+        QString expected = c.text;
+        if (c.utf8.isEmpty()) {
+            StringGrid source;
+            source.setColCount(3);
+            source.setRowCount(3);
+            source.setRowCells(1, {QStringLiteral("a"), c.text, QStringLiteral("c")});
+            source.setRowCells(2, {QStringLiteral("d"), QStringLiteral("e"), QStringLiteral("f")});
+            file = SaveToBytes(source);
+        } else {
+            file = header(3, 3, "64,64,64", "22,22,22") + cell(0, 1, "a")
+                   + record("TGridCellIO", i8("Col", 1) + i8("Row", 1) + lstr(c.utf8) + boolean("HasProp", false))
+                   + cell(2, 1, "c") + cell(0, 2, "d") + cell(1, 2, "e") + cell(2, 2, "f");
+            expected = QString::fromUtf8(c.utf8);
+        }
+        ASSERT_GT(file.size(), 10 * piece);
+
+        SetReadPieceBytes(piece);
+        SetReadProgressTiming(0, 0);
+        int steps = 0, stopAt = -1;
+        ReadProgressWatch watch;
+        watch.step = [&](int) { return ++steps != stopAt; };
+        SetReadProgressWatch(watch);
+        const auto load = [&](StringGrid &into) {
+            steps = 0;
+            ReadProgress progress(QStringLiteral("long.bin"));
+            return LoadFromBytes(into, file, ProgressPart(&progress));
+        };
+        const FileResult read = load(grid);
+        const int told = steps;
+        stopAt = told / 2;
+        const FileResult stopped = load(other);
+        SetReadProgressWatch({});
+        SetReadProgressTiming(300, PumpGapMs);
+        SetReadPieceBytes(0);
+
+        ASSERT_TRUE(read) << qPrintable(read.error);
+        EXPECT_EQ(grid.rowCells(1, 3), QStringList({"a", "c", expected}));
+        EXPECT_EQ(grid.rowCells(2, 3), QStringList({"d", "f", "e"}));
+        // Told at the first cell, then between the pieces of the long text.
+        EXPECT_GE(told, file.size() / piece - 1);
+        EXPECT_FALSE(stopped);
+        EXPECT_TRUE(stopped.error.isEmpty());
+        EXPECT_EQ(steps, stopAt);
+    }
 }
 
 TEST(BinaryGridFile, MoreThan65535RowsIsRefused)

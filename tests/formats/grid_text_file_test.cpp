@@ -681,3 +681,57 @@ TEST_F(GridTextFileTest, AProgressIsCalledInsideALongLineAndCanStopTheLoad)
     EXPECT_FALSE(isBusy());
     setEventInterval(50);
 }
+
+// A long cell is written a piece at a time, between() called after each mebibyte of it (counted by
+// the file being written, found shorter than at the end), and the file is byte for byte the one
+// written in one piece (without between()): texts the old escape brings back, and texts that take
+// an exact-text line, with a character of two halves and a CR LF where a piece would end, in
+// UTF-16 and in UTF-8.
+TEST_F(GridTextFileTest, ALongCellIsWrittenAPieceAtATimeWithTheEventsLetThroughBetween)
+{
+    constexpr qsizetype piece = qsizetype(1) << 20;
+    QString lyrics = QStringLiteral("la la la\r\n").repeated(int(3 * piece / 10));
+    lyrics[piece - 1] = u'\r'; // a CR LF across the first piece's end
+    lyrics[piece] = u'\n';
+    QString exact = QStringLiteral("a lone\nline feed, 100% ").repeated(int(3 * piece / 22));
+    exact[2 * piece - 1] = QChar::highSurrogate(0x1F3B5); // a character across the second piece's end
+    exact[2 * piece] = QChar::lowSurrogate(0x1F3B5);
+    StringGrid saved;
+    saved.setColCount(3);
+    saved.setRowCount(3);
+    saved.setCell(0, 0, QStringLiteral("head"));
+    saved.setCell(1, 1, lyrics);
+    saved.setCell(2, 1, QStringLiteral("short"));
+    saved.setCell(0, 2, exact);
+    for (const bool unicode : {true, false}) {
+        SCOPED_TRACE(unicode);
+        ASSERT_TRUE(SaveToFile(saved, path(QStringLiteral("whole.qv")), unicode));
+        const QByteArray whole = readAll(path(QStringLiteral("whole.qv")));
+        QTemporaryDir pieces;
+        const QString piecesPath = pieces.filePath(QStringLiteral("pieces.qv"));
+        // Calls that found the file being written (open in this process, maybe without a name yet)
+        // shorter than it ends.
+        int within = 0;
+        SaveSteps steps;
+        steps.between = [&] {
+            for (const QFileInfo &fd :
+                 QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::Files | QDir::System | QDir::Hidden)) {
+                if (!fd.symLinkTarget().startsWith(pieces.path()))
+                    continue;
+                const qint64 size = QFileInfo(fd.filePath()).size();
+                within += size < whole.size() ? 1 : 0;
+            }
+        };
+        ASSERT_TRUE(SaveToFile(saved, piecesPath, unicode, steps));
+        EXPECT_EQ(readAll(piecesPath), whole);
+        // Three pieces of the lyrics, three of the exact text's approximate line and three of its
+        // exact-text line (its "%" written as "%25" make it longer): two calls each at least.
+        EXPECT_GE(within, 6);
+        StringGrid read;
+        read.setMultilineCells(true);
+        ASSERT_TRUE(LoadFromFile(read, piecesPath));
+        EXPECT_TRUE(read.cellView(1, 1) == lyrics);
+        EXPECT_TRUE(read.cellView(0, 2) == exact);
+        EXPECT_EQ(read.cell(2, 1), QStringLiteral("short"));
+    }
+}

@@ -2,6 +2,7 @@
 
 #include <malloc.h>
 
+#include "platform/allocator.h"
 #include "platform/freed_aside.h"
 #include "platform/grid_row_removal.h"
 #include "platform/string_grid.h"
@@ -631,6 +632,78 @@ TEST(StringGrid, ACellLoadedInPiecesHoldsTheWholeText)
     EXPECT_TRUE(LoadCellInPieces(
         g, 0, 0, text, 4, [] { return true; }, [](QStringView part) { return part.toString().toUpper() + u'|'; }));
     EXPECT_EQ(g.cell(0, 0), QStringLiteral("0123|4567|89|"));
+}
+
+// A row loaded whole whose text is too long for a block the allocator packs among others (on
+// jemalloc, 14 KiB) goes in two blocks that it packs when a cell boundary parts it so, and reads,
+// edits, moves and copies like any other row; a shorter one, or one that no boundary parts so, stays
+// in one block.
+TEST(StringGrid, ALongRowLoadedWholeGoesInTwoBlocksTheAllocatorPacks)
+{
+    const qsizetype packed = LargestPackedBlock() / 2 - 32; // characters a packed block surely holds
+    const bool parts = packed > 0;
+    const QString number = QStringLiteral("17"), length = QStringLiteral("3:25");
+    const QString half(std::max<qsizetype>(packed - 8, 100), u't'), path(std::max<qsizetype>(packed - 8, 100), u'p');
+    const QString whole(2 * std::max<qsizetype>(packed, 100), u'w');
+    const struct {
+        const char *what;
+        QList<QString> texts; // columns 0 to 3
+        int secondBlockAt;    // the first cell of the second block, or -1
+    } cases[] = {
+        {"a playlist row of a long title and path", {number, half, length, path}, parts ? 3 : -1},
+        {"two long cells", {QString(), half, QString(), path}, parts ? 3 : -1},
+        {"short cells", {number, QStringLiteral("title"), length, QStringLiteral("/a.mp3")}, -1},
+        {"one cell longer than a block", {number, whole, length, QString()}, -1},
+        {"too long for two blocks", {number, whole, length, path}, -1},
+    };
+    const int columns[] = {0, 1, 2, 3};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        StringGrid g;
+        g.setColCount(5);
+        g.setRowCount(3);
+        const QStringView texts[] = {c.texts[0], c.texts[1], c.texts[2], c.texts[3]};
+        g.loadRowCells(1, columns, texts, 4);
+        QStringList cells(c.texts.begin(), c.texts.end());
+        cells << QString();
+        EXPECT_EQ(g.rowCells(1, 5), cells);
+        // A cell begins where the one before it ends but at the start of the second block.
+        const QChar *end = nullptr;
+        int secondBlockAt = -1;
+        for (int col = 0; col < 4; ++col) {
+            const QStringView cell = g.cellView(col, 1);
+            if (cell.isEmpty())
+                continue;
+            if (end && cell.data() != end)
+                secondBlockAt = col;
+            end = cell.data() + cell.size();
+        }
+        EXPECT_EQ(secondBlockAt, c.secondBlockAt);
+
+        // Read in one walk, moved, copied to another grid, and its cells of either block edited.
+        const QVector<int> all {0, 1, 2, 3, 4};
+        QStringView views[5];
+        g.rowViews(1, all, views);
+        for (int col = 0; col < 5; ++col)
+            EXPECT_EQ(views[col], cells[col]) << "column " << col;
+        g.moveRow(1, 2);
+        EXPECT_EQ(g.rowCells(2, 5), cells);
+        StringGrid copy;
+        copy.setColCount(5);
+        copy.setRowCount(2);
+        copy.copyRowFrom(g, 2, 1, 5);
+        EXPECT_EQ(copy.rowCells(1, 5), cells);
+        g.setCell(4, 2, QStringLiteral("after"));
+        cells[4] = QStringLiteral("after");
+        EXPECT_EQ(g.rowCells(2, 5), cells);
+        g.setCell(3, 2, QStringLiteral("/b.mp3"));
+        cells[3] = QStringLiteral("/b.mp3");
+        EXPECT_EQ(g.rowCells(2, 5), cells);
+        g.setCell(0, 2, QStringLiteral("18"));
+        cells[0] = QStringLiteral("18");
+        EXPECT_EQ(g.rowCells(2, 5), cells);
+        EXPECT_EQ(copy.rowCells(1, 5), QStringList(c.texts.begin(), c.texts.end()) << QString());
+    }
 }
 
 // Cells loaded after a long one at the row's end, short or long themselves (room made for them

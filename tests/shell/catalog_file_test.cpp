@@ -1183,10 +1183,11 @@ TEST_F(CatalogFileTest, OpenWithoutMemoryEnoughIsToldAndKeepsTheOpenCatalog)
     EXPECT_EQ(CatalogFileName, folder.filePath(QStringLiteral("small.qv")));
 }
 
-// Save of a catalog one of whose cells there is not memory enough to write (48 Mi characters, three
-// times the room), in a child process whose address space is bounded a little above what it holds:
-// the message, the file as it was and nothing left beside it, the catalog unsaved; once the cell is
-// gone, Save writes the file.
+// Save of a catalog in a child process whose address space is bounded a little above what it holds:
+// one left less memory than its writer's buffers take (a mebibyte) is told, and leaves the file as it
+// was and nothing beside it, the catalog unsaved; one whose cell is three times the usual room (48 Mi
+// characters) needs no memory in proportion to it (the cell written a piece at a time) and writes
+// the file whole.
 TEST_F(CatalogFileTest, SaveWithoutMemoryEnoughIsToldAndLeavesTheFile)
 {
     if (!testsupport::inBoundedChild()) {
@@ -1199,11 +1200,12 @@ TEST_F(CatalogFileTest, SaveWithoutMemoryEnoughIsToldAndLeavesTheFile)
     const auto before = testsupport::folderContents(folder);
     makeCatalog();
     sg.setRowCount(4);
-    testsupport::fillCellInPlace(sg, ColFileSize, 3, qsizetype(48) << 20);
+    constexpr qsizetype chars = qsizetype(48) << 20;
+    testsupport::fillCellInPlace(sg, ColFileSize, 3, chars);
     doc.backupGrid();
     CatalogFileName = file;
     CatalogSaved = false;
-    testsupport::boundAddressSpace(testsupport::BoundedRoom);
+    testsupport::boundAddressSpace(qint64(1) << 20);
     {
         testsupport::GtestDialogs dialogs;
         dialogs.expectMessage(QStringLiteral("There is not enough memory to save the catalog"), Dialogs::Ok);
@@ -1211,14 +1213,14 @@ TEST_F(CatalogFileTest, SaveWithoutMemoryEnoughIsToldAndLeavesTheFile)
     }
     EXPECT_EQ(testsupport::folderContents(folder), before);
     EXPECT_FALSE(CatalogSaved);
-    EXPECT_EQ(sg.cellView(ColFileSize, 3).size(), qsizetype(48) << 20);
-    // The row given up in both grids (its text is shared between them), then written short.
-    sg.resetRows(3, 4);
-    sgtmp.resetRows(3, 4);
-    sg.setCell(ColFileSize, 3, QStringLiteral("short"));
+    EXPECT_EQ(sg.cellView(ColFileSize, 3).size(), chars);
+    testsupport::boundAddressSpace(testsupport::BoundedRoom);
     EXPECT_TRUE(doc.save());
     EXPECT_TRUE(CatalogSaved);
-    StringGrid read;
-    ASSERT_TRUE(ReadCatalogGrid(read, file));
-    EXPECT_EQ(read.cell(ColFileSize, 3), QStringLiteral("short"));
+    // The file holds the cell (its line, in UTF-16, is longer than it) after the others.
+    QFile saved(file);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_GT(saved.size(), 2 * chars);
+    saved.seek(saved.size() - 4);
+    EXPECT_EQ(saved.read(4), QByteArray("\r\0\n\0", 4));
 }

@@ -470,7 +470,7 @@ TEST_F(CatalogGridFixture, CopyPutsTheSelectionOnTheClipboard)
 TEST_F(CatalogGridFixture, LongCopyRunsInTheProgressWindowAndCancelKeepsTheClipboard)
 {
     const ClipboardCopyPace before = clipboardCopyPace;
-    clipboardCopyPace = {2, 0};
+    clipboardCopyPace = {2, 0, StringGrid::CharsPerPiece};
     fillTitles(7);
     sg().setCell(ColComment, 3, QStringLiteral("say \"hi\""));
     select(1, 7, ColArtist, ColComment);
@@ -497,6 +497,31 @@ TEST_F(CatalogGridFixture, LongCopyRunsInTheProgressWindowAndCancelKeepsTheClipb
         EXPECT_EQ(QApplication::clipboard()->text(), cancel ? QStringLiteral("kept") : whole) << cancel;
     }
     EXPECT_FALSE(CatalogDocument::busy());
+    frmProgress = nullptr;
+    clipboardCopyPace = before;
+}
+
+// A selection of few rows whose cells are long goes the long selection's way too: made in the
+// progress window, which lets the events through (its long pieces written on a thread of their
+// own), the same text.
+TEST_F(CatalogGridFixture, ACopyOfLongCellsRunsInTheProgressWindow)
+{
+    const ClipboardCopyPace before = clipboardCopyPace;
+    clipboardCopyPace = {4096, 0, 64};
+    fillTitles(3);
+    sg().setCell(ColTitle, 2, QStringLiteral("a long title\t\"quoted\"\n").repeated(10));
+    select(1, 3, ColArtist, ColComment);
+    const QString whole = CatalogGridCommands::ClipboardText(sg(), view->selectionRect());
+    TfrmProgress window;
+    frmProgress = &window;
+    int shown = 0;
+    QTimer clock;
+    QObject::connect(&clock, &QTimer::timeout, &window, [&] { shown += window.isVisible() ? 1 : 0; });
+    clock.start(0);
+    EXPECT_TRUE(commands->copy());
+    clock.stop();
+    EXPECT_GT(shown, 0);
+    EXPECT_EQ(QApplication::clipboard()->text(), whole);
     frmProgress = nullptr;
     clipboardCopyPace = before;
 }
@@ -573,7 +598,8 @@ TEST_F(CatalogGridFixture, CopyWithoutMemoryEnoughIsToldAndKeepsTheClipboard)
     BackupGrid();
     CatalogSaved = true;
     const ClipboardCopyPace pace = clipboardCopyPace;
-    clipboardCopyPace = {256, 0}; // the long selection's way: in pieces, in the progress window
+    clipboardCopyPace = {256, 0,
+                         StringGrid::CharsPerPiece}; // the long selection's way: in pieces, in the progress window
     QApplication::clipboard()->setText(QStringLiteral("kept"));
     select(1, 2000);
     testsupport::boundAddressSpace(testsupport::BoundedRoom);

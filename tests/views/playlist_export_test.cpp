@@ -71,6 +71,32 @@ TEST(ExportRun, SelectionGridTakesTheRowsAndHiddenColumns)
                                                        "NumberOfEntries=2\r\nVersion=2\r\n"));
 }
 
+// The selection's rows share their texts with the catalog's (a long cell is not copied in one
+// step), also the rows of a group view, whose row map is left out.
+TEST(ExportRun, SelectionGridSharesTheRowsTexts)
+{
+    StringGrid full;
+    fill(full, {{"A", "1", "", "1:00", "1.mp3", "/m/"},
+                {"B", "2", "", "1:00", "2.mp3", "/m/"},
+                {"C", "3", "", "1:00", "3.mp3", "/m/"}});
+    full.setCell(ColTitle, 1, QString(5000, u't'));
+    StringGrid view;
+    CatalogDocument::InitCatalogGrid(view);
+    view.setRowCount(3);
+    const int shown[] = {1, 3};
+    view.setRowsFrom(full, shown, 2, 1, CatalogColumnCount, CatalogColumnCount);
+    ASSERT_EQ(view.cell(CatalogColumnCount, 2), QStringLiteral("3"));
+    for (const StringGrid *sg : {&full, &view}) {
+        StringGrid out;
+        ASSERT_TRUE(SelectionExportGrid(*sg, 1, 2, out));
+        ASSERT_EQ(out.rowCount(), 3);
+        for (int r = 1; r <= 2; ++r) {
+            EXPECT_EQ(out.rowCells(r, CatalogColumnCount + 1), sg->rowCells(r, CatalogColumnCount) << QString());
+            EXPECT_EQ(out.cellView(ColTitle, r).data(), sg->cellView(ColTitle, r).data()) << r;
+        }
+    }
+}
+
 // A long selection's rows are made a piece at a time with the progress told between the pieces: a
 // Cancel stops before they are all made.
 TEST(ExportRun, ALongSelectionIsMadeInPiecesAndCancelStopsThem)
