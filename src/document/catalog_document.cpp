@@ -102,11 +102,12 @@ void freeRowsForWantOfMemory(StringGrid &grid)
 // takes is taken first, to's rows untouched meanwhile (rows added below them, room for each row's
 // cell table); the copy itself then asks for none, taking each text over shared. A piece of piece
 // rows at a time, between() after each piece and within() within one while no part runs; the rows
-// a shorter copy leaves go aside once it is whole. Rows holding cells right of the catalog's columns
-// (other than a view's row map) are copied into fresh rows that take the place of to's whole; their
-// colours and images stay behind with them.
+// a shorter copy leaves go aside once it is whole. With growAside, the list of a longer to is made
+// on a thread of its own (StringGrid::setRowCountInSteps) however few rows it held. Rows holding
+// cells right of the catalog's columns (other than a view's row map) are copied into fresh rows that
+// take the place of to's whole; their colours and images stay behind with them.
 bool renewCatalogColumns(StringGrid &to, const StringGrid &from, const std::function<void()> &between, int piece,
-                         const std::function<void()> &within)
+                         const std::function<void()> &within, bool growAside = false)
 {
     if (&to == &from)
         return true;
@@ -124,7 +125,9 @@ bool renewCatalogColumns(StringGrid &to, const StringGrid &from, const std::func
     for (int attempt = 0;; ++attempt) {
         plain = true;
         try {
-            if (rows > had)
+            if (rows > had && growAside)
+                to.setRowCountInSteps(rows, between);
+            else if (rows > had)
                 SetRowCountInPieces(to, rows, goOn, piece);
             for (int r = 0; r < rows; r += piece) {
                 if (r > 0)
@@ -523,7 +526,7 @@ bool CatalogDocument::restoreFullGrid()
     // copy's, their row map kept in their tails): the rows a shorter view lacks are made aside (their
     // memory, fresh to the process, may come slowly), those of a longer one go aside to be freed;
     // no step moves or makes many rows. Where there is not memory enough, the view stays as it was.
-    return renewCatalogColumns(m_sg, m_sgtmp, between, pieceRows, between);
+    return renewCatalogColumns(m_sg, m_sgtmp, between, pieceRows, between, true);
 }
 
 void CatalogDocument::beginCatalogSave()
