@@ -240,6 +240,11 @@ void TfrmAddItems::btnOKClick()
     int startRow = 0;
     if (job.catalog) {
         ReturnCatalogToAllFiles();
+        if (FilterActive) {
+            // The whole catalog could not be shown again (told): nothing is added to a group's rows.
+            close();
+            return;
+        }
         if (CatalogDocument *doc = TheCatalog()) {
             const QRect selection = catalogHooks().selection ? catalogHooks().selection() : QRect();
             startRow = AddItemsInsertionRow(doc->sg(), rbAddInSelected->isChecked(), selection.bottom());

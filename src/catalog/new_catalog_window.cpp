@@ -2,6 +2,7 @@
 
 #include "catalog/folder_scan.h"
 #include "catalog/scan_groups_hooks.h"
+#include "formats/catalog_columns.h"
 #include "language/catalog_tool_texts.h"
 #include "language/language_blocks.h"
 #include "language/language_ini.h"
@@ -546,8 +547,11 @@ void TfrmNewCatalog::btnScanClick()
     if (frmMain && frmMain->AdvOfficePager)
         frmMain->AdvOfficePager->setProperty("Tag", 3);
     NewCatalogScan::ResetGrid(sg, catalogHooks().untickedColumns ? catalogHooks().untickedColumns() : QVector<int>());
-    // The old full copy's rows go aside too: the copy of the new catalog is made at the end.
+    // The old full copy's rows go aside too: the copy of the new catalog is made at the end. Its
+    // header row is the new one's already: where there is not memory enough for that copy, the
+    // catalog put back from it is the new catalog, empty.
     FreeRowsAside(doc->sgtmp().releaseRowsFrom(1));
+    doc->sgtmp().copyRowFrom(sg, 0, 0, CatalogColumnCount);
 
     NewCatalogScan scan(sg, *m_view);
     scan.setPump(scanPump);

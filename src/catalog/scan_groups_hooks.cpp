@@ -20,7 +20,8 @@ void ReturnCatalogToAllFiles()
         return;
     }
     if (FilterActive) {
-        RestoreFullGrid();
+        if (!RestoreFullGrid())
+            return;
         FilterActive = false;
         if (frmMain && frmMain->ListBoxGr && frmMain->ListBoxGr->count() > 0)
             frmMain->ListBoxGr->setCurrentRow(0);

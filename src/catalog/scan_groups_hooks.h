@@ -16,7 +16,8 @@ struct ScanGroupsHooks {
 ScanGroupsHooks &scanGroupsHooks();
 
 // Returns the catalog grid to all files before rows are added: the groups panel's hook when it is
-// set, else the full copy is put back when a group is shown.
+// set, else the full copy is put back when a group is shown. FilterActive still set afterwards: the
+// whole catalog could not be shown (not memory enough, told), and no row may be added.
 void ReturnCatalogToAllFiles();
 // Leaves a group shown before the catalog's rows are replaced whole (an import): the groups panel's
 // hook when it is set, else FilterActive is cleared; the rows shown are not put back.

@@ -70,10 +70,10 @@ void BackupGrid()
         doc->backupGrid();
 }
 
-void RestoreFullGrid()
+bool RestoreFullGrid()
 {
-    if (CatalogDocument *doc = TheCatalog())
-        doc->restoreFullGrid();
+    CatalogDocument *doc = TheCatalog();
+    return !doc || doc->restoreFullGrid();
 }
 
 void UpdateItemCount()

@@ -24,7 +24,7 @@ void OpenRecentCatalog(const QString &path); // a recent-list item was chosen
 
 // The shared routines of the catalog grid model on the main window's grids.
 void BackupGrid();
-void RestoreFullGrid();
+bool RestoreFullGrid(); // false: not memory enough, the rows shown as they were
 void UpdateItemCount();
 void ShowRatingImages();
 void EnsureDataRow();

@@ -25,6 +25,8 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
+#include <new>
+
 namespace {
 
 bool s_busy = false;
@@ -69,11 +71,119 @@ void statusText(int panel, const QString &text)
         catalogHooks().statusText(panel, text);
 }
 
-// Copies columns 0 .. CatalogColumnCount-1 of every row of from into to, which gets from's rows.
-// The rating column's cell images are not copied (they are a property of the view).
-void copyCatalogColumns(const StringGrid &from, StringGrid &to)
+// Gives grid rows rows (fewer than it holds) without asking memory where there is none: the rows
+// dropped go aside to be freed a few at a time, or, out of memory, are freed here at once.
+void dropRowsFrom(StringGrid &grid, int rows, const std::function<void()> &between)
 {
-    to.copyCellsFrom(from, CatalogColumnCount);
+    if (grid.rowCount() <= rows)
+        return;
+    try {
+        grid.setRowCountInSteps(rows, between);
+    } catch (...) {
+        grid.setRowCount(rows);
+    }
+}
+
+// Frees every row of grid but one here and now, where memory has run out: no memory is asked for
+// it, and what is freed stays with the process for the work that follows (a give-back to the system
+// then could find the allocator without memory for its own work).
+void freeRowsForWantOfMemory(StringGrid &grid)
+{
+    try {
+        FreeRowsHere(grid.releaseRows(), FreedRowsMemory::KeptForReuse);
+    } catch (...) {
+        grid.setRowCount(1);
+    }
+}
+
+// Renews columns 0 .. CatalogColumnCount-1 of every row of to from from, which to's rows become (the
+// rating column's cell images are not copied: they are a property of the view), whole or not at
+// all: false, where there is not memory enough, with to's rows as they were. The memory the copy
+// takes is taken first, to's rows untouched meanwhile (rows added below them, room for each row's
+// cell table); the copy itself then asks for none, taking each text over shared. A piece of piece
+// rows at a time, between() after each piece and within() within one while no part runs; the rows
+// a shorter copy leaves go aside once it is whole. With growAside, the list of a longer to is made
+// on a thread of its own (StringGrid::setRowCountInSteps) however few rows it held. Rows holding
+// cells right of the catalog's columns (other than a view's row map) are copied into fresh rows that
+// take the place of to's whole; their colours and images stay behind with them.
+bool renewCatalogColumns(StringGrid &to, const StringGrid &from, const std::function<void()> &between, int piece,
+                         const std::function<void()> &within, bool growAside = false)
+{
+    if (&to == &from)
+        return true;
+    piece = std::max(piece, 1);
+    const auto goOn = [&between] {
+        if (between)
+            between();
+        return true;
+    };
+    const int had = to.rowCount(), rows = from.rowCount();
+    bool plain = true;
+    // The room is made on a few threads, each of whose memory is the allocator's for that thread
+    // alone: where one of them finds none left, the room made is given up and made once more, the
+    // threads taking up what each gave back.
+    for (int attempt = 0;; ++attempt) {
+        plain = true;
+        try {
+            if (rows > had && growAside)
+                to.setRowCountInSteps(rows, between);
+            else if (rows > had)
+                SetRowCountInPieces(to, rows, goOn, piece);
+            for (int r = 0; r < rows; r += piece) {
+                if (r > 0)
+                    goOn();
+                plain &= to.reserveForCopyOfRows(from, CatalogColumnCount, r, std::min(rows, r + piece), within);
+            }
+            break;
+        } catch (...) {
+            // The rows added are freed here and now, their list with them (blank but for the room made in
+            // them); what they held stays with the process for the work that follows.
+            try {
+                FreeRowsHere(to.releaseRowsFrom(had), FreedRowsMemory::KeptForReuse);
+            } catch (...) {
+                to.setRowCount(had);
+            }
+            if (!IsOutOfMemory(std::current_exception()))
+                throw;
+            if (attempt > 0)
+                return false;
+        }
+    }
+    if (!plain) {
+        dropRowsFrom(to, had, between);
+        StringGrid apart;
+        try {
+            CopyCellsInPieces(apart, from, CatalogColumnCount, goOn, piece, within);
+        } catch (...) {
+            if (!IsOutOfMemory(std::current_exception()))
+                throw;
+            return false; // the rows made apart are freed here and now
+        }
+        to.exchangeRowsWith(apart);
+        to.reportCellsChanged(QRect(0, 0, CatalogColumnCount, to.rowCount()));
+        try {
+            FreeRowsAside(apart.releaseRows());
+        } catch (...) {
+        }
+        return true;
+    }
+    bool changed = false;
+    try {
+        for (int r = 0; r < rows; r += piece) {
+            if (r > 0)
+                goOn();
+            changed |= to.copyCellsOfRows(from, CatalogColumnCount, r, std::min(rows, r + piece), within);
+        }
+    } catch (...) {
+        // Only the passes' own bookkeeping asks memory now: what is left is copied here, row by row.
+        for (int r = 0; r < rows; ++r)
+            to.copyRowFrom(from, r, r, CatalogColumnCount);
+        changed = true;
+    }
+    dropRowsFrom(to, rows, between);
+    if (changed)
+        to.reportCellsChanged(QRect(0, 0, CatalogColumnCount, to.rowCount()));
+    return true;
 }
 
 // Lets the events through as often as the grid text reader does (every PumpGapMs): the steps of a
@@ -91,8 +201,9 @@ private:
     PumpClock m_clock {PumpClock::First::Now, GridTextFile::eventInterval()};
 };
 
-// The same for a catalog just read, which may hold millions of rows: a piece at a time, letting the
-// events through as the reading does.
+// Copies the catalog's columns of every row of from into to, which gets from's rows, a piece at a
+// time, letting the events through as the reading does (a catalog just read may hold millions of
+// rows).
 void copyCatalogColumnsLettingEventsThrough(const StringGrid &from, StringGrid &to)
 {
     CopyCellsInPieces(to, from, CatalogColumnCount, ReadingPump());
@@ -166,7 +277,9 @@ void checkCatalogVersion(CatalogDocument &doc, const QString &path, const Catalo
     }
     ExplorerStale = true;
     doc.updateItemCount();
-    doc.backupGridAfterReading();
+    // Where there is not memory enough for the full copy, the caller makes the empty catalog.
+    if (!doc.backupGridAfterReading())
+        throw std::bad_alloc();
     s_partOfFile = false;
     if (shortfall.cut)
         takePartOfFile(path, shortfall);
@@ -315,62 +428,92 @@ void CatalogDocument::removeRowsQuiet(int firstRow, int count)
     m_sg.removeRows(firstRow, count);
 }
 
-template<typename Copy>
-void CatalogDocument::backupGridBy(Copy &&copy)
+bool CatalogDocument::renewFullCopy(const std::function<void()> &between, int piece,
+                                    const std::function<void()> &within)
 {
     UpdateBracket bracket(m_sgtmp);
-    if (m_sgtmp.totalColCount() < CatalogColumnCount)
-        m_sgtmp.setColCount(CatalogColumnCount - m_sgtmp.hiddenColCount());
     try {
-        copy(m_sg, m_sgtmp);
+        if (m_sgtmp.totalColCount() < CatalogColumnCount)
+            m_sgtmp.setColCount(CatalogColumnCount - m_sgtmp.hiddenColCount());
     } catch (...) {
         if (!IsOutOfMemory(std::current_exception()))
             throw;
-        // The copy is made into the rows of the copy it renews, whose memory serves again; when that
-        // is not enough, the old copy is freed whole at once (its memory back before the copy goes
-        // on, however long it takes) and the new one is made into fresh rows.
-        m_sgtmp.releaseRows();
-        copy(m_sg, m_sgtmp);
+        return false;
     }
+    return renewCatalogColumns(m_sgtmp, m_sg, between, piece, within);
 }
 
-void CatalogDocument::backupGrid()
+bool CatalogDocument::putBackFromFullCopy()
 {
-    backupGridBy(copyCatalogColumns);
+    try {
+        CellsLock lock;
+        UpdateBracket bracket(m_sg);
+        FilterActive = false;
+        ExplorerStale = true;
+        // The rows of sg are freed here and now: the catalog comes back on this thread into the
+        // memory they give back (the threads of the parts would each ask fresh memory of their own).
+        freeRowsForWantOfMemory(m_sg);
+        copyCatalogColumnsOnThisThread(m_sgtmp, m_sg);
+        return true;
+    } catch (...) {
+        if (!IsOutOfMemory(std::current_exception()))
+            throw;
+    }
+    emptyForWantOfMemory();
+    return false;
 }
 
-void CatalogDocument::backupGridAfterReading()
+void CatalogDocument::emptyForWantOfMemory()
 {
-    // Grown past the rows it holds, the full copy would move them all in one step: the copy of the
-    // catalog replaced is freed aside instead, and the new one made into fresh rows a piece at a time.
-    UpdateBracket bracket(m_sgtmp);
-    if (m_sg.rowCount() > m_sgtmp.rowCount())
-        FreeRowsAside(m_sgtmp.releaseRows());
-    backupGridBy(copyCatalogColumnsLettingEventsThrough);
+    {
+        CellsLock lock;
+        // Every row of both grids is freed here and now.
+        freeRowsForWantOfMemory(m_sg);
+        freeRowsForWantOfMemory(m_sgtmp);
+    }
+    InitCatalogGrid(m_sg);
+    FilterActive = false;
+    ExplorerStale = true;
+    renewFullCopy({}, StringGrid::RowsPerPiece, {});
+    CatalogFileName.clear();
+    showName();
+    CatalogSaved = true;
+    s_partOfFile = false;
 }
 
-void CatalogDocument::backupGridInPieces()
+bool CatalogDocument::keepChangesOrPutBack()
 {
-    const CatalogBusyScope busy;
-    InputlessPump pump;
-    const std::function<void()> between = [&pump] { pump(); };
-    // The rows of a longer copy go aside to be freed, moving no more than a few rows in one step.
-    if (m_sgtmp.rowCount() > m_sg.rowCount())
-        m_sgtmp.setRowCountInSteps(m_sg.rowCount(), between);
-    backupGridBy([&](const StringGrid &from, StringGrid &to) {
-        CopyCellsInPieces(
-            to, from, CatalogColumnCount,
-            [&pump] {
-                pump();
-                return true;
-            },
-            pieceRows, between);
-    });
+    const bool putBack = putBackFromFullCopy();
+    TellOutOfMemory(putBack ? MemoryTask::KeepChanges : MemoryTask::KeepCatalog, QString(), dialogParent());
+    return false;
+}
+
+bool CatalogDocument::backupGrid()
+{
+    return renewFullCopy({}, StringGrid::RowsPerPiece, {}) || keepChangesOrPutBack();
+}
+
+bool CatalogDocument::backupGridAfterReading()
+{
+    ReadingPump pump;
+    return renewFullCopy([&pump] { pump(); }, StringGrid::RowsPerPiece, {});
+}
+
+bool CatalogDocument::backupGridInPieces()
+{
+    bool renewed = false;
+    {
+        const CatalogBusyScope busy;
+        InputlessPump pump;
+        const std::function<void()> between = [&pump] { pump(); };
+        renewed = renewFullCopy(between, pieceRows, between);
+    }
+    return renewed || keepChangesOrPutBack();
 }
 
 int CatalogDocument::pieceRows = StringGrid::RowsPerPiece;
 
-void CatalogDocument::restoreFullGrid()
+bool CatalogDocument::restoreFullGrid()
 {
     CellsLock lock;
     // The events go through between the pieces, but no input: the catalog counts as busy, so that
@@ -379,17 +522,11 @@ void CatalogDocument::restoreFullGrid()
     UpdateBracket bracket(m_sg);
     InputlessPump pump;
     const std::function<void()> between = [&pump] { pump(); };
-    // The view's rows are kept for the first rows of the catalog: the rows of a longer view go
-    // aside to be freed (a long list takes a while to free), those of a shorter one are made aside
-    // (their memory, fresh to the process, may come slowly); no step moves or makes many rows.
-    m_sg.setRowCountInSteps(m_sgtmp.rowCount(), between);
-    CopyCellsInPieces(
-        m_sg, m_sgtmp, CatalogColumnCount,
-        [&pump] {
-            pump();
-            return true;
-        },
-        pieceRows, between);
+    // The view's rows are kept for the first rows of the catalog (their texts shared with the full
+    // copy's, their row map kept in their tails): the rows a shorter view lacks are made aside (their
+    // memory, fresh to the process, may come slowly), those of a longer one go aside to be freed;
+    // no step moves or makes many rows. Where there is not memory enough, the view stays as it was.
+    return renewCatalogColumns(m_sg, m_sgtmp, between, pieceRows, between, true);
 }
 
 void CatalogDocument::beginCatalogSave()
@@ -531,6 +668,21 @@ bool CatalogDocument::load(const QString &path)
         catalogHooks().catalogLoading();
     bool opened = false;
     bool outOfMemory = false;
+    bool lost = false; // out of memory even for the catalog that was open: the empty one
+    // The steps after the catalog is whole (its fonts, stars, groups and colours): a want of memory
+    // there stops them, the catalog as it is, and is told.
+    bool stopped = false;
+    const auto stepsAfter = [&stopped](auto &&steps) {
+        if (stopped)
+            return;
+        try {
+            steps();
+        } catch (...) {
+            if (!IsOutOfMemory(std::current_exception()))
+                throw;
+            stopped = true;
+        }
+    };
     CatalogFileShortfall shortfall;
     {
         CellsLock lock;
@@ -571,22 +723,37 @@ bool CatalogDocument::load(const QString &path)
             opened = false;
             outOfMemory = true;
         }
+        // The catalog read takes the full copy's place only once its copy is whole: where there is not
+        // memory enough for that, the copy of the catalog that was open is kept as it was, and that
+        // catalog comes back from it as after a failed reading.
+        if (opened && !backupGridAfterReading()) {
+            opened = false;
+            outOfMemory = true;
+        }
         if (!opened) {
             // The file went bad between the first look and the reading, the reading was cancelled,
             // or there was not memory enough for it: the previous catalog comes back from the full
             // copy, into the rows the reading had (their memory serves again). Out of memory, the rows
-            // read are freed first, here and now: the copy needs their memory to come back.
-            if (outOfMemory)
-                m_sg.releaseRows();
-            m_sg.dropCellsRightOf(CatalogColumnCount, 0, m_sg.rowCount());
-            m_sg.setColCount(CatalogColumnCount);
-            if (outOfMemory)
-                copyCatalogColumnsOnThisThread(m_sgtmp, m_sg);
-            else
-                copyCatalogColumnsLettingEventsThrough(m_sgtmp, m_sg);
-            m_sg.hideColumn(ColFileDate);
-            m_sg.hideColumn(ColEditedMark);
-            hideUntickedColumns();
+            // read are freed first, here and now: the copy needs their memory to come back. Where
+            // even that memory is not enough, the catalog becomes the empty one.
+            try {
+                if (outOfMemory)
+                    freeRowsForWantOfMemory(m_sg);
+                m_sg.dropCellsRightOf(CatalogColumnCount, 0, m_sg.rowCount());
+                m_sg.setColCount(CatalogColumnCount);
+                if (outOfMemory)
+                    copyCatalogColumnsOnThisThread(m_sgtmp, m_sg);
+                else
+                    copyCatalogColumnsLettingEventsThrough(m_sgtmp, m_sg);
+                m_sg.hideColumn(ColFileDate);
+                m_sg.hideColumn(ColEditedMark);
+                hideUntickedColumns();
+            } catch (...) {
+                if (!IsOutOfMemory(std::current_exception()))
+                    throw;
+                outOfMemory = true;
+                lost = true;
+            }
             if (!cancelled && !outOfMemory)
                 Dialogs::messageBox(
                     LangFormat(LanguageText("CatalogFile", 5, "Cannot open the catalog \"%s\": %s"), {path, error}),
@@ -595,31 +762,38 @@ bool CatalogDocument::load(const QString &path)
             m_sg.hideColumn(ColFileDate);
             m_sg.hideColumn(ColEditedMark);
             hideUntickedColumns();
+            CatalogFileName = shortfall.cut ? QString() : path;
+            showName();
             // The view takes the rows once the bracket ends: the fonts of its first screen are
             // found first, letting the events through in between (a screen of texts of many
             // scripts held the first paint for seconds).
             if (catalogHooks().findFontsForRows)
-                catalogHooks().findFontsForRows(m_sg, [&pump] { return pump(); });
-            CatalogFileName = shortfall.cut ? QString() : path;
-            showName();
+                stepsAfter([&] { catalogHooks().findFontsForRows(m_sg, [&pump] { return pump(); }); });
         }
         ExplorerStale = true;
     }
+    if (lost)
+        emptyForWantOfMemory();
     if (opened) {
         CatalogSaved = true;
         s_partOfFile = false;
-        backupGridAfterReading();
-    } else {
+    } else if (!lost) {
         // The catalog kept came back from the full copy: its rating stars are shown again.
-        showRatingImages();
+        stepsAfter([&] { showRatingImages(); });
     }
-    if (catalogHooks().catalogLoaded)
-        catalogHooks().catalogLoaded(opened);
-    updateItemCount();
+    stepsAfter([&] {
+        if (catalogHooks().catalogLoaded)
+            catalogHooks().catalogLoaded(opened);
+        updateItemCount();
+    });
     if (shortfall.cut && opened)
         takePartOfFile(path, shortfall);
-    if (outOfMemory)
+    if (lost)
+        TellOutOfMemory(MemoryTask::OpenEmptied, path, dialogParent());
+    else if (outOfMemory)
         TellOutOfMemory(MemoryTask::OpenCatalog, path, dialogParent());
+    else if (stopped)
+        TellOutOfMemory(MemoryTask::RunJob, QString(), dialogParent());
     return opened;
 }
 
@@ -810,14 +984,13 @@ void CatalogDocument::openRecent(const QString &path)
 
 void CatalogDocument::openCatalog(const QString &path)
 {
-    // The reading tells a want of memory itself, having put the catalog back; this tells one of the
-    // steps after it.
-    RunWithinMemory(MemoryTask::OpenCatalog, path, dialogParent(), [&] {
-        if (load(path)) {
+    // The opening tells a want of memory itself, having put back the catalog or taken the new one
+    // whole; this tells one of the steps after it, which leaves the catalog open as it is.
+    if (load(path))
+        RunWithinMemory(MemoryTask::RunJob, QString(), dialogParent(), [&] {
             UpdateRecent(path);
             showRatingImages();
-        }
-    });
+        });
 }
 
 bool CatalogDocument::newEmpty()

@@ -48,18 +48,31 @@ public:
     void ensureDataRow();
     // Removes rows of sg without marking anything as edited.
     void removeRowsQuiet(int firstRow, int count);
-    // Renews sgtmp from sg (columns 0 to 24, the rating column as text only).
-    void backupGrid();
+    // Renews sgtmp from sg (columns 0 to 24, the rating column as text only). The full copy is
+    // renewed whole or not at all: where there is not memory enough for it, it stays as it was, the
+    // catalog is put back as the copy holds it (the change of its rows undone: putBackFromFullCopy)
+    // and the user is told; false then.
+    bool backupGrid();
     // The same after a catalog file was read into sg: a piece at a time, letting the events through
-    // as the reading does (a catalog may hold millions of rows).
-    void backupGridAfterReading();
-    // The same a piece of pieceRows rows at a time, letting the events through (but no input) when
+    // as the reading does (a catalog may hold millions of rows). False, with the full copy as it was
+    // and nothing told, where there is not memory enough: the caller puts the catalog back.
+    bool backupGridAfterReading();
+    // backupGrid a piece of pieceRows rows at a time, letting the events through (but no input) when
     // they are due, the catalog busy meanwhile; the rows of a longer full copy are freed aside.
-    void backupGridInPieces();
+    bool backupGridInPieces();
     // Renews sg from sgtmp (the full view); column count, FilterActive and rating images are the
     // caller's. A piece of pieceRows rows at a time, letting the events through (but no input) when
-    // they are due, the catalog busy meanwhile.
-    void restoreFullGrid();
+    // they are due, the catalog busy meanwhile. Whole or not at all: false, with the rows shown as
+    // they were and nothing told, where there is not memory enough.
+    bool restoreFullGrid();
+    // Where there was not memory enough to renew the full copy after a change of sg's rows: sg is
+    // put back as the full copy holds it (the change undone, the whole catalog shown), its rows
+    // freed first. False when even that failed: the catalog is then the empty one
+    // (emptyForWantOfMemory).
+    bool putBackFromFullCopy();
+    // Where memory has run out even for the catalog's rows: both grids' rows are freed at once and
+    // the designed empty catalog takes their place with its full copy, unnamed and saved.
+    void emptyForWantOfMemory();
     // The rows of a piece of restoreFullGrid, backupGridInPieces and showRatingImages (lowered by
     // tests).
     static int pieceRows;
@@ -113,9 +126,11 @@ private:
     void openCatalog(const QString &path);
     void hideUntickedColumns();
     void showName();
-    // The full copy given every catalog column, then copy(sg, sgtmp).
-    template<typename Copy>
-    void backupGridBy(Copy &&copy);
+    // Renews the full copy from sg whole or not at all (false: not memory enough, the copy as it
+    // was), a piece of piece rows at a time with between() after each and within() within one.
+    bool renewFullCopy(const std::function<void()> &between, int piece, const std::function<void()> &within);
+    // putBackFromFullCopy, told; false.
+    bool keepChangesOrPutBack();
 
     StringGrid &m_sg;
     StringGrid &m_sgtmp;

@@ -49,7 +49,17 @@ void CatalogRowsTakeover::take()
     StringGrid &sgtmp = m_doc.sgtmp();
     sg.exchangeRowsWith(m_rows);
     sgtmp.exchangeRowsWith(*m_copy);
-    FreeRowsAside(m_rows.releaseRows());
-    FreeRowsAside(m_copy->releaseRows());
+    // The catalog has taken the rows: what it gave up is freed, and nothing after this may fail the
+    // taking (where there is no memory for the grids' empty rows, the rows are freed at once).
+    try {
+        FreeRowsAside(m_rows.releaseRows());
+    } catch (...) {
+        m_rows.setRowCount(1);
+    }
+    try {
+        FreeRowsAside(m_copy->releaseRows());
+    } catch (...) {
+        m_copy->setRowCount(1);
+    }
     m_copy.reset();
 }

@@ -70,6 +70,26 @@ QString OutOfMemoryText(MemoryTask task, const QString &file)
     case MemoryTask::ShowGroup:
         return LanguageText("OutOfMemory", 10,
                             "There is not enough memory to show the group. The whole catalog is shown.");
+    case MemoryTask::KeepChanges:
+        return LanguageText("OutOfMemory", 21,
+                            "There is not enough memory to keep the change to the catalog's rows. The catalog is as "
+                            "it was before it.");
+    case MemoryTask::KeepCatalog:
+        return LanguageText("OutOfMemory", 22,
+                            "There is not enough memory to keep the catalog. An empty catalog is open in its place.");
+    case MemoryTask::OpenEmptied:
+        return LangFormat(LanguageText("OutOfMemory", 23,
+                                       "There is not enough memory to open the catalog \"%s\", nor to keep the "
+                                       "catalog that was open. An empty catalog is open in its place."),
+                          {file});
+    case MemoryTask::OpenAtStart:
+        return LangFormat(LanguageText("OutOfMemory", 24,
+                                       "There is not enough memory to open the catalog \"%s\". An empty catalog is "
+                                       "open."),
+                          {file});
+    case MemoryTask::ShowAllFiles:
+        return LanguageText("OutOfMemory", 25,
+                            "There is not enough memory to show every row. The group is still shown.");
     }
     return QString();
 }

@@ -30,6 +30,11 @@ enum class MemoryTask {
     RunJob,         // a progress job stopped where it was
     SortRows,       // the rows are left in their order
     ShowGroup,      // the whole catalog is shown
+    KeepChanges,    // the catalog's rows are as they were before the change
+    KeepCatalog,    // not even the catalog: an empty one is open in its place
+    OpenEmptied,    // file: nor the catalog that was open: an empty one is open in its place
+    OpenAtStart,    // file, at the program's start: an empty catalog is open
+    ShowAllFiles,   // the group is still shown
 };
 
 // Whether e is a failure to get memory (above).

@@ -623,11 +623,25 @@ void StringGrid::setRowCells(int row, const QStringList &cells)
         notifyCells(QRect(0, row, static_cast<int>(cells.size()), 1));
 }
 
+bool StringGrid::cellsWithin(const Row &row, int columns)
+{
+    return row.spans.empty() || row.spans.back().col < columns;
+}
+
+size_t StringGrid::cellsInTailFrom(const Row &row, int columns)
+{
+    const size_t below = size_t(findSpan(row.spans, columns) - row.spans.begin());
+    if (below < row.spans.size() && !row.tail.isEmpty()
+        && (below == 0 ? 0 : row.spans[below - 1].end) == quint32(row.text.size()))
+        return below;
+    return NoTailCells;
+}
+
 bool StringGrid::copyRowCells(const StringGrid &from, int fromRow, int toRow, int columns)
 {
     const Row &src = from.m_rows[static_cast<size_t>(fromRow)];
     Row &dst = m_rows[static_cast<size_t>(toRow)];
-    const auto within = [columns](const Row &r) { return r.spans.empty() || r.spans.back().col < columns; };
+    const auto within = [columns](const Row &r) { return cellsWithin(r, columns); };
     const auto sameText = [&] { return dst.text.constData() == src.text.constData() || dst.text == src.text; };
     const auto sameSpans = [&](size_t count) {
         return std::equal(src.spans.begin(), src.spans.end(), dst.spans.begin(), dst.spans.begin() + count,
@@ -643,10 +657,9 @@ bool StringGrid::copyRowCells(const StringGrid &from, int fromRow, int toRow, in
     }
     // The cells right of the columns are those of dst's tail (a view's row map loaded after a text
     // shared with the full grid): the text is shared with src's, and they stay in the tail.
-    const size_t below = size_t(findSpan(dst.spans, columns) - dst.spans.begin());
+    const size_t below = within(src) && src.tail.isEmpty() ? cellsInTailFrom(dst, columns) : NoTailCells;
     const quint32 textSize = quint32(dst.text.size());
-    if (within(src) && src.tail.isEmpty() && below < dst.spans.size() && !dst.tail.isEmpty()
-        && (below == 0 ? 0 : dst.spans[below - 1].end) == textSize) {
+    if (below != NoTailCells) {
         if (sameSpans(below) && sameText())
             return false;
         const size_t extra = dst.spans.size() - below, now = src.spans.size();
@@ -710,6 +723,44 @@ bool StringGrid::copyCellsOfRows(const StringGrid &from, int columns, int firstR
     return std::find(changed.begin(), changed.end(), 1) != changed.end();
 }
 
+bool StringGrid::reserveForCopyOfRows(const StringGrid &from, int columns, int firstRow, int endRow,
+                                      const std::function<void()> &between)
+{
+    if (&from == this)
+        return true;
+    firstRow = std::max(firstRow, 0);
+    endRow = std::min({endRow, rowCount(), from.rowCount()});
+    if (firstRow >= endRow)
+        return true;
+    // A row's copy of a row whose cells all lie in the columns, into a row whose cells do too or whose
+    // cells right of them lie in its tail, takes the text over shared and the cell table into the
+    // room the table has (copyRowCells); that room is made here, where a failure leaves the table as
+    // it was.
+    const qsizetype count = endRow - firstRow;
+    const int parts = ShortPartsFor(count, RowsPerPart);
+    std::vector<char> plain(size_t(parts), 1);
+    WorkInParts(
+        count, parts,
+        [&](qsizetype begin, qsizetype end, int part) {
+            for (qsizetype i = begin; i < end; ++i) {
+                const Row &src = from.m_rows[size_t(firstRow + i)];
+                Row &dst = m_rows[size_t(firstRow + i)];
+                if (!cellsWithin(src, columns)) {
+                    plain[size_t(part)] = 0;
+                } else if (cellsWithin(dst, columns)) {
+                    dst.spans.reserve(src.spans.size());
+                } else if (const size_t below = src.tail.isEmpty() ? cellsInTailFrom(dst, columns) : NoTailCells;
+                           below != NoTailCells) {
+                    dst.spans.reserve(src.spans.size() + (dst.spans.size() - below));
+                } else {
+                    plain[size_t(part)] = 0;
+                }
+            }
+        },
+        goingOn(between), PumpGapMs, RowThreads);
+    return std::find(plain.begin(), plain.end(), 0) == plain.end();
+}
+
 void StringGrid::dropCellsRightOf(int columns, int firstRow, int endRow)
 {
     firstRow = std::max(firstRow, 0);
@@ -734,9 +785,11 @@ void StringGrid::exchangeRowsWith(StringGrid &other)
 
 StringGrid::Rows StringGrid::releaseRows()
 {
+    // The one row left is made first: where there is no memory for it, nothing has changed.
+    std::vector<Row> one(1);
     Rows given;
     given.m_rows.swap(m_rows);
-    m_rows.resize(1);
+    m_rows.swap(one);
     notifyLayout();
     return given;
 }
@@ -749,10 +802,13 @@ StringGrid::Rows StringGrid::releaseRowsFrom(int firstRow)
         return given;
     if (size_t(firstRow) <= m_rows.size() / 2) {
         // Most rows go: the list is given whole and the rows that stay move back (the places they
-        // leave go with it, empty).
+        // leave go with it, empty). Their list is made first: where there is no memory for it,
+        // nothing has changed.
+        std::vector<Row> kept;
+        kept.reserve(size_t(firstRow));
         given.m_rows.swap(m_rows);
-        m_rows.reserve(size_t(firstRow));
-        std::move(given.m_rows.begin(), given.m_rows.begin() + firstRow, std::back_inserter(m_rows));
+        std::move(given.m_rows.begin(), given.m_rows.begin() + firstRow, std::back_inserter(kept));
+        m_rows.swap(kept);
     } else {
         given.m_rows.reserve(m_rows.size() - size_t(firstRow));
         std::move(m_rows.begin() + firstRow, m_rows.end(), std::back_inserter(given.m_rows));
@@ -778,6 +834,12 @@ void FreeRowsAside(StringGrid::Rows &&rows, FreedRowsMemory memory)
         return;
     }
     FreeAside(std::move(held));
+}
+
+void FreeRowsHere(StringGrid::Rows &&rows, FreedRowsMemory memory)
+{
+    rows.m_givesMemoryBack = memory == FreedRowsMemory::GivenBack;
+    const StringGrid::Rows gone = std::move(rows);
 }
 
 StringGrid::Rows::Rows() = default;

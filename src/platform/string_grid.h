@@ -151,6 +151,14 @@ public:
     // the events through.
     bool copyCellsOfRows(const StringGrid &from, int columns, int firstRow, int endRow,
                          const std::function<void()> &between = {});
+    // Makes room in the rows firstRow .. endRow-1, which both grids hold, for copyCellsOfRows(from,
+    // columns, ...) to copy them without asking memory, their cells untouched (long ranges in short
+    // parts on a few threads at once, between() as copyCellsOfRows calls it). False when a row's copy
+    // would ask memory all the same: a row of from holds cells right of columns, or a row of this
+    // grid holds such cells other than as a view's row map (setRowsFrom). A failure to get the
+    // memory is thrown, every row's cells as they were.
+    bool reserveForCopyOfRows(const StringGrid &from, int columns, int firstRow, int endRow,
+                              const std::function<void()> &between = {});
     // Drops the cells and images of columns at or right of columns in rows firstRow .. endRow-1, with
     // no change notice.
     void dropCellsRightOf(int columns, int firstRow, int endRow);
@@ -160,10 +168,11 @@ public:
     // Rows given up by a grid, freed when this object goes (a long list takes a while to free, so
     // that may be done aside: FreeRowsAside).
     class Rows;
-    // Gives this grid's rows away, leaving it one empty row (one layout notice).
+    // Gives this grid's rows away, leaving it one empty row (one layout notice). Where there is no
+    // memory for that row, the failure is thrown and the grid keeps its rows.
     Rows releaseRows();
     // Gives rows firstRow .. rowCount()-1 away (at least row 0 stays), the rows before keeping their
-    // places; one layout notice when a row went.
+    // places; one layout notice when a row went. A failure to get memory leaves every row in place.
     Rows releaseRowsFrom(int firstRow);
     // The same for one row: row toRow of this grid gets the texts of from's row fromRow in columns
     // 0 .. columns-1 (shared as above when the rows' cells all lie in those columns).
@@ -284,7 +293,12 @@ private:
     void prefetchCell(int col, int row) const;
     static void prefetchForFree(const Row &row);
     void setCellImpl(int col, int row, QStringView text);
-    bool copyRowCells(const StringGrid &from, int fromRow, int toRow, int columns);  // true: changed
+    bool copyRowCells(const StringGrid &from, int fromRow, int toRow, int columns); // true: changed
+    static bool cellsWithin(const Row &row, int columns);                           // no cell at or right of columns
+    // The index of row's first cell at or right of columns when those cells are the cells of its
+    // tail (copyRowCells keeps them there), else NoTailCells.
+    static constexpr size_t NoTailCells = size_t(-1);
+    static size_t cellsInTailFrom(const Row &row, int columns);
     void assignRowFrom(const StringGrid &from, int fromRow, int toRow, int columns); // setRowFrom, no notice
     static void appendCell(Row &row, int col, QStringView text);                     // right of the row's last cell
     void dropColumnRange(int fromCol, int toCol); // cells of columns [fromCol, toCol)
@@ -321,6 +335,7 @@ public:
 private:
     friend class StringGrid;
     friend void FreeRowsAside(StringGrid::Rows &&rows, FreedRowsMemory memory);
+    friend void FreeRowsHere(StringGrid::Rows &&rows, FreedRowsMemory memory);
     std::vector<Row> m_rows;
     bool m_givesMemoryBack = true;
 };
@@ -328,6 +343,10 @@ private:
 // Frees rows given up on a thread of its own when they are many (FreeAside: the user interface goes
 // on meanwhile), else at once.
 void FreeRowsAside(StringGrid::Rows &&rows, FreedRowsMemory memory = FreedRowsMemory::GivenBack);
+// Frees rows given up on this thread, at once: their memory is back before this returns. Where memory
+// has run out, it is kept for the process (KeptForReuse), which wants it again at once: a give-back
+// then could find the allocator without the memory for its own work.
+void FreeRowsHere(StringGrid::Rows &&rows, FreedRowsMemory memory = FreedRowsMemory::GivenBack);
 
 // Gives a grid's rows up aside when it goes out of scope (a long list read apart and not taken).
 class RowsFreedAsideAtEnd {

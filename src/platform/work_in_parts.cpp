@@ -174,8 +174,12 @@ private:
     void loop()
     {
         // The thread's first blocks of memory (the allocator's own for the thread) are taken before
-        // it waits for a part: a part it begins then does not wait for them, nor the caller for it.
-        std::free(std::malloc(64));
+        // it waits for a part: a part it begins then does not wait for them, nor the caller for it,
+        // and a part that finds no memory left fails as any allocation does (jemalloc's thread that
+        // first asks then crashes). The block goes through a volatile pointer: the compiler drops an
+        // allocation freed unused.
+        void *volatile first = std::malloc(64);
+        std::free(first);
         std::unique_lock lock(m_mutex);
         for (;;) {
             m_wake.wait(lock, [this] { return !m_queue.empty(); });

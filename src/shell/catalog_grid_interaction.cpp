@@ -240,7 +240,7 @@ void CatalogGridInteraction::sortBy(int catalogColumn, Qt::SortOrder order)
             throw;
         }
         InputHold::setCancellable(false);
-        const bool sorted = rows.has_value();
+        bool sorted = rows.has_value();
         if (m_sg && rows && !rows->isEmpty()) {
             ViewStateKeeper keep(*m_sg);
             // The full copy holds the same rows in the same order: it takes the same order, step by
@@ -263,8 +263,10 @@ void CatalogGridInteraction::sortBy(int catalogColumn, Qt::SortOrder order)
                     return true;
                 },
                 m_sortPiece);
-            if (!FilterActive && !follows)
-                doc->backupGrid();
+            // Where the full copy cannot take the order (not memory enough, told), the rows are put
+            // back in the old one.
+            if (!FilterActive && !follows && !doc->backupGrid())
+                sorted = false;
         }
         if (!sorted) {
             m_sortColumn = wasColumn;

@@ -33,8 +33,7 @@ void showAllFiles()
 {
     if (dropHooks().showAllFiles) {
         dropHooks().showAllFiles();
-    } else if (FilterActive) {
-        RestoreFullGrid();
+    } else if (FilterActive && RestoreFullGrid()) {
         FilterActive = false;
     }
 }
@@ -165,7 +164,11 @@ void HandleDroppedFiles(const QStringList &names, const QStringList &leftOut)
         return;
     }
 
+    // Rows are added to the whole catalog only: where it cannot be shown again (not memory enough,
+    // told), nothing is added.
     showAllFiles();
+    if (FilterActive)
+        return;
     StartProgressJob(Lang(QStringLiteral("Strings"), 6, QStringLiteral("Making List of Files...")), QString(),
                      ProgressJobCode::DropFiles, 0, false);
     ProcessParam.DropHandle = names;

@@ -26,6 +26,8 @@
 #include "document/catalog_commands.h"
 #include "document/catalog_data_folder.h"
 #include "document/catalog_document.h"
+#include "document/cells_change_lock.h"
+#include "platform/out_of_memory.h"
 #include "shell/catalog_grid_wiring.h"
 #include "document/catalog_hooks.h"
 #include "document/catalog_part_of_file.h"
@@ -369,12 +371,13 @@ void TfrmMain::SetStatusText(int panel, const QString &text)
 bool TfrmMain::LoadStartupCatalog(const StartupCatalogChoice &choice)
 {
     try {
-        // Reading fills cells: no row counts as edited by it.
-        const bool locked = CellsChangeLocked;
-        CellsChangeLocked = true;
         CatalogFileShortfall shortfall;
-        const bool read = ReadStartupCatalog(choice, *sg->grid(), &shortfall);
-        CellsChangeLocked = locked;
+        bool read = false;
+        {
+            // Reading fills cells: no row counts as edited by it.
+            const CellsChangeLock lock;
+            read = ReadStartupCatalog(choice, *sg->grid(), &shortfall);
+        }
         if (!read) {
             // Other failures pass without a word; a catalog file cut short is worth one.
             if (shortfall.cut)
@@ -390,8 +393,17 @@ bool TfrmMain::LoadStartupCatalog(const StartupCatalogChoice &choice)
             catalog->checkVersion(choice.catalogName);
         return true;
     } catch (const std::exception &) {
+        if (IsOutOfMemory(std::current_exception())) {
+            // Not memory enough for the catalog, its reading or its full copy: the rows read are freed
+            // and the start goes on with the empty catalog, unnamed, told as File > Open tells it.
+            catalog->emptyForWantOfMemory();
+            SetStatusText(StatusPanelName, QString());
+            TellOutOfMemory(MemoryTask::OpenAtStart, choice.catalogName, this);
+            return false;
+        }
         CatalogDocument::InitCatalogGrid(*sg->grid());
         CatalogFileName.clear();
+        SetStatusText(StatusPanelName, QString());
         return false;
     }
 }

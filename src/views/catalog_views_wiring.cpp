@@ -31,7 +31,7 @@ void WireCatalogViews(TfrmMain *w)
     GroupsPanel::Services services;
     services.sg = [w] { return w->sg->grid(); };
     services.full = [w] { return w->sgtmp; };
-    services.restoreFullGrid = [] { RestoreFullGrid(); };
+    services.restoreFullGrid = [] { return RestoreFullGrid(); };
     services.ensureDataRow = [] { EnsureDataRow(); };
     services.updateItemCount = [] { UpdateItemCount(); };
     services.showRatingImages = [] { ShowRatingImages(); };

@@ -147,27 +147,41 @@ void GroupsPanel::chooseGroup(bool moveFocus)
     const int g = m_w.groups->currentRow();
     if (g < 0)
         return;
+    const int was = m_groupIndex;
     m_groupIndex = g;
     m_searchIndex = -1;
     if (g == 0) {
-        // Every step under one hold: one that runs long shows the progress window, whichever step.
-        const CatalogBusyScope busy(LanguageText("CatalogStep", 4, "Showing the group..."));
-        m_w.values->clearTexts();
-        if (m_s.restoreFullGrid)
-            m_s.restoreFullGrid();
-        if (m_s.ensureDataRow)
-            m_s.ensureDataRow();
-        ExplorerStale = true;
-        FilterActive = false;
-        if (m_s.updateItemCount)
-            m_s.updateItemCount();
-        if (moveFocus && m_s.focusGrid)
-            m_s.focusGrid();
-        if (m_s.applyColorHighlighting)
-            m_s.applyColorHighlighting();
-        if (m_s.showRatingImages)
-            m_s.showRatingImages();
-        m_w.values->setToolTip(LangFormatCount(0));
+        bool restored = true;
+        {
+            // Every step under one hold: one that runs long shows the progress window, whichever step.
+            const CatalogBusyScope busy(LanguageText("CatalogStep", 4, "Showing the group..."));
+            restored = !m_s.restoreFullGrid || m_s.restoreFullGrid();
+            if (restored) {
+                m_w.values->clearTexts();
+                if (m_s.ensureDataRow)
+                    m_s.ensureDataRow();
+                ExplorerStale = true;
+                FilterActive = false;
+                if (m_s.updateItemCount)
+                    m_s.updateItemCount();
+                if (moveFocus && m_s.focusGrid)
+                    m_s.focusGrid();
+                if (m_s.applyColorHighlighting)
+                    m_s.applyColorHighlighting();
+                if (m_s.showRatingImages)
+                    m_s.showRatingImages();
+                m_w.values->setToolTip(LangFormatCount(0));
+            }
+        }
+        if (!restored) {
+            // Not memory enough for every row: the rows shown stay, their group chosen as before.
+            m_groupIndex = was;
+            {
+                const QSignalBlocker block(m_w.groups);
+                m_w.groups->setCurrentRow(was);
+            }
+            TellOutOfMemory(MemoryTask::ShowAllFiles, QString(), m_w.values);
+        }
         return;
     }
     rebuildGroup();
@@ -246,13 +260,17 @@ void GroupsPanel::valueClick()
     }
     if (!shown) {
         // Memory ran out while the view's rows were made, some of them over: the whole catalog is
-        // shown again from its full copy, with All Files chosen.
+        // shown again from its full copy, with All Files chosen. Until then the rows shown are no
+        // longer the catalog (a save writes the full copy); where even the whole catalog cannot be
+        // shown, that is told instead.
+        FilterActive = true;
         {
             const QSignalBlocker block(m_w.groups);
             m_w.groups->setCurrentRow(0);
         }
         chooseGroup(false);
-        TellOutOfMemory(MemoryTask::ShowGroup, QString(), m_w.values);
+        if (!FilterActive)
+            TellOutOfMemory(MemoryTask::ShowGroup, QString(), m_w.values);
         return;
     }
     FilterActive = true;

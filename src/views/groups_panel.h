@@ -31,7 +31,10 @@ public:
     struct Services {
         std::function<StringGrid *()> sg;   // the catalog grid
         std::function<StringGrid *()> full; // the full copy
-        std::function<void()> restoreFullGrid, ensureDataRow, updateItemCount, showRatingImages;
+        // The whole catalog shown again from its full copy; false where there is not memory enough
+        // for it (the rows shown as they were).
+        std::function<bool()> restoreFullGrid;
+        std::function<void()> ensureDataRow, updateItemCount, showRatingImages;
         std::function<void()> applyColorHighlighting; // from the switch of the highlighting window
         std::function<void()> focusGrid;              // when the grid page is shown
     };

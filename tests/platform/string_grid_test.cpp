@@ -6,6 +6,7 @@
 #include "platform/freed_aside.h"
 #include "platform/grid_row_removal.h"
 #include "platform/string_grid.h"
+#include "support/bounded_child.h"
 #include "support/peak_memory.h"
 
 #include <QSignalSpy>
@@ -265,6 +266,64 @@ TEST(StringGrid, CopyRowFromGivesOneRowTheOtherGridsCellsAndAppendingLeavesTheSo
     to.setCell(6, 1, QStringLiteral("mine"));
     to.copyRowFrom(from, 1, 1, 4);
     EXPECT_EQ(to.rowCells(1, 7), (QStringList {"a", "", "ccc", "", "", "", "mine"}));
+}
+
+// The room made for a copy of rows (reserveForCopyOfRows) leaves their cells as they were, and the
+// copy then asks no memory: in a child process whose address space is bounded to what it holds and a
+// mebibyte, 100,000 rows of one cell (some of them a view's rows, their row map in their tails) take
+// 25 cells each, the view's rows keeping their row map. A row of either grid with cells right of the
+// columns other than such a row map is no plain copy.
+TEST(StringGrid, ACopyIntoRowsMadeRoomForAsksNoMemory)
+{
+    {
+        StringGrid from, to;
+        from.setRowCount(2);
+        to.setRowCount(2);
+        from.setCell(30, 1, QStringLiteral("beyond"));
+        EXPECT_FALSE(to.reserveForCopyOfRows(from, 25, 0, 2));
+        EXPECT_TRUE(from.reserveForCopyOfRows(to, 25, 0, 1));
+        to.setCell(27, 1, QStringLiteral("beyond"));
+        EXPECT_FALSE(to.reserveForCopyOfRows(from, 25, 0, 1) && to.reserveForCopyOfRows(from, 25, 1, 2));
+    }
+    if (!testsupport::inBoundedChild())
+        return testsupport::runTestInBoundedChild();
+    constexpr int rows = 100000, columns = 25;
+    StringGrid from, full, to;
+    for (StringGrid *grid : {&from, &full, &to}) {
+        grid->setColCount(columns);
+        grid->setRowCount(rows);
+    }
+    QString letters[columns];
+    QStringView texts[columns];
+    int cols[columns];
+    for (int c = 0; c < columns; ++c) {
+        letters[c] = QString(QChar(u'a' + c));
+        texts[c] = letters[c];
+        cols[c] = c;
+    }
+    // Rows 0 .. 9,999: a view of every tenth row of full; the others one cell of their own.
+    QVector<int> viewRows;
+    for (int r = 0; r < rows; ++r) {
+        from.loadRowCells(r, cols, texts, columns);
+        full.loadCell(0, r, QStringLiteral("old %1").arg(r));
+        if (r % 10 == 0)
+            viewRows.append(r);
+    }
+    to.setRowsFrom(full, viewRows.constData(), int(viewRows.size()), 0, columns, columns);
+    for (int r = int(viewRows.size()); r < rows; ++r)
+        to.loadCell(0, r, QStringLiteral("old %1").arg(r));
+    ASSERT_EQ(to.cell(columns, 1), QStringLiteral("10"));
+    ASSERT_TRUE(to.reserveForCopyOfRows(from, columns, 0, rows));
+    EXPECT_EQ(to.cell(0, 1), QStringLiteral("old 10"));
+    EXPECT_EQ(to.cell(0, 50000), QStringLiteral("old 50000"));
+    EXPECT_EQ(to.cell(1, 50000), QString());
+
+    testsupport::boundAddressSpace(qint64(1) << 20);
+    EXPECT_TRUE(to.copyCellsOfRows(from, columns, 0, rows));
+    for (int r : {0, 1, 9999, 50000, 99999})
+        EXPECT_EQ(to.rowCells(r, columns), from.rowCells(r, columns)) << r;
+    EXPECT_EQ(to.cell(columns, 1), QStringLiteral("10"));
+    EXPECT_EQ(to.cell(columns, 50000), QString());
 }
 
 TEST(StringGrid, RowsTakenOverMoveWithoutCopyingTheirText)

@@ -554,28 +554,30 @@ TEST_F(CatalogFileTest, CancelWhileTheFileIsReadKeepsTheCatalogThatWasOpen)
 TEST_F(CatalogFileTest, ALongerCatalogOpenedOverAnotherGrowsNoGridAroundTheRowsItHeld)
 {
     // A catalog of a few pieces of rows opened over a shorter one: the rows held are given up (freed
-    // aside) rather than moved all at once into a longer row list, both by the reading and by the
-    // full copy; no event sees the full copy hold the new catalog's first rows beside the old
-    // one's last, and the grid read starts again from its first rows.
+    // aside) rather than moved all at once into a longer row list by the reading, and the grid read
+    // starts again from its first rows; the full copy holds the catalog that was open whole while
+    // the new one is read (it grows a few rows a step once the new one's copy is made).
     const int shorter = 2 * StringGrid::RowsPerPiece + 10, longer = 3 * StringGrid::RowsPerPiece + 10;
     testsupport::GtestDialogs dialogs;
     ASSERT_TRUE(doc.load(longCatalogFile(QStringLiteral("a.qv"), u'a', shorter)));
     const QString b = longCatalogFile(QStringLiteral("b.qv"), u'b', longer);
     const QString oldLast = QStringLiteral("a%1").arg(shorter);
     GridTextFile::setEventInterval(0);
-    int oldBesideNew = 0, readFromTheStart = 0;
+    int readFromTheStart = 0, copyKeptWhileRead = 0;
     QTimer timer;
     QObject::connect(&timer, &QTimer::timeout, [&] {
-        oldBesideNew += sgtmp.cell(0, 1) == QStringLiteral("b1") && sgtmp.cell(0, shorter) == oldLast;
-        readFromTheStart += sg.rowCount() < shorter + 1;
+        const bool reading = sg.rowCount() < shorter + 1;
+        readFromTheStart += reading;
+        copyKeptWhileRead += reading && sgtmp.rowCount() == shorter + 1 && sgtmp.cell(0, 1) == QStringLiteral("a1")
+                             && sgtmp.cell(0, shorter) == oldLast;
     });
     timer.start(0);
     ASSERT_TRUE(doc.load(b));
     timer.stop();
     GridTextFile::setEventInterval(50);
     WaitForFreedAside();
-    EXPECT_EQ(oldBesideNew, 0);
     EXPECT_GE(readFromTheStart, 1);
+    EXPECT_EQ(copyKeptWhileRead, readFromTheStart);
     ASSERT_EQ(sgtmp.rowCount(), longer + 1);
     ASSERT_EQ(sg.rowCount(), longer + 1);
     for (int r = 1; r <= longer; r += 997)

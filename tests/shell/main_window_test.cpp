@@ -5,19 +5,23 @@
 #include "settings/options_window.h"
 #include "settings/settings_ini.h"
 #include "document/catalog_document.h"
+#include "formats/catalog_columns.h"
 #include "formats/catalog_file.h"
 #include "document/catalog_state.h"
 #include "shell/main_window.h"
 #include "document/recent_catalogs.h"
 #include "shell/splash_window.h"
 #include "shell/startup_catalog.h"
+#include "platform/out_of_memory.h"
 #include "platform/status_bar_panels.h"
 #include "shell/tray_policy.h"
+#include "support/bounded_child.h"
 #include "support/gtest_dialogs.h"
 #include "support/test_support.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDir>
 #include <QFrame>
 #include <QMenu>
 #include <QSignalSpy>
@@ -86,6 +90,8 @@ protected:
     QCheckBox *autoCheck = nullptr;
     std::unique_ptr<TfrmMain> window;
 };
+
+class StartupCatalogWithoutMemory : public MainWindowTest, public ::testing::WithParamInterface<int> {};
 
 } // namespace
 
@@ -461,3 +467,55 @@ TEST(MainWindowStartup, NewCatalogOnceWhenTheOptionAsksForIt)
     }
     ReleaseSettingsIni();
 }
+
+// A command-line catalog of 100,000 rows at the start, in a child process whose address space is
+// bounded a little above what it holds, the room stepped from too small for its reading, through
+// rooms where its rows are read but not their full copy, to rooms where it opens: told as File > Open
+// tells it, with the empty catalog and its full copy, unnamed and no name in the status bar; not told,
+// the catalog whole with its full copy, named.
+TEST_P(StartupCatalogWithoutMemory, IsToldAndNamesNoCatalogThatIsNotOpen)
+{
+    constexpr int rows = 100000;
+    if (!testsupport::inBoundedChild()) {
+        QTemporaryDir dir;
+        StringGrid written;
+        CatalogDocument::InitCatalogGrid(written);
+        written.setRowCount(rows + 1);
+        for (int r = 1; r <= rows; ++r)
+            written.loadCell(ColArtist, r, QStringLiteral("a%1").arg(r));
+        ASSERT_TRUE(WriteCatalogGrid(written, dir.filePath(QStringLiteral("start.qv"))));
+        return testsupport::runTestInBoundedChild(dir.path());
+    }
+    const QString path = QDir(testsupport::boundedChildFolder()).filePath(QStringLiteral("start.qv"));
+    const StartupCatalogChoice choice = ChooseStartupCatalog({path}, StartupOpenLastCatalog,
+                                                             QString::fromLatin1(NoRecentCatalog));
+    ASSERT_EQ(choice.catalogName, path);
+    CatalogFileName.clear();
+    dialogs.setFailureHandler([](const QString &) {});
+    testsupport::boundAddressSpace(qint64(GetParam()) << 20);
+    const bool opened = window->LoadStartupCatalog(choice);
+    const QList<Dialogs::MessageRequest> told = dialogs.messages();
+    const StringGrid &sg = *window->sg->grid();
+    const StringGrid &sgtmp = *window->sgtmp;
+    ASSERT_EQ(sgtmp.rowCount(), sg.rowCount());
+    for (int r : {0, 1, sg.rowCount() - 1})
+        EXPECT_EQ(sgtmp.rowCells(r, 25), sg.rowCells(r, 25)) << r;
+    if (opened) {
+        EXPECT_TRUE(told.isEmpty());
+        EXPECT_EQ(CatalogFileName, path);
+        EXPECT_EQ(window->AdvStatusBar->panelText(StatusPanelName), path);
+        EXPECT_EQ(sg.rowCount(), rows + 1);
+        EXPECT_EQ(sgtmp.cell(ColArtist, rows), QStringLiteral("a%1").arg(rows));
+        return;
+    }
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_EQ(told.first().text, OutOfMemoryText(MemoryTask::OpenAtStart, path));
+    EXPECT_TRUE(CatalogFileName.isEmpty());
+    EXPECT_TRUE(window->AdvStatusBar->panelText(StatusPanelName).isEmpty());
+    EXPECT_TRUE(CatalogDocument::IsEmptyCatalog(sg));
+    EXPECT_EQ(sg.cell(ColArtist, 0), QStringLiteral("Artist"));
+    EXPECT_TRUE(CatalogSaved);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rooms, StartupCatalogWithoutMemory, ::testing::Values(8, 12, 16, 20, 24, 28, 32, 40, 48),
+                         [](const ::testing::TestParamInfo<int> &info) { return std::to_string(info.param) + "MiB"; });

@@ -118,6 +118,14 @@ void boundAddressSpace(qint64 room)
     ASSERT_EQ(setrlimit(RLIMIT_AS, &limit), 0);
 }
 
+void liftAddressSpaceBound()
+{
+    struct rlimit limit {};
+    ASSERT_EQ(getrlimit(RLIMIT_AS, &limit), 0);
+    limit.rlim_cur = limit.rlim_max;
+    ASSERT_EQ(setrlimit(RLIMIT_AS, &limit), 0);
+}
+
 void fillCellInPlace(StringGrid &grid, int col, int row, qsizetype chars, char16_t character)
 {
     const QString piece(qsizetype(4096), QChar(character));

@@ -42,6 +42,8 @@ inline constexpr qint64 BoundedRoom = qint64(32) << 20;
 // the process holds and room bytes more (only new memory is counted against it: what the process
 // holds stays).
 void boundAddressSpace(qint64 room);
+// Lifts that bound again (for the checks after the command: reading back what it wrote).
+void liftAddressSpaceBound();
 
 // What such a test gives its command: more than the room, made without leaving memory freed to the
 // process for the command to use.

@@ -2,6 +2,7 @@
 // page, the column chooser and the colour highlighting.
 
 #include "catalog/job_runner.h"
+#include "platform/freed_aside.h"
 #include "platform/string_grid.h"
 #include "platform/string_grid_view.h"
 #include "platform/text_list_box.h"
@@ -16,10 +17,12 @@
 #include "document/catalog_commands.h"
 #include "document/catalog_document.h"
 #include "document/catalog_state.h"
+#include "document/cells_change_lock.h"
 #include "shell/drop_files.h"
 #include "shell/main_window.h"
 #include "shell/splash_window.h"
 #include "shell/window_factory.h"
+#include "support/bounded_child.h"
 #include "support/gtest_dialogs.h"
 #include "support/test_support.h"
 #include "views/color_highlighting_window.h"
@@ -35,6 +38,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -265,6 +269,60 @@ TEST_F(Views, ADropWhileAGroupIsShownReturnsToAllFiles)
     EXPECT_FALSE(FilterActive);
     EXPECT_EQ(frmMain->ListBoxGr->currentRow(), 0);
     EXPECT_EQ(CatalogDocument::ItemCount(sg()), 5);
+}
+
+// All Files where there is not memory enough for every row (a catalog of 100,000 rows, one of them
+// shown as its artist's group, in a child process whose address space is bounded a little above what
+// it holds): told, the group's rows shown as they were with their row map, their group still chosen,
+// the full copy whole; a drop of files then adds nothing to the group's rows. Once the memory is
+// there, All Files shows every row.
+TEST_F(Views, AllFilesWithoutMemoryEnoughKeepsTheGroupShown)
+{
+    if (!testsupport::inBoundedChild())
+        return testsupport::runTestInBoundedChild(dir.path());
+    constexpr int count = 100000;
+    {
+        const CellsChangeLock lock;
+        sg().setRowCount(count + 1);
+        for (int r = 1; r <= count; ++r) {
+            sg().setCell(ColArtist, r, r == 2 ? QStringLiteral("Solo") : QStringLiteral("Many"));
+            sg().setCell(ColFileName, r, QStringLiteral("%1.mp3").arg(r));
+        }
+    }
+    BackupGrid();
+    chooseGroup(1);
+    clickValues({"Solo"});
+    ASSERT_TRUE(FilterActive);
+    ASSERT_EQ(Column(sg(), ColRowMap), (QStringList {"2"}));
+    // The rows the view gave up are held again as a catalog's rows would be: the room is the
+    // bound's alone.
+    WaitForFreedAside();
+    StringGrid held;
+    held.copyCellsFrom(*frmMain->sgtmp, CatalogColumnCount);
+
+    testsupport::boundAddressSpace(qint64(2) << 20);
+    dialogs.expectMessage(QStringLiteral("There is not enough memory to show every row. The group is still shown."),
+                          Dialogs::Ok);
+    chooseGroup(0);
+    EXPECT_TRUE(FilterActive);
+    EXPECT_EQ(frmMain->ListBoxGr->currentRow(), 1);
+    EXPECT_EQ(values(), (QStringList {"Many", "Solo"}));
+    EXPECT_EQ(Column(sg(), ColFileName), (QStringList {"2.mp3"}));
+    EXPECT_EQ(Column(sg(), ColRowMap), (QStringList {"2"}));
+    EXPECT_EQ(frmMain->sgtmp->rowCount(), count + 1);
+    EXPECT_EQ(frmMain->sgtmp->cell(ColFileName, count), QStringLiteral("%1.mp3").arg(count));
+
+    dialogs.expectMessage(QStringLiteral("There is not enough memory to show every row."), Dialogs::Ok);
+    HandleDroppedFiles({QDir(testsupport::boundedChildFolder()).filePath(QStringLiteral("dropped.mp3"))});
+    EXPECT_TRUE(FilterActive);
+    EXPECT_EQ(Column(sg(), ColFileName), (QStringList {"2.mp3"}));
+    EXPECT_EQ(frmMain->sgtmp->rowCount(), count + 1);
+
+    testsupport::liftAddressSpaceBound();
+    chooseGroup(0);
+    EXPECT_FALSE(FilterActive);
+    EXPECT_EQ(sg().rowCount(), count + 1);
+    EXPECT_EQ(sg().cell(ColFileName, count), QStringLiteral("%1.mp3").arg(count));
 }
 
 TEST_F(Views, TheValueSearch)
