@@ -50,7 +50,10 @@ using CellsLock = CellsChangeLock;
 class UpdateBracket {
 public:
     explicit UpdateBracket(StringGrid &grid) : m_grid(grid) { m_grid.beginUpdate(); }
-    ~UpdateBracket() { m_grid.endUpdate(); }
+    ~UpdateBracket()
+    {
+        EndWithoutThrowing([this] { m_grid.endUpdate(); });
+    }
     UpdateBracket(const UpdateBracket &) = delete;
     UpdateBracket &operator=(const UpdateBracket &) = delete;
 

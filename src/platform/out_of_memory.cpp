@@ -76,5 +76,7 @@ QString OutOfMemoryText(MemoryTask task, const QString &file)
 
 void TellOutOfMemory(MemoryTask task, const QString &file, QWidget *parent)
 {
+    GiveUpMemoryReserve();
     Dialogs::messageBox(OutOfMemoryText(task, file), Dialogs::Icon::Error, Dialogs::Ok, Dialogs::NoButton, parent);
+    KeepMemoryReserve();
 }

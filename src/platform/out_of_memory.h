@@ -6,9 +6,13 @@
 // on. The command that asks for the memory catches the failure itself, where it knows what to put
 // back: no exception may pass through the event loop.
 //
+// What must follow such a failure gets its memory from a reserve (platform/memory_reserve.h).
+//
 // A failure to get memory is std::bad_alloc (Qt's containers throw it too when they cannot get
 // theirs), std::length_error (a size no container can hold), or a thread that cannot be started
 // for want of memory (std::system_error of EAGAIN or ENOMEM).
+
+#include "platform/memory_reserve.h"
 
 #include <QString>
 
@@ -37,7 +41,8 @@ bool IsOutOfMemory(const std::exception_ptr &e);
 // The task's message, "There is not enough memory to ..." with what was kept; file for the tasks
 // that name one.
 QString OutOfMemoryText(MemoryTask task, const QString &file = QString());
-// Tells it in a message box.
+// Tells it in a message box: the reserve is given up first (what failed may still be freeing its
+// memory), and taken again after the message.
 void TellOutOfMemory(MemoryTask task, const QString &file = QString(), QWidget *parent = nullptr);
 
 // Runs command(), which returns nothing or a truth value; when it cannot get its memory, the task's

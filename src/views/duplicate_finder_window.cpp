@@ -26,6 +26,7 @@
 #include "platform/menu_builder.h"
 #include "views/explorer_page.h"
 #include "views/widget_name.h"
+#include "platform/out_of_memory.h"
 
 #include <QAction>
 #include <QApplication>
@@ -108,7 +109,10 @@ public:
         m_clock.setSource(clock);
         m_clock.pumped(); // the first pump a gap after the start: short work shows no window
     }
-    ~WindowWork() { end(); }
+    ~WindowWork()
+    {
+        EndWithoutThrowing([this] { end(); });
+    }
     WindowWork(const WindowWork &) = delete;
     WindowWork &operator=(const WindowWork &) = delete;
 

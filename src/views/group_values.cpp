@@ -7,6 +7,7 @@
 #include "document/catalog_document.h"
 #include "views/catalog_row_parts.h"
 #include "views/text_rules.h"
+#include "platform/out_of_memory.h"
 
 #include <QHash>
 #include <QSet>
@@ -503,7 +504,10 @@ void BuildGroupView(StringGrid &sg, const StringGrid &full, const QVector<int> &
     // Ended however the building ends (it may run out of memory).
     struct EndUpdate {
         StringGrid &grid;
-        ~EndUpdate() { grid.endUpdate(); }
+        ~EndUpdate()
+        {
+            EndWithoutThrowing([this] { grid.endUpdate(); });
+        }
     } endUpdate {sg};
     // Each chosen row once, at its first place; a row's texts are shared with the full copy, and
     // only the rows shown are made.

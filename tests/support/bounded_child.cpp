@@ -3,6 +3,7 @@
 #include "formats/catalog_columns.h"
 #include "platform/allocator.h"
 #include "platform/freed_aside.h"
+#include "platform/memory_reserve.h"
 #include "platform/string_grid.h"
 #include "platform/work_in_parts.h"
 
@@ -10,6 +11,8 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QImage>
+#include <QPainter>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QThread>
@@ -18,6 +21,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <memory>
 
 // jemalloc's control call, present only in the programs linked with it.
@@ -102,6 +106,18 @@ void boundAddressSpace(qint64 room)
     });
     FreeAside(std::make_shared<int>(0));
     WaitForFreedAside();
+    // And the threads Qt's painting splits a large fill over (a pool of its own, which starts them
+    // when a paint first needs them): a window painted after the bound waits on them.
+    {
+        QImage image(1024, 1024, QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(10, 20, 30, 128));
+        painter.drawEllipse(image.rect());
+    }
+    // The reserve of memory the program holds from its start, for what follows a failure.
+    KeepMemoryReserve();
     // jemalloc's own threads (one for each arena in use, started by its first thread whenever it
     // comes to it) are stopped, so that none of them takes its stack out of the room after the bound.
     if (AllocatorInForce() == Allocator::Jemalloc) {
@@ -116,6 +132,33 @@ void boundAddressSpace(qint64 room)
     const rlim_t bound = rlim_t(inUse + room);
     limit.rlim_cur = limit.rlim_max == RLIM_INFINITY ? bound : std::min(bound, limit.rlim_max);
     ASSERT_EQ(setrlimit(RLIMIT_AS, &limit), 0);
+}
+
+void MemoryEater::eatAll()
+{
+    const auto take = [this](size_t size) {
+        void *block = std::malloc(size);
+        if (!block)
+            return false;
+        *static_cast<void **>(block) = m_first;
+        m_first = block;
+        return true;
+    };
+    // Large blocks each take pages of their own, small ones share pages of their size: every size
+    // the allocator keeps apart up to 16 KiB, then down to the pointer's size.
+    for (size_t size = size_t(1) << 30; size > 16384; size /= 2)
+        while (take(size)) {}
+    for (size_t size = 16384; size >= sizeof(void *); size -= sizeof(void *))
+        while (take(size)) {}
+}
+
+void MemoryEater::release()
+{
+    while (m_first) {
+        void *next = *static_cast<void **>(m_first);
+        std::free(m_first);
+        m_first = next;
+    }
 }
 
 void fillCellInPlace(StringGrid &grid, int col, int row, qsizetype chars, char16_t character)
