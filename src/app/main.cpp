@@ -1,5 +1,3 @@
-#include <QApplication>
-
 #include <cstdio>
 #include <exception>
 
@@ -14,6 +12,7 @@
 #include "shell/app_icon.h"
 #include "shell/main_globals.h"
 #include "shell/main_window.h"
+#include "shell/program_application.h"
 #include "shell/search_footer_commands.h"
 #include "shell/splash_window.h"
 #include "shell/window_factory.h"
@@ -43,7 +42,7 @@ int main(int argc, char *argv[])
         LoadLanguageFile(qEnvironmentVariable(AccessReaderLanguageVariable)); // the parent's language
         return RunAccessReader(argc, argv);
     }
-    QApplication app(argc, argv);
+    ProgramApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromLatin1(AppTitle));
     QApplication::setWindowIcon(AppIcon());
     // The installed desktop entry: desktops show its name and icon for the program's windows.

@@ -284,6 +284,9 @@ constexpr ShownText Texts[] = {
     {"OutOfMemory", 8, "There is not enough memory to go on: the work was stopped."},
     {"OutOfMemory", 9, "There is not enough memory to sort the rows. They are left in their order."},
     {"OutOfMemory", 10, "There is not enough memory to show the group. The whole catalog is shown."},
+    {"OutOfMemory", 11,
+     "There is not enough memory to finish the command. It was stopped where it was; what it had done may be "
+     "incomplete."},
     {"ProgramStart", 1, "The program %s could not be started: %s."},
     {"ProgramStart", 2, "the file does not exist"},
     {"ProgramStart", 3, "the interpreter %s that its first line names was not found"},

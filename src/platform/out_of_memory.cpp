@@ -70,6 +70,10 @@ QString OutOfMemoryText(MemoryTask task, const QString &file)
     case MemoryTask::ShowGroup:
         return LanguageText("OutOfMemory", 10,
                             "There is not enough memory to show the group. The whole catalog is shown.");
+    case MemoryTask::FinishCommand:
+        return LanguageText("OutOfMemory", 11,
+                            "There is not enough memory to finish the command. It was stopped where it was; "
+                            "what it had done may be incomplete.");
     }
     return QString();
 }

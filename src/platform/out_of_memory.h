@@ -34,6 +34,7 @@ enum class MemoryTask {
     RunJob,         // a progress job stopped where it was
     SortRows,       // the rows are left in their order
     ShowGroup,      // the whole catalog is shown
+    FinishCommand,  // a command no catch of its own stopped: it stopped where it was
 };
 
 // Whether e is a failure to get memory (above).
