@@ -287,6 +287,11 @@ constexpr ShownText Texts[] = {
     {"OutOfMemory", 11,
      "There is not enough memory to finish the command. It was stopped where it was; what it had done may be "
      "incomplete."},
+    {"OutOfMemory", 12, "There is not enough memory to find the duplicates. The list is left as it was."},
+    {"OutOfMemory", 13,
+     "There is not enough memory to list the values of the group. The group chosen before is shown."},
+    {"OutOfMemory", 14,
+     "There is not enough memory to search the catalog. The list of what was found is left as it was."},
     {"ProgramStart", 1, "The program %s could not be started: %s."},
     {"ProgramStart", 2, "the file does not exist"},
     {"ProgramStart", 3, "the interpreter %s that its first line names was not found"},

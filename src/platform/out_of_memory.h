@@ -35,10 +35,16 @@ enum class MemoryTask {
     SortRows,       // the rows are left in their order
     ShowGroup,      // the whole catalog is shown
     FinishCommand,  // a command no catch of its own stopped: it stopped where it was
+    FindDuplicates, // the duplicate finder's list is left as it was
+    ListGroup,      // the group chosen before stays
+    SearchCatalog,  // the Find window's list is left as it was
 };
 
 // Whether e is a failure to get memory (above).
 bool IsOutOfMemory(const std::exception_ptr &e);
+// In a catch block: true when the exception in hand is a failure to get memory, the reserve then
+// given up for what follows (the command's windows closed, the message told).
+bool CaughtOutOfMemory();
 // The task's message, "There is not enough memory to ..." with what was kept; file for the tasks
 // that name one.
 QString OutOfMemoryText(MemoryTask task, const QString &file = QString());
