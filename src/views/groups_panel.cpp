@@ -147,6 +147,7 @@ void GroupsPanel::chooseGroup(bool moveFocus)
     const int g = m_w.groups->currentRow();
     if (g < 0)
         return;
+    const int before = m_groupIndex, searchBefore = m_searchIndex;
     m_groupIndex = g;
     m_searchIndex = -1;
     if (g == 0) {
@@ -170,7 +171,17 @@ void GroupsPanel::chooseGroup(bool moveFocus)
         m_w.values->setToolTip(LangFormatCount(0));
         return;
     }
-    rebuildGroup();
+    if (!gatherValues()) {
+        // The group chosen before stays, its values listed as they were.
+        m_groupIndex = before;
+        m_searchIndex = searchBefore;
+        {
+            const QSignalBlocker block(m_w.groups);
+            m_w.groups->setCurrentRow(before);
+        }
+        TellOutOfMemory(MemoryTask::ListGroup, QString(), m_w.groups);
+        return;
+    }
     if (moveFocus && m_w.panel && m_w.panel->isVisible())
         m_w.search->setFocus();
 }
@@ -183,23 +194,37 @@ QString GroupsPanel::LangFormatCount(int count)
 
 void GroupsPanel::rebuildGroup()
 {
-    if (m_groupIndex <= 0)
+    if (m_groupIndex <= 0 || gatherValues())
         return;
+    // The values listed are the catalog's before: the whole catalog is shown with All Files.
+    leaveGroup();
+    TellOutOfMemory(MemoryTask::ShowGroup, QString(), m_w.groups);
+}
+
+bool GroupsPanel::gatherValues()
+{
     const StringGrid *full = m_s.full ? m_s.full() : nullptr;
     GroupContext context;
     context.scanRoot = scanRoot();
     context.ratings = RatingNames::fromLanguage();
     QStringList values;
     if (full) {
-        // The catalog's rows are read a piece at a time, the events let through between the pieces
-        // when due, but no input: the catalog counts as busy meanwhile.
-        const CatalogBusyScope busy(LanguageText("CatalogStep", 5, "Listing the values of the group..."));
-        InputlessPump pump;
-        values = GatherGroupValues(*full, CatalogGroup(m_groupIndex), context, {pieceRows, std::ref(pump)});
+        try {
+            // The catalog's rows are read a piece at a time, the events let through between the
+            // pieces when due, but no input: the catalog counts as busy meanwhile.
+            const CatalogBusyScope busy(LanguageText("CatalogStep", 5, "Listing the values of the group..."));
+            InputlessPump pump;
+            values = GatherGroupValues(*full, CatalogGroup(m_groupIndex), context, {pieceRows, std::ref(pump)});
+        } catch (...) {
+            if (!CaughtOutOfMemory())
+                throw;
+            return false;
+        }
     }
     const int count = int(values.size());
     m_w.values->setTexts(std::move(values), groupIcon(m_groupIndex));
     m_w.values->setToolTip(LangFormatCount(count));
+    return true;
 }
 
 void GroupsPanel::valueClick()
