@@ -13,7 +13,7 @@
 // counts against the process's address-space limit and against the system's commit limit as the
 // program's memory does. Given up, it goes back to the system, where the allocator maps what it
 // needs (memory freed back into the allocator would serve only blocks of its own kind).
-inline constexpr std::size_t MemoryReserveBytes = std::size_t(32) << 20;
+inline constexpr std::size_t MemoryReserveBytes = std::size_t(16) << 20;
 // Takes the reserve when it is not held and memory allows; true when it is held.
 bool KeepMemoryReserve() noexcept;
 // Gives the reserve back to the allocator for what follows a failure to get memory.

@@ -108,13 +108,15 @@ void boundAddressSpace(qint64 room)
     WaitForFreedAside();
     // And the threads Qt's painting splits a large fill over (a pool of its own, which starts them
     // when a paint first needs them): a window painted after the bound waits on them.
+    // Fills of many segments, each long enough for the pool to start all its threads meanwhile.
     {
-        QImage image(1024, 1024, QImage::Format_ARGB32_Premultiplied);
+        QImage image(2048, 4096, QImage::Format_ARGB32_Premultiplied);
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
         painter.setBrush(QColor(10, 20, 30, 128));
-        painter.drawEllipse(image.rect());
+        for (int k = 0; k < 4; ++k)
+            painter.drawEllipse(image.rect());
     }
     // The reserve of memory the program holds from its start, for what follows a failure.
     KeepMemoryReserve();

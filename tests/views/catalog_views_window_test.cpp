@@ -523,7 +523,7 @@ TEST_F(Views, PlayerFindInCatalogShowsTheFileInTheExplorer)
 
 // A kind of group whose values need more memory than there is (2,000 artists of 24,000 characters
 // each, three times the room): the user is told, the kind chosen before stays chosen with its values,
-// and the panel goes on.
+// and a click on one of them shows its rows.
 TEST_F(Views, AGroupKindWithoutMemoryEnoughForItsValuesIsToldAndKeepsTheKindBefore)
 {
     if (!testsupport::inBoundedChild())
@@ -551,6 +551,7 @@ TEST_F(Views, AGroupKindWithoutMemoryEnoughForItsValuesIsToldAndKeepsTheKindBefo
     EXPECT_EQ(groups->groupIndex(), int(CatalogGroup::Formats));
     EXPECT_EQ(values(), QStringList {QStringLiteral("MP3")});
     EXPECT_FALSE(CatalogDocument::busy());
-    chooseGroup(int(CatalogGroup::Folders));
-    EXPECT_EQ(values(), QStringList {QStringLiteral("Rock")});
+    clickValues({QStringLiteral("MP3")});
+    EXPECT_TRUE(FilterActive);
+    EXPECT_EQ(sg().rowCount(), 2001);
 }

@@ -119,6 +119,52 @@ TEST_F(ToolWindowsTest, FindListsTheRowsAndKeepsTheHistory)
     EXPECT_EQ(panel(find.StatusPanels[0]), QStringLiteral("Found: 0"));
 }
 
+// Memory that runs out during a Find whose rows found take more than there is (2,000 rows of
+// 24,000-character titles, three times the room) is told once the progress window has closed; the
+// list found before, its status line and the window's controls are as they were, and a Find works
+// after it.
+TEST_F(ToolWindowsTest, FindWithoutMemoryEnoughIsToldAndKeepsTheListFoundBefore)
+{
+    if (!testsupport::inBoundedChild())
+        return testsupport::runTestInBoundedChild();
+    TfrmProgress progressWindow;
+    frmProgress = &progressWindow;
+    TfrmFind find;
+    find.ComboBox->setEditText(QStringLiteral("waterloo"));
+    find.btnFindClick();
+    const StringGrid &results = *find.sg->grid();
+    ASSERT_EQ(results.rowCount(), 4);
+
+    CellsChangeLocked = true;
+    testsupport::fillLongTitles(sg(), 2000, 24000);
+    CellsChangeLocked = false;
+    find.ComboBox->setEditText(QStringLiteral("xx"));
+    bool shown = false;
+    QTimer::singleShot(0, &find, [&] { shown = progressWindow.isVisible(); });
+    testsupport::boundAddressSpace(testsupport::BoundedRoom);
+    {
+        testsupport::GtestDialogs dialogs;
+        dialogs.expectMessage(QStringLiteral("There is not enough memory to search the catalog."), Dialogs::Ok);
+        find.btnFindClick();
+    }
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(progressWindow.isVisible());
+    EXPECT_FALSE(find.searching());
+    EXPECT_TRUE(find.Panel->isEnabled());
+    EXPECT_FALSE(CatalogDocument::busy());
+    ASSERT_EQ(results.rowCount(), 4);
+    EXPECT_EQ(results.cell(FindResultCol::CatalogRow, 3), QStringLiteral("2"));
+    EXPECT_EQ(results.cell(FindResultCol::FoundAt, 3), QStringLiteral("Title"));
+    EXPECT_EQ(panel(find.StatusPanels[0]), QStringLiteral("Found: 3"));
+
+    CellsChangeLocked = true;
+    sg().setRowCount(3); // two long rows
+    CellsChangeLocked = false;
+    find.btnFindClick();
+    EXPECT_EQ(panel(find.StatusPanels[0]), QStringLiteral("Found: 2"));
+    EXPECT_EQ(results.rowCount(), 3);
+}
+
 TEST_F(ToolWindowsTest, SortingTheResultsKeepsEachRowsCatalogRow)
 {
     TfrmFind find;
