@@ -315,16 +315,16 @@ void StringGridModel::onCellsChanged(const QRect &area)
 
 namespace {
 
-// Qt's header keeps a section of 8 bytes for each row, in a list it grows in place or by copying; a
-// header that cannot get that memory does not throw but crashes (Qt's widgets are built without
-// exceptions). So room for the whole list the header is to hold (of a long list: a short one's is
-// a few pages) is asked of the allocator first, and given back at once for the header to take: a
-// want of it is thrown here, where the model can take it.
+// Qt's header keeps a section of 8 bytes for each row, in a list that it grows by up to as much
+// again; a header that cannot get that memory does not throw but crashes (Qt's widgets are built
+// without exceptions). So room for the list the header may come to hold (of a long list: a short
+// one's is a few pages) is asked of the allocator first, and given back at once for the header to
+// take: a want of it is thrown here, where the model can take it.
 void ensureRoomForSections(qsizetype sections)
 {
     if (sections < StringGrid::RowsPerPiece)
         return;
-    constexpr qsizetype BytesPerSection = 8;
+    constexpr qsizetype BytesPerSection = 2 * 8;
     void *room = std::malloc(size_t(sections * BytesPerSection) + (size_t(64) << 10));
     if (!room)
         throw std::bad_alloc();
