@@ -34,7 +34,12 @@
 // QUAVREL_BENCH_CATALOG (a catalog file of ROWS rows) the child opens that file in place of generating
 // its catalog.
 // Given by name only as well: outofmemory (under `ulimit -v`: Copy of every row and File > Open over
-// itself, each told that there is not enough memory, then Copy of 1,000 rows).
+// itself, each told that there is not enough memory, then Copy of 1,000 rows); savecsv (the
+// generated catalog saved as FOLDER/catalog.csv); walk-csv, walk-dup, walk-group, walk-find,
+// walk-tagname (under `ulimit -v`: the CSV import of FOLDER/catalog.csv, the Duplicates Finder's
+// Find by Title, the groups panel's Artists, Find of "a", Tag to File Name opened with every row;
+// what became of it: told, completed, or the child's end by a signal; bench/oomwalk.sh steps the
+// limit).
 // Also given by name only: exports2 (File > Export of the selection as HTML, M3U, PLS, WPL), exports3
 // (TXT, XML, the binary grid and the workbook: refused over their row limits, and their longest),
 // everyexport (every format of every row once: CSV, HTML, XML, TXT, XLSX, BIN of a selection of the
@@ -65,6 +70,7 @@
 #if __has_include("platform/text_list_box.h") // the value list of the commits before it is a QListWidget
 #include "platform/text_list_box.h"
 #endif
+#include "formats/csv_file.h"
 #include "formats/grid_binary_file.h"
 #include "formats/spreadsheet_file.h"
 #include "shell/catalog_print.h"
@@ -75,6 +81,8 @@
 #include "views/color_highlighting_window.h"
 #include "views/export_run.h"
 #include "views/export_window.h"
+#include "views/duplicate_finder_window.h"
+#include "views/find_search.h"
 #include "views/find_window.h"
 #include "views/group_values.h"
 #include "views/groups_panel.h"
@@ -94,6 +102,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QLocale>
@@ -864,6 +873,78 @@ void runOutOfMemory(const QString &folder)
         });
 }
 
+// The commands that a want of memory met while the stack unwound, or let through the event loop,
+// ended: each given once in a child started under `ulimit -v`, every message answered Ok and
+// written down. Prints what became of it: told (the message), or completed (what it made), and
+// whether what it works on is as before; a crash is the child's end by a signal.
+void runWalk(const QString &command, const QString &folder)
+{
+    ScriptedDialogs dialogs([](const QString &) {});
+    const auto outcome = [&dialogs](const QString &made) {
+        const QList<Dialogs::MessageRequest> messages = dialogs.messages();
+        if (messages.isEmpty())
+            std::printf("  RESULT completed: %s\n", qPrintable(made));
+        else
+            std::printf("  RESULT told: \"%s\"\n", qPrintable(messages.last().text.left(120)));
+        std::fflush(stdout);
+    };
+    std::printf("  the catalog made: %d rows, address space %.0f MiB (VmSize), resident %.0f MiB\n", dataRows(),
+                ProcStatusKb("VmSize:") / 1024.0, ProcStatusKb("VmRSS:") / 1024.0);
+    std::fflush(stdout);
+    const int rows = dataRows();
+    if (command == QLatin1String("csv")) {
+        const QString first = catalog().cell(ColTitle, 1);
+        const QString file = QDir(folder).filePath(QStringLiteral("catalog.csv"));
+        measure("CSV import of 1,000,000 rows", [file] { ImportCatalogFile(file, false); });
+        outcome(QStringLiteral("%1 rows").arg(dataRows()));
+        std::printf("  the catalog %s\n",
+                    dataRows() == rows && catalog().cell(ColTitle, 1) == first ? "as before" : "replaced");
+    } else if (command == QLatin1String("dup")) {
+        for (QCheckBox *box : frmDupFinder->criteriaBoxes())
+            box->setChecked(box == frmDupFinder->cbTitle);
+        frmDupFinder->show();
+        QCoreApplication::processEvents();
+        const StringGrid &list = *frmDupFinder->sg->grid();
+        const int before = list.rowCount();
+        measure("Duplicates Finder, Find (Title)", [] { frmDupFinder->btnSearchClick(); });
+        outcome(
+            QStringLiteral("%1 rows listed, %2").arg(list.rowCount() - 1).arg(frmDupFinder->StatusPanels[0]->text()));
+        std::printf("  the list %s\n", list.rowCount() == before ? "as before" : "renewed");
+        frmDupFinder->hide();
+    } else if (command == QLatin1String("group")) {
+        GroupsPanel *panel = shownGroupsPanel();
+        if (!panel)
+            return;
+        measure("groups panel, Artists", [panel] {
+            frmMain->ListBoxGr->setCurrentRow(1);
+            panel->groupClick();
+        });
+        outcome(QStringLiteral("%1 values").arg(frmMain->ListBox->count()));
+        std::printf("  the kind chosen: %d\n", panel->groupIndex());
+    } else if (command == QLatin1String("find")) {
+        TfrmFind::OpenFind();
+        frmFind->ComboBox->setEditText(QStringLiteral("a"));
+        QCoreApplication::processEvents();
+        measure("Find (\"a\")", [] { frmFind->btnFindClick(); });
+        outcome(QStringLiteral("%1 rows found").arg(FindRun::ResultCount(*frmFind->sg->grid())));
+        frmFind->hide();
+    } else if (command == QLatin1String("tagname")) {
+        selectAllShown();
+        measureWindow(
+            "Tag to File Name opened (all rows)", [] { frmMain->mTagFName->trigger(); }, frmTagFName,
+            [&outcome] { outcome(QStringLiteral("%1 rows listed").arg(frmTagFName->names().rowCount() - 1)); },
+            "  and closed again");
+        if (!dialogs.messages().isEmpty() && !frmTagFName->isVisible())
+            outcome(QString());
+    }
+    // The program goes on: the next events are let through and a small command works.
+    QCoreApplication::processEvents();
+    selectRows(1, 1000);
+    QCoreApplication::processEvents();
+    std::printf("  after it: %d rows, 1,000 of them selected\n", dataRows());
+    std::fflush(stdout);
+}
+
 // File > Update Catalog of the whole catalog, whose files do not exist (nor its folder): the
 // question before the first row would be removed answered with answer (No keeps every row, Yes
 // removes them all); the window closed when the run has ended.
@@ -1015,6 +1096,8 @@ void runGroup(const QString &group, const QString &folder)
         runDelete();
     else if (group == QLatin1String("outofmemory"))
         runOutOfMemory(folder);
+    else if (group.startsWith(QLatin1String("walk-")))
+        runWalk(group.mid(5), folder);
 }
 
 int runChild(const QString &group, const QString &folder, int rows)
@@ -1038,6 +1121,10 @@ int runChild(const QString &group, const QString &folder, int rows)
     TheCatalog()->showRatingImages(); // as an opened catalog shows them
     if (group == QLatin1String("save")) {
         const bool saved = TheCatalog()->writeTo(QDir(folder).filePath(QStringLiteral("catalog.qv")));
+        std::_Exit(saved ? 0 : 1);
+    }
+    if (group == QLatin1String("savecsv")) {
+        const bool saved = bool(CsvFile::SaveToCSV(catalog(), QDir(folder).filePath(QStringLiteral("catalog.csv"))));
         std::_Exit(saved ? 0 : 1);
     }
     // Groups given together (a comma between them) run one after the other in this process.

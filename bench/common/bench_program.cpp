@@ -17,7 +17,7 @@
 #include <QLocale>
 #include <QTemporaryDir>
 
-BenchApplication::BenchApplication(int &argc, char **argv) : QApplication(offscreen(argc), argv)
+BenchApplication::BenchApplication(int &argc, char **argv) : BenchApplicationBase(offscreen(argc), argv)
 {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
 }

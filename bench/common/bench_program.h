@@ -3,12 +3,18 @@
 // The program as it runs for a user, for the benches that drive its windows in a child process.
 
 #include <QApplication>
+#if __has_include("shell/program_application.h") // the program's own application object, where it has one
+#include "shell/program_application.h"
+using BenchApplicationBase = ProgramApplication;
+#else
+using BenchApplicationBase = QApplication;
+#endif
 
 class QTemporaryDir;
 
-// The application of a bench that drives the program's windows: the offscreen platform unless
-// another is set, and the English (United States) locale.
-class BenchApplication : public QApplication {
+// The application of a bench that drives the program's windows, the program's own where it has
+// one: the offscreen platform unless another is set, and the English (United States) locale.
+class BenchApplication : public BenchApplicationBase {
 public:
     BenchApplication(int &argc, char **argv);
 

@@ -1,5 +1,3 @@
-#include <QApplication>
-
 #include <cstdio>
 #include <exception>
 
@@ -15,6 +13,7 @@
 #include "shell/app_icon.h"
 #include "shell/main_globals.h"
 #include "shell/main_window.h"
+#include "shell/program_application.h"
 #include "shell/search_footer_commands.h"
 #include "shell/splash_window.h"
 #include "shell/window_factory.h"
@@ -44,7 +43,7 @@ int main(int argc, char *argv[])
         LoadLanguageFile(qEnvironmentVariable(AccessReaderLanguageVariable)); // the parent's language
         return RunAccessReader(argc, argv);
     }
-    QApplication app(argc, argv);
+    ProgramApplication app(argc, argv);
     // Qt's painting threads made now, where memory is there, and kept: a paint never waits for a
     // thread that cannot be started.
     KeepPaintThreads();

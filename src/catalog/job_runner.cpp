@@ -61,7 +61,7 @@ bool JobRunner::cancelled() const
 
 bool JobRunner::stopsForMemory()
 {
-    if (IsOutOfMemory(std::current_exception()))
+    if (CaughtOutOfMemory())
         m_outOfMemory = true;
     return m_outOfMemory;
 }
@@ -115,6 +115,10 @@ JobRunner::Outcome JobRunner::runTick()
             // A job that stopped itself for want of memory, its work so far kept, failed as well.
             failed = failed || m_outOfMemory;
             outOfMemory = outOfMemory || m_outOfMemory;
+            // What the job freed may still be on its way back: the window closes and the message is
+            // told on the memory reserve.
+            if (outOfMemory)
+                GiveUpMemoryReserve();
             if (failed) {
                 if (m_ui)
                     m_ui->closeNow();

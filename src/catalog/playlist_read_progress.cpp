@@ -5,6 +5,7 @@
 #include "catalog/progress_window.h"
 #include "document/catalog_busy_scope.h"
 #include "language/language_ini.h"
+#include "platform/out_of_memory.h"
 
 #include <QtGlobal>
 
@@ -18,7 +19,7 @@ void PlaylistReadProgress::setFileSize(qint64 bytes)
 
 PlaylistReadProgress::~PlaylistReadProgress()
 {
-    close();
+    EndWithoutThrowing([this] { close(); });
 }
 
 bool PlaylistReadProgress::step(double done)

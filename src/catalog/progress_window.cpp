@@ -304,7 +304,7 @@ LongWorkProgress::LongWorkProgress(const QString &caption, int showAfterMs, Pump
 
 LongWorkProgress::~LongWorkProgress()
 {
-    m_progress.end();
+    EndWithoutThrowing([this] { m_progress.end(); });
     if (m_shown)
         ProgressCancelled = false;
 }

@@ -9,6 +9,7 @@
 #include "catalog/job_runner.h"
 #include "platform/input_hold.h"
 #include "platform/long_step.h"
+#include "platform/out_of_memory.h"
 #include "platform/pump_clock.h"
 
 class QLabel;
@@ -86,7 +87,10 @@ extern TfrmProgress *frmProgress;
 class OwnWorkProgress {
 public:
     OwnWorkProgress() = default;
-    ~OwnWorkProgress() { end(); }
+    ~OwnWorkProgress()
+    {
+        EndWithoutThrowing([this] { end(); });
+    }
     OwnWorkProgress(const OwnWorkProgress &) = delete;
     OwnWorkProgress &operator=(const OwnWorkProgress &) = delete;
 

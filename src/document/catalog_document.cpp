@@ -49,16 +49,7 @@ private:
 
 using CellsLock = CellsChangeLock;
 
-class UpdateBracket {
-public:
-    explicit UpdateBracket(StringGrid &grid) : m_grid(grid) { m_grid.beginUpdate(); }
-    ~UpdateBracket() { m_grid.endUpdate(); }
-    UpdateBracket(const UpdateBracket &) = delete;
-    UpdateBracket &operator=(const UpdateBracket &) = delete;
-
-private:
-    StringGrid &m_grid;
-};
+using UpdateBracket = GridUpdateBracket;
 
 QWidget *dialogParent()
 {

@@ -1,5 +1,7 @@
 #include "formats/read_progress.h"
 
+#include "platform/memory_reserve.h"
+
 namespace {
 
 ReadProgressWatch &watchInForce()
@@ -51,7 +53,7 @@ ReadProgress::ReadProgress(const QString &path)
 ReadProgress::~ReadProgress()
 {
     if (m_started && watchInForce().finished)
-        watchInForce().finished();
+        EndWithoutThrowing(watchInForce().finished);
 }
 
 void ReadProgress::endCancel()

@@ -2,6 +2,7 @@
 
 #include "language/language_ini.h"
 #include "platform/window_fit.h"
+#include "platform/memory_reserve.h"
 
 #include <QDebug>
 #include <QPointer>
@@ -74,9 +75,11 @@ public:
     }
     ~UpdateBracket()
     {
-        for (const Suspended &s : m_widgets)
-            if (s.widget)
-                s.widget->setUpdatesEnabled(s.wasEnabled);
+        EndWithoutThrowing([this] {
+            for (const Suspended &s : m_widgets)
+                if (s.widget)
+                    s.widget->setUpdatesEnabled(s.wasEnabled);
+        });
     }
     UpdateBracket(const UpdateBracket &) = delete;
     UpdateBracket &operator=(const UpdateBracket &) = delete;

@@ -291,8 +291,8 @@ void RunLoadFileNameToTag(JobRunner &runner, StringGrid &sg1, StringGrid &sg2, c
     const bool wasEmpty = next == 2;
     int percent = 0, lastPercent = 0;
     const int total = entries.size();
-    sg1.beginUpdate();
-    sg2.beginUpdate();
+    // (Ended however the job ends: a failure stops it with the rows added so far.)
+    GridUpdateBracket update1(sg1), update2(sg2);
     for (int i = 0; i < total; ++i) {
         const CatalogFileEntry &e = entries.at(i);
         const CatalogRows rows = ref.resolve(e.row, e.path);
@@ -332,8 +332,8 @@ void RunLoadFileNameToTag(JobRunner &runner, StringGrid &sg1, StringGrid &sg2, c
         for (StringGrid *g : {&sg1, &sg2})
             g->clearRow(1);
     finishRows(sg1, sg2, next - 1);
-    sg2.endUpdate();
-    sg1.endUpdate();
+    update2.end();
+    update1.end();
 }
 
 void RunAddToFileNameToTag(JobRunner &runner, StringGrid &sg1, StringGrid &sg2, const QStringList &files,
@@ -342,8 +342,7 @@ void RunAddToFileNameToTag(JobRunner &runner, StringGrid &sg1, StringGrid &sg2, 
     const QSet<QString> known = listedPaths(sg1);
     int row = firstFreeRow(sg1);
     int percent = 0, lastPercent = 0;
-    sg1.beginUpdate();
-    sg2.beginUpdate();
+    GridUpdateBracket update1(sg1), update2(sg2);
     for (int i = 0; i < files.size(); ++i) {
         const QString &f = files.at(i);
         if (known.contains(f)) {
@@ -360,8 +359,8 @@ void RunAddToFileNameToTag(JobRunner &runner, StringGrid &sg1, StringGrid &sg2, 
             break;
     }
     finishRows(sg1, sg2, row);
-    sg2.endUpdate();
-    sg1.endUpdate();
+    update2.end();
+    update1.end();
 }
 
 FileNameApplyResult RunApplyFileNameTags(JobRunner &runner, EditorTagWriters &writers, const StringGrid &sg1,

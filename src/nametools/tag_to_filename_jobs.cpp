@@ -9,6 +9,7 @@
 #include "nametools/tag_to_filename_window.h"
 #include "platform/dialogs.h"
 #include "platform/freed_aside.h"
+#include "platform/out_of_memory.h"
 #include "platform/string_grid.h"
 #include "platform/string_grid_view.h"
 #include "formats/catalog_columns.h"
@@ -108,20 +109,20 @@ void RunLoadTagToFileName(JobRunner &runner, StringGrid &names, StringGrid &tags
 {
     const bool reading = read.id3v1 || read.id3v2;
     CatalogRef ref(sg, sgtmp, filterActive);
-    names.beginUpdate();
-    tags.beginUpdate();
-    // A long list's rows are made and emptied a piece at a time, the events let through between.
+    // The rows are made beside the window's lists and take their place at the end: memory that runs
+    // out meanwhile stops the job (which tells it) with the lists as they were. The rows not taken,
+    // or the lists' rows before, are freed aside.
+    StringGrid newNames, newTags;
+    const RowsFreedAsideAtEnd freeNames(newNames), freeTags(newTags);
+    newNames.copyRowFrom(names, 0, 0, names.totalColCount());
+    newTags.copyRowFrom(tags, 0, 0, tags.totalColCount());
+    // A long list's rows are made a piece at a time, the events let through between.
     const auto pause = [&runner] {
         runner.pumpWhenDue();
         return true;
     };
-    for (StringGrid *g : {&names, &tags}) {
+    for (StringGrid *g : {&newNames, &newTags})
         SetRowCountInPieces(*g, entries.size() + 1, pause);
-        for (int from = 1; from < g->rowCount(); from += StringGrid::RowsPerPiece) {
-            g->clearRows(from, std::min(g->rowCount(), from + StringGrid::RowsPerPiece) - 1);
-            pause();
-        }
-    }
     int next = 1;
     int percent = 0, lastPercent = 0;
     const int total = entries.size();
@@ -137,35 +138,52 @@ void RunLoadTagToFileName(JobRunner &runner, StringGrid &names, StringGrid &tags
             const StringGrid &cat = rows.sgRow >= 0 ? sg : sgtmp;
             const int k = rows.sgRow >= 0 ? rows.sgRow : rows.sgtmpRow;
             const int r = next++;
-            names.setCell(RenameCol::CatalogRow, r, QString::number(k));
-            names.setCell(RenameCol::Path, r, cat.cell(ColFilePath, k));
-            names.setCell(RenameCol::OldName, r, cat.cell(ColFileName, k));
+            newNames.setCell(RenameCol::CatalogRow, r, QString::number(k));
+            newNames.setCell(RenameCol::Path, r, cat.cell(ColFilePath, k));
+            newNames.setCell(RenameCol::OldName, r, cat.cell(ColFileName, k));
             if (!reading) {
                 for (int c = ColArtist; c <= ColEncodedBy; ++c)
-                    tags.setCell(c, r, cat.cell(c, k));
-                tags.setCell(12, r, cat.cell(ColDuration, k));
-                tags.setCell(13, r, cat.cell(ColFileSize, k));
-                tags.setCell(14, r, cat.cell(ColBitrate, k));
-                tags.setCell(15, r, cat.cell(ColFrequency, k));
+                    newTags.setCell(c, r, cat.cell(c, k));
+                newTags.setCell(12, r, cat.cell(ColDuration, k));
+                newTags.setCell(13, r, cat.cell(ColFileSize, k));
+                newTags.setCell(14, r, cat.cell(ColBitrate, k));
+                newTags.setCell(15, r, cat.cell(ColFrequency, k));
                 continue;
             }
             if (!isRegularFile(e.path)) {
-                names.setCell(RenameCol::Status, r, RenameStatus::FileNotFound());
+                newNames.setCell(RenameCol::Status, r, RenameStatus::FileNotFound());
                 continue;
             }
             setProgressText(runner, e.path);
             runner.UpdateProgress(percent, lastPercent, i, total);
-            readRowTags(e.path, read, tags, r);
+            readRowTags(e.path, read, newTags, r);
             if (runner.cancelled())
                 break;
         }
     } catch (...) {
-        // The rows written so far stay.
+        if (IsOutOfMemory(std::current_exception()))
+            throw;
+        // Another failure: the rows written so far stay.
     }
-    names.setRowCount(std::max(2, next));
-    tags.setRowCount(std::max(2, next));
-    tags.endUpdate();
-    names.endUpdate();
+    newNames.setRowCount(std::max(2, next));
+    newTags.setRowCount(std::max(2, next));
+    // (An exchange gives the rows over before its views hear of it.)
+    bool namesTaken = false, tagsTaken = false;
+    try {
+        namesTaken = true;
+        names.exchangeRowsWith(newNames);
+        tagsTaken = true;
+        tags.exchangeRowsWith(newTags);
+    } catch (...) {
+        // The window's views could not take the rows: the lists before come back.
+        if (!CaughtOutOfMemory())
+            throw;
+        if (tagsTaken)
+            tags.exchangeRowsWith(newTags);
+        if (namesTaken)
+            names.exchangeRowsWith(newNames);
+        throw;
+    }
     if (!reading)
         if (ProgressUi *ui = runner.ui())
             ui->setBarPosition(100);
@@ -183,8 +201,8 @@ void RunAddToTagToFileName(JobRunner &runner, StringGrid &names, StringGrid &tag
             known.insert(OldPathOfRow(names, r));
     // An empty window takes its first file in the blank row 1.
     int row = names.rowCount() == 2 && !rowOneFilled ? 1 : names.rowCount();
-    names.beginUpdate();
-    tags.beginUpdate();
+    // (Ended however the job ends: a failure stops it with the rows added so far.)
+    GridUpdateBracket namesUpdate(names), tagsUpdate(tags);
     int percent = 0, lastPercent = 0;
     for (int i = 0; i < files.size(); ++i) {
         const QString &f = files.at(i);
@@ -211,8 +229,8 @@ void RunAddToTagToFileName(JobRunner &runner, StringGrid &names, StringGrid &tag
     }
     names.setRowCount(std::max(2, row));
     tags.setRowCount(std::max(2, row));
-    tags.endUpdate();
-    names.endUpdate();
+    tagsUpdate.end();
+    namesUpdate.end();
 }
 
 bool ExplorerPageEntries(QVector<CatalogFileEntry> &entries)

@@ -49,7 +49,9 @@ QVector<CatalogFileEntry> CatalogSelectionEntries(const StringGrid &sg, int top,
 // Job 12 on grids: fills names and tags from row 1 on. Each entry is found in the catalog by its
 // remembered row and path; one the catalog does not hold is skipped. With both reading options off,
 // the catalog's values are copied; otherwise the file's tags are read (a missing file gets the
-// status "File Not Found"). Both grids end with one row per file, at least one blank row.
+// status "File Not Found"). Both grids end with one row per file, at least one blank row. The rows
+// are made beside the grids and take their place at the end: a want of memory leaves both as they
+// were and passes on (the job stops and tells it).
 void RunLoadTagToFileName(JobRunner &runner, StringGrid &names, StringGrid &tags, const StringGrid &sg,
                           const StringGrid &sgtmp, bool filterActive, const QVector<CatalogFileEntry> &entries,
                           RenameReadOptions read);

@@ -2,6 +2,7 @@
 
 #include "platform/apptitle.h"
 #include "platform/input_hold_filter.h"
+#include "platform/out_of_memory.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -123,7 +124,11 @@ public:
         });
         QCoreApplication::instance()->installEventFilter(this);
     }
-    ~OpenMessage() override { answer(escapeAnswer(m_buttons)); } // gone unanswered (with its parent)
+    // Gone unanswered (with its parent).
+    ~OpenMessage() override
+    {
+        EndWithoutThrowing([this] { answer(escapeAnswer(m_buttons)); });
+    }
 
     // Shows the box over the modal window in use, else over its parent.
     void show()

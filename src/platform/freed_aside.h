@@ -1,7 +1,8 @@
 #pragma once
 
 // Memory of a long list given up, freed on a thread of its own so that the user interface goes on
-// meanwhile (freeing millions of small blocks takes a while). What is handed over must be owned by
+// meanwhile (freeing millions of small blocks takes a while). Where there is no memory for the
+// hand-over, it is freed at once: handing over never throws. What is handed over must be owned by
 // nothing else: its texts may be shared with others (Qt counts their uses atomically), its objects
 // not. The program's end waits until everything handed over is freed.
 
@@ -11,6 +12,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <new>
 #include <utility>
 
 // Frees what object holds (its last owner goes) on the freeing thread.
@@ -92,7 +94,13 @@ void FreeEmptiedAside(std::shared_ptr<List> list, Empty empty)
         }
     };
     // (Filled in place: a Held copied from a temporary would empty the list here, as the temporary goes.)
-    auto held = std::make_shared<Held>(Held {nullptr, empty});
+    // Without memory for the hand-over, the list is freed here as it goes.
+    std::shared_ptr<Held> held;
+    try {
+        held = std::make_shared<Held>(Held {nullptr, empty});
+    } catch (const std::bad_alloc &) {
+        return;
+    }
     held->list = std::move(list);
     FreeAside(std::move(held));
 }
@@ -102,7 +110,13 @@ void FreeEmptiedAside(std::shared_ptr<List> list, Empty empty)
 template<typename List>
 void FreeListAside(List list)
 {
-    FreeEmptiedAside(std::make_shared<List>(std::move(list)), [](List &l) { EmptyGivingBack(l); });
+    std::shared_ptr<List> held;
+    try {
+        held = std::make_shared<List>(std::move(list));
+    } catch (const std::bad_alloc &) {
+        return; // freed here as it goes
+    }
+    FreeEmptiedAside(std::move(held), [](List &l) { EmptyGivingBack(l); });
 }
 
 template<typename T>

@@ -1,6 +1,7 @@
 #include "platform/input_hold.h"
 
 #include "platform/pump_clock.h"
+#include "platform/memory_reserve.h"
 
 #include <QCoreApplication>
 
@@ -61,7 +62,7 @@ InputHold::~InputHold()
     if (!m_outermost)
         return;
     if (s.progressShown && hooks().hideProgress)
-        hooks().hideProgress();
+        EndWithoutThrowing(hooks().hideProgress);
     s.progressShown = false;
     s.cancellable = false;
     s.cancelRequested = false;

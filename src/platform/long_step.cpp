@@ -1,5 +1,7 @@
 #include "platform/long_step.h"
 
+#include "platform/memory_reserve.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -45,7 +47,7 @@ LongStep::~LongStep()
     if (m_stop)
         s.stoppable.erase(std::remove(s.stoppable.begin(), s.stoppable.end(), this), s.stoppable.end());
     if (--s.alive == 0)
-        tellWatcher(false);
+        EndWithoutThrowing([] { tellWatcher(false); });
 }
 
 bool LongStep::underWay()

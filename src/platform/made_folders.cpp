@@ -1,4 +1,5 @@
 #include "platform/made_folders.h"
+#include "platform/memory_reserve.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,7 +15,7 @@ MadeFolders::~MadeFolders()
 {
     // rmdir takes empty folders only: whatever is in one now that this write did not put there stays.
     for (qsizetype i = m_made.size() - 1; i >= 0; --i)
-        ::rmdir(QFile::encodeName(m_made.at(i)).constData());
+        EndWithoutThrowing([&] { ::rmdir(QFile::encodeName(m_made.at(i)).constData()); });
 }
 
 FileResult MadeFolders::make(const QString &folder)

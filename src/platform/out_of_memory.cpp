@@ -28,6 +28,14 @@ bool IsOutOfMemory(const std::exception_ptr &e)
     }
 }
 
+bool CaughtOutOfMemory()
+{
+    if (!IsOutOfMemory(std::current_exception()))
+        return false;
+    GiveUpMemoryReserve();
+    return true;
+}
+
 QString OutOfMemoryText(MemoryTask task, const QString &file)
 {
     switch (task) {
@@ -90,11 +98,28 @@ QString OutOfMemoryText(MemoryTask task, const QString &file)
     case MemoryTask::ShowAllFiles:
         return LanguageText("OutOfMemory", 25,
                             "There is not enough memory to show every row. The group is still shown.");
+    case MemoryTask::FinishCommand:
+        return LanguageText("OutOfMemory", 11,
+                            "There is not enough memory to finish the command. It was stopped where it was; "
+                            "what it had done may be incomplete.");
+    case MemoryTask::FindDuplicates:
+        return LanguageText("OutOfMemory", 12,
+                            "There is not enough memory to find the duplicates. The list is left as it was.");
+    case MemoryTask::ListGroup:
+        return LanguageText("OutOfMemory", 13,
+                            "There is not enough memory to list the values of the group. The group chosen before "
+                            "is shown.");
+    case MemoryTask::SearchCatalog:
+        return LanguageText("OutOfMemory", 14,
+                            "There is not enough memory to search the catalog. The list of what was found is left "
+                            "as it was.");
     }
     return QString();
 }
 
 void TellOutOfMemory(MemoryTask task, const QString &file, QWidget *parent)
 {
+    GiveUpMemoryReserve();
     Dialogs::messageBox(OutOfMemoryText(task, file), Dialogs::Icon::Error, Dialogs::Ok, Dialogs::NoButton, parent);
+    KeepMemoryReserve();
 }

@@ -6,9 +6,13 @@
 // on. The command that asks for the memory catches the failure itself, where it knows what to put
 // back: no exception may pass through the event loop.
 //
+// What must follow such a failure gets its memory from a reserve (platform/memory_reserve.h).
+//
 // A failure to get memory is std::bad_alloc (Qt's containers throw it too when they cannot get
 // theirs), std::length_error (a size no container can hold), or a thread that cannot be started
 // for want of memory (std::system_error of EAGAIN or ENOMEM).
+
+#include "platform/memory_reserve.h"
 
 #include <QString>
 
@@ -35,14 +39,22 @@ enum class MemoryTask {
     OpenEmptied,    // file: nor the catalog that was open: an empty one is open in its place
     OpenAtStart,    // file, at the program's start: an empty catalog is open
     ShowAllFiles,   // the group is still shown
+    FinishCommand,  // a command no catch of its own stopped: it stopped where it was
+    FindDuplicates, // the duplicate finder's list is left as it was
+    ListGroup,      // the group chosen before stays
+    SearchCatalog,  // the Find window's list is left as it was
 };
 
 // Whether e is a failure to get memory (above).
 bool IsOutOfMemory(const std::exception_ptr &e);
+// In a catch block: true when the exception in hand is a failure to get memory, the reserve then
+// given up for what follows (the command's windows closed, the message told).
+bool CaughtOutOfMemory();
 // The task's message, "There is not enough memory to ..." with what was kept; file for the tasks
 // that name one.
 QString OutOfMemoryText(MemoryTask task, const QString &file = QString());
-// Tells it in a message box.
+// Tells it in a message box: the reserve is given up first (what failed may still be freeing its
+// memory), and taken again after the message.
 void TellOutOfMemory(MemoryTask task, const QString &file = QString(), QWidget *parent = nullptr);
 
 // Runs command(), which returns nothing or a truth value; when it cannot get its memory, the task's

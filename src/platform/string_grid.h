@@ -13,6 +13,8 @@
 // plus a small sorted table of (column, end offset); no object per cell. A row's colour is kept in the
 // row and its cell images in an optional per-row block, so they move with their rows as well.
 
+#include "platform/memory_reserve.h"
+
 #include <QColor>
 #include <QObject>
 #include <QRect>
@@ -25,6 +27,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <utility>
 #include <vector>
 
 // What becomes of the memory of a long list of rows freed aside: given back to the system as it is
@@ -347,6 +350,32 @@ void FreeRowsAside(StringGrid::Rows &&rows, FreedRowsMemory memory = FreedRowsMe
 // has run out, it is kept for the process (KeptForReuse), which wants it again at once: a give-back
 // then could find the allocator without the memory for its own work.
 void FreeRowsHere(StringGrid::Rows &&rows, FreedRowsMemory memory = FreedRowsMemory::GivenBack);
+
+// A bracket of changes to a grid (beginUpdate), ended by end() or when it goes out of scope, however
+// the work ends: a failure unwinding through it ends the bracket without throwing
+// (platform/memory_reserve.h), so that the grid's views hear of the change and the grid sends its
+// notices again. end() passes on what the views' taking of the change throws.
+class GridUpdateBracket {
+public:
+    explicit GridUpdateBracket(StringGrid &grid) : m_grid(grid) { m_grid.beginUpdate(); }
+    ~GridUpdateBracket()
+    {
+        EndWithoutThrowing([this] { end(); });
+    }
+    GridUpdateBracket(const GridUpdateBracket &) = delete;
+    GridUpdateBracket &operator=(const GridUpdateBracket &) = delete;
+
+    void end()
+    {
+        if (std::exchange(m_ended, true))
+            return;
+        m_grid.endUpdate();
+    }
+
+private:
+    StringGrid &m_grid;
+    bool m_ended = false;
+};
 
 // Gives a grid's rows up aside when it goes out of scope (a long list read apart and not taken).
 class RowsFreedAsideAtEnd {

@@ -5,6 +5,7 @@
 #include "platform/grid_cell_look.h"
 #include "platform/grid_search_footer.h"
 #include "platform/inputless_pump.h"
+#include "platform/out_of_memory.h"
 #include "platform/shown_text.h"
 #include "platform/string_grid.h"
 
@@ -22,6 +23,8 @@
 #include <QToolTip>
 
 #include <algorithm>
+#include <cstdlib>
+#include <new>
 
 // ---------------------------------------------------------------------------------------------
 // StringGridModel
@@ -310,6 +313,26 @@ void StringGridModel::onCellsChanged(const QRect &area)
     Q_EMIT dataChanged(index(top, first), index(bottom, last));
 }
 
+namespace {
+
+// Qt's header keeps a section of 8 bytes for each row, in a list that it grows by up to as much
+// again; a header that cannot get that memory does not throw but crashes (Qt's widgets are built
+// without exceptions). So room for the list the header may come to hold (of a long list: a short
+// one's is a few pages) is asked of the allocator first, and given back at once for the header to
+// take: a want of it is thrown here, where the model can take it.
+void ensureRoomForSections(qsizetype sections)
+{
+    if (sections < StringGrid::RowsPerPiece)
+        return;
+    constexpr qsizetype BytesPerSection = 2 * 8;
+    void *room = std::malloc(size_t(sections * BytesPerSection) + (size_t(64) << 10));
+    if (!room)
+        throw std::bad_alloc();
+    std::free(room);
+}
+
+} // namespace
+
 void StringGridModel::onLayoutChanged()
 {
     resetNow();
@@ -318,24 +341,43 @@ void StringGridModel::onLayoutChanged()
 void StringGridModel::resetNow()
 {
     const auto gridRows = [this] { return m_grid ? std::max(m_grid->rowCount() - (m_headerRow ? 1 : 0), 0) : 0; };
-    const bool inPieces = m_piecesGap >= 0 && gridRows() - m_rows > StringGrid::RowsPerPiece;
-    beginResetModel();
-    if (!inPieces)
-        m_rows = gridRows();
-    m_cols = m_grid ? m_grid->colCount() : 0;
-    endResetModel();
-    if (!inPieces)
-        return;
-    // The rows shown before stay as sections of the header; the others are added a piece at a time
-    // (a reset meanwhile brings the count up to date itself).
-    InputlessPump pump(PumpClock::First::AfterGap, m_piecesGap);
-    while (m_rows < gridRows()) {
-        const int count = std::min(gridRows() - m_rows, StringGrid::RowsPerPiece);
-        beginInsertRows(QModelIndex(), m_rows, m_rows + count - 1);
-        m_rows += count;
-        endInsertRows();
-        if (m_rows < gridRows())
-            pump();
+    // The rows the view's header holds sections for.
+    int held = m_rows;
+    try {
+        const bool inPieces = m_piecesGap >= 0 && gridRows() - m_rows > StringGrid::RowsPerPiece;
+        ensureRoomForSections(inPieces ? m_rows : gridRows());
+        beginResetModel();
+        if (!inPieces)
+            m_rows = gridRows();
+        m_cols = m_grid ? m_grid->colCount() : 0;
+        endResetModel();
+        held = m_rows;
+        if (!inPieces)
+            return;
+        // The rows shown before stay as sections of the header; the others are added a piece at a
+        // time (a reset meanwhile brings the count up to date itself).
+        InputlessPump pump(PumpClock::First::AfterGap, m_piecesGap);
+        while (m_rows < gridRows()) {
+            const int count = std::min(gridRows() - m_rows, StringGrid::RowsPerPiece);
+            ensureRoomForSections(m_rows + count);
+            beginInsertRows(QModelIndex(), m_rows, m_rows + count - 1);
+            m_rows += count;
+            endInsertRows();
+            held = m_rows;
+            if (m_rows < gridRows())
+                pump();
+        }
+    } catch (...) {
+        if (!CaughtOutOfMemory())
+            throw;
+        // A reset to the rows the header held (their memory was its own) keeps it in step with the
+        // model. The grid's owner hears of the failure and may put its rows back (a layout notice
+        // resets the view again).
+        beginResetModel();
+        m_rows = std::min(held, gridRows());
+        m_cols = m_grid ? m_grid->colCount() : 0;
+        endResetModel();
+        throw;
     }
 }
 

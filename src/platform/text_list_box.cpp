@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <new>
+#include <utility>
 
 int TextListModel::rowCount(const QModelIndex &parent) const
 {
@@ -34,12 +36,21 @@ Qt::ItemFlags TextListModel::flags(const QModelIndex &index) const
 
 void TextListModel::setTexts(QStringList texts, const QIcon &icon)
 {
+    // Millions of texts take a while to free: the freeing thread does it (where there is memory to
+    // hand them over, taken before the reset begins, so that nothing throws between its two ends).
+    std::shared_ptr<QStringList> old;
+    if (m_texts.size() > 4096) {
+        try {
+            old = std::make_shared<QStringList>();
+        } catch (const std::bad_alloc &) {
+        }
+    }
     beginResetModel();
-    // Millions of texts take a while to free: the freeing thread does it.
-    if (m_texts.size() > 4096)
-        FreeAside(std::make_shared<QStringList>(std::exchange(m_texts, std::move(texts))));
-    else
-        m_texts = std::move(texts);
+    if (old) {
+        old->swap(m_texts);
+        FreeAside(std::move(old));
+    }
+    m_texts = std::move(texts);
     m_icon = icon;
     endResetModel();
 }

@@ -45,6 +45,14 @@ public:
     }
     ~ViewStateKeeper()
     {
+        EndWithoutThrowing([this] { restore(); });
+    }
+    ViewStateKeeper(const ViewStateKeeper &) = delete;
+    ViewStateKeeper &operator=(const ViewStateKeeper &) = delete;
+
+private:
+    void restore()
+    {
         if (m_currentRow > 0 && m_currentRow < m_view.grid()->rowCount()) {
             const StringGridModel *model = m_view.gridModel();
             const QModelIndex current = model->index(model->modelRow(m_currentRow),
@@ -56,10 +64,7 @@ public:
         m_view.horizontalScrollBar()->setValue(m_h);
         m_view.verticalScrollBar()->setValue(m_v);
     }
-    ViewStateKeeper(const ViewStateKeeper &) = delete;
-    ViewStateKeeper &operator=(const ViewStateKeeper &) = delete;
 
-private:
     StringGridView &m_view;
     QRect m_selection;
     int m_currentColumn, m_currentRow, m_h, m_v;
@@ -68,7 +73,10 @@ private:
 class WaitCursor {
 public:
     WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    ~WaitCursor()
+    {
+        EndWithoutThrowing([] { QApplication::restoreOverrideCursor(); });
+    }
     WaitCursor(const WaitCursor &) = delete;
     WaitCursor &operator=(const WaitCursor &) = delete;
 };

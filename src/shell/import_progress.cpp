@@ -2,6 +2,7 @@
 
 #include "platform/input_hold.h"
 #include "formats/read_progress.h"
+#include "platform/out_of_memory.h"
 
 #include <QCoreApplication>
 
@@ -9,9 +10,9 @@ ImportProgress::ImportProgress(const QString &caption) : m_caption(caption) {}
 
 ImportProgress::~ImportProgress()
 {
-    end();
+    EndWithoutThrowing([this] { end(); });
     if (m_uninstall)
-        m_uninstall();
+        EndWithoutThrowing(m_uninstall);
 }
 
 void ImportProgress::begin(const QString &path, bool bar, const std::function<void()> &onCancel)

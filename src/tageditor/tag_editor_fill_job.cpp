@@ -176,69 +176,72 @@ EditorFillResult RunFillTagEditor(JobRunner &runner, EditorFillTarget &target, c
     StringGrid &main = target.mainGrid();
     const QSet<QString> known(listed.cbegin(), listed.cend());
     EditorFillResult result;
-    v1.beginUpdate();
-    main.beginUpdate();
-    const bool empty = main.rowCount() == 2 && main.isCellEmpty(EditCol::FileName, 1);
-    result.firstNewRow = empty ? 1 : main.rowCount();
-    int next = result.firstNewRow;
-    try {
-        const int n = int(entries.size());
-        v1.setRowCount(result.firstNewRow + n);
-        main.setRowCount(result.firstNewRow + n);
-        int percent = 0, lastPercent = 0;
-        for (int i = 0; i < n; ++i) {
-            runner.UpdateProgress(percent, lastPercent, i, n);
-            const QString &path = entries.at(i).path;
-            if (known.contains(path)) {
-                v1.setRowCount(v1.rowCount() - 1);
-                main.setRowCount(main.rowCount() - 1);
-                result.skipped = true;
-                continue;
+    {
+        GridUpdateBracket v1Update(v1), mainUpdate(main);
+        const bool empty = main.rowCount() == 2 && main.isCellEmpty(EditCol::FileName, 1);
+        result.firstNewRow = empty ? 1 : main.rowCount();
+        int next = result.firstNewRow;
+        try {
+            const int n = int(entries.size());
+            v1.setRowCount(result.firstNewRow + n);
+            main.setRowCount(result.firstNewRow + n);
+            int percent = 0, lastPercent = 0;
+            for (int i = 0; i < n; ++i) {
+                runner.UpdateProgress(percent, lastPercent, i, n);
+                const QString &path = entries.at(i).path;
+                if (known.contains(path)) {
+                    v1.setRowCount(v1.rowCount() - 1);
+                    main.setRowCount(main.rowCount() - 1);
+                    result.skipped = true;
+                    continue;
+                }
+                const int row = next;
+                v1.clearRow(row);
+                main.clearRow(row);
+                v1.setCell(V1Col::CatalogRow, row, entries.at(i).catalogRow);
+                const int slash = int(path.lastIndexOf(QLatin1Char('/')));
+                const QString name = path.mid(slash + 1);
+                const QString folder = path.left(slash + 1);
+                v1.setCell(V1Col::FileName, row, name);
+                v1.setCell(V1Col::FilePath, row, folder);
+                main.setCell(EditCol::FileName, row, name);
+                main.setCell(EditCol::FilePath, row, folder);
+                const QString kind = LoadEditorFile(v1, main, path, row);
+                main.setCell(EditCol::TagsVersion, row, kind);
+                v1.setCell(V1Col::TagsVersion, row, kind);
+                ++next;
+                ++result.loaded;
+                if (runner.cancelled()) {
+                    result.cancelled = true;
+                    break;
+                }
             }
-            const int row = next;
-            v1.clearRow(row);
-            main.clearRow(row);
-            v1.setCell(V1Col::CatalogRow, row, entries.at(i).catalogRow);
-            const int slash = int(path.lastIndexOf(QLatin1Char('/')));
-            const QString name = path.mid(slash + 1);
-            const QString folder = path.left(slash + 1);
-            v1.setCell(V1Col::FileName, row, name);
-            v1.setCell(V1Col::FilePath, row, folder);
-            main.setCell(EditCol::FileName, row, name);
-            main.setCell(EditCol::FilePath, row, folder);
-            const QString kind = LoadEditorFile(v1, main, path, row);
-            main.setCell(EditCol::TagsVersion, row, kind);
-            v1.setCell(V1Col::TagsVersion, row, kind);
-            ++next;
-            ++result.loaded;
-            if (runner.cancelled()) {
-                result.cancelled = true;
-                break;
+            if (!result.skipped && result.loaded > 0) {
+                target.selectLoadedRow(result.firstNewRow);
+            } else if (result.skipped && n == 1) {
+                Dialogs::messageBox(Lang(QStringLiteral("Strings"), 29, QStringLiteral("File Already Exist in List")),
+                                    Dialogs::Icon::Warning, Dialogs::Ok, Dialogs::NoButton,
+                                    runner.ui() ? runner.ui()->messageParent() : nullptr);
             }
+        } catch (...) {
+            // The files after the failing one are not loaded; the closing steps still run. A want of
+            // memory stops the job too, which tells it.
+            runner.stopsForMemory();
         }
-        if (!result.skipped && result.loaded > 0) {
-            target.selectLoadedRow(result.firstNewRow);
-        } else if (result.skipped && n == 1) {
-            Dialogs::messageBox(Lang(QStringLiteral("Strings"), 29, QStringLiteral("File Already Exist in List")),
-                                Dialogs::Icon::Warning, Dialogs::Ok, Dialogs::NoButton,
-                                runner.ui() ? runner.ui()->messageParent() : nullptr);
+        // Loading never counts as an edit; the rows held before keep theirs.
+        target.clearRowsModified(result.firstNewRow, next - 1);
+        // Rows reserved for files that were not reached (Cancel or a failure) go again.
+        if (main.rowCount() > next) {
+            v1.setRowCount(next);
+            main.setRowCount(next);
         }
-    } catch (...) {
-        // The files after the failing one are not loaded; the closing steps still run.
+        if (main.rowCount() < 3) {
+            v1.setRowCount(2);
+            main.setRowCount(2);
+        }
+        mainUpdate.end();
+        v1Update.end();
     }
-    // Loading never counts as an edit; the rows held before keep theirs.
-    target.clearRowsModified(result.firstNewRow, next - 1);
-    // Rows reserved for files that were not reached (Cancel or a failure) go again.
-    if (main.rowCount() > next) {
-        v1.setRowCount(next);
-        main.setRowCount(next);
-    }
-    if (main.rowCount() < 3) {
-        v1.setRowCount(2);
-        main.setRowCount(2);
-    }
-    main.endUpdate();
-    v1.endUpdate();
     target.fillEnded();
     return result;
 }

@@ -2,6 +2,7 @@
 
 #include "tags/id3v2_controller.h"
 #include "tags/id3v2_stream.h"
+#include "platform/memory_reserve.h"
 
 #include <QHash>
 
@@ -387,7 +388,10 @@ namespace {
 struct TempStreamUse {
     Id3v2Controller *c;
     explicit TempStreamUse(Id3v2Controller *controller) : c(controller) { c->BeginUseTempStream(); }
-    ~TempStreamUse() { c->EndUseTempStream(); }
+    ~TempStreamUse()
+    {
+        EndWithoutThrowing([this] { c->EndUseTempStream(); });
+    }
 };
 struct ReadingFlag {
     bool &flag;

@@ -26,6 +26,7 @@
 #include "platform/menu_builder.h"
 #include "views/explorer_page.h"
 #include "views/widget_name.h"
+#include "platform/out_of_memory.h"
 
 #include <QAction>
 #include <QApplication>
@@ -108,7 +109,10 @@ public:
         m_clock.setSource(clock);
         m_clock.pumped(); // the first pump a gap after the start: short work shows no window
     }
-    ~WindowWork() { end(); }
+    ~WindowWork()
+    {
+        EndWithoutThrowing([this] { end(); });
+    }
     WindowWork(const WindowWork &) = delete;
     WindowWork &operator=(const WindowWork &) = delete;
 
@@ -345,16 +349,30 @@ void TfrmDupFinder::btnSearchClick()
     // A long search lets the events through by the clock and, once it has run a while, shows the
     // progress window with its Cancel; meanwhile the catalog it reads waits (no open, save, drop or
     // job), and a second search does not start.
-    const CatalogBusyScope busy(QString(), InputHold::Progress::OwnWindow);
-    const QScopedValueRollback<bool> working(m_working, true);
-    WindowWork work(searching, m_searchClock);
-    const int surplus = m_list->search(
-        catalog.sg ? *catalog.sg : emptyCatalog, criteria, cbCaseSensitive->isChecked(),
-        [&work](double done) { return work.between(done); }, m_searchPiece);
-    work.end();
+    int surplus = -1;
+    bool outOfMemory = false;
+    {
+        const CatalogBusyScope busy(QString(), InputHold::Progress::OwnWindow);
+        const QScopedValueRollback<bool> working(m_working, true);
+        WindowWork work(searching, m_searchClock);
+        // Memory that runs out (on the pool's threads too) leaves the list as it was: the search
+        // makes its rows beside it.
+        try {
+            surplus = m_list->search(
+                catalog.sg ? *catalog.sg : emptyCatalog, criteria, cbCaseSensitive->isChecked(),
+                [&work](double done) { return work.between(done); }, m_searchPiece);
+        } catch (...) {
+            if (!CaughtOutOfMemory())
+                throw;
+            outOfMemory = true;
+        }
+        work.end();
+    }
     if (surplus < 0) {
         m_list->setBandColor(bandBefore);
         setStatus(0, statusBefore);
+        if (outOfMemory)
+            TellOutOfMemory(MemoryTask::FindDuplicates, QString(), this);
         return;
     }
     setStatus(0, Lang(QStringLiteral("Strings"), 13, QStringLiteral("Found:")) + QLatin1Char(' ')

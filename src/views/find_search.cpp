@@ -134,7 +134,7 @@ int FindRun::searchColumn(int catalogColumn, const QString &foundAt, const std::
     }
     if (found.empty())
         return m_count;
-    m_results.beginUpdate();
+    GridUpdateBracket update(m_results);
     const int first = m_count + 1;
     SetRowCountInPieces(m_results, first + int(found.size()), between);
     for (size_t i = 0; i < found.size(); ++i) {
@@ -149,7 +149,7 @@ int FindRun::searchColumn(int catalogColumn, const QString &foundAt, const std::
         m_results.setCell(FindResultCol::CatalogRow, row, QString::number(r));
     }
     m_count += int(found.size());
-    m_results.endUpdate();
+    update.end();
     return m_count;
 }
 

@@ -16,6 +16,7 @@
 #include "document/catalog_sort.h"
 #include "shell/main_window.h"
 #include "platform/menu_builder.h"
+#include "platform/out_of_memory.h"
 #include "tageditor/tag_editor_window.h"
 #include "views/explorer_page.h"
 #include "views/find_search.h"
@@ -245,40 +246,70 @@ void TfrmFind::btnFindClick()
     }
 
     StringGrid &results = *sg->grid();
-    sg->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    QHeaderView *header = sg->horizontalHeader();
+    const int sortSectionBefore = m_sortSection, indicatorBefore = header->sortIndicatorSection();
+    const Qt::SortOrder orderBefore = header->sortIndicatorOrder();
+    const QString statusBefore = StatusPanels[0]->text();
+    header->setSortIndicator(-1, Qt::AscendingOrder);
     m_sortSection = -1;
+    // The list before the search, its header row copied back, is put back when memory runs out; it
+    // is freed aside when the search is over.
+    StringGrid before;
+    const RowsFreedAsideAtEnd freeBefore(before);
+    before.exchangeRowsWith(results);
+    results.copyRowFrom(before, 0, 0, before.totalColCount());
     FindRun::ResetResults(results);
     setStatus(0, QString());
     static StringGrid emptyCatalog;
     CatalogDocument *doc = TheCatalog();
     const StringGrid &catalog = doc ? doc->sg() : emptyCatalog;
-    FindRun run(catalog, results, text, cbCaseSens->isChecked(), cbWholeWords->isChecked());
-    // A long catalog lets the events through within a column too; open, save, drops and jobs wait.
-    const CatalogBusyScope busy(QString(), InputHold::Progress::OwnWindow);
-    PumpClock clock(PumpClock::First::AfterGap);
-    const auto pump = [&clock] {
-        if (clock.pumpDue())
+    bool outOfMemory = false;
+    try {
+        FindRun run(catalog, results, text, cbCaseSens->isChecked(), cbWholeWords->isChecked());
+        // A long catalog lets the events through within a column too; open, save, drops and jobs
+        // wait.
+        const CatalogBusyScope busy(QString(), InputHold::Progress::OwnWindow);
+        PumpClock clock(PumpClock::First::AfterGap);
+        const auto pump = [&clock] {
+            if (clock.pumpDue())
+                pumpOnce();
+        };
+        for (qsizetype i = 0; i < boxes.size(); ++i) {
+            if (boxes[i]->isChecked()) {
+                const QString caption = boxes[i]->text();
+                if (progress)
+                    progress->setProgressText(caption);
+                pumpOnce();
+                const int found = run.resultCount();
+                if (run.searchColumn(columns[size_t(i)].catalogColumn, caption, pump) != found)
+                    setStatus(0, FoundStatusText(run.resultCount()));
+                if (progress)
+                    progress->ProgressBar->setValue(progress->ProgressBar->value() + 1);
+            }
             pumpOnce();
-    };
-    for (qsizetype i = 0; i < boxes.size(); ++i) {
-        if (boxes[i]->isChecked()) {
-            const QString caption = boxes[i]->text();
-            if (progress)
-                progress->setProgressText(caption);
-            pumpOnce();
-            const int before = run.resultCount();
-            if (run.searchColumn(columns[size_t(i)].catalogColumn, caption, pump) != before)
-                setStatus(0, FoundStatusText(run.resultCount()));
-            if (progress)
-                progress->ProgressBar->setValue(progress->ProgressBar->value() + 1);
         }
-        pumpOnce();
+    } catch (...) {
+        if (!CaughtOutOfMemory())
+            throw;
+        // What was found goes aside with the list's place; the list before comes back.
+        outOfMemory = true;
+        results.exchangeRowsWith(before);
+        m_sortSection = sortSectionBefore;
+        header->setSortIndicator(indicatorBefore, orderBefore);
+        setStatus(0, statusBefore);
     }
 
     if (progress) {
         progress->CloseProgress();
         progress->btnCancel->setEnabled(true);
         progress->ProgressBar->setMaximum(100);
+    }
+    if (outOfMemory) {
+        m_searching = false;
+        setControlsEnabled(true);
+        ComboBox->setFocus();
+        TellOutOfMemory(MemoryTask::SearchCatalog, QString(), this);
+        return;
     }
     if (results.rowCount() < 2)
         results.setRowCount(2);

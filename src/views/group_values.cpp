@@ -499,12 +499,8 @@ void BuildGroupView(StringGrid &sg, const StringGrid &full, const QVector<int> &
         return true;
     };
     const int pieceRows = std::max(pieces.rows, 1);
-    sg.beginUpdate();
     // Ended however the building ends (it may run out of memory).
-    struct EndUpdate {
-        StringGrid &grid;
-        ~EndUpdate() { grid.endUpdate(); }
-    } endUpdate {sg};
+    GridUpdateBracket update(sg);
     // Each chosen row once, at its first place; a row's texts are shared with the full copy, and
     // only the rows shown are made.
     const int total = full.rowCount();
@@ -541,6 +537,7 @@ void BuildGroupView(StringGrid &sg, const StringGrid &full, const QVector<int> &
         sg.setRowsFrom(full, order.constData() + at, std::min(pieceRows, shown - at), 1 + at, CatalogColumnCount,
                        ColRowMap, between);
     }
+    update.end();
 }
 
 int FirstValueHit(const QStringList &values, int from, const QString &needle, int blockValues)

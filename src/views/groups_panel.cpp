@@ -147,7 +147,7 @@ void GroupsPanel::chooseGroup(bool moveFocus)
     const int g = m_w.groups->currentRow();
     if (g < 0)
         return;
-    const int was = m_groupIndex;
+    const int before = m_groupIndex, searchBefore = m_searchIndex;
     m_groupIndex = g;
     m_searchIndex = -1;
     if (g == 0) {
@@ -175,16 +175,27 @@ void GroupsPanel::chooseGroup(bool moveFocus)
         }
         if (!restored) {
             // Not memory enough for every row: the rows shown stay, their group chosen as before.
-            m_groupIndex = was;
+            m_groupIndex = before;
+            m_searchIndex = searchBefore;
             {
                 const QSignalBlocker block(m_w.groups);
-                m_w.groups->setCurrentRow(was);
+                m_w.groups->setCurrentRow(before);
             }
             TellOutOfMemory(MemoryTask::ShowAllFiles, QString(), m_w.values);
         }
         return;
     }
-    rebuildGroup();
+    if (!gatherValues()) {
+        // The group chosen before stays, its values listed as they were.
+        m_groupIndex = before;
+        m_searchIndex = searchBefore;
+        {
+            const QSignalBlocker block(m_w.groups);
+            m_w.groups->setCurrentRow(before);
+        }
+        TellOutOfMemory(MemoryTask::ListGroup, QString(), m_w.groups);
+        return;
+    }
     if (moveFocus && m_w.panel && m_w.panel->isVisible())
         m_w.search->setFocus();
 }
@@ -197,23 +208,37 @@ QString GroupsPanel::LangFormatCount(int count)
 
 void GroupsPanel::rebuildGroup()
 {
-    if (m_groupIndex <= 0)
+    if (m_groupIndex <= 0 || gatherValues())
         return;
+    // The values listed are the catalog's before: the whole catalog is shown with All Files.
+    leaveGroup();
+    TellOutOfMemory(MemoryTask::ShowGroup, QString(), m_w.groups);
+}
+
+bool GroupsPanel::gatherValues()
+{
     const StringGrid *full = m_s.full ? m_s.full() : nullptr;
     GroupContext context;
     context.scanRoot = scanRoot();
     context.ratings = RatingNames::fromLanguage();
     QStringList values;
     if (full) {
-        // The catalog's rows are read a piece at a time, the events let through between the pieces
-        // when due, but no input: the catalog counts as busy meanwhile.
-        const CatalogBusyScope busy(LanguageText("CatalogStep", 5, "Listing the values of the group..."));
-        InputlessPump pump;
-        values = GatherGroupValues(*full, CatalogGroup(m_groupIndex), context, {pieceRows, std::ref(pump)});
+        try {
+            // The catalog's rows are read a piece at a time, the events let through between the
+            // pieces when due, but no input: the catalog counts as busy meanwhile.
+            const CatalogBusyScope busy(LanguageText("CatalogStep", 5, "Listing the values of the group..."));
+            InputlessPump pump;
+            values = GatherGroupValues(*full, CatalogGroup(m_groupIndex), context, {pieceRows, std::ref(pump)});
+        } catch (...) {
+            if (!CaughtOutOfMemory())
+                throw;
+            return false;
+        }
     }
     const int count = int(values.size());
     m_w.values->setTexts(std::move(values), groupIcon(m_groupIndex));
     m_w.values->setToolTip(LangFormatCount(count));
+    return true;
 }
 
 void GroupsPanel::valueClick()

@@ -47,6 +47,7 @@ public:
 
     // The group choice (a click on the group-by list, or a call after catalog changes). A key that
     // moves the current item of the group-by list chooses that group; Enter chooses it as a click.
+    // Without memory enough for its values, the group chosen before stays, which the user is told.
     void groupClick();
     // A click on the value list: the view of the selected values. A key that changes the value
     // list's selection shows the view of the new selection; Enter shows the view as a click.
@@ -57,7 +58,8 @@ public:
     // replaced whole.
     void leaveGroup();
     // Gathers the chosen group's values again from the new catalog (after a catalog was opened or
-    // scanned); the view in the grid stays.
+    // scanned); the view in the grid stays. Without memory enough for them, All Files is chosen,
+    // which the user is told.
     void rebuildGroup();
 
     // The value search.
@@ -82,6 +84,8 @@ protected:
 private:
     // The group choice; moveFocus: to the search box (the grid for All Files), as a click does.
     void chooseGroup(bool moveFocus);
+    // Lists the values of the chosen group; false, the list as it was, when memory ran out.
+    bool gatherValues();
     // A key pressed in the group-by list or the value list; true when the panel handled it.
     bool listKey(QAbstractItemView *list, QKeyEvent *key);
     void showHit(int from);

@@ -12,6 +12,7 @@
 #include "document/catalog_document.h"
 #include "document/catalog_hooks.h"
 #include "document/catalog_state.h"
+#include "support/bounded_child.h"
 #include "support/cancel_at_pump.h"
 #include "support/gtest_dialogs.h"
 #include "support/test_support.h"
@@ -19,6 +20,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QHeaderView>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
@@ -490,6 +492,50 @@ TEST_F(TagToFileNameTest, Job12RunsOnTheProgramsCatalogSelection)
     runJob(ProgressJobCode::LoadTagToFileName);
     catalogHooks().selection = nullptr;
     EXPECT_EQ(column(RenameCol::OldName), (QStringList {"f1.mp3", "f2.mp3"}));
+}
+
+// Memory that runs out while job 12 lists a selection whose tags take more than there is (2,000
+// rows of 24,000-character titles copied from the catalog, three times the room): the job stops and
+// tells it, both lists are as they were with their views in step, and a selection is listed after it.
+TEST_F(TagToFileNameTest, Job12WithoutMemoryEnoughIsToldAndLeavesBothListsAsTheyWere)
+{
+    if (!testsupport::inBoundedChild())
+        return testsupport::runTestInBoundedChild();
+    load({{QStringLiteral("/a/"), QStringLiteral("old.mp3"), QStringLiteral("A"), QStringLiteral("T")}});
+    StringGrid sg, sgtmp;
+    sg.setColCount(CatalogColumnCount);
+    testsupport::fillLongTitles(sg, 2000, 24000);
+    for (int r = 1; r < sg.rowCount(); ++r) {
+        sg.loadCell(ColFilePath, r, u"/m/");
+        sg.loadCell(ColFileName, r, QStringLiteral("%1.mp3").arg(r));
+    }
+    CatalogDocument doc(sg, sgtmp);
+    int bottom = 2000;
+    catalogHooks().selection = [&bottom] { return QRect(QPoint(0, 1), QPoint(3, bottom)); };
+    const auto inStep = [](const StringGridView *view) {
+        return view->model()->rowCount() == view->grid()->rowCount() - 1
+               && view->verticalHeader()->count() == view->model()->rowCount();
+    };
+    testsupport::boundAddressSpace(testsupport::BoundedRoom);
+    {
+        testsupport::GtestDialogs dialogs;
+        dialogs.expectMessage(QStringLiteral("There is not enough memory to go on: the work was stopped."),
+                              Dialogs::Ok);
+        runJob(ProgressJobCode::LoadTagToFileName);
+    }
+    EXPECT_EQ(column(RenameCol::OldName), QStringList {QStringLiteral("old.mp3")});
+    EXPECT_EQ(window->tags().rowCount(), 2);
+    EXPECT_EQ(window->tags().cell(1, 1), QStringLiteral("T"));
+    EXPECT_TRUE(inStep(window->sg));
+    EXPECT_TRUE(inStep(window->sgTmp));
+
+    bottom = 3;
+    runJob(ProgressJobCode::LoadTagToFileName);
+    catalogHooks().selection = nullptr;
+    EXPECT_EQ(column(RenameCol::OldName), (QStringList {"1.mp3", "2.mp3", "3.mp3"}));
+    EXPECT_EQ(window->tags().cell(0, 3), QStringLiteral("long 3"));
+    EXPECT_TRUE(inStep(window->sg));
+    EXPECT_TRUE(inStep(window->sgTmp));
 }
 
 TEST_F(TagToFileNameTest, Job13AppendsNewFilesOnly)

@@ -3,6 +3,7 @@
 #include "platform/grid_appearance.h"
 #include "platform/string_grid.h"
 #include "platform/string_grid_view.h"
+#include "support/bounded_child.h"
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -212,4 +213,29 @@ TEST(StringGridView, ManyRowsAddedByAResetReachTheHeaderAPieceAtATime)
     timer.stop();
     EXPECT_TRUE(seen.isEmpty());
     EXPECT_EQ(view.verticalHeader()->count(), 4 + StringGrid::RowsPerPiece);
+}
+
+// A grid grown to more rows than its view's header has memory for (2,000,000 rows, whose sections
+// take some 16 MiB, twice the room): the want of memory is met before the header takes a piece of
+// them (a header that cannot get its memory crashes), the header stays in step with the model, the
+// failure passes on to the grid's change, and a smaller change after it is shown whole.
+TEST(StringGridView, AHeaderWithoutMemoryForItsRowsStaysInStepWithTheModel)
+{
+    if (!testsupport::inBoundedChild())
+        return testsupport::runTestInBoundedChild();
+    StringGrid grid;
+    StringGridView view(&grid);
+    view.gridModel()->setRowsAddedInPieces(0);
+    grid.setRowCount(21);
+    const int rows = 2000000;
+    grid.beginUpdate();
+    grid.setRowCount(rows);
+    testsupport::boundAddressSpace(qint64(8) << 20);
+    EXPECT_THROW(grid.endUpdate(), std::bad_alloc);
+    EXPECT_EQ(view.verticalHeader()->count(), view.gridModel()->rowCount());
+    EXPECT_GE(view.gridModel()->rowCount(), 20);
+    EXPECT_LT(view.gridModel()->rowCount(), rows - 1);
+    grid.setRowCount(3 * StringGrid::RowsPerPiece);
+    EXPECT_EQ(view.gridModel()->rowCount(), 3 * StringGrid::RowsPerPiece - 1);
+    EXPECT_EQ(view.verticalHeader()->count(), view.gridModel()->rowCount());
 }

@@ -41,6 +41,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -1004,3 +1005,40 @@ INSTANTIATE_TEST_SUITE_P(EveryKind, ImportWithoutMemory, ::testing::ValuesIn(imp
                          [](const ::testing::TestParamInfo<ImportWithoutMemoryCase> &info) {
                              return std::string(info.param.name);
                          });
+
+// Memory that runs out for good while a long CSV import makes its rows ready, its progress window
+// shown: the window closes as the failure unwinds (nothing it does may throw then), the user is told,
+// the open catalog stays, and a small import works after it.
+TEST_F(ImportTest, MemoryRunningOutForGoodInsideTheProgressWindowIsToldAndKeepsTheCatalog)
+{
+    const QString large = QStringLiteral("long.csv"), small = QStringLiteral("small.csv");
+    if (!testsupport::inBoundedChild()) {
+        testsupport::writeAll(dir.filePath(large), "Artist,Title\r\n" + QByteArray("a,b\r\n").repeated(20000));
+        writeImportFile(small, 3);
+        return testsupport::runTestInBoundedChild(dir.path());
+    }
+    const QDir folder(testsupport::boundedChildFolder());
+    SetReadProgressTiming(0, 0);
+    TfrmProgress window;
+    frmProgress = &window;
+    bool shown = false;
+    testsupport::MemoryEater eater;
+    catalogHooks().findFontsForRows = [&](const StringGrid &, const std::function<bool()> &) {
+        shown = window.isVisible();
+        eater.eatAll();
+        return !std::vector<char>(4096).empty(); // the next allocation fails
+    };
+    testsupport::GtestDialogs dialogs;
+    dialogs.expectMessage(QStringLiteral("There is not enough memory to import"), Dialogs::Ok);
+    testsupport::boundAddressSpace(testsupport::BoundedRoom);
+    EXPECT_FALSE(ImportCatalogFile(doc, folder.filePath(large), false));
+    eater.release();
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(window.isVisible());
+    expectPreviousCatalog();
+    catalogHooks().findFontsForRows = {};
+    EXPECT_TRUE(ImportCatalogFile(doc, folder.filePath(small), false));
+    EXPECT_EQ(sg.cell(ColArtist, 3), "Artist, 3");
+    frmProgress = nullptr;
+    SetReadProgressTiming(300, 50);
+}

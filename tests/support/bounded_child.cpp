@@ -3,6 +3,8 @@
 #include "formats/catalog_columns.h"
 #include "platform/allocator.h"
 #include "platform/freed_aside.h"
+#include "platform/memory_reserve.h"
+#include "platform/paint_threads.h"
 #include "platform/string_grid.h"
 #include "platform/work_in_parts.h"
 
@@ -18,6 +20,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <memory>
 
 // jemalloc's control call, present only in the programs linked with it.
@@ -102,6 +105,11 @@ void boundAddressSpace(qint64 room)
     });
     FreeAside(std::make_shared<int>(0));
     WaitForFreedAside();
+    // And the threads Qt's painting splits a large fill over, made and kept as the program makes them
+    // at its start: a window painted after the bound would wait on them.
+    KeepPaintThreads();
+    // The reserve of memory the program holds from its start, for what follows a failure.
+    KeepMemoryReserve();
     // jemalloc's own threads (one for each arena in use, started by its first thread whenever it
     // comes to it) are stopped, so that none of them takes its stack out of the room after the bound.
     if (AllocatorInForce() == Allocator::Jemalloc) {
@@ -124,6 +132,33 @@ void liftAddressSpaceBound()
     ASSERT_EQ(getrlimit(RLIMIT_AS, &limit), 0);
     limit.rlim_cur = limit.rlim_max;
     ASSERT_EQ(setrlimit(RLIMIT_AS, &limit), 0);
+}
+
+void MemoryEater::eatAll()
+{
+    const auto take = [this](size_t size) {
+        void *block = std::malloc(size);
+        if (!block)
+            return false;
+        *static_cast<void **>(block) = m_first;
+        m_first = block;
+        return true;
+    };
+    // Large blocks each take pages of their own, small ones share pages of their size: every size
+    // the allocator keeps apart up to 16 KiB, then down to the pointer's size.
+    for (size_t size = size_t(1) << 30; size > 16384; size /= 2)
+        while (take(size)) {}
+    for (size_t size = 16384; size >= sizeof(void *); size -= sizeof(void *))
+        while (take(size)) {}
+}
+
+void MemoryEater::release()
+{
+    while (m_first) {
+        void *next = *static_cast<void **>(m_first);
+        std::free(m_first);
+        m_first = next;
+    }
 }
 
 void fillCellInPlace(StringGrid &grid, int col, int row, qsizetype chars, char16_t character)

@@ -37,13 +37,33 @@ QString boundedChildFolder();
 qint64 addressSpaceInUse();
 // The room a test leaves: a command that needs several times as much at once runs out of memory.
 inline constexpr qint64 BoundedRoom = qint64(32) << 20;
-// Starts the threads the program keeps for parts of long work and for freeing aside and stops
+// Starts the threads the program keeps for parts of long work and for freeing aside (and those Qt's
+// painting keeps), takes the memory reserve the program holds (platform/memory_reserve.h), and stops
 // jemalloc's own threads (which it starts when it comes to it), then bounds the address space to what
 // the process holds and room bytes more (only new memory is counted against it: what the process
 // holds stays).
 void boundAddressSpace(qint64 room);
 // Lifts that bound again (for the checks after the command: reading back what it wrote).
 void liftAddressSpaceBound();
+
+// Takes every block of memory the allocator can still give, largest first and then of every small
+// size it keeps apart, so that the next allocation of any size fails as it does when memory has run
+// out for good; gives it all back by release() or at its end. Meant for a point inside a command (a
+// hook it calls): what the command frees as its failure unwinds is then all the memory there is.
+class MemoryEater {
+public:
+    MemoryEater() = default;
+    ~MemoryEater() { release(); }
+    MemoryEater(const MemoryEater &) = delete;
+    MemoryEater &operator=(const MemoryEater &) = delete;
+
+    void eatAll();
+    void release();
+    bool eaten() const { return m_first != nullptr; }
+
+private:
+    void *m_first = nullptr; // each block holds the next one's address
+};
 
 // What such a test gives its command: more than the room, made without leaving memory freed to the
 // process for the command to use.

@@ -577,3 +577,38 @@ TEST_F(Views, PlayerFindInCatalogShowsTheFileInTheExplorer)
     find->trigger();
     EXPECT_EQ(frmMain->sg->currentGridRow(), 1);
 }
+
+// A kind of group whose values need more memory than there is (2,000 artists of 24,000 characters
+// each, three times the room): the user is told, the kind chosen before stays chosen with its values,
+// and a click on one of them shows its rows.
+TEST_F(Views, AGroupKindWithoutMemoryEnoughForItsValuesIsToldAndKeepsTheKindBefore)
+{
+    if (!testsupport::inBoundedChild())
+        return testsupport::runTestInBoundedChild();
+    CellsChangeLocked = true;
+    sg().setRowCount(1);
+    sg().setRowCount(2001);
+    for (int r = 1; r <= 2000; ++r) {
+        testsupport::fillCellInPlace(sg(), ColArtist, r, 24000, char16_t(0x4E00 + r));
+        sg().loadCell(ColFilePath, r, u"/music/Rock/");
+        sg().loadCell(ColFileName, r, QStringLiteral("%1.mp3").arg(r));
+        sg().loadCell(ColFileSize, r, u"1.00 MB");
+    }
+    CellsChangeLocked = false;
+    BackupGrid();
+    chooseGroup(int(CatalogGroup::Formats));
+    ASSERT_EQ(values(), QStringList {QStringLiteral("MP3")});
+    testsupport::boundAddressSpace(testsupport::BoundedRoom);
+    {
+        testsupport::GtestDialogs told;
+        told.expectMessage(QStringLiteral("There is not enough memory to list the values of the group."), Dialogs::Ok);
+        chooseGroup(int(CatalogGroup::Artists));
+    }
+    EXPECT_EQ(frmMain->ListBoxGr->currentRow(), int(CatalogGroup::Formats));
+    EXPECT_EQ(groups->groupIndex(), int(CatalogGroup::Formats));
+    EXPECT_EQ(values(), QStringList {QStringLiteral("MP3")});
+    EXPECT_FALSE(CatalogDocument::busy());
+    clickValues({QStringLiteral("MP3")});
+    EXPECT_TRUE(FilterActive);
+    EXPECT_EQ(sg().rowCount(), 2001);
+}

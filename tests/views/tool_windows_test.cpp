@@ -20,6 +20,7 @@
 #include "platform/platform_shell.h"
 #include "platform/string_grid_view.h"
 
+#include "support/bounded_child.h"
 #include "support/gtest_dialogs.h"
 #include "support/test_support.h"
 
@@ -116,6 +117,52 @@ TEST_F(ToolWindowsTest, FindListsTheRowsAndKeepsTheHistory)
     EXPECT_EQ(FindRun::ResultCount(results), 0);
     EXPECT_EQ(results.rowCount(), 2);
     EXPECT_EQ(panel(find.StatusPanels[0]), QStringLiteral("Found: 0"));
+}
+
+// Memory that runs out during a Find whose rows found take more than there is (2,000 rows of
+// 24,000-character titles, three times the room) is told once the progress window has closed; the
+// list found before, its status line and the window's controls are as they were, and a Find works
+// after it.
+TEST_F(ToolWindowsTest, FindWithoutMemoryEnoughIsToldAndKeepsTheListFoundBefore)
+{
+    if (!testsupport::inBoundedChild())
+        return testsupport::runTestInBoundedChild();
+    TfrmProgress progressWindow;
+    frmProgress = &progressWindow;
+    TfrmFind find;
+    find.ComboBox->setEditText(QStringLiteral("waterloo"));
+    find.btnFindClick();
+    const StringGrid &results = *find.sg->grid();
+    ASSERT_EQ(results.rowCount(), 4);
+
+    CellsChangeLocked = true;
+    testsupport::fillLongTitles(sg(), 2000, 24000);
+    CellsChangeLocked = false;
+    find.ComboBox->setEditText(QStringLiteral("xx"));
+    bool shown = false;
+    QTimer::singleShot(0, &find, [&] { shown = progressWindow.isVisible(); });
+    testsupport::boundAddressSpace(testsupport::BoundedRoom);
+    {
+        testsupport::GtestDialogs dialogs;
+        dialogs.expectMessage(QStringLiteral("There is not enough memory to search the catalog."), Dialogs::Ok);
+        find.btnFindClick();
+    }
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(progressWindow.isVisible());
+    EXPECT_FALSE(find.searching());
+    EXPECT_TRUE(find.Panel->isEnabled());
+    EXPECT_FALSE(CatalogDocument::busy());
+    ASSERT_EQ(results.rowCount(), 4);
+    EXPECT_EQ(results.cell(FindResultCol::CatalogRow, 3), QStringLiteral("2"));
+    EXPECT_EQ(results.cell(FindResultCol::FoundAt, 3), QStringLiteral("Title"));
+    EXPECT_EQ(panel(find.StatusPanels[0]), QStringLiteral("Found: 3"));
+
+    CellsChangeLocked = true;
+    sg().setRowCount(3); // two long rows
+    CellsChangeLocked = false;
+    find.btnFindClick();
+    EXPECT_EQ(panel(find.StatusPanels[0]), QStringLiteral("Found: 2"));
+    EXPECT_EQ(results.rowCount(), 3);
 }
 
 TEST_F(ToolWindowsTest, SortingTheResultsKeepsEachRowsCatalogRow)
@@ -234,6 +281,61 @@ TEST_F(ToolWindowsTest, DuplicateFinderSearchTicksAndMenus)
     EXPECT_EQ(CatalogDocument::ItemCount(sg()), 4);
     EXPECT_EQ(list.rowCount(), 2);
     EXPECT_EQ(list.cell(DupCol::CatalogRow, 1), QStringLiteral("1"));
+}
+
+// Memory that runs out during a Find of duplicates (the list's rows made on the pool's threads, its
+// progress window shown) is told once the window has closed; the list, its ticks and the status
+// line stay as they were, and a Find works after it.
+TEST_F(ToolWindowsTest, DuplicateFinderFindWithoutMemoryEnoughIsToldAndKeepsTheList)
+{
+    if (!testsupport::inBoundedChild())
+        return testsupport::runTestInBoundedChild();
+    TfrmProgress progressWindow;
+    frmProgress = &progressWindow;
+    TfrmDupFinder dup;
+    dup.catalogAccess = [this] { return dupCatalog(); };
+    dup.btnSearchClick(); // File Name and File Size: rows 1 and 4
+    StringGrid &list = *dup.sg->grid();
+    ASSERT_EQ(list.rowCount(), 3);
+    dup.list().setTicked(2, true);
+    dup.UpdateStatusBar();
+    const QString status = panel(dup.StatusPanels[0]);
+
+    // 2,000 rows of one file name and size, each of a title of 24,000 characters: the list's rows
+    // would take some 92 MiB, three times the room.
+    CellsChangeLocked = true;
+    testsupport::fillLongTitles(sg(), 2000, 24000);
+    for (int r = 1; r < sg().rowCount(); ++r) {
+        sg().loadCell(ColFileName, r, u"same.mp3");
+        sg().loadCell(ColFileSize, r, u"3.00 MB");
+    }
+    CellsChangeLocked = false;
+    qint64 now = 0;
+    dup.setSearchPieces(1, [&now] { return now += 1000; }); // the window shows at the first pump
+    bool shown = false;
+    QTimer::singleShot(0, &dup, [&] { shown = progressWindow.isVisible(); });
+    testsupport::boundAddressSpace(testsupport::BoundedRoom);
+    {
+        testsupport::GtestDialogs dialogs;
+        dialogs.expectMessage(QStringLiteral("There is not enough memory to find the duplicates."), Dialogs::Ok);
+        dup.btnSearchClick();
+    }
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(progressWindow.isVisible());
+    EXPECT_FALSE(dup.working());
+    EXPECT_FALSE(CatalogDocument::busy());
+    EXPECT_EQ(panel(dup.StatusPanels[0]), status);
+    ASSERT_EQ(list.rowCount(), 3);
+    EXPECT_EQ(list.cell(DupCol::CatalogRow, 2), QStringLiteral("4"));
+    EXPECT_TRUE(dup.list().isTicked(2));
+
+    CellsChangeLocked = true;
+    sg().setRowCount(4); // three rows of one name and size
+    CellsChangeLocked = false;
+    dup.setSearchPieces(StringGrid::RowsPerPiece, {});
+    dup.btnSearchClick();
+    EXPECT_EQ(panel(dup.StatusPanels[0]), QStringLiteral("Found: 2"));
+    EXPECT_EQ(list.rowCount(), 4);
 }
 
 // A long search lets the events through: the progress window shows with its Cancel, the catalog
