@@ -148,6 +148,17 @@ void GroupsPanel::chooseGroup(bool moveFocus)
     if (g < 0)
         return;
     const int before = m_groupIndex, searchBefore = m_searchIndex;
+    // Not memory enough for the group chosen: the one chosen before stays, as it was shown, and that is
+    // told.
+    const auto keepGroupBefore = [&](MemoryTask task, QWidget *over) {
+        m_groupIndex = before;
+        m_searchIndex = searchBefore;
+        {
+            const QSignalBlocker block(m_w.groups);
+            m_w.groups->setCurrentRow(before);
+        }
+        TellOutOfMemory(task, QString(), over);
+    };
     m_groupIndex = g;
     m_searchIndex = -1;
     if (g == 0) {
@@ -173,27 +184,12 @@ void GroupsPanel::chooseGroup(bool moveFocus)
                 m_w.values->setToolTip(LangFormatCount(0));
             }
         }
-        if (!restored) {
-            // Not memory enough for every row: the rows shown stay, their group chosen as before.
-            m_groupIndex = before;
-            m_searchIndex = searchBefore;
-            {
-                const QSignalBlocker block(m_w.groups);
-                m_w.groups->setCurrentRow(before);
-            }
-            TellOutOfMemory(MemoryTask::ShowAllFiles, QString(), m_w.values);
-        }
+        if (!restored)
+            keepGroupBefore(MemoryTask::ShowAllFiles, m_w.values); // the group's rows stay shown
         return;
     }
     if (!gatherValues()) {
-        // The group chosen before stays, its values listed as they were.
-        m_groupIndex = before;
-        m_searchIndex = searchBefore;
-        {
-            const QSignalBlocker block(m_w.groups);
-            m_w.groups->setCurrentRow(before);
-        }
-        TellOutOfMemory(MemoryTask::ListGroup, QString(), m_w.groups);
+        keepGroupBefore(MemoryTask::ListGroup, m_w.groups); // its values listed as they were
         return;
     }
     if (moveFocus && m_w.panel && m_w.panel->isVisible())

@@ -15,6 +15,7 @@
 #include "platform/scripted_dialogs.h"
 #include "platform/string_grid.h"
 #include "support/bounded_child.h"
+#include "support/catalog_document_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -79,29 +80,8 @@ void makeSmallCatalog(CatalogDocument &doc)
     CatalogSaved = true;
 }
 
-class FullCopyMemoryTest : public ::testing::Test {
+class FullCopyMemoryTest : public testsupport::CatalogDocumentFixture {
 protected:
-    void SetUp() override
-    {
-        catalogHooks() = CatalogHooks();
-        catalogHooks().statusText = [this](int panel, const QString &text) { status[panel] = text; };
-        CatalogSaved = true;
-        FilterActive = false;
-        CellsChangeLocked = false;
-        CatalogFileName.clear();
-        RecentFiles.clear();
-        CatalogDocument::InitCatalogGrid(sg);
-        doc.backupGrid();
-    }
-    void TearDown() override
-    {
-        catalogHooks() = CatalogHooks();
-        CatalogFileName.clear();
-        RecentFiles.clear();
-        FilterActive = false;
-        CatalogSaved = true;
-    }
-
     // The catalog's full copy holds what it shows, All Files shows every row of it, and a Save As
     // (the bound lifted) writes a file that reads back as that catalog, with a group shown (the full
     // copy written) and without.
@@ -124,10 +104,6 @@ protected:
         }
         FilterActive = false;
     }
-
-    StringGrid sg, sgtmp;
-    CatalogDocument doc {sg, sgtmp};
-    QMap<int, QString> status;
 };
 
 struct RoomCase {

@@ -15,6 +15,7 @@
 #include "document/recent_catalogs.h"
 #include "language/catalog_column_captions.h"
 #include "support/bounded_child.h"
+#include "support/catalog_document_fixture.h"
 #include "support/gtest_dialogs.h"
 #include "support/test_support.h"
 
@@ -62,28 +63,12 @@ QString catalogText(int columns, int rows, int widthLines = -1)
     return text;
 }
 
-class CatalogFileTest : public ::testing::Test {
+class CatalogFileTest : public testsupport::CatalogDocumentFixture {
 protected:
     void SetUp() override
     {
-        catalogHooks() = CatalogHooks();
-        catalogHooks().statusText = [this](int panel, const QString &text) { status[panel] = text; };
+        CatalogDocumentFixture::SetUp();
         catalogHooks().options = [this] { return options; };
-        CatalogSaved = true;
-        FilterActive = false;
-        CellsChangeLocked = false;
-        CatalogFileName.clear();
-        RecentFiles.clear();
-        CatalogDocument::InitCatalogGrid(sg);
-        doc.backupGrid();
-    }
-    void TearDown() override
-    {
-        catalogHooks() = CatalogHooks();
-        CatalogFileName.clear();
-        RecentFiles.clear();
-        FilterActive = false;
-        CatalogSaved = true;
     }
 
     QString path(const QString &name) const { return QDir(dir.path()).filePath(name); }
@@ -133,10 +118,7 @@ protected:
     }
 
     QTemporaryDir dir;
-    StringGrid sg, sgtmp;
-    CatalogDocument doc {sg, sgtmp};
     CatalogOptions options;
-    QMap<int, QString> status;
 };
 
 } // namespace
