@@ -91,7 +91,8 @@ void freeRowsForWantOfMemory(StringGrid &grid)
 // rating column's cell images are not copied: they are a property of the view), whole or not at
 // all: false, where there is not memory enough, with to's rows as they were. The memory the copy
 // takes is taken first, to's rows untouched meanwhile (rows added below them, room for each row's
-// cell table); the copy itself then asks for none, taking each text over shared. A piece of piece
+// cell table); the copy itself then asks for none, taking each text over shared. The rows added
+// are copied as they are made (their copy is their room: a failure gives them up alone). A piece of piece
 // rows at a time, between() after each piece and within() within one while no part runs; the rows
 // a shorter copy leaves go aside once it is whole. With growAside, the list of a longer to is made
 // on a thread of its own (StringGrid::setRowCountInSteps) however few rows it held. Rows holding
@@ -108,22 +109,28 @@ bool renewCatalogColumns(StringGrid &to, const StringGrid &from, const std::func
             between();
         return true;
     };
-    const int had = to.rowCount(), rows = from.rowCount();
-    bool plain = true;
+    const int had = to.rowCount(), rows = from.rowCount(), kept = std::min(had, rows);
+    bool plain = true, changed = false;
     // The room is made on a few threads, each of whose memory is the allocator's for that thread
     // alone: where one of them finds none left, the room made is given up and made once more, the
     // threads taking up what each gave back.
     for (int attempt = 0;; ++attempt) {
         plain = true;
+        changed = false;
         try {
             if (rows > had && growAside)
                 to.setRowCountInSteps(rows, between);
             else if (rows > had)
                 SetRowCountInPieces(to, rows, goOn, piece);
-            for (int r = 0; r < rows; r += piece) {
+            for (int r = 0; r < kept; r += piece) {
                 if (r > 0)
                     goOn();
-                plain &= to.reserveForCopyOfRows(from, CatalogColumnCount, r, std::min(rows, r + piece), within);
+                plain &= to.reserveForCopyOfRows(from, CatalogColumnCount, r, std::min(kept, r + piece), within);
+            }
+            for (int r = kept; plain && r < rows; r += piece) {
+                if (r > 0)
+                    goOn();
+                changed |= to.copyCellsOfRows(from, CatalogColumnCount, r, std::min(rows, r + piece), within);
             }
             break;
         } catch (...) {
@@ -158,16 +165,15 @@ bool renewCatalogColumns(StringGrid &to, const StringGrid &from, const std::func
         }
         return true;
     }
-    bool changed = false;
     try {
-        for (int r = 0; r < rows; r += piece) {
+        for (int r = 0; r < kept; r += piece) {
             if (r > 0)
                 goOn();
-            changed |= to.copyCellsOfRows(from, CatalogColumnCount, r, std::min(rows, r + piece), within);
+            changed |= to.copyCellsOfRows(from, CatalogColumnCount, r, std::min(kept, r + piece), within);
         }
     } catch (...) {
         // Only the passes' own bookkeeping asks memory now: what is left is copied here, row by row.
-        for (int r = 0; r < rows; ++r)
+        for (int r = 0; r < kept; ++r)
             to.copyRowFrom(from, r, r, CatalogColumnCount);
         changed = true;
     }
