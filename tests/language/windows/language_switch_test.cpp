@@ -80,6 +80,25 @@ QString shippedEnglish()
     return QString::fromLocal8Bit(qgetenv("QUAVREL_SOURCE_DIR")) + QStringLiteral("/src/app/Languages/English.lng");
 }
 
+// While it lives, a timer keeps closing every modal window as soon as it shows: the main window's
+// first show in this fresh profile opens the New Catalog window modally at a moment of its own.
+class ModalCloser {
+public:
+    ModalCloser()
+    {
+        m_timer.setInterval(5);
+        QObject::connect(&m_timer, &QTimer::timeout, [] {
+            if (auto *modal = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+                modal->reject();
+        });
+        m_timer.start();
+    }
+    void stop() { m_timer.stop(); }
+
+private:
+    QTimer m_timer;
+};
+
 // The program as it starts with a languages folder that holds the shipped English file and a
 // German translation with a text of its own for every key.
 class SwitchProgram : public ::testing::Test {
@@ -112,6 +131,15 @@ protected:
         TfrmSplashScr::fadeStepMs = 0;
         CreateSettingsIni();
         CreateProgramWindows();
+        // A first run opens Create New Catalog a moment after the main window's first show: that is
+        // done here, the window closed as it shows, not in whichever test lets the events through next.
+        {
+            const ModalCloser closer;
+            frmMain->show();
+            ASSERT_TRUE(testsupport::waitFor([] { return frmMain->afterShowRuns() > 0; }));
+            QCoreApplication::processEvents();
+            frmMain->hide();
+        }
     }
     static void TearDownTestSuite()
     {
@@ -137,25 +165,6 @@ protected:
     {
         return german.value({QString::fromLatin1(section).toLower(), key});
     }
-};
-
-// While it lives, a timer keeps closing every modal window as soon as it shows: the main window's
-// first show in this fresh profile opens the New Catalog window modally at a moment of its own.
-class ModalCloser {
-public:
-    ModalCloser()
-    {
-        m_timer.setInterval(5);
-        QObject::connect(&m_timer, &QTimer::timeout, [] {
-            if (auto *modal = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
-                modal->reject();
-        });
-        m_timer.start();
-    }
-    void stop() { m_timer.stop(); }
-
-private:
-    QTimer m_timer;
 };
 
 // The components of window: its widgets and menu items, not those of the windows it holds (a dialog
